@@ -1,0 +1,6 @@
+// Registers the module windows of every subsystem with the window registry.
+// Each subsystem adds its register call here when it brings windows.
+
+void registerAllModules()
+{
+}

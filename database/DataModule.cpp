@@ -1,0 +1,149 @@
+// Data module: connections, shared queries and the program-wide error handler.
+#include "database/DataModule.h"
+
+#include "database/DbAccess.h"
+#include "platform/AppHome.h"
+#include "platform/Messages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+TF_DataModule *F_DataModule = nullptr;
+
+namespace {
+
+std::function<void()> &terminateHook()
+{
+    static std::function<void()> hook = [] {
+        QCoreApplication::exit(1);
+        std::exit(1);
+    };
+    return hook;
+}
+
+// Default statements of the queries that windows open without setting one.
+QString defaultStatement(const QString &name)
+{
+    static const QHash<QString, QString> map = [] {
+        QHash<QString, QString> m;
+        const QString gc = QStringLiteral("select * from jxc_goodsclass order by gc_sn,gc_key");
+        const QString gc2 = QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by gc_sn,gc_key");
+        for (const char *n : {"ADOQueryGoodsClass", "Q_GClass5", "Q_GClass7", "Q_GClassA", "Q_SptjClass"})
+            m.insert(QString::fromLatin1(n), gc);
+        for (const char *n : {"ADOQueryGoodsClass2", "Q_GoodsClassXsth", "Q_GClass", "Q_GClass2", "Q_GClass8"})
+            m.insert(QString::fromLatin1(n), gc2);
+        m.insert(QStringLiteral("Q_Ggxh"), QStringLiteral("select * from jxc_ggxh order by id desc"));
+        m.insert(QStringLiteral("Q_Color"), QStringLiteral("select * from jxc_color order by id desc"));
+        m.insert(QStringLiteral("Q_Dw"), QStringLiteral("select * from jxc_dw order by id desc"));
+        const QList<QPair<const char *, const char *>> plain = {
+            {"Q_GhsType", "jxc_ghstype"}, {"Q_Zone", "jxc_zone"}, {"Q_Khtype", "jxc_khtype"}, {"Q_Hyfl", "jxc_hyfl"},
+            {"Q_Yhzh", "jxc_yhzh"},       {"Q_Role", "jxc_role"}, {"Q_Hyyh", "jxc_hyyh"},     {"Q_Dept", "jxc_dept"}};
+        for (const auto &[q, t] : plain)
+            m.insert(QString::fromLatin1(q), QStringLiteral("select * from ") + QString::fromLatin1(t) +
+                                                 QStringLiteral(" order by id"));
+        m.insert(QStringLiteral("Q_Djbz"), QStringLiteral("select *  from jxc_djbz order by id"));
+        m.insert(QStringLiteral("Q_DjbzLs"),
+                 QStringLiteral("select j_note from jxc_jhd where j_note<>'' order by id limit 10"));
+        m.insert(QStringLiteral("Q_Goods6"),
+                 QStringLiteral("select a.g_sn,a.g_name,a.g_jm,b.gc_name,a.dw_name,a.gg_name,a.color_name,a.g_sccs,"
+                                "a.g_bz from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 and "
+                                "a.g_sn<>'00000000' order by a.g_sn"));
+        m.insert(QStringLiteral("Q_Goods7"),
+                 QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,g_sccs,g_jm from jxc_goods where "
+                                "g_jy=0 and g_sn<>'00000000' order by g_sn"));
+        m.insert(QStringLiteral("Q_Goods8"),
+                 QStringLiteral("select g_sn,g_name,g_jm,g_sptm,g_sj from jxc_goods where g_sn<>'00000000' and "
+                                "g_jy=0 and g_sptm<>'' order by g_sn"));
+        m.insert(QStringLiteral("Q_Tm"), QStringLiteral("select a.*,b.g_name,g_sptm,g_sj from jxc_tm a,jxc_goods b "
+                                                        "where a.g_sn=b.g_sn order by a.id"));
+        m.insert(QStringLiteral("QueryXtzt"), QStringLiteral("select * from jxc_xtzt order by id "));
+        m.insert(QStringLiteral("Q_Ghsxx"), QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0  order by id"));
+        m.insert(QStringLiteral("Q_Khxx"), QStringLiteral("select * from jxc_khxx where kh_forbid=0 order by id"));
+        return m;
+    }();
+    return map.value(name);
+}
+
+} // namespace
+
+TF_DataModule::TF_DataModule() { setObjectName(QStringLiteral("F_DataModule")); F_DataModule = this; }
+
+TF_DataModule::~TF_DataModule()
+{
+    if (F_DataModule == this)
+        F_DataModule = nullptr;
+}
+
+void TF_DataModule::DataModuleCreate()
+{
+    const QString path = AppHome::path(QStringLiteral("data/jxc.mdb"));
+    if (QFile::exists(path)) {
+        const auto perms = QFile::permissions(path);
+        if (!(perms & QFileDevice::WriteOwner))
+            QFile::setPermissions(path, perms | QFileDevice::WriteOwner); // failure shows on open
+    }
+    ConnectDatabase(QStringLiteral("jxc.mdb"));
+}
+
+void TF_DataModule::setTerminate(std::function<void()> terminate) { terminateHook() = std::move(terminate); }
+
+void TF_DataModule::ApplicationEvents1Exception(const QString &message)
+{
+    const QString lower = message.toLower();
+    if (lower.contains(QStringLiteral("jxc.mdb"))) {
+        Messages::info(QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
+        terminateHook()();
+        return;
+    }
+    Messages::info(lower);
+}
+
+Database &TF_DataModule::db() const
+{
+    if (!m_main)
+        throw DatabaseError(QStringLiteral("数据库未连接"), m_mainPath.isEmpty() ? QStringLiteral("jxc.mdb") : m_mainPath);
+    return *m_main;
+}
+
+void TF_DataModule::openMain(const QString &path)
+{
+    closeMain();
+    m_mainPath = path;
+    m_main = Database::open(path);
+}
+
+void TF_DataModule::closeMain()
+{
+    for (SharedQuery *q : std::as_const(m_queries))
+        if (q->name() != QStringLiteral("QueryXtzt") && q->name() != QStringLiteral("QueryTmpZT"))
+            q->close();
+    m_main.reset();
+}
+
+void TF_DataModule::openRegistry(const QString &path)
+{
+    closeRegistry();
+    m_registry = Database::open(path);
+}
+
+void TF_DataModule::closeRegistry() { m_registry.reset(); }
+
+SharedQuery *TF_DataModule::query(const QString &name)
+{
+    auto it = m_queries.find(name);
+    if (it != m_queries.end())
+        return *it;
+    const bool onRegistry = name == QStringLiteral("QueryXtzt") || name == QStringLiteral("QueryTmpZT");
+    auto *q = new SharedQuery(
+        name, [this, onRegistry]() -> Database * { return onRegistry ? m_registry.get() : m_main.get(); },
+        defaultStatement(name), this);
+    m_queries.insert(name, q);
+    return q;
+}
+
+Database &MainDb()
+{
+    if (!F_DataModule)
+        throw DatabaseError(QStringLiteral("数据模块未创建"), QStringLiteral("jxc.mdb"));
+    return F_DataModule->db();
+}

@@ -1,0 +1,147 @@
+// Our access layer over SQLite: one connection, bound parameters for every value,
+// reused prepared statements, rows as snapshots, and nested transactions.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Every error of the layer carries the database file's path in its text, so the
+// program-wide handler can tell a broken main database from other failures.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const QString &message, const QString &file, int code = 0);
+    QString message() const { return m_message; }
+    QString file() const { return m_file; }
+    int code() const { return m_code; }
+    QString text() const { return QString::fromUtf8(what()); }
+
+private:
+    QString m_message;
+    QString m_file;
+    int m_code;
+};
+
+using Params = QVariantList;
+
+// A yes/no value: stored as 0/1, shown as "True"/"False".
+struct YesNo {
+    bool value;
+};
+
+// One result row. Columns are looked up case-insensitively, as the original engine did.
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const QVector<bool>> bits, QVariantList values);
+
+    int columnCount() const { return m_values.size(); }
+    int indexOf(const QString &column) const;
+    bool has(const QString &column) const { return indexOf(column) >= 0; }
+    QString columnName(int i) const { return m_names ? m_names->at(i) : QString(); }
+    const QStringList &columnNames() const;
+
+    QVariant value(int i) const { return m_values.value(i); }
+    QVariant value(const QString &column) const;
+    // The text form of a stored value (see valueText).
+    QString text(int i) const;
+    QString text(const QString &column) const;
+    double num(const QString &column) const;
+    qint64 integer(const QString &column) const;
+    bool yes(const QString &column) const;
+    bool isNull(const QString &column) const { return value(column).isNull(); }
+    bool isBit(int i) const { return m_bits && i < m_bits->size() && m_bits->at(i); }
+
+    void set(const QString &column, const QVariant &v);
+    const QVariantList &values() const { return m_values; }
+
+private:
+    std::shared_ptr<const QStringList> m_names;
+    std::shared_ptr<const QVector<bool>> m_bits;
+    QVariantList m_values;
+};
+
+using Rows = QVector<Row>;
+
+// The text form of a stored value, the one rule every "0"/"1"/"True"/"False"/"" test
+// relies on: NULL gives "", a yes/no column "True"/"False", a whole number "3"
+// (even when stored as 3.0), other numbers in their shortest form ("12.5"), texts
+// (dates included) as stored.
+QString valueText(const QVariant &v, bool isYesNo = false);
+
+class Database {
+public:
+    // Opens (or, with create, creates) the file. Throws DatabaseError naming the file
+    // when it cannot be opened or is not a database this layer can read.
+    static std::unique_ptr<Database> open(const QString &path, bool create = false);
+    // A private in-memory database (tests, scratch work).
+    static std::unique_ptr<Database> openMemory();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QString path() const { return m_path; }
+
+    // Runs a statement; returns the number of rows changed.
+    int exec(const QString &sql, const Params &params = {});
+    // Runs several statements without parameters (schema scripts).
+    void execScript(const QString &sql);
+    Rows query(const QString &sql, const Params &params = {});
+    std::optional<Row> one(const QString &sql, const Params &params = {});
+    // First field of the first row, a null QVariant when there is none.
+    QVariant scalar(const QString &sql, const Params &params = {});
+    // First field of the first row as text; "" when there is no row or it is NULL.
+    QString text(const QString &sql, const Params &params = {});
+    double number(const QString &sql, const Params &params = {});
+    qint64 lastInsertId() const;
+
+    bool tableExists(const QString &table);
+    QStringList columns(const QString &table);
+
+    // Appends a row given as column → value and returns its id.
+    qint64 insert(const QString &table, const QVector<QPair<QString, QVariant>> &values);
+
+    bool inTransaction() const { return m_depth > 0; }
+    int transactionDepth() const { return m_depth; }
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    friend class Transaction;
+    Database(sqlite3 *db, QString path);
+    sqlite3_stmt *prepare(const QString &sql);
+    void bind(sqlite3_stmt *stmt, const Params &params, const QString &sql);
+    [[noreturn]] void fail(const QString &what, int rc) const;
+    void finalizeAll();
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    int m_depth = 0;
+    int m_savepoint = 0;
+    struct Cached;
+    std::unique_ptr<Cached> m_cache;
+};
+
+// All or nothing: begins a transaction (or a savepoint inside one that is already
+// open, so a posting joins the caller's audit), commits on commit(), and rolls back
+// when it leaves scope without it.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Database &m_db;
+    QString m_savepoint;
+    bool m_done = false;
+};

@@ -1,0 +1,1 @@
+// Library of this folder; its sources join as they are written.

@@ -1,0 +1,53 @@
+// Application object with the program-wide error handler.
+#include "platform/Application.h"
+
+#include "platform/Messages.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QLocale>
+#include <exception>
+
+namespace {
+Application::ErrorHandler g_handler;
+}
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        reportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportError(QStringLiteral("未知错误"));
+    }
+    return false;
+}
+
+void Application::setErrorHandler(ErrorHandler handler) { g_handler = std::move(handler); }
+
+void Application::reportError(const QString &message)
+{
+    if (g_handler)
+        g_handler(message);
+    else
+        Messages::error(message);
+}
+
+void prepareApplicationLook()
+{
+    // A CJK font first, or every Chinese character is drawn as a box.
+    const QStringList families = QFontDatabase::families();
+    for (const QString &candidate : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                                     QStringLiteral("Microsoft YaHei")}) {
+        if (families.contains(candidate)) {
+            QFont font(candidate);
+            font.setPointSize(10);
+            QApplication::setFont(font);
+            break;
+        }
+    }
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+}

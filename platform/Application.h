@@ -1,0 +1,20 @@
+// The application object: catches every error that leaves an event handler and hands
+// it to one handler (the data module installs it), so no error kills the program unseen.
+#pragma once
+#include <QApplication>
+#include <functional>
+
+class Application : public QApplication {
+public:
+    Application(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    using ErrorHandler = std::function<void(const QString &message)>;
+    static void setErrorHandler(ErrorHandler handler);
+    // Passes a caught error to the handler (or shows it when none is set).
+    static void reportError(const QString &message);
+};
+
+// Sets the fonts, the Chinese texts of the standard buttons and the process-wide
+// formats shared by both programs.
+void prepareApplicationLook();

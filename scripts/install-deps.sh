@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs everything the build, the programs and the tests need. Safe to run again.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev libqt6opengl6-dev      # Qt Widgets; Qt Charts will not configure without the OpenGL module
+  qt6-charts-dev qt6-serialport-dev
+  libgl-dev
+  libsqlite3-dev
+  libxlsxwriter-dev                   # writes .xlsx exports
+  liborcus-dev libixion-dev libboost-dev   # reads .xlsx imports (orcus needs ixion and boost named)
+  libfreexl-dev                       # reads old .xls imports
+  libzint-dev                         # barcodes on labels and documents
+  libcurl4-openssl-dev                # HTTP, SMTP and FTP peers
+  libsodium-dev                       # password hashes and sealed secrets
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth                          # windows under a virtual display for screenshots
+  fonts-wqy-microhei                  # without a CJK font every Chinese character is a box
+  poppler-utils                       # pdftotext/pdftoppm check printed documents in tests
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,175 @@
+// The access layer: binding, text forms of values, transactions, errors naming the file.
+#include "TestSupport.h"
+
+#include "database/DbAccess.h"
+#include "database/Rounding.h"
+
+#include <QFile>
+
+namespace {
+
+std::unique_ptr<Database> scratch()
+{
+    auto db = Database::openMemory();
+    db->exec(QStringLiteral("create table t (id integer primary key autoincrement, name varchar(20) collate nocase, "
+                            "amount numeric(28,8), flag bit not null default 0)"));
+    return db;
+}
+
+} // namespace
+
+TEST(DatabaseLayer, QuotedNameIsBoundAndFindsOnlyItsRow)
+{
+    auto db = scratch();
+    db->insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("O'Brien")}, {QStringLiteral("amount"), 1}});
+    db->insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("x' or '1'='1")}, {QStringLiteral("amount"), 2}});
+    EXPECT_EQ(db->text(QStringLiteral("select amount from t where name = ?"), {QStringLiteral("O'Brien")}), "1");
+    EXPECT_EQ(db->text(QStringLiteral("select count(*) from t where name = ?"), {QStringLiteral("x' or '1'='1")}), "1");
+    // Names compare without regard to case, as the original engine did.
+    EXPECT_EQ(db->text(QStringLiteral("select amount from t where name = ?"), {QStringLiteral("o'brien")}), "1");
+}
+
+TEST(DatabaseLayer, WrongParameterCountIsRefused)
+{
+    auto db = scratch();
+    EXPECT_THROW(db->exec(QStringLiteral("insert into t (name) values (?)"), {}), DatabaseError);
+}
+
+struct TextCase {
+    const char *sql;
+    const char *want;
+};
+class ValueTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ValueTextTest, StoredValueGivesItsText)
+{
+    auto db = scratch();
+    db->exec(QStringLiteral("insert into t (name, amount, flag) values ('a', 3.0, 1)"));
+    db->exec(QStringLiteral("insert into t (name, amount, flag) values ('b', 12.5, 0)"));
+    db->exec(QStringLiteral("insert into t (name, amount) values (null, null)"));
+    EXPECT_EQ(db->text(QString::fromLatin1(GetParam().sql)), QString::fromLatin1(GetParam().want));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ValueTextTest,
+                         ::testing::Values(TextCase{"select amount from t where name='a'", "3"},
+                                           TextCase{"select amount from t where name='b'", "12.5"},
+                                           TextCase{"select amount from t where id=3", ""},
+                                           TextCase{"select name from t where id=3", ""},
+                                           TextCase{"select flag from t where name='a'", "True"},
+                                           TextCase{"select flag from t where name='b'", "False"},
+                                           TextCase{"select amount from t where name='zz'", ""},
+                                           TextCase{"select count(*) from t where 1>2", "0"},
+                                           TextCase{"select '2026-12-15 08:30:00'", "2026-12-15 08:30:00"},
+                                           TextCase{"select 2.0 * 1.5", "3"},
+                                           TextCase{"select R(2.345, 2)", "2.35"}));
+
+TEST(DatabaseLayer, FailedStatementRollsBackTheWholeTransaction)
+{
+    auto db = scratch();
+    try {
+        Transaction tx(*db);
+        db->exec(QStringLiteral("insert into t (name) values ('kept?')"));
+        db->exec(QStringLiteral("insert into nowhere (x) values (1)"));
+        tx.commit();
+    } catch (const DatabaseError &) {
+    }
+    EXPECT_EQ(db->text(QStringLiteral("select count(*) from t")), "0");
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST(DatabaseLayer, InnerTransactionJoinsOuterOne)
+{
+    auto db = scratch();
+    {
+        Transaction outer(*db);
+        db->exec(QStringLiteral("insert into t (name) values ('outer')"));
+        {
+            Transaction inner(*db);
+            db->exec(QStringLiteral("insert into t (name) values ('inner')"));
+            inner.commit();
+        }
+        {
+            Transaction failed(*db);
+            db->exec(QStringLiteral("insert into t (name) values ('undone')"));
+        } // rolled back to its savepoint only
+        outer.commit();
+    }
+    EXPECT_EQ(db->text(QStringLiteral("select group_concat(name, ',') from t order by id")), "outer,inner");
+    {
+        Transaction outer(*db);
+        Transaction inner(*db);
+        db->exec(QStringLiteral("insert into t (name) values ('lost')"));
+        inner.commit();
+    } // the outer one never committed: nothing stays
+    EXPECT_EQ(db->text(QStringLiteral("select count(*) from t")), "2");
+}
+
+TEST(DatabaseLayer, IdsAreNotReusedAfterDelete)
+{
+    auto db = scratch();
+    db->exec(QStringLiteral("insert into t (name) values ('a')"));
+    db->exec(QStringLiteral("insert into t (name) values ('b')"));
+    db->exec(QStringLiteral("delete from t where id = 2"));
+    EXPECT_EQ(db->insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("c")}}), 3);
+}
+
+struct RoundCase {
+    double x;
+    int n;
+    double want;
+};
+class RoundTest : public ::testing::TestWithParam<RoundCase> {};
+TEST_P(RoundTest, HalvesGoUp) { EXPECT_DOUBLE_EQ(R(GetParam().x, GetParam().n), GetParam().want); }
+INSTANTIATE_TEST_SUITE_P(Amounts, RoundTest,
+                         ::testing::Values(RoundCase{2.5, 0, 3}, RoundCase{-2.5, 0, -2}, RoundCase{1.005, 2, 1.01},
+                                           RoundCase{2.675, 2, 2.68}, RoundCase{-1.235, 2, -1.23},
+                                           RoundCase{0.125, 2, 0.13}, RoundCase{10, 2, 10},
+                                           RoundCase{3.14159, 4, 3.1416}, RoundCase{-0.0000000001, 2, 0}));
+
+class OpenFileTest : public HomeTest {};
+
+TEST_F(OpenFileTest, FileThatIsNotADatabaseEndsWithTheMessage)
+{
+    QDir().mkpath(homePath() + QStringLiteral("/data"));
+    QFile f(homePath() + QStringLiteral("/data/jxc.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner); // read-only on disk: the module clears the flag first
+
+    bool terminated = false;
+    TF_DataModule::setTerminate([&] { terminated = true; });
+    TF_DataModule dm;
+    try {
+        dm.DataModuleCreate();
+        FAIL() << "a file that is not a database must not open";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.text().toLower().contains(QStringLiteral("jxc.mdb")));
+        TF_DataModule::ApplicationEvents1Exception(e.text());
+    }
+    EXPECT_TRUE(terminated);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
+    EXPECT_EQ(Messages::history().last().title, QStringLiteral("系统提示"));
+    EXPECT_TRUE(QFile::permissions(f.fileName()) & QFileDevice::WriteOwner);
+    TF_DataModule::setTerminate([] {});
+}
+
+TEST_F(OpenFileTest, MissingFileNamesItInCapitalsToo)
+{
+    bool terminated = false;
+    TF_DataModule::setTerminate([&] { terminated = true; });
+    TF_DataModule::ApplicationEvents1Exception(QStringLiteral("Cannot open C:\\SHOP\\DATA\\JXC.MDB"));
+    EXPECT_TRUE(terminated);
+    terminated = false;
+    TF_DataModule::ApplicationEvents1Exception(QStringLiteral("Some Other Error"));
+    EXPECT_FALSE(terminated);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("some other error"));
+    TF_DataModule::setTerminate([] {});
+}
+
+TEST_F(OpenFileTest, DataFolderAndFileAreOwnerOnly)
+{
+    auto db = Database::open(homePath() + QStringLiteral("/data/jxc.mdb"), true);
+    EXPECT_EQ(QFile::permissions(homePath() + QStringLiteral("/data/jxc.mdb")) & 0x0077, 0);
+    EXPECT_FALSE(QFile::permissions(homePath() + QStringLiteral("/data")) & QFileDevice::ReadOther);
+}

@@ -1,0 +1,42 @@
+// Shared fixtures: a fresh home folder and database per test, answered message boxes.
+#pragma once
+#include "database/DataModule.h"
+#include "platform/Messages.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A fresh home with data/jxc.mdb made by CreateAllTables and opened by the data module.
+// Message boxes are answered: questions with `answer` (default yes), all recorded.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Database &db() { return MainDb(); }
+    // Answer every later question with yes (true) or no.
+    void answerQuestions(bool yes);
+    // Texts of the boxes shown since the test began (or since clearMessages()).
+    QStringList messages() const;
+    void clearMessages() { Messages::clearHistory(); }
+    QString homePath() const { return m_home->path(); }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TF_DataModule> m_dm;
+    bool m_answer = true;
+};
+
+// A fresh home only; nothing opened.
+class HomeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString homePath() const { return m_home->path(); }
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+// The source tree (for shipped files such as report templates).
+QString sourcePath(const QString &relative);
+// The build tree (for the programs themselves).
+QString buildPath(const QString &relative);

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Fills a home folder: the shipped report templates, skins and help page, and a new
+# database data/jxc.mdb when there is none. Files already there are kept.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+home="$1"
+mkdir -p "$home"
+for folder in report skinfiles; do
+  if [ -d "$top/resources/$folder" ]; then
+    mkdir -p "$home/$folder"
+    cp -rn "$top/resources/$folder/." "$home/$folder/" 2>/dev/null || true
+  fi
+done
+[ -f "$top/resources/readme.htm" ] && cp -n "$top/resources/readme.htm" "$home/" 2>/dev/null || true
+"$top/build/bin/storlane-initdb" "$home"

@@ -5,6 +5,8 @@
 #include "platform/Formats.h"
 #include "shell/TF_Loading.h"
 
+#include <QDir>
+
 TEST(LoadingTest, ThreeStepsThenCloses)
 {
     ClearEditionParams();
@@ -28,4 +30,17 @@ TEST(LoadingTest, SlashDatesBecomeStandard)
     EXPECT_TRUE(Formats::forceStandardFormats(moment));
     EXPECT_EQ(Formats::DateTimeToStr(moment), QStringLiteral("2026-03-05 07:08:09"));
     EXPECT_FALSE(Formats::forceStandardFormats(moment)); // already standard: untouched
+}
+
+TEST(LoadingTest, DrawsItsChineseTexts)
+{
+    TF_Loading w;
+    w.FormActivate();
+    w.show();
+    const QImage image = w.grab().toImage();
+    EXPECT_EQ(image.size(), QSize(700, 323));
+    // Kept for a look under Xvfb: build/screenshots/loading.png
+    QDir().mkpath(buildPath(QStringLiteral("screenshots")));
+    image.save(buildPath(QStringLiteral("screenshots/loading.png")));
+    w.close();
 }

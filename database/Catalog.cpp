@@ -1,0 +1,267 @@
+// The table catalogue, built once from the raw column lists and seed rows.
+#include "database/Catalog.h"
+
+#include "database/CatalogData.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace schema {
+
+namespace {
+
+// Tables that ClearBusinessData leaves as they are: master data, operators, members,
+// the main settings, and the first-in-first-out layers.
+const char *const keptByClearing[] = {
+    "jxc_skin", "jxc_goodsclass", "jxc_goods", "jxc_color", "jxc_dw", "jxc_ggxh", "jxc_ckxx",
+    "jxc_kcsp", "jxc_ghsxx", "jxc_ghstype", "jxc_zone", "jxc_khxx", "jxc_khtype", "jxc_user",
+    "jxc_admin", "jxc_company", "jxc_hyfl", "jxc_hyxx", "jxc_hyjbxx", "jxc_posprint", "jxc_gnb",
+    "jxc_posfont", "jxc_role", "jxc_mryt", "jxc_xtcs",
+    "jxc_rklist", "jxc_cklist",
+};
+
+struct RawIndex {
+    const char *table;
+    const char *name;
+    const char *columns;
+};
+
+// Secondary indexes, none of them unique: duplicate document numbers can exist until the
+// audit repairs them. The ledger, partner-account, invoice and cash-journal indexes follow
+// the running-balance recomputations (one goods/partner/account, from a date on, in id
+// order); the document-number indexes serve the number drawing and the look-ups by number.
+const RawIndex indexes[] = {
+    {"jxc_goods", "idxgsngoods", "g_sn"},
+    {"jxc_goodslist", "idx_goodslist_goods", "g_sn, ck_sn, gl_kdrq, id"},
+    {"jxc_goodslist", "idx_goodslist_djh", "gl_djh"},
+    {"jxc_kcsp", "idx_kcsp_goods", "g_sn, ck_sn"},
+    {"jxc_ysyfk", "idx_ysyfk_partner", "k_type, k_ghskh, k_rq, id"},
+    {"jxc_ysyfk", "idx_ysyfk_djh", "gl_djh"},
+    {"jxc_fpdjb", "idx_fpdjb_partner", "fp_type, fp_ghskh, fp_rq, id"},
+    {"jxc_fpdjb", "idx_fpdjb_djh", "gl_djh"},
+    {"jxc_xjyh", "idx_xjyh_account", "xj_kmmc, xj_rq, id"},
+    {"jxc_xjyh", "idx_xjyh_djh", "gl_djh"},
+    {"jxc_jhd", "idx_jhd_djh", "j_sn"},
+    {"jxc_jhsp", "idx_jhsp_djh", "j_sn"},
+    {"jxc_thd", "idx_thd_djh", "gl_djh"},
+    {"jxc_thsp", "idx_thsp_djh", "gl_djh"},
+    {"jxc_lsxsd", "idx_lsxsd_djh", "gl_djh"},
+    {"jxc_lsxssp", "idx_lsxssp_djh", "gl_djh"},
+    {"jxc_lsxssptemp", "idx_lsxssptemp_djh", "gl_djh"},
+    {"jxc_posxssp", "idx_posxssp_djh", "gl_djh"},
+    {"jxc_xsthd", "idx_xsthd_djh", "gl_djh"},
+    {"jxc_xsthsp", "idx_xsthsp_djh", "gl_djh"},
+    {"jxc_rkd", "idx_rkd_djh", "gl_djh"},
+    {"jxc_rksp", "idx_rksp_djh", "gl_djh"},
+    {"jxc_ckd", "idx_ckd_djh", "gl_djh"},
+    {"jxc_cksp", "idx_cksp_djh", "gl_djh"},
+    {"jxc_crk", "idx_crk_djh", "gl_djh"},
+    {"jxc_kcdbd", "idx_kcdbd_djh", "gl_djh"},
+    {"jxc_dbsp", "idx_dbsp_djh", "gl_djh"},
+    {"jxc_kcpd", "idx_kcpd_djh", "gl_djh"},
+    {"jxc_kcpdsp", "idx_kcpdsp_djh", "gl_djh"},
+    {"jxc_bsd", "idx_bsd_djh", "gl_djh"},
+    {"jxc_bssp", "idx_bssp_djh", "gl_djh"},
+    {"jxc_byd", "idx_byd_djh", "gl_djh"},
+    {"jxc_bysp", "idx_bysp_djh", "gl_djh"},
+    {"jxc_cfd", "idx_cfd_djh", "gl_djh"},
+    {"jxc_cfsp", "idx_cfsp_djh", "gl_djh"},
+    {"jxc_kbd", "idx_kbd_djh", "gl_djh"},
+    {"jxc_kbsp", "idx_kbsp_djh", "gl_djh"},
+    {"jxc_ysyfk_dj", "idx_ysyfk_dj_djh", "gl_djh"},
+    {"jxc_hyxf", "idx_hyxf_djh", "gl_djh"},
+    {"jxc_hycsjl", "idx_hycsjl_djh", "gl_djh"},
+    {"jxc_dhd", "idx_dhd_djh", "gl_djh"},
+    {"jxc_smshy", "idx_smshy_djh", "gl_djh"},
+    {"jxc_yyfy", "idx_yyfy_djh", "gl_djh"},
+};
+
+ColumnDef parseColumn(const QString &table, const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(\w+) (varchar|nvarchar|numeric|int|integer|bit|text)(\((\d+)(,\d+)?\))?( not null)?$)"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        throw std::logic_error(QStringLiteral("bad column in %1: %2").arg(table, text).toStdString());
+    ColumnDef c;
+    c.name = m.captured(1);
+    c.type = m.captured(2);
+    c.declared = c.type + m.captured(3);
+    if (c.type == QLatin1String("varchar") || c.type == QLatin1String("nvarchar"))
+        c.width = m.captured(4).toInt();
+    c.notNull = !m.captured(6).isEmpty() || c.isBit();
+    return c;
+}
+
+QVector<TableDef> build()
+{
+    QVector<TableDef> list;
+    list.reserve(data::tableCount);
+    for (int i = 0; i < data::tableCount; ++i) {
+        TableDef t;
+        t.name = QString::fromLatin1(data::tables[i].name);
+        ColumnDef id;
+        id.name = QStringLiteral("id");
+        id.type = QStringLiteral("counter");
+        id.declared = QStringLiteral("integer");
+        id.notNull = true;
+        t.columns << id;
+        // Columns are parted by ", "; the comma of "numeric(28,8)" has no blank after it.
+        const auto parts = QString::fromLatin1(data::tables[i].columns).split(QStringLiteral(", "));
+        for (const QString &p : parts)
+            t.columns << parseColumn(t.name, p);
+        for (const char *kept : keptByClearing)
+            if (t.name == QLatin1String(kept))
+                t.clearedWithBusinessData = false;
+        for (const RawIndex &ix : indexes)
+            if (t.name == QLatin1String(ix.table)) {
+                IndexDef d{QString::fromLatin1(ix.name), {}};
+                for (const QString &c : QString::fromLatin1(ix.columns).split(QLatin1Char(',')))
+                    d.columns << c.trimmed();
+                t.indexes << d;
+            }
+        list << t;
+    }
+    return list;
+}
+
+QMutex extraMutex;
+QHash<QString, SeedProvider> &extraSeeds()
+{
+    static QHash<QString, SeedProvider> map;
+    return map;
+}
+
+} // namespace
+
+bool ColumnDef::isText() const
+{
+    return type == QLatin1String("varchar") || type == QLatin1String("nvarchar") || type == QLatin1String("text");
+}
+
+bool ColumnDef::isNumber() const
+{
+    return type == QLatin1String("numeric") || type == QLatin1String("int") || type == QLatin1String("integer") || isBit();
+}
+
+QString ColumnDef::definition() const
+{
+    if (isKey())
+        return name + QStringLiteral(" integer constraint StatePrimary primary key autoincrement");
+    // Yes/no columns could never hold NULL in the original engine; code relies on 0/1.
+    if (isBit())
+        return name + QStringLiteral(" bit not null default 0");
+    QString sql = name + QLatin1Char(' ') + declared;
+    if (notNull)
+        sql += QStringLiteral(" not null");
+    // Codes, names and card numbers compare without regard to letter case.
+    if (isText())
+        sql += QStringLiteral(" collate nocase");
+    // An over-long text is refused, never cut: the access layer turns the failure of
+    // "len_<column>" into a message that names the column.
+    if (width > 0)
+        sql += QStringLiteral(" constraint len_%1 check (length(%1) <= %2)").arg(name).arg(width);
+    return sql;
+}
+
+const ColumnDef *TableDef::column(const QString &n) const
+{
+    for (const ColumnDef &c : columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QStringList TableDef::columnNames() const
+{
+    QStringList names;
+    for (const ColumnDef &c : columns)
+        names << c.name;
+    return names;
+}
+
+QString TableDef::createSql() const
+{
+    QStringList defs;
+    for (const ColumnDef &c : columns)
+        defs << c.definition();
+    return QStringLiteral("create table ") + name + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QStringList TableDef::indexSql() const
+{
+    QStringList list;
+    for (const IndexDef &ix : indexes)
+        list << QStringLiteral("create index %1 on %2 (%3)").arg(ix.name, name, ix.columns.join(QStringLiteral(", ")));
+    return list;
+}
+
+QVector<SeedRow> TableDef::seedRows() const
+{
+    QVector<SeedRow> rows;
+    const auto &own = data::seedProviders();
+    if (const auto it = own.constFind(name); it != own.constEnd())
+        rows = it.value()();
+    SeedProvider extra;
+    {
+        QMutexLocker lock(&extraMutex);
+        extra = extraSeeds().value(name);
+    }
+    if (extra)
+        rows += extra();
+    return rows;
+}
+
+const QVector<TableDef> &allTables()
+{
+    static const QVector<TableDef> tables = build();
+    return tables;
+}
+
+const TableDef *findTable(const QString &name)
+{
+    static const QHash<QString, int> byName = [] {
+        QHash<QString, int> h;
+        const auto &t = allTables();
+        for (int i = 0; i < t.size(); ++i)
+            h.insert(t[i].name, i);
+        return h;
+    }();
+    const auto it = byName.constFind(name.trimmed().toLower());
+    return it == byName.constEnd() ? nullptr : &allTables()[it.value()];
+}
+
+QStringList tableNames()
+{
+    QStringList names;
+    for (const TableDef &t : allTables())
+        names << t.name;
+    return names;
+}
+
+void registerSeedRows(const QString &table, SeedProvider provider)
+{
+    QMutexLocker lock(&extraMutex);
+    extraSeeds().insert(table.toLower(), std::move(provider));
+}
+
+QVariant seedValue(const ColumnDef &column, const QVariant &value)
+{
+    if (value.isNull() || !column.isNumber())
+        return value;
+    if (value.typeId() == QMetaType::QString) {
+        const QString s = value.toString();
+        bool ok = false;
+        if (column.type == QLatin1String("numeric")) {
+            const double d = s.toDouble(&ok);
+            return ok ? QVariant(d) : value;
+        }
+        const qlonglong n = s.toLongLong(&ok);
+        return ok ? QVariant(n) : value;
+    }
+    return value;
+}
+
+} // namespace schema

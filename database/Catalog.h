@@ -1,0 +1,74 @@
+// The table catalogue: every table of the shop database with its columns, indexes and
+// seed rows, written once as data. Create-all, clearing and the schema checks all read it.
+#pragma once
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+namespace schema {
+
+struct ColumnDef {
+    QString name;
+    // The type word as the table declares it: "counter" (the id), "varchar", "nvarchar",
+    // "numeric", "int", "integer", "bit" or "text".
+    QString type;
+    // The declared type as the engine reports it ("varchar(32)", "numeric(28,8)", "bit").
+    QString declared;
+    int width = 0;          // characters of a varchar/nvarchar column; 0 for the others
+    bool notNull = false;   // yes/no columns are never NULL either (see isBit)
+
+    bool isKey() const { return type == QLatin1String("counter"); }
+    bool isBit() const { return type == QLatin1String("bit"); }
+    bool isText() const;    // varchar, nvarchar or text
+    bool isNumber() const;  // numeric, int, integer or bit
+    bool nullable() const { return !notNull && !isBit() && !isKey(); }
+    // The column clause of the create statement.
+    QString definition() const;
+};
+
+struct IndexDef {
+    QString name;
+    QStringList columns;
+};
+
+// One seed row: column → value, in the order the row names them. Columns it does not
+// name stay NULL (yes/no columns 0).
+using SeedRow = QVector<QPair<QString, QVariant>>;
+using SeedProvider = std::function<QVector<SeedRow>()>;
+
+struct TableDef {
+    QString name;
+    QVector<ColumnDef> columns;   // "id" first
+    QVector<IndexDef> indexes;
+    // Part of the list that create-all runs (every table of the catalogue is).
+    bool inCreateAll = true;
+    // Recreated by ClearBusinessData; master data, operators, members and settings are not.
+    bool clearedWithBusinessData = true;
+
+    const ColumnDef *column(const QString &name) const;
+    QStringList columnNames() const;
+    // The create statement and the index statements.
+    QString createSql() const;
+    QStringList indexSql() const;
+    // The seed rows as they are written now (some carry today's date or edition texts).
+    QVector<SeedRow> seedRows() const;
+};
+
+// Every table, in the order create-all makes them.
+const QVector<TableDef> &allTables();
+// The table of that name (case-insensitive), or nullptr.
+const TableDef *findTable(const QString &name);
+QStringList tableNames();
+
+// Adds rows that another part of the program owns (the report catalogue "jxc_bbgl");
+// they are written after the table's own seed rows whenever the table is created.
+// Register before the first creation; a second call for the table replaces the first.
+void registerSeedRows(const QString &table, SeedProvider provider);
+
+// The value a seed text takes in a column of that type (number columns get numbers).
+QVariant seedValue(const ColumnDef &column, const QVariant &value);
+
+} // namespace schema

@@ -1,0 +1,51 @@
+// Cash and bank journal rows and their running balances.
+#include "common/CashJournal.h"
+
+#include "common/Ledger.h"
+#include "database/Database.h"
+#include "database/Rounding.h"
+
+qint64 AddCashJournalRow(Database &db, const CashJournalRow &row)
+{
+    return db.insert(QStringLiteral("jxc_xjyh"), {{"xj_rq", row.date},
+                                                  {"gl_djh", row.billNo},
+                                                  {"xj_dlx", row.kind},
+                                                  {"xj_je", R(row.amount, ColumnScale)},
+                                                  {"u_name", row.handler},
+                                                  {"ghs_name", row.partnerName},
+                                                  {"ghs_sn", row.partnerSn},
+                                                  {"ck_name", row.warehouse},
+                                                  {"xj_kmmc", row.account},
+                                                  {"xj_note", row.note},
+                                                  {"a_name", row.operatorName},
+                                                  {"xj_chk", QStringLiteral("1")},
+                                                  {"xj_ljje", 0.0}});
+}
+
+QString GetAccountBalance(Database &db, const QString &account)
+{
+    const auto row = db.one(QStringLiteral("select xj_ljje from jxc_xjyh where xj_kmmc = ? and xj_chk = '1' "
+                                           "order by xj_rq desc, id desc limit 1"),
+                            {account});
+    if (!row)
+        return QStringLiteral("0");
+    const QString t = row->text(0);
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+void RecalcAccountBalances(Database &db, const QString &account, const QString &fromDate)
+{
+    Transaction tx(db);
+    double b = db.number(QStringLiteral("select xj_ljje from jxc_xjyh where xj_kmmc = ? and xj_chk = '1' "
+                                        "and xj_rq < ? order by xj_rq desc, id desc limit 1"),
+                         {account, fromDate});
+    const Rows rows = db.query(QStringLiteral("select id, xj_je, xj_ljje from jxc_xjyh where xj_kmmc = ? "
+                                              "and xj_chk = '1' and xj_rq >= ? order by xj_rq, id"),
+                               {account, fromDate});
+    for (const Row &r : rows) {
+        b = R(b + r.value(1).toDouble(), ColumnScale);
+        if (r.value(2).isNull() || r.value(2).toDouble() != b)
+            db.exec(QStringLiteral("update jxc_xjyh set xj_ljje = ? where id = ?"), {b, r.value(0)});
+    }
+    tx.commit();
+}

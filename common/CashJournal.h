@@ -1,0 +1,34 @@
+// The cash and bank journal jxc_xjyh: one row per money movement of an account
+// (xj_kmmc), xj_je positive for money in, and the running balance xj_ljje per account.
+#pragma once
+#include <QString>
+
+class Database;
+
+// A journal row as document posting writes it: counted (xj_chk "1"), xj_ljje 0 as a
+// first value until RecalcAccountBalances runs.
+struct CashJournalRow {
+    QString date;        // xj_rq, "yyyy-MM-dd"
+    QString billNo;      // gl_djh
+    QString kind;        // xj_dlx: "采购进货", "采购退货", "商品销售", "顾客退货", "收款单", "付款单"
+    double amount = 0;   // xj_je: + money in, − money out
+    QString handler;     // u_name
+    QString partnerName; // ghs_name
+    QString partnerSn;   // ghs_sn
+    QString warehouse;   // ck_name
+    QString account;     // xj_kmmc; a document without an account gives ""
+    QString note;        // xj_note
+    QString operatorName; // a_name
+};
+
+// Appends the row (amount at the total decimals) and returns its id. Does not
+// recalculate: call RecalcAccountBalances for its account and date afterwards.
+qint64 AddCashJournalRow(Database &db, const CashJournalRow &row);
+
+// xj_ljje of the account's last counted row (greatest xj_rq, then id) in its text form;
+// "0" when there is none.
+QString GetAccountBalance(Database &db, const QString &account);
+// Rewrites xj_ljje of every counted row of the account dated on or after `fromDate`,
+// in (xj_rq, id) order, starting from the last counted row dated strictly before it
+// (or 0). Rows whose xj_chk is not "1" keep their xj_ljje.
+void RecalcAccountBalances(Database &db, const QString &account, const QString &fromDate);

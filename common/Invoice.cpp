@@ -1,0 +1,63 @@
+// Invoice register rows and their running amounts still to be invoiced.
+#include "common/Invoice.h"
+
+#include "common/Ledger.h"
+#include "database/Database.h"
+#include "database/Rounding.h"
+
+qint64 AddInvoiceRow(Database &db, const InvoiceRow &row)
+{
+    const int td = ColumnScale;
+    return db.insert(QStringLiteral("jxc_fpdjb"), {{"fp_ghskh", row.partnerSn},
+                                                   {"a_name", row.operatorName},
+                                                   {"u_sn", row.handlerSn},
+                                                   {"fp_sfje", R(row.paid, td)},
+                                                   {"fp_qcje", 0.0},
+                                                   {"fp_yfje", R(row.due, td)},
+                                                   {"fp_kpje", R(row.invoiced, td)},
+                                                   {"fp_ljje", 0.0},
+                                                   {"fp_no", row.invoiceNo},
+                                                   {"fp_type", row.type},
+                                                   {"fp_djlx", row.kindCode},
+                                                   {"fp_djtxt", row.kindText},
+                                                   {"fp_note", row.note},
+                                                   {"fp_flag", 1},
+                                                   {"fp_rq", row.date},
+                                                   {"gl_djh", row.billNo},
+                                                   {"fp_check", 1},
+                                                   {"fp_checker", row.operatorName},
+                                                   {"fp_chkrq", row.date}});
+}
+
+QString GetInvoiceBalanceBefore(Database &db, const QString &partnerSn, const QString &type, qint64 entryId,
+                                const QString &date)
+{
+    const auto row =
+        entryId != 0
+            ? db.one(QStringLiteral("select fp_ljje from jxc_fpdjb where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
+                                    "and fp_rq <= ? and id < ? order by fp_rq desc, id desc limit 1"),
+                     {partnerSn, type, date, entryId})
+            : db.one(QStringLiteral("select fp_ljje from jxc_fpdjb where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
+                                    "and fp_rq <= ? order by fp_rq desc, id desc limit 1"),
+                     {partnerSn, type, date});
+    const QString t = row ? row->text(0) : QString();
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+void RecalcInvoiceBalances(Database &db, const QString &partnerSn, const QString &type, const QString &fromDate)
+{
+    Transaction tx(db);
+    double b = db.number(QStringLiteral("select fp_ljje from jxc_fpdjb where fp_ghskh = ? and fp_type = ? "
+                                        "and fp_check <> 0 and fp_rq < ? order by fp_rq desc, id desc limit 1"),
+                         {partnerSn, type, fromDate});
+    const Rows rows = db.query(QStringLiteral("select id, fp_qcje, fp_yfje, fp_kpje, fp_ljje from jxc_fpdjb "
+                                              "where fp_ghskh = ? and fp_type = ? and fp_check <> 0 and fp_rq >= ? "
+                                              "order by fp_rq, id"),
+                               {partnerSn, type, fromDate});
+    for (const Row &r : rows) {
+        b = R(b + r.value(1).toDouble() + r.value(2).toDouble() - r.value(3).toDouble(), ColumnScale);
+        if (r.value(4).isNull() || r.value(4).toDouble() != b)
+            db.exec(QStringLiteral("update jxc_fpdjb set fp_ljje = ? where id = ?"), {b, r.value(0)});
+    }
+    tx.commit();
+}

@@ -1,0 +1,379 @@
+// Stock ledger re-run, cost lookups, stock sufficiency and the monthly snapshot.
+#include "common/Ledger.h"
+
+#include "common/SystemParams.h"
+#include "database/Database.h"
+#include "database/Rounding.h"
+
+#include <QHash>
+#include <QSet>
+#include <cmath>
+#include <optional>
+
+int LedgerQtyDecimals() { return QtyDecimals; }
+int LedgerAmountDecimals() { return AmountDecimals; }
+
+int LedgerTotalDecimals()
+{
+    bool ok = false;
+    const int n = TotalDecimals.toInt(&ok);
+    return ok ? n : AmountDecimals;
+}
+
+// ---------------------------------------------------------------- flags
+
+namespace {
+
+const QSet<QString> &stockSigned()
+{
+    static const QSet<QString> set{"qc", "cj", "ct", "pd", "db", "bs", "by", "cf", "kb", "sc",
+                                   "st", "jg", "pl", "ws", "wp", "wt", "hh", "bh", "bf"};
+    return set;
+}
+
+const QSet<QString> &issueSigned()
+{
+    static const QSet<QString> set{"xs", "xt", "dh", "ly", "lt", "jh"};
+    return set;
+}
+
+QString norm(const QString &flag) { return flag.trimmed().toLower(); }
+
+} // namespace
+
+bool IsStockSignedFlag(const QString &flag) { return stockSigned().contains(norm(flag)); }
+bool IsIssueSignedFlag(const QString &flag) { return issueSigned().contains(norm(flag)); }
+
+bool FlagRecomputesAverage(const QString &flag, double qty)
+{
+    static const QSet<QString> always{"qc", "cj", "ct", "pd", "db", "kb", "sc", "st", "jg", "ws"};
+    static const QSet<QString> whenIn{"cf", "bh"};
+    const QString f = norm(flag);
+    return always.contains(f) || (whenIn.contains(f) && qty > 0);
+}
+
+bool FlagTakesPriceAtZero(const QString &flag, double qty)
+{
+    // Opening rows (qc) keep the average they had when stock ends at 0.
+    static const QSet<QString> always{"cj", "ct", "pd", "kb", "sc", "st", "jg", "ws"};
+    static const QSet<QString> whenIn{"db", "cf", "bh"};
+    const QString f = norm(flag);
+    return always.contains(f) || (whenIn.contains(f) && qty > 0);
+}
+
+bool FlagRefreshesWarehouseCost(const QString &flag)
+{
+    static const QSet<QString> set{"cj", "ct", "jg", "sc", "st", "qc", "db", "bh", "cf", "kb", "ws", "pd"};
+    return set.contains(norm(flag));
+}
+
+QString LedgerFlagLabel(const QString &flag, double qty)
+{
+    const QString f = norm(flag);
+    const bool in = qty > 0;
+    if (f == "db") return in ? QStringLiteral("库存调拨入库") : QStringLiteral("库存调拨出库");
+    if (f == "cf") return in ? QStringLiteral("拆分入库") : QStringLiteral("被拆分出库");
+    if (f == "kb") return in ? QStringLiteral("捆绑入库") : QStringLiteral("被捆绑出库");
+    static const QHash<QString, QString> labels{
+        {"qc", QStringLiteral("期初数")},     {"cj", QStringLiteral("采购入库单")},   {"ct", QStringLiteral("采购退货单")},
+        {"xs", QStringLiteral("商品销售单")}, {"xt", QStringLiteral("顾客退货单")},   {"pd", QStringLiteral("库存盘点单")},
+        {"bs", QStringLiteral("商品报损")},   {"by", QStringLiteral("商品报溢")},     {"dh", QStringLiteral("积分换赠品")},
+        {"sc", QStringLiteral("生产入库单")}, {"st", QStringLiteral("次品返工单")},   {"ly", QStringLiteral("部门领用单")},
+        {"lt", QStringLiteral("部门退回单")}, {"jg", QStringLiteral("加工入库")},     {"pl", QStringLiteral("配料出库")},
+        {"ws", QStringLiteral("外发加工收货")}, {"wp", QStringLiteral("外发配料消耗")}, {"wt", QStringLiteral("外发配料调整")},
+        {"jh", QStringLiteral("客户借货")},   {"hh", QStringLiteral("客户还货")}};
+    return labels.value(f);
+}
+
+// ---------------------------------------------------------------- re-run
+
+void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
+{
+    const auto entry =
+        db.one(QStringLiteral("select gl_djh, g_sn, gl_kdrq, ck_sn, gl_flag from jxc_goodslist where id = ?"), {entryId});
+    if (!entry)
+        return;
+    const QString billNo = entry->text("gl_djh");
+    const QString goods = entry->text("g_sn");
+    const QString date = entry->text("gl_kdrq");
+    const QString warehouse = entry->text("ck_sn");
+    const QString entryFlag = entry->text("gl_flag");
+    const bool withoutOwnDocument = mode == QLatin1String("1");
+    const int qd = LedgerQtyDecimals(), ad = LedgerAmountDecimals(), td = LedgerTotalDecimals();
+
+    Transaction tx(db);
+
+    double Q = 0, V = 0, A = 0;
+    const auto before = db.one(QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist "
+                                              "where g_sn = ? and ck_sn = ? and gl_kdrq < ? "
+                                              "order by gl_kdrq desc, id desc limit 1"),
+                               {goods, warehouse, date});
+    if (before) {
+        Q = before->num("gl_kc");
+        A = before->num("gl_pjjj");
+        V = before->num("gl_kczje");
+    } else {
+        A = db.number(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? limit 1"), {goods});
+    }
+
+    const Rows rows = db.query(QStringLiteral("select id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
+                                              "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje from jxc_goodslist "
+                                              "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id"),
+                               {goods, warehouse, date});
+    static const QString update = QStringLiteral(
+        "update jxc_goodslist set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? where id = ?");
+    for (const Row &row : rows) {
+        if (withoutOwnDocument && row.text(2).compare(billNo, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString flag = row.text(1);
+        const double s = row.value(3).toDouble();
+        const double e = row.value(4).toDouble();
+        const double p = row.value(5).toDouble();
+        const double sqsl = Q, sqje = V;
+
+        double Qb = Q, Vb = V;
+        if (IsStockSignedFlag(flag)) {
+            double s1 = s, e1 = e;
+            // A movement against the sign of the stock blends by absolute values.
+            if ((s > 0 && Q < 0) || (s < 0 && Q > 0)) {
+                Qb = std::abs(Q);
+                Vb = std::abs(V);
+                s1 = std::abs(s);
+                e1 = std::abs(e);
+            }
+            Q += s;
+            Qb += s1;
+            Vb += e1;
+        } else if (IsIssueSignedFlag(flag)) {
+            Q -= s;
+        }
+        if (FlagRecomputesAverage(flag, s) && Q != 0 && Qb != 0) {
+            Q = R(Q, qd);
+            if (Q != 0)
+                A = std::abs(Vb / Qb);
+        }
+        if (FlagTakesPriceAtZero(flag, s) && Q == 0 && Qb != 0)
+            A = std::abs(p);
+        A = R(A, ad);
+        Q = R(Q, qd);
+        V = Q == 0 ? 0.0 : R(A * Q, td);
+
+        const auto same = [&row](int i, double v) { return !row.value(i).isNull() && row.value(i).toDouble() == v; };
+        if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
+            continue;
+        db.exec(update, {sqsl, sqje, A, Q, V, row.value(0)});
+    }
+
+    if (!IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(entryFlag))
+        db.exec(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"), {A, goods, warehouse});
+    tx.commit();
+}
+
+double GoodsWideAverage(Database &db, const QString &goodsSn)
+{
+    const QVariant v = db.scalar(QStringLiteral("select case when coalesce(sum(kc_zsl), 0) <> 0 "
+                                                "then abs(R(sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / sum(kc_zsl), ?)) "
+                                                "else -1 end from jxc_kcsp where g_sn = ?"),
+                                 {LedgerAmountDecimals(), goodsSn});
+    return v.isNull() ? -1 : v.toDouble();
+}
+
+void ApplyGoodsWideAverage(Database &db, const QString &goodsSn, double rowPrice)
+{
+    // -1 marks "no book stock"; any other negative value is replaced the same way.
+    double avg = GoodsWideAverage(db, goodsSn);
+    if (avg < 0)
+        avg = rowPrice;
+    db.exec(QStringLiteral("update jxc_goods set g_pjjj = ? where g_sn = ?"), {avg, goodsSn});
+}
+
+void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehouseSn, double physical, double book,
+                   double price)
+{
+    const int qd = LedgerQtyDecimals();
+    const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), "
+                                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?) where g_sn = ? and ck_sn = ?"),
+                                {physical, qd, book, qd, goodsSn, warehouseSn});
+    if (changed == 0)
+        db.insert(QStringLiteral("jxc_kcsp"), {{"g_sn", goodsSn},
+                                               {"ck_sn", warehouseSn},
+                                               {"kc_sl", R(physical, qd)},
+                                               {"kc_cbj", price},
+                                               {"kc_xssl", 0.0},
+                                               {"kc_zsl", R(book, qd)}});
+}
+
+// ---------------------------------------------------------------- cost lookups
+
+namespace {
+
+// A lookup that found a value (not a missing row, not NULL).
+std::optional<double> found(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+std::optional<double> fixedCost(Database &db, const QString &goods)
+{
+    const auto g = db.one(QStringLiteral("select g_jj, g_gdcbj from jxc_goods where g_sn = ? limit 1"), {goods});
+    if (g && g->yes("g_gdcbj"))
+        return found(g->value("g_jj"));
+    return std::nullopt;
+}
+
+std::optional<double> warehouseCost(Database &db, const QString &goods, const QString &warehouse)
+{
+    return found(db.scalar(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn = ? and ck_sn = ? limit 1"),
+                           {goods, warehouse}));
+}
+
+std::optional<double> goodsAverage(Database &db, const QString &goods)
+{
+    return found(db.scalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? limit 1"), {goods}));
+}
+
+double rounded(std::optional<double> v) { return R(v.value_or(0), LedgerAmountDecimals()); }
+
+} // namespace
+
+double GetCostPrice(Database &db, const QString &goodsSn, const QString &warehouseSn)
+{
+    auto v = fixedCost(db, goodsSn);
+    if (!v)
+        v = warehouseCost(db, goodsSn, warehouseSn);
+    if (!v)
+        v = goodsAverage(db, goodsSn);
+    return rounded(v);
+}
+
+double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &warehouseSn, const QString &date)
+{
+    auto v = fixedCost(db, goodsSn);
+    if (!v && !IsTrue(UseFixedCost))
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+                                           "and gl_kdrq <= ? order by gl_kdrq desc, id desc limit 1"),
+                            {goodsSn, warehouseSn, date}));
+    if (!v)
+        v = warehouseCost(db, goodsSn, warehouseSn);
+    if (!v)
+        v = goodsAverage(db, goodsSn);
+    return rounded(v);
+}
+
+double GetCostPriceAtEntry(Database &db, const QString &goodsSn, const QString &warehouseSn, const QString &date,
+                           qint64 entryId)
+{
+    auto v = fixedCost(db, goodsSn);
+    if (!v)
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+                                           "and gl_kdrq = ? and id < ? and gl_flag <> 'qc' "
+                                           "order by id desc limit 1"),
+                            {goodsSn, warehouseSn, date, entryId}));
+    if (!v)
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+                                           "and gl_kdrq < ? and gl_flag <> 'qc' "
+                                           "order by gl_kdrq desc, id desc limit 1"),
+                            {goodsSn, warehouseSn, date}));
+    if (!v)
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+                                           "and gl_kdrq < ? order by gl_kdrq desc, id desc limit 1"),
+                            {goodsSn, warehouseSn, date}));
+    if (!v)
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+                                           "and gl_kdrq <= ? order by gl_kdrq desc, id desc limit 1"),
+                            {goodsSn, warehouseSn, date}));
+    if (!v)
+        v = warehouseCost(db, goodsSn, warehouseSn);
+    if (!v)
+        v = goodsAverage(db, goodsSn);
+    return rounded(v);
+}
+
+// ---------------------------------------------------------------- stock sufficiency
+
+QString CheckStockEnough(Database &db, const QString &billNo, const QString &warehouseSn, const QString &kind)
+{
+    // Lines table, key and quantity of each kind; constant SQL only.
+    struct Kind {
+        const char *kind;
+        const char *sql;
+        const char *question;
+        const char *refusal;
+    };
+    static const Kind kinds[] = {
+        {"CJ", "select g_sn, sum(coalesce(jh_sl, 0)) q from jxc_jhsp where j_sn = ? and g_sn <> '00000000' group by g_sn",
+         "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
+        {"CT", "select g_sn, sum(coalesce(th_sl, 0)) q from jxc_thsp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
+         "”：退货将会出现负库存，是否继续？", "”：不能退货！"},
+        {"XS",
+         "select g_sn, sum(coalesce(ls_sl, 0)) q from jxc_lsxssp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
+         "”：销售将会出现负库存，是否继续？", "”：不能销售！"},
+        {"XT",
+         "select g_sn, sum(coalesce(th_sl, 0)) q from jxc_xsthsp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
+         "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
+        {"DB", "select g_sn, sum(coalesce(db_sl, 0)) q from jxc_dbsp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
+         "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
+        {"JH",
+         "select g_sn, sum(coalesce(jh_sl, 0)) q from jxc_khjhsp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
+         "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
+    };
+    const Kind *k = nullptr;
+    for (const Kind &c : kinds)
+        if (kind == QLatin1String(c.kind))
+            k = &c;
+    if (!k)
+        return {};
+    // Compared at the quantity decimals, so the sum of stored quantities cannot fail by
+    // a rounding remainder.
+    const QString sql = QStringLiteral("select t.g_sn from (") + QString::fromUtf8(k->sql) +
+                        QStringLiteral(") t join jxc_kcsp s on s.g_sn = t.g_sn and s.ck_sn = ? "
+                                       "where R(t.q, ?) > R(coalesce(s.kc_sl, 0), ?) order by t.g_sn limit 1");
+    const QString goods = db.text(sql, {billNo, warehouseSn, LedgerQtyDecimals(), LedgerQtyDecimals()});
+    if (goods.isEmpty())
+        return {};
+    return QStringLiteral("该单据中至少一种商品库存不足，") + QStringLiteral("\r\n\r\n") + QStringLiteral("“") + goods +
+           QString::fromUtf8(IsTrue(AllowNegativeStock) ? k->question : k->refusal);
+}
+
+// ---------------------------------------------------------------- monthly snapshot
+
+namespace {
+
+void refreshSnapshot(Database &db, const QString &month, const QString *warehouse)
+{
+    static const QString sums = QStringLiteral(
+        "update jxc_kcjs set "
+        "js_sl = R((select coalesce(sum(kc_sl), 0) from jxc_kcsp k where k.ck_sn = jxc_kcjs.ck_sn), ?), "
+        "js_zje = R((select coalesce(sum(coalesce(kc_sl, 0) * coalesce(kc_cbj, 0)), 0) from jxc_kcsp k "
+        "where k.ck_sn = jxc_kcjs.ck_sn), ?) where js_rq = ?");
+    if (warehouse)
+        db.exec(sums + QStringLiteral(" and ck_sn = ?"),
+                {LedgerQtyDecimals(), LedgerTotalDecimals(), month, *warehouse});
+    else
+        db.exec(sums, {LedgerQtyDecimals(), LedgerTotalDecimals(), month});
+}
+
+} // namespace
+
+void InitStockSnapshot(Database &db, const QString &month)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj, kc_xssl, kc_zsl) "
+                           "select distinct '00000000', c.ck_sn, 0, 0, 0, 0 from jxc_ckxx c where not exists "
+                           "(select 1 from jxc_kcsp k where k.g_sn = '00000000' and k.ck_sn = c.ck_sn)"));
+    const int added = db.exec(QStringLiteral(
+                                  "insert into jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
+                                  "js_xslr, js_xscb) select distinct ?, c.ck_sn, 0, 0, 0, 0, 0, 0, 0, 0 from jxc_ckxx c "
+                                  "where not exists (select 1 from jxc_kcjs j where j.js_rq = ? and j.ck_sn = c.ck_sn)"),
+                              {month, month});
+    if (added > 0)
+        refreshSnapshot(db, month, nullptr);
+    tx.commit();
+}
+
+void UpdateStockSnapshot(Database &db, const QString &warehouseSn, const QString &month)
+{
+    refreshSnapshot(db, month, &warehouseSn);
+}

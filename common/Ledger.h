@@ -1,0 +1,77 @@
+// The stock ledger jxc_goodslist: its movement flags, the re-run of the running columns
+// (quantity, value and moving average), cost-price lookups, the stock-sufficiency check
+// and the monthly stock snapshot jxc_kcjs. Every posting writes its ledger rows and then
+// calls these; none of them shows a message, database errors propagate.
+#pragma once
+#include <QString>
+
+class Database;
+
+// The discount goods: carries document round-offs as ledger rows of quantity 0.
+inline const QString DiscountGoodsSn = QStringLiteral("00000000");
+
+// Decimals of the running values, from the loaded settings (TotalDecimals follows
+// AmountDecimals when totals have no decimals of their own; the load sees to that).
+int LedgerQtyDecimals();
+int LedgerAmountDecimals();
+int LedgerTotalDecimals();
+// Scale of the numeric(28,8) columns: running balances are rounded to it, so that the
+// remainders of binary arithmetic do not pile up along an account.
+inline constexpr int ColumnScale = 8;
+
+// Movement flags. Stock-signed rows store gl_sl with the sign of their effect on stock;
+// issue-signed rows (xs, xt, dh, ly, lt, jh) store what leaves stock, so a return is negative.
+bool IsStockSignedFlag(const QString &flag);
+bool IsIssueSignedFlag(const QString &flag);
+// Whether a row of this flag and quantity recomputes the moving average.
+bool FlagRecomputesAverage(const QString &flag, double qty);
+// Whether such a row sets the average to its own price when it brings stock to 0.
+bool FlagTakesPriceAtZero(const QString &flag, double qty);
+// Whether a re-run started from a row of this flag refreshes the warehouse's kc_cbj.
+bool FlagRefreshesWarehouseCost(const QString &flag);
+// The ledger views' label of a movement ("采购入库单", "库存调拨入库", ...); "" for none.
+QString LedgerFlagLabel(const QString &flag, double qty);
+
+// Re-runs gl_sqsl, gl_sqje, gl_pjjj, gl_kc and gl_kczje of the goods and warehouse of
+// ledger row `entryId`, from the first row dated on or after that row's date to the end,
+// starting from the last row dated strictly before it (or 0, 0 and the goods' g_pjjj).
+// Mode "1" leaves out every row of the entry's own document (cancellations call it so
+// before deleting those rows); any other mode ("0") re-runs every row. Afterwards, unless
+// the fixed cost price is in use, a receipt-like entry flag sets the warehouse's kc_cbj
+// to the final average. An id that names no row changes nothing.
+// Reads the rows in one ordered query and writes back only the rows whose values
+// changed, in one pass: the cost grows with the rows after the date, not with the ledger.
+void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode = QStringLiteral("0"));
+
+// Average cost of a goods over all warehouses, weighted by the book quantities kc_zsl;
+// -1 when they sum to 0 (the caller then uses the row's price).
+double GoodsWideAverage(Database &db, const QString &goodsSn);
+// After a re-run: g_pjjj = the goods-wide average, or rowPrice when there is none or it
+// is negative.
+void ApplyGoodsWideAverage(Database &db, const QString &goodsSn, double rowPrice);
+
+// Adds to a goods' stock row in a warehouse: kc_sl by `physical`, kc_zsl by `book`; a
+// missing row is made with kc_cbj = price and kc_xssl = 0.
+void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehouseSn, double physical, double book,
+                   double price);
+
+// Cost prices, each rounded to the amount decimals; 0 when nothing is found.
+// Current cost in a warehouse (counter sales).
+double GetCostPrice(Database &db, const QString &goodsSn, const QString &warehouseSn);
+// Cost as of a date (sale posting, line entry, transfers).
+double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &warehouseSn, const QString &date);
+// Cost just before a given ledger row (cost synchronisation of sales).
+double GetCostPriceAtEntry(Database &db, const QString &goodsSn, const QString &warehouseSn, const QString &date,
+                           qint64 entryId);
+
+// The first goods of a document (by goods code) whose summed quantity exceeds its
+// physical stock kc_sl in the warehouse, worded for the kind ("CJ", "CT", "XS", "XT",
+// "DB", "JH") as a question when negative stock is allowed, else as a refusal; "" when
+// every goods suffices. Goods without a stock row in the warehouse always pass.
+QString CheckStockEnough(Database &db, const QString &billNo, const QString &warehouseSn, const QString &kind);
+
+// Makes sure every warehouse has a discount-goods stock row and a snapshot row for the
+// month ("yyyy-MM"); refreshes all snapshot quantities of the month only when it added one.
+void InitStockSnapshot(Database &db, const QString &month);
+// Physical quantity and value (kc_sl × kc_cbj) of one warehouse into its row of the month.
+void UpdateStockSnapshot(Database &db, const QString &warehouseSn, const QString &month);

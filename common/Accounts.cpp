@@ -1,0 +1,230 @@
+// Partner accounts: rows, balances, and the posting of collections and payments.
+#include "common/Accounts.h"
+
+#include "common/BillNo.h"
+#include "common/CashJournal.h"
+#include "common/Ledger.h"
+#include "common/OperationLog.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "database/Database.h"
+#include "database/Rounding.h"
+
+#include <QDate>
+
+qint64 AddAccountRow(Database &db, const AccountRow &row)
+{
+    return db.insert(QStringLiteral("jxc_ysyfk"), {{"k_ghskh", row.partnerSn},
+                                                   {"a_name", row.operatorName},
+                                                   {"u_sn", row.handlerSn},
+                                                   {"k_fkfs", row.payWay},
+                                                   {"k_sfje", row.paid},
+                                                   {"k_yhje", row.discount},
+                                                   {"k_qcje", row.opening},
+                                                   {"k_yfje", row.due},
+                                                   {"k_ljje", 0.0},
+                                                   {"k_type", row.type},
+                                                   {"k_djlx", row.kindCode},
+                                                   {"k_djtxt", row.kindText},
+                                                   {"k_note", row.note},
+                                                   {"k_flag", row.flag},
+                                                   {"gl_djh2", row.linkedBillNo},
+                                                   {"k_rq", row.date},
+                                                   {"gl_djh", row.billNo}});
+}
+
+QString GetBalanceBefore(Database &db, const QString &partnerSn, const QString &type, qint64 entryId,
+                         const QString &date)
+{
+    const auto row =
+        entryId != 0
+            ? db.one(QStringLiteral("select k_ljje from jxc_ysyfk where k_type = ? and k_ghskh = ? and k_rq <= ? "
+                                    "and id < ? order by k_rq desc, id desc limit 1"),
+                     {type, partnerSn, date, entryId})
+            : db.one(QStringLiteral("select k_ljje from jxc_ysyfk where k_type = ? and k_ghskh = ? and k_rq <= ? "
+                                    "order by k_rq desc, id desc limit 1"),
+                     {type, partnerSn, date});
+    const QString t = row ? row->text(0) : QString();
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+QString GetCurrentBalance(Database &db, const QString &partnerSn, const QString &type)
+{
+    const auto row = db.one(QStringLiteral("select R(k_ljje, ?) from jxc_ysyfk where k_type = ? and k_ghskh = ? "
+                                           "order by k_rq desc, id desc limit 1"),
+                            {LedgerTotalDecimals(), type, partnerSn});
+    const QString t = row ? row->text(0) : QString();
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+void RecalcBalances(Database &db, const QString &partnerSn, const QString &type, const QString &fromDate)
+{
+    Transaction tx(db);
+    double b = db.number(QStringLiteral("select k_ljje from jxc_ysyfk where k_type = ? and k_ghskh = ? and k_rq < ? "
+                                        "order by k_rq desc, id desc limit 1"),
+                         {type, partnerSn, fromDate});
+    const Rows rows = db.query(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje from jxc_ysyfk "
+                                              "where k_type = ? and k_ghskh = ? and k_rq >= ? order by k_rq, id"),
+                               {type, partnerSn, fromDate});
+    for (const Row &r : rows) {
+        b = R(b + r.value(1).toDouble() + r.value(2).toDouble() - r.value(3).toDouble(), ColumnScale);
+        if (r.value(4).isNull() || r.value(4).toDouble() != b)
+            db.exec(QStringLiteral("update jxc_ysyfk set k_ljje = ? where id = ?"), {b, r.value(0)});
+    }
+    if (type == QLatin1String("ghs"))
+        db.exec(QStringLiteral("update jxc_ghsxx set ghs_lwje = ? where ghs_sn = ?"), {b, partnerSn});
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- collections and payments
+
+namespace {
+
+struct SettlementSide {
+    bool collection;         // true: customer collection "SK"; false: supplier payment "FK"
+    const char *partnerSql;  // the document joined with handler and partner name
+    QString type;            // k_type
+    QString roundOffPrefix;  // number prefix of the round-off row
+    QString roundOffPayWay;  // k_fkfs of the round-off row
+    QString roundOffKind;    // k_djlx
+    QString roundOffText;    // k_djtxt
+    QString roundOffNote;    // k_note, followed by the document number
+    QString ledgerFlag;      // flag of the discount-goods ledger row
+    QString cashKind;        // xj_dlx
+    QString logText;         // log text before the partner name
+};
+
+void postSettlement(Database &db, const QString &billNo, const SettlementSide &side)
+{
+    Transaction tx(db);
+    const auto doc = db.one(QString::fromUtf8(side.partnerSql), {billNo});
+    if (!doc)
+        throw DatabaseError(QStringLiteral("找不到单据 ") + billNo, db.path());
+    const QString D = doc->text("k_rq");
+    const QString T = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString partner = doc->text("k_ghskh");
+    const QString partnerName = doc->text("partner_name");
+    const QString handlerName = doc->text("u_name");
+    const double roundOff = doc->num("k_mlje");
+
+    AccountRow main;
+    main.partnerSn = partner;
+    main.operatorName = doc->text("a_name");
+    main.handlerSn = doc->text("u_sn");
+    main.payWay = doc->text("k_fkfs");
+    main.paid = doc->num("k_sfje");
+    main.discount = doc->num("k_yhje");
+    main.opening = doc->num("k_qcje");
+    main.due = doc->num("k_yfje");
+    main.type = doc->text("k_type");
+    main.kindCode = doc->text("k_djlx");
+    main.kindText = doc->text("k_djtxt");
+    main.note = doc->text("k_note");
+    main.flag = static_cast<int>(doc->integer("k_flag"));
+    main.linkedBillNo = doc->text("gl_djh2");
+    main.date = D;
+    main.billNo = billNo;
+    AddAccountRow(db, main);
+
+    if (roundOff != 0) {
+        const QString M = GetNextBillNoForDate(db, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"),
+                                               side.roundOffPrefix, D);
+        AccountRow off;
+        off.partnerSn = partner;
+        off.operatorName = main.operatorName;
+        off.handlerSn = main.handlerSn;
+        off.payWay = side.roundOffPayWay;
+        off.opening = main.opening;
+        off.due = -roundOff;
+        off.type = side.type;
+        off.kindCode = side.roundOffKind;
+        off.kindText = side.roundOffText;
+        off.note = side.roundOffNote + billNo;
+        off.flag = 1;
+        off.linkedBillNo = billNo;
+        off.date = D;
+        off.billNo = M;
+        const qint64 offId = AddAccountRow(db, off);
+
+        // The write-off shows in the goods ledger as a round-off of the discount goods;
+        // it moves no stock, so no re-run follows.
+        const auto wh = db.one(QStringLiteral("select ck_sn, ck_name from jxc_ckxx "
+                                              "order by case when ck_default <> 0 then 0 else 1 end, id limit 1"));
+        db.insert(QStringLiteral("jxc_goodslist"),
+                  {{"gl_flag", side.ledgerFlag}, {"gl_djh", M}, {"gl_kdrq", D}, {"g_sn", DiscountGoodsSn},
+                   {"g_name", QStringLiteral("优惠商品")}, {"g_jm", QStringLiteral("YHSP")}, {"dw_name", QString()},
+                   {"gl_dj", 0.0}, {"gl_sl", 0.0}, {"gl_zje", -roundOff}, {"gl_je", -roundOff},
+                   {"gl_lr", side.collection ? -roundOff : 0.0}, {"gl_dzl", 1.0}, {"u_name", handlerName},
+                   {"a_name", main.operatorName}, {"ck_sn", wh ? wh->text("ck_sn") : QString()},
+                   {"ck_name", wh ? wh->text("ck_name") : QString()}, {"ghs_sn", partner}, {"ghs_name", partnerName},
+                   {"gg_name", QString()}, {"color_name", QString()}, {"gl_sysl", 0.0}, {"gl_dqkc", 0.0},
+                   {"gl_kc", 0.0}, {"gl_pjjj", 0.0}, {"gl_kczje", 0.0}, {"gl_sqsl", 0.0}, {"gl_sqje", 0.0},
+                   {"gl_tax", 0.0}, {"gl_taxdj", 0.0}, {"gl_taxje", 0.0}, {"gl_lsj", 0.0}, {"gl_cbj", 0.0},
+                   {"gl_zcb", 0.0}, {"gl_qxsl", 0.0}, {"gl_fdmc", QString()}, {"gl_bz", QString()},
+                   {"gl_checker", main.operatorName}, {"gl_chkrq", T}, {"gl_note", off.note}, {"id2", offId},
+                   {"gl_djh2", billNo}});
+    }
+
+    RecalcBalances(db, partner, side.type, D);
+    db.exec(QStringLiteral("update jxc_ysyfk_dj set k_check = 1, k_checker = ?, k_chkrq = ? where gl_djh = ?"),
+            {CurAdminName, T, billNo});
+
+    CashJournalRow cash;
+    cash.date = D;
+    cash.billNo = billNo;
+    cash.kind = side.cashKind;
+    cash.amount = side.collection ? main.paid : -main.paid;
+    cash.handler = handlerName;
+    cash.partnerName = partnerName;
+    cash.partnerSn = partner;
+    cash.account = main.payWay;
+    cash.note = main.note;
+    cash.operatorName = main.operatorName;
+    AddCashJournalRow(db, cash);
+
+    WriteLog(db, side.logText + partnerName + QStringLiteral("，金额：") + doc->text("k_sfje"));
+    RecalcAccountBalances(db, main.payWay, D);
+    tx.commit();
+}
+
+} // namespace
+
+void PostCustomerReceipt(Database &db, const QString &billNo)
+{
+    static const SettlementSide side{
+        true,
+        "select d.*, u.u_name, h.hy_name partner_name from jxc_ysyfk_dj d "
+        "left join jxc_user u on u.u_sn = d.u_sn left join jxc_hyxx h on h.hy_sn = d.k_ghskh "
+        "where d.gl_djh = ? limit 1",
+        QStringLiteral("kh"),
+        QStringLiteral("YS"),
+        QStringLiteral("应收款"),
+        QStringLiteral("YS"),
+        QStringLiteral("增加应收款(抹零)"),
+        QStringLiteral("收款单抹零登记："),
+        QStringLiteral("xs"),
+        QStringLiteral("收款单"),
+        QStringLiteral("审核收款，客户："),
+    };
+    postSettlement(db, billNo, side);
+}
+
+void PostSupplierPayment(Database &db, const QString &billNo)
+{
+    static const SettlementSide side{
+        false,
+        "select d.*, u.u_name, g.ghs_name partner_name from jxc_ysyfk_dj d "
+        "left join jxc_user u on u.u_sn = d.u_sn left join jxc_ghsxx g on g.ghs_sn = d.k_ghskh "
+        "where d.gl_djh = ? limit 1",
+        QStringLiteral("ghs"),
+        QStringLiteral("YF"),
+        QStringLiteral("应付款"),
+        QStringLiteral("YF"),
+        QStringLiteral("增加应付款(抹零)"),
+        QStringLiteral("付款单抹零登记："),
+        QStringLiteral("cj"),
+        QStringLiteral("付款单"),
+        QStringLiteral("审核付款，供货商："),
+    };
+    postSettlement(db, billNo, side);
+}

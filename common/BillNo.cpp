@@ -1,0 +1,423 @@
+// Drawing of codes and document numbers, and the repair of duplicate numbers.
+#include "common/BillNo.h"
+
+#include "common/Pinyin.h"
+#include "common/Session.h"
+#include "common/TextUtil.h"
+#include "database/DataModule.h"
+
+#include <QDate>
+
+namespace {
+
+bool allDigits(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// A greatest value that is not a number is a damaged or hand-typed key: the draw
+// stops with a message instead of guessing.
+qint64 toCounter(const QString &value, const QString &what)
+{
+    bool ok = false;
+    const qint64 v = value.toLongLong(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("“%1”不是有效的%2，无法生成新编号！").arg(value, what).toStdString());
+    return v;
+}
+
+QString likePrefix(const QString &prefix)
+{
+    QString escaped = prefix;
+    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    escaped.replace(QLatin1String("%"), QLatin1String("\\%"));
+    escaped.replace(QLatin1String("_"), QLatin1String("\\_"));
+    return escaped + QLatin1Char('%');
+}
+
+// Greatest value of field beginning with prefix (text order), "" for none.
+QString greatestWithPrefix(Database &db, const QString &table, const QString &field, const QString &prefix)
+{
+    const QString f = SqlName(field);
+    return db.text(QStringLiteral("select max(") + f + QStringLiteral(") from ") + SqlName(table) + QStringLiteral(" where ")
+                       + f + QStringLiteral(" like ? escape '\\'"),
+                   {likePrefix(prefix)});
+}
+
+QString yymmdd(const QString &dateText)
+{
+    const QDate d = QDate::fromString(dateText.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        throw std::runtime_error(QStringLiteral("“%1”不是有效的日期！").arg(dateText).toStdString());
+    return d.toString(QStringLiteral("yyMMdd"));
+}
+
+// The day of a yymmdd counter as a date for messages.
+QString dayText(const QString &day) { return QStringLiteral("20") + day.left(2) + QLatin1Char('-') + day.mid(2, 2) + QLatin1Char('-') + day.mid(4, 2); }
+
+QString nextBillNo(Database &db, const QString &table, const QString &field, const QString &prefix, const QString &day)
+{
+    const QString p = prefix + day;
+    QString m = greatestWithPrefix(db, table, field, p);
+    auto consider = [&](const QString &t) {
+        const QString other = greatestWithPrefix(db, t, QStringLiteral("gl_djh"), p);
+        if (other > m)
+            m = other;
+    };
+    // Numbers of a kind that also live in other tables are skipped there too.
+    if (prefix == QLatin1String("XS")) {
+        consider(QStringLiteral("jxc_posxssp"));
+        consider(QStringLiteral("jxc_lsxssptemp"));
+    } else if (prefix == QLatin1String("YF") || prefix == QLatin1String("FK") || prefix == QLatin1String("YS")
+               || prefix == QLatin1String("SK")) {
+        consider(QStringLiteral("jxc_ysyfk_dj"));
+    }
+    if (m.size() <= 12)
+        return p + QStringLiteral("10001");
+    qint64 s = toCounter(m.mid(8, 5), QStringLiteral("单据号"));
+    if (s < 10000)
+        s = 10000;
+    if (s + 1 > 99999)
+        throw CodeExhausted(QStringLiteral("%1日的单据号已经用完（每天最多99999张），无法生成新的单据号！")
+                                .arg(dayText(day)));
+    return p + QString::number(s + 1);
+}
+
+bool tableHas(Database &db, const QString &table, const QString &field, const QString &value)
+{
+    return db.one(QStringLiteral("select 1 from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field)
+                      + QStringLiteral(" = ? limit 1"),
+                  {value})
+        .has_value();
+}
+
+QString fallbackGoodsCode(const QString &prefix)
+{
+    QString x = prefix.left(7);
+    while (x.size() < 7)
+        x += QLatin1Char('0');
+    return x + QLatin1Char('1');
+}
+
+// The numeric codes of jxc_goods beginning with prefix, in the given order.
+QString firstNumericGoodsCode(Database &db, const QString &prefix, const QString &condition, const QString &order,
+                              const Params &extra = {})
+{
+    Params params{likePrefix(prefix)};
+    params += extra;
+    const Rows rows = db.query(QStringLiteral("select g_sn from jxc_goods where g_sn like ? escape '\\'") + condition
+                                   + QStringLiteral(" order by ") + order,
+                               params);
+    for (const Row &r : rows)
+        if (allDigits(r.text(0)))
+            return r.text(0);
+    return {};
+}
+
+QString nextGoodsCode(Database &db, const QString &categoryCode)
+{
+    QString p = categoryCode;
+    if (p.size() == 1)
+        p += QStringLiteral("00");
+    else if (p.size() == 2)
+        p += QStringLiteral("0");
+    const QString t = firstNumericGoodsCode(db, p, {}, QStringLiteral("id desc"));
+    if (t.isEmpty())
+        return fallbackGoodsCode(p);
+    const int n = t.size() > 8 ? 8 : t.size();
+    const QString m = firstNumericGoodsCode(db, p, QStringLiteral(" and length(g_sn) = ?"), QStringLiteral("g_sn desc"), {n});
+    bool ok = false;
+    const qint64 mv = m.toLongLong(&ok);
+    if (m.isEmpty() || !ok || mv == 0)
+        return fallbackGoodsCode(p);
+    const QString r = QString::number(mv + 1);
+    if (r.startsWith(p))
+        return r;
+    // The category's range is full (10019999 + 1): continue in the range that follows.
+    const QString p2 = r.left(p.size());
+    const QString m2 = firstNumericGoodsCode(db, p2, QStringLiteral(" and length(g_sn) = 8"), QStringLiteral("g_sn desc"));
+    const qint64 m2v = m2.toLongLong(&ok);
+    if (m2.isEmpty() || !ok)
+        return fallbackGoodsCode(p2);
+    return QString::number(m2v + 1);
+}
+
+struct FixKind {
+    const char *header, *number, *status, *date, *lines;
+};
+
+} // namespace
+
+QString GetNextSn(const QString &table, const QString &field) { return GetNextSn(MainDb(), table, field); }
+
+QString GetNextSn(Database &db, const QString &table, const QString &field)
+{
+    const QString f = SqlName(field);
+    // Longest first: text order alone would put "999999" above "1000000" and hand
+    // out 1000000 again and again.
+    const QString top = db.text(QStringLiteral("select ") + f + QStringLiteral(" from ") + SqlName(table)
+                                + QStringLiteral(" where ") + f + QStringLiteral(" is not null and ") + f
+                                + QStringLiteral(" <> '' order by length(") + f + QStringLiteral(") desc, ") + f
+                                + QStringLiteral(" desc limit 1"));
+    if (top.isEmpty())
+        return QStringLiteral("100001");
+    return QString::number(toCounter(top, QStringLiteral("编号")) + 1);
+}
+
+QString GetNextZTSn(const QString &table, const QString &field)
+{
+    Database *registry = F_DataModule ? F_DataModule->ADOConnZT() : nullptr;
+    if (!registry)
+        throw std::runtime_error("帐套数据库没有打开！");
+    return GetNextSn(*registry, table, field);
+}
+
+QString GetNextMemberNo(const QString &table, const QString &field) { return GetNextMemberNo(MainDb(), table, field); }
+
+QString GetNextMemberNo(Database &db, const QString &table, const QString &field)
+{
+    const QString f = SqlName(field);
+    const Rows rows = db.query(QStringLiteral("select ") + f + QStringLiteral(" from ") + SqlName(table)
+                               + QStringLiteral(" where length(") + f + QStringLiteral(") = 6 order by ") + f
+                               + QStringLiteral(" desc"));
+    for (const Row &r : rows) {
+        const QString v = r.text(0);
+        if (!allDigits(v))
+            continue;
+        const qint64 next = v.toLongLong() + 1;
+        if (next > 999999)
+            throw CodeExhausted(QStringLiteral("会员卡号已经用到999999，无法自动生成新的卡号！"));
+        return next < 100000 ? QStringLiteral("100001") : QString::number(next);
+    }
+    return QStringLiteral("100001");
+}
+
+QString InsertWithNextSn(Database &db, const QString &table, const QString &field,
+                         const QVector<QPair<QString, QVariant>> &values)
+{
+    // The transaction takes the write lock first, so a second operator's save waits
+    // for this one and then draws after it.
+    Transaction tx(db);
+    const QString code = GetNextSn(db, table, field);
+    auto row = values;
+    row.append({field, code});
+    db.insert(SqlName(table), row);
+    tx.commit();
+    return code;
+}
+
+QString GetNextBillNo(const QString &table, const QString &field, const QString &prefix)
+{
+    return GetNextBillNo(MainDb(), table, field, prefix);
+}
+
+QString GetNextBillNo(Database &db, const QString &table, const QString &field, const QString &prefix)
+{
+    return nextBillNo(db, table, field, prefix, QDate::currentDate().toString(QStringLiteral("yyMMdd")));
+}
+
+QString GetNextBillNoForDate(const QString &table, const QString &field, const QString &prefix, const QString &dateText)
+{
+    return GetNextBillNoForDate(MainDb(), table, field, prefix, dateText);
+}
+
+QString GetNextBillNoForDate(Database &db, const QString &table, const QString &field, const QString &prefix,
+                             const QString &dateText)
+{
+    return nextBillNo(db, table, field, prefix, yymmdd(dateText));
+}
+
+bool BillNoExists(const QString &table, const QString &field, const QString &billNo)
+{
+    return BillNoExists(MainDb(), table, field, billNo);
+}
+
+bool BillNoExists(Database &db, const QString &table, const QString &field, const QString &billNo)
+{
+    const QString where = QStringLiteral(" from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field) + QStringLiteral(" = ?");
+    const qint64 all = db.scalar(QStringLiteral("select count(*)") + where, {billNo}).toLongLong();
+    if (all > 0) {
+        const qint64 own = db.scalar(QStringLiteral("select count(*)") + where + QStringLiteral(" and a_name = ?"), {billNo, CurAdminName}).toLongLong();
+        const qint64 others = db.scalar(QStringLiteral("select count(*)") + where
+                                            + QStringLiteral(" and a_name <> ? and a_name is not null and a_name <> ''"),
+                                        {billNo, CurAdminName})
+                                  .toLongLong();
+        if (own == 0 || others > 0)
+            return true;
+    }
+    if (!billNo.startsWith(QLatin1String("XS")))
+        return false;
+    return tableHas(db, QStringLiteral("jxc_lsxssptemp"), QStringLiteral("gl_djh"), billNo)
+        || tableHas(db, QStringLiteral("jxc_posxssp"), QStringLiteral("gl_djh"), billNo);
+}
+
+bool GetLastId(const QString &table, const QString &field, const QString &value) { return GetLastId(MainDb(), table, field, value); }
+
+bool GetLastId(Database &db, const QString &table, const QString &field, const QString &value)
+{
+    return !db.text(QStringLiteral("select max(id) from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field)
+                        + QStringLiteral(" = ?"),
+                    {value})
+                .isEmpty();
+}
+
+QString GetFirstId(const QString &table, const QString &field, const QString &value)
+{
+    return GetFirstId(MainDb(), table, field, value);
+}
+
+QString GetFirstId(Database &db, const QString &table, const QString &field, const QString &value)
+{
+    return db.text(QStringLiteral("select min(id) from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field)
+                       + QStringLiteral(" = ?"),
+                   {value});
+}
+
+void FixDuplicateBillNo(const QString &billNo, const QString &prefix) { FixDuplicateBillNo(MainDb(), billNo, prefix); }
+
+void FixDuplicateBillNo(Database &db, const QString &billNo, const QString &prefix)
+{
+    static const FixKind kinds[] = {
+        {"CJ", "j_sn", "j_status", "j_jhrq", "jxc_jhsp"},
+        {"CT", "gl_djh", "th_status", "th_thrq", "jxc_thsp"},
+        {"XS", "gl_djh", "ls_status", "ls_xsrq", "jxc_lsxssp"},
+        {"XT", "gl_djh", "th_status", "th_xsrq", "jxc_xsthsp"},
+    };
+    static const char *headers[] = {"jxc_jhd", "jxc_thd", "jxc_lsxsd", "jxc_xsthd"};
+    int k = -1;
+    for (int i = 0; i < 4; ++i)
+        if (prefix == QLatin1String(kinds[i].header))
+            k = i;
+    if (k < 0)
+        return;
+    const QString h = QLatin1String(headers[k]);
+    const QString num = QLatin1String(kinds[k].number);
+    const QString status = QLatin1String(kinds[k].status);
+    const QString date = QLatin1String(kinds[k].date);
+    const QString lines = QLatin1String(kinds[k].lines);
+    const QString whereNum = QStringLiteral(" from ") + h + QStringLiteral(" where ") + num + QStringLiteral(" = ?");
+
+    Transaction tx(db);
+    if (db.scalar(QStringLiteral("select count(*)") + whereNum, {billNo}).toLongLong() == 1)
+        return;
+    bool inUse = false;
+    const auto audited = db.one(QStringLiteral("select a_name") + whereNum + QStringLiteral(" and ") + status
+                                    + QStringLiteral(" = 1 order by id desc limit 1"),
+                                {billNo});
+    if (audited) {
+        db.exec(QStringLiteral("delete") + whereNum + QStringLiteral(" and ") + status
+                    + QStringLiteral(" = 0 and coalesce(a_name, '') = ?"),
+                {billNo, audited->text(0)});
+        if (db.scalar(QStringLiteral("select count(*)") + whereNum + QStringLiteral(" and ") + status + QStringLiteral(" = 0"), {billNo})
+                .toLongLong()
+            == 0) {
+            tx.commit();
+            return;
+        }
+        inUse = true;
+    }
+    const Rows groups = db.query(QStringLiteral("select coalesce(a_name, '') as a_name, min(id) as rid") + whereNum
+                                     + QStringLiteral(" and ") + status
+                                     + QStringLiteral(" = 0 group by coalesce(a_name, '') order by coalesce(a_name, '')"),
+                                 {billNo});
+    for (const Row &g : groups) {
+        if (!inUse) {
+            inUse = true;
+            continue;
+        }
+        const QString name = g.text(QStringLiteral("a_name"));
+        const qint64 rid = g.integer(QStringLiteral("rid"));
+        const QString day = db.text(QStringLiteral("select ") + date + QStringLiteral(" from ") + h + QStringLiteral(" where id = ?"), {rid})
+                                .left(10);
+        // Drawn from the lines; a header of a group without lines also holds a number,
+        // so the header table is asked too and the greater proposal wins.
+        QString n2 = GetNextBillNoForDate(db, lines, num, prefix, day);
+        const QString fromHeader = GetNextBillNoForDate(db, h, num, prefix, day);
+        if (fromHeader > n2)
+            n2 = fromHeader;
+        db.exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + num + QStringLiteral(" = ? where id = ?"), {n2, rid});
+        db.exec(QStringLiteral("update ") + lines + QStringLiteral(" set ") + num + QStringLiteral(" = ? where ") + num
+                    + QStringLiteral(" = ? and coalesce(a_name, '') = ?"),
+                {n2, billNo, name});
+        db.exec(QStringLiteral("delete") + whereNum + QStringLiteral(" and ") + status
+                    + QStringLiteral(" = 0 and coalesce(a_name, '') = ? and id <> ?"),
+                {billNo, name, rid});
+    }
+    tx.commit();
+}
+
+QString GetNextGoodsClassSn(const QString &nodeKey) { return GetNextGoodsClassSn(MainDb(), nodeKey); }
+
+QString GetNextGoodsClassSn(Database &db, const QString &nodeKey)
+{
+    const QString pid = db.text(QStringLiteral("select gc_pid from jxc_goodsclass where gc_key = ?"), {nodeKey});
+    if (pid == QLatin1String("1")) {
+        const QString top = db.text(QStringLiteral("select max(gc_sn) from jxc_goodsclass where length(gc_sn) = 4"));
+        if (top.isEmpty())
+            return QStringLiteral("1000");
+        const qint64 next = toCounter(top, QStringLiteral("类别编号")) + 1;
+        if (next > 9999)
+            throw CodeExhausted(QStringLiteral("一级商品类别已满（最多到9999），无法再增加新类别！"));
+        return QString::number(next);
+    }
+    const QString parent = db.text(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key = ?"), {pid});
+    const QString top = db.text(QStringLiteral("select max(gc_sn) from jxc_goodsclass where gc_sn like ? escape '\\' and length(gc_sn) = ?"),
+                                {likePrefix(parent), parent.size() + 3});
+    if (top.isEmpty())
+        return parent + QStringLiteral("100");
+    const qint64 last = toCounter(top.right(3), QStringLiteral("类别编号")) + 1;
+    if (last > 999)
+        throw CodeExhausted(QStringLiteral("类别“%1”下的子类别已满（最多到999），无法再增加新类别！").arg(parent));
+    return top.left(top.size() - 3) + QString::number(last);
+}
+
+void FillClassRecord(SharedQuery *dataset)
+{
+    FillClassRecord(MainDb(), dataset->current().integer(QStringLiteral("id")));
+    dataset->refresh();
+}
+
+void FillClassRecord(Database &db, qint64 rowId)
+{
+    Transaction tx(db);
+    const auto row = db.one(QStringLiteral("select gc_key, gc_name from jxc_goodsclass where id = ?"), {rowId});
+    if (!row)
+        return;
+    const QString code = GetNextGoodsClassSn(db, row->text(QStringLiteral("gc_key")));
+    db.exec(QStringLiteral("update jxc_goodsclass set gc_jm = ?, gc_sn = ?, gc_cid = gc_key where id = ?"),
+            {GetPYCodeAnsi(row->text(QStringLiteral("gc_name"))), code, rowId});
+    tx.commit();
+}
+
+void SetClassName(SharedQuery *dataset, const QString &name)
+{
+    SetClassName(MainDb(), dataset->current().integer(QStringLiteral("id")), name);
+    dataset->refresh();
+}
+
+void SetClassName(Database &db, qint64 rowId, const QString &name)
+{
+    db.exec(QStringLiteral("update jxc_goodsclass set gc_name = ?, gc_jm = ? where id = ?"), {name, GetPYCodeAnsi(name), rowId});
+}
+
+QString GetNextGoodsSn(const QString &categoryCode) { return GetNextGoodsSn(MainDb(), categoryCode); }
+
+QString GetNextGoodsSn(Database &db, const QString &categoryCode)
+{
+    QString code = nextGoodsCode(db, categoryCode);
+    // The continuation past a full range can land on a code that a neighbouring
+    // category already uses; never hand out a taken goods code.
+    while (tableHas(db, QStringLiteral("jxc_goods"), QStringLiteral("g_sn"), code)) {
+        bool ok = false;
+        const qint64 v = code.toLongLong(&ok);
+        if (!ok)
+            throw CodeExhausted(QStringLiteral("无法为类别“%1”生成新的商品编号！").arg(categoryCode));
+        code = QString::number(v + 1);
+    }
+    return code;
+}

@@ -1,0 +1,304 @@
+// Combo fillers and default records.
+#include "common/Combos.h"
+
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "common/TextUtil.h"
+#include "database/DataModule.h"
+
+#include <QComboBox>
+#include <QDate>
+
+namespace {
+
+// An order list is column names, commas, blanks and asc/desc only.
+QString orderClause(const QString &orderBy)
+{
+    if (orderBy.trimmed().isEmpty())
+        return {};
+    for (const QChar c : orderBy)
+        if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(',')
+                                    || c == QLatin1Char(' ') || c == QLatin1Char('.'))))
+            throw std::invalid_argument(("invalid order list: " + orderBy).toStdString());
+    return QStringLiteral(" order by ") + orderBy;
+}
+
+bool ownScope() { return IsTrue(OwnScopeOn) && CurRoleSn != AdminRoleSn; }
+
+QString likeContains(const QString &code)
+{
+    QString escaped = code;
+    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    escaped.replace(QLatin1String("%"), QLatin1String("\\%"));
+    escaped.replace(QLatin1String("_"), QLatin1String("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+void addRows(QComboBox *combo, const QString &table, const QString &nameField, const QString &codeField,
+             const QString &orderBy, const QString &where, const Params &params)
+{
+    const Rows rows = MainDb().query(QStringLiteral("select ") + SqlName(nameField) + QStringLiteral(", ") + SqlName(codeField)
+                                         + QStringLiteral(" from ") + SqlName(table) + QLatin1Char(' ') + where + orderClause(orderBy),
+                                     params);
+    for (const Row &r : rows)
+        AddCodedItem(combo, r.text(0), r.text(1));
+}
+
+void addPlainRows(QComboBox *combo, const QString &table, const QString &field, const QString &orderBy)
+{
+    const Rows rows = MainDb().query(QStringLiteral("select ") + SqlName(field) + QStringLiteral(" from ") + SqlName(table) + orderClause(orderBy));
+    for (const Row &r : rows)
+        combo->addItem(r.text(0));
+}
+
+// First row's column of a default-record statement, "" for none.
+QString firstText(Database &db, const QString &sql, const QString &column)
+{
+    const auto row = db.one(sql);
+    return row ? row->text(column) : QString();
+}
+
+QString defaultUser(Database &db, const QString &column)
+{
+    const auto row = db.one(QStringLiteral("select u_sn, u_name from jxc_user where u_name is null or u_name = '' order by id limit 1"));
+    if (row)
+        return row->text(column);
+    return firstText(db, QStringLiteral("select u_sn, u_name from jxc_user order by id limit 1"), column);
+}
+
+QString defaultSupplier(Database &db, const QString &column)
+{
+    const auto row = db.one(QStringLiteral(
+        "select ghs_sn, ghs_name from jxc_ghsxx where ghs_default <> 0 and ghs_forbid = 0 order by id limit 1"));
+    if (row)
+        return row->text(column);
+    return firstText(db, QStringLiteral("select ghs_sn, ghs_name from jxc_ghsxx where ghs_forbid = 0 order by id limit 1"), column);
+}
+
+QString defaultMember(Database &db, const QString &column)
+{
+    const auto row = db.one(QStringLiteral("select hy_sn, hy_name from jxc_hyxx where hy_sn = ? order by id limit 1"), {WalkInMemberSn});
+    if (row)
+        return row->text(column);
+    return firstText(db, QStringLiteral("select hy_sn, hy_name from jxc_hyxx order by id limit 1"), column);
+}
+
+QString wholesaleMember(Database &db, const QString &column)
+{
+    return firstText(db,
+                     QStringLiteral("select a.hy_sn, a.hy_name from jxc_hyxx a, jxc_hyfl b where a.hl_sn = b.hl_sn and "
+                                    "b.hl_pfsp <> 0 order by a.hl_sn, a.hy_sn, a.id limit 1"),
+                     column);
+}
+
+QString defaultWarehouse(Database &db, const QString &column)
+{
+    const auto row = db.one(QStringLiteral("select ck_sn, ck_name from jxc_ckxx where ck_default <> 0 order by id limit 1"));
+    if (row)
+        return row->text(column);
+    return firstText(db, QStringLiteral("select ck_sn, ck_name from jxc_ckxx order by id limit 1"), column);
+}
+
+// The shared query keeps the statement it last held (at start its default one).
+void openList(const QString &name)
+{
+    SharedQuery *q = F_DataModule->query(name);
+    if (!q->isOpen())
+        q->open();
+}
+
+} // namespace
+
+void AddCodedItem(QComboBox *combo, const QString &text, const QString &code)
+{
+    combo->addItem(text, QVariant::fromValue(TMyObject{code}));
+}
+
+QString GetCxComboCode(QComboBox *combo, int index)
+{
+    const QVariant v = combo->itemData(index);
+    return v.canConvert<TMyObject>() ? v.value<TMyObject>().comboS : QString();
+}
+
+QString GetComboCode(QComboBox *combo, int index) { return GetCxComboCode(combo, index); }
+
+void FillAdminCombo(QComboBox *combo, const QString &allText)
+{
+    combo->clear();
+    if (!allText.isEmpty() && CurRoleSn == AdminRoleSn)
+        AddCodedItem(combo, allText, QStringLiteral("-1"));
+    if (ownScope())
+        addRows(combo, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"), QStringLiteral("id"),
+                QStringLiteral("where a_jyt = 0 and a_sn = ?"), {CurAdminSn});
+    else
+        addRows(combo, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"), QStringLiteral("id"),
+                QStringLiteral("where a_jyt = 0"), {});
+}
+
+void FillUserCombo(QComboBox *combo, const QString &flagField, const QString &allText)
+{
+    combo->clear();
+    if (!allText.isEmpty() && (CurRoleSn == AdminRoleSn || !IsTrue(OwnScopeOn)))
+        AddCodedItem(combo, allText, QStringLiteral("-1"));
+    QString where = QStringLiteral("where u_jy = 0");
+    Params params;
+    if (!flagField.isEmpty())
+        where += QStringLiteral(" and ") + SqlName(flagField) + QStringLiteral(" <> 0");
+    if (ownScope()) {
+        where += QStringLiteral(" and (ck_sn = '-1' or ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
+        params << likeContains(CurAdminSn);
+    }
+    addRows(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"), QStringLiteral("id"), where, params);
+}
+
+void FillComboFromTable(QComboBox *combo, const QString &table, const QString &field, const QString &orderBy,
+                        const QString &addBlank, const QString &extraItem)
+{
+    combo->clear();
+    if (addBlank == QLatin1String("1"))
+        combo->addItem(QString());
+    if (!extraItem.isEmpty())
+        combo->addItem(extraItem);
+    addPlainRows(combo, table, field, orderBy);
+}
+
+void FillCxComboFromTable(QComboBox *combo, const QString &table, const QString &field, const QString &orderBy,
+                          const QString &addBlank, const QString &extraItem)
+{
+    combo->clear();
+    if (!extraItem.isEmpty())
+        combo->addItem(extraItem);
+    if (addBlank == QLatin1String("1"))
+        combo->addItem(QString());
+    addPlainRows(combo, table, field, orderBy);
+}
+
+void FillCxComboWithCodes(QComboBox *combo, const QString &table, const QString &nameField, const QString &codeField,
+                          const QString &orderBy, const QString &allText)
+{
+    combo->clear();
+    if (!allText.isEmpty())
+        AddCodedItem(combo, allText, QStringLiteral("-1"));
+    addRows(combo, table, nameField, codeField, orderBy, {}, {});
+}
+
+void FillCxComboWithCodesWhere(QComboBox *combo, const QString &table, const QString &nameField,
+                               const QString &codeField, const QString &orderBy, const QString &where,
+                               const Params &params, const QString &extraText)
+{
+    combo->clear();
+    addRows(combo, table, nameField, codeField, orderBy, where, params);
+    if (!where.isEmpty() && !extraText.isEmpty())
+        AddCodedItem(combo, extraText, QStringLiteral("-1"));
+}
+
+void FillCxComboWithCodesWhereFirst(QComboBox *combo, const QString &table, const QString &nameField,
+                                    const QString &codeField, const QString &orderBy, const QString &where,
+                                    const Params &params, const QString &allText)
+{
+    combo->clear();
+    if (!allText.isEmpty())
+        AddCodedItem(combo, allText, QStringLiteral("-1"));
+    addRows(combo, table, nameField, codeField, orderBy, where, params);
+}
+
+void FillComboWithCodes(QComboBox *combo, const QString &table, const QString &nameField, const QString &codeField,
+                        const QString &orderBy)
+{
+    combo->clear();
+    addRows(combo, table, nameField, codeField, orderBy, {}, {});
+}
+
+void FillWarehouseCombo(QComboBox *combo, const QString &table, const QString &nameField, const QString &codeField,
+                        const QString &orderBy, const QString &where, const Params &params, const QString &allText)
+{
+    combo->clear();
+    if (allText == QLatin1String("所有仓库"))
+        AddCodedItem(combo, allText, QStringLiteral("-1"));
+    addRows(combo, table, nameField, codeField, orderBy, where, params);
+}
+
+void FillSettleModeCombo(QComboBox *combo, const QString &side)
+{
+    combo->clear();
+    AddCodedItem(combo, QStringLiteral("按实付款结算"), QStringLiteral("1"));
+    if (side == QLatin1String("cg"))
+        AddCodedItem(combo, QStringLiteral("余款记入应付帐"), QStringLiteral("2"));
+    else if (side == QLatin1String("xs"))
+        AddCodedItem(combo, QStringLiteral("余款记入应收帐"), QStringLiteral("2"));
+}
+
+QString GetDefaultUserSn() { return GetDefaultUserSn(MainDb()); }
+QString GetDefaultUserName() { return GetDefaultUserName(MainDb()); }
+QString GetDefaultSupplierSn() { return GetDefaultSupplierSn(MainDb()); }
+QString GetDefaultSupplierName() { return GetDefaultSupplierName(MainDb()); }
+QString GetDefaultMemberSn() { return GetDefaultMemberSn(MainDb()); }
+QString GetDefaultMemberName() { return GetDefaultMemberName(MainDb()); }
+QString GetFirstWholesaleMemberSn() { return GetFirstWholesaleMemberSn(MainDb()); }
+QString GetFirstWholesaleMemberName() { return GetFirstWholesaleMemberName(MainDb()); }
+QString GetDefaultWarehouseSn() { return GetDefaultWarehouseSn(MainDb()); }
+QString GetDefaultWarehouseName() { return GetDefaultWarehouseName(MainDb()); }
+QString GetDefaultUserSn(Database &db) { return defaultUser(db, QStringLiteral("u_sn")); }
+QString GetDefaultUserName(Database &db) { return defaultUser(db, QStringLiteral("u_name")); }
+QString GetDefaultSupplierSn(Database &db) { return defaultSupplier(db, QStringLiteral("ghs_sn")); }
+QString GetDefaultSupplierName(Database &db) { return defaultSupplier(db, QStringLiteral("ghs_name")); }
+QString GetDefaultMemberSn(Database &db) { return defaultMember(db, QStringLiteral("hy_sn")); }
+QString GetDefaultMemberName(Database &db) { return defaultMember(db, QStringLiteral("hy_name")); }
+QString GetFirstWholesaleMemberSn(Database &db) { return wholesaleMember(db, QStringLiteral("hy_sn")); }
+QString GetFirstWholesaleMemberName(Database &db) { return wholesaleMember(db, QStringLiteral("hy_name")); }
+QString GetDefaultWarehouseSn(Database &db) { return defaultWarehouse(db, QStringLiteral("ck_sn")); }
+QString GetDefaultWarehouseName(Database &db) { return defaultWarehouse(db, QStringLiteral("ck_name")); }
+
+bool GetTopValue(const QString &table, const QString &field, const QString &where, const Params &params)
+{
+    return GetTopValue(MainDb(), table, field, where, params);
+}
+
+bool GetTopValue(Database &db, const QString &table, const QString &field, const QString &where, const Params &params)
+{
+    const auto row = db.one(QStringLiteral("select ") + SqlName(field) + QStringLiteral(" from ") + SqlName(table) + QLatin1Char(' ')
+                                + where + QStringLiteral(" limit 1"),
+                            params);
+    return row && !row->text(0).isEmpty();
+}
+
+void OpenSupplierList() { openList(QStringLiteral("Q_Ghsxx")); }
+
+void OpenCustomerList() { openList(QStringLiteral("Q_Khxx")); }
+
+void OpenSupplierQuery(const QString &descending)
+{
+    QString sql = QStringLiteral("select * from jxc_ghsxx where ghs_forbid = 0");
+    Params params;
+    if (ownScope()) {
+        sql += QStringLiteral(" and (ck_sn = '-1' or ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
+        params << likeContains(CurAdminSn);
+    }
+    sql += descending == QLatin1String("1") ? QStringLiteral(" order by id desc") : QStringLiteral(" order by id");
+    SharedQuery *q = F_DataModule->query(QStringLiteral("Q_Ghsxx"));
+    q->setSQL(sql, params);
+    q->open();
+}
+
+void OpenCustomerQuery(const QString &descending)
+{
+    QString sql = QStringLiteral("select a.*, b.kt_name as ktname from jxc_khxx a left join jxc_khtype b on a.kt_sn = b.kt_sn "
+                                 "where a.kh_forbid = 0");
+    Params params;
+    if (ownScope()) {
+        sql += QStringLiteral(" and (a.ck_sn = '-1' or a.ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
+        params << likeContains(CurAdminSn);
+    }
+    sql += descending == QLatin1String("1") ? QStringLiteral(" order by a.id desc") : QStringLiteral(" order by a.id");
+    SharedQuery *q = F_DataModule->query(QStringLiteral("Q_Khxx"));
+    q->setSQL(sql, params);
+    q->open();
+}
+
+QString GetWeekdayName() { return GetWeekdayName(QDate::currentDate()); }
+
+QString GetWeekdayName(const QDate &day)
+{
+    static const char *names[] = {"星期一 ", "星期二 ", "星期三 ", "星期四 ", "星期五 ", "星期六 ", "星期日 "};
+    return QString::fromUtf8(names[day.dayOfWeek() - 1]);
+}

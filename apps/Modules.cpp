@@ -1,6 +1,8 @@
 // Registers the module windows of every subsystem with the window registry.
 // Each subsystem adds its register call here when it brings windows.
+#include "shell/ShellWindows.h"
 
 void registerAllModules()
 {
+    registerShellWindows();
 }

@@ -1,0 +1,109 @@
+// Database backups by SQLite's online backup and their pruning.
+#include "shell/DatabaseBackup.h"
+
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "database/DataModule.h"
+#include "platform/AppHome.h"
+#include "platform/SafePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+QString BackupFileName(const QString &accountSet, const QDateTime &moment)
+{
+    return accountSet + moment.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) + QStringLiteral(".DAT");
+}
+
+bool IsBackupFileOf(const QString &fileName, const QString &accountSet)
+{
+    static const QString stamp = QStringLiteral("\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}\\.DAT");
+    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(accountSet) + stamp + QStringLiteral("$"),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(fileName).hasMatch();
+}
+
+bool CopyDatabaseTo(Database &db, const QString &target)
+{
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    sqlite3 *dest = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(part).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr)
+        == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup *b = sqlite3_backup_init(dest, "main", db.handle(), "main");
+        ok = b != nullptr;
+        if (b) {
+            // All pages in one step: the copy is one consistent moment of the database.
+            ok = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+            ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+        }
+    }
+    sqlite3_close(dest);
+    if (ok) {
+        QFile::remove(target);
+        ok = QFile::rename(part, target);
+    }
+    if (!ok)
+        QFile::remove(part);
+    else
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return ok;
+}
+
+QString BackupDatabase(Database &db, const QDateTime &moment)
+{
+    if (BackupOnExit != QLatin1String("1") && BackupAuto != QLatin1String("1")) {
+        // First-time settings: the folder "数据备份" beside the program.
+        const QString folder = AppHome::path(QStringLiteral("数据备份"));
+        const QString lower = folder.toLower();
+        if (lower.contains(QLatin1String("zzinstall")) || lower.contains(QLatin1String("release"))
+            || lower.contains(QLatin1String("debug")))
+            return QString();
+        QDir().mkpath(folder);
+        Transaction tx(db);
+        db.exec(QStringLiteral("delete from jxc_backup"));
+        db.insert(QStringLiteral("jxc_backup"), {{QStringLiteral("back_auto"), 0},
+                                                 {QStringLiteral("back_sj"), 12},
+                                                 {QStringLiteral("back_days"), 15},
+                                                 {QStringLiteral("back_path"), folder + QLatin1Char('/')},
+                                                 {QStringLiteral("back_exit"), 1}});
+        tx.commit();
+    }
+    QString folder = db.text(QStringLiteral("select back_path from jxc_backup"));
+    if (folder.isEmpty())
+        return QString();
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    // The account-set name comes from data: the file stays inside the backup folder.
+    const auto target = SafePath::child(QDir::cleanPath(folder), BackupFileName(CurAccountSetName, moment));
+    if (!target || !CopyDatabaseTo(db, *target))
+        return QString();
+    DeleteBackupFiles(db, folder, moment.date());
+    return *target;
+}
+
+QString backupDatabase() { return BackupDatabase(MainDb()); }
+
+int DeleteBackupFiles(Database &db, const QString &folder, const QDate &today)
+{
+    const int days = db.text(QStringLiteral("select back_days from jxc_backup")).toInt();
+    if (days <= 0)
+        return 0;
+    const QDateTime midnight(today, QTime(0, 0));
+    int deleted = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    for (const QFileInfo &f : files) {
+        if (!IsBackupFileOf(f.fileName(), CurAccountSetName))
+            continue;
+        if (f.lastModified().secsTo(midnight) > qint64(days) * 86400 && QFile::remove(f.absoluteFilePath()))
+            ++deleted;
+    }
+    return deleted;
+}
+
+int deleteBackupFiles(const QString &folder) { return DeleteBackupFiles(MainDb(), folder); }

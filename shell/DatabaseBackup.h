@@ -1,0 +1,31 @@
+// Backups of the open database made by the main window (timer and exit) and the
+// pruning of old backup files, also used by the backup windows.
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class Database;
+
+// <account set><yy_MM_dd_hh_mm_ss>.DAT, e.g. "Storlane25_03_07_14_05_09.DAT".
+QString BackupFileName(const QString &accountSet, const QDateTime &moment);
+// Whether fileName is a backup file of that account set (the name pattern above).
+bool IsBackupFileOf(const QString &fileName, const QString &accountSet);
+
+// A consistent copy of the open database into target through SQLite's online backup,
+// written beside target first and then put in its place (an older file of that name is
+// replaced). The folder is not created. False when the copy failed.
+bool CopyDatabaseTo(Database &db, const QString &target);
+
+// The main window's backupDatabase: writes the first-time backup settings when neither
+// switch is on, then copies the database into the backup folder as
+// CurAccountSetName + moment + ".DAT" and prunes old backups there. Returns the file
+// written, "" when no backup was made (no folder set, a development folder, a failed copy).
+QString BackupDatabase(Database &db, const QDateTime &moment = QDateTime::currentDateTime());
+QString backupDatabase();
+
+// Deletes, in folder, the backup files of CurAccountSetName last written more than
+// back_days days before today's midnight; back_days 0 or empty keeps every file. Files
+// of other names, other account sets included, are never touched. Returns the count.
+int DeleteBackupFiles(Database &db, const QString &folder, const QDate &today = QDate::currentDate());
+int deleteBackupFiles(const QString &folder);

@@ -1,0 +1,50 @@
+// Help page window.
+#include "shell/HelpPage.h"
+
+#include "platform/AppHome.h"
+#include "platform/SafePath.h"
+#include "platform/SystemShell.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+QTextBrowser *ShowHelpPage(const QString &fileName, QWidget *parent)
+{
+    const auto path = SafePath::child(AppHome::dir(), fileName);
+    if (!path)
+        return nullptr;
+    static QHash<QString, QPointer<QDialog>> windows;
+    QPointer<QDialog> &window = windows[fileName];
+    if (!window) {
+        window = new QDialog(parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setObjectName(QStringLiteral("F_Help"));
+        window->resize(900, 640);
+        auto *browser = new QTextBrowser(window);
+        browser->setObjectName(QStringLiteral("helpBrowser"));
+        // Links to web pages go to the desktop's browser; local links stay here.
+        browser->setOpenLinks(false);
+        QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [browser](const QUrl &url) {
+            if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")
+                || url.scheme() == QLatin1String("mailto"))
+                SystemShell::open(url.toString());
+            else
+                browser->setSource(url);
+        });
+        auto *lay = new QVBoxLayout(window);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(browser);
+    }
+    auto *browser = window->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
+    browser->setSearchPaths({AppHome::dir()});
+    browser->setSource(QUrl::fromLocalFile(*path));
+    window->setWindowTitle(browser->documentTitle().isEmpty() ? fileName : browser->documentTitle());
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return browser;
+}

@@ -1,0 +1,78 @@
+// Operator password hashing and the one-time upgrade of clear values.
+#include "shell/OperatorPassword.h"
+
+#include "common/TextUtil.h"
+#include "database/Database.h"
+
+#include <sodium.h>
+#include <stdexcept>
+
+namespace OperatorPassword {
+namespace {
+
+void ensureSodium()
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium could not be initialised");
+}
+
+// The prefixes libsodium writes; a clear password of an older version cannot start so,
+// because the punctuation mapping turns "$" into "￥".
+bool hasHashPrefix(const QString &stored)
+{
+    return stored.startsWith(QLatin1String("$argon2id$")) || stored.startsWith(QLatin1String("$argon2i$"))
+        || stored.startsWith(QLatin1String("$7$"));
+}
+
+} // namespace
+
+QString normalise(const QString &typed) { return SafeNameText(typed.trimmed()); }
+
+QString hash(const QString &normalised)
+{
+    if (normalised.isEmpty())
+        return QString();
+    ensureSodium();
+    const QByteArray utf8 = normalised.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return QString::fromLatin1(out);
+}
+
+bool isHash(const QString &stored) { return hasHashPrefix(stored); }
+
+bool matches(const QString &stored, const QString &normalised)
+{
+    if (stored.isEmpty())
+        return normalised.isEmpty();
+    if (!isHash(stored))
+        return stored == normalised;
+    ensureSodium();
+    const QByteArray s = stored.toLatin1();
+    const QByteArray p = normalised.toUtf8();
+    return crypto_pwhash_str_verify(s.constData(), p.constData(), quint64(p.size())) == 0;
+}
+
+bool confirm(Database &db, const QString &name, const QString &typed)
+{
+    const auto row = db.one(QStringLiteral("select id, a_pwd from jxc_admin where a_name=? order by id"), {name});
+    if (!row)
+        return false;
+    const QString stored = row->text(QStringLiteral("a_pwd"));
+    const QString normalised = normalise(typed);
+    if (!matches(stored, normalised))
+        return false;
+    if (!stored.isEmpty() && !isHash(stored))
+        db.exec(QStringLiteral("update jxc_admin set a_pwd=? where id=?"), {hash(normalised), row->integer(QStringLiteral("id"))});
+    return true;
+}
+
+void store(Database &db, const QString &name, const QString &typed)
+{
+    db.exec(QStringLiteral("update jxc_admin set a_pwd=? where a_name=?"), {hash(normalise(typed)), name});
+}
+
+} // namespace OperatorPassword

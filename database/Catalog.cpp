@@ -244,7 +244,10 @@ QStringList tableNames()
 void registerSeedRows(const QString &table, SeedProvider provider)
 {
     QMutexLocker lock(&extraMutex);
-    extraSeeds().insert(table.toLower(), std::move(provider));
+    if (provider)
+        extraSeeds().insert(table.toLower(), std::move(provider));
+    else
+        extraSeeds().remove(table.toLower());
 }
 
 QVariant seedValue(const ColumnDef &column, const QVariant &value)

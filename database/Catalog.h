@@ -65,7 +65,8 @@ QStringList tableNames();
 
 // Adds rows that another part of the program owns (the report catalogue "jxc_bbgl");
 // they are written after the table's own seed rows whenever the table is created.
-// Register before the first creation; a second call for the table replaces the first.
+// Register before the first creation; a second call for the table replaces the first,
+// an empty provider removes it.
 void registerSeedRows(const QString &table, SeedProvider provider);
 
 // The value a seed text takes in a column of that type (number columns get numbers).

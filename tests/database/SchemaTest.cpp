@@ -19,8 +19,38 @@ protected:
         m_db = Database::openMemory();
         CreateAllTables(*m_db);
     }
+    void TearDown() override { schema::registerSeedRows(QStringLiteral("jxc_bbgl"), nullptr); }
+
     Database &db() { return *m_db; }
     qint64 count(const QString &table) { return db().scalar(QStringLiteral("select count(*) from ") + table).toLongLong(); }
+    Row first(const QString &table) { return db().one(QStringLiteral("select * from ") + table + QStringLiteral(" order by id")).value_or(Row()); }
+
+    // One row of our own in a table, with the not-null columns filled.
+    void addRow(const schema::TableDef &t)
+    {
+        QVector<QPair<QString, QVariant>> values;
+        for (const schema::ColumnDef &c : t.columns)
+            if (c.notNull && !c.isKey() && !c.isBit())
+                values.append({c.name, QStringLiteral("x")});
+        if (values.isEmpty())
+            db().exec(QStringLiteral("insert into ") + t.name + QStringLiteral(" default values"));
+        else
+            db().insert(t.name, values);
+    }
+
+    // Every table as text, row by row, to compare two states of a database.
+    QStringList dump()
+    {
+        QStringList lines;
+        for (const QString &name : schema::tableNames())
+            for (const Row &r : db().query(QStringLiteral("select * from ") + name + QStringLiteral(" order by id"))) {
+                QStringList cells;
+                for (int i = 0; i < r.columnCount(); ++i)
+                    cells << (r.value(i).isNull() ? QStringLiteral("<null>") : r.text(i));
+                lines << name + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+            }
+        return lines;
+    }
 
     std::unique_ptr<Database> m_db;
 };
@@ -33,6 +63,30 @@ QStringList userTables(Database &db)
     return names;
 }
 
+// Checks the rows of a table against its seed rows: same number, in order, every named
+// value as given, every other column NULL (yes/no columns 0).
+void expectSeedRows(Database &db, const schema::TableDef &t)
+{
+    SCOPED_TRACE(t.name.toStdString());
+    const auto seeds = t.seedRows();
+    const Rows rows = db.query(QStringLiteral("select * from ") + t.name + QStringLiteral(" order by id"));
+    ASSERT_EQ(rows.size(), seeds.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].integer(QStringLiteral("id")), i + 1);
+        for (const schema::ColumnDef &c : t.columns) {
+            if (c.isKey())
+                continue;
+            SCOPED_TRACE(c.name.toStdString());
+            QVariant want = c.isBit() ? QVariant(0) : QVariant();
+            for (const auto &[column, value] : seeds[i])
+                if (column == c.name)
+                    want = schema::seedValue(c, value);
+            EXPECT_EQ(rows[i].isNull(c.name), want.isNull());
+            EXPECT_EQ(rows[i].text(c.name), valueText(want, c.isBit()));
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(SchemaTest, CreatesEveryCatalogueTableAndNothingElse)
@@ -40,10 +94,13 @@ TEST_F(SchemaTest, CreatesEveryCatalogueTableAndNothingElse)
     QStringList want = schema::tableNames();
     want.sort();
     EXPECT_EQ(userTables(db()), want);
-    // 157 tables of the list plus the two first-in-first-out layer tables.
+    // The 157 tables of the shop database plus the two first-in-first-out layer tables.
     EXPECT_EQ(want.size(), 159);
-    EXPECT_FALSE(db().tableExists(QStringLiteral("jxc_xsd")));
-    EXPECT_FALSE(db().tableExists(QStringLiteral("jxc_goodsdw")));
+    EXPECT_TRUE(want.contains(QStringLiteral("jxc_rklist")));
+    EXPECT_TRUE(want.contains(QStringLiteral("jxc_cklist")));
+    // Tables that code names but nothing creates stay missing.
+    for (const char *missing : {"jxc_xsd", "jxc_goodsdw", "jxc_goodstm", "jxc_tempspxf2", "jxc_xtzt"})
+        EXPECT_FALSE(db().tableExists(QString::fromLatin1(missing))) << missing;
 }
 
 TEST_F(SchemaTest, ColumnsMatchTheCatalogue)
@@ -55,12 +112,313 @@ TEST_F(SchemaTest, ColumnsMatchTheCatalogue)
         for (int i = 0; i < info.size(); ++i) {
             const schema::ColumnDef &c = t.columns[i];
             SCOPED_TRACE(c.name.toStdString());
-            EXPECT_EQ(info[i].text(QStringLiteral("name")), c.name);
-            EXPECT_EQ(info[i].text(QStringLiteral("type")), c.declared);
-            EXPECT_EQ(info[i].integer(QStringLiteral("notnull")) != 0, !c.nullable());
+            EXPECT_EQ(info[i].text(QStringLiteral("name")).toStdString(), c.name.toStdString());
+            // The engine reports the key's type in capitals.
+            EXPECT_EQ(info[i].text(QStringLiteral("type")).toLower().toStdString(), c.declared.toStdString());
+            if (!c.isKey())
+                EXPECT_EQ(info[i].integer(QStringLiteral("notnull")) != 0, !c.nullable());
             EXPECT_EQ(info[i].integer(QStringLiteral("pk")) != 0, c.isKey());
-            if (c.isBit())
-                EXPECT_EQ(info[i].text(QStringLiteral("dflt_value")), QStringLiteral("0"));
+            EXPECT_EQ(info[i].text(QStringLiteral("dflt_value")).toStdString(), c.isBit() ? "0" : "");
         }
     }
+}
+
+TEST_F(SchemaTest, CatalogueHoldsTheDeclaredTypesAndWidths)
+{
+    const schema::TableDef *goods = schema::findTable(QStringLiteral("JXC_GOODS"));
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->columns.size(), 61);
+    EXPECT_EQ(goods->columns.first().name, QStringLiteral("id"));
+    const schema::ColumnDef *sn = goods->column(QStringLiteral("g_sn"));
+    ASSERT_TRUE(sn);
+    EXPECT_EQ(sn->declared, QStringLiteral("varchar(32)"));
+    EXPECT_EQ(sn->width, 32);
+    EXPECT_TRUE(sn->nullable());
+    EXPECT_EQ(goods->column(QStringLiteral("g_jj"))->declared, QStringLiteral("numeric(28,8)"));
+    EXPECT_TRUE(goods->column(QStringLiteral("g_jy"))->isBit());
+    EXPECT_FALSE(goods->column(QStringLiteral("g_jy"))->nullable());
+    EXPECT_EQ(goods->column(QStringLiteral("g_zdkc"))->declared, QStringLiteral("int"));
+    EXPECT_EQ(schema::findTable(QStringLiteral("jxc_djbz"))->column(QStringLiteral("dj_pl"))->declared, QStringLiteral("integer"));
+    EXPECT_EQ(schema::findTable(QStringLiteral("jxc_goodsremind"))->column(QStringLiteral("gr_note"))->declared, QStringLiteral("text"));
+    // The two columns created not null.
+    EXPECT_FALSE(schema::findTable(QStringLiteral("jxc_hyxx"))->column(QStringLiteral("hy_sn"))->nullable());
+    EXPECT_FALSE(schema::findTable(QStringLiteral("jxc_lsfdxx"))->column(QStringLiteral("fd_sn"))->nullable());
+    // Secret columns hold hashes or ciphertexts.
+    struct Secret { const char *table, *column; };
+    for (const Secret &s : {Secret{"jxc_admin", "a_pwd"}, Secret{"jxc_smscs", "sms_pwd"}, Secret{"jxc_email", "e_sqpwd"},
+                            Secret{"jxc_ftpcs", "ftp_pwd"}, Secret{"jxc_hyxx", "hy_mm"}, Secret{"jxc_xtcs", "cs_key"}})
+        EXPECT_GE(schema::findTable(QString::fromLatin1(s.table))->column(QString::fromLatin1(s.column))->width, 255) << s.column;
+    // The fixed-asset window's two extra columns exist in a new database.
+    EXPECT_TRUE(db().columns(QStringLiteral("jxc_gdzc")).contains(QStringLiteral("zc_nbfl")));
+    EXPECT_TRUE(db().columns(QStringLiteral("jxc_gdzc")).contains(QStringLiteral("zc_ghs")));
+    EXPECT_EQ(schema::findTable(QStringLiteral("jxc_nosuch")), nullptr);
+}
+
+TEST_F(SchemaTest, SecondaryIndexesAreThereAndNotUnique)
+{
+    int total = 0;
+    for (const schema::TableDef &t : schema::allTables())
+        for (const schema::IndexDef &ix : t.indexes) {
+            SCOPED_TRACE(ix.name.toStdString());
+            ++total;
+            const auto row = db().one(QStringLiteral("select name from pragma_index_list(?) where name = ? and \"unique\" = 0"),
+                                      {t.name, ix.name});
+            EXPECT_TRUE(row.has_value());
+        }
+    EXPECT_GT(total, 30);
+    const Rows cols = db().query(QStringLiteral("select name from pragma_index_info('idxgsngoods')"));
+    ASSERT_EQ(cols.size(), 1);
+    EXPECT_EQ(cols[0].text(0), QStringLiteral("g_sn"));
+    const Rows ledger = db().query(QStringLiteral("select name from pragma_index_info('idx_goodslist_goods') order by seqno"));
+    ASSERT_EQ(ledger.size(), 4);
+    EXPECT_EQ(ledger[0].text(0) + ledger[1].text(0) + ledger[2].text(0) + ledger[3].text(0), QStringLiteral("g_snck_sngl_kdrqid"));
+}
+
+TEST_F(SchemaTest, EverySeedRowIsWrittenAsTheCatalogueGivesIt)
+{
+    for (const schema::TableDef &t : schema::allTables())
+        if (t.name != QLatin1String("jxc_kcsp"))
+            expectSeedRows(db(), t);
+}
+
+TEST_F(SchemaTest, BuiltInRecordsCarryTheirCodes)
+{
+    EXPECT_EQ(count(QStringLiteral("jxc_admin")), 1);
+    const Row admin = first(QStringLiteral("jxc_admin"));
+    EXPECT_EQ(admin.text(QStringLiteral("a_name")), QStringLiteral("admin"));
+    EXPECT_EQ(admin.text(QStringLiteral("r_sn")), QStringLiteral("100001"));
+    EXPECT_EQ(admin.text(QStringLiteral("a_pwd")), QString());
+    EXPECT_FALSE(admin.isNull(QStringLiteral("a_pwd")));
+    EXPECT_EQ(admin.text(QStringLiteral("a_pos")), QStringLiteral("True"));
+    EXPECT_EQ(admin.text(QStringLiteral("a_zreoje")), QStringLiteral("0"));
+
+    const Row role = first(QStringLiteral("jxc_role"));
+    EXPECT_EQ(role.text(QStringLiteral("r_sn")), QStringLiteral("100001"));
+    EXPECT_EQ(role.text(QStringLiteral("r_name")), QStringLiteral("系统管理员"));
+    for (const char *group : {"cggl", "xsgl", "kcgl", "wlzk", "tjgl", "rcgl", "qtcz"})
+        EXPECT_EQ(role.text(QString::fromLatin1(group)), QString(60, QLatin1Char('1'))) << group;
+
+    struct Code { const char *table, *column, *name, *want; };
+    for (const Code &c : {Code{"jxc_ckxx", "ck_sn", "ck_name", "主仓库"}, Code{"jxc_ghsxx", "ghs_sn", "ghs_name", "普通供货商"},
+                          Code{"jxc_khxx", "kh_sn", "kh_name", "普通客户"}, Code{"jxc_user", "u_sn", "u_name", "默认员工"},
+                          Code{"jxc_dept", "de_sn", "de_name", "默认部门"}, Code{"jxc_hyfl", "hl_sn", "hl_name", "无卡客户"},
+                          Code{"jxc_hyyh", "hh_sn", "hh_name", "不优惠"}, Code{"jxc_hyxx", "hy_sn", "hy_name", "无卡客户"},
+                          Code{"jxc_company", "c_sn", "c_name", ""}, Code{"jxc_fd", "fd_sn", "fd_name", ""}}) {
+        const Row r = first(QString::fromLatin1(c.table));
+        EXPECT_EQ(r.text(QString::fromLatin1(c.column)), QStringLiteral("100001")) << c.table;
+        if (*c.want)
+            EXPECT_EQ(r.text(QString::fromLatin1(c.name)), QString::fromUtf8(c.want)) << c.table;
+    }
+    // Bound to all warehouses.
+    EXPECT_EQ(first(QStringLiteral("jxc_khxx")).text(QStringLiteral("ck_sn")), QStringLiteral("-1"));
+    EXPECT_EQ(first(QStringLiteral("jxc_hyxx")).text(QStringLiteral("hy_bh")), QStringLiteral("0000"));
+    EXPECT_EQ(first(QStringLiteral("jxc_hyfl")).text(QStringLiteral("hl_zk")), QStringLiteral("1"));
+}
+
+TEST_F(SchemaTest, DiscountGoodsHasAStockRowInEveryWarehouse)
+{
+    const Row goods = first(QStringLiteral("jxc_goods"));
+    EXPECT_EQ(count(QStringLiteral("jxc_goods")), 1);
+    EXPECT_EQ(goods.text(QStringLiteral("g_sn")), QStringLiteral("00000000"));
+    EXPECT_EQ(goods.text(QStringLiteral("g_name")), QStringLiteral("优惠商品"));
+    EXPECT_EQ(goods.text(QStringLiteral("g_jy")), QStringLiteral("True"));
+    EXPECT_EQ(goods.text(QStringLiteral("g_zhxs")), QStringLiteral("1"));
+    EXPECT_TRUE(goods.isNull(QStringLiteral("g_sj1")));
+    EXPECT_EQ(goods.text(QStringLiteral("g_sccs")), QString());
+    EXPECT_FALSE(goods.isNull(QStringLiteral("g_sccs")));
+
+    const Rows stock = db().query(QStringLiteral("select * from jxc_kcsp"));
+    ASSERT_EQ(stock.size(), count(QStringLiteral("jxc_ckxx")));
+    EXPECT_EQ(stock[0].text(QStringLiteral("g_sn")), QStringLiteral("00000000"));
+    EXPECT_EQ(stock[0].text(QStringLiteral("ck_sn")), QStringLiteral("100001"));
+    EXPECT_EQ(stock[0].text(QStringLiteral("kc_sl")), QStringLiteral("0"));
+    EXPECT_EQ(stock[0].text(QStringLiteral("kc_cbj")), QStringLiteral("0"));
+}
+
+TEST_F(SchemaTest, SettingsRowHasEveryDefault)
+{
+    ASSERT_EQ(count(QStringLiteral("jxc_xtcs")), 1);
+    const Row cs = first(QStringLiteral("jxc_xtcs"));
+    for (int i = 0; i < cs.columnCount(); ++i)
+        EXPECT_FALSE(cs.value(i).isNull()) << cs.columnName(i).toStdString();
+    struct Want { const char *column, *text; };
+    for (const Want &w : {Want{"cs_cgdj", "2"}, Want{"cs_xsdj", "0"}, Want{"cs_xgdj", "True"}, Want{"cs_kc", "True"},
+                          Want{"cs_ysdh", "False"}, Want{"cs_cbjs", "2"}, Want{"cs_xsws", "2"}, Want{"cs_hbfh", "￥"},
+                          Want{"cs_posfkws", "2"}, Want{"cs_poshooktoday", "True"}, Want{"cs_xsjgts", "1"},
+                          Want{"cs_employ", "True"}, Want{"cs_activate", "True"}, Want{"cs_activatets", "1"},
+                          Want{"cs_cs013", "True"}, Want{"cs_posrq", "True"}, Want{"cs_cs032", "0"}, Want{"cs_tax", "0"},
+                          Want{"cs_ts", ""}, Want{"cs_employdate", ""}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
+        EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
+}
+
+TEST_F(SchemaTest, RunTimeSeedValuesComeFromTheEditionAndToday)
+{
+    const Row company = first(QStringLiteral("jxc_company"));
+    EXPECT_EQ(company.text(QStringLiteral("c_name")), EditionFirmName);
+    EXPECT_EQ(company.text(QStringLiteral("c_jc")), EditionSoftwareName);
+    EXPECT_EQ(company.text(QStringLiteral("c_tele")), EditionPhone);
+    const Row printer = first(QStringLiteral("jxc_posprint"));
+    EXPECT_EQ(printer.text(QStringLiteral("pp_bt1")), EditionBrand + QStringLiteral("旗舰店"));
+    EXPECT_EQ(printer.text(QStringLiteral("pp_jz1")), QStringLiteral("欢迎使用") + EditionBrand + QStringLiteral("进销存"));
+    EXPECT_EQ(printer.text(QStringLiteral("pp_jz2")), QStringLiteral("管理软件 ") + EditionBrand + QStringLiteral("是专家"));
+    EXPECT_TRUE(printer.isNull(QStringLiteral("pp_kd")));
+    EXPECT_EQ(first(QStringLiteral("jxc_fd")).text(QStringLiteral("fd_name")), EditionBrand + QStringLiteral("旗舰店"));
+    EXPECT_EQ(first(QStringLiteral("jxc_tmdy")).text(QStringLiteral("tm_foot")), EditionBrand + QStringLiteral("软件脚注"));
+
+    const Rows journal = db().query(QStringLiteral("select * from jxc_xjyh order by id"));
+    ASSERT_EQ(journal.size(), 3);
+    const Rows accounts = db().query(QStringLiteral("select yh_name from jxc_yhzh order by id"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(journal[i].text(QStringLiteral("xj_rq")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(journal[i].text(QStringLiteral("xj_kmmc")), accounts[i].text(0));
+        EXPECT_EQ(journal[i].text(QStringLiteral("xj_dlx")), QStringLiteral("期初金额"));
+    }
+    // Texts that end in a blank keep it.
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_mryt where mr_ts like '% '")), QStringLiteral("4"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_hyzdy where hz_name like '% '")), QStringLiteral("6"));
+    EXPECT_EQ(db().text(QStringLiteral("select yh_type from jxc_yhzh where yh_sn='100002'")), QStringLiteral("工行合计 "));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_import where i_tablename='jxc_hyxx'")), QStringLiteral("17"));
+}
+
+struct LengthCase {
+    const char *table, *column;
+    int width;
+    QChar fill;
+};
+class SchemaLengthTest : public SchemaTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(SchemaLengthTest, OverLongTextIsRefusedNotCut)
+{
+    const LengthCase c = GetParam();
+    const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column);
+    db().insert(table, {{column, QString(c.width, c.fill)}});
+    EXPECT_EQ(db().text(QStringLiteral("select length(%1) from %2 order by id desc limit 1").arg(column, table)), QString::number(c.width));
+    try {
+        db().insert(table, {{column, QString(c.width + 1, c.fill)}});
+        FAIL() << "an over-long text was stored";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(column)) << e.text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, SchemaLengthTest,
+                         ::testing::Values(LengthCase{"jxc_goods", "g_sn", 32, QLatin1Char('9')},
+                                           // Widths count characters, not bytes.
+                                           LengthCase{"jxc_goods", "g_name", 128, QChar(0x5546)},
+                                           LengthCase{"jxc_jhd", "j_sn", 16, QLatin1Char('C')},
+                                           LengthCase{"jxc_admin", "a_pwd", 255, QLatin1Char('h')},
+                                           LengthCase{"jxc_khtype", "kt_sn", 8, QLatin1Char('1')}));
+
+TEST_F(SchemaTest, TextComparesIgnoreCaseAndYesNoIsNeverNull)
+{
+    EXPECT_EQ(db().text(QStringLiteral("select g_sn from jxc_goods where g_jm = ?"), {QStringLiteral("yhsp")}), QStringLiteral("00000000"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_admin where a_name = 'ADMIN'")), QStringLiteral("1"));
+
+    const qint64 id = db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_sn"), QStringLiteral("100002")}});
+    EXPECT_EQ(db().text(QStringLiteral("select ck_default from jxc_ckxx where id = ?"), {id}), QStringLiteral("False"));
+    EXPECT_THROW(db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_pos"), QVariant()}}), DatabaseError);
+    EXPECT_THROW(db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_name"), QStringLiteral("x")}}), DatabaseError);
+}
+
+TEST_F(SchemaTest, IdsAreNeverReusedAfterADelete)
+{
+    const qint64 a = db().insert(QStringLiteral("jxc_dw"), {{QStringLiteral("dw_sn"), QStringLiteral("100003")}});
+    db().exec(QStringLiteral("delete from jxc_dw where id = ?"), {a});
+    const qint64 b = db().insert(QStringLiteral("jxc_dw"), {{QStringLiteral("dw_sn"), QStringLiteral("100003")}});
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 4);
+}
+
+TEST_F(SchemaTest, ClearingKeepsMasterDataAndEmptiesTheRest)
+{
+    for (const schema::TableDef &t : schema::allTables())
+        addRow(t);
+    db().exec(QStringLiteral("update jxc_goods set g_kc = 5, ghs_sn = '100009'"));
+
+    ClearBusinessData(db());
+
+    for (const schema::TableDef &t : schema::allTables()) {
+        SCOPED_TRACE(t.name.toStdString());
+        if (t.clearedWithBusinessData) {
+            expectSeedRows(db(), t);
+        } else {
+            const qint64 seeded = t.name == QLatin1String("jxc_kcsp") ? 1 : t.seedRows().size();
+            EXPECT_EQ(count(t.name), seeded + 1);
+        }
+    }
+    // The 25 tables of master data and settings and the two layer tables stay.
+    int kept = 0;
+    for (const schema::TableDef &t : schema::allTables())
+        kept += t.clearedWithBusinessData ? 0 : 1;
+    EXPECT_EQ(kept, 27);
+    EXPECT_EQ(count(QStringLiteral("jxc_rklist")), 1);
+    EXPECT_EQ(count(QStringLiteral("jxc_cklist")), 1);
+    EXPECT_EQ(count(QStringLiteral("jxc_log")), 0);
+    EXPECT_EQ(count(QStringLiteral("jxc_posfont")), 2);
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_goods where g_kc = 0 and ghs_sn = '100001'")), QStringLiteral("2"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_goods where g_sn = '00000000'")), QStringLiteral("1"));
+
+    ClearAllBusinessData(db());
+    EXPECT_EQ(count(QStringLiteral("jxc_kcsp")), 0);
+    EXPECT_EQ(count(QStringLiteral("jxc_hyxx")), 2);
+    EXPECT_EQ(count(QStringLiteral("jxc_rklist")), 1);
+}
+
+TEST_F(SchemaTest, SecondCreateAllGivesTheSameContents)
+{
+    const QStringList before = dump();
+    for (const schema::TableDef &t : schema::allTables())
+        addRow(t);
+    CreateAllTables(db());
+    EXPECT_EQ(dump(), before);
+    // The layers of a wiped database go with its documents.
+    EXPECT_EQ(count(QStringLiteral("jxc_rklist")), 0);
+}
+
+TEST_F(SchemaTest, CreateTableStartsOneTableAfresh)
+{
+    db().insert(QStringLiteral("jxc_dw"), {{QStringLiteral("dw_sn"), QStringLiteral("100003")}});
+    db().insert(QStringLiteral("jxc_ggxh"), {{QStringLiteral("gg_sn"), QStringLiteral("100003")}});
+    CreateTable(db(), QStringLiteral("jxc_dw"));
+    expectSeedRows(db(), *schema::findTable(QStringLiteral("jxc_dw")));
+    EXPECT_EQ(count(QStringLiteral("jxc_ggxh")), 3);
+    EXPECT_EQ(db().insert(QStringLiteral("jxc_dw"), {{QStringLiteral("dw_sn"), QStringLiteral("100003")}}), 3);
+    EXPECT_THROW(CreateTable(db(), QStringLiteral("jxc_nosuch")), DatabaseError);
+}
+
+TEST_F(SchemaTest, RegisteredSeedRowsFollowTheTable)
+{
+    schema::registerSeedRows(QStringLiteral("jxc_bbgl"), [] {
+        return QVector<schema::SeedRow>{{{QStringLiteral("b_sn"), QStringLiteral("100001")}, {QStringLiteral("b_lx"), QStringLiteral("0")},
+                                         {QStringLiteral("b_file"), QStringLiteral("cgjh.fr3")}}};
+    });
+    CreateTable(db(), QStringLiteral("jxc_bbgl"));
+    EXPECT_EQ(db().text(QStringLiteral("select b_file from jxc_bbgl where b_sn = '100001'")), QStringLiteral("cgjh.fr3"));
+    db().insert(QStringLiteral("jxc_bbgl"), {{QStringLiteral("b_sn"), QStringLiteral("100002")}});
+    ClearBusinessData(db());
+    EXPECT_EQ(count(QStringLiteral("jxc_bbgl")), 1);
+}
+
+TEST_F(SchemaTest, FailedCreateAllLeavesTheDatabaseAsItWas)
+{
+    db().insert(QStringLiteral("jxc_dw"), {{QStringLiteral("dw_sn"), QStringLiteral("100003")}});
+    const QStringList before = dump();
+    // A seed row naming a missing column fails the report catalogue midway through.
+    schema::registerSeedRows(QStringLiteral("jxc_bbgl"),
+                             [] { return QVector<schema::SeedRow>{{{QStringLiteral("no_such"), QStringLiteral("1")}}}; });
+    EXPECT_THROW(CreateAllTables(db()), DatabaseError);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(dump(), before);
+    EXPECT_THROW(ClearBusinessData(db()), DatabaseError);
+    EXPECT_EQ(dump(), before);
+}
+
+class SchemaFixtureTest : public DbTest {};
+
+TEST_F(SchemaFixtureTest, FreshTestDatabaseIsComplete)
+{
+    for (const QString &name : schema::tableNames())
+        EXPECT_TRUE(db().tableExists(name)) << name.toStdString();
+    EXPECT_EQ(db().text(QStringLiteral("select a_name from jxc_admin")), QStringLiteral("admin"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_kcsp where g_sn = '00000000'")), QStringLiteral("1"));
 }

@@ -1,0 +1,449 @@
+// Member effects of sales and returns, and the top-up bonus instalments of the sign-in.
+#include "common/MemberEffects.h"
+
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "database/Database.h"
+#include "database/Rounding.h"
+
+#include <QDate>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+// The points settings, as loaded from jxc_jfsz (texts).
+QString moneyPerPointText() { return MoneyPerPoint; }
+bool pointsOn() { return !MoneyPerPoint.isEmpty() && MoneyPerPoint != QLatin1String("0") && MoneyPerPoint.toDouble() != 0; }
+bool pointsOnTopUp() { return PointsRule == QLatin1String("0"); }
+// Only an empty value closes the chain: the column's text is "True" or "False".
+bool referralOn()
+{
+    return !ReferrerPointsOn.isEmpty() && ReferrerPointsOn != QLatin1String("0") && !ReferrerPointsDivisor.isEmpty() &&
+           ReferrerPointsDivisor.toLongLong() != 0;
+}
+
+// "Whole part" of the points rules: truncation toward zero, after the same tiny nudge the
+// rounding uses, so 0.3 / 0.1 counts as 3 and not 2.999….
+qint64 wholePart(double x)
+{
+    const double nudge = x < 0 ? -0.000000001 : 0.000000001;
+    return static_cast<qint64>(std::trunc(x + nudge));
+}
+
+int totalDecimals()
+{
+    bool ok = false;
+    const int n = TotalDecimals.toInt(&ok);
+    return ok ? n : 2;
+}
+
+// A level switch held as text: off only when it reads "0" or "False".
+bool levelAutomatic(const QString &hySj) { return hySj != QLatin1String("0") && hySj != QLatin1String("False"); }
+
+QString dateOnly(const QString &text) { return text.left(10); }
+QDate dateOf(const QString &text) { return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")); }
+QString todayText() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+// Calendar months between two dates, the days ignored (January 31 to February 1 is one).
+int monthsBetween(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    return (to.year() - from.year()) * 12 + to.month() - from.month();
+}
+
+int daysBetween(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    return static_cast<int>(from.daysTo(to));
+}
+
+// The birthday multiple applies: the birthday of the document's year is the document
+// date, or lies within jf_srjfts days around it.
+bool birthdayApplies(const QString &docDate, const QString &birthday)
+{
+    if (BirthdayPointsFactor.isEmpty() || BirthdayPointsFactor == QLatin1String("0") || birthday.size() < 10)
+        return false;
+    const QString thisYear = docDate.left(5) + birthday.mid(5, 5);
+    if (BirthdayPointsMode == QLatin1String("0"))
+        return thisYear == docDate;
+    if (BirthdayPointsMode == QLatin1String("1")) {
+        const QDate d = dateOf(docDate);
+        const int days = BirthdayPointsDays.toInt();
+        const QString from = d.addDays(-days).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString to = d.addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
+        return thisYear >= from && thisYear <= to;
+    }
+    return false;
+}
+
+qint64 applyMultiples(qint64 p, const QString &docDate, const QString &birthday)
+{
+    if (birthdayApplies(docDate, birthday))
+        return p * BirthdayPointsFactor.toLongLong();
+    if (!MultiPointsFactor.isEmpty() && MultiPointsFactor != QLatin1String("0")) {
+        // The window is tested against the posting day, not the document date.
+        const QString today = todayText();
+        if (today >= MultiPointsFrom && today <= MultiPointsTo)
+            return p * MultiPointsFactor.toLongLong();
+    }
+    return p;
+}
+
+// Cash-back of the member's discount rule: hh_yh3 for every full hh_yh2 of the amount.
+double cashBack(Database &db, const QString &ruleSn, qint64 wholeAmount)
+{
+    const auto rule = db.one(QStringLiteral("select hh_yh2, hh_yh3 from jxc_hyyh where hh_sn = ? order by id"), {ruleSn});
+    if (!rule)
+        return 0;
+    const double step = rule->num(QStringLiteral("hh_yh2"));
+    const double credit = rule->num(QStringLiteral("hh_yh3"));
+    if (step == 0 || credit == 0)
+        return 0;
+    return static_cast<double>(wholePart(static_cast<double>(wholePart(wholeAmount / step)) * credit));
+}
+
+QString rangeLevel(Database &db, qint64 total)
+{
+    return db.text(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx <= ? and hl_jfsx >= ? order by id limit 1"),
+                   {total, total});
+}
+
+// The monthly instalment of a "paid at a sale" top-up bonus (mode 2): due once a calendar
+// month has passed since the last one and while more than one instalment is left.
+void payInstalmentAtSale(Database &db, const QString &bill, const QString &member)
+{
+    const QString today = todayText();
+    const QDate now = QDate::currentDate();
+    const Rows rows = db.query(QStringLiteral("select id, gl_djh, hs_myje, hs_zsje, xf_zsrq from jxc_hyxf "
+                                              "where hy_sn = ? and hs_zsfs = 2 and hs_zsje > hs_myje order by id"),
+                               {member});
+    QVector<Row> due;
+    for (const Row &r : rows)
+        if (monthsBetween(dateOf(r.text(QStringLiteral("xf_zsrq"))), now) >= 1)
+            due << r;
+    if (due.isEmpty() || due.first().num(QStringLiteral("hs_myje")) <= 0)
+        return;
+    double paid = 0;
+    for (const Row &r : due) {
+        const double amount = r.num(QStringLiteral("hs_myje"));
+        db.insert(QStringLiteral("jxc_hyxf"),
+                  {{QStringLiteral("gl_djh"), bill},
+                   {QStringLiteral("hy_sn"), member},
+                   {QStringLiteral("xf_rq"), today},
+                   {QStringLiteral("xf_je"), amount},
+                   {QStringLiteral("xf_yhje"), 0},
+                   {QStringLiteral("xf_djq"), 0},
+                   {QStringLiteral("xf_czk"), 0},
+                   {QStringLiteral("xf_xj"), 0},
+                   {QStringLiteral("xf_xyk"), 0},
+                   {QStringLiteral("xf_wxje"), 0},
+                   {QStringLiteral("xf_zfbje"), 0},
+                   {QStringLiteral("xf_zlje"), 0},
+                   {QStringLiteral("a_name"), CurAdminName},
+                   {QStringLiteral("xf_note"), r.text(QStringLiteral("gl_djh")) +
+                                                   QStringLiteral("该单据充值按月消费赠送，本次消费赠送：1个月")},
+                   {QStringLiteral("xf_zt"), bill + QStringLiteral("本月消费到账")},
+                   {QStringLiteral("xf_zsrq"), today},
+                   {QStringLiteral("hs_zsfs"), 0},
+                   {QStringLiteral("hs_myje"), 0},
+                   {QStringLiteral("hs_zsje"), 0}});
+        db.exec(QStringLiteral("update jxc_hyxf set xf_zsrq = ?, hs_zsje = R(hs_zsje - hs_myje, ?) where id = ?"),
+                {today, totalDecimals(), r.value(QStringLiteral("id"))});
+        paid += amount;
+    }
+    db.exec(QStringLiteral("update jxc_hyxx set hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?) where hy_sn = ?"),
+            {paid, totalDecimals(), member});
+    db.exec(QStringLiteral("update jxc_lsxsd set ls_zftype = '1' where gl_djh = ?"), {bill});
+}
+
+struct DocumentSide {
+    QString header, lines, date, qty, amount;
+};
+
+// Points and cash-back of a sale (sign +1) or a return (sign −1); see the two entries.
+void applyPoints(Database &db, const QString &bill, const QString &member, const DocumentSide &side, bool isReturn)
+{
+    const auto m = db.one(QStringLiteral("select hy_zjf, hy_ye, hy_sj, hl_sn, hh_sn, hy_sr from jxc_hyxx where hy_sn = ?"),
+                          {member});
+    if (!m)
+        return;
+    const auto head = db.one(QStringLiteral("select ") + side.date + QStringLiteral(" as doc_date, pos_czk from ") +
+                                 side.header + QStringLiteral(" where gl_djh = ?"),
+                             {bill});
+    if (!head)
+        return;
+    const QString docDate = dateOnly(head->text(QStringLiteral("doc_date")));
+    const double storedValuePaid = head->num(QStringLiteral("pos_czk"));
+    const double remainder = !isReturn && IsTrue(CarryRemainder) ? m->num(QStringLiteral("hy_ye")) : 0;
+
+    // Base amount of ordinary goods (the discount goods line included) and the fixed
+    // points of special goods; a line whose goods record is gone counts as ordinary.
+    const auto sums = db.one(QStringLiteral("select coalesce(sum(case when coalesce(g.g_tssp, 0) <> 0 then l.") + side.qty +
+                                 QStringLiteral(" * coalesce(g.g_tsjf, 0) else 0 end), 0) as special, "
+                                                "coalesce(sum(case when coalesce(g.g_tssp, 0) = 0 then l.") +
+                                 side.amount + QStringLiteral(" else 0 end), 0) as base from ") + side.lines +
+                                 QStringLiteral(" l left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ?"),
+                             {bill});
+    double base = sums->num(QStringLiteral("base"));
+    const qint64 special = wholePart(sums->num(QStringLiteral("special")));
+    // Points on top-up: what stored value paid earned its points at the top-up. A return's
+    // pos_czk is negative when the refund goes to stored value, so adding it leaves that part out.
+    if (pointsOnTopUp())
+        base = isReturn ? base + storedValuePaid : base - storedValuePaid;
+    if (base < 0)
+        base = 0;
+    const qint64 whole = wholePart(base + remainder);
+
+    qint64 points = 0;
+    QString level = m->text(QStringLiteral("hl_sn"));
+    if (pointsOn()) {
+        const double perPoint = moneyPerPointText().toDouble();
+        // A sale truncates, a return rounds: 95 at 10 a point gives 9, and takes back 10.
+        points = isReturn ? static_cast<qint64>(R(whole / perPoint, 0)) : wholePart(whole / perPoint);
+        points = applyMultiples(points, docDate, m->text(QStringLiteral("hy_sr")));
+        points += special;
+        if (referralOn())
+            AddReferrerPoints(db, member, isReturn ? -points : points);
+        const qint64 total = wholePart(m->num(QStringLiteral("hy_zjf"))) + (isReturn ? -points : points);
+        if (levelAutomatic(m->text(QStringLiteral("hy_sj"))))
+            level = GetLevelForPoints(db, total);
+    }
+    if (!isReturn)
+        ModeFlag = QString::number(points);
+
+    // With points switched off the cash-back still has its base: the rule is the member's
+    // own discount and does not depend on the points settings.
+    const double credit = cashBack(db, m->text(QStringLiteral("hh_sn")), whole);
+    const qint64 signedPoints = isReturn ? -points : points;
+    const double storedChange = isReturn ? -storedValuePaid - credit : -storedValuePaid + credit;
+    db.exec(QStringLiteral("update jxc_hyxx set hy_zjf = coalesce(hy_zjf, 0) + ?, hy_jf = coalesce(hy_jf, 0) + ?, "
+                           "hl_sn = ?, hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?) where hy_sn = ?"),
+            {signedPoints, signedPoints, level, storedChange, totalDecimals(), member});
+    db.exec(QStringLiteral("update ") + side.header + QStringLiteral(" set pos_sdjf = ?, pos_jfye = ? where gl_djh = ?"),
+            {points, credit, bill});
+    UpdateSpendRemainder(db, member);
+}
+
+bool memberApplies(Database &db, const QString &member)
+{
+    if (member.isEmpty() || member == WalkInMemberSn)
+        return false;
+    return db.one(QStringLiteral("select id from jxc_hyxx where hy_sn = ?"), {member}).has_value();
+}
+
+} // namespace
+
+void AddReferrerPoints(Database &db, const QString &member, qint64 points)
+{
+    const qint64 divisor = ReferrerPointsDivisor.toLongLong();
+    if (divisor == 0)
+        return;
+    // A chain that leads back to a member already met (the buyer included) would
+    // otherwise run for ever with a divisor of 1.
+    QSet<QString> visited{member.toLower()};
+    QString current = member;
+    for (;;) {
+        const QString referrer = db.text(QStringLiteral("select hy_fsn from jxc_hyxx where hy_sn = ?"), {current});
+        if (referrer.isEmpty() || visited.contains(referrer.toLower()))
+            return;
+        const auto r = db.one(QStringLiteral("select hy_zjf, hy_sj, hl_sn from jxc_hyxx where hy_sn = ?"), {referrer});
+        if (!r)
+            return;
+        visited.insert(referrer.toLower());
+        points = points / divisor; // integer division truncates toward zero
+        QString level = r->text(QStringLiteral("hl_sn"));
+        if (levelAutomatic(r->text(QStringLiteral("hy_sj")))) {
+            const QString inRange = rangeLevel(db, wholePart(r->num(QStringLiteral("hy_zjf"))) + points);
+            if (!inRange.isEmpty())
+                level = inRange;
+        }
+        db.exec(QStringLiteral("update jxc_hyxx set hy_zjf = coalesce(hy_zjf, 0) + ?, hy_jf = coalesce(hy_jf, 0) + ?, "
+                               "hl_sn = ? where hy_sn = ?"),
+                {points, points, level, referrer});
+        if (std::llabs(points) < divisor)
+            return;
+        current = referrer;
+    }
+}
+
+void UpdateSpendRemainder(Database &db, const QString &member)
+{
+    if (!IsTrue(CarryRemainder) || !pointsOn())
+        return;
+    const qint64 perPoint = wholePart(moneyPerPointText().toDouble());
+    if (perPoint == 0) // less than one whole unit of money per point leaves no remainder to carry
+        return;
+    const double spend = db.number(QStringLiteral("select coalesce(hy_zje, 0) from jxc_hyxx where hy_sn = ?"), {member});
+    db.exec(QStringLiteral("update jxc_hyxx set hy_ye = ? where hy_sn = ?"), {wholePart(spend) % perPoint, member});
+}
+
+QString GetLevelForPoints(Database &db, qint64 total)
+{
+    const QString level = rangeLevel(db, total);
+    return level.isEmpty() ? WalkInMemberSn : level;
+}
+
+QString GetMemberLevel(Database &db, const QString &member, qint64 added)
+{
+    const auto m = db.one(QStringLiteral("select hl_sn, hy_sj, hy_zjf from jxc_hyxx where hy_sn = ?"), {member});
+    if (!m)
+        return {};
+    if (IsTrue(m->text(QStringLiteral("hy_sj")))) {
+        const QString level = rangeLevel(db, wholePart(m->num(QStringLiteral("hy_zjf"))) + added);
+        if (!level.isEmpty())
+            return level;
+    }
+    return m->text(QStringLiteral("hl_sn"));
+}
+
+void ApplySaleMemberEffects(Database &db, const QString &bill)
+{
+    const QString member = db.text(QStringLiteral("select kh_sn from jxc_lsxsd where gl_djh = ?"), {bill});
+    if (!memberApplies(db, member))
+        return;
+    payInstalmentAtSale(db, bill, member);
+    applyPoints(db, bill, member, {QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_xsrq"),
+                                   QStringLiteral("ls_sl"), QStringLiteral("ls_zje")},
+                false);
+}
+
+void ApplyReturnMemberEffects(Database &db, const QString &bill)
+{
+    const QString member = db.text(QStringLiteral("select kh_sn from jxc_xsthd where gl_djh = ?"), {bill});
+    if (!memberApplies(db, member))
+        return;
+    applyPoints(db, bill, member, {QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th_xsrq"),
+                                   QStringLiteral("th_sl"), QStringLiteral("th_zje")},
+                true);
+}
+
+// ---------------------------------------------------------------- sign-in instalments
+
+namespace {
+
+struct Instalments {
+    int mode;            // hs_zsfs of the top-up rows
+    int mark;            // hs_zsfs of the instalment rows written
+    const char *unit;    // "个月" or "天"
+    const char *note;    // text after the top-up's number
+    const char *kind;    // xf_zt
+};
+
+// Pays every due instalment of one mode: a row k periods behind gets one row of
+// k instalments, largest k first, as long as k instalments are left.
+void payDue(Database &db, const Instalments &kind, const QString &number, bool months, const QDate &now)
+{
+    const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
+    struct Due {
+        QVariant id;
+        QString topUp, member;
+        double each, left;
+        int periods;
+    };
+    QVector<Due> rows;
+    for (const Row &r : db.query(QStringLiteral("select id, gl_djh, hy_sn, hs_myje, hs_zsje, xf_zsrq from jxc_hyxf "
+                                                "where hs_zsfs = ? and hs_zsje >= hs_myje and hs_myje > 0 order by id"),
+                                 {kind.mode})) {
+        const QDate last = dateOf(r.text(QStringLiteral("xf_zsrq")));
+        const int periods = months ? monthsBetween(last, now) : daysBetween(last, now);
+        if (periods >= 1)
+            rows.push_back({r.value(QStringLiteral("id")), r.text(QStringLiteral("gl_djh")), r.text(QStringLiteral("hy_sn")),
+                            r.num(QStringLiteral("hs_myje")), r.num(QStringLiteral("hs_zsje")), periods});
+    }
+    int n = 0;
+    for (const Due &d : rows)
+        n = std::max(n, d.periods);
+    QVector<bool> paid(rows.size(), false);
+    for (int k = n; k >= 1; --k) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const Due &d = rows[i];
+            if (paid[i] || d.periods < k || d.left + 0.000000001 < k * d.each)
+                continue;
+            paid[i] = true;
+            const double amount = R(k * d.each, totalDecimals());
+            db.insert(QStringLiteral("jxc_hyxf"),
+                      {{QStringLiteral("gl_djh"), number},
+                       {QStringLiteral("hy_sn"), d.member},
+                       {QStringLiteral("xf_rq"), today},
+                       {QStringLiteral("xf_je"), amount},
+                       {QStringLiteral("xf_yhje"), 0},
+                       {QStringLiteral("xf_djq"), 0},
+                       {QStringLiteral("xf_czk"), 0},
+                       {QStringLiteral("xf_xj"), 0},
+                       {QStringLiteral("xf_xyk"), 0},
+                       {QStringLiteral("xf_wxje"), 0},
+                       {QStringLiteral("xf_zfbje"), 0},
+                       {QStringLiteral("xf_zlje"), 0},
+                       {QStringLiteral("a_name"), CurAdminName},
+                       {QStringLiteral("xf_note"), d.topUp + QString::fromUtf8(kind.note) + QString::number(k) +
+                                                       QString::fromUtf8(kind.unit)},
+                       {QStringLiteral("xf_zt"), QString::fromUtf8(kind.kind)},
+                       {QStringLiteral("xf_zsrq"), today},
+                       {QStringLiteral("hs_zsfs"), kind.mark},
+                       {QStringLiteral("hs_myje"), 0},
+                       {QStringLiteral("hs_zsje"), 0}});
+            db.exec(QStringLiteral("update jxc_hyxf set xf_zsrq = ?, hs_zsje = R(hs_zsje - ?, ?) where id = ?"),
+                    {today, amount, totalDecimals(), d.id});
+        }
+    }
+}
+
+// Instalments not taken in time lapse: each period since the last one takes one instalment
+// off what is left, and the date moves to the reference day.
+void forfeit(Database &db, int mode, const QDate &reference, bool months)
+{
+    const QString ref = reference.toString(QStringLiteral("yyyy-MM-dd"));
+    for (const Row &r : db.query(QStringLiteral("select id, hs_myje, xf_zsrq from jxc_hyxf where hs_zsfs = ? and hs_zsje >= hs_myje "
+                                                "order by id"),
+                                 {mode})) {
+        const QDate last = dateOf(r.text(QStringLiteral("xf_zsrq")));
+        const int periods = months ? monthsBetween(last, reference) : daysBetween(last, reference);
+        if (periods < 1)
+            continue;
+        db.exec(QStringLiteral("update jxc_hyxf set hs_zsje = R(hs_zsje - ?, ?), xf_zsrq = ? where id = ?"),
+                {r.num(QStringLiteral("hs_myje")) * periods, totalDecimals(), ref, r.value(QStringLiteral("id"))});
+    }
+    db.exec(QStringLiteral("update jxc_hyxf set hs_zsje = 0 where hs_zsfs = ? and hs_zsje < 0"), {mode});
+}
+
+// The next "XF" number of the day in jxc_hyxf: "XF" + yymmdd + a five-digit counter from
+// 10001, as every document number.
+QString nextTopUpNumber(Database &db, const QDate &day)
+{
+    const QString prefix = QStringLiteral("XF") + day.toString(QStringLiteral("yyMMdd"));
+    const QString last = db.text(QStringLiteral("select max(gl_djh) from jxc_hyxf where substr(gl_djh, 1, 8) = ?"), {prefix});
+    if (last.size() <= 12)
+        return prefix + QStringLiteral("10001");
+    return prefix + QString::number(std::max(10000, last.mid(8, 5).toInt()) + 1);
+}
+
+} // namespace
+
+void GrantMonthlyTopupGifts(Database &db, const QDate &now)
+{
+    try {
+        if (db.number(QStringLiteral("select count(*) from jxc_hyczzs where hs_zsfs > 0")) == 0)
+            return;
+        Transaction tx(db);
+        const QString number = nextTopUpNumber(db, now);
+        if (now.day() >= 10)
+            payDue(db, {1, -1, "个月", "该单据充值按月赠送，本次赠送：", "按月到账"}, number, true, now);
+        forfeit(db, 2, now.addMonths(-1), true);
+        payDue(db, {3, -3, "天", "该单据充值按天赠送，本次赠送：", "按天到账"}, number, false, now);
+        forfeit(db, 4, now.addDays(-1), false);
+        // Crediting: instalments still marked -1/-3 (also those of an earlier run) reach
+        // the stored value once, as their mark moves to -61/-63 in the same transaction.
+        const Rows sums = db.query(QStringLiteral("select hy_sn, sum(xf_je) as total from jxc_hyxf where hs_zsfs in (-1, -3) "
+                                                  "group by hy_sn"));
+        db.exec(QStringLiteral("update jxc_hyxf set hs_zsfs = hs_zsfs - 60 where hs_zsfs in (-1, -3)"));
+        for (const Row &s : sums)
+            db.exec(QStringLiteral("update jxc_hyxx set hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?) where hy_sn = ?"),
+                    {s.num(QStringLiteral("total")), totalDecimals(), s.value(QStringLiteral("hy_sn"))});
+        tx.commit();
+    } catch (...) {
+        // The sign-in goes on; a failed run wrote nothing and the next one pays it.
+    }
+}

@@ -172,6 +172,19 @@ bool alreadyPicked(Database &db, const QString &goods, const QString &billNo, co
 // The operator's scratch rows go (ClearTempSpxf).
 void clearScratch(Database &db, const ReceiptSettings &s);
 
+// Where the line editor writes its line.
+enum class EditorTarget {
+    NewScratch,  // "cgjh_add": a new picker row
+    Scratch,     // "cgjh_modi": the current picker row
+    NewLine,     // "cgjh_new": a new line of the document being keyed
+    Line,        // "cgjh": a line of the document being keyed (its operator kept)
+    PendingLine  // "cgjh_modish": a line of a pending document (the editing operator recorded)
+};
+EditorTarget editorTargetOf(const QString &editFlag);
+// Writes the editor's line; returns the id written (new or existing).
+qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QString &billNo, const QString &goods,
+                      const LineValues &v, const QString &remark, const ReceiptSettings &s);
+
 // Header of the document as keyed in the window.
 struct ReceiptHeader {
     QString billNo;
@@ -251,5 +264,7 @@ struct HeaderChange {
 QString changePendingHeader(Database &db, HeaderChange c, const ReceiptSettings &s);
 // The number a pending receipt gets for a new date.
 QString numberForDate(Database &db, const QString &date);
+// The number the entry tab proposes for a date (drawn over the saved headers).
+QString numberForDateOverHeaders(Database &db, const QString &date);
 
 } // namespace purchasing

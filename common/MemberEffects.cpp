@@ -1,6 +1,7 @@
 // Member effects of sales and returns, and the top-up bonus instalments of the sign-in.
 #include "common/MemberEffects.h"
 
+#include "common/BillNo.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/Database.h"
@@ -409,17 +410,6 @@ void forfeit(Database &db, int mode, const QDate &reference, bool months)
     db.exec(QStringLiteral("update jxc_hyxf set hs_zsje = 0 where hs_zsfs = ? and hs_zsje < 0"), {mode});
 }
 
-// The next "XF" number of the day in jxc_hyxf: "XF" + yymmdd + a five-digit counter from
-// 10001, as every document number.
-QString nextTopUpNumber(Database &db, const QDate &day)
-{
-    const QString prefix = QStringLiteral("XF") + day.toString(QStringLiteral("yyMMdd"));
-    const QString last = db.text(QStringLiteral("select max(gl_djh) from jxc_hyxf where substr(gl_djh, 1, 8) = ?"), {prefix});
-    if (last.size() <= 12)
-        return prefix + QStringLiteral("10001");
-    return prefix + QString::number(std::max(10000, last.mid(8, 5).toInt()) + 1);
-}
-
 } // namespace
 
 void GrantMonthlyTopupGifts(Database &db, const QDate &now)
@@ -428,7 +418,8 @@ void GrantMonthlyTopupGifts(Database &db, const QDate &now)
         if (db.number(QStringLiteral("select count(*) from jxc_hyczzs where hs_zsfs > 0")) == 0)
             return;
         Transaction tx(db);
-        const QString number = nextTopUpNumber(db, now);
+        const QString number = GetNextBillNoForDate(db, QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"),
+                                                    now.toString(QStringLiteral("yyyy-MM-dd")));
         if (now.day() >= 10)
             payDue(db, {1, -1, "个月", "该单据充值按月赠送，本次赠送：", "按月到账"}, number, true, now);
         forfeit(db, 2, now.addMonths(-1), true);

@@ -1,0 +1,434 @@
+// Posting of sales and customer returns, and their two preparations.
+#include "common/PostSale.h"
+
+#include "common/Accounts.h"
+#include "common/CashJournal.h"
+#include "common/Combos.h"
+#include "common/Fifo.h"
+#include "common/Invoice.h"
+#include "common/Ledger.h"
+#include "common/MemberEffects.h"
+#include "common/OperationLog.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "common/TextUtil.h"
+#include "database/Database.h"
+#include "database/Rounding.h"
+
+#include <QDate>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+
+// Header and the three names, by outer joins: a salesperson or member that is gone
+// leaves its name empty and the money and stock are posted all the same. A document
+// whose warehouse or goods are gone cannot be posted: its ledger rows would be lost.
+Row readHeader(Database &db, const QString &billNo, const QString &header, const QString &lines, const QString &dateColumn,
+               const QString &kindName)
+{
+    const auto head = db.one(QStringLiteral("select h.*, h.") + dateColumn +
+                                 QStringLiteral(" as doc_date, coalesce(u.u_name, '') as staff_name, "
+                                                "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name, "
+                                                "c.id as warehouse_id from ") +
+                                 header +
+                                 QStringLiteral(" h left join jxc_user u on u.u_sn = h.u_sn "
+                                                "left join jxc_hyxx m on m.hy_sn = h.kh_sn "
+                                                "left join jxc_ckxx c on c.ck_sn = h.ck_sn where h.gl_djh = ? order by h.id"),
+                             {billNo});
+    if (!head)
+        throw PostingRefused(kindName + billNo + QStringLiteral("不存在，不能审核！"));
+    if (head->isNull(QStringLiteral("warehouse_id")))
+        throw PostingRefused(kindName + billNo + QStringLiteral("的仓库“") + head->text(QStringLiteral("ck_sn")) +
+                             QStringLiteral("”已不存在，不能审核！"));
+    const auto missing = db.one(QStringLiteral("select coalesce(l.g_sn, '') from ") + lines +
+                                    QStringLiteral(" l where l.gl_djh = ? and not exists "
+                                                   "(select 1 from jxc_goods g where g.g_sn = l.g_sn) order by l.id limit 1"),
+                                {billNo});
+    if (missing)
+        throw PostingRefused(kindName + billNo + QStringLiteral("中的商品“") + missing->text(0) +
+                             QStringLiteral("”已不存在，不能审核！"));
+    return *head;
+}
+
+// The first goods record of a code (codes are unique in practice; the first one counts).
+const QString goodsOfLine = QStringLiteral("(select min(g2.id) from jxc_goods g2 where g2.g_sn = l.g_sn)");
+
+void postMoney(Database &db, const Row &h, const QString &billNo, bool isReturn)
+{
+    const QString p = isReturn ? QStringLiteral("th_") : QStringLiteral("ls_");
+    const QString date = h.text(QStringLiteral("doc_date")).left(10);
+    const QString member = h.text(QStringLiteral("kh_sn"));
+    const QString account = h.text(p + QStringLiteral("kmmc"));
+    const double paid = h.num(p + QStringLiteral("sfje"));
+    const double owed = h.num(p + QStringLiteral("yfje"));
+    const bool settleByPaid = h.text(p + QStringLiteral("jsfs")) == QLatin1String("0");
+    // A sale settled by the amount paid owes nothing beyond it; a return books its due.
+    const double due = !isReturn && settleByPaid ? paid : owed;
+
+    CashJournalRow cash;
+    cash.date = date;
+    cash.billNo = billNo;
+    cash.kind = isReturn ? QStringLiteral("顾客退货") : QStringLiteral("商品销售");
+    cash.amount = paid;
+    cash.handler = h.text(QStringLiteral("staff_name"));
+    cash.partnerName = h.text(QStringLiteral("member_name"));
+    cash.partnerSn = member;
+    cash.warehouse = h.text(QStringLiteral("warehouse_name"));
+    cash.account = account;
+    cash.note = h.text(p + QStringLiteral("note"));
+    cash.operatorName = CurAdminName;
+    AddCashJournalRow(db, cash);
+    RecalcAccountBalances(db, account, date);
+
+    AccountRow row;
+    row.partnerSn = member;
+    row.type = QStringLiteral("kh");
+    row.date = date;
+    row.billNo = billNo;
+    row.kindCode = isReturn ? QStringLiteral("XT") : QStringLiteral("XS");
+    row.kindText = isReturn ? QStringLiteral("顾客退货单") : QStringLiteral("商品销售单");
+    row.due = due;
+    row.paid = paid;
+    row.payWay = account;
+    row.note = cash.note;
+    row.handlerSn = h.text(QStringLiteral("u_sn"));
+    row.operatorName = CurAdminName;
+    AddAccountRow(db, row);
+    RecalcBalances(db, member, QStringLiteral("kh"), date);
+
+    if (IsTrue(InvoicesOn)) {
+        InvoiceRow inv;
+        inv.partnerSn = member;
+        inv.type = QStringLiteral("kh");
+        inv.date = date;
+        inv.billNo = billNo;
+        inv.kindCode = row.kindCode;
+        inv.kindText = row.kindText;
+        inv.due = due;
+        inv.paid = paid;
+        inv.invoiced = h.num(p + QStringLiteral("fpje"));
+        inv.invoiceNo = h.text(p + QStringLiteral("fpno"));
+        inv.note = cash.note;
+        inv.handlerSn = row.handlerSn;
+        inv.operatorName = CurAdminName;
+        AddInvoiceRow(db, inv);
+        RecalcInvoiceBalances(db, member, QStringLiteral("kh"), date);
+    }
+}
+
+void snapshot(Database &db, const QString &warehouse, const QString &date)
+{
+    const QString month = date.left(7);
+    InitStockSnapshot(db, month);
+    UpdateStockSnapshot(db, warehouse, month);
+}
+
+void addTotalSpend(Database &db, const QString &member, double amount)
+{
+    db.exec(QStringLiteral("update jxc_hyxx set hy_zje = R(coalesce(hy_zje, 0) + ?, ?) where hy_sn = ?"),
+            {amount, LedgerTotalDecimals(), member});
+}
+
+// The common columns of a sale or return ledger row; the line-specific ones are given
+// by the caller's select.
+const QString ledgerColumns = QStringLiteral(
+    "gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name, gl_dj, gl_sl, gl_zje, gl_lr, gl_dzl, "
+    "u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_kc, gl_pjjj, gl_kczje, gl_checker, "
+    "gl_chkrq, gl_sqsl, gl_sqje, gl_bz, gl_note, gl_tax, gl_taxdj, gl_taxje, gl_je, gl_lsj, gl_cbj, gl_zcb");
+
+} // namespace
+
+void PostSale(Database &db, const QString &billNo)
+{
+    Transaction tx(db);
+    const Row h = readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_xsrq"),
+                             QStringLiteral("销售单"));
+    const QString date = h.text(QStringLiteral("doc_date")).left(10);
+    const QString warehouse = h.text(QStringLiteral("ck_sn"));
+    const QString member = h.text(QStringLiteral("kh_sn"));
+    const int td = LedgerTotalDecimals();
+
+    IncUserSaleCount(db, h.text(QStringLiteral("u_sn")));
+    postMoney(db, h, billNo, false);
+
+    if (IsTrue(SyncCostOnAudit)) {
+        for (const Row &g : db.query(QStringLiteral("select distinct g_sn from jxc_lsxssp where gl_djh = ? order by g_sn"), {billNo})) {
+            const QString goods = g.text(0);
+            const double cost = GetCostPriceAt(db, goods, warehouse, date);
+            db.exec(QStringLiteral("update jxc_lsxssp set ls_cbj = ?, ls_cbj2 = ?, ls_zcb = R(coalesce(ls_sl, 0) * ?, ?) "
+                                   "where gl_djh = ? and g_sn = ?"),
+                    {cost, cost, cost, td, billNo, goods});
+        }
+    }
+    db.exec(QStringLiteral("update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
+                           "from jxc_lsxssp where gl_djh = ?) where gl_djh = ?"),
+            {td, billNo, billNo});
+    db.exec(QStringLiteral("update jxc_lsxssp set id2 = id, ls_qxsl = 0 where gl_djh = ?"), {billNo});
+
+    if (FifoCostingOn()) {
+        DeleteFifoAllocations(db, billNo);
+        for (const Row &l : db.query(QStringLiteral("select id2, g_sn, ls_sl from jxc_lsxssp where gl_djh = ? order by id"), {billNo}))
+            AllocateFifoOut(db, billNo, l.text(QStringLiteral("g_sn")), warehouse, date, l.integer(QStringLiteral("id2")),
+                            QStringLiteral("xs"), l.num(QStringLiteral("ls_sl")));
+    }
+
+    // One "xs" row per line, in line order.
+    db.exec(QStringLiteral("insert into jxc_goodslist (") + ledgerColumns +
+                QStringLiteral(", id2, gl_djh2, gl_qxsl) select 'xs', ?, ?, g.g_sn, coalesce(g.g_name, '') || coalesce(l.t_zp, ''), "
+                               "g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, l.ls_sl, l.ls_zje, "
+                               "R(coalesce(l.ls_je, 0) - coalesce(l.ls_zcb, 0), ?), l.ls_dzl, ?, l.a_name, ?, ?, ?, ?, "
+                               "l.ls_sl, '', 0, 0, coalesce(g.g_pjjj, 0), l.ls_je, ?, ?, 0, 0, l.ls_bz, ?, l.ls_tax, "
+                               "l.ls_taxdj, l.ls_taxje, l.ls_je, l.ls_lsj, l.ls_cbj, l.ls_zcb, l.id2, ?, l.ls_qxsl "
+                               "from jxc_lsxssp l join jxc_goods g on g.id = ") +
+                goodsOfLine + QStringLiteral(" where l.gl_djh = ? order by l.id"),
+            {billNo, h.text(QStringLiteral("ls_xsrq")), td, h.text(QStringLiteral("staff_name")), warehouse,
+             h.text(QStringLiteral("warehouse_name")), member, h.text(QStringLiteral("member_name")), CurAdminName, today(),
+             h.text(QStringLiteral("ls_note")), h.text(QStringLiteral("gl_djh2")), billNo});
+    // The round-off carried by the discount goods is profit or loss as a whole.
+    db.exec(QStringLiteral("update jxc_goodslist set gl_lr = gl_je where gl_djh = ? and gl_flag = 'xs' and g_sn = ?"),
+            {billNo, DiscountGoodsSn});
+
+    // Stock: the book quantity falls by all that was sold, the physical one (and g_kc)
+    // only by what has already been issued; a separate goods issue moves the rest.
+    const int qd = LedgerQtyDecimals();
+    const Rows rows = db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, s.gl_cbj, coalesce(l.ls_cksl, 0) as cksl "
+                                              "from jxc_goodslist s join jxc_lsxssp l on l.gl_djh = s.gl_djh and l.id2 = s.id2 "
+                                              "and l.g_sn = s.g_sn where s.gl_djh = ? and s.gl_flag = 'xs' and s.g_sn <> ? "
+                                              "order by s.id"),
+                               {billNo, DiscountGoodsSn});
+    for (const Row &r : rows) {
+        const QString goods = r.text(QStringLiteral("g_sn"));
+        const double qty = r.num(QStringLiteral("gl_sl"));
+        const double issued = r.num(QStringLiteral("cksl"));
+        const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?), "
+                                                   "kc_sl = R(coalesce(kc_sl, 0) - ?, ?), kc_zsl = R(coalesce(kc_zsl, 0) - ?, ?) "
+                                                   "where ck_sn = ? and g_sn = ?"),
+                                    {qty, qd, issued, qd, qty, qd, warehouse, goods});
+        if (changed == 0)
+            db.insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("kc_sl"), R(-issued, qd)},
+                                                   {QStringLiteral("kc_cbj"), r.num(QStringLiteral("gl_cbj"))},
+                                                   {QStringLiteral("kc_xssl"), R(qty, qd)},
+                                                   {QStringLiteral("g_sn"), goods},
+                                                   {QStringLiteral("ck_sn"), warehouse},
+                                                   {QStringLiteral("kc_zsl"), R(-qty, qd)}});
+        db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
+                               "where g_sn = ?"),
+                {issued, qd, goods});
+        RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("0"));
+    }
+
+    WriteLog(db, QStringLiteral("审核销售单") + billNo + QStringLiteral("，共") + QString::number(rows.size()) +
+                     QStringLiteral("种商品"));
+    snapshot(db, warehouse, date);
+
+    const double due = h.text(QStringLiteral("ls_jsfs")) == QLatin1String("0") ? h.num(QStringLiteral("ls_sfje"))
+                                                                                : h.num(QStringLiteral("ls_yfje"));
+    addTotalSpend(db, member, due);
+    ApplySaleMemberEffects(db, billNo);
+    tx.commit();
+}
+
+void PostSalesReturn(Database &db, const QString &billNo)
+{
+    Transaction tx(db);
+    const Row h = readHeader(db, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th_xsrq"),
+                             QStringLiteral("顾客退货单"));
+    const QString date = h.text(QStringLiteral("doc_date")).left(10);
+    const QString warehouse = h.text(QStringLiteral("ck_sn"));
+    const QString member = h.text(QStringLiteral("kh_sn"));
+    const int td = LedgerTotalDecimals();
+
+    IncUserSaleCount(db, h.text(QStringLiteral("u_sn")));
+    postMoney(db, h, billNo, true);
+
+    db.exec(QStringLiteral("update jxc_xsthd set th_lr = (select R(coalesce(sum(coalesce(th_zcb, 0) - coalesce(th_je, 0)), 0), ?) "
+                           "from jxc_xsthsp where gl_djh = ?) where gl_djh = ?"),
+            {td, billNo, billNo});
+
+    const bool fifo = FifoCostingOn();
+    if (fifo) {
+        db.exec(QStringLiteral("update jxc_xsthsp set id2 = id where gl_djh = ? and coalesce(gl_djh2, '') = ''"), {billNo});
+        DeleteFifoAllocations(db, billNo);
+        for (const Row &l : db.query(QStringLiteral("select g_sn from jxc_xsthsp where gl_djh = ? and coalesce(gl_djh2, '') = '' "
+                                                    "order by id"),
+                                     {billNo}))
+            SetSalesReturnCost(db, billNo, l.text(0), warehouse, date);
+    }
+
+    db.exec(QStringLiteral("insert into jxc_goodslist (") + ledgerColumns +
+                QStringLiteral(") select 'xt', ?, ?, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.th_dj, "
+                               "-l.th_sl, -l.th_zje, R(coalesce(l.th_zcb, 0) - coalesce(l.th_je, 0), ?), l.th_dzl, ?, l.a_name, "
+                               "?, ?, ?, ?, l.th_sl, '', 0, 0, coalesce(g.g_pjjj, 0), 0, ?, ?, 0, 0, l.th_bz, ?, l.th_tax, "
+                               "l.th_taxdj, -l.th_taxje, -l.th_je, 0, l.th_cbj, -l.th_zcb "
+                               "from jxc_xsthsp l join jxc_goods g on g.id = ") +
+                goodsOfLine + QStringLiteral(" where l.gl_djh = ? order by l.id"),
+            {billNo, h.text(QStringLiteral("th_xsrq")), td, h.text(QStringLiteral("staff_name")), warehouse,
+             h.text(QStringLiteral("warehouse_name")), member, h.text(QStringLiteral("member_name")), CurAdminName, today(),
+             h.text(QStringLiteral("th_note")), billNo});
+
+    // A return puts the whole returned quantity back into physical and book stock.
+    const int qd = LedgerQtyDecimals();
+    const Rows rows = db.query(QStringLiteral("select id, g_sn, gl_sl, gl_cbj from jxc_goodslist where gl_djh = ? and gl_flag = 'xt' "
+                                              "order by id"),
+                               {billNo});
+    for (const Row &r : rows) {
+        const QString goods = r.text(QStringLiteral("g_sn"));
+        const double qty = r.num(QStringLiteral("gl_sl")); // negative
+        const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) - ?, ?), "
+                                                   "kc_zsl = R(coalesce(kc_zsl, 0) - ?, ?), kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?) "
+                                                   "where ck_sn = ? and g_sn = ?"),
+                                    {qty, qd, qty, qd, qty, qd, warehouse, goods});
+        if (changed == 0)
+            db.insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("kc_sl"), R(-qty, qd)},
+                                                   {QStringLiteral("kc_cbj"), r.num(QStringLiteral("gl_cbj"))},
+                                                   {QStringLiteral("kc_xssl"), R(qty, qd)},
+                                                   {QStringLiteral("g_sn"), goods},
+                                                   {QStringLiteral("ck_sn"), warehouse},
+                                                   {QStringLiteral("kc_zsl"), R(-qty, qd)}});
+        db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
+                               "where g_sn = ?"),
+                {qty, qd, goods});
+        RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("0"));
+    }
+    WriteLog(db, QStringLiteral("审核顾客退货单") + billNo + QStringLiteral("，共") + QString::number(rows.size()) +
+                     QStringLiteral("种商品"));
+
+    if (fifo) {
+        DeleteFifoLayers(db, billNo);
+        for (const Row &l : db.query(QStringLiteral("select g_sn, th_cbj, th_sl, th_zcb, id2 from jxc_xsthsp where gl_djh = ? "
+                                                    "order by id"),
+                                     {billNo})) {
+            FifoLayer layer;
+            layer.flag = QStringLiteral("xt");
+            layer.billNo = billNo;
+            layer.date = date;
+            layer.goodsSn = l.text(QStringLiteral("g_sn"));
+            layer.warehouseSn = warehouse;
+            layer.price = l.num(QStringLiteral("th_cbj"));
+            layer.qty = l.num(QStringLiteral("th_sl"));
+            layer.amount = l.num(QStringLiteral("th_zcb"));
+            layer.lineId = l.integer(QStringLiteral("id2"));
+            AddFifoLayer(db, layer);
+        }
+    }
+    snapshot(db, warehouse, date);
+    addTotalSpend(db, member, h.num(QStringLiteral("th_yfje")));
+    ApplyReturnMemberEffects(db, billNo);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------- preparations
+
+void SpreadSaleDiscount(Database &db, const QString &billNo, double settled, double due)
+{
+    if (std::abs(settled - due) < 0.000001)
+        return;
+    Transaction tx(db);
+    const int ad = AmountDecimals;
+    if (DifferenceBalanceMode == QLatin1String("1")) {
+        const double d = R(settled - due, ad);
+        const int changed = db.exec(QStringLiteral("update jxc_lsxssp set ls_zje = ?, ls_je = ? where gl_djh = ? and g_sn = ?"),
+                                    {d, d, billNo, DiscountGoodsSn});
+        if (changed == 0) {
+            const QString supplier = GetDefaultSupplierSn(db);
+            db.insert(QStringLiteral("jxc_lsxssp"),
+                      {{QStringLiteral("gl_djh"), billNo},     {QStringLiteral("g_sn"), DiscountGoodsSn},
+                       {QStringLiteral("ls_zje"), d},          {QStringLiteral("ls_je"), d},
+                       {QStringLiteral("ls_dj"), 0},           {QStringLiteral("ls_sl"), 0},
+                       {QStringLiteral("ls_dzl"), 1},          {QStringLiteral("ls_zhje"), 0},
+                       {QStringLiteral("t_zp"), QString()},    {QStringLiteral("ghs_sn"), supplier},
+                       {QStringLiteral("a_name"), CurAdminName}, {QStringLiteral("ls_tax"), 0},
+                       {QStringLiteral("ls_taxdj"), 0},        {QStringLiteral("ls_taxje"), 0},
+                       {QStringLiteral("ls_cksl"), 0},         {QStringLiteral("ls_lsj"), 0},
+                       {QStringLiteral("ls_cbj"), 0},          {QStringLiteral("ls_zcb"), 0},
+                       {QStringLiteral("ls_cbj2"), 0}});
+        }
+        tx.commit();
+        return;
+    }
+    if (DifferenceBalanceMode != QLatin1String("0")) {
+        tx.commit();
+        return;
+    }
+    static const QString sold = QStringLiteral("gl_djh = ? and coalesce(t_zp, '') = '' and ls_sl > 0");
+    const int n = static_cast<int>(db.number(QStringLiteral("select count(*) from jxc_lsxssp where ") + sold, {billNo}));
+    if (n == 0) {
+        tx.commit();
+        return;
+    }
+    double total = due;
+    const auto lineTotal = [&] {
+        return db.number(QStringLiteral("select coalesce(sum(coalesce(ls_zje, 0)), 0) from jxc_lsxssp where gl_djh = ?"), {billNo});
+    };
+    // Prices follow the lowered line amounts (a discount rate of 0 reads as none).
+    const auto reprice = [&](const QString &which, const Params &params) {
+        db.exec(QStringLiteral("update jxc_lsxssp set ls_taxdj = R(ls_zje / (case when coalesce(ls_dzl, 0) = 0 then 1 else ls_dzl end "
+                               "* ls_sl), ?) where ") + which,
+                Params{ad} + params);
+        db.exec(QStringLiteral("update jxc_lsxssp set ls_dj = R(ls_taxdj / (1 + coalesce(ls_tax, 0) / 100.0), ?) where ") + which,
+                Params{ad} + params);
+        db.exec(QStringLiteral("update jxc_lsxssp set ls_je = R(ls_dj * ls_sl, ?), ls_taxje = R(ls_zje - ls_dj * ls_sl, ?) "
+                               "where gl_djh = ? and ls_sl > 0"),
+                {ad, ad, billNo});
+    };
+    if (settled == 0) {
+        db.exec(QStringLiteral("update jxc_lsxssp set ls_zje = 0, ls_je = 0, ls_dj = 0, ls_taxdj = 0, ls_taxje = 0 where gl_djh = ?"),
+                {billNo});
+        total = 0;
+    } else {
+        const double unit = std::pow(10.0, -ad);
+        double r = due - settled;
+        while (r > 0.001) {
+            const double step = R(r / n, ad);
+            const int lowered = step > 0 ? db.exec(QStringLiteral("update jxc_lsxssp set ls_zje = R(ls_zje - ?, ?) where ") + sold +
+                                                       QStringLiteral(" and ls_zje >= ?"),
+                                                   {step, ad, billNo, step})
+                                         : 0;
+            if (lowered > 0) {
+                reprice(sold, {billNo});
+            } else {
+                // The step rounds to nothing or no line can take it: the rest goes off one
+                // unit of the last decimal at a time from the largest sold line, so the
+                // loop ends with the lines at the settled amount.
+                const auto line = db.one(QStringLiteral("select id from jxc_lsxssp where ") + sold +
+                                             QStringLiteral(" and ls_zje >= ? order by ls_zje desc, id limit 1"),
+                                         {billNo, unit});
+                if (!line)
+                    break;
+                db.exec(QStringLiteral("update jxc_lsxssp set ls_zje = R(ls_zje - ?, ?) where id = ?"),
+                        {unit, ad, line->value(0)});
+                reprice(QStringLiteral("id = ?"), {line->value(0)});
+            }
+            total = lineTotal();
+            r = total - settled;
+        }
+    }
+    db.exec(QStringLiteral("update jxc_lsxsd set ls_yfje = ?, ls_sfje = ? where gl_djh = ?"), {total, total, billNo});
+    tx.commit();
+}
+
+void SetSalesReturnCost(Database &db, const QString &billNo, const QString &goodsSn, const QString &warehouseSn,
+                        const QString &date)
+{
+    const QString day = date.left(10);
+    QVariant cost = db.scalar(QStringLiteral("select s.jh_dj from jxc_jhsp s join jxc_jhd h on h.j_sn = s.j_sn "
+                                             "where s.g_sn = ? and h.j_status = 1 and substr(h.j_jhrq, 1, 10) <= ? "
+                                             "order by s.id desc limit 1"),
+                              {goodsSn, day});
+    if (cost.isNull())
+        cost = db.scalar(QStringLiteral("select s.jh_dj from jxc_jhsp s join jxc_jhd h on h.j_sn = s.j_sn "
+                                        "where s.g_sn = ? and h.j_status = 1 and substr(h.j_jhrq, 1, 10) > ? "
+                                        "order by s.id limit 1"),
+                         {goodsSn, day});
+    if (cost.isNull())
+        cost = db.scalar(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn = ? and ck_sn = ? order by id limit 1"),
+                         {goodsSn, warehouseSn});
+    if (cost.isNull())
+        cost = db.scalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? order by id limit 1"), {goodsSn});
+    const double c = cost.toDouble();
+    db.exec(QStringLiteral("update jxc_xsthsp set th_cbj = ?, th_zcb = R(coalesce(th_sl, 0) * ?, ?) where gl_djh = ? and g_sn = ?"),
+            {c, c, LedgerTotalDecimals(), billNo, goodsSn});
+}

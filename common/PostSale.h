@@ -1,0 +1,41 @@
+// Posting of audited sales ("XS", jxc_lsxsd/jxc_lsxssp) and customer returns ("XT",
+// jxc_xsthd/jxc_xsthsp): cash journal, customer account, invoice register, stock ledger
+// with cost and profit, stock balances, goods counters, monthly snapshot, log and the
+// member effects. Also the two preparations: balancing a sale's lines to the amount
+// settled, and costing returned goods under first-in-first-out.
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+class Database;
+
+// The audit cannot post the document (a goods or warehouse record is missing); the text
+// is for the operator. Nothing of the posting remains.
+class PostingRefused : public std::runtime_error {
+public:
+    explicit PostingRefused(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Posts the audited sale. Joins the caller's transaction (the audit's header update), so
+// on any failure nothing of it remains. Leaves in ModeFlag the points the member earned.
+// A missing salesperson or member leaves their names empty; a missing member skips the
+// member effects. Throws PostingRefused when a goods or the warehouse record is missing.
+void PostSale(Database &db, const QString &billNo);
+// Posts the audited customer return, likewise.
+void PostSalesReturn(Database &db, const QString &billNo);
+
+// Makes the sale's lines add up to `settled`: with the discount goods mode (cs_xsjgts
+// "1") the difference goes onto the document's discount goods line; with the spread mode
+// ("0") it is taken off the sold lines step by step and the header's due and paid become
+// the lines' total. Any other mode, or a difference below 0.000001, changes nothing.
+void SpreadSaleDiscount(Database &db, const QString &billNo, double settled, double due);
+
+// Cost of returned goods under first-in-first-out: the latest audited purchase price of
+// the goods up to the date, else the earliest after it, else the warehouse cost, else the
+// goods' average, else 0; written into every line of the return with that goods.
+void SetSalesReturnCost(Database &db, const QString &billNo, const QString &goodsSn, const QString &warehouseSn,
+                        const QString &date);

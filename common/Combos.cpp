@@ -213,7 +213,7 @@ void FillWarehouseCombo(QComboBox *combo, const QString &table, const QString &n
                         const QString &orderBy, const QString &where, const Params &params, const QString &allText)
 {
     combo->clear();
-    if (allText == QLatin1String("所有仓库"))
+    if (allText == QStringLiteral("所有仓库"))
         AddCodedItem(combo, allText, QStringLiteral("-1"));
     addRows(combo, table, nameField, codeField, orderBy, where, params);
 }

@@ -157,7 +157,7 @@ QString AmountToCapital(const QString &amount)
     if (t.endsWith(QLatin1String("00")))
         out += QStringLiteral("整");
     out = sign + out;
-    if (out.isEmpty() || out == QLatin1String("整"))
+    if (out.isEmpty() || out == QStringLiteral("整"))
         out = QStringLiteral("零元整");
     return out;
 }

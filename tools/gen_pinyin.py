@@ -4,7 +4,8 @@
 Source: the Unihan reading list of the Debian package unicode-data
 (/usr/share/unicode/Unihan_Readings.txt.bz2, or a Unihan.zip). Each cell holds up to
 three distinct initial letters of the character's readings, kMandarin first, then
-kHanyuPinlu, kTGHZ2013, kXHC1983 and kHanyuPinyin in their own order. The few
+kHanyuPinlu, kTGHZ2013 and kXHC1983 in their own order; kHanyuPinyin only for
+characters none of these covers. The few
 characters without any Mandarin reading, and the few whose usual search initial is
 not kMandarin's, come from the short lists below.
 
@@ -19,7 +20,10 @@ import unicodedata
 import zipfile
 
 FIRST, LAST = 0x4E00, 0x9FA5
-FIELDS = ["kMandarin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983", "kHanyuPinyin"]
+FIELDS = ["kMandarin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983"]
+# The great dictionary lists every historical reading; it speaks only for characters
+# that the modern sources above do not cover.
+FALLBACK = "kHanyuPinyin"
 
 # No Mandarin reading in Unihan: initial of the Mandarin word the character stands
 # for (units of measure) or of its sound component.
@@ -81,7 +85,7 @@ def main():
             continue
         code, field, value = line.rstrip("\n").split("\t", 2)
         cp = int(code[2:], 16)
-        if FIRST <= cp <= LAST and field in FIELDS:
+        if FIRST <= cp <= LAST and (field in FIELDS or field == FALLBACK):
             values.setdefault(cp, {})[field] = value
 
     cells = []
@@ -89,8 +93,10 @@ def main():
         letters = []
         if cp in FIRST_READING:
             letters.append(FIRST_READING[cp])
-        for field in FIELDS:
-            for r in readings(field, values.get(cp, {}).get(field, "")):
+        own = values.get(cp, {})
+        fields = FIELDS if any(f in own for f in FIELDS[1:]) else FIELDS + [FALLBACK]
+        for field in fields:
+            for r in readings(field, own.get(field, "")):
                 c = initial(r)
                 if c and c not in letters:
                     letters.append(c)

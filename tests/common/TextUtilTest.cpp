@@ -64,3 +64,97 @@ TEST(SqlName, RefusesAnythingButAPlainName)
     EXPECT_THROW(SqlName(QStringLiteral("a; drop table x")), std::invalid_argument);
     EXPECT_THROW(SqlName(QString()), std::invalid_argument);
 }
+
+// The one-statement look-ups and updates on a fresh database.
+#include "common/Session.h"
+#include "platform/AppHome.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+class UtilitiesTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ClearSessionGlobals();
+        CurAdminName = QStringLiteral("li");
+    }
+    void TearDown() override
+    {
+        ClearSessionGlobals();
+        DbTest::TearDown();
+    }
+};
+
+TEST_F(UtilitiesTest, StockQuantityAndStaffCounters)
+{
+    EXPECT_EQ(GetStockQty(QStringLiteral("100001"), QStringLiteral("10010001")), QStringLiteral("0"));
+    db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("ck_sn"), QStringLiteral("100001")}, {QStringLiteral("g_sn"), QStringLiteral("10010001")}, {QStringLiteral("kc_sl"), 12.5}});
+    EXPECT_EQ(GetStockQty(QStringLiteral("100001"), QStringLiteral("10010001")), QStringLiteral("12.5"));
+    EXPECT_EQ(GetStockQty(QStringLiteral("100002"), QStringLiteral("10010001")), QStringLiteral("0"));
+    IncUserPurchaseCount(QStringLiteral("100001"));
+    IncUserSaleCount(QStringLiteral("100001"));
+    IncUserSaleCount(QStringLiteral("100001"));
+    EXPECT_EQ(db().text(QStringLiteral("select u_cgpl || '/' || u_xspl from jxc_user where u_sn = '100001'")), QStringLiteral("1/2"));
+}
+
+TEST_F(UtilitiesTest, AuxiliaryUnitOrTheBaseUnit)
+{
+    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("dw_name"), QStringLiteral("瓶")}, {QStringLiteral("g_zhxs"), 6}});
+    SyncAuxUnit(QStringLiteral("G1")); // no unit table in this database: the base unit
+    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")), QStringLiteral("瓶/1"));
+    db().exec(QStringLiteral("create table jxc_goodsdw (id integer primary key autoincrement, g_sn varchar(32), g_zhxs numeric(28,8), dw_name nvarchar(64))"));
+    db().insert(QStringLiteral("jxc_goodsdw"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("g_zhxs"), 0}, {QStringLiteral("dw_name"), QStringLiteral("箱")}});
+    SyncAuxUnit(QStringLiteral("G1"));
+    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")), QStringLiteral("瓶/1"));
+    db().insert(QStringLiteral("jxc_goodsdw"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("g_zhxs"), 24}, {QStringLiteral("dw_name"), QStringLiteral("件")}});
+    SyncAuxUnit(QStringLiteral("G1"));
+    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")), QStringLiteral("件/24"));
+}
+
+TEST_F(UtilitiesTest, RegionAddedOnceWithCodeAndKey)
+{
+    const double before = db().number(QStringLiteral("select count(*) from jxc_zone"));
+    EnsureZone(QString());
+    EnsureZone(QStringLiteral("省会地区"));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_zone")), before);
+    EnsureZone(QStringLiteral("华东区"));
+    const auto row = db().one(QStringLiteral("select z_sn, z_jm, z_default from jxc_zone where z_name = '华东区'"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(QStringLiteral("z_sn")), QStringLiteral("100004"));
+    EXPECT_EQ(row->text(QStringLiteral("z_jm")), QStringLiteral("HDQ"));
+    EXPECT_EQ(row->text(QStringLiteral("z_default")), QStringLiteral("False"));
+}
+
+TEST_F(UtilitiesTest, ContractAttachmentsGoOnlyInsideTheirFolder)
+{
+    const QString folder = AppHome::ensureFolder(QStringLiteral("jxcht"));
+    QFile(folder + QStringLiteral("/a.pdf")).open(QIODevice::WriteOnly);
+    QFile(homePath() + QStringLiteral("/keep.txt")).open(QIODevice::WriteOnly);
+    db().insert(QStringLiteral("jxc_htgl"), {{QStringLiteral("ht_sn"), QStringLiteral("100001")},
+                                             {QStringLiteral("ht_fujian"), QStringLiteral("a.pdf")},
+                                             {QStringLiteral("ht_fujian2"), QStringLiteral("../keep.txt")},
+                                             {QStringLiteral("ht_fujian3"), QStringLiteral("missing.doc")}});
+    DeleteContract(QStringLiteral("100001"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/a.pdf")));
+    EXPECT_TRUE(QFile::exists(homePath() + QStringLiteral("/keep.txt")));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_htgl")), 0);
+}
+
+TEST_F(UtilitiesTest, ScratchLinesAndShiftRow)
+{
+    db().insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("a_name"), QStringLiteral("li")}});
+    db().insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("a_name"), QStringLiteral("wang")}});
+    ClearTempSpxf();
+    EXPECT_EQ(db().text(QStringLiteral("select group_concat(a_name) from jxc_tempspxf")), QStringLiteral("wang"));
+    StartShiftRecord();
+    const auto shift = db().one(QStringLiteral("select * from jxc_jbgl2"));
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(shift->text(QStringLiteral("a_name")), QStringLiteral("li"));
+    EXPECT_EQ(shift->text(QStringLiteral("jb_xjje")), QStringLiteral("0"));
+    EXPECT_EQ(shift->text(QStringLiteral("jb_begintime")).size(), 19);
+    EXPECT_EQ(CheckBeforeCancel2(QStringLiteral("CJ25030710001")), QStringLiteral("ok"));
+}

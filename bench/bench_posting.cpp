@@ -1,0 +1,131 @@
+// Posting costs on a large ledger: auditing a back-dated 20-line purchase receipt into a
+// ledger of 1,000,000 rows (1,000 goods, one row per goods and day, so each goods' rows
+// lie scattered through the file), and re-running one goods with 100,000 rows.
+#include "common/Ledger.h"
+#include "common/PostPurchase.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "database/Database.h"
+#include "database/Schema.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void settings()
+{
+    QtyDecimals = 2;
+    AmountDecimals = 2;
+    TotalDecimals = QStringLiteral("2");
+    UseFixedCost = QStringLiteral("False");
+    CostMethod = QStringLiteral("0");
+    InvoicesOn = QStringLiteral("False");
+    CurAdminName = QStringLiteral("admin");
+}
+
+const QDate firstDay(2023, 1, 1);
+
+// `goods` goods with `days` receipts each, day by day, every goods on every day.
+std::unique_ptr<Database> makeLedger(const QString &path, int goods, int days)
+{
+    auto db = Database::open(path, true);
+    CreateAllTables(*db);
+    Transaction tx(*db);
+    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                            "insert into jxc_goods (g_sn, g_name, g_pjjj, g_kc, g_cgpl) "
+                            "select printf('%06d', i), 'G' || i, 10, 0, 0 from n"),
+             {goods - 1});
+    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                            "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_zje, "
+                            "ck_sn, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
+                            "select 'cj', 'CJ' || (i / ?), date(?, '+' || (i / ?) || ' days'), printf('%06d', i % ?), "
+                            "10 + (i % 7), 1, 10 + (i % 7), 10 + (i % 7), '100001', 0, 0, 0, 0, 0 from n"),
+             {goods * days - 1, goods, firstDay.toString(Qt::ISODate), goods, goods});
+    db->exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
+                            "select g_sn, '100001', 0, 0, 10, 0 from jxc_goods where g_sn <> '00000000'"));
+    tx.commit();
+    // Bring every running value into its settled state, so a benchmark measures only the
+    // rows its posting changes.
+    const Rows firsts = db->query(QStringLiteral("select min(id) first_id from jxc_goodslist group by g_sn"));
+    Transaction tx2(*db);
+    for (const Row &r : firsts)
+        RecostGoodsLedger(*db, r.integer("first_id"));
+    tx2.commit();
+    return db;
+}
+
+// A 20-line receipt of goods spread over the catalogue, dated `daysBack` days before the
+// last day of the ledger, audited the way the purchase window does it.
+void BM_AuditBackDatedReceipt(benchmark::State &state)
+{
+    settings();
+    const int goods = 1000, days = 1000;
+    QTemporaryDir dir;
+    auto db = makeLedger(dir.path() + QStringLiteral("/jxc.mdb"), goods, days);
+    const QString date = firstDay.addDays(days - 1 - state.range(0)).toString(Qt::ISODate);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString no = QStringLiteral("CJB%1").arg(++n, 6, 10, QLatin1Char('0'));
+        db->insert(QStringLiteral("jxc_jhd"), {{"j_sn", no}, {"ghs_sn", "100001"}, {"ck_sn", "100001"}, {"j_jhrq", date},
+                                               {"j_yfje", 2000.0}, {"j_sfje", 2000.0}, {"u_sn", "100001"},
+                                               {"j_jsfs", 1}, {"j_kmmc", "现金"}, {"j_status", 0}});
+        for (int l = 0; l < 20; ++l)
+            db->insert(QStringLiteral("jxc_jhsp"),
+                       {{"j_sn", no}, {"g_sn", QStringLiteral("%1").arg((n * 37 + l * 50) % goods, 6, 10, QLatin1Char('0'))},
+                        {"jh_dj", 10.0}, {"jh_sl", 10.0}, {"jh_je", 100.0}, {"jh_zje", 100.0}, {"jh_rksl", 10.0},
+                        {"jh_tax", 0.0}, {"jh_taxdj", 10.0}, {"jh_taxje", 0.0}, {"jh_dzl", 1.0}});
+        state.ResumeTiming();
+
+        Transaction tx(*db);
+        db->exec(QStringLiteral("update jxc_jhd set j_status = 1, j_checker = ?, j_chkrq = ? where j_sn = ?"),
+                 {CurAdminName, date, no});
+        PostPurchaseReceipt(*db, no);
+        tx.commit();
+    }
+    state.counters["ledger_rows"] = db->number(QStringLiteral("select count(*) from jxc_goodslist"));
+    state.counters["rows_after_date_per_goods"] = static_cast<double>(state.range(0) + 1);
+}
+BENCHMARK(BM_AuditBackDatedReceipt)->Arg(10)->Arg(500)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Re-running one goods from its first row over 100,000 rows; every row changes, because
+// the first row's quantity alternates between iterations.
+void BM_RerunOneGoods(benchmark::State &state)
+{
+    settings();
+    QTemporaryDir dir;
+    auto db = makeLedger(dir.path() + QStringLiteral("/jxc.mdb"), 1, 100000);
+    const qint64 first = db->number(QStringLiteral("select min(id) from jxc_goodslist"));
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db->exec(QStringLiteral("update jxc_goodslist set gl_sl = ? where id = ?"), {(++n % 2) ? 2.0 : 1.0, first});
+        state.ResumeTiming();
+        Transaction tx(*db);
+        RecostGoodsLedger(*db, first);
+        tx.commit();
+    }
+    state.counters["rows"] = 100000;
+}
+BENCHMARK(BM_RerunOneGoods)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same when nothing changed: the re-run reads the rows and writes none.
+void BM_RerunOneGoodsUnchanged(benchmark::State &state)
+{
+    settings();
+    QTemporaryDir dir;
+    auto db = makeLedger(dir.path() + QStringLiteral("/jxc.mdb"), 1, 100000);
+    const qint64 first = db->number(QStringLiteral("select min(id) from jxc_goodslist"));
+    for (auto _ : state) {
+        Transaction tx(*db);
+        RecostGoodsLedger(*db, first);
+        tx.commit();
+    }
+}
+BENCHMARK(BM_RerunOneGoodsUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();

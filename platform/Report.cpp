@@ -278,9 +278,10 @@ struct Layout {
         for (const auto &v : vars)
             if (v.name.compare(name, Qt::CaseInsensitive) == 0)
                 return v.value;
-        if (const ReportDataset *ds = dataset(bandDs.isEmpty() ? kLinesDataset : bandDs))
+        const QString ownDs = datasetFor(ReportObject{}, bandDs);
+        if (const ReportDataset *ds = dataset(ownDs))
             if (ds->columnIndex(name) >= 0)
-                return fieldValue(bandDs.isEmpty() ? kLinesDataset : bandDs, name, row);
+                return fieldValue(ownDs, name, bandDs.isEmpty() ? -1 : row);
         if (name.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
             return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         if (name.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0)
@@ -288,9 +289,20 @@ struct Layout {
         return QString(); // a name nobody set prints as nothing
     }
 
+    // The dataset a field without one reads: its band's, else the one the data band repeats for.
+    QString datasetFor(const ReportObject &o, const QString &bandDs) const
+    {
+        if (!o.dataset.isEmpty())
+            return o.dataset;
+        if (!bandDs.isEmpty())
+            return bandDs;
+        const ReportBand *master = t.band(BandKind::MasterData);
+        return master ? master->datasetName() : kLinesDataset;
+    }
+
     QString aggregate(const ReportObject &o, const QString &bandDs) const
     {
-        const ReportDataset *ds = dataset(o.dataset.isEmpty() ? bandDs : o.dataset);
+        const ReportDataset *ds = dataset(datasetFor(o, bandDs));
         if (!ds)
             return o.aggregate == QLatin1String("count") ? QStringLiteral("0") : QString();
         if (o.aggregate == QLatin1String("count")) {
@@ -343,8 +355,8 @@ struct Layout {
                 d.text = aggregate(o, bandDs);
             else
                 d.text = formatDecimals(
-                    fieldValue(o.dataset.isEmpty() ? bandDs : o.dataset, o.field,
-                               o.dataset.isEmpty() || o.dataset.compare(bandDs, Qt::CaseInsensitive) == 0 ? row : -1),
+                    fieldValue(datasetFor(o, bandDs), o.field,
+                               !bandDs.isEmpty() && datasetFor(o, bandDs).compare(bandDs, Qt::CaseInsensitive) == 0 ? row : -1),
                     o.decimals);
             break;
         case ObjectKind::Image:

@@ -1,8 +1,10 @@
 // Registers the module windows of every subsystem with the window registry.
 // Each subsystem adds its register call here when it brings windows.
 #include "shell/ShellWindows.h"
+#include "shell/TF_Bbsj.h"
 
 void registerAllModules()
 {
     registerShellWindows();
+    registerReportWindows();
 }

@@ -3,6 +3,7 @@
 
 #include "common/BillNo.h"
 #include "common/CashJournal.h"
+#include "common/Combos.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
 #include "common/Session.h"
@@ -148,15 +149,13 @@ void postSettlement(Database &db, const QString &billNo, const SettlementSide &s
 
         // The write-off shows in the goods ledger as a round-off of the discount goods;
         // it moves no stock, so no re-run follows.
-        const auto wh = db.one(QStringLiteral("select ck_sn, ck_name from jxc_ckxx "
-                                              "order by case when ck_default <> 0 then 0 else 1 end, id limit 1"));
         db.insert(QStringLiteral("jxc_goodslist"),
                   {{"gl_flag", side.ledgerFlag}, {"gl_djh", M}, {"gl_kdrq", D}, {"g_sn", DiscountGoodsSn},
                    {"g_name", QStringLiteral("优惠商品")}, {"g_jm", QStringLiteral("YHSP")}, {"dw_name", QString()},
                    {"gl_dj", 0.0}, {"gl_sl", 0.0}, {"gl_zje", -roundOff}, {"gl_je", -roundOff},
                    {"gl_lr", side.collection ? -roundOff : 0.0}, {"gl_dzl", 1.0}, {"u_name", handlerName},
-                   {"a_name", main.operatorName}, {"ck_sn", wh ? wh->text("ck_sn") : QString()},
-                   {"ck_name", wh ? wh->text("ck_name") : QString()}, {"ghs_sn", partner}, {"ghs_name", partnerName},
+                   {"a_name", main.operatorName}, {"ck_sn", GetDefaultWarehouseSn(db)},
+                   {"ck_name", GetDefaultWarehouseName(db)}, {"ghs_sn", partner}, {"ghs_name", partnerName},
                    {"gg_name", QString()}, {"color_name", QString()}, {"gl_sysl", 0.0}, {"gl_dqkc", 0.0},
                    {"gl_kc", 0.0}, {"gl_pjjj", 0.0}, {"gl_kczje", 0.0}, {"gl_sqsl", 0.0}, {"gl_sqje", 0.0},
                    {"gl_tax", 0.0}, {"gl_taxdj", 0.0}, {"gl_taxje", 0.0}, {"gl_lsj", 0.0}, {"gl_cbj", 0.0},

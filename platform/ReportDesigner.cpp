@@ -663,13 +663,20 @@ ObjectDialog::ObjectDialog(const ReportObject &object, QWidget *parent) : QDialo
     m_aggregate = new QComboBox(this);
     m_aggregate->addItems({QStringLiteral("无"), QStringLiteral("合计"), QStringLiteral("计数")});
     m_aggregate->setCurrentIndex(object.aggregate == QLatin1String("sum") ? 1 : object.aggregate == QLatin1String("count") ? 2 : 0);
-    if (isField) {
+    m_hideEmpty = new QCheckBox(QStringLiteral("值为空时不打印"), this);
+    m_hideEmpty->setChecked(object.hideEmpty);
+    if (isField || isText)
         form->addRow(QStringLiteral("小数位数："), m_decimals);
-        form->addRow(QStringLiteral("统计："), m_aggregate);
-    } else {
+    else
         m_decimals->hide();
+    if (isField)
+        form->addRow(QStringLiteral("统计："), m_aggregate);
+    else
         m_aggregate->hide();
-    }
+    if (isText)
+        form->addRow(QString(), m_hideEmpty);
+    else
+        m_hideEmpty->hide();
     m_symbology = new QComboBox(this);
     m_symbology->addItem(QStringLiteral("Code 128"), QStringLiteral("code128"));
     m_symbology->addItem(QStringLiteral("Code 39"), QStringLiteral("code39"));
@@ -709,6 +716,7 @@ ReportObject ObjectDialog::result() const
     o.frame = m_frame->text().trimmed().toLower();
     o.lineWidth = m_lineWidth->value();
     o.decimals = m_decimals->value();
+    o.hideEmpty = m_hideEmpty->isChecked();
     o.aggregate = m_aggregate->currentIndex() == 1 ? QStringLiteral("sum")
                   : m_aggregate->currentIndex() == 2 ? QStringLiteral("count") : QString();
     o.symbology = m_symbology->currentData().toString();

@@ -109,7 +109,7 @@ private:
     QDoubleSpinBox *m_x, *m_y, *m_w, *m_h, *m_size, *m_lineWidth;
     QSpinBox *m_decimals;
     QComboBox *m_align, *m_aggregate, *m_symbology;
-    QCheckBox *m_bold, *m_wrap, *m_showText;
+    QCheckBox *m_bold, *m_wrap, *m_showText, *m_hideEmpty;
 };
 
 } // namespace report

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGraphicsView>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace report;
@@ -372,3 +373,50 @@ TEST_F(ReportTest, CatalogueHasTheBuiltInRowsInOrder)
     EXPECT_STREQ(c.at(27).sn, "200007");
     EXPECT_EQ(catalogCategories().at(6), QStringLiteral("系统设置"));
 }
+
+// Every shipped template loads and prints a bill of sample lines on clean pages.
+class ShippedTemplateTest : public ReportTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(ShippedTemplateTest, LoadsAndPrintsSampleLines)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    Report r;
+    ASSERT_TRUE(r.loadFromFile(sourcePath(QStringLiteral("resources/report/")) + name + QStringLiteral(".json"))) << r.loadError().toStdString();
+    const ReportTemplate &t = r.reportTemplate();
+    ASSERT_NE(t.band(BandKind::MasterData), nullptr);
+    // Sample values for every variable and field the template names.
+    ReportDataset d;
+    for (const ReportBand &b : t.bands)
+        for (const ReportObject &o : b.objects) {
+            if (!o.field.isEmpty() && !d.columns.contains(o.field))
+                d.columns << o.field;
+            static const QRegularExpression re(QStringLiteral("\\[([A-Za-z_][A-Za-z0-9_]*)\\]"));
+            for (auto it = re.globalMatch(o.text); it.hasNext();) {
+                const QString v = it.next().captured(1);
+                if (v != QLatin1String("Page") && v != QLatin1String("TotalPages") && v != QLatin1String("Line"))
+                    r.setVariable(v, v == QLatin1String("comName") ? QStringLiteral("星辰商贸有限公司") : QStringLiteral("示例") + v);
+            }
+        }
+    for (int i = 1; i <= 8; ++i) {
+        QStringList row;
+        for (const QString &c : d.columns)
+            row << (c == QLatin1String("g_name") ? QStringLiteral("示例商品%1 康师傅红烧牛肉面").arg(i) : QString::number(i * 1.5));
+        d.rows << row;
+    }
+    r.setDataset(kLinesDataset, d);
+    const ReportDocument doc = r.prepare();
+    ASSERT_EQ(doc.pages.size(), 1);
+    const QStringList texts = doc.texts();
+    EXPECT_TRUE(texts.join(QString()).contains(QStringLiteral("示例商品8"))) << name.toStdString();
+    // Nothing is placed outside the paper.
+    for (const DrawItem &i : doc.pages.first().items) {
+        EXPECT_GE(i.rect.left(), -0.01) << name.toStdString();
+        EXPECT_LE(i.rect.right(), t.pageWidth + 0.01) << name.toStdString();
+    }
+    QDir().mkpath(buildPath(QStringLiteral("templates")));
+    pageImage(doc.pages.first(), 80).save(buildPath(QStringLiteral("templates/")) + name + QStringLiteral(".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bills, ShippedTemplateTest,
+                         ::testing::Values("cgjh", "cgjh2", "cgth", "cgth2", "spxs", "spxs2", "spxs4", "xsth", "xsth2", "xsth4",
+                                           "kcdbd", "kcdbd2", "posxp", "posxp58"));

@@ -2,7 +2,9 @@
 // kinds (post, cancel, and every book is back but for what the cancellation leaves).
 #include "PostSaleTest.h"
 
+#include "common/Accounts.h"
 #include "common/CancelAudit.h"
+#include "common/CashJournal.h"
 #include "common/Ledger.h"
 #include "common/PostSale.h"
 #include "common/Session.h"
@@ -249,6 +251,38 @@ TEST_F(RoundTrip, Sale)
     EXPECT_EQ(text(diff), text(expected));
     EXPECT_DOUBLE_EQ(member(QStringLiteral("M1"), QStringLiteral("hy_zhje")), storedBefore + 10); // the instalment
     EXPECT_EQ(status(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_status")), QStringLiteral("0"));
+    // Fields the posting wrote onto the document stay as they are.
+    const auto doc = db().one(QStringLiteral("select * from jxc_lsxsd where gl_djh = 'XS0005'"));
+    EXPECT_GT(doc->num(QStringLiteral("pos_sdjf")), 0);
+    EXPECT_EQ(doc->text(QStringLiteral("ls_zftype")), QStringLiteral("1"));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = 'XS0005' and id2 = id")), 3);
+}
+
+TEST_F(RoundTrip, SaleTakesItsCollectionAlong)
+{
+    SaleHead h;
+    h.member = QStringLiteral("M1");
+    h.paid = 0;
+    sell(QStringLiteral("XS0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 3, 10, 5}}, h);
+    // A collection of this sale's debt, posted against it.
+    db().insert(QStringLiteral("jxc_ysyfk_dj"), {{"gl_djh", QStringLiteral("SK0001")}, {"k_rq", QStringLiteral("2025-03-12")},
+                                                 {"k_fkfs", QStringLiteral("工行帐号")}, {"k_sfje", 30}, {"k_yfje", 0}, {"k_qcje", 0},
+                                                 {"k_yhje", 0}, {"k_mlje", 0}, {"k_flag", 1}, {"k_type", QStringLiteral("kh")},
+                                                 {"k_djlx", QStringLiteral("SK")}, {"k_djtxt", QStringLiteral("单据收款")},
+                                                 {"gl_djh2", QStringLiteral("XS0005")}, {"k_ghskh", QStringLiteral("M1")},
+                                                 {"u_sn", QStringLiteral("100001")}, {"k_check", 0}});
+    {
+        Transaction tx(db());
+        PostCustomerReceipt(db(), QStringLiteral("SK0001"));
+        tx.commit();
+    }
+    ASSERT_EQ(db().number(QStringLiteral("select count(*) from jxc_xjyh where gl_djh = 'SK0001'")), 1);
+    CancelSaleAudit(db(), QStringLiteral("XS0005"));
+    EXPECT_EQ(CancelAuditResult, QStringLiteral("ok"));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_xjyh where gl_djh = 'SK0001'")), 0);
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh2 = 'XS0005'")), 0);
+    EXPECT_EQ(GetAccountBalance(db(), QStringLiteral("工行帐号")), QStringLiteral("0"));
+    EXPECT_EQ(GetCurrentBalance(db(), QStringLiteral("M1"), QStringLiteral("kh")), QStringLiteral("16"));
 }
 
 TEST_F(RoundTrip, SalesReturn)

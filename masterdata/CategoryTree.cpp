@@ -1,0 +1,168 @@
+// The goods category tree.
+#include "masterdata/CategoryTree.h"
+
+#include "database/DataModule.h"
+#include "masterdata/GoodsData.h"
+#include "platform/Messages.h"
+
+#include <QContextMenuEvent>
+#include <QHash>
+#include <QMenu>
+#include <QStyle>
+
+namespace {
+enum Roles { KeyRole = Qt::UserRole + 1, SnRole, CidRole };
+}
+
+CategoryTree::CategoryTree(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    m_popup = new QMenu(this);
+    m_create = m_popup->addAction(QStringLiteral("创建类别"), this, &CategoryTree::createCategory);
+    m_rename = m_popup->addAction(QStringLiteral("重命名"), this, &CategoryTree::renameCurrent);
+    m_delete = m_popup->addAction(QStringLiteral("删除类别"), this, &CategoryTree::deleteCurrent);
+    connect(m_popup, &QMenu::aboutToShow, this, [this] {
+        const bool root = currentKey() == goods::RootClassKey;
+        m_rename->setEnabled(!root);
+        m_delete->setEnabled(!root);
+    });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] { markCurrent(); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit categoryChosen(); });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
+        if (!m_loading)
+            finishRename(item->data(0, KeyRole).toInt(), item->text(0));
+    });
+}
+
+void CategoryTree::reload()
+{
+    const int keep = currentKey();
+    m_loading = true;
+    clear();
+    SharedQuery *q = F_DataModule->query(QStringLiteral("Q_GoodsClass"));
+    q->setSQL(QStringLiteral("select * from jxc_goodsclass order by gc_sn, gc_key"));
+    q->open();
+    QHash<int, QTreeWidgetItem *> byKey;
+    QVector<QPair<int, QTreeWidgetItem *>> pending;
+    for (const Row &r : q->rows()) {
+        auto *item = new QTreeWidgetItem(QStringList{r.text(QStringLiteral("gc_name"))});
+        const int key = int(r.integer(QStringLiteral("gc_key")));
+        item->setData(0, KeyRole, key);
+        item->setData(0, SnRole, r.text(QStringLiteral("gc_sn")));
+        item->setData(0, CidRole, int(r.integer(QStringLiteral("gc_cid"))));
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        byKey.insert(key, item);
+        pending << qMakePair(int(r.integer(QStringLiteral("gc_pid"))), item);
+    }
+    for (const auto &p : pending) {
+        if (QTreeWidgetItem *parentItem = byKey.value(p.first); parentItem && parentItem != p.second)
+            parentItem->addChild(p.second);
+        else
+            addTopLevelItem(p.second);
+    }
+    m_count = byKey.size();
+    const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
+    for (QTreeWidgetItem *item : std::as_const(byKey))
+        item->setIcon(0, item->childCount() > 0 ? folder : leaf);
+    expandAll();
+    m_loading = false;
+    if (!selectKey(keep) && topLevelItemCount() > 0)
+        setCurrentItem(topLevelItem(0));
+}
+
+int CategoryTree::currentKey() const { return currentItem() ? currentItem()->data(0, KeyRole).toInt() : 0; }
+QString CategoryTree::currentSn() const { return currentItem() ? currentItem()->data(0, SnRole).toString() : QString(); }
+int CategoryTree::currentCid() const { return currentItem() ? currentItem()->data(0, CidRole).toInt() : 0; }
+QString CategoryTree::currentName() const { return currentItem() ? currentItem()->text(0) : QString(); }
+
+bool CategoryTree::selectKey(int key)
+{
+    if (key == 0)
+        return false;
+    QTreeWidgetItemIterator it(this);
+    for (; *it; ++it)
+        if ((*it)->data(0, KeyRole).toInt() == key) {
+            setCurrentItem(*it);
+            return true;
+        }
+    return false;
+}
+
+void CategoryTree::selectSecond()
+{
+    QTreeWidgetItemIterator it(this);
+    QTreeWidgetItem *first = *it;
+    if (!first)
+        return;
+    ++it;
+    setCurrentItem(*it ? *it : first);
+}
+
+void CategoryTree::markCurrent()
+{
+    QTreeWidgetItemIterator it(this);
+    m_loading = true;
+    for (; *it; ++it) {
+        QFont f = (*it)->font(0);
+        f.setBold(*it == currentItem());
+        (*it)->setFont(0, f);
+    }
+    m_loading = false;
+}
+
+void CategoryTree::createCategory()
+{
+    if (!m_createEnabled || !currentItem())
+        return;
+    const auto result = goods::createCategory(MainDb(), currentKey());
+    if (!result.ok) {
+        if (!result.message.isEmpty())
+            Messages::info(result.message);
+        return;
+    }
+    reload();
+    selectKey(result.key);
+    emit categoriesChanged();
+}
+
+void CategoryTree::renameCurrent()
+{
+    if (!currentItem() || currentKey() == goods::RootClassKey)
+        return;
+    editItem(currentItem(), 0);
+}
+
+void CategoryTree::finishRename(int key, const QString &name)
+{
+    if (key == 0 || key == goods::RootClassKey)
+        return;
+    goods::renameCategory(MainDb(), key, name);
+    emit categoriesChanged();
+}
+
+void CategoryTree::deleteCurrent()
+{
+    if (!currentItem())
+        return;
+    const QString refusal = goods::categoryDeleteRefusal(MainDb(), currentKey());
+    if (!refusal.isEmpty()) {
+        Messages::info(refusal);
+        return;
+    }
+    if (currentKey() == goods::RootClassKey)
+        return;
+    if (!Messages::ask(QStringLiteral("您确定要删除当前类别吗?")))
+        return;
+    goods::deleteCategory(MainDb(), currentKey());
+    reload();
+    emit categoriesChanged();
+}
+
+void CategoryTree::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (QTreeWidgetItem *item = itemAt(event->pos()))
+        setCurrentItem(item);
+    m_popup->exec(event->globalPos());
+}

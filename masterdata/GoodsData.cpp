@@ -1,0 +1,250 @@
+// Goods records and the category tree.
+#include "masterdata/GoodsData.h"
+
+#include "common/BillNo.h"
+#include "common/Combos.h"
+#include "common/Ledger.h"
+#include "common/Pinyin.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "common/TextUtil.h"
+#include "database/Database.h"
+#include "database/Rounding.h"
+#include "platform/SafePath.h"
+
+#include <QDate>
+
+namespace goods {
+
+namespace {
+// A category may receive children only while its code is shorter than this.
+constexpr int MaxClassCodeLength = 16;
+
+int totalDecimals()
+{
+    bool ok = false;
+    const int t = TotalDecimals.toInt(&ok);
+    return ok ? t : LedgerTotalDecimals();
+}
+} // namespace
+
+ClassResult createCategory(Database &db, int parentKey)
+{
+    ClassResult result;
+    const auto parent = db.one(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key = ?"), {parentKey});
+    if (!parent)
+        return result;
+    if (parent->text(QStringLiteral("gc_sn")).size() >= MaxClassCodeLength) {
+        result.message = QStringLiteral("该类别层数已到底层，不能添加下级类别！");
+        return result;
+    }
+    Transaction tx(db);
+    int key = int(db.number(QStringLiteral("select coalesce(max(gc_key), 0) from jxc_goodsclass"))) + 1;
+    // 2 and 20 (or 12 and 120) would give the same goods-code prefix: such keys are skipped.
+    if (key > 10 && key % 10 == 0)
+        ++key;
+    const QString name = QStringLiteral("新类别");
+    db.insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_name"), name},
+                                                 {QStringLiteral("gc_key"), key},
+                                                 {QStringLiteral("gc_pid"), parentKey},
+                                                 {QStringLiteral("gc_cid"), key},
+                                                 {QStringLiteral("gc_jm"), GetPYCode(name)},
+                                                 {QStringLiteral("gc_sn"), QString()}});
+    const QString code = GetNextGoodsClassSn(db, QString::number(key));
+    db.exec(QStringLiteral("update jxc_goodsclass set gc_sn = ? where gc_key = ?"), {code, key});
+    tx.commit();
+    result.ok = true;
+    result.key = key;
+    return result;
+}
+
+void renameCategory(Database &db, int key, const QString &name)
+{
+    if (key == RootClassKey)
+        return;
+    db.exec(QStringLiteral("update jxc_goodsclass set gc_name = ?, gc_jm = ? where gc_key = ?"),
+            {name, GetPYCode(name), key});
+}
+
+QString categoryDeleteRefusal(Database &db, int key)
+{
+    const auto row = db.one(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key = ?"), {key});
+    if (!row)
+        return {};
+    // The root's empty code matches every goods item, the discount goods included.
+    const QString like = row->text(QStringLiteral("gc_sn")) + QLatin1Char('%');
+    if (db.one(QStringLiteral("select id from jxc_goods where gc_sn like ? limit 1"), {like}))
+        return QStringLiteral("该类别下有商品信息，不能删除！");
+    return {};
+}
+
+void deleteCategory(Database &db, int key)
+{
+    if (key == RootClassKey)
+        return;
+    Transaction tx(db);
+    // The node goes with every node below it, found by the parent keys (the tree's own notion).
+    QList<int> pending{key};
+    while (!pending.isEmpty()) {
+        const int k = pending.takeFirst();
+        for (const Row &child : db.query(QStringLiteral("select gc_key from jxc_goodsclass where gc_pid = ?"), {k}))
+            pending << int(child.integer(QStringLiteral("gc_key")));
+        db.exec(QStringLiteral("delete from jxc_goodsclass where gc_key = ?"), {k});
+    }
+    tx.commit();
+}
+
+QString saveRefusal(Database &db, const NewGoods &g)
+{
+    if (g.className.trimmed().isEmpty())
+        return QStringLiteral("类别名称必须填写！");
+    const QString sn = g.sn.trimmed();
+    if (sn.isEmpty())
+        return QStringLiteral("商品编号必须填写！");
+    // The code names the goods' picture file picture/<code>.jpg.
+    if (!SafePath::isSafeName(sn + QStringLiteral(".jpg")) || sn == QLatin1String(".") || sn == QLatin1String(".."))
+        return QStringLiteral("商品编号不能含有“/”或“\\”，也不能是“.”或“..”，请重新输入！");
+    if (g.name.trimmed().isEmpty())
+        return QStringLiteral("商品名称必须填写！");
+    if (g.unit.isEmpty() || g.unit == QLatin1String("增加新单位..."))
+        return QStringLiteral("商品单位必须填写！");
+    if (g.spec == QLatin1String("增加新规格型号..."))
+        return QStringLiteral("商品规格型号错误，请重新填写！");
+    if (g.color == QLatin1String("增加新颜色..."))
+        return QStringLiteral("商品颜色错误，请重新填写！");
+    if (g.commissionKind != 0 && g.commission < 0)
+        return QStringLiteral("提成数据不能为负数！");
+    if (db.one(QStringLiteral("select id from jxc_goods where g_sn = ? limit 1"), {sn}))
+        return QStringLiteral("商品编号已经存在，请重新输入！");
+    return {};
+}
+
+bool barcodeTaken(Database &db, const QString &barcode)
+{
+    const QString b = barcode.trimmed();
+    return !b.isEmpty() && db.one(QStringLiteral("select id from jxc_goods where g_sptm = ? limit 1"), {b});
+}
+
+bool nameTaken(Database &db, const QString &name)
+{
+    return bool(db.one(QStringLiteral("select id from jxc_goods where g_name = ? limit 1"),
+                       {SafeNameText(name.trimmed())}));
+}
+
+QString defaultSupplierSnForGoods(Database &db)
+{
+    return db.text(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_default <> 0 order by id limit 1"));
+}
+
+QString openingLedgerDate()
+{
+    return QDate(QDate::currentDate().year() - 5, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void addGoods(Database &db, const NewGoods &g)
+{
+    const QString sn = g.sn.trimmed();
+    const QString name = g.name.trimmed();
+    const double price = g.purchasePrice;
+    const double qty = g.openingQty > 0 ? g.openingQty : 0;
+    const int commissionKind = g.commissionKind;
+
+    Transaction tx(db);
+    db.insert(QStringLiteral("jxc_goods"),
+              {{QStringLiteral("g_sn"), sn},
+               {QStringLiteral("g_name"), SafeNameText(name)},
+               {QStringLiteral("g_jm"), GetPYCodeAnsi(name)},
+               {QStringLiteral("g_zhxs"), 1},
+               {QStringLiteral("dw_name"), g.unit},
+               {QStringLiteral("dw_name2"), g.unit},
+               {QStringLiteral("g_jj"), price},
+               {QStringLiteral("g_sj"), g.salePrice},
+               {QStringLiteral("g_lsj"), g.retailPrice},
+               {QStringLiteral("g_zdkc"), g.minStock},
+               {QStringLiteral("g_scjj"), price},
+               {QStringLiteral("g_cbj"), price},
+               {QStringLiteral("g_pjjj"), price},
+               {QStringLiteral("g_kc"), qty},
+               {QStringLiteral("g_sccs"), SafeNameText(g.manufacturer.trimmed())},
+               {QStringLiteral("g_bz"), SafeNameText(g.note.trimmed())},
+               {QStringLiteral("g_sptm"), g.barcode.trimmed()},
+               {QStringLiteral("gg_name"), SafeSQLTextShort(g.spec)},
+               {QStringLiteral("color_name"), g.color},
+               {QStringLiteral("ghs_sn"), defaultSupplierSnForGoods(db)},
+               {QStringLiteral("gc_cid"), g.classCid},
+               {QStringLiteral("gc_sn"), g.classSn},
+               {QStringLiteral("g_tclb"), commissionKind},
+               {QStringLiteral("g_tc"), commissionKind == 0 ? 0.0 : g.commission},
+               {QStringLiteral("g_gdcbj"), g.fixedCost ? 1 : 0},
+               {QStringLiteral("g_dzll"), 1},
+               {QStringLiteral("g_tjsp"), 0},
+               {QStringLiteral("g_cgpl"), 0},
+               {QStringLiteral("g_xspl"), 0},
+               {QStringLiteral("g_jy"), 0},
+               {QStringLiteral("g_tjqx"), 0},
+               {QStringLiteral("g_iszp"), 0},
+               {QStringLiteral("g_hyj"), 0},
+               {QStringLiteral("g_tj"), 0},
+               {QStringLiteral("g_zpjf"), 0},
+               {QStringLiteral("g_dxdz"), 0},
+               {QStringLiteral("g_tssp"), 0},
+               {QStringLiteral("g_tsjf"), 0},
+               {QStringLiteral("g_hyrdz"), 0}});
+
+    if (qty > 0) {
+        const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const double value = R(price * qty, totalDecimals());
+        InitStockSnapshot(db, month);
+        db.exec(QStringLiteral("update jxc_kcjs set js_sl = coalesce(js_sl, 0) + ?, js_zje = coalesce(js_zje, 0) + ? "
+                               "where js_rq = ? and ck_sn = ?"),
+                {qty, value, month, g.warehouseSn});
+        db.insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), sn},
+                                               {QStringLiteral("ck_sn"), g.warehouseSn},
+                                               {QStringLiteral("kc_sl"), qty},
+                                               {QStringLiteral("kc_zsl"), qty},
+                                               {QStringLiteral("kc_cbj"), price},
+                                               {QStringLiteral("kc_xssl"), 0}});
+        const auto goodsRow = db.one(QStringLiteral("select * from jxc_goods where g_sn = ? order by id desc limit 1"), {sn});
+        db.insert(QStringLiteral("jxc_goodslist"),
+                  {{QStringLiteral("gl_flag"), QStringLiteral("qc")},
+                   {QStringLiteral("gl_djh"), QString()},
+                   {QStringLiteral("gl_kdrq"), openingLedgerDate()},
+                   {QStringLiteral("g_sn"), sn},
+                   {QStringLiteral("g_name"), goodsRow->text(QStringLiteral("g_name"))},
+                   {QStringLiteral("g_jm"), goodsRow->text(QStringLiteral("g_jm"))},
+                   {QStringLiteral("dw_name"), goodsRow->text(QStringLiteral("dw_name"))},
+                   {QStringLiteral("gg_name"), goodsRow->text(QStringLiteral("gg_name"))},
+                   {QStringLiteral("color_name"), goodsRow->text(QStringLiteral("color_name"))},
+                   {QStringLiteral("gl_dj"), price},
+                   {QStringLiteral("gl_sl"), qty},
+                   {QStringLiteral("gl_zje"), value},
+                   {QStringLiteral("gl_kczje"), value},
+                   {QStringLiteral("gl_je"), value},
+                   {QStringLiteral("gl_lr"), 0},
+                   {QStringLiteral("gl_dzl"), 1},
+                   {QStringLiteral("u_name"), GetDefaultUserName(db)},
+                   {QStringLiteral("a_name"), CurAdminName},
+                   {QStringLiteral("ck_sn"), g.warehouseSn},
+                   {QStringLiteral("ck_name"), g.warehouseName},
+                   {QStringLiteral("ghs_sn"), QString()},
+                   {QStringLiteral("ghs_name"), QStringLiteral("期初建账")},
+                   {QStringLiteral("gl_sysl"), qty},
+                   {QStringLiteral("gl_fdmc"), QString()},
+                   {QStringLiteral("gl_dqkc"), 0},
+                   {QStringLiteral("gl_kc"), qty},
+                   {QStringLiteral("gl_pjjj"), price},
+                   {QStringLiteral("gl_checker"), CurAdminName},
+                   {QStringLiteral("gl_chkrq"), today},
+                   {QStringLiteral("gl_sqsl"), 0},
+                   {QStringLiteral("gl_sqje"), 0},
+                   {QStringLiteral("gl_note"), goodsRow->text(QStringLiteral("g_bz"))},
+                   {QStringLiteral("gl_tax"), 0},
+                   {QStringLiteral("gl_taxdj"), price},
+                   {QStringLiteral("gl_taxje"), 0},
+                   {QStringLiteral("gl_lsj"), 0}});
+    }
+    tx.commit();
+}
+
+} // namespace goods

@@ -1,0 +1,371 @@
+// The shared list-window pieces: refused characters, row filter, footers, export.
+#include "masterdata/ListWindow.h"
+
+#include "platform/Messages.h"
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QValidator>
+#include <xlsxwriter.h>
+
+namespace ListKit {
+
+QString refusedCharacters() { return QStringLiteral("!\"%&',=?@[\\]^"); }
+
+QString dropRefused(const QString &text)
+{
+    const QString refused = refusedCharacters();
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!refused.contains(c))
+            out.append(c);
+    return out;
+}
+
+namespace {
+// Drops the refused characters from whatever reaches the box, so typing one has no effect.
+class RefusingValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        const QString cleaned = dropRefused(input);
+        if (cleaned.size() != input.size()) {
+            pos = qMax(0, pos - int(input.size() - cleaned.size()));
+            input = cleaned;
+        }
+        return Acceptable;
+    }
+};
+} // namespace
+
+void refuseTypedCharacters(QLineEdit *edit) { edit->setValidator(new RefusingValidator(edit)); }
+
+bool anyFieldContains(const Row &row, const QStringList &fields, const QString &key)
+{
+    if (key.isEmpty())
+        return true;
+    for (const QString &f : fields)
+        if (row.text(f).contains(key, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace ListKit
+
+// ---------------------------------------------------------------- RowFilterModel
+
+void RowFilterModel::setPredicate(Predicate predicate)
+{
+    m_predicate = std::move(predicate);
+    invalidateFilter();
+}
+
+bool RowFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    if (!m_predicate)
+        return true;
+    auto *model = qobject_cast<QueryModel *>(sourceModel());
+    if (!model || sourceRow >= model->query()->recordCount())
+        return true;
+    return m_predicate(model->query()->rows().at(sourceRow));
+}
+
+QVariant RowFilterModel::data(const QModelIndex &index, int role) const
+{
+    const QVariant v = QSortFilterProxyModel::data(index, role);
+    if (role == Qt::DisplayRole && m_suffixes.contains(index.column()) && !v.toString().isEmpty())
+        return v.toString() + m_suffixes.value(index.column());
+    // Yes/no columns show a tick, not the stored "True"/"False".
+    if (role == Qt::DisplayRole && v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s == QLatin1String("True"))
+            return QStringLiteral("√");
+        if (s == QLatin1String("False"))
+            return QString();
+    }
+    if (role == Qt::TextAlignmentRole && !v.isValid()) {
+        const QString s = QSortFilterProxyModel::data(index, Qt::DisplayRole).toString();
+        if (s == QLatin1String("True") || s == QLatin1String("False"))
+            return int(Qt::AlignCenter);
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------- FooterBar
+
+// One line under the grid with a text under each column, kept aligned as columns move.
+class FooterBar : public QWidget {
+public:
+    FooterBar(QTableView *view, QWidget *parent) : QWidget(parent), m_view(view)
+    {
+        setFixedHeight(fontMetrics().height() + 8);
+        connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+        connect(view->horizontalHeader(), &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    }
+    QHash<int, QString> texts;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().windowText().color());
+        const int offset = m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
+        const int frame = m_view->frameWidth();
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+            if (m_view->isColumnHidden(it.key()))
+                continue;
+            const int x = m_view->horizontalHeader()->sectionViewportPosition(it.key()) + offset + frame;
+            const int w = m_view->horizontalHeader()->sectionSize(it.key());
+            p.drawText(QRect(x + 3, 1, w - 6, height() - 2), Qt::AlignVCenter | Qt::AlignLeft, it.value());
+        }
+    }
+
+private:
+    QTableView *m_view;
+};
+
+// ---------------------------------------------------------------- ListGrid
+
+ListGrid::ListGrid(SharedQuery *query, QWidget *parent) : QWidget(parent), m_query(query)
+{
+    m_proxy = new RowFilterModel(this);
+    m_proxy->setSourceModel(query->model());
+    m_view = new QTableView(this);
+    m_view->setModel(m_proxy);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setAlternatingRowColors(true);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+    m_view->verticalHeader()->setVisible(false);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->viewport()->installEventFilter(this);
+    m_footer = new FooterBar(m_view, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { syncCurrent(); });
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit rowDoubleClicked();
+    });
+    // After the query is re-run or the filter changes, the grid stands on its first row.
+    auto toFirst = [this] {
+        if (m_proxy->rowCount() > 0 && !m_view->currentIndex().isValid())
+            m_view->setCurrentIndex(m_proxy->index(0, 0));
+        syncCurrent();
+        refreshFooter();
+    };
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, toFirst);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, toFirst);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, toFirst);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, toFirst);
+}
+
+void ListGrid::setColumns(const QVector<QueryModel::Column> &columns)
+{
+    m_columns = columns;
+    m_query->model()->setColumns(columns);
+    for (int i = 0; i < columns.size(); ++i)
+        m_view->setColumnHidden(i, !columns.at(i).visible);
+    refreshFooter();
+}
+
+void ListGrid::ensureColumns()
+{
+    const auto &current = m_query->model()->columns();
+    bool same = current.size() == m_columns.size();
+    for (int i = 0; same && i < current.size(); ++i)
+        same = current.at(i).field == m_columns.at(i).field && current.at(i).caption == m_columns.at(i).caption;
+    if (!same && !m_columns.isEmpty())
+        setColumns(m_columns);
+}
+
+void ListGrid::showEvent(QShowEvent *event)
+{
+    ensureColumns();
+    QWidget::showEvent(event);
+}
+
+void ListGrid::setFilter(RowFilterModel::Predicate predicate)
+{
+    m_proxy->setPredicate(std::move(predicate));
+    if (m_proxy->rowCount() > 0 && !m_view->currentIndex().isValid())
+        m_view->setCurrentIndex(m_proxy->index(0, 0));
+    syncCurrent();
+    refreshFooter();
+}
+
+void ListGrid::setFooter(const QString &field, FooterText text)
+{
+    m_footers.insert(field, std::move(text));
+    refreshFooter();
+}
+
+void ListGrid::setSuffix(const QString &field, const QString &suffix)
+{
+    const auto &cols = m_query->model()->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            m_proxy->setSuffix(i, suffix);
+}
+
+QString ListGrid::footerText(const QString &field) const
+{
+    const auto &cols = m_query->model()->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return m_footer->texts.value(i);
+    return {};
+}
+
+void ListGrid::refreshFooter()
+{
+    m_footer->texts.clear();
+    const auto &cols = m_query->model()->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        const auto it = m_footers.constFind(cols.at(i).field);
+        if (it != m_footers.constEnd())
+            m_footer->texts.insert(i, it.value()(*this));
+    }
+    m_footer->update();
+}
+
+Rows ListGrid::visibleRows() const
+{
+    Rows rows;
+    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+        const int source = m_proxy->mapToSource(m_proxy->index(r, 0)).row();
+        if (source >= 0 && source < m_query->recordCount())
+            rows << m_query->rows().at(source);
+    }
+    return rows;
+}
+
+QVector<QueryModel::Column> ListGrid::visibleColumns() const
+{
+    QVector<QueryModel::Column> out;
+    const auto &cols = m_query->model()->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (!m_view->isColumnHidden(i))
+            out << cols.at(i);
+    return out;
+}
+
+QString ListGrid::cellText(int visibleRow, int column) const
+{
+    return m_proxy->data(m_proxy->index(visibleRow, column), Qt::DisplayRole).toString();
+}
+
+bool ListGrid::locate(const QString &field, const QVariant &value)
+{
+    const QString wanted = valueText(value);
+    const Rows rows = visibleRows();
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows.at(r).text(field).compare(wanted, Qt::CaseInsensitive) == 0) {
+            selectRow(r);
+            return true;
+        }
+    return false;
+}
+
+void ListGrid::selectRow(int visibleRow)
+{
+    if (visibleRow < 0 || visibleRow >= m_proxy->rowCount())
+        return;
+    m_view->setCurrentIndex(m_proxy->index(visibleRow, 0));
+    syncCurrent();
+}
+
+void ListGrid::syncCurrent()
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid()) {
+        m_query->setCurrentIndex(m_proxy->rowCount() > 0 ? m_proxy->mapToSource(m_proxy->index(0, 0)).row() : -1);
+        return;
+    }
+    m_query->setCurrentIndex(m_proxy->mapToSource(current).row());
+}
+
+bool ListGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::RightButton) {
+            const QModelIndex index = m_view->indexAt(e->position().toPoint());
+            if (index.isValid())
+                m_view->setCurrentIndex(index);
+            emit rightButtonReleased(e->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- export
+
+namespace ListKit {
+
+bool exportXlsx(const ListGrid &grid, const QString &path, const QString &sheetName)
+{
+    const QByteArray file = path.toUtf8();
+    lxw_workbook *book = workbook_new(file.constData());
+    if (!book)
+        return false;
+    const QByteArray sheetTitle = sheetName.toUtf8();
+    lxw_worksheet *sheet = workbook_add_worksheet(book, sheetTitle.constData());
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+
+    const auto &all = grid.query()->model()->columns();
+    QVector<int> shown;
+    for (int i = 0; i < all.size(); ++i)
+        if (!grid.view()->isColumnHidden(i))
+            shown << i;
+    for (int c = 0; c < shown.size(); ++c) {
+        const QByteArray caption = all.at(shown.at(c)).caption.toUtf8();
+        worksheet_write_string(sheet, 0, lxw_col_t(c), caption.constData(), bold);
+    }
+    const Rows rows = grid.visibleRows();
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < shown.size(); ++c) {
+            const auto &col = all.at(shown.at(c));
+            const auto row = lxw_row_t(r + 1);
+            if (col.decimals >= 0 && !rows.at(r).isNull(col.field)) {
+                worksheet_write_number(sheet, row, lxw_col_t(c), rows.at(r).num(col.field), nullptr);
+            } else {
+                const QByteArray text = grid.cellText(r, shown.at(c)).toUtf8();
+                worksheet_write_string(sheet, row, lxw_col_t(c), text.constData(), nullptr);
+            }
+        }
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+void exportWithDialog(const ListGrid &grid, QWidget *parent)
+{
+    QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("(*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    if (!exportXlsx(grid, path))
+        Messages::error(QStringLiteral("导出失败：") + path);
+}
+
+} // namespace ListKit

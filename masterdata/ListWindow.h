@@ -1,0 +1,111 @@
+// What every list window shares: the search box that refuses the characters of a search,
+// the grid over a shared query with its row filter and footers, the .xlsx export of the
+// visible columns and the hand-off to the list report. Each window configures them.
+#pragma once
+#include "database/SharedQuery.h"
+
+#include <QHash>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class FooterBar;
+
+namespace ListKit {
+
+// The characters that search and name boxes drop as they are typed: ! " % & ' , = ? @ [ \ ] ^
+QString refusedCharacters();
+QString dropRefused(const QString &text);
+// Makes the box drop the refused characters, typed or pasted.
+void refuseTypedCharacters(QLineEdit *edit);
+
+// True when one of the fields of the row contains the key, ignoring case; an empty key matches.
+bool anyFieldContains(const Row &row, const QStringList &fields, const QString &key);
+
+} // namespace ListKit
+
+// The grid's own filter: a predicate over the rows the query has loaded (the query is not re-run).
+class RowFilterModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using Predicate = std::function<bool(const Row &)>;
+    explicit RowFilterModel(QObject *parent = nullptr) : QSortFilterProxyModel(parent) {}
+    void setPredicate(Predicate predicate);
+    bool hasPredicate() const { return bool(m_predicate); }
+    // Text shown after the value of a column ("%" for rates).
+    void setSuffix(int column, const QString &suffix) { m_suffixes.insert(column, suffix); }
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    Predicate m_predicate;
+    QHash<int, QString> m_suffixes;
+};
+
+// A read-only grid on a shared query, with a footer line under its columns.
+class ListGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListGrid(SharedQuery *query, QWidget *parent = nullptr);
+
+    void setColumns(const QVector<QueryModel::Column> &columns);
+    // Replaces the grid filter; an empty predicate shows every row.
+    void setFilter(RowFilterModel::Predicate predicate);
+    void clearFilter() { setFilter({}); }
+    bool isFiltered() const { return m_proxy->hasPredicate(); }
+
+    // Footer of a column (by field): the text is recomputed whenever the rows shown change.
+    using FooterText = std::function<QString(const ListGrid &)>;
+    void setFooter(const QString &field, FooterText text);
+    // Text shown after the values of a column (the stored number stays as it is).
+    void setSuffix(const QString &field, const QString &suffix);
+    QString footerText(const QString &field) const;
+
+    SharedQuery *query() const { return m_query; }
+    QTableView *view() const { return m_view; }
+    int visibleRowCount() const { return m_proxy->rowCount(); }
+    // The query rows the filter lets through, in grid order.
+    Rows visibleRows() const;
+    // Visible columns (those not hidden), in grid order.
+    QVector<QueryModel::Column> visibleColumns() const;
+    // Text of a cell as the grid shows it.
+    QString cellText(int visibleRow, int column) const;
+    // Moves the grid (and the query's current row) to the first shown row whose field has the value.
+    bool locate(const QString &field, const QVariant &value);
+    // Selects a shown row by position; the query follows.
+    void selectRow(int visibleRow);
+
+signals:
+    void rowDoubleClicked();
+    void rightButtonReleased(const QPoint &globalPos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The query's model is shared by every grid on it: a grid shown again puts its own columns back.
+    void ensureColumns();
+    void syncCurrent();
+    void refreshFooter();
+
+    SharedQuery *m_query;
+    RowFilterModel *m_proxy;
+    QTableView *m_view;
+    FooterBar *m_footer;
+    QHash<QString, FooterText> m_footers;
+    QVector<QueryModel::Column> m_columns;
+};
+
+namespace ListKit {
+
+// Writes the shown rows and visible columns of the grid as an .xlsx workbook; false on failure.
+bool exportXlsx(const ListGrid &grid, const QString &path, const QString &sheetName = QStringLiteral("Sheet1"));
+// The export button: a save dialog for .xlsx, then the export; tells the operator the outcome.
+void exportWithDialog(const ListGrid &grid, QWidget *parent);
+
+} // namespace ListKit

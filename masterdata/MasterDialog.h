@@ -1,0 +1,39 @@
+// The keyboard and activation behaviour every master-data dialog shares: F-keys bound to
+// buttons, Esc closes, Enter may move to the next control, and FormActivate on showing.
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+class MasterDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit MasterDialog(QWidget *parent = nullptr);
+
+    // A window key (F2, F5, F8, F9 ...) runs the action.
+    void bindKey(int key, std::function<void()> action);
+    // Enter moves the focus to the next control instead of pressing a button.
+    void setEnterMovesFocus(bool on) { m_enterMovesFocus = on; }
+
+public slots:
+    // Runs on every showing; windows put their start-up work here (tests call it directly).
+    virtual void FormActivate() {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // Font size of the settings (UiFontSize), applied on activation.
+    void applyFontSize();
+
+    QPushButton *makeButton(const QString &text, std::function<void()> action);
+
+private:
+    QHash<int, std::function<void()>> m_keys;
+    bool m_enterMovesFocus = false;
+};
+
+// Small form helpers.
+QLabel *formLabel(const QString &text, QWidget *parent = nullptr);

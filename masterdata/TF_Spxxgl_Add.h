@@ -1,0 +1,87 @@
+// "增加商品": adds one goods item, optionally with an opening stock in one warehouse and a
+// picture. Opened from the goods list (FormFlag "spxxgl") it stays open for the next item;
+// from a purchase window ("cgjh", "cgjhsh") it closes after one save and hands back the
+// code in SeleSn and the opening quantity in ModeFlag.
+#pragma once
+#include "masterdata/GoodsData.h"
+#include "masterdata/MasterDialog.h"
+
+class CategoryTree;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QToolButton;
+
+class TF_Spxxgl_Add : public MasterDialog {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl_Add(QWidget *parent = nullptr);
+    ~TF_Spxxgl_Add() override;
+
+    QString ChosenClassSn;
+    int ChosenClassCid = 0;
+    QString CameraPictureName;
+
+    // The goods as the fields hold it.
+    goods::NewGoods currentGoods() const;
+    bool isCategoryPanelShown() const;
+
+public slots:
+    void FormActivate() override;
+    void btnClassClick();         // shows the category panel
+    void chooseCategory();        // "确认" / double click on a node
+    void hideCategoryPanel();     // "退出" of the panel
+    void applyBarcodeRule();      // after choosing a category and every key released in g_sn
+    void comTcblChange();         // commission kind
+    void ComDwChange();           // "增加新单位..." opens the unit manager
+    void btnGgxhClick();
+    void btnColorClick();
+    void btnUploadClick();        // "操作": the photo dialog on the goods code
+    void takePhotoClick();        // "拍照(&X)"
+    void browsePicture(const QString &file); // "浏览(&Y)" with the chosen file
+    void clearPictureClick();     // "清除(&Z)"
+    void showWarehousePanel();
+    bool btnOKClick();            // "保存(F5)"; true when saved
+
+public:
+    QLineEdit *gc_name;
+    QToolButton *btnClass;
+    QLineEdit *g_sn, *g_sptm, *g_name;
+    QCheckBox *chkAlert;
+    QComboBox *comGgxh, *ComDw, *comColor;
+    QToolButton *btnGgxh, *btnColor;
+    QLineEdit *g_zdkc;
+    QLineEdit *g_jj, *g_sj, *g_lsj;
+    QLabel *lLsj, *lLsjNote;
+    QComboBox *comTcbl;
+    QLineEdit *tTcbl;
+    QLabel *lTctxt, *lTcbl;
+    QCheckBox *chkGdcbj;
+    QLabel *lKc;
+    QLineEdit *g_kc;
+    QFrame *RzPanel_Ck;
+    QComboBox *comCk;
+    QLineEdit *g_sccs, *g_bz;
+    QLineEdit *tpic;
+    QLabel *Image_Pic;
+    QToolButton *btnUpload;
+    QFrame *panelClass;
+    CategoryTree *tree;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int r) override;
+
+private:
+    void resetFields(bool keepUnitColourWarehouse);
+    void loadPreview(const QString &file);
+    void fillCopy(qint64 goodsId);
+    QString m_optFlag;
+    QString m_browsedFile;
+};
+
+extern TF_Spxxgl_Add *F_Spxxgl_Add;

@@ -1,10 +1,12 @@
 // Registers the module windows of every subsystem with the window registry.
 // Each subsystem adds its register call here when it brings windows.
+#include "masterdata/MasterdataModules.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Bbsj.h"
 
 void registerAllModules()
 {
     registerShellWindows();
+    registerMasterdataWindows();
     registerReportWindows();
 }

@@ -58,12 +58,16 @@ std::unique_ptr<Database> makeLedger(const QString &path, int goods, int days)
 
 // A 20-line receipt of goods spread over the catalogue, dated `daysBack` days before the
 // last day of the ledger, audited the way the purchase window does it.
-void BM_AuditBackDatedReceipt(benchmark::State &state)
+void auditBackDatedReceipt(benchmark::State &state, bool largeCache)
 {
     settings();
     const int goods = 1000, days = 1000;
     QTemporaryDir dir;
     auto db = makeLedger(dir.path() + QStringLiteral("/jxc.mdb"), goods, days);
+    // The connection's page cache (default about 2 MB) against 256 MB: the rows of one goods
+    // lie on different pages, so a long back-dated re-run touches one page per row.
+    if (largeCache)
+        db->exec(QStringLiteral("pragma cache_size = -262144"));
     const QString date = firstDay.addDays(days - 1 - state.range(0)).toString(Qt::ISODate);
     int n = 0;
     for (auto _ : state) {
@@ -88,7 +92,10 @@ void BM_AuditBackDatedReceipt(benchmark::State &state)
     state.counters["ledger_rows"] = db->number(QStringLiteral("select count(*) from jxc_goodslist"));
     state.counters["rows_after_date_per_goods"] = static_cast<double>(state.range(0) + 1);
 }
+void BM_AuditBackDatedReceipt(benchmark::State &state) { auditBackDatedReceipt(state, false); }
+void BM_AuditBackDatedReceiptLargeCache(benchmark::State &state) { auditBackDatedReceipt(state, true); }
 BENCHMARK(BM_AuditBackDatedReceipt)->Arg(10)->Arg(500)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AuditBackDatedReceiptLargeCache)->Arg(999)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Re-running one goods from its first row over 100,000 rows; every row changes, because
 // the first row's quantity alternates between iterations.

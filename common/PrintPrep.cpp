@@ -400,7 +400,7 @@ void PrepareBillReport(Database &db, report::Report &report, const QString &bill
         prepareLossOrOverflow(db, report, billNo, kind == QLatin1String("spby"));
     else if (kind == QLatin1String("kcpd"))
         prepareStocktake(db, report, billNo);
-    else
+    else if (kind != QLatin1String("xshh")) // an exchange has no header: the template's own values stay
         return;
     setCompany(report);
 }

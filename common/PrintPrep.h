@@ -8,7 +8,7 @@
 class SharedQuery;
 
 // Fills the variable list of the report for the document (kind word "cgjh", "cgth", "spxs",
-// "xsth", "kcdb", "spbs", "spby", "spcf", "spkb", "kcpd", "khjh"; others set nothing).
+// "xsth", "kcdb", "spbs", "spby", "spcf", "spkb", "kcpd", "khjh", "xshh"; others set nothing).
 // For "cgjh", "cgth", "spxs", "xsth" and "khjh" the list is emptied first, so the template's
 // own variables are gone; for the stock kinds they stay and are added to or replaced.
 void PrepareBillReport(report::Report &report, const QString &billNo, const QString &kind);

@@ -91,16 +91,15 @@ QString formatDecimals(const QString &value, int decimals)
 
 Report::Report() { m_template = ReportTemplate::emptyA4(); }
 
-bool Report::loadFromFile(const QString &name)
+bool Report::loadFromFile(const QString &name) { return load(name, templatePath(name)); }
+
+bool Report::loadFromPath(const QString &path) { return load(path, path); }
+
+bool Report::load(const QString &name, const std::optional<QString> &path)
 {
     m_fileName = name;
     m_loaded = false;
     m_loadError.clear();
-    std::optional<QString> path;
-    if (name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) && QFileInfo(name).isAbsolute())
-        path = name;
-    else
-        path = templatePath(name);
     m_template = ReportTemplate::emptyA4();
     m_variables.clear();
     if (!path) {
@@ -768,7 +767,7 @@ void Report::design(QWidget *parent)
     }
     ReportDesigner designer(m_filePath, parent);
     designer.exec();
-    loadFromFile(m_fileName.isEmpty() ? m_filePath : m_fileName);
+    loadFromPath(m_filePath);
 }
 
 } // namespace report

@@ -64,9 +64,11 @@ public:
     Report();
 
     // Loads the template of a catalogue name ("cgjh.fr3", "report\cgjh.fr3") from the home's
-    // report/ folder, or a file path ending in ".json". The variable list becomes the template's
-    // own variables. On failure the report is empty and loadError() names the file.
+    // report/ folder; a name that would leave the folder is refused. The variable list becomes
+    // the template's own variables. On failure the report is empty and loadError() names the file.
     bool loadFromFile(const QString &name);
+    // The same from a template file given by its path (tools, tests; never a name from data).
+    bool loadFromPath(const QString &path);
     // An in-memory template (designer, tests).
     void setTemplate(const ReportTemplate &t);
     const ReportTemplate &reportTemplate() const { return m_template; }
@@ -105,6 +107,7 @@ public:
     bool checkLoaded() const;
 
 private:
+    bool load(const QString &name, const std::optional<QString> &path);
     struct Source {
         QString name;
         std::function<ReportDataset()> read;

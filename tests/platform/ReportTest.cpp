@@ -190,6 +190,7 @@ TEST_F(ReportTest, AMissingOrBrokenTemplateIsAnErrorNamingTheFileWhenPrinting)
     EXPECT_FALSE(templatePath(QStringLiteral("../../etc/passwd")).has_value());
     EXPECT_FALSE(templatePath(QStringLiteral("report\\..\\x.fr3")).has_value());
     EXPECT_EQ(*templatePath(QStringLiteral("report\\cgjh2.fr3")), AppHome::path(QStringLiteral("report/cgjh2.json")));
+    EXPECT_FALSE(r.loadFromFile(homePath() + QStringLiteral("/report/spxs.json")));
 }
 
 TEST_F(ReportTest, ALongWrappedNameGrowsItsLineAndStretchesTheCellsBesideIt)
@@ -381,7 +382,7 @@ TEST_P(ShippedTemplateTest, LoadsAndPrintsSampleLines)
 {
     const QString name = QString::fromLatin1(GetParam());
     Report r;
-    ASSERT_TRUE(r.loadFromFile(sourcePath(QStringLiteral("resources/report/")) + name + QStringLiteral(".json"))) << r.loadError().toStdString();
+    ASSERT_TRUE(r.loadFromPath(sourcePath(QStringLiteral("resources/report/")) + name + QStringLiteral(".json"))) << r.loadError().toStdString();
     const ReportTemplate &t = r.reportTemplate();
     ASSERT_NE(t.band(BandKind::MasterData), nullptr);
     // Sample values for every variable and field the template names.

@@ -3,6 +3,7 @@
 #include "database/DataModule.h"
 #include "database/EditionParams.h"
 #include "database/Schema.h"
+#include "common/PrintPrep.h"
 #include "platform/AppHome.h"
 #include "platform/AppSettings.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     }
     try {
         InitEditionParams();
+        RegisterReportCatalogSeeds(); // the report catalogue of a new database
         auto db = Database::open(path, true);
         CreateAllTables(*db);
         std::printf("created %s\n", qPrintable(path));

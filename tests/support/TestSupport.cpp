@@ -3,6 +3,7 @@
 
 #include "database/EditionParams.h"
 #include "database/Schema.h"
+#include "common/PrintPrep.h"
 #include "platform/AppHome.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@ void DbTest::SetUp()
     AppHome::setDir(m_home->path());
     qputenv("STORLANE_SETTINGS", (m_home->path() + QStringLiteral("/storlane.ini")).toUtf8());
     InitEditionParams();
+    RegisterReportCatalogSeeds();
     Messages::clearHistory();
     Messages::setResponder([this](const Messages::Shown &s) {
         if (s.kind == Messages::Kind::Question)

@@ -99,8 +99,8 @@ TEST_F(StaffTest, SearchDialogShowsRowsMatchingAnyCondition)
 
 TEST_F(StaffTest, HandlerPickerRefillsTheCallersComboAndSelectsTheChoice)
 {
-    addStaff(QStringLiteral("采购员"));
-    addStaff(QStringLiteral("仓管员"), false);
+    addStaff(QStringLiteral("采购王"));
+    addStaff(QStringLiteral("库管李"), false);
     QComboBox comUser;
     CallerTargets::registerTarget(QStringLiteral("jh"), QStringLiteral("comUser"), &comUser);
     CallerFlag = QStringLiteral("jh");
@@ -108,17 +108,16 @@ TEST_F(StaffTest, HandlerPickerRefillsTheCallersComboAndSelectsTheChoice)
         TF_User2 picker;
         picker.FormActivate();
         EXPECT_EQ(picker.grid()->visibleRowCount(), 3);
-        picker.tkey->setText(QStringLiteral("CGY"));
+        picker.tkey->setText(QStringLiteral("cgw")); // the pinyin initials, any case
         ASSERT_EQ(picker.grid()->visibleRowCount(), 1);
         picker.btnOKClick();
     }
-    EXPECT_EQ(comUser.count(), 2); // 默认员工 and 采购员: the stock keeper does not purchase
-    EXPECT_EQ(comUser.currentText(), QStringLiteral("采购员"));
+    EXPECT_EQ(comUser.count(), 2); // 默认员工 and 采购王: the stock keeper does not purchase
+    EXPECT_EQ(comUser.currentText(), QStringLiteral("采购王"));
     {
         TF_User2 picker;
         picker.FormActivate();
-        picker.tkey->setText(QStringLiteral("CGY2")); // nothing found
-        picker.tkey->setText(QStringLiteral("仓管"));
+        picker.tkey->setText(QStringLiteral("库管"));
         picker.btnOKClick();
     }
     EXPECT_EQ(comUser.currentIndex(), -1); // listed, but not a purchasing handler

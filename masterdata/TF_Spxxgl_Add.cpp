@@ -107,6 +107,7 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent) : MasterDialog(parent)
     g_kc->installEventFilter(this);
     RzPanel_Ck = new QFrame(this);
     RzPanel_Ck->setFrameShape(QFrame::StyledPanel);
+    RzPanel_Ck->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     comCk = new QComboBox(RzPanel_Ck);
     auto *closeCk = smallButton(QStringLiteral("X"), RzPanel_Ck);
     auto *ckRow = new QHBoxLayout(RzPanel_Ck);

@@ -72,7 +72,7 @@ protected:
         PurchaseHead second;
         second.warehouse = QStringLiteral("W2");
         receive(QStringLiteral("CJ0002"), QStringLiteral("2025-03-02"), {{QStringLiteral("000001"), 10, 6}}, second);
-        SaleHead later;
+        SaleDocHead later;
         later.member = QStringLiteral("M1");
         later.paid = 10;
         sell(QStringLiteral("XS0009"), QStringLiteral("2025-03-20"), {{QStringLiteral("000001"), 2, 10}, {QStringLiteral("000002"), 1, 6}},
@@ -230,7 +230,7 @@ TEST_F(RoundTrip, Sale)
     db().insert(QStringLiteral("jxc_hyxf"), {{"gl_djh", QStringLiteral("XF1")}, {"hy_sn", QStringLiteral("M1")}, {"hs_zsfs", 2},
                                              {"hs_myje", 10}, {"hs_zsje", 30}, {"xf_zsrq", QStringLiteral("2000-01-01")}});
     const double storedBefore = member(QStringLiteral("M1"), QStringLiteral("hy_zhje"));
-    SaleHead h;
+    SaleDocHead h;
     h.member = QStringLiteral("M1");
     h.due = 45;
     h.paid = 30;
@@ -260,7 +260,7 @@ TEST_F(RoundTrip, Sale)
 
 TEST_F(RoundTrip, SaleTakesItsCollectionAlong)
 {
-    SaleHead h;
+    SaleDocHead h;
     h.member = QStringLiteral("M1");
     h.paid = 0;
     sell(QStringLiteral("XS0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 3, 10, 5}}, h);
@@ -287,7 +287,7 @@ TEST_F(RoundTrip, SaleTakesItsCollectionAlong)
 
 TEST_F(RoundTrip, SalesReturn)
 {
-    SaleHead h;
+    SaleDocHead h;
     h.member = QStringLiteral("M1");
     h.storedValue = -6;
     h.paid = 4;
@@ -416,7 +416,7 @@ class CancelRefusal : public RoundTrip {
 protected:
     void saleToCancel()
     {
-        SaleHead h;
+        SaleDocHead h;
         h.member = QStringLiteral("M1");
         h.checker = QStringLiteral("other");
         sell(QStringLiteral("XS0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 3, 10, 5}}, h);
@@ -534,7 +534,7 @@ TEST_F(CancelRefusal, StocktakeWithLaterMovementOfItsGoods)
     // Later movements of other goods or in another warehouse do not block it; the sale of
     // setup was dated later but written before the stocktake, so it does not either.
     sell(QStringLiteral("XS0010"), QStringLiteral("2025-03-11"), {{QStringLiteral("000003"), 1, 10}});
-    SaleHead w2;
+    SaleDocHead w2;
     w2.warehouse = QStringLiteral("W2");
     sell(QStringLiteral("XS0011"), QStringLiteral("2025-03-11"), {{QStringLiteral("000001"), 1, 10}}, w2);
     sell(QStringLiteral("XS0012"), QStringLiteral("2025-03-10 18:00:00"), {{QStringLiteral("000001"), 1, 10}});

@@ -24,21 +24,21 @@ void SalePostingTest::SetUp()
 
 namespace {
 
-double lineAmount(const SaleLine &l) { return l.amount >= 0 || l.goods == QLatin1String("00000000") ? l.amount : l.qty * l.price; }
+double lineAmount(const SaleDocLine &l) { return l.amount >= 0 || l.goods == QLatin1String("00000000") ? l.amount : l.qty * l.price; }
 
-double headDue(const QVector<SaleLine> &lines, const SaleHead &head)
+double headDue(const QVector<SaleDocLine> &lines, const SaleDocHead &head)
 {
     if (head.due >= 0)
         return head.due;
     double sum = 0;
-    for (const SaleLine &l : lines)
+    for (const SaleDocLine &l : lines)
         sum += lineAmount(l);
     return sum;
 }
 
 } // namespace
 
-void SalePostingTest::writeSale(const QString &billNo, const QString &date, const QVector<SaleLine> &lines, const SaleHead &head)
+void SalePostingTest::writeSale(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head)
 {
     const double due = headDue(lines, head);
     db().insert(QStringLiteral("jxc_lsxsd"), {{"gl_djh", billNo},
@@ -59,7 +59,7 @@ void SalePostingTest::writeSale(const QString &billNo, const QString &date, cons
                                               {"ls_kmmc", head.account},
                                               {"pos_czk", head.storedValue},
                                               {"ls_zt", QStringLiteral("pf")}});
-    for (const SaleLine &l : lines) {
+    for (const SaleDocLine &l : lines) {
         const double amount = lineAmount(l);
         db().insert(QStringLiteral("jxc_lsxssp"), {{"gl_djh", billNo},
                                                    {"g_sn", l.goods},
@@ -81,7 +81,7 @@ void SalePostingTest::writeSale(const QString &billNo, const QString &date, cons
     }
 }
 
-void SalePostingTest::writeReturn(const QString &billNo, const QString &date, const QVector<SaleLine> &lines, const SaleHead &head)
+void SalePostingTest::writeReturn(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head)
 {
     const double due = headDue(lines, head);
     db().insert(QStringLiteral("jxc_xsthd"), {{"gl_djh", billNo},
@@ -100,7 +100,7 @@ void SalePostingTest::writeReturn(const QString &billNo, const QString &date, co
                                               {"th_jsfs", head.settleMode},
                                               {"th_kmmc", head.account},
                                               {"pos_czk", head.storedValue}});
-    for (const SaleLine &l : lines) {
+    for (const SaleDocLine &l : lines) {
         const double amount = lineAmount(l);
         db().insert(QStringLiteral("jxc_xsthsp"), {{"gl_djh", billNo},
                                                    {"g_sn", l.goods},
@@ -119,7 +119,7 @@ void SalePostingTest::writeReturn(const QString &billNo, const QString &date, co
     }
 }
 
-void SalePostingTest::sell(const QString &billNo, const QString &date, const QVector<SaleLine> &lines, const SaleHead &head)
+void SalePostingTest::sell(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head)
 {
     Transaction tx(db());
     writeSale(billNo, date, lines, head);
@@ -127,7 +127,7 @@ void SalePostingTest::sell(const QString &billNo, const QString &date, const QVe
     tx.commit();
 }
 
-void SalePostingTest::takeBack(const QString &billNo, const QString &date, const QVector<SaleLine> &lines, const SaleHead &head)
+void SalePostingTest::takeBack(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head)
 {
     Transaction tx(db());
     writeReturn(billNo, date, lines, head);
@@ -144,9 +144,9 @@ namespace {
 
 class SalePosting : public SalePostingTest {
 protected:
-    SaleHead head(double due = -1, double paid = -1, int mode = 1)
+    SaleDocHead head(double due = -1, double paid = -1, int mode = 1)
     {
-        SaleHead h;
+        SaleDocHead h;
         h.member = QStringLiteral("M1");
         h.staff = QStringLiteral("000003");
         h.due = due;
@@ -227,7 +227,7 @@ TEST_F(SalePosting, SettledByThePaidAmountOwesNothingMore)
 TEST_F(SalePosting, WalkInCustomerGetsNoMemberEffects)
 {
     ModeFlag = QStringLiteral("kept");
-    SaleHead h;
+    SaleDocHead h;
     h.storedValue = 20;
     sell(QStringLiteral("XS1"), QStringLiteral("2025-03-05"), {{QStringLiteral("000001"), 10, 10}}, h);
     EXPECT_EQ(ModeFlag, QStringLiteral("kept"));
@@ -239,7 +239,7 @@ TEST_F(SalePosting, WalkInCustomerGetsNoMemberEffects)
 
 TEST_F(SalePosting, MissingSalespersonOrMemberStillPostsMoneyAndStock)
 {
-    SaleHead h = head();
+    SaleDocHead h = head();
     h.member = QStringLiteral("GONE");
     h.staff = QStringLiteral("NOBODY");
     ModeFlag = QStringLiteral("kept");
@@ -256,7 +256,7 @@ TEST_F(SalePosting, MissingSalespersonOrMemberStillPostsMoneyAndStock)
 TEST_F(SalePosting, MissingGoodsOrWarehouseRefusesAndLeavesNothing)
 {
     for (const bool goodsMissing : {true, false}) {
-        SaleHead h = head();
+        SaleDocHead h = head();
         if (!goodsMissing)
             h.warehouse = QStringLiteral("999999");
         try {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVector>
 
-struct SaleLine {
+struct SaleDocLine {
     QString goods;
     double qty = 0;
     double price = 0;         // ls_dj / th_dj (no tax, rate 1)
@@ -16,7 +16,7 @@ struct SaleLine {
     QString gift;             // t_zp
 };
 
-struct SaleHead {
+struct SaleDocHead {
     QString member = QStringLiteral("100001");
     QString warehouse = QStringLiteral("100001");
     QString staff = QStringLiteral("100001");
@@ -34,11 +34,11 @@ class SalePostingTest : public PostingTest {
 protected:
     void SetUp() override;
     // Saved as audited (state 1), as the window leaves it before posting.
-    void writeSale(const QString &billNo, const QString &date, const QVector<SaleLine> &lines, const SaleHead &head = {});
+    void writeSale(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head = {});
     // Returns are given with positive quantities and amounts; the header is stored negative.
-    void writeReturn(const QString &billNo, const QString &date, const QVector<SaleLine> &lines, const SaleHead &head = {});
+    void writeReturn(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head = {});
     // Write and post in one transaction, as the audit does.
-    void sell(const QString &billNo, const QString &date, const QVector<SaleLine> &lines, const SaleHead &head = {});
-    void takeBack(const QString &billNo, const QString &date, const QVector<SaleLine> &lines, const SaleHead &head = {});
+    void sell(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head = {});
+    void takeBack(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head = {});
     double member(const QString &sn, const QString &column);
 };

@@ -2,11 +2,8 @@
 // log row, loads the settings and runs the schema upgrade.
 #include "shell/TF_Login.h"
 
-#include "common/OperationLog.h"
-#if __has_include("common/MemberEffects.h")
 #include "common/MemberEffects.h"
-#define STORLANE_HAS_TOPUP_GIFTS 1
-#endif
+#include "common/OperationLog.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
@@ -195,9 +192,7 @@ void TF_Login::signIn(Database &db, const Row &row)
         }
         RunSchemaUpgrade();
     }
-#ifdef STORLANE_HAS_TOPUP_GIFTS
     GrantMonthlyTopupGifts(db);
-#endif
     LoginOk = QStringLiteral("1");
     if (F_Skin)
         F_Skin->setAdminSkin();

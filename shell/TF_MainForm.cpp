@@ -819,6 +819,7 @@ void TF_MainForm::FormActivate()
         startTimer(TimerBackUp, qint64(BackupIntervalHours) * 3600000);
     if (MailDue == QLatin1String("1"))
         startTimer(Timeremail, 120000);
+    m_shownOnce = true;
     if (!isVisible())
         QMainWindow::setVisible(true);
 }

@@ -1,0 +1,339 @@
+// The main window: rights-gated buttons, panels, keys, start tasks and exit.
+#include "ShellFixture.h"
+
+#include "common/SystemParams.h"
+#include "database/EditionParams.h"
+#include "platform/Application.h"
+#include "platform/WindowRegistry.h"
+#include "shell/TF_Login.h"
+#include "shell/TF_MainForm.h"
+#include "shell/TF_Skin.h"
+#include "shell/TF_Xtsd.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace {
+
+// A module window that records its opening and closes itself at once.
+struct StubLog {
+    int created = 0;
+    int shown = 0;
+    QString openFlagSeen;
+    QString titleSeen;
+};
+
+class StubWindow : public QDialog {
+public:
+    StubWindow(QWidget *parent, StubLog *log) : QDialog(parent), m_log(log) { ++log->created; }
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        ++m_log->shown;
+        m_log->openFlagSeen = OpenFlag;
+        m_log->titleSeen = windowTitle();
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+
+private:
+    StubLog *m_log;
+};
+
+} // namespace
+
+class MainFormTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        F_MainForm = form = new TF_MainForm;
+    }
+    void TearDown() override
+    {
+        delete form;
+        ShellTest::TearDown();
+    }
+    StubLog &stub(const QString &module)
+    {
+        StubLog &log = logs[module];
+        WindowRegistry::registerWindow(module, [&log](QWidget *parent) { return new StubWindow(parent, &log); });
+        return log;
+    }
+    // Signs in an operator of a role holding exactly these rights.
+    void operatorWith(const QStringList &rights)
+    {
+        addRole(QStringLiteral("200001"), rights);
+        addOperator(QStringLiteral("100002"), QStringLiteral("clerk"), QStringLiteral("200001"), QString());
+        signInAs(QStringLiteral("clerk"));
+    }
+    static QString refusal(const QString &function)
+    {
+        return QStringLiteral("您没有权限进行") + function + QStringLiteral("\r\n\r\n或者没有可用的仓库。");
+    }
+
+    TF_MainForm *form = nullptr;
+    QHash<QString, StubLog> logs;
+};
+
+TEST_F(MainFormTest, RefusedButtonOpensNothing)
+{
+    StubLog &log = stub(QStringLiteral("Cgjh"));
+    operatorWith({QStringLiteral("cggl:2")});
+    form->FormActivate();
+    form->button(QStringLiteral("btn_Menu1_Btn1"))->click();
+    EXPECT_EQ(Messages::lastText(), refusal(QStringLiteral("采购进货！")));
+    EXPECT_EQ(Messages::history().last().title, QStringLiteral("系统提示"));
+    EXPECT_EQ(log.created, 0);
+    // A side door tests the same right.
+    clearMessages();
+    EXPECT_FALSE(WindowRegistry::showModal(QStringLiteral("Cgjh")));
+    EXPECT_EQ(Messages::lastText(), refusal(QStringLiteral("采购进货！")));
+    EXPECT_EQ(log.created, 0);
+}
+
+TEST_F(MainFormTest, AuditRightAloneOpensThePurchaseReceipt)
+{
+    StubLog &log = stub(QStringLiteral("Cgjh"));
+    operatorWith({QStringLiteral("cggl:6")});
+    form->FormActivate();
+    form->menu3_btnClick();
+    form->runControl(QStringLiteral("btn_Menu1_Btn1"));
+    EXPECT_TRUE(Messages::history().isEmpty());
+    EXPECT_EQ(log.shown, 1);
+    EXPECT_EQ(log.openFlagSeen, QStringLiteral("0"));
+    EXPECT_TRUE(OpenFlag.isEmpty());     // cleared by the activation after it closed
+    EXPECT_EQ(form->currentPanel(), 1);  // closing a module brings back panel 1
+    form->runControl(QStringLiteral("btn_Menu1_Btn1"));
+    EXPECT_EQ(log.created, 1); // kept between openings
+    EXPECT_EQ(log.shown, 2);
+    EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Cgjh")));
+}
+
+TEST_F(MainFormTest, AllowedButAbsentWindowOpensNothingQuietly)
+{
+    form->FormActivate();
+    clearMessages();
+    form->runControl(QStringLiteral("btn_Menu8_Btn1"));
+    EXPECT_TRUE(Messages::history().isEmpty());
+}
+
+struct DoorCase {
+    const char *control;
+    const char *right;
+    const char *module;
+};
+class WarehouseDoorTest : public MainFormTest, public ::testing::WithParamInterface<DoorCase> {};
+
+TEST_P(WarehouseDoorTest, EachPictureButtonTestsItsOwnRight)
+{
+    StubLog &log = stub(QString::fromLatin1(GetParam().module));
+    operatorWith({QString::fromLatin1(GetParam().right)});
+    form->FormActivate();
+    form->runControl(QString::fromLatin1(GetParam().control));
+    EXPECT_EQ(log.shown, 1) << GetParam().control;
+    // Every other picture button refuses this operator.
+    int refused = 0;
+    for (const char *other : {"img_Menu1_Cangku", "img_Menu2_Cangku", "img_Menu3_Cangku", "img_Menu4_Cangku", "img_Menu5_Cangku"})
+        if (form->spec(QLatin1String(other))->rights != form->spec(QString::fromLatin1(GetParam().control))->rights) {
+            form->runControl(QLatin1String(other));
+            ++refused;
+        }
+    EXPECT_EQ(log.shown, 1);
+    EXPECT_EQ(Messages::history().size(), refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kccx, WarehouseDoorTest,
+                         ::testing::Values(DoorCase{"img_Menu1_Cangku", "cggl:5", "Kccx"},
+                                           DoorCase{"img_Menu2_Cangku", "xsgl:5", "Kccx"},
+                                           DoorCase{"img_Menu3_Cangku", "kcgl:6", "Kccx"},
+                                           DoorCase{"img_Menu8_Cangku", "kcgl:6", "Kccx"},
+                                           DoorCase{"img_Menu4_Cangku", "tjgl:7", "Kccx"},
+                                           DoorCase{"img_Menu5_Cangku", "rcgl:10", "Kccx"},
+                                           DoorCase{"btn_Menu1_Right1", "qtcz:1", "Spxxgl"},
+                                           DoorCase{"btn_Xsfx", "tjgl:9", "Yyfx"},
+                                           DoorCase{"btn_Poslsz", "tjgl:13", "Posxs_Lsz"}));
+
+TEST_F(MainFormTest, SupplierAccountsGetTheirCaptionAndFreedWindowsAreMadeAgain)
+{
+    StubLog &accounts = stub(QStringLiteral("WlzwGhs"));
+    StubLog &alarm = stub(QStringLiteral("Kcbj"));
+    form->FormActivate();
+    form->runControl(QStringLiteral("btn_Menu1_Btn3"));
+    EXPECT_EQ(accounts.titleSeen, QStringLiteral("往来账务(供货商)"));
+    form->runControl(QStringLiteral("btn_Menu3_Btn6"));
+    form->runControl(QStringLiteral("btn_Menu3_Btn6"));
+    EXPECT_EQ(alarm.created, 2);
+    EXPECT_EQ(WindowRegistry::existing(QStringLiteral("Kcbj")), nullptr);
+}
+
+TEST_F(MainFormTest, SeparateReceiptSwitchShowsItsButtonAtTheNextActivation)
+{
+    form->FormActivate();
+    EXPECT_FALSE(form->button(QStringLiteral("btn_Menu1_Btn6"))->isVisible());
+    db().exec(QStringLiteral("update jxc_xtcs set cs_sprk=1, cs_wxzf=1"));
+    LoadSystemParams(); // as the settings window does after saving
+    form->FormActivate();
+    EXPECT_TRUE(form->button(QStringLiteral("btn_Menu1_Btn6"))->isVisible());
+    form->menu4_btnClick();
+    EXPECT_TRUE(form->button(QStringLiteral("btn_Menu4_BtnC"))->isVisible());
+    EXPECT_FALSE(form->button(QStringLiteral("btn_Menu4_Btn5"))->isVisible());
+    EXPECT_TRUE(form->panel(4)->isVisible());
+    EXPECT_FALSE(form->panel(1)->isVisible());
+}
+
+TEST_F(MainFormTest, ActivationWritesShiftRowCaptionAndStatus)
+{
+    form->FormActivate();
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_jbgl2 where a_name='admin'")), 1);
+    const QString shortName = db().text(QStringLiteral("select c_jc from jxc_company"));
+    EXPECT_EQ(form->windowTitle(),
+              EditionBrand + QStringLiteral("Storlane管理系统 [") + shortName + QStringLiteral("] ") + EditionVersion);
+    EXPECT_EQ(form->statusPane(QStringLiteral("RzStatusPane_Help"))->text(),
+              QStringLiteral("按F1键查看帮助文档  ") + EditionWebAddress + QStringLiteral("        专注完美 近乎苛求"));
+    EXPECT_EQ(form->statusPane(QStringLiteral("RzStatusPane_Btns"))->text(), QStringLiteral("按F2键锁定屏幕"));
+    EXPECT_FALSE(form->TimerBackUp->isActive());
+    db().exec(QStringLiteral("delete from jxc_backup"));
+    db().exec(QStringLiteral("insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 2, 15, '', 0)"));
+    form->FormActivate();
+    EXPECT_TRUE(form->TimerBackUp->isActive());
+    EXPECT_EQ(form->TimerBackUp->interval(), 2 * 3600000);
+}
+
+TEST_F(MainFormTest, FirstShowingSignsInAndShowsPanelOne)
+{
+    QTimer::singleShot(0, [] {
+        auto *login = qobject_cast<TF_Login *>(QApplication::activeModalWidget());
+        ASSERT_NE(login, nullptr);
+        login->tpwd->clear();
+        login->btnOKClick();
+    });
+    form->show();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->statusPane(QStringLiteral("RzStatusPane_Admin"))->text(), QStringLiteral("操作员：admin"));
+    EXPECT_EQ(form->statusPane(QStringLiteral("RzStatusPane_Rj"))->text(), QStringLiteral("当前帐套:Storlane"));
+    EXPECT_EQ(logRows(QStringLiteral("登录系统")), 1);
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->currentPanel(), 1);
+    EXPECT_EQ(terminated, 0);
+}
+
+TEST_F(MainFormTest, AbandonedFirstSignInEndsTheProgramUnshown)
+{
+    QTimer::singleShot(0, [] {
+        if (auto *login = qobject_cast<TF_Login *>(QApplication::activeModalWidget()))
+            login->btnCancelClick();
+    });
+    form->show();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(terminated, 1);
+}
+
+TEST_F(MainFormTest, StartTasksPurgeLogRowsOlderThanAHundredDays)
+{
+    StubLog &tips = stub(QStringLiteral("Mryt"));
+    StubLog &reminders = stub(QStringLiteral("Sjtx"));
+    const QDate today = QDate::currentDate();
+    for (int days : {99, 100, 101, 150})
+        db().exec(QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values (?, 'admin', ?)"),
+                  {today.addDays(-days).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 09:30:00"),
+                   QString::number(days)});
+    form->FormActivate();
+    form->Timer1Timer();
+    QStringList left;
+    for (const Row &r : db().query(QStringLiteral("select log_note from jxc_log order by id")))
+        left << r.text(0);
+    EXPECT_EQ(left, (QStringList{QStringLiteral("99"), QStringLiteral("100")}));
+    EXPECT_EQ(tips.shown, 1); // t_mryt is "1" in a new database
+    EXPECT_EQ(reminders.shown, 1);
+    EXPECT_EQ(WindowRegistry::existing(QStringLiteral("Mryt")), nullptr); // freed after use
+}
+
+TEST_F(MainFormTest, EscAsksAndNoLeavesEverything)
+{
+    form->FormActivate();
+    answerQuestions(false);
+    EXPECT_TRUE(form->FormKeyDown(Qt::Key_Escape));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("是否要退出系统？"));
+    EXPECT_EQ(Messages::history().last().title, QStringLiteral("信息提醒"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(logRows(QStringLiteral("退出系统")), 0);
+    EXPECT_EQ(terminated, 0);
+}
+
+TEST_F(MainFormTest, ExitWithBothSwitchesOffResetsTheSettingsAndBacksUp)
+{
+    form->FormActivate();
+    form->close();
+    EXPECT_EQ(logRows(QStringLiteral("退出系统")), 1);
+    EXPECT_EQ(terminated, 1);
+    const auto row = db().one(QStringLiteral("select * from jxc_backup"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->integer(QStringLiteral("back_auto")), 0);
+    EXPECT_EQ(row->integer(QStringLiteral("back_sj")), 12);
+    EXPECT_EQ(row->integer(QStringLiteral("back_days")), 15);
+    EXPECT_EQ(row->integer(QStringLiteral("back_exit")), 1);
+    const QString folder = homePath() + QStringLiteral("/数据备份/");
+    EXPECT_EQ(row->text(QStringLiteral("back_path")), folder);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.DAT")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("Storlane")));
+}
+
+TEST_F(MainFormTest, F2LocksUntilThePasswordIsTyped)
+{
+    form->FormActivate();
+    bool sawLock = false;
+    QTimer::singleShot(0, [&sawLock] {
+        auto *lock = qobject_cast<TF_Xtsd *>(QApplication::activeModalWidget());
+        ASSERT_NE(lock, nullptr);
+        sawLock = true;
+        lock->reject(); // Esc and the like do not unlock
+        EXPECT_TRUE(lock->isVisible());
+        lock->tpwd->setText(QString());
+        lock->btnOKClick();
+    });
+    EXPECT_TRUE(form->FormKeyDown(Qt::Key_F2));
+    EXPECT_TRUE(sawLock);
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_jbgl2")), 2); // activated again
+}
+
+TEST_F(MainFormTest, F1ShowsTheHelpPage)
+{
+    QFile page(homePath() + QStringLiteral("/readme.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>帮助</title></head><body><p>操作说明</p></body></html>");
+    page.close();
+    form->FormActivate();
+    EXPECT_TRUE(form->FormKeyDown(Qt::Key_F1));
+    auto *browser = form->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("操作说明")));
+}
+
+TEST_F(MainFormTest, DrawsItsPanelsWithChineseTexts)
+{
+    prepareApplicationLook();
+    F_Skin = new TF_Skin(form);
+    F_Skin->ChangeSkin(QStringLiteral("iMaginary"));
+    form->FormActivate();
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(1280, 800);
+    form->statusPane(QStringLiteral("RzStatusPane_Admin"))->setText(QStringLiteral("操作员：") + CurAdminName);
+    form->statusPane(QStringLiteral("RzStatusPane_Rj"))->setText(QStringLiteral("当前帐套:Storlane"));
+    QApplication::processEvents();
+    const QImage image = form->grab().toImage();
+    EXPECT_EQ(image.size(), QSize(1280, 800) * image.devicePixelRatio());
+    EXPECT_EQ(form->button(QStringLiteral("btn_Menu1_Btn1"))->text(), QStringLiteral("采购进货"));
+    // Kept for a look under Xvfb: <build>/screenshots/mainform.png
+    QDir().mkpath(buildPath(QStringLiteral("screenshots")));
+    image.save(buildPath(QStringLiteral("screenshots/mainform.png")));
+}

@@ -1,6 +1,7 @@
 // Registers the module windows of every subsystem with the window registry.
 // Each subsystem adds its register call here when it brings windows.
 #include "masterdata/MasterdataModules.h"
+#include "purchasing/PurchasingModules.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Bbsj.h"
 
@@ -8,5 +9,6 @@ void registerAllModules()
 {
     registerShellWindows();
     registerMasterdataWindows();
+    registerPurchasingWindows();
     registerReportWindows();
 }

@@ -1,0 +1,4 @@
+// Registers the purchasing windows with the window registry.
+#pragma once
+
+void registerPurchasingWindows();

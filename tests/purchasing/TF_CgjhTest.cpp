@@ -1,0 +1,202 @@
+// The purchase receipt window under the offscreen platform, driven as an operator would:
+// two goods by barcode, one by the picker, save, audit, then the audit cancelled.
+#include "PurchaseSupport.h"
+
+#include "common/CancelAudit.h"
+#include "database/DataModule.h"
+#include "masterdata/ListWindow.h"
+#include "platform/AppHome.h"
+#include "platform/Report.h"
+#include "platform/WindowRegistry.h"
+#include "purchasing/PurchasingModules.h"
+#include "purchasing/TF_Cgjh.h"
+#include "purchasing/TF_Cgjh_Add.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace purchasing;
+
+namespace {
+
+class CgjhWindowTest : public PurchaseTest {
+protected:
+    void SetUp() override
+    {
+        PurchaseTest::SetUp();
+        // The receipt template comes from the shipped templates.
+        QDir().mkpath(AppHome::path(QStringLiteral("report")));
+        for (const char *t : {"cgjh.json", "cgjhdsh.json"})
+            QFile::copy(sourcePath(QStringLiteral("resources/report/") + QString::fromLatin1(t)),
+                        AppHome::path(QStringLiteral("report/") + QString::fromLatin1(t)));
+        // An earlier receipt: ten pencils at 8.00, so the road's purchase moves the average.
+        const QString n = newNumber();
+        key(n, QStringLiteral("10000001"), 10, 8);
+        saveReceipt(db(), header(n, 80), settings());
+        EXPECT_TRUE(auditReceipt(db(), n, settings()).ok);
+        window = std::make_unique<TF_Cgjh>();
+        window->resize(1180, 700);
+        window->FormActivate();
+    }
+    void TearDown() override
+    {
+        delete F_Cgjh_Add;
+        window.reset();
+        PurchaseTest::TearDown();
+    }
+
+    void scan(const QString &code)
+    {
+        window->tSptm->setText(code);
+        window->tSptmEnter();
+    }
+
+    std::unique_ptr<TF_Cgjh> window;
+};
+
+} // namespace
+
+TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
+{
+    const double balanceBefore = supplierBalance();
+    const QString cash = QStringLiteral("select count(*) from jxc_xjyh where gl_djh = ?");
+
+    // Two goods by barcode; the pencils' line then gets 5 pieces at 13.00 in the grid.
+    scan(QStringLiteral("6901"));
+    scan(QStringLiteral("6902"));
+    const QString number = window->billNo();
+    ASSERT_EQ(window->cxGridView->rowCount(), 2);
+    window->cxGridView->selectRow(0);
+    window->setChange(QStringLiteral("13"), QStringLiteral("dj"), QStringLiteral("cgjh"));
+    window->cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("10000001"));
+    window->setChange(QStringLiteral("5"), QStringLiteral("sl"), QStringLiteral("cgjh"));
+
+    // One goods by the picker: three rulers at the default quantity.
+    F_Cgjh_Add = new TF_Cgjh_Add(window.get());
+    F_Cgjh_Add->FormActivate();
+    F_Cgjh_Add->tsl->setText(QStringLiteral("3"));
+    ASSERT_TRUE(F_Cgjh_Add->goodsList->locate(QStringLiteral("g_sn"), QStringLiteral("10000003")));
+    F_Cgjh_Add->AutoSelect();
+    EXPECT_EQ(F_Cgjh_Add->cxGrid1View->rowCount(), 1);
+    F_Cgjh_Add->btnOKClick();
+
+    ASSERT_EQ(window->cxGridView->rowCount(), 3);
+    // 5 x 13 + 1 x 2.50 + 3 x 4 = 79.50; the paid amount follows the due amount.
+    EXPECT_EQ(window->tyfje->text(), QStringLiteral("79.50"));
+    EXPECT_EQ(window->tsfje->text(), QStringLiteral("79.50"));
+    EXPECT_EQ(window->cxGridView->footerText().left(5), QStringLiteral("记录数：3"));
+
+    window->show();
+    window->grab().save(buildPath(QStringLiteral("cgjh-window.png")));
+    // The receipt as it prints from the window.
+    {
+        report::Report rep;
+        window->setPrinPara(number, QStringLiteral("1"), rep);
+        EXPECT_TRUE(rep.exportPdf(buildPath(QStringLiteral("cgjh-receipt.pdf"))));
+        EXPECT_EQ(rep.variable(QStringLiteral("xxyf")), QStringLiteral("79.50"));
+    }
+
+    // Save: pending, the window starts a new document.
+    window->btnOKClick();
+    EXPECT_TRUE(messages().contains(saveQuestion(settings())));
+    EXPECT_NE(window->billNo(), number);
+    EXPECT_EQ(window->cxGridView->rowCount(), 0);
+    EXPECT_EQ(db().number(QStringLiteral("select j_status from jxc_jhd where j_sn = ?"), {number}), 0);
+
+    // Pending tab: the document is listed with its lines; audit it.
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(window->currentPendingNumber(), number);
+    EXPECT_EQ(window->cxGrid3View->rowCount(), 3);
+    window->auditCurrent();
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 0);
+
+    const auto head = db().one(QStringLiteral("select * from jxc_jhd where j_sn = ?"), {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->integer(QStringLiteral("j_status")), 1);
+    EXPECT_EQ(head->text(QStringLiteral("j_checker")), QStringLiteral("admin"));
+    // Ledger, stock, average cost, supplier account and cash journal.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ? and gl_flag = 'cj'"), {number}), 3);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 15);
+    EXPECT_DOUBLE_EQ(bookStock(QStringLiteral("10000001")), 15);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000002")), 1);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000003")), 3);
+    EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("10000001"), "g_kc"), 15);
+    EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("10000001"), "g_pjjj"), 9.67); // (80 + 65) / 15
+    EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("10000001"), "g_scjj"), 13);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh = ? and k_djlx = 'CJ'"), {number}), 1);
+    EXPECT_DOUBLE_EQ(supplierBalance(), balanceBefore);
+    EXPECT_EQ(count(cash, {number}), 1);
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {number}), -79.5);
+
+    // The printed receipt of the stored document.
+    {
+        report::Report rep;
+        window->setPrinPara(number, QStringLiteral("2"), rep);
+        EXPECT_TRUE(rep.exportPdf(buildPath(QStringLiteral("cgjh-receipt-stored.pdf"))));
+        EXPECT_EQ(rep.variable(QStringLiteral("checker")), QStringLiteral("admin"));
+    }
+
+    // Cancel through the posting engine: everything back.
+    CancelAuditResult.clear();
+    CancelPurchaseAudit(db(), number);
+    EXPECT_EQ(CancelAuditResult, QStringLiteral("ok"));
+    EXPECT_EQ(db().number(QStringLiteral("select j_status from jxc_jhd where j_sn = ?"), {number}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {number}), 0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 10);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000002")), 0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000003")), 0);
+    EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("10000001"), "g_kc"), 10);
+    EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("10000001"), "g_pjjj"), 8);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh = ?"), {number}), 0);
+    EXPECT_EQ(count(cash, {number}), 0);
+    EXPECT_DOUBLE_EQ(supplierBalance(), balanceBefore);
+    window->btnSearch2Click();
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
+    window->close();
+}
+
+TEST_F(CgjhWindowTest, ClosingWithUnsavedLinesAsks)
+{
+    scan(QStringLiteral("6901"));
+    const QString number = window->billNo();
+    Messages::setResponder([](const Messages::Shown &s) {
+        return s.kind == Messages::Kind::Question ? Messages::Cancel : Messages::Ok;
+    });
+    window->show();
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    Messages::setResponder([](const Messages::Shown &s) {
+        return s.kind == Messages::Kind::Question ? Messages::No : Messages::Ok;
+    });
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where j_sn = ?"), {number}), 0);
+}
+
+TEST_F(CgjhWindowTest, WithoutTheEntryRightNoLineCanBeAdded)
+{
+    db().exec(QStringLiteral("update jxc_role set cggl = '0000010000000000' where r_sn = '100001'"));
+    window->FormActivate();
+    scan(QStringLiteral("6901"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where j_sn = ?"), {window->billNo()}), 0);
+    EXPECT_FALSE(window->RzPanel_Tm->isVisible());
+}
+
+TEST_F(CgjhWindowTest, RegisteredWithItsRights)
+{
+    WindowRegistry::clear();
+    registerPurchasingWindows();
+    EXPECT_TRUE(WindowRegistry::hasWindow(QStringLiteral("Cgjh")));
+    EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Cgjh")));
+    db().exec(QStringLiteral("update jxc_role set cggl = '1000000000000000' where r_sn = '100001'"));
+    EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Cgjh")));
+    db().exec(QStringLiteral("update jxc_role set cggl = '0111101111111111' where r_sn = '100001'"));
+    EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Cgjh"))); // 6 and 10 still set
+    db().exec(QStringLiteral("update jxc_role set cggl = '0111100110111111' where r_sn = '100001'"));
+    EXPECT_FALSE(WindowRegistry::checkRight(QStringLiteral("Cgjh")));
+    WindowRegistry::clear();
+}

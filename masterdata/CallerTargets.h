@@ -11,7 +11,7 @@ class QWidget;
 namespace CallerTargets {
 
 // kind: "comUser" (handler combo), "tnote" (note box or combo), "ComDw", "comGgxh",
-// "comColor" (goods unit, specification and colour combos), "comType" (partner type list).
+// "comColor" (goods unit, size and colour combos), "comType" (partner type list).
 void registerTarget(const QString &callerFlag, const QString &kind, QWidget *control);
 void unregisterTarget(const QString &callerFlag, const QString &kind);
 // The control registered for the caller code, or nullptr (the control may have been deleted).

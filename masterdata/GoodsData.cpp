@@ -108,7 +108,7 @@ QString saveRefusal(Database &db, const NewGoods &g)
         return QStringLiteral("商品名称必须填写！");
     if (g.unit.isEmpty() || g.unit == QLatin1String("增加新单位..."))
         return QStringLiteral("商品单位必须填写！");
-    if (g.spec == QLatin1String("增加新规格型号..."))
+    if (g.ggName == QLatin1String("增加新规格型号..."))
         return QStringLiteral("商品规格型号错误，请重新填写！");
     if (g.color == QLatin1String("增加新颜色..."))
         return QStringLiteral("商品颜色错误，请重新填写！");
@@ -168,7 +168,7 @@ void addGoods(Database &db, const NewGoods &g)
                {QStringLiteral("g_sccs"), SafeNameText(g.manufacturer.trimmed())},
                {QStringLiteral("g_bz"), SafeNameText(g.note.trimmed())},
                {QStringLiteral("g_sptm"), g.barcode.trimmed()},
-               {QStringLiteral("gg_name"), SafeSQLTextShort(g.spec)},
+               {QStringLiteral("gg_name"), SafeSQLTextShort(g.ggName)},
                {QStringLiteral("color_name"), g.color},
                {QStringLiteral("ghs_sn"), defaultSupplierSnForGoods(db)},
                {QStringLiteral("gc_cid"), g.classCid},

@@ -35,7 +35,7 @@ struct NewGoods {
     QString sn;
     QString barcode;
     QString name;
-    QString spec;
+    QString ggName;
     QString unit;
     QString color;
     int minStock = 0;

@@ -155,7 +155,7 @@ void deleteRemark(Database &db, qint64 id) { db.exec(QStringLiteral("delete from
 namespace namelists {
 
 NameList units() { return {QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name")}; }
-NameList specifications() { return {QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name")}; }
+NameList sizes() { return {QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name")}; }
 NameList colours() { return {QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name")}; }
 
 QString addName(Database &db, const NameList &list, const QString &name)

@@ -48,7 +48,7 @@ void deleteRemark(Database &db, qint64 id);
 
 } // namespace remarks
 
-// Units, specifications and colours: the three small name lists of the goods.
+// Units, sizes and colours: the three small name lists of the goods.
 namespace namelists {
 
 struct NameList {
@@ -57,7 +57,7 @@ struct NameList {
     QString nameColumn; // "dw_name", ...
 };
 NameList units();
-NameList specifications();
+NameList sizes();
 NameList colours();
 
 // Adds a name (not required to be unique) with the next code; returns the code.

@@ -1,4 +1,4 @@
-// Units, specifications and colours.
+// Units, sizes and colours.
 #include "masterdata/TF_Dwgl.h"
 
 #include "common/Combos.h"
@@ -154,7 +154,7 @@ NameListTexts TF_Dwgl::texts()
 }
 NameListTexts TF_Ggxh::texts()
 {
-    return {namelists::specifications(), QStringLiteral("Q_Ggxh"), QStringLiteral("规格型号"), QStringLiteral("规格型号"),
+    return {namelists::sizes(), QStringLiteral("Q_Ggxh"), QStringLiteral("规格型号"), QStringLiteral("规格型号"),
             QStringLiteral("增加规格型号"), QStringLiteral("规格型号名称："), 64, true,
             QStringLiteral("规格型号名称必须填写！"), QStringLiteral("您确定要删除该规格型号吗！"),
             QStringLiteral("comGgxh"), QString()};

@@ -1,4 +1,4 @@
-// Units, specifications and colours: one manager window and one add dialog per list,
+// Units, sizes and colours: one manager window and one add dialog per list,
 // twins that differ only in their table, texts and the caller combo they refill.
 // Opened with CallerFlag "spxxgl_add" or "spxxgl_modi", they write into the goods window's
 // combo registered under that code (CallerTargets kinds "ComDw", "comGgxh", "comColor").
@@ -18,7 +18,7 @@ struct NameListTexts {
     QString addCaption;   // "增加单位"
     QString nameLabel;    // "单位名称："
     int maxLength = 32;
-    bool refuseCharacters = false; // the specification box drops the refused characters
+    bool refuseCharacters = false; // the size box drops the refused characters
     QString emptyMessage; // "单位名称必须填写！"
     QString deleteQuestion;
     QString targetKind;   // "ComDw"

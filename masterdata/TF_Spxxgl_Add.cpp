@@ -528,7 +528,7 @@ goods::NewGoods TF_Spxxgl_Add::currentGoods() const
     g.sn = g_sn->text();
     g.barcode = g_sptm->text();
     g.name = g_name->text();
-    g.spec = comGgxh->currentText();
+    g.ggName = comGgxh->currentText();
     g.unit = ComDw->currentIndex() >= 0 ? ComDw->currentText() : QString();
     g.color = comColor->currentText();
     g.minStock = g_zdkc->text().toInt();

@@ -40,35 +40,35 @@ TF_MainForm *F_MainForm = nullptr;
 
 namespace {
 
-using Spec = TF_MainForm::ButtonSpec;
+using ButtonDef = TF_MainForm::ButtonSpec;
 
 struct Defined {
     const char *control;
-    Spec spec;
+    ButtonDef def;
 };
 
-Spec make(const QString &function, const QStringList &rights, const QString &module)
+ButtonDef make(const QString &function, const QStringList &rights, const QString &module)
 {
-    Spec s;
+    ButtonDef s;
     s.function = function;
     s.rights = rights;
     s.module = module;
     return s;
 }
 
-Spec freed(Spec s)
+ButtonDef freed(ButtonDef s)
 {
     s.freeAfterUse = true;
     return s;
 }
 
-Spec openFlag(Spec s)
+ButtonDef openFlag(ButtonDef s)
 {
     s.openFlagZero = true;
     return s;
 }
 
-Spec titled(Spec s, const QString &caption)
+ButtonDef titled(ButtonDef s, const QString &caption)
 {
     s.caption = caption;
     return s;
@@ -272,15 +272,15 @@ void TF_MainForm::registerModuleRights()
     QHash<QString, Merged> modules;
     QStringList order;
     for (const Defined &d : buttonTable()) {
-        if (d.spec.rights.isEmpty())
+        if (d.def.rights.isEmpty())
             continue;
-        if (!modules.contains(d.spec.module)) {
-            order << d.spec.module;
-            modules[d.spec.module].function = d.spec.function;
+        if (!modules.contains(d.def.module)) {
+            order << d.def.module;
+            modules[d.def.module].function = d.def.function;
         }
-        for (const QString &r : d.spec.rights)
-            if (!modules[d.spec.module].rights.contains(r))
-                modules[d.spec.module].rights << r;
+        for (const QString &r : d.def.rights)
+            if (!modules[d.def.module].rights.contains(r))
+                modules[d.def.module].rights << r;
     }
     for (const QString &m : order) {
         const QStringList rights = modules[m].rights;
@@ -296,7 +296,7 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     setWindowState(Qt::WindowMaximized);
 
     for (const Defined &d : buttonTable())
-        define(QLatin1String(d.control), d.spec);
+        define(QLatin1String(d.control), d.def);
     for (const auto &a : aliasTable())
         alias(QLatin1String(a.first), QLatin1String(a.second));
 
@@ -350,7 +350,7 @@ void TF_MainForm::define(const QString &control, ButtonSpec s) { m_specs.insert(
 
 void TF_MainForm::alias(const QString &control, const QString &target) { m_aliases.insert(control, target); }
 
-const TF_MainForm::ButtonSpec *TF_MainForm::spec(const QString &control) const
+const TF_MainForm::ButtonSpec *TF_MainForm::buttonSpec(const QString &control) const
 {
     const QString name = m_aliases.value(control, control);
     const auto it = m_specs.constFind(name);
@@ -516,13 +516,13 @@ void TF_MainForm::buildPanels()
                     continue;
                 QString face;
                 if (name.startsWith(QLatin1String("img_")))
-                    face = QStringLiteral("仓  库\n") + faceOf(spec(name)->function);
+                    face = QStringLiteral("仓  库\n") + faceOf(buttonSpec(name)->function);
                 else if (name == QLatin1String("btn_Menu4_BtnB"))
                     face = QStringLiteral("POS报表");
                 else if (name == QLatin1String("btn_Menu6_Btn9"))
                     face = QStringLiteral("系统维护");
                 else
-                    face = faceOf(spec(name)->function);
+                    face = faceOf(buttonSpec(name)->function);
                 QPushButton *b = addTile(p, name, face, QStringLiteral("module"));
                 if (name.startsWith(QLatin1String("img_")))
                     b->setProperty("cangku", true);
@@ -562,7 +562,7 @@ void TF_MainForm::buildPanels()
         rt->setProperty("role", "panelTitle");
         right->addWidget(rt);
         for (const QString &name : d.right) {
-            const Spec *s = spec(name);
+            const ButtonDef *s = buttonSpec(name);
             const QString face = s ? faceOf(s->function) : QStringLiteral("更换皮肤");
             right->addWidget(addTile(p, name, face, QStringLiteral("shortcut")));
         }
@@ -682,7 +682,7 @@ void TF_MainForm::runControl(const QString &control)
         openSkin();
         return;
     }
-    const Spec *s = spec(control);
+    const ButtonDef *s = buttonSpec(control);
     if (!s)
         return;
     if (!s->rights.isEmpty() && !hasAnyRight(s->rights)) {

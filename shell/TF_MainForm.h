@@ -28,9 +28,9 @@ public:
         bool freeAfterUse = false;
         QString caption;    // set on the window before every showing
     };
-    // The specification behind a control (aliases resolved); nullptr for other controls.
-    const ButtonSpec *spec(const QString &control) const;
-    // Every control name that carries a spec, aliases included.
+    // The button definition behind a control (aliases resolved); nullptr for other controls.
+    const ButtonSpec *buttonSpec(const QString &control) const;
+    // Every control name that carries a button definition, aliases included.
     QStringList controls() const;
     // The rights of every module the main window opens, as registered for side doors.
     static void registerModuleRights();

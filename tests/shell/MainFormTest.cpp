@@ -143,7 +143,7 @@ TEST_P(WarehouseDoorTest, EachPictureButtonTestsItsOwnRight)
     // Every other picture button refuses this operator.
     int refused = 0;
     for (const char *other : {"img_Menu1_Cangku", "img_Menu2_Cangku", "img_Menu3_Cangku", "img_Menu4_Cangku", "img_Menu5_Cangku"})
-        if (form->spec(QLatin1String(other))->rights != form->spec(QString::fromLatin1(GetParam().control))->rights) {
+        if (form->buttonSpec(QLatin1String(other))->rights != form->buttonSpec(QString::fromLatin1(GetParam().control))->rights) {
             form->runControl(QLatin1String(other));
             ++refused;
         }

@@ -92,6 +92,75 @@ void updatePurchaseOrderLines(Database &db, const Rows &lines)
     }
 }
 
+// The money side of a purchase document, the same for receipts and returns: the cash or
+// bank row, the supplier account row and, when invoices are recorded, the invoice row,
+// each followed by the re-run of its running balance from the document date.
+struct PurchaseMoneyKind {
+    QString code;   // "CJ" / "CT"
+    QString text;   // "采购进货" / "采购退货"; the account and invoice rows add "单"
+    QString prefix; // column prefix of the header: "j" / "th"
+};
+
+// Returns the cash row, whose texts the ledger rows repeat.
+CashJournalRow postPurchaseMoney(Database &db, const Row &head, const PurchaseMoneyKind &kind, const QString &billNo,
+                                 const QString &D, double paid, double due)
+{
+    const QString supplier = head.text("ghs_sn");
+    const QString handlerSn = head.text("u_sn");
+    const QString column = kind.prefix + QLatin1Char('_');
+
+    CashJournalRow cash;
+    cash.date = D;
+    cash.billNo = billNo;
+    cash.kind = kind.text;
+    cash.amount = -paid;
+    cash.handler = head.text("u_name");
+    cash.partnerName = head.text("ghs_name");
+    cash.partnerSn = supplier;
+    cash.warehouse = head.text("ck_name");
+    cash.account = head.text(column + QStringLiteral("kmmc"));
+    cash.note = head.text(column + QStringLiteral("note"));
+    cash.operatorName = CurAdminName;
+    AddCashJournalRow(db, cash);
+    RecalcAccountBalances(db, cash.account, D);
+
+    AccountRow account;
+    account.partnerSn = supplier;
+    account.operatorName = CurAdminName;
+    account.handlerSn = handlerSn;
+    account.payWay = cash.account;
+    account.paid = paid;
+    account.due = due;
+    account.type = QStringLiteral("ghs");
+    account.kindCode = kind.code;
+    account.kindText = kind.text + QStringLiteral("单");
+    account.note = cash.note;
+    account.date = D;
+    account.billNo = billNo;
+    AddAccountRow(db, account);
+    RecalcBalances(db, supplier, QStringLiteral("ghs"), D);
+
+    if (IsTrue(InvoicesOn)) {
+        InvoiceRow invoice;
+        invoice.partnerSn = supplier;
+        invoice.type = QStringLiteral("ghs");
+        invoice.date = D;
+        invoice.billNo = billNo;
+        invoice.kindCode = kind.code;
+        invoice.kindText = kind.text + QStringLiteral("单");
+        invoice.due = due;
+        invoice.paid = paid;
+        invoice.invoiced = head.num(column + QStringLiteral("fpje"));
+        invoice.invoiceNo = head.text(column + QStringLiteral("fpno"));
+        invoice.note = cash.note;
+        invoice.handlerSn = handlerSn;
+        invoice.operatorName = CurAdminName;
+        AddInvoiceRow(db, invoice);
+        RecalcInvoiceBalances(db, supplier, QStringLiteral("ghs"), D);
+    }
+    return cash;
+}
+
 } // namespace
 
 void PostPurchaseReceipt(Database &db, const QString &billNo)
@@ -113,55 +182,7 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
     // "按实付款结算" (0) books what was paid as the amount due; the rest is a discount.
     const double bookedDue = head->integer("j_jsfs") == 1 ? head->num("j_yfje") : paid;
 
-    CashJournalRow cash;
-    cash.date = D;
-    cash.billNo = billNo;
-    cash.kind = QStringLiteral("采购进货");
-    cash.amount = -paid;
-    cash.handler = head->text("u_name");
-    cash.partnerName = head->text("ghs_name");
-    cash.partnerSn = supplier;
-    cash.warehouse = head->text("ck_name");
-    cash.account = head->text("j_kmmc");
-    cash.note = head->text("j_note");
-    cash.operatorName = CurAdminName;
-    AddCashJournalRow(db, cash);
-    RecalcAccountBalances(db, cash.account, D);
-
-    AccountRow account;
-    account.partnerSn = supplier;
-    account.operatorName = CurAdminName;
-    account.handlerSn = handlerSn;
-    account.payWay = cash.account;
-    account.paid = paid;
-    account.due = bookedDue;
-    account.type = QStringLiteral("ghs");
-    account.kindCode = QStringLiteral("CJ");
-    account.kindText = QStringLiteral("采购进货单");
-    account.note = cash.note;
-    account.date = D;
-    account.billNo = billNo;
-    AddAccountRow(db, account);
-    RecalcBalances(db, supplier, QStringLiteral("ghs"), D);
-
-    if (IsTrue(InvoicesOn)) {
-        InvoiceRow invoice;
-        invoice.partnerSn = supplier;
-        invoice.type = QStringLiteral("ghs");
-        invoice.date = D;
-        invoice.billNo = billNo;
-        invoice.kindCode = QStringLiteral("CJ");
-        invoice.kindText = QStringLiteral("采购进货单");
-        invoice.due = bookedDue;
-        invoice.paid = paid;
-        invoice.invoiced = head->num("j_fpje");
-        invoice.invoiceNo = head->text("j_fpno");
-        invoice.note = cash.note;
-        invoice.handlerSn = handlerSn;
-        invoice.operatorName = CurAdminName;
-        AddInvoiceRow(db, invoice);
-        RecalcInvoiceBalances(db, supplier, QStringLiteral("ghs"), D);
-    }
+    const CashJournalRow cash = postPurchaseMoney(db, *head, {QStringLiteral("CJ"), QStringLiteral("采购进货"), QStringLiteral("j")}, billNo, D, paid, bookedDue);
 
     db.exec(QStringLiteral("update jxc_jhsp set id2 = id, jh_qxsl = 0 where j_sn = ?"), {billNo});
     const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns) +
@@ -257,55 +278,7 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
 
     IncUserPurchaseCount(db, handlerSn);
 
-    CashJournalRow cash;
-    cash.date = D;
-    cash.billNo = billNo;
-    cash.kind = QStringLiteral("采购退货");
-    cash.amount = -refunded;
-    cash.handler = head->text("u_name");
-    cash.partnerName = head->text("ghs_name");
-    cash.partnerSn = supplier;
-    cash.warehouse = head->text("ck_name");
-    cash.account = head->text("th_kmmc");
-    cash.note = head->text("th_note");
-    cash.operatorName = CurAdminName;
-    AddCashJournalRow(db, cash);
-    RecalcAccountBalances(db, cash.account, D);
-
-    AccountRow account;
-    account.partnerSn = supplier;
-    account.operatorName = CurAdminName;
-    account.handlerSn = handlerSn;
-    account.payWay = cash.account;
-    account.paid = refunded;
-    account.due = due;
-    account.type = QStringLiteral("ghs");
-    account.kindCode = QStringLiteral("CT");
-    account.kindText = QStringLiteral("采购退货单");
-    account.note = cash.note;
-    account.date = D;
-    account.billNo = billNo;
-    AddAccountRow(db, account);
-    RecalcBalances(db, supplier, QStringLiteral("ghs"), D);
-
-    if (IsTrue(InvoicesOn)) {
-        InvoiceRow invoice;
-        invoice.partnerSn = supplier;
-        invoice.type = QStringLiteral("ghs");
-        invoice.date = D;
-        invoice.billNo = billNo;
-        invoice.kindCode = QStringLiteral("CT");
-        invoice.kindText = QStringLiteral("采购退货单");
-        invoice.due = due;
-        invoice.paid = refunded;
-        invoice.invoiced = head->num("th_fpje");
-        invoice.invoiceNo = head->text("th_fpno");
-        invoice.note = cash.note;
-        invoice.handlerSn = handlerSn;
-        invoice.operatorName = CurAdminName;
-        AddInvoiceRow(db, invoice);
-        RecalcInvoiceBalances(db, supplier, QStringLiteral("ghs"), D);
-    }
+    const CashJournalRow cash = postPurchaseMoney(db, *head, {QStringLiteral("CT"), QStringLiteral("采购退货"), QStringLiteral("th")}, billNo, D, refunded, due);
 
     if (FifoCostingOn()) {
         db.exec(QStringLiteral("update jxc_thsp set id2 = id where gl_djh = ? and coalesce(gl_djh2, '') = ''"),

@@ -31,7 +31,7 @@ public:
     void btnDelAllClick();
     void btnAddClick();
     void btnOKClick();
-    void setChange(int row, const QString &key, const QString &text);
+    void setChange(qint64 rowId, const QString &key, const QString &text);
 
     QLineEdit *tkey;
     QLabel *Label5;

@@ -1,7 +1,7 @@
 // Purchase receipt entry: lines are written as they are keyed, the header on save; the
 // second tab lists the receipts waiting for audit.
 #pragma once
-#include "masterdata/DocumentWindow.h"
+#include "frame/DocumentWindow.h"
 #include "purchasing/PurchaseReceipt.h"
 
 class QAction;

@@ -1,7 +1,7 @@
 // The goods picker of purchase receipts: goods are picked into the operator's scratch
 // rows and copied to the document on confirmation.
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 #include <QStringList>
 

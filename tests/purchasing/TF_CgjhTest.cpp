@@ -5,7 +5,7 @@
 
 #include "common/CancelAudit.h"
 #include "database/DataModule.h"
-#include "masterdata/ListWindow.h"
+#include "frame/ListWindow.h"
 #include "platform/AppHome.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"

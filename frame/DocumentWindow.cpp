@@ -1,8 +1,8 @@
 // The shared frame of the document windows.
-#include "masterdata/DocumentWindow.h"
+#include "frame/DocumentWindow.h"
 
 #include "database/DataModule.h"
-#include "masterdata/ListWindow.h"
+#include "frame/ListWindow.h"
 #include "platform/Messages.h"
 
 #include <QCloseEvent>

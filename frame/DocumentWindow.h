@@ -5,7 +5,7 @@
 // overrides of its own rules.
 #pragma once
 #include "database/SharedQuery.h"
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 #include <QIdentityProxyModel>
 #include <QStringList>

@@ -405,7 +405,9 @@ Transaction::Transaction(Database &db) : m_db(db)
         // Immediate: take the write lock now, so two programs never deadlock on upgrade.
         m_db.exec(QStringLiteral("begin immediate"));
     } else {
-        m_savepoint = QStringLiteral("sp%1").arg(++m_db.m_savepoint);
+        // Named by depth: the names repeat, so their statements stay in the statement cache
+        // (a fresh name per savepoint pushed the posting's statements out of it).
+        m_savepoint = QStringLiteral("sp%1").arg(m_db.m_depth);
         m_db.exec(QStringLiteral("savepoint ") + m_savepoint);
     }
     ++m_db.m_depth;

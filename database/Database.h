@@ -123,7 +123,6 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     int m_depth = 0;
-    int m_savepoint = 0;
     struct Cached;
     std::unique_ptr<Cached> m_cache;
 };

@@ -2,7 +2,7 @@
 // picture/<KeyFlag>.jpg and answers in PayAmount. It takes the photo with the computer's
 // camera (Qt Multimedia); where no camera exists "拍照" stays disabled.
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 class QCamera;
 class QImageCapture;

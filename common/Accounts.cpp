@@ -6,6 +6,7 @@
 #include "common/Combos.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
+#include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/Database.h"
@@ -15,6 +16,11 @@
 
 qint64 AddAccountRow(Database &db, const AccountRow &row)
 {
+    const QString what = QStringLiteral("单据") + row.billNo + QStringLiteral("的");
+    RequireFits(row.due, what + QStringLiteral("应收应付金额"));
+    RequireFits(row.paid, what + QStringLiteral("实收实付金额"));
+    RequireFits(row.opening, what + QStringLiteral("期初金额"));
+    RequireFits(row.discount, what + QStringLiteral("优惠金额"));
     return db.insert(QStringLiteral("jxc_ysyfk"), {{"k_ghskh", row.partnerSn},
                                                    {"a_name", row.operatorName},
                                                    {"u_sn", row.handlerSn},

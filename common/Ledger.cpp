@@ -1,6 +1,7 @@
 // Stock ledger re-run, cost lookups, stock sufficiency and the monthly snapshot.
 #include "common/Ledger.h"
 
+#include "common/PostingRefused.h"
 #include "common/SystemParams.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
@@ -158,6 +159,10 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         Q = R(Q, qd);
         V = Q == 0 ? 0.0 : R(A * Q, td);
 
+        // Values that fit alone may not multiply into a column: refuse rather than store inf.
+        for (const double v : {Q, V, A})
+            RequireFits(v, QStringLiteral("商品“") + goods + QStringLiteral("”在仓库“") + warehouse +
+                               QStringLiteral("”的库存数量或金额"));
         const auto same = [&row](int i, double v) { return !row.value(i).isNull() && row.value(i).toDouble() == v; };
         if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
             continue;
@@ -171,8 +176,10 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
 
 double GoodsWideAverage(Database &db, const QString &goodsSn)
 {
+    // 1.0 * keeps the division in floating point: whole quantities and costs are stored as
+    // integers, and an integer division would cut 1.5 to 1.
     const QVariant v = db.scalar(QStringLiteral("select case when coalesce(sum(kc_zsl), 0) <> 0 "
-                                                "then abs(R(sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / sum(kc_zsl), ?)) "
+                                                "then abs(R(1.0 * sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / sum(kc_zsl), ?)) "
                                                 "else -1 end from jxc_kcsp where g_sn = ?"),
                                  {LedgerAmountDecimals(), goodsSn});
     return v.isNull() ? -1 : v.toDouble();

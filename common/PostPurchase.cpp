@@ -7,6 +7,7 @@
 #include "common/Invoice.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
+#include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
@@ -161,6 +162,30 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const PurchaseMo
     return cash;
 }
 
+// A document whose warehouse or goods are gone, or that holds a value no column can
+// hold, is not posted.
+void refuseUnfitReceipt(Database &db, const QString &billNo, const QString &warehouse)
+{
+    const QString kind = QStringLiteral("采购进货单");
+    RefuseMissingRecords(db, kind, billNo, warehouse, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"));
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),
+                       {{"j_yfje", "应付金额"}, {"j_sfje", "实付金额"}, {"j_fpje", "开票金额"}});
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"),
+                       {{"jh_dj", "单价"}, {"jh_sl", "数量"}, {"jh_je", "金额"}, {"jh_zje", "价税合计"}, {"jh_tax", "税率"},
+                        {"jh_taxdj", "含税单价"}, {"jh_taxje", "税额"}, {"jh_rksl", "入库数量"}, {"jh_dzl", "折扣率"}});
+}
+
+void refuseUnfitReturn(Database &db, const QString &billNo, const QString &warehouse)
+{
+    const QString kind = QStringLiteral("采购退货单");
+    RefuseMissingRecords(db, kind, billNo, warehouse, QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"));
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_thd"), QStringLiteral("gl_djh"),
+                       {{"th_yfje", "应退金额"}, {"th_sfje", "实退金额"}, {"th_fpje", "开票金额"}});
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"),
+                       {{"th_dj", "单价"}, {"th_sl", "数量"}, {"th_je", "金额"}, {"th_zje", "价税合计"}, {"th_tax", "税率"},
+                        {"th_taxdj", "含税单价"}, {"th_taxje", "税额"}, {"th_dzl", "折扣率"}});
+}
+
 } // namespace
 
 void PostPurchaseReceipt(Database &db, const QString &billNo)
@@ -173,6 +198,7 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
                              {billNo});
     if (!head)
         throw DatabaseError(QStringLiteral("找不到采购进货单 ") + billNo, db.path());
+    refuseUnfitReceipt(db, billNo, head->text("ck_sn"));
     const QString D = head->text("j_jhrq").left(10);
     const QString T = today();
     const QString supplier = head->text("ghs_sn");
@@ -193,13 +219,15 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
 
     QVector<Posted> posted;
     for (const Row &line : lines) {
+        // Quantities are posted at the quantity decimals, so a cancel takes back exactly this.
+        const double qty = R(line.num("jh_sl"), LedgerQtyDecimals());
         auto values = goodsPart(line);
         values += {{"gl_flag", QStringLiteral("cj")},
                    {"gl_djh", billNo},
                    {"gl_kdrq", head->value("j_jhrq")},
                    {"g_sn", line.value("g_sn")},
                    {"gl_dj", line.num("jh_dj")},
-                   {"gl_sl", line.num("jh_sl")},
+                   {"gl_sl", qty},
                    {"gl_zje", line.num("jh_zje")},
                    {"gl_lr", 0.0},
                    {"gl_dzl", line.value("jh_dzl")},
@@ -229,8 +257,8 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
                    {"gl_lsj", 0.0},
                    {"gl_djh2", head->value("j_sn2")}};
         const qint64 id = db.insert(QStringLiteral("jxc_goodslist"), values);
-        posted.append({id, line.text("g_sn"), line.num("jh_sl"), line.num("jh_dj"), line.num("jh_zje"),
-                       line.num("jh_rksl"), line.integer("id2")});
+        posted.append({id, line.text("g_sn"), qty, line.num("jh_dj"), line.num("jh_zje"),
+                       R(line.num("jh_rksl"), LedgerQtyDecimals()), line.integer("id2")});
     }
 
     // The discount-goods line carries a round-off only: no stock row, no re-run.
@@ -267,6 +295,7 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
                              {billNo});
     if (!head)
         throw DatabaseError(QStringLiteral("找不到采购退货单 ") + billNo, db.path());
+    refuseUnfitReturn(db, billNo, head->text("ck_sn"));
     const QString D = head->text("th_thrq").left(10);
     const QString T = today();
     const QString supplier = head->text("ghs_sn");
@@ -290,10 +319,10 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
             const QString source = line.text("gl_djh2");
             if (!source.isEmpty())
                 AllocateFifoReturn(db, billNo, line.text("g_sn"), warehouse, D, line.integer("id2"), source,
-                                   line.num("th_sl"));
+                                   R(line.num("th_sl"), LedgerQtyDecimals()));
             else
                 AllocateFifoOut(db, billNo, line.text("g_sn"), warehouse, D, line.integer("id2"), QStringLiteral("ct"),
-                                line.num("th_sl"));
+                                R(line.num("th_sl"), LedgerQtyDecimals()));
         }
     }
 
@@ -304,7 +333,7 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
                                 {billNo});
     QVector<Posted> posted;
     for (const Row &line : lines) {
-        const double qty = -line.num("th_sl");
+        const double qty = -R(line.num("th_sl"), LedgerQtyDecimals());
         auto values = goodsPart(line);
         values += {{"gl_flag", QStringLiteral("ct")},
                    {"gl_djh", billNo},

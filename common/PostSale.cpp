@@ -31,8 +31,7 @@ Row readHeader(Database &db, const QString &billNo, const QString &header, const
 {
     const auto head = db.one(QStringLiteral("select h.*, h.") + dateColumn +
                                  QStringLiteral(" as doc_date, coalesce(u.u_name, '') as staff_name, "
-                                                "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name, "
-                                                "c.id as warehouse_id from ") +
+                                                "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name from ") +
                                  header +
                                  QStringLiteral(" h left join jxc_user u on u.u_sn = h.u_sn "
                                                 "left join jxc_hyxx m on m.hy_sn = h.kh_sn "
@@ -40,17 +39,32 @@ Row readHeader(Database &db, const QString &billNo, const QString &header, const
                              {billNo});
     if (!head)
         throw PostingRefused(kindName + billNo + QStringLiteral("不存在，不能审核！"));
-    if (head->isNull(QStringLiteral("warehouse_id")))
-        throw PostingRefused(kindName + billNo + QStringLiteral("的仓库“") + head->text(QStringLiteral("ck_sn")) +
-                             QStringLiteral("”已不存在，不能审核！"));
-    const auto missing = db.one(QStringLiteral("select coalesce(l.g_sn, '') from ") + lines +
-                                    QStringLiteral(" l where l.gl_djh = ? and not exists "
-                                                   "(select 1 from jxc_goods g where g.g_sn = l.g_sn) order by l.id limit 1"),
-                                {billNo});
-    if (missing)
-        throw PostingRefused(kindName + billNo + QStringLiteral("中的商品“") + missing->text(0) +
-                             QStringLiteral("”已不存在，不能审核！"));
+    RefuseMissingRecords(db, kindName, billNo, head->text(QStringLiteral("ck_sn")), lines, QStringLiteral("gl_djh"));
     return *head;
+}
+
+void refuseUnfitSale(Database &db, const QString &billNo)
+{
+    const QString kind = QStringLiteral("销售单");
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"),
+                       {{"ls_yfje", "应收金额"}, {"ls_sfje", "实收金额"}, {"ls_fpje", "开票金额"},
+                        {"pos_czk", "储值卡金额"}, {"pos_jfye", "返现金额"}, {"pos_sdjf", "积分"}});
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
+                       {{"ls_dj", "单价"}, {"ls_sl", "数量"}, {"ls_je", "金额"}, {"ls_zje", "价税合计"}, {"ls_tax", "税率"},
+                        {"ls_taxdj", "含税单价"}, {"ls_taxje", "税额"}, {"ls_cbj", "成本价"}, {"ls_zcb", "成本金额"},
+                        {"ls_cksl", "出库数量"}, {"ls_lsj", "零售价"}, {"ls_dzl", "折扣率"}});
+}
+
+void refuseUnfitSalesReturn(Database &db, const QString &billNo)
+{
+    const QString kind = QStringLiteral("顾客退货单");
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"),
+                       {{"th_yfje", "应退金额"}, {"th_sfje", "实退金额"}, {"th_fpje", "开票金额"},
+                        {"pos_czk", "储值卡金额"}, {"pos_jfye", "返现金额"}, {"pos_sdjf", "积分"}});
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"),
+                       {{"th_dj", "单价"}, {"th_sl", "数量"}, {"th_je", "金额"}, {"th_zje", "价税合计"}, {"th_tax", "税率"},
+                        {"th_taxdj", "含税单价"}, {"th_taxje", "税额"}, {"th_cbj", "成本价"}, {"th_zcb", "成本金额"},
+                        {"th_lsj", "零售价"}, {"th_dzl", "折扣率"}});
 }
 
 // The first goods record of a code (codes are unique in practice; the first one counts).
@@ -146,6 +160,7 @@ void PostSale(Database &db, const QString &billNo)
     Transaction tx(db);
     const Row h = readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_xsrq"),
                              QStringLiteral("销售单"));
+    refuseUnfitSale(db, billNo);
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
@@ -172,19 +187,19 @@ void PostSale(Database &db, const QString &billNo)
         DeleteFifoAllocations(db, billNo);
         for (const Row &l : db.query(QStringLiteral("select id2, g_sn, ls_sl from jxc_lsxssp where gl_djh = ? order by id"), {billNo}))
             AllocateFifoOut(db, billNo, l.text(QStringLiteral("g_sn")), warehouse, date, l.integer(QStringLiteral("id2")),
-                            QStringLiteral("xs"), l.num(QStringLiteral("ls_sl")));
+                            QStringLiteral("xs"), R(l.num(QStringLiteral("ls_sl")), LedgerQtyDecimals()));
     }
 
     // One "xs" row per line, in line order.
     db.exec(QStringLiteral("insert into jxc_goodslist (") + ledgerColumns +
                 QStringLiteral(", id2, gl_djh2, gl_qxsl) select 'xs', ?, ?, g.g_sn, coalesce(g.g_name, '') || coalesce(l.t_zp, ''), "
-                               "g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, l.ls_sl, l.ls_zje, "
+                               "g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, R(l.ls_sl, ?), l.ls_zje, "
                                "R(coalesce(l.ls_je, 0) - coalesce(l.ls_zcb, 0), ?), l.ls_dzl, ?, l.a_name, ?, ?, ?, ?, "
                                "l.ls_sl, '', 0, 0, coalesce(g.g_pjjj, 0), l.ls_je, ?, ?, 0, 0, l.ls_bz, ?, l.ls_tax, "
                                "l.ls_taxdj, l.ls_taxje, l.ls_je, l.ls_lsj, l.ls_cbj, l.ls_zcb, l.id2, ?, l.ls_qxsl "
                                "from jxc_lsxssp l join jxc_goods g on g.id = ") +
                 goodsOfLine + QStringLiteral(" where l.gl_djh = ? order by l.id"),
-            {billNo, h.text(QStringLiteral("ls_xsrq")), td, h.text(QStringLiteral("staff_name")), warehouse,
+            {billNo, h.text(QStringLiteral("ls_xsrq")), LedgerQtyDecimals(), td, h.text(QStringLiteral("staff_name")), warehouse,
              h.text(QStringLiteral("warehouse_name")), member, h.text(QStringLiteral("member_name")), CurAdminName, today(),
              h.text(QStringLiteral("ls_note")), h.text(QStringLiteral("gl_djh2")), billNo});
     // The round-off carried by the discount goods is profit or loss as a whole.
@@ -202,7 +217,7 @@ void PostSale(Database &db, const QString &billNo)
     for (const Row &r : rows) {
         const QString goods = r.text(QStringLiteral("g_sn"));
         const double qty = r.num(QStringLiteral("gl_sl"));
-        const double issued = r.num(QStringLiteral("cksl"));
+        const double issued = R(r.num(QStringLiteral("cksl")), qd);
         const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?), "
                                                    "kc_sl = R(coalesce(kc_sl, 0) - ?, ?), kc_zsl = R(coalesce(kc_zsl, 0) - ?, ?) "
                                                    "where ck_sn = ? and g_sn = ?"),
@@ -236,6 +251,7 @@ void PostSalesReturn(Database &db, const QString &billNo)
     Transaction tx(db);
     const Row h = readHeader(db, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th_xsrq"),
                              QStringLiteral("顾客退货单"));
+    refuseUnfitSalesReturn(db, billNo);
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
@@ -260,12 +276,12 @@ void PostSalesReturn(Database &db, const QString &billNo)
 
     db.exec(QStringLiteral("insert into jxc_goodslist (") + ledgerColumns +
                 QStringLiteral(") select 'xt', ?, ?, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.th_dj, "
-                               "-l.th_sl, -l.th_zje, R(coalesce(l.th_zcb, 0) - coalesce(l.th_je, 0), ?), l.th_dzl, ?, l.a_name, "
+                               "-R(l.th_sl, ?), -l.th_zje, R(coalesce(l.th_zcb, 0) - coalesce(l.th_je, 0), ?), l.th_dzl, ?, l.a_name, "
                                "?, ?, ?, ?, l.th_sl, '', 0, 0, coalesce(g.g_pjjj, 0), 0, ?, ?, 0, 0, l.th_bz, ?, l.th_tax, "
                                "l.th_taxdj, -l.th_taxje, -l.th_je, 0, l.th_cbj, -l.th_zcb "
                                "from jxc_xsthsp l join jxc_goods g on g.id = ") +
                 goodsOfLine + QStringLiteral(" where l.gl_djh = ? order by l.id"),
-            {billNo, h.text(QStringLiteral("th_xsrq")), td, h.text(QStringLiteral("staff_name")), warehouse,
+            {billNo, h.text(QStringLiteral("th_xsrq")), LedgerQtyDecimals(), td, h.text(QStringLiteral("staff_name")), warehouse,
              h.text(QStringLiteral("warehouse_name")), member, h.text(QStringLiteral("member_name")), CurAdminName, today(),
              h.text(QStringLiteral("th_note")), billNo});
 
@@ -308,7 +324,7 @@ void PostSalesReturn(Database &db, const QString &billNo)
             layer.goodsSn = l.text(QStringLiteral("g_sn"));
             layer.warehouseSn = warehouse;
             layer.price = l.num(QStringLiteral("th_cbj"));
-            layer.qty = l.num(QStringLiteral("th_sl"));
+            layer.qty = R(l.num(QStringLiteral("th_sl")), LedgerQtyDecimals());
             layer.amount = l.num(QStringLiteral("th_zcb"));
             layer.lineId = l.integer(QStringLiteral("id2"));
             AddFifoLayer(db, layer);
@@ -365,7 +381,7 @@ void SpreadSaleDiscount(Database &db, const QString &billNo, double settled, dou
     };
     // Prices follow the lowered line amounts (a discount rate of 0 reads as none).
     const auto reprice = [&](const QString &which, const Params &params) {
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_taxdj = R(ls_zje / (case when coalesce(ls_dzl, 0) = 0 then 1 else ls_dzl end "
+        db.exec(QStringLiteral("update jxc_lsxssp set ls_taxdj = R(1.0 * ls_zje / (case when coalesce(ls_dzl, 0) = 0 then 1 else ls_dzl end "
                                "* ls_sl), ?) where ") + which,
                 Params{ad} + params);
         db.exec(QStringLiteral("update jxc_lsxssp set ls_dj = R(ls_taxdj / (1 + coalesce(ls_tax, 0) / 100.0), ?) where ") + which,

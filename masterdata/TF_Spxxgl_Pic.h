@@ -2,7 +2,7 @@
 // picture/<KeyFlag>.jpg and answers in PayAmount. This build has no camera support, so
 // "拍照" stays disabled, as it does on a machine without a camera.
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 class QLabel;
 class QPushButton;

@@ -2,6 +2,7 @@
 #include "platform/Application.h"
 
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -50,4 +51,5 @@ void prepareApplicationLook()
         }
     }
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    ScreenFit::install();
 }

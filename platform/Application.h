@@ -16,5 +16,5 @@ public:
 };
 
 // Sets the fonts, the Chinese texts of the standard buttons and the process-wide
-// formats shared by both programs.
+// formats shared by both programs, and keeps every window inside its screen.
 void prepareApplicationLook();

@@ -3,7 +3,9 @@
 
 #include "common/Accounts.h"
 #include "common/BillNo.h"
+#include "common/Combos.h"
 #include "common/Ledger.h"
+#include "common/MemberLookup.h"
 #include "common/OperationLog.h"
 #include "common/PostSale.h"
 #include "common/PriceProposal.h"
@@ -97,55 +99,92 @@ QString pendingLinesSql()
 
 #undef GOODS_OF_LINE
 
-SaleLine readLine(const Row &r)
+namespace {
+
+// Where a line is kept: the slip's lines (ls_ columns) or the operator's basket (ts_).
+struct LineStore {
+    const char *table;
+    const char *prefix;
+    CellRoad road;
+    bool issued; // the store keeps the issued quantity (ls_cksl)
+};
+const LineStore SlipLines{"jxc_lsxssp", "ls_", CellRoad::SlipGrid, true};
+const LineStore BasketRows{"jxc_tempspxf", "ts_", CellRoad::Basket, false};
+
+// The amounts both stores keep under their prefix; <prefix>cbj2 repeats the cost.
+struct Amount {
+    const char *column;
+    double SaleLine::*field;
+};
+const Amount Amounts[] = {{"dj", &SaleLine::dj},       {"sl", &SaleLine::sl},   {"je", &SaleLine::je},
+                          {"tax", &SaleLine::tax},     {"taxdj", &SaleLine::taxdj}, {"taxje", &SaleLine::taxje},
+                          {"zje", &SaleLine::zje},     {"dzl", &SaleLine::dzl}, {"cbj", &SaleLine::cbj},
+                          {"cbj2", &SaleLine::cbj},    {"zcb", &SaleLine::zcb}, {"lsj", &SaleLine::lsj},
+                          {"cksl", &SaleLine::cksl}};
+
+bool kept(const LineStore &st, const Amount &a) { return st.issued || qstrcmp(a.column, "cksl") != 0; }
+QString columnOf(const LineStore &st, const Amount &a) { return QLatin1String(st.prefix) + QLatin1String(a.column); }
+
+SaleLine readFrom(const LineStore &st, const Row &r)
 {
     SaleLine l;
-    l.dj = r.num(QStringLiteral("ls_dj"));
-    l.sl = r.num(QStringLiteral("ls_sl"));
-    l.je = r.num(QStringLiteral("ls_je"));
-    l.tax = r.num(QStringLiteral("ls_tax"));
-    l.taxdj = r.num(QStringLiteral("ls_taxdj"));
-    l.taxje = r.num(QStringLiteral("ls_taxje"));
-    l.zje = r.num(QStringLiteral("ls_zje"));
-    l.dzl = r.num(QStringLiteral("ls_dzl"));
-    l.cbj = r.num(QStringLiteral("ls_cbj"));
-    l.zcb = r.num(QStringLiteral("ls_zcb"));
-    l.cksl = r.num(QStringLiteral("ls_cksl"));
-    l.lsj = r.num(QStringLiteral("ls_lsj"));
+    for (const Amount &a : Amounts)
+        if (kept(st, a) && qstrcmp(a.column, "cbj2") != 0)
+            l.*a.field = r.num(columnOf(st, a));
     return l;
 }
 
-void writeLine(Database &db, qint64 lineId, const SaleLine &l)
+void writeTo(Database &db, const LineStore &st, qint64 id, const SaleLine &l)
 {
-    db.exec(QStringLiteral("update jxc_lsxssp set ls_dj = ?, ls_sl = ?, ls_je = ?, ls_tax = ?, ls_taxdj = ?, ls_taxje = ?, "
-                           "ls_zje = ?, ls_dzl = ?, ls_cbj = ?, ls_cbj2 = ?, ls_zcb = ?, ls_cksl = ? where id = ?"),
-            {stored(l.dj), stored(l.sl), stored(l.je), stored(l.tax), stored(l.taxdj), stored(l.taxje), stored(l.zje),
-             stored(l.dzl), stored(l.cbj), stored(l.cbj), stored(l.zcb), stored(l.cksl), lineId});
+    QStringList assignments;
+    Params values;
+    for (const Amount &a : Amounts) {
+        if (!kept(st, a))
+            continue;
+        assignments << columnOf(st, a) + QStringLiteral(" = ?");
+        values << stored(l.*a.field);
+    }
+    values << id;
+    db.exec(QStringLiteral("update ") + QLatin1String(st.table) + QStringLiteral(" set ") + assignments.join(QStringLiteral(", "))
+                + QStringLiteral(" where id = ?"),
+            values);
 }
+
+// A new row: the amounts, then the store's own columns.
+qint64 appendTo(Database &db, const LineStore &st, const SaleLine &l, QVector<QPair<QString, QVariant>> values)
+{
+    for (const Amount &a : Amounts)
+        if (kept(st, a))
+            values.append({columnOf(st, a), stored(l.*a.field)});
+    return db.insert(QLatin1String(st.table), values);
+}
+
+// One typed cell of a stored line, by its id.
+void editStored(Database &db, const LineStore &st, qint64 id, const QString &field, const QString &text, const SlipSettings &s)
+{
+    const auto row = db.one(QStringLiteral("select * from ") + QLatin1String(st.table) + QStringLiteral(" where id = ?"), {id});
+    if (!row)
+        return;
+    const CellEdit e = editCell(readFrom(st, *row), field, text, st.road, s);
+    if (e.belowMinimum)
+        Messages::info(minimumDiscountRestored(s));
+    writeTo(db, st, id, e.line);
+}
+
+} // namespace
+
+SaleLine readLine(const Row &row) { return readFrom(SlipLines, row); }
+
+void writeLine(Database &db, qint64 lineId, const SaleLine &l) { writeTo(db, SlipLines, lineId, l); }
 
 qint64 insertLine(Database &db, const QString &number, const QString &goods, const SaleLine &l, const QString &operatorName,
                   const QString &remark)
 {
-    return db.insert(Lines, {{NumberColumn, number},
-                             {QStringLiteral("g_sn"), goods},
-                             {QStringLiteral("a_name"), operatorName},
-                             {QStringLiteral("t_zp"), QString()},
-                             {QStringLiteral("ls_sl"), stored(l.sl)},
-                             {QStringLiteral("ls_dj"), stored(l.dj)},
-                             {QStringLiteral("ls_dzl"), stored(l.dzl)},
-                             {QStringLiteral("ls_zhje"), stored(l.dj)},
-                             {QStringLiteral("ls_tax"), stored(l.tax)},
-                             {QStringLiteral("ls_taxdj"), stored(l.taxdj)},
-                             {QStringLiteral("ls_je"), stored(l.je)},
-                             {QStringLiteral("ls_zje"), stored(l.zje)},
-                             {QStringLiteral("ls_taxje"), stored(l.taxje)},
-                             {QStringLiteral("ls_lsj"), stored(l.lsj)},
-                             {QStringLiteral("ls_cksl"), stored(l.cksl)},
-                             {QStringLiteral("ls_qxsl"), 0},
-                             {QStringLiteral("ls_cbj"), stored(l.cbj)},
-                             {QStringLiteral("ls_cbj2"), stored(l.cbj)},
-                             {QStringLiteral("ls_zcb"), stored(l.zcb)},
-                             {QStringLiteral("ls_bz"), remark}});
+    // The scanned price is kept for display in ls_zhje.
+    return appendTo(db, SlipLines, l,
+                    {{NumberColumn, number}, {QStringLiteral("g_sn"), goods}, {QStringLiteral("a_name"), operatorName},
+                     {QStringLiteral("t_zp"), QString()}, {QStringLiteral("ls_zhje"), stored(l.dj)},
+                     {QStringLiteral("ls_qxsl"), 0}, {QStringLiteral("ls_bz"), remark}});
 }
 
 namespace {
@@ -172,13 +211,7 @@ QString minimumDiscountRestored(const SlipSettings &s)
 
 void editLineCell(Database &db, qint64 lineId, const QString &field, const QString &text, const SlipSettings &s)
 {
-    const auto row = db.one(QStringLiteral("select * from jxc_lsxssp where id = ?"), {lineId});
-    if (!row)
-        return;
-    const CellEdit e = editCell(readLine(*row), field, text, CellRoad::SlipGrid, s);
-    if (e.belowMinimum)
-        Messages::info(minimumDiscountRestored(s));
-    writeLine(db, lineId, e.line);
+    editStored(db, SlipLines, lineId, field, text, s);
 }
 
 Proposal proposalFor(Database &db, const QString &pricingMember, const QString &goods, const QString &warehouse,
@@ -261,62 +294,25 @@ QString basketSql()
                           "where t.a_name = ? and t.ts_dzl > 0 order by t.id desc");
 }
 
-SaleLine readBasketRow(const Row &r)
-{
-    SaleLine l;
-    l.dj = r.num(QStringLiteral("ts_dj"));
-    l.sl = r.num(QStringLiteral("ts_sl"));
-    l.je = r.num(QStringLiteral("ts_je"));
-    l.tax = r.num(QStringLiteral("ts_tax"));
-    l.taxdj = r.num(QStringLiteral("ts_taxdj"));
-    l.taxje = r.num(QStringLiteral("ts_taxje"));
-    l.zje = r.num(QStringLiteral("ts_zje"));
-    l.dzl = r.num(QStringLiteral("ts_dzl"));
-    l.cbj = r.num(QStringLiteral("ts_cbj"));
-    l.zcb = r.num(QStringLiteral("ts_zcb"));
-    l.lsj = r.num(QStringLiteral("ts_lsj"));
-    return l;
-}
+SaleLine readBasketRow(const Row &row) { return readFrom(BasketRows, row); }
 
 qint64 insertBasketRow(Database &db, const QString &goods, const SaleLine &l, const QString &operatorName, const QString &note)
 {
-    return db.insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("g_sn"), goods},
-                                                      {QStringLiteral("a_name"), operatorName},
-                                                      {QStringLiteral("t_zp"), QString()},
-                                                      {QStringLiteral("ts_dj"), stored(l.dj)},
-                                                      {QStringLiteral("ts_sl"), stored(l.sl)},
-                                                      {QStringLiteral("ts_zje"), stored(l.zje)},
-                                                      {QStringLiteral("ts_dzl"), stored(l.dzl)},
-                                                      {QStringLiteral("ts_je"), stored(l.je)},
-                                                      {QStringLiteral("ts_tax"), stored(l.tax)},
-                                                      {QStringLiteral("ts_taxdj"), stored(l.taxdj)},
-                                                      {QStringLiteral("ts_taxje"), stored(l.taxje)},
-                                                      {QStringLiteral("ts_lsj"), stored(l.lsj)},
-                                                      {QStringLiteral("ts_cbj"), stored(l.cbj)},
-                                                      {QStringLiteral("ts_cbj2"), stored(l.cbj)},
-                                                      {QStringLiteral("ts_zcb"), stored(l.zcb)},
-                                                      {QStringLiteral("ts_note"), note}});
+    return appendTo(db, BasketRows, l,
+                    {{QStringLiteral("g_sn"), goods}, {QStringLiteral("a_name"), operatorName}, {QStringLiteral("t_zp"), QString()},
+                     {QStringLiteral("ts_note"), note}});
 }
 
 void writeBasketRow(Database &db, qint64 rowId, const SaleLine &l, const QString *note)
 {
-    db.exec(QStringLiteral("update jxc_tempspxf set ts_dj = ?, ts_sl = ?, ts_je = ?, ts_tax = ?, ts_taxdj = ?, ts_taxje = ?, "
-                           "ts_zje = ?, ts_dzl = ?, ts_cbj = ?, ts_cbj2 = ?, ts_zcb = ? where id = ?"),
-            {stored(l.dj), stored(l.sl), stored(l.je), stored(l.tax), stored(l.taxdj), stored(l.taxje), stored(l.zje),
-             stored(l.dzl), stored(l.cbj), stored(l.cbj), stored(l.zcb), rowId});
+    writeTo(db, BasketRows, rowId, l);
     if (note)
         db.exec(QStringLiteral("update jxc_tempspxf set ts_note = ? where id = ?"), {*note, rowId});
 }
 
 void editBasketCell(Database &db, qint64 rowId, const QString &field, const QString &text, const SlipSettings &s)
 {
-    const auto row = db.one(QStringLiteral("select * from jxc_tempspxf where id = ?"), {rowId});
-    if (!row)
-        return;
-    const CellEdit e = editCell(readBasketRow(*row), field, text, CellRoad::Basket, s);
-    if (e.belowMinimum)
-        Messages::info(minimumDiscountRestored(s));
-    writeBasketRow(db, rowId, e.line);
+    editStored(db, BasketRows, rowId, field, text, s);
 }
 
 bool alreadyPicked(Database &db, const QString &goods, const QString &number, bool ownLinesOnly, const SlipSettings &s)
@@ -370,36 +366,20 @@ qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QStrin
 // ---------------------------------------------------------------------------------------
 // Customer
 
-namespace {
-
-SlipCustomer customerOf(const std::optional<Row> &r)
+SlipCustomer customerBySn(Database &db, const QString &memberSn)
 {
     SlipCustomer c;
-    if (!r)
+    const auto m = memberSn.isEmpty() ? std::nullopt : MemberLookup::findByCode(db, memberSn);
+    if (!m)
         return c;
-    c.sn = r->text(QStringLiteral("hy_sn"));
-    c.name = r->text(QStringLiteral("hy_name"));
-    c.discount = r->isNull(QStringLiteral("hl_zk")) ? 1 : r->num(QStringLiteral("hl_zk"));
-    c.cardBalance = r->num(QStringLiteral("hy_zhje"));
+    c.sn = m->text(QStringLiteral("hy_sn"));
+    c.name = m->text(QStringLiteral("hy_name"));
+    c.discount = MemberLookup::levelRate(*m);
+    c.cardBalance = m->num(QStringLiteral("hy_zhje"));
     return c;
 }
 
-const char *const CustomerColumns = "select m.hy_sn, m.hy_name, m.hy_zhje, l.hl_zk from jxc_hyxx m "
-                                    "left join jxc_hyfl l on l.hl_sn = m.hl_sn ";
-
-} // namespace
-
-SlipCustomer firstWholesaleCustomer(Database &db)
-{
-    return customerOf(db.one(QString::fromLatin1(CustomerColumns)
-                             + QStringLiteral("where coalesce(l.hl_pfsp, 0) <> 0 order by m.hl_sn, m.hy_sn, m.id limit 1")));
-}
-
-SlipCustomer customerBySn(Database &db, const QString &memberSn)
-{
-    return customerOf(db.one(QString::fromLatin1(CustomerColumns) + QStringLiteral("where m.hy_sn = ? order by m.id limit 1"),
-                             {memberSn}));
-}
+SlipCustomer firstWholesaleCustomer(Database &db) { return customerBySn(db, GetFirstWholesaleMemberSn(db)); }
 
 // ---------------------------------------------------------------------------------------
 // Saving
@@ -523,20 +503,20 @@ SaveResult saveSlip(Database &db, SlipHeader h, const SlipSettings &s)
                             {QStringLiteral("pos_djq"), 0}, {QStringLiteral("pos_sdjf"), 0}, {QStringLiteral("pos_xfcs"), 0},
                             {QStringLiteral("pos_wxje"), 0}, {QStringLiteral("pos_zfbje"), 0}, {QStringLiteral("pos_zlje"), 0},
                             {QStringLiteral("pos_mlje"), 0}});
-        if (direct)
-            db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl where gl_djh = ?"), {h.number});
-        if (!s.goodsIssue)
-            db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_qxsl = 0 where gl_djh = ?"), {h.number});
-        if (h.settlement == 0 && std::abs(due - h.received) >= 0.000001)
+        // The goods leave the warehouse with the slip unless goods issue is a step of its own and
+        // the operator did not tick direct issue; without that step nothing is left to give up.
+        if (direct || !s.goodsIssue)
+            db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_qxsl = case when ? = 1 then ls_qxsl else 0 end "
+                                   "where gl_djh = ?"),
+                    {s.goodsIssue ? 1 : 0, h.number});
+        if (!s.auditOnSave) // an audit at once logs the posting instead
+            WriteLog(db, QStringLiteral("增加未审核销售单%1，共%2种商品").arg(h.number).arg(lineCount));
+        if (h.settlement == 0) // a difference below 0.000001 changes nothing
             SpreadSaleDiscount(db, h.number, h.received, due);
-        if (!s.auditOnSave)
-            WriteLog(db, QStringLiteral("增加未审核销售单") + h.number + QStringLiteral("，共") + QString::number(lineCount)
-                             + QStringLiteral("种商品"));
         tx.commit();
     }
     result.number = h.number;
-    // The saved slip stays saved even when its audit is refused or fails.
-    if (s.auditOnSave)
+    if (s.auditOnSave) // the saved slip stays saved even when its audit is refused or fails
         result.audit = auditSlip(db, h.number, s);
     return result;
 }
@@ -615,6 +595,10 @@ AuditResult auditSlip(Database &db, const QString &number, const SlipSettings &s
         PostSale(db, number);
         tx.commit();
         result.outcome = AuditResult::Audited;
+        // The member's message names the amount due as it stood before the audit and the
+        // points the posting left in ModeFlag.
+        result.sms = SmsComposer::spendSms(db, head->text(QStringLiteral("kh_sn")),
+                                           valueText(head->value(QStringLiteral("ls_yfje"))), ModeFlag);
     } catch (const std::exception &e) {
         result.outcome = AuditResult::Failed;
         result.message = QString::fromUtf8(e.what());

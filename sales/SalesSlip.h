@@ -3,6 +3,7 @@
 // engine, and the pending slips. The window, the picker, the line editor and the tests
 // call these. Questions and refusals go through the one message service.
 #pragma once
+#include "common/SmsComposer.h"
 #include "database/Database.h"
 #include "sales/SaleLines.h"
 
@@ -111,8 +112,9 @@ struct SlipCustomer {
     double discount = 1;  // hl_zk of the level, MemberDiscount
     double cardBalance = 0; // hy_zhje
 };
-// The first wholesale member (the default customer of a new slip).
+// The first wholesale member (the default customer of a new slip); empty when there is none.
 SlipCustomer firstWholesaleCustomer(Database &db);
+// The member of the code through the one member look-up; empty when there is none.
 SlipCustomer customerBySn(Database &db, const QString &memberSn);
 
 // ---------------------------------------------------------------------------------------
@@ -140,6 +142,9 @@ bool confirmSave(Database &db, const SlipHeader &h, const SlipSettings &s);
 struct AuditResult {
     enum Outcome { Audited, AlreadyAudited, NoLines, Refused, Failed } outcome = NoLines;
     QString message; // the database error of a failure
+    // The message the member is due after the audit (composed only: sending it and its
+    // record belong to the SMS service).
+    SmsComposer::MemberSms sms;
     bool ok() const { return outcome == Audited; }
 };
 struct SaveResult {

@@ -446,3 +446,19 @@ TEST_F(SalesTest, ThePendingListFindsByKeyAndCustomerInTheChosenOrder)
     EXPECT_TRUE(listed({.customer = QStringLiteral("李")}).isEmpty());
     EXPECT_TRUE(listed({.operatorSn = QStringLiteral("200009"), .bound = true}).isEmpty());
 }
+
+TEST_F(SalesAuditTest, TheMembersMessageIsComposedButNotSent)
+{
+    AutoSmsOn = QStringLiteral("True");
+    SmsUser = QStringLiteral("shop");
+    SmsPassword = QStringLiteral("secret");
+    SmsSign = QStringLiteral("文具店");
+    SmsSpendTemplate = QStringLiteral("{HYNAME}本次消费{xfje}元，积分{bcjf}，卡内余额{czkje}");
+    const QString n = saved(6, 40);
+    const AuditResult r = auditSlip(db(), n, settings());
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.sms.due);
+    EXPECT_EQ(r.sms.mobile, QStringLiteral("13800000000"));
+    EXPECT_EQ(r.sms.text, QStringLiteral("张三本次消费60元，积分6，卡内余额10【文具店】"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_smshy")), 0);
+}

@@ -5,6 +5,7 @@
 #include "shell/TF_About.h"
 #include "shell/TF_GridMsg.h"
 #include "shell/TF_MainForm.h"
+#include "shell/TF_PrinSele.h"
 #include "shell/TF_PwdModi.h"
 #include "shell/TF_Xtsd.h"
 
@@ -14,5 +15,7 @@ void registerShellWindows()
     WindowRegistry::registerWindow(QStringLiteral("Xtsd"), [](QWidget *parent) { return new TF_Xtsd(parent); });
     WindowRegistry::registerWindow(QStringLiteral("GridMsg"), [](QWidget *parent) { return new TF_GridMsg(parent); });
     WindowRegistry::registerWindow(QStringLiteral("About"), [](QWidget *parent) { return new TF_About(parent); });
+    // The print-style choice that document windows of other subsystems offer before printing.
+    WindowRegistry::registerWindow(QStringLiteral("PrinSele"), [](QWidget *parent) { return new TF_PrinSele(parent); });
     TF_MainForm::registerModuleRights();
 }

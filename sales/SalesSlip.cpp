@@ -339,6 +339,46 @@ int copyBasket(Database &db, const QString &number, const SlipSettings &s)
     return n;
 }
 
+QString pickerGoodsSql(const PickerList &l, Params &params)
+{
+    params.clear();
+    // The warehouse's stock row: required, or joined when present.
+    const bool needStockRow = !l.negativeAllowed || l.warehouseOnly;
+    QString sql = QStringLiteral("select g.*, coalesce(k.kc_sl, 0) as kc_sl from jxc_goods g ")
+                  + (needStockRow ? QStringLiteral("inner join") : QStringLiteral("left join"))
+                  + QStringLiteral(" jxc_kcsp k on k.g_sn = g.g_sn and k.ck_sn = ? where coalesce(g.g_jy, 0) = 0 and g.g_sn <> ?");
+    params << l.warehouse << DiscountGoods;
+    if (!l.negativeAllowed)
+        sql += QStringLiteral(" and k.kc_sl > 0");
+    if (l.customersGoods) {
+        // Without negative stock: sold to the customer out of this warehouse.
+        sql += QStringLiteral(" and exists (select 1 from jxc_lsxssp s inner join jxc_lsxsd h on h.gl_djh = s.gl_djh "
+                              "where s.g_sn = g.g_sn and h.ls_status = 1 and h.kh_sn = ? and (? = 1 or h.ck_sn = ?))");
+        params << l.customer << (l.negativeAllowed ? 1 : 0) << l.warehouse;
+    }
+    if (!l.category.isEmpty()) {
+        sql += QStringLiteral(" and g.gc_sn = ?");
+        params << l.category;
+    }
+    return sql + QStringLiteral(" order by g.g_xspl desc, g.g_sn");
+}
+
+QString customerHistorySql(bool allCustomers)
+{
+    return QStringLiteral("select h.ls_xsrq, s.gl_djh, s.ls_dj, s.ls_sl, s.ls_zje from jxc_lsxssp s "
+                          "inner join jxc_lsxsd h on h.gl_djh = s.gl_djh and h.ls_status = 1 "
+                          "where s.g_sn = ? and exists (select 1 from jxc_hyxx m where m.hy_sn = h.kh_sn)")
+           + (allCustomers ? QString() : QStringLiteral(" and h.kh_sn = ?"))
+           + QStringLiteral(" order by s.gl_djh desc, s.id desc limit 20");
+}
+
+QString quotesSql()
+{
+    return QStringLiteral("select q.kb_bjrq, q.kb_bj, g.g_jj, g.g_sj, u.u_name, q.kb_note from jxc_khbj q "
+                          "inner join jxc_user u on u.u_sn = q.u_sn left join jxc_goods g on g.g_sn = q.g_sn "
+                          "where q.g_sn = ? and q.kh_sn = ? order by q.id desc limit 10");
+}
+
 qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QString &goods, const SaleLine &l,
                       const QString &note, const SlipSettings &s)
 {

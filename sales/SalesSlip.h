@@ -92,6 +92,24 @@ bool alreadyPicked(Database &db, const QString &goods, const QString &number, bo
 // empties it. Returns the count copied.
 int copyBasket(Database &db, const QString &number, const SlipSettings &s);
 
+// The goods the picker lists: never disabled goods nor the discount goods, each with its
+// stock kc_sl in the document's warehouse (0 without a stock row), by sales frequency.
+struct PickerList {
+    QString warehouse;        // the document's warehouse
+    QString customer;         // the document's customer
+    bool customersGoods = false; // "显示当前客户的商品": goods on the customer's audited slips
+    bool warehouseOnly = false;  // "显示当前仓库的商品" (offered only with negative stock allowed)
+    bool negativeAllowed = false; // cs_kc: without it only goods in stock in the warehouse
+    QString category;         // "商品列表": only goods of that category code ("" = all)
+};
+QString pickerGoodsSql(const PickerList &l, Params &params);
+
+// The line editor's history: the newest audited sale lines of the goods (20), of the
+// customer only unless all customers are shown (cs_activate off); values: goods[, customer].
+QString customerHistorySql(bool allCustomers);
+// The customer's quotes for the goods (10 newest); values: goods, customer.
+QString quotesSql();
+
 // Where the line editor writes.
 enum class EditorTarget {
     NewBasketRow, // "spxs_add"

@@ -462,3 +462,82 @@ TEST_F(SalesAuditTest, TheMembersMessageIsComposedButNotSent)
     EXPECT_EQ(r.sms.text, QStringLiteral("张三本次消费60元，积分6，卡内余额10【文具店】"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_smshy")), 0);
 }
+
+// --- the picker's goods lists and the editor's history ---------------------------------------
+
+struct ListCase {
+    const char *name;
+    bool customersGoods, warehouseOnly, negativeAllowed;
+    const char *category;
+    const char *listed; // goods codes in list order, by their last digit
+};
+class SalesPickerListTest : public SalesTest, public ::testing::WithParamInterface<ListCase> {
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        addGoods(QStringLiteral("10000004"), QStringLiteral("卷笔刀"), QStringLiteral("6904"), 3, 0, 1); // a row, no stock
+        addGoods(QStringLiteral("10000005"), QStringLiteral("停用"), QStringLiteral("6905"), 3, 9, 1);
+        db().exec(QStringLiteral("update jxc_goods set g_jy = 1 where g_sn = '10000005'"));
+        db().exec(QStringLiteral("update jxc_goods set g_xspl = 5 where g_sn = '10000002'"));
+        db().exec(QStringLiteral("update jxc_goods set gc_sn = '1001' where g_sn = '10000003'"));
+        // The customer bought erasers here and rulers elsewhere; a pending slip does not count.
+        sold(QStringLiteral("XS1"), QStringLiteral("10000002"), QStringLiteral("100001"), 1);
+        sold(QStringLiteral("XS2"), QStringLiteral("10000003"), QStringLiteral("100002"), 1);
+        sold(QStringLiteral("XS3"), QStringLiteral("10000001"), QStringLiteral("100001"), 0);
+    }
+    void sold(const QString &number, const QString &goods, const QString &warehouse, int status)
+    {
+        db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), number}, {QStringLiteral("kh_sn"), QStringLiteral("200001")},
+                                                  {QStringLiteral("ck_sn"), warehouse}, {QStringLiteral("ls_status"), status}});
+        key(number, goods, 1, 1);
+    }
+};
+
+TEST_P(SalesPickerListTest, ListsTheGoodsOfTheVariant)
+{
+    const auto &c = GetParam();
+    PickerList l{QStringLiteral("100001"), QStringLiteral("200001"), c.customersGoods, c.warehouseOnly, c.negativeAllowed,
+                 QString::fromLatin1(c.category)};
+    Params p;
+    QString listed;
+    for (const auto &r : db().query(pickerGoodsSql(l, p), p))
+        listed += r.text(QStringLiteral("g_sn")).right(1);
+    EXPECT_EQ(listed, QString::fromLatin1(c.listed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, SalesPickerListTest,
+    ::testing::Values(ListCase{"InStockHere", false, false, false, "", "21"}, ListCase{"AllGoods", false, false, true, "", "2134"},
+                      ListCase{"AllWithARowHere", false, true, true, "", "214"},
+                      ListCase{"CustomersGoodsInStockHere", true, false, false, "", "2"},
+                      ListCase{"CustomersGoodsAnywhere", true, false, true, "", "23"},
+                      ListCase{"CustomersGoodsWithARowHere", true, true, true, "", "2"},
+                      ListCase{"OneCategory", false, false, true, "1001", "3"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SalesTest, TheHistoryShowsTheCustomersAuditedSalesUnlessAllAreAsked)
+{
+    for (const auto &[number, customer, status] : {std::tuple{"XS1", "200001", 1}, {"XS2", "100001", 1}, {"XS3", "200001", 0}}) {
+        db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), QString::fromLatin1(number)},
+                                                  {QStringLiteral("kh_sn"), QString::fromLatin1(customer)},
+                                                  {QStringLiteral("ls_status"), status}});
+        key(QString::fromLatin1(number), QStringLiteral("10000001"), 2, 9);
+    }
+    auto numbers = [&](bool all) {
+        Params p{QStringLiteral("10000001")};
+        if (!all)
+            p << QStringLiteral("200001");
+        QStringList l;
+        for (const auto &r : db().query(customerHistorySql(all), p))
+            l << r.text(QStringLiteral("gl_djh"));
+        return l;
+    };
+    EXPECT_EQ(numbers(false), QStringList{QStringLiteral("XS1")});
+    EXPECT_EQ(numbers(true), (QStringList{QStringLiteral("XS2"), QStringLiteral("XS1")}));
+    db().exec(QStringLiteral("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn) values ('10000001', 8.5, '200001', '2026-01-02', '100001')"));
+    db().exec(QStringLiteral("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn) values ('10000001', 7, '200001', '2026-01-03', '999999')"));
+    const Rows quotes = db().query(quotesSql(), {QStringLiteral("10000001"), QStringLiteral("200001")});
+    ASSERT_EQ(quotes.size(), 1); // a quote by staff that no longer exists is left out
+    EXPECT_EQ(quotes.first().text(QStringLiteral("u_name")), QStringLiteral("默认员工"));
+}

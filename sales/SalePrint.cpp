@@ -61,17 +61,4 @@ void setEntryVariables(Database &db, report::Report &rep, const EntryPrintValues
                  {"sf", capitals(v.received)}});
 }
 
-bool preparePendingList(report::Report &rep, const Rows &listed)
-{
-    if (!rep.loadFromFile(PendingListTemplate))
-        return false;
-    rep.setDataset(PendingListDataset, ToReportDataset(listed));
-    setAll(rep, {{"comName", CompanyName},
-                 {"comTele", CompanyTele},
-                 {"comLxr", CompanyContact},
-                 {"comNote", CompanyNote},
-                 {"comAddress", CompanyAddress}});
-    return true;
-}
-
 } // namespace sales

@@ -1,6 +1,5 @@
-// Printing a sales slip: the variables of the slip being keyed (its header lives only in
-// the window until it is saved; a saved slip is filled by PrepareBillReport), and the
-// pending list with its template spxsdsh.
+// Printing a sales slip being keyed: its header lives only in the window until it is
+// saved (a saved slip is filled by PrepareBillReport).
 #pragma once
 #include "database/Database.h"
 #include "platform/Report.h"
@@ -20,11 +19,5 @@ struct EntryPrintValues {
 // Sets every variable of the sale templates for the slip being keyed: company, customer,
 // header, the settlement figures and the amounts in capitals.
 void setEntryVariables(Database &db, report::Report &rep, const EntryPrintValues &v);
-
-// The pending list's template and the name of its dataset.
-inline const QString PendingListTemplate = QStringLiteral("spxsdsh.fr3");
-inline const QString PendingListDataset = QStringLiteral("spxsdsh");
-// Loads the pending list's template with the listed slips and the company variables.
-bool preparePendingList(report::Report &rep, const Rows &listed);
 
 } // namespace sales

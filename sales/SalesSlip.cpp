@@ -4,6 +4,7 @@
 #include "common/Accounts.h"
 #include "common/BillNo.h"
 #include "common/Combos.h"
+#include "common/DocumentKind.h"
 #include "common/Ledger.h"
 #include "common/MemberLookup.h"
 #include "common/OperationLog.h"
@@ -35,69 +36,7 @@ bool ask(const QString &text) { return Messages::ask(text); }
 } // namespace
 
 // ---------------------------------------------------------------------------------------
-// Numbers
-
-QString proposedNumber(Database &db, const QString &date)
-{
-    return GetNextBillNoForDate(db, Headers, NumberColumn, SlipPrefix, date);
-}
-
-namespace {
-
-void moveOwnLines(Database &db, const QString &from, const QString &to, const QString &operatorName)
-{
-    if (from != to)
-        db.exec(QStringLiteral("update jxc_lsxssp set gl_djh = ? where gl_djh = ? and a_name = ?"), {to, from, operatorName});
-}
-
-} // namespace
-
-QString ensureOwnNumber(Database &db, const QString &number, const QString &date, const SlipSettings &s)
-{
-    if (!BillNoExists(db, Lines, NumberColumn, number))
-        return number;
-    Transaction tx(db);
-    const QString renewed = GetNextBillNoForDate(db, Lines, NumberColumn, SlipPrefix, date);
-    moveOwnLines(db, number, renewed, s.operatorName);
-    tx.commit();
-    return renewed;
-}
-
-QString renumberForDate(Database &db, const QString &number, const QString &date, const SlipSettings &s)
-{
-    Transaction tx(db);
-    QString renewed = proposedNumber(db, date);
-    if (BillNoExists(db, Lines, NumberColumn, renewed))
-        renewed = GetNextBillNoForDate(db, Lines, NumberColumn, SlipPrefix, date);
-    moveOwnLines(db, number, renewed, s.operatorName);
-    tx.commit();
-    return renewed;
-}
-
-// ---------------------------------------------------------------------------------------
 // Lines
-
-namespace {
-
-// The goods columns every lines grid shows beside the line.
-#define GOODS_OF_LINE                                                                                                  \
-    "g.g_name, g.g_jm, g.g_jj, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, l.ls_dj * l.ls_dzl as zhj "
-
-} // namespace
-
-QString entryLinesSql()
-{
-    return QStringLiteral("select l.*, " GOODS_OF_LINE "from jxc_lsxssp l left join jxc_goods g on g.g_sn = l.g_sn "
-                          "where l.gl_djh = ? and l.a_name = ? order by l.id");
-}
-
-QString pendingLinesSql()
-{
-    return QStringLiteral("select l.*, " GOODS_OF_LINE "from jxc_lsxssp l left join jxc_goods g on g.g_sn = l.g_sn "
-                          "where l.gl_djh = ? order by l.id");
-}
-
-#undef GOODS_OF_LINE
 
 namespace {
 
@@ -189,19 +128,19 @@ qint64 insertLine(Database &db, const QString &number, const QString &goods, con
 
 namespace {
 
-// The lines' gross total, the discount goods line left out or not, rounded to T with cs_zjews on.
-double summed(Database &db, const QString &number, bool withDiscountLine, const SlipSettings &s)
-{
-    const double v = db.number(QStringLiteral("select coalesce(sum(ls_zje), 0) from jxc_lsxssp where gl_djh = ? and (? = 1 or g_sn <> ?)"),
-                               {number, withDiscountLine ? 1 : 0, DiscountGoods});
-    return s.totalDecimalsOn ? R(v, s.T()) : v;
-}
+double roundedTotal(double v, const SlipSettings &s) { return s.totalDecimalsOn ? R(v, s.T()) : v; }
 
 } // namespace
 
-double amountDue(Database &db, const QString &number, const SlipSettings &s) { return summed(db, number, false, s); }
+double amountDue(Database &db, const QString &number, const SlipSettings &s)
+{
+    return roundedTotal(documents::amountDue(db, SalesSlipKind(), number), s);
+}
 
-double linesTotal(Database &db, const QString &number, const SlipSettings &s) { return summed(db, number, true, s); }
+double linesTotal(Database &db, const QString &number, const SlipSettings &s)
+{
+    return roundedTotal(documents::linesTotal(db, SalesSlipKind(), number), s);
+}
 
 QString minimumDiscountRestored(const SlipSettings &s)
 {
@@ -214,22 +153,25 @@ void editLineCell(Database &db, qint64 lineId, const QString &field, const QStri
     editStored(db, SlipLines, lineId, field, text, s);
 }
 
-Proposal proposalFor(Database &db, const QString &pricingMember, const QString &goods, const QString &warehouse,
+Proposal proposalFor(Database &db, const QString &memberSn, double levelRate, const QString &goods, const QString &warehouse,
                      const QString &date)
 {
+    // The member price look-up reads the level's rate from MemberDiscount and answers in it;
+    // whatever the global held before is put back.
     Proposal p;
-    const double levelRate = MemberDiscount;
-    GetGoodsPriceForMember(db, pricingMember, goods);
+    const double kept = MemberDiscount;
+    MemberDiscount = levelRate;
+    GetGoodsPriceForMember(db, memberSn, goods);
     p.price = MemberPrice;
     p.discount = MemberDiscount;
-    MemberDiscount = levelRate;
+    MemberDiscount = kept;
     p.retail = GetRetailPrice(db, goods).toDouble();
     p.cost = GetCostPriceAt(db, goods, warehouse, date.left(10));
     return p;
 }
 
 BarcodeResult addByBarcode(Database &db, const QString &code, const QString &number, const QString &date,
-                           const QString &warehouse, const QString &pricingMember, const BarcodeOptions &o,
+                           const QString &warehouse, const SlipCustomer &customer, const BarcodeOptions &o,
                            const SlipSettings &s)
 {
     BarcodeResult result;
@@ -263,7 +205,7 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &num
         if (!ask(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?")))
             return result;
     }
-    const Proposal p = proposalFor(db, pricingMember, goods, warehouse, date);
+    const Proposal p = proposalFor(db, customer.sn, customer.discount, goods, warehouse, date);
     Transaction tx(db);
     if (s.repeatAccumulates) {
         const auto own = db.one(QStringLiteral("select * from jxc_lsxssp where gl_djh = ? and g_sn = ? and a_name = ? "
@@ -277,7 +219,7 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &num
             return result;
         }
     }
-    result.number = ensureOwnNumber(db, number, date.left(10), s);
+    result.number = documents::ensureOwnNumber(db, SalesSlipKind(), number, date.left(10), s.operatorName);
     result.lineId = insertLine(db, result.number, goods, scannedLine(p, s), s.operatorName);
     tx.commit();
     result.added = result.clearEdit = true;
@@ -286,13 +228,6 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &num
 
 // ---------------------------------------------------------------------------------------
 // Basket
-
-QString basketSql()
-{
-    return QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name, t.ts_dj * t.ts_dzl as zhj "
-                          "from jxc_tempspxf t left join jxc_goods g on g.g_sn = t.g_sn "
-                          "where t.a_name = ? and t.ts_dzl > 0 order by t.id desc");
-}
 
 SaleLine readBasketRow(const Row &row) { return readFrom(BasketRows, row); }
 
@@ -379,23 +314,25 @@ QString quotesSql()
                           "where q.g_sn = ? and q.kh_sn = ? order by q.id desc limit 10");
 }
 
-qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QString &goods, const SaleLine &l,
-                      const QString &note, const SlipSettings &s)
+qint64 saveEditorLine(Database &db, LineDestination where, qint64 id, const QString &number, const QString &goods,
+                      const SaleLine &l, const QString &note, const SlipSettings &s)
 {
     const QString remark = SafeSQLText(note.trimmed());
-    switch (target) {
-    case EditorTarget::NewBasketRow:
+    switch (where) {
+    case LineDestination::NewScratch:
         return insertBasketRow(db, goods, l, s.operatorName, remark);
-    case EditorTarget::BasketRow:
+    case LineDestination::Scratch:
         writeBasketRow(db, id, l, &remark);
         return id;
-    case EditorTarget::Line:
-    case EditorTarget::PendingLine: {
+    case LineDestination::NewLine:
+        return insertLine(db, number, goods, l, s.operatorName, remark);
+    case LineDestination::Line:
+    case LineDestination::PendingLine: {
         Transaction tx(db);
         writeLine(db, id, l);
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_bz = ? where id = ?"), {remark, id});
-        if (target == EditorTarget::PendingLine)
-            db.exec(QStringLiteral("update jxc_lsxssp set a_name = ? where id = ?"), {s.operatorName, id});
+        // Editing a pending slip's line records the editing operator.
+        db.exec(QStringLiteral("update jxc_lsxssp set ls_bz = ?, a_name = case when ? = 1 then ? else a_name end where id = ?"),
+                {remark, where == LineDestination::PendingLine ? 1 : 0, s.operatorName, id});
         tx.commit();
         return id;
     }
@@ -501,8 +438,8 @@ SaveResult saveSlip(Database &db, SlipHeader h, const SlipSettings &s)
         const QString day = h.date.left(10);
         // Another slip may have been saved under the proposed number meanwhile.
         if (!db.text(QStringLiteral("select id from jxc_lsxsd where gl_djh = ? limit 1"), {h.number}).isEmpty()) {
-            const QString renewed = proposedNumber(db, day);
-            moveOwnLines(db, h.number, renewed, s.operatorName);
+            const QString renewed = documents::numberOverHeaders(db, SalesSlipKind(), day);
+            documents::moveOwnLines(db, SalesSlipKind(), h.number, renewed, s.operatorName);
             h.number = renewed;
         }
         const int lineCount = int(db.number(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = ?"),
@@ -648,34 +585,6 @@ AuditResult auditSlip(Database &db, const QString &number, const SlipSettings &s
 
 // ---------------------------------------------------------------------------------------
 // Pending slips
-
-QString pendingListSql(const PendingFilter &f, Params &params)
-{
-    QString sql = QStringLiteral("select h.*, h.ls_yfje - h.ls_sfje - coalesce(h.ls_yhje, 0) as wfje, m.hy_name, c.ck_name, "
-                                 "u.u_name from jxc_lsxsd h inner join jxc_hyxx m on m.hy_sn = h.kh_sn "
-                                 "inner join jxc_ckxx c on c.ck_sn = h.ck_sn inner join jxc_user u on u.u_sn = h.u_sn "
-                                 "where h.ls_status = 0 and coalesce(h.ls_dhbz, 0) = 0");
-    params.clear();
-    if (f.bound) {
-        sql += QStringLiteral(" and c.ck_asn like ?");
-        params << (QStringLiteral("%") + f.operatorSn + QStringLiteral("%"));
-    }
-    const QString customer = f.customer.trimmed();
-    if (!customer.isEmpty()) {
-        sql += QStringLiteral(" and (m.hy_name like ? or m.hy_jm like ? or m.hy_sn like ?)");
-        const QString like = QStringLiteral("%") + customer + QStringLiteral("%");
-        params << like << like << like;
-    }
-    const QString key = f.key.trimmed();
-    if (!key.isEmpty()) {
-        sql += QStringLiteral(" and (h.gl_djh like ? or c.ck_name like ? or h.ck_sn like ? or h.ls_note like ?)");
-        const QString like = QStringLiteral("%") + key + QStringLiteral("%");
-        params << like << like << like << like;
-    }
-    sql += f.descending ? QStringLiteral(" order by h.ls_xsrq desc, h.gl_djh desc, h.id desc")
-                        : QStringLiteral(" order by h.ls_xsrq, h.gl_djh, h.id");
-    return sql;
-}
 
 void retotalPending(Database &db, const QString &number, const SlipSettings &s)
 {

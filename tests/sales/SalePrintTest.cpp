@@ -3,7 +3,9 @@
 // the printed lines, every field a column of its dataset; and the pending list prints.
 #include "SalesFixture.h"
 
+#include "common/DocumentKind.h"
 #include "common/PrintPrep.h"
+#include "frame/ListPrint.h"
 #include "platform/ReportTemplate.h"
 #include "sales/SalePrint.h"
 
@@ -133,12 +135,15 @@ TEST_F(SalePrintTest, ThePendingListPrintsTheListedSlips)
     savedSlip();
     savedSlip();
     Params p;
-    const Rows listed = db().query(pendingListSql({}, p), p);
+    const Rows listed = db().query(documents::pendingListSql(SalesSlipKind(), {}, p), p);
     ASSERT_EQ(listed.size(), 2);
     for (const QString &field : use.fields)
         EXPECT_TRUE(listed.first().has(field)) << field.toStdString();
+    // As the pending tab prints it: the kind's list template, the list under its base name.
     report::Report rep;
-    ASSERT_TRUE(preparePendingList(rep, listed));
+    ASSERT_TRUE(rep.loadFromFile(SalesSlipKind().listTemplate));
+    rep.setDataset(QStringLiteral("spxsdsh"), ToReportDataset(listed));
+    ListKit::setCompanyVariables(rep);
     for (const QString &name : use.placeholders)
         EXPECT_TRUE(rep.hasVariable(name)) << name.toStdString();
     EXPECT_TRUE(rep.exportPdf(homePath() + QStringLiteral("/spxsdsh.pdf")));

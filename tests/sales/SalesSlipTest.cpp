@@ -22,14 +22,15 @@ class SalesBarcodeTest : public SalesTest {
 protected:
     BarcodeResult scan(const QString &code, const QString &number, BarcodeOptions o = {})
     {
-        return addByBarcode(db(), code, number, today(), QStringLiteral("100001"), QStringLiteral("200001"), o, settings());
+        return addByBarcode(db(), code, number, today(), QStringLiteral("100001"), customerBySn(db(), QStringLiteral("200001")), o,
+                            settings());
     }
     int lines(const QString &number) { return int(value(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ?"), {number})); }
 };
 
 TEST_F(SalesBarcodeTest, AScanAddsOnePieceAtTheMembersPriceAndTheWarehouseCost)
 {
-    MemberDiscount = 0.9; // the level's rate, as the customer choice leaves it
+    MemberDiscount = 0.5; // whatever the global holds, the customer's level rate prices
     const QString n = newNumber();
     const auto r = scan(QStringLiteral(" 6901 "), n);
     ASSERT_TRUE(r.added);
@@ -44,7 +45,7 @@ TEST_F(SalesBarcodeTest, AScanAddsOnePieceAtTheMembersPriceAndTheWarehouseCost)
     EXPECT_DOUBLE_EQ(l->num(QStringLiteral("ls_zje")), 9);
     EXPECT_DOUBLE_EQ(l->num(QStringLiteral("ls_cbj")), 6);
     EXPECT_DOUBLE_EQ(l->num(QStringLiteral("ls_lsj")), 12);
-    EXPECT_DOUBLE_EQ(MemberDiscount, 0.9); // the level's rate is put back
+    EXPECT_DOUBLE_EQ(MemberDiscount, 0.5); // and the global is left as it was
 }
 
 TEST_F(SalesBarcodeTest, RefusesWhatTheWarehouseDoesNotHold)
@@ -86,7 +87,7 @@ TEST_F(SalesBarcodeTest, ARepeatedScanAddsALineRaisesTheLineOrIsRefused)
     const auto r = scan(QStringLiteral("6901"), m);
     EXPECT_EQ(lines(m), 1);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_sl from jxc_lsxssp where id = ?"), {r.lineId}), 2);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_zje from jxc_lsxssp where id = ?"), {r.lineId}), 20);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_zje from jxc_lsxssp where id = ?"), {r.lineId}), 18); // at the level rate 0.9
 
     const auto refused = scan(QStringLiteral("6901"), m, BarcodeOptions{true});
     EXPECT_FALSE(refused.added);
@@ -106,17 +107,6 @@ TEST_F(SalesBarcodeTest, ANumberAnotherOperatorKeysUnderIsRenewedBeforeTheLine)
 }
 
 // --- numbers, cells and the basket ------------------------------------------------------------
-
-TEST_F(SalesTest, ANewDateRenumbersOnlyTheOperatorsLines)
-{
-    const QString n = newNumber();
-    key(n, Pencil, 1, 10);
-    key(n, Eraser, 1, 4, 0, QStringLiteral("lisi"));
-    const QString other = sales::renumberForDate(db(), n, QStringLiteral("2026-01-05"), settings());
-    EXPECT_TRUE(other.startsWith(QStringLiteral("XS260105")));
-    EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'admin'"), {other}), 1);
-    EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'lisi'"), {n}), 1);
-}
 
 TEST_F(SalesTest, ATypedCellIsWrittenToItsLineAndAFallenBackDiscountIsSaid)
 {
@@ -162,7 +152,7 @@ TEST_F(SalesTest, TheEditorWritesAPendingLineUnderTheEditingOperator)
     l.dj = l.taxdj = 9;
     l.sl = l.cksl = 2;
     l.je = l.zje = 18;
-    saveEditorLine(db(), EditorTarget::PendingLine, id, Pencil, l, QStringLiteral("a'b"), settings());
+    saveEditorLine(db(), LineDestination::PendingLine, id, n, Pencil, l, QStringLiteral("a'b"), settings());
     const auto row = db().one(QStringLiteral("select * from jxc_lsxssp where id = ?"), {id});
     EXPECT_EQ(row->text(QStringLiteral("a_name")), QStringLiteral("admin"));
     EXPECT_EQ(row->text(QStringLiteral("ls_bz")), QStringLiteral("a‘b"));
@@ -422,7 +412,7 @@ TEST_F(SalesTest, APendingSlipIsRetotalledFromItsLines)
     }
 }
 
-TEST_F(SalesTest, ThePendingListFindsByKeyAndCustomerInTheChosenOrder)
+TEST_F(SalesTest, ThePendingListFindsByKeyAndMemberInTheChosenOrder)
 {
     QStringList numbers;
     for (const char *note : {"送货上门", "自提"}) {
@@ -432,18 +422,21 @@ TEST_F(SalesTest, ThePendingListFindsByKeyAndCustomerInTheChosenOrder)
         h.note = QString::fromUtf8(note);
         numbers << saveSlip(db(), h, settings()).number;
     }
-    auto listed = [&](const PendingFilter &f) {
+    auto listed = [&](const documents::PendingFilter &f) {
         Params p;
         QStringList l;
-        for (const auto &r : db().query(pendingListSql(f, p), p))
+        for (const auto &r : db().query(documents::pendingListSql(SalesSlipKind(), f, p), p))
             l << r.text(QStringLiteral("gl_djh"));
         return l;
     };
     EXPECT_EQ(listed({}), numbers);
     EXPECT_EQ(listed({.descending = true}), (QStringList{numbers[1], numbers[0]}));
     EXPECT_EQ(listed({.key = QStringLiteral("自提")}), QStringList{numbers[1]});
-    EXPECT_EQ(listed({.customer = QStringLiteral("张")}).size(), 2);
-    EXPECT_TRUE(listed({.customer = QStringLiteral("李")}).isEmpty());
+    EXPECT_EQ(listed({.partner = QStringLiteral("张")}).size(), 2);
+    EXPECT_EQ(listed({.partner = QStringLiteral("全部会员")}).size(), 2);
+    EXPECT_TRUE(listed({.partner = QStringLiteral("李")}).isEmpty());
+    db().exec(QStringLiteral("update jxc_lsxsd set ls_dhbz = 1 where gl_djh = ?"), {numbers[0]});
+    EXPECT_EQ(listed({}), QStringList{numbers[1]});
     EXPECT_TRUE(listed({.operatorSn = QStringLiteral("200009"), .bound = true}).isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // Each subsystem adds its register call here when it brings windows.
 #include "masterdata/MasterdataModules.h"
 #include "purchasing/PurchasingModules.h"
+#include "sales/SalesModules.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Bbsj.h"
 
@@ -10,5 +11,6 @@ void registerAllModules()
     registerShellWindows();
     registerMasterdataWindows();
     registerPurchasingWindows();
+    registerSalesWindows();
     registerReportWindows();
 }

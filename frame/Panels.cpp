@@ -103,6 +103,10 @@ BarcodePanel::BarcodePanel(QWidget *parent) : QFrame(parent)
     connect(tSptm, &QLineEdit::returnPressed, this, [this] { emit entered(tSptm->text()); });
     for (QWidget *handle : std::initializer_list<QWidget *>{this, caption})
         handle->installEventFilter(this);
+    // A floating child is not laid out by its parent: it takes its own size, the box wide
+    // enough for a barcode.
+    tSptm->setMinimumWidth(160);
+    resize(sizeHint());
 }
 
 bool BarcodePanel::eventFilter(QObject *watched, QEvent *event)
@@ -288,14 +292,18 @@ AccountPanel::AccountPanel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("RzPanel_Yhzh"));
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(new QLabel(QStringLiteral("同时选择付款账户：")));
+    m_caption = new QLabel(QStringLiteral("同时选择付款账户："));
+    lay->addWidget(m_caption);
     comYhzh = new QComboBox;
     lay->addWidget(comYhzh);
     auto *close = new QPushButton(QStringLiteral("X"));
     close->setAutoDefault(false);
+    close->setFixedWidth(28);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     lay->addWidget(close);
 }
+
+void AccountPanel::setCaption(const QString &caption) { m_caption->setText(caption); }
 
 void AccountPanel::fill()
 {

@@ -458,11 +458,11 @@ void TF_Qtxs::btnAddSaleClick()
     m_checkout = new TF_Qtxs_Add(this);
     m_checkout->exec();
     EditFlag.clear();
-    openHistory();
-    // Balances and points changed with the sale.
+    // Balances, points and the count of purchases changed with the sale.
     if (const auto member = MemberLookup::findByCode(MainDb(), FrontDeskMemberSn))
-        for (const char *f : {"hy_jf", "hy_zje", "hy_zhje", "hl_name"})
-            m_labels.value(QString::fromLatin1(f))->setText(member->text(QString::fromLatin1(f)));
+        showMember(*member);
+    else
+        openHistory();
 }
 
 void TF_Qtxs::btnCountedClick()

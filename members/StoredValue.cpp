@@ -66,7 +66,10 @@ TopupResult postTopup(Database &db, const TopupInput &in)
         throw PostingRefused(QStringLiteral("会员不存在，不能充值！"));
     const QDate today = QDate::currentDate();
     TopupResult r;
-    r.bonus = DetermineTopupBonus(db, member->text(QStringLiteral("hh_sn")), in.amount, in.credited, today);
+    if (in.withBonus)
+        r.bonus = DetermineTopupBonus(db, member->text(QStringLiteral("hh_sn")), in.amount, in.credited, today);
+    else
+        r.bonus.creditedNow = R(in.amount, 8);
     const bool monthly = r.bonus.mode != QLatin1String("0");
     r.billNo = GetNextBillNoForDate(db, QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"), dayText(today));
     const QString note = in.opening ? QStringLiteral("会员开户时充值") : in.note.trimmed();

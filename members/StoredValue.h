@@ -42,7 +42,8 @@ struct TopupInput {
     Tendered tendered;
     QString note;                      // xf_note and xj_note (trimmed)
     bool opening = false;              // the opening deposit of an enrolment
-    bool pointsForTopup = true;        // award top-up points (jf_jfgz "0"); the enrolment does its own
+    bool pointsForTopup = true;        // award top-up points (jf_jfgz "0")
+    bool withBonus = true;             // false: the card gains the amount alone (batch card issue)
 };
 
 struct TopupResult {

@@ -70,14 +70,13 @@ void RecalcBalances(Database &db, const QString &partnerSn, const QString &type,
     double b = db.number(QStringLiteral("select k_ljje from jxc_ysyfk where k_type = ? and k_ghskh = ? and k_rq < ? "
                                         "order by k_rq desc, id desc limit 1"),
                          {type, partnerSn, fromDate});
-    const Rows rows = db.query(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje from jxc_ysyfk "
-                                              "where k_type = ? and k_ghskh = ? and k_rq >= ? order by k_rq, id"),
-                               {type, partnerSn, fromDate});
-    for (const Row &r : rows) {
-        b = R(b + r.value(1).toDouble() + r.value(2).toDouble() - r.value(3).toDouble(), ColumnScale);
-        if (r.value(4).isNull() || r.value(4).toDouble() != b)
-            db.exec(QStringLiteral("update jxc_ysyfk set k_ljje = ? where id = ?"), {b, r.value(0)});
-    }
+    db.forEach(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje from jxc_ysyfk "
+                              "where k_type = ? and k_ghskh = ? and k_rq >= ? order by k_rq, id"),
+               {type, partnerSn, fromDate}, [&](const RowView &r) {
+                   b = R(b + r.num(1) + r.num(2) - r.num(3), ColumnScale);
+                   if (r.isNull(4) || r.num(4) != b)
+                       db.exec(QStringLiteral("update jxc_ysyfk set k_ljje = ? where id = ?"), {b, r.integer(0)});
+               });
     if (type == QLatin1String("ghs"))
         db.exec(QStringLiteral("update jxc_ghsxx set ghs_lwje = ? where ghs_sn = ?"), {b, partnerSn});
     tx.commit();

@@ -41,13 +41,12 @@ void RecalcAccountBalances(Database &db, const QString &account, const QString &
     double b = db.number(QStringLiteral("select xj_ljje from jxc_xjyh where xj_kmmc = ? and xj_chk = '1' "
                                         "and xj_rq < ? order by xj_rq desc, id desc limit 1"),
                          {account, fromDate});
-    const Rows rows = db.query(QStringLiteral("select id, xj_je, xj_ljje from jxc_xjyh where xj_kmmc = ? "
-                                              "and xj_chk = '1' and xj_rq >= ? order by xj_rq, id"),
-                               {account, fromDate});
-    for (const Row &r : rows) {
-        b = R(b + r.value(1).toDouble(), ColumnScale);
-        if (r.value(2).isNull() || r.value(2).toDouble() != b)
-            db.exec(QStringLiteral("update jxc_xjyh set xj_ljje = ? where id = ?"), {b, r.value(0)});
-    }
+    db.forEach(QStringLiteral("select id, xj_je, xj_ljje from jxc_xjyh where xj_kmmc = ? "
+                              "and xj_chk = '1' and xj_rq >= ? order by xj_rq, id"),
+               {account, fromDate}, [&](const RowView &r) {
+                   b = R(b + r.num(1), ColumnScale);
+                   if (r.isNull(2) || r.num(2) != b)
+                       db.exec(QStringLiteral("update jxc_xjyh set xj_ljje = ? where id = ?"), {b, r.integer(0)});
+               });
     tx.commit();
 }

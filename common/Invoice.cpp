@@ -55,14 +55,12 @@ void RecalcInvoiceBalances(Database &db, const QString &partnerSn, const QString
     double b = db.number(QStringLiteral("select fp_ljje from jxc_fpdjb where fp_ghskh = ? and fp_type = ? "
                                         "and fp_check <> 0 and fp_rq < ? order by fp_rq desc, id desc limit 1"),
                          {partnerSn, type, fromDate});
-    const Rows rows = db.query(QStringLiteral("select id, fp_qcje, fp_yfje, fp_kpje, fp_ljje from jxc_fpdjb "
-                                              "where fp_ghskh = ? and fp_type = ? and fp_check <> 0 and fp_rq >= ? "
-                                              "order by fp_rq, id"),
-                               {partnerSn, type, fromDate});
-    for (const Row &r : rows) {
-        b = R(b + r.value(1).toDouble() + r.value(2).toDouble() - r.value(3).toDouble(), ColumnScale);
-        if (r.value(4).isNull() || r.value(4).toDouble() != b)
-            db.exec(QStringLiteral("update jxc_fpdjb set fp_ljje = ? where id = ?"), {b, r.value(0)});
-    }
+    db.forEach(QStringLiteral("select id, fp_qcje, fp_yfje, fp_kpje, fp_ljje from jxc_fpdjb "
+                              "where fp_ghskh = ? and fp_type = ? and fp_check <> 0 and fp_rq >= ? order by fp_rq, id"),
+               {partnerSn, type, fromDate}, [&](const RowView &r) {
+                   b = R(b + r.num(1) + r.num(2) - r.num(3), ColumnScale);
+                   if (r.isNull(4) || r.num(4) != b)
+                       db.exec(QStringLiteral("update jxc_fpdjb set fp_ljje = ? where id = ?"), {b, r.integer(0)});
+               });
     tx.commit();
 }

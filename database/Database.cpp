@@ -96,6 +96,9 @@ QString valueText(const QVariant &v, bool isYesNo)
 
 struct Database::Cached {
     QHash<QString, sqlite3_stmt *> statements;
+    // Streamed queries, kept apart: the flush of the statement cache must not finalize a
+    // statement that is still being stepped.
+    QHash<QString, sqlite3_stmt *> streams;
 };
 
 namespace {
@@ -140,6 +143,8 @@ Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)
 Database::~Database()
 {
     finalizeAll();
+    for (sqlite3_stmt *s : std::as_const(m_cache->streams))
+        sqlite3_finalize(s);
     sqlite3_close_v2(m_db);
 }
 
@@ -148,6 +153,61 @@ void Database::finalizeAll()
     for (sqlite3_stmt *s : std::as_const(m_cache->statements))
         sqlite3_finalize(s);
     m_cache->statements.clear();
+}
+
+bool RowView::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+double RowView::num(int i) const { return sqlite3_column_double(m_stmt, i); }
+qint64 RowView::integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
+QString RowView::text(int i) const
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+}
+
+QVariant RowView::value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_NULL: return QVariant();
+    default: return QVariant(text(i));
+    }
+}
+
+void Database::forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each)
+{
+    // A statement already being stepped (the same query nested in `each`) gets a copy of its own.
+    sqlite3_stmt *stmt = m_cache->streams.value(sql);
+    bool own = false;
+    if (!stmt || sqlite3_stmt_busy(stmt)) {
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(sql, rc);
+        own = m_cache->streams.contains(sql);
+        if (!own)
+            m_cache->streams.insert(sql, stmt);
+    }
+    struct Done {
+        sqlite3_stmt *stmt;
+        bool own;
+        ~Done()
+        {
+            if (own)
+                sqlite3_finalize(stmt);
+            else {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+            }
+        }
+    } done{stmt, own};
+    bind(stmt, params, sql);
+    const RowView row(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        each(row);
+    if (rc != SQLITE_DONE)
+        fail(sql, rc);
 }
 
 std::unique_ptr<Database> Database::open(const QString &path, bool create)

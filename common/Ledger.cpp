@@ -91,7 +91,7 @@ QString LedgerFlagLabel(const QString &flag, double qty)
 void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
 {
     const auto entry =
-        db.one(QStringLiteral("select gl_djh, g_sn, gl_kdrq, ck_sn, gl_flag from jxc_goodslist where id = ?"), {entryId});
+        db.one(QStringLiteral("select gl_djh, g_sn, gl_kdrq, ck_sn, gl_flag from jxc_goodslist_run where id = ?"), {entryId});
     if (!entry)
         return;
     const QString billNo = entry->text("gl_djh");
@@ -105,7 +105,9 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     Transaction tx(db);
 
     double Q = 0, V = 0, A = 0;
-    const auto before = db.one(QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist "
+    // The running columns are read and written in the ledger's run part, clustered on
+    // (goods, warehouse, date, id): the rows of this goods and warehouse lie together.
+    const auto before = db.one(QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run "
                                               "where g_sn = ? and ck_sn = ? and gl_kdrq < ? "
                                               "order by gl_kdrq desc, id desc limit 1"),
                                {goods, warehouse, date});
@@ -118,10 +120,11 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     }
 
     static const QString later = QStringLiteral("select id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-                                                "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje from jxc_goodslist "
+                                                "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq from jxc_goodslist_run "
                                                 "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id");
     static const QString update = QStringLiteral(
-        "update jxc_goodslist set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? where id = ?");
+        "update jxc_goodslist_run set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
+        "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
     // Streamed: the later rows are read and rewritten one at a time, never held together.
     db.forEach(later, {goods, warehouse, date}, [&](const RowView &row) {
         if (withoutOwnDocument && row.text(2).compare(billNo, Qt::CaseInsensitive) == 0)
@@ -166,7 +169,7 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         const auto same = [&row](int i, double v) { return !row.isNull(i) && row.num(i) == v; };
         if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
             return;
-        db.exec(update, {sqsl, sqje, A, Q, V, row.integer(0)});
+        db.exec(update, {sqsl, sqje, A, Q, V, goods, warehouse, row.text(11), row.integer(0)});
     });
 
     if (!IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(entryFlag))
@@ -315,7 +318,7 @@ double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &wareh
 {
     auto v = fixedCost(db, goodsSn);
     if (!v && !IsTrue(UseFixedCost))
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq <= ? order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
@@ -330,21 +333,21 @@ double GetCostPriceAtEntry(Database &db, const QString &goodsSn, const QString &
 {
     auto v = fixedCost(db, goodsSn);
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq = ? and id < ? and gl_flag <> 'qc' "
                                            "order by id desc limit 1"),
                             {goodsSn, warehouseSn, date, entryId}));
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq < ? and gl_flag <> 'qc' "
                                            "order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq < ? order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq <= ? order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)

@@ -1,6 +1,7 @@
 // SQLite access layer.
 #include "database/Database.h"
 
+#include "database/Catalog.h"
 #include "database/Rounding.h"
 
 #include <QDate>
@@ -99,6 +100,8 @@ struct Database::Cached {
     // Streamed queries, kept apart: the flush of the statement cache must not finalize a
     // statement that is still being stepped.
     QHash<QString, sqlite3_stmt *> streams;
+    // Catalogue tables found as the view of a split table, by name.
+    QHash<QString, bool> views;
 };
 
 namespace {
@@ -352,6 +355,7 @@ int Database::exec(const QString &sql, const Params &params)
 
 void Database::execScript(const QString &sql)
 {
+    m_cache->views.clear(); // the script may make or drop a view
     char *err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -429,7 +433,9 @@ qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); 
 
 bool Database::tableExists(const QString &table)
 {
-    return !text(QStringLiteral("select name from sqlite_master where type='table' and name = ? collate nocase"), {table})
+    // A table kept in two parts is found under its own name as a view.
+    return !text(QStringLiteral("select name from sqlite_master where type in ('table', 'view') and name = ? collate nocase"),
+                 {table})
                 .isEmpty();
 }
 
@@ -443,6 +449,8 @@ QStringList Database::columns(const QString &table)
 
 qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVariant>> &values)
 {
+    if (const schema::TableDef *t = splitTable(table))
+        return insertSplit(*t, values);
     QStringList cols, marks;
     Params params;
     for (const auto &[col, val] : values) {
@@ -455,6 +463,56 @@ qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVari
              QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
          params);
     return lastInsertId();
+}
+
+const schema::TableDef *Database::splitTable(const QString &table)
+{
+    const schema::TableDef *t = schema::findTable(table);
+    if (!t || !t->split)
+        return nullptr;
+    const QString key = t->name;
+    auto it = m_cache->views.constFind(key);
+    if (it == m_cache->views.constEnd())
+        it = m_cache->views.insert(
+            key, text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {key}) == QLatin1String("view"));
+    return it.value() ? t : nullptr;
+}
+
+qint64 Database::insertSplit(const schema::TableDef &t, const QVector<QPair<QString, QVariant>> &values)
+{
+    // The data part draws the id; the run part takes the key (never NULL) and the running columns.
+    QStringList dataCols, dataMarks, runCols{QStringLiteral("id")}, runMarks{QStringLiteral("?")};
+    Params dataParams, runParams{QVariant()};
+    QStringList keyLeft = t.split->key;
+    keyLeft.removeAll(QStringLiteral("id"));
+    for (const auto &[col, val] : values) {
+        if (t.split->inRun(col)) {
+            const bool key = keyLeft.removeAll(col.toLower()) > 0;
+            runCols << col;
+            runMarks << QStringLiteral("?");
+            runParams << (key && val.isNull() ? QVariant(QString()) : val);
+        } else {
+            dataCols << col;
+            dataMarks << QStringLiteral("?");
+            dataParams << val;
+        }
+    }
+    for (const QString &k : std::as_const(keyLeft)) {
+        runCols << k;
+        runMarks << QStringLiteral("?");
+        runParams << QVariant(QString());
+    }
+    exec(QStringLiteral("insert into ") + t.dataTable() +
+             (dataCols.isEmpty() ? QStringLiteral(" default values")
+                                 : QStringLiteral(" (") + dataCols.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                                       dataMarks.join(QLatin1Char(',')) + QStringLiteral(")")),
+         dataParams);
+    const qint64 id = lastInsertId();
+    runParams[0] = id;
+    exec(QStringLiteral("insert into ") + t.runTable() + QStringLiteral(" (") + runCols.join(QLatin1Char(',')) +
+             QStringLiteral(") values (") + runMarks.join(QLatin1Char(',')) + QStringLiteral(")"),
+         runParams);
+    return id;
 }
 
 // ---------------------------------------------------------------- Transaction

@@ -11,6 +11,9 @@
 #include <stdexcept>
 
 struct sqlite3;
+namespace schema {
+struct TableDef;
+}
 struct sqlite3_stmt;
 
 // Every error of the layer carries the database file's path in its text, so the
@@ -135,6 +138,9 @@ private:
     friend class Transaction;
     Database(sqlite3 *db, QString path);
     sqlite3_stmt *prepare(const QString &sql);
+    // The catalogue entry of a table stored in two parts in this database, else nullptr.
+    const schema::TableDef *splitTable(const QString &table);
+    qint64 insertSplit(const schema::TableDef &t, const QVector<QPair<QString, QVariant>> &values);
     void bind(sqlite3_stmt *stmt, const Params &params, const QString &sql);
     [[noreturn]] void fail(const QString &what, int rc) const;
     void finalizeAll();

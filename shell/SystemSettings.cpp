@@ -116,9 +116,9 @@ const QVector<Field> &Fields()
             check("cs_sprk", "启用商品入库功能"),
             check("cs_spck", "启用商品出库功能"),
             check("cs_cs015", "销售单使用固定"),
-            number(kXtcs, "cs_cs005", "行打印（销售单）", 0, 99, 0, System, "cs_cs015"),
+            number(kXtcs, "cs_cs005", "行打印", 0, 99, 0, System, "cs_cs015"),
             check("cs_cs019", "采购单使用固定"),
-            number(kXtcs, "cs_cs006", "行打印（采购单）", 0, 99, 0, System, "cs_cs019"),
+            number(kXtcs, "cs_cs006", "行打印", 0, 99, 0, System, "cs_cs019"),
             list(kXtcs, "cs_cs031", "界面字体大小：", items({"8号(最佳)", "9号", "10号", "11号(不推荐)", "12号(不推荐)"}), System),
 
             check("cs_posdj", "POS前端允许修改单价和折扣", Pos),

@@ -97,6 +97,14 @@ TF_Xtcs::TF_Xtcs(QWidget *parent) : MasterDialog(parent)
     btnSmtp->setMenu(presets);
 
     QHash<int, int> checkCount;
+    QStringList switches;
+    for (const settings::Field &f : settings::Fields())
+        if (!f.onlyWhile.isEmpty())
+            switches << f.onlyWhile;
+    // Text before and after a switched number, where its caption alone does not say it.
+    const QHash<QString, QPair<QString, QString>> notes{
+        {QStringLiteral("cs_zdzk"), {QStringLiteral("最低销售折扣："), QStringLiteral("1为不打折,0.8为打8折")}},
+        {QStringLiteral("cs_tax"), {QStringLiteral("默认税率："), QStringLiteral("%")}}};
     for (const settings::Field &f : settings::Fields()) {
         QWidget *parentPage = f.tab == settings::Mail ? static_cast<QWidget *>(groupMail) : pages[f.tab];
         QWidget *w = makeControl(f, parentPage);
@@ -120,9 +128,24 @@ TF_Xtcs::TF_Xtcs(QWidget *parent) : MasterDialog(parent)
             }
             continue;
         }
+        if (f.kind == settings::Kind::Check && switches.contains(f.column))
+            continue; // shown beside the number it switches
         if (f.kind == settings::Kind::Check) {
             const int n = checkCount[f.tab]++;
             checks[f.tab]->addWidget(w, n / 3, n % 3);
+        } else if (!f.onlyWhile.isEmpty()) {
+            // "[x] 合计金额保留 [2] 位小数，单价位数不变": the switch, then the number it governs.
+            auto *row = new QWidget(parentPage);
+            auto *h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addWidget(m_controls.value(f.onlyWhile));
+            const auto note = notes.value(f.column);
+            if (!note.first.isEmpty())
+                h->addWidget(new QLabel(note.first, row));
+            h->addWidget(w);
+            h->addWidget(new QLabel(note.second.isEmpty() ? f.caption : note.second, row));
+            h->addStretch();
+            forms[f.tab]->addRow(row);
         } else {
             forms[f.tab]->addRow(f.caption, w);
         }

@@ -179,6 +179,9 @@ TEST_F(AdminTest, OperatorRoundTrip)
     EXPECT_EQ(pasted->text(QStringLiteral("a_pwd")), changed->text(QStringLiteral("a_pwd")));
     EXPECT_DOUBLE_EQ(pasted->num(QStringLiteral("a_zreoje")), 1.5);
 
+    QDir().mkpath(buildPath(QStringLiteral("screenshots")));
+    list->grab().save(buildPath(QStringLiteral("screenshots/operator_list.png")));
+
     // Deleted after the question; the built-in administrator never.
     ui::clickRow(view, rowOf(QStringLiteral("复制 cashier100003")));
     QTest::mouseClick(button(list.get(), QStringLiteral("删除")), Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include "shell/TF_About.h"
 #include "shell/TF_GridMsg.h"
 #include "shell/TF_MainForm.h"
+#include "shell/TF_Nzjs.h"
 #include "shell/TF_PwdModi.h"
 #include "shell/TF_Xtsd.h"
 
@@ -14,5 +15,6 @@ void registerShellWindows()
     WindowRegistry::registerWindow(QStringLiteral("Xtsd"), [](QWidget *parent) { return new TF_Xtsd(parent); });
     WindowRegistry::registerWindow(QStringLiteral("GridMsg"), [](QWidget *parent) { return new TF_GridMsg(parent); });
     WindowRegistry::registerWindow(QStringLiteral("About"), [](QWidget *parent) { return new TF_About(parent); });
+    registerSettlementWindow();
     TF_MainForm::registerModuleRights();
 }

@@ -1,4 +1,5 @@
-// Creates data/jxc.mdb with every table and its seed rows when it is missing.
+// Creates data/jxc.mdb with every table and its seed rows when it is missing, and the
+// account-set registry data/codeinfo.dll with its built-in set.
 // Usage: storlane-initdb [home folder]   (default: STORLANE_HOME or the current folder)
 #include "database/DataModule.h"
 #include "database/EditionParams.h"
@@ -20,10 +21,25 @@ int main(int argc, char **argv)
     else if (qEnvironmentVariableIsEmpty("STORLANE_HOME"))
         AppHome::setDir(QDir::currentPath());
     const QString path = AppHome::path(QStringLiteral("data/jxc.mdb"));
+    const QString registry = AppHome::path(QStringLiteral("data/codeinfo.dll"));
     (void)AppSettings::databasePassword();
+    int rc = 0;
+    if (QFile::exists(registry)) {
+        std::printf("%s exists\n", qPrintable(registry));
+    } else {
+        try {
+            auto db = Database::open(registry, true);
+            CreateRegistryTables(*db);
+            std::printf("created %s\n", qPrintable(registry));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            QFile::remove(registry);
+            rc = 1;
+        }
+    }
     if (QFile::exists(path)) {
         std::printf("%s exists\n", qPrintable(path));
-        return 0;
+        return rc;
     }
     try {
         InitEditionParams();
@@ -31,7 +47,7 @@ int main(int argc, char **argv)
         auto db = Database::open(path, true);
         CreateAllTables(*db);
         std::printf("created %s\n", qPrintable(path));
-        return 0;
+        return rc;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         QFile::remove(path);

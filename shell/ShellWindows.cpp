@@ -6,6 +6,7 @@
 #include "shell/TF_GridMsg.h"
 #include "shell/TF_MainForm.h"
 #include "shell/TF_Nzjs.h"
+#include "shell/TF_Ztgl.h"
 #include "shell/TF_PwdModi.h"
 #include "shell/TF_Xtsd.h"
 
@@ -16,5 +17,6 @@ void registerShellWindows()
     WindowRegistry::registerWindow(QStringLiteral("GridMsg"), [](QWidget *parent) { return new TF_GridMsg(parent); });
     WindowRegistry::registerWindow(QStringLiteral("About"), [](QWidget *parent) { return new TF_About(parent); });
     registerSettlementWindow();
+    registerAccountSetWindow();
     TF_MainForm::registerModuleRights();
 }

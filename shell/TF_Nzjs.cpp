@@ -51,12 +51,7 @@ TF_Nzjs::TF_Nzjs(QWidget *parent) : QDialog(parent)
     btn_Exit = new QPushButton(QStringLiteral("退出"), this);
 
     cxGrid1 = new ListGrid(m_query, this);
-    cxGrid1->setColumns({{QStringLiteral("nj_jsrq"), QStringLiteral("结算日期")},
-                         {QStringLiteral("nj_year"), QStringLiteral("年份")},
-                         {QStringLiteral("nj_xm"), QStringLiteral("结算项目")},
-                         {QStringLiteral("nj_ds"), QStringLiteral("单据数")},
-                         {QStringLiteral("nj_sl"), QStringLiteral("数量"), QtyDecimals},
-                         {QStringLiteral("nj_je"), QStringLiteral("金额"), AmountDecimals}});
+    setColumns();
     cxGrid1->setFooter(QStringLiteral("nj_jsrq"),
                        [](const ListGrid &g) { return QStringLiteral("记录数：") + QString::number(g.visibleRowCount()); });
     cxGrid1->setFooter(QStringLiteral("nj_ds"), [](const ListGrid &g) { return sumText(g, QStringLiteral("nj_ds"), 0); });
@@ -96,6 +91,17 @@ TF_Nzjs::TF_Nzjs(QWidget *parent) : QDialog(parent)
     connect(btn_Exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// The quantity and amount columns show the decimals configured at the moment.
+void TF_Nzjs::setColumns()
+{
+    cxGrid1->setColumns({{QStringLiteral("nj_jsrq"), QStringLiteral("结算日期")},
+                         {QStringLiteral("nj_year"), QStringLiteral("年份")},
+                         {QStringLiteral("nj_xm"), QStringLiteral("结算项目")},
+                         {QStringLiteral("nj_ds"), QStringLiteral("单据数")},
+                         {QStringLiteral("nj_sl"), QStringLiteral("数量"), QtyDecimals},
+                         {QStringLiteral("nj_je"), QStringLiteral("金额"), AmountDecimals}});
+}
+
 TF_Nzjs::~TF_Nzjs()
 {
     if (m_query)
@@ -114,7 +120,14 @@ void TF_Nzjs::FormActivate()
     chkBackup->setChecked(true);
     dateCg->setDate(settlement::proposedDate(QDate::currentDate()));
     dateCgChange();
+    setColumns();
     openSummary();
+}
+
+void TF_Nzjs::done(int result)
+{
+    m_query->close();
+    QDialog::done(result);
 }
 
 void TF_Nzjs::openSummary()

@@ -34,8 +34,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void done(int result) override;
 
 private:
+    void setColumns();
     void openSummary();
     SharedQuery *m_query = nullptr;
 };

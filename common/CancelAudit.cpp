@@ -159,12 +159,10 @@ void deleteWaitingCopy(Database &db, const Kind &k, const QString &billNo)
             {billNo});
 }
 
-void subtractFromStock(Database &db, const QString &goods, const QString &warehouse, double physical, double book)
+void subtractFromStock(Database &db, const QString &goods, const QString &warehouse, double physical, double book,
+                       double sold = 0)
 {
-    const int qd = LedgerQtyDecimals();
-    db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) - ?, ?), kc_zsl = R(coalesce(kc_zsl, 0) - ?, ?) "
-                           "where g_sn = ? and ck_sn = ?"),
-            {physical, qd, book, qd, goods, warehouse});
+    AddToStockRow(db, goods, warehouse, -physical, -book, 0, -sold);
 }
 
 void addToGoods(Database &db, const QString &goods, double qty, const QString &counter = {}, int counterStep = 0)
@@ -403,9 +401,7 @@ void CancelSaleAudit(Database &db, const QString &billNo)
             const double qty = r.num(QStringLiteral("gl_sl"));
             const double issued = R(r.num(QStringLiteral("cksl")), qd); // as the posting rounded it
             addToGoods(db, goods, issued, QStringLiteral("g_xspl"), -1);
-            db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), "
-                                   "kc_xssl = R(coalesce(kc_xssl, 0) - ?, ?) where g_sn = ? and ck_sn = ?"),
-                    {issued, qd, qty, qd, qty, qd, goods, warehouse});
+            subtractFromStock(db, goods, warehouse, -issued, -qty, qty);
             RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("1"));
         }
         resetHeader(db, XS, billNo);
@@ -429,7 +425,6 @@ void CancelSalesReturnAudit(Database &db, const QString &billNo)
     cancel(db, XT, billNo, [&](const Row &h) {
         const QString warehouse = h.text(QStringLiteral("ck_sn"));
         const QString date = h.text(QStringLiteral("th_xsrq")).left(10);
-        const int qd = LedgerQtyDecimals();
         const Rows rows = db.query(QStringLiteral("select id, g_sn, gl_sl, coalesce(id2, 0) as id2 from jxc_goodslist "
                                                   "where gl_djh = ? and g_sn <> ? order by id"),
                                    {billNo, DiscountGoodsSn});
@@ -443,9 +438,7 @@ void CancelSalesReturnAudit(Database &db, const QString &billNo)
                 addToGoods(db, goods, -qty);
             }
             addToGoods(db, goods, qty);
-            db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), "
-                                   "kc_xssl = R(coalesce(kc_xssl, 0) - ?, ?) where g_sn = ? and ck_sn = ?"),
-                    {qty, qd, qty, qd, qty, qd, goods, warehouse});
+            subtractFromStock(db, goods, warehouse, -qty, -qty, qty);
             RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("1"));
         }
         if (!rows.isEmpty() && rows.last().integer(QStringLiteral("id2")) != 0) {

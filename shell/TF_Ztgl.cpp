@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -108,7 +109,13 @@ void TF_Ztgl::showEvent(QShowEvent *event)
 void TF_Ztgl::FormActivate()
 {
     // The main connection stays open: the sets are separate files on connections of their own.
-    ConnectAccountSetDB();
+    try {
+        ConnectAccountSetDB();
+    } catch (const DatabaseError &e) {
+        Messages::error(QStringLiteral("帐套登记文件打不开，无法管理帐套：\r\n\r\n") + e.message());
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
     reopen();
 }
 

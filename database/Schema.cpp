@@ -73,6 +73,8 @@ void CreateTable(Database &db, const QString &table)
     createTable(db, tableOrThrow(db, table));
 }
 
+void CreateRegistryTables(Database &db) { createTable(db, schema::registryTable()); }
+
 void CreateAllTables(Database &db)
 {
     Transaction tx(db);

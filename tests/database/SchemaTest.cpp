@@ -262,7 +262,7 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
                           Want{"cs_posfkws", "2"}, Want{"cs_poshooktoday", "True"}, Want{"cs_xsjgts", "1"},
                           Want{"cs_employ", "True"}, Want{"cs_activate", "True"}, Want{"cs_activatets", "1"},
                           Want{"cs_cs013", "True"}, Want{"cs_posrq", "True"}, Want{"cs_cs032", "0"}, Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""}, Want{"cs_employdate", "2024-12-09"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
+                          Want{"cs_ts", ""}, Want{"cs_employdate", "2026-12-16"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }
 
@@ -436,4 +436,21 @@ TEST_F(SchemaFixtureTest, FreshTestDatabaseIsComplete)
         EXPECT_TRUE(db().tableExists(name)) << name.toStdString();
     EXPECT_EQ(db().text(QStringLiteral("select a_name from jxc_admin")), QStringLiteral("admin"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_kcsp where g_sn = '00000000'")), QStringLiteral("1"));
+}
+
+TEST(RegistryTable, HoldsTheBuiltInSetOutsideCreateAll)
+{
+    const schema::TableDef &t = schema::registryTable();
+    EXPECT_EQ(t.name, QStringLiteral("jxc_xtzt"));
+    EXPECT_FALSE(t.inCreateAll);
+    EXPECT_FALSE(t.clearedWithBusinessData);
+    EXPECT_EQ(schema::findTable(QStringLiteral("jxc_xtzt")), nullptr);
+    auto db = Database::openMemory();
+    CreateRegistryTables(*db);
+    const Rows rows = db->query(QStringLiteral("select zt_sn, zt_name, zt_default, zt_forbid, zt_dbname, zt_dbpwd from jxc_xtzt"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].text(0) + QLatin1Char('/') + rows[0].text(1) + QLatin1Char('/') + rows[0].text(2) + QLatin1Char('/')
+                  + rows[0].text(3) + QLatin1Char('/') + rows[0].text(4) + QLatin1Char('/') + rows[0].text(5),
+              QStringLiteral("100001/Storlane/True/False/jxc.mdb/"));
+    EXPECT_EQ(db->text(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name like 'jxc%'")), QStringLiteral("1"));
 }

@@ -52,6 +52,19 @@ bool EditableLinesModel::setData(const QModelIndex &index, const QVariant &value
 
 // ---------------------------------------------------------------------------------------
 
+QLabel *StackGridWithFooter(QWidget *owner, QTableView *view)
+{
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->horizontalHeader()->setStretchLastSection(true);
+    auto *footer = new QLabel(owner);
+    auto *lay = new QVBoxLayout(owner);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(view);
+    lay->addWidget(footer);
+    return footer;
+}
+
 DocumentGrid::DocumentGrid(const QString &name, QWidget *parent)
     : DocumentGrid(new SharedQuery(name, [] { return &MainDb(); }), parent)
 {
@@ -67,14 +80,7 @@ DocumentGrid::DocumentGrid(SharedQuery *query, QWidget *parent) : QWidget(parent
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
-    m_view->verticalHeader()->setDefaultSectionSize(22);
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_footer = new QLabel(this);
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(m_view);
-    lay->addWidget(m_footer);
+    m_footer = StackGridWithFooter(this, m_view);
     connect(m_model, &EditableLinesModel::lineEdited, this, &DocumentGrid::lineEdited);
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         if (m_model->editKey(i.column()).isEmpty())

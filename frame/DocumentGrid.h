@@ -10,6 +10,10 @@
 
 class QLabel;
 
+// Lays out a grid of rows with its footer line beneath (no margins) and gives the view
+// the frame's row height; returns the footer.
+QLabel *StackGridWithFooter(QWidget *owner, QTableView *view);
+
 // The grid model of a document's lines: the shared query's model, with the cells the kind
 // allows editable. An edit names its line by the line's id and is handed on only after
 // the editor has closed: leaving a cell by a click on another row or by an arrow key

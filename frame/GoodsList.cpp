@@ -2,6 +2,7 @@
 #include "frame/GoodsList.h"
 
 #include "database/DataModule.h"
+#include "frame/DocumentGrid.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -184,14 +185,7 @@ GoodsList::GoodsList(QWidget *parent) : QWidget(parent)
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->verticalHeader()->setDefaultSectionSize(22);
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_footer = new QLabel(this);
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(m_view);
-    lay->addWidget(m_footer);
+    m_footer = StackGridWithFooter(this, m_view);
     connect(m_view, &QTableView::doubleClicked, this, &GoodsList::rowDoubleClicked);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GoodsList::refreshFooter);
 }

@@ -302,3 +302,43 @@ TEST_F(SpxsWindowTest, ClosingWithUnsavedLinesAsksAndNoRemovesOnlyTheOperatorsLi
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'admin'"), {number}), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'lisi'"), {number}), 1);
 }
+
+TEST_F(SpxsWindowTest, F8InTheMemberPanelEnrolsAMemberWithTheMemberManagementRight)
+{
+    registerSalesWindows();
+    int enrolments = 0;
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Add"), [](QWidget *parent) { return new QDialog(parent); });
+    window->FormActivate();
+    window->tkh->setFocus();
+    window->tkh->selectAll();
+    ui::commitText(window->tkh, QStringLiteral("李"));
+    ASSERT_FALSE(window->RzPanelGhs->isHidden());
+    EXPECT_EQ(window->RzPanelGhs->grid->visibleRowCount(), 0);
+    EXPECT_FALSE(window->RzPanelGhs->btnAdd->isHidden());
+    EXPECT_TRUE(window->RzPanelGhs->btnModi->isHidden()); // members are not changed from a slip
+    ui::onNextDialog([&](QDialog *d) {
+        ++enrolments;
+        EXPECT_TRUE(CallerFlag.isEmpty());
+        addMember(QStringLiteral("200002"), QStringLiteral("李四"), QStringLiteral("100003"), 0);
+        CallerFlag = QStringLiteral("ok");
+        d->accept();
+    });
+    ui::pressKey(window.get(), Qt::Key_F8);
+    EXPECT_EQ(enrolments, 1);
+    EXPECT_TRUE(CallerFlag.isEmpty());
+    ui::pressKey(window.get(), Qt::Key_F5); // the new member is the current row
+    EXPECT_EQ(window->tkh->text(), QStringLiteral("李四"));
+
+    // The side door tests the right of the main window's member management.
+    db().exec(QStringLiteral("update jxc_role set rcgl = '111101111111', qtcz = '11111111101111111111' where r_sn = '100001'"));
+    window->tkh->selectAll();
+    ui::commitText(window->tkh, QStringLiteral("张"));
+    ui::onNextDialog([&](QDialog *d) {
+        ++enrolments;
+        d->reject();
+    });
+    ui::pressKey(window.get(), Qt::Key_F8);
+    QTest::qWait(50);
+    EXPECT_EQ(enrolments, 1);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("您没有权限进行会员管理\r\n\r\n或者没有可用的仓库。"));
+}

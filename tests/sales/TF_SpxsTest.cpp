@@ -342,3 +342,18 @@ TEST_F(SpxsWindowTest, F8InTheMemberPanelEnrolsAMemberWithTheMemberManagementRig
     EXPECT_EQ(enrolments, 1);
     EXPECT_EQ(Messages::lastText(), QStringLiteral("您没有权限进行会员管理\r\n\r\n或者没有可用的仓库。"));
 }
+
+TEST_F(SpxsWindowTest, WithoutAWarehouseNoGoodsCanBePicked)
+{
+    db().exec(QStringLiteral("delete from jxc_ckxx"));
+    window->FormActivate();
+    bool dialog = false;
+    ui::onNextDialog([&](QDialog *d) {
+        dialog = true;
+        d->reject();
+    });
+    ui::pressKey(window.get(), Qt::Key_F2);
+    QTest::qWait(50);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("请添加仓库信息！"));
+}

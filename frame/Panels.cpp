@@ -100,6 +100,8 @@ BarcodePanel::BarcodePanel(QWidget *parent) : QFrame(parent)
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
     lay->addWidget(close);
     connect(tSptm, &QLineEdit::returnPressed, this, [this] { emit entered(tSptm->text()); });
+    tSptm->setMinimumWidth(180);
+    adjustSize();
     for (QWidget *handle : std::initializer_list<QWidget *>{this, caption})
         handle->installEventFilter(this);
 }

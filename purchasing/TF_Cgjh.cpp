@@ -144,6 +144,8 @@ TF_Cgjh::TF_Cgjh(QWidget *parent) : DocumentWindow(PurchaseReceiptKind(), receip
     ListKit::refuseTypedCharacters(tfpno);
     tfpje = new QLineEdit;
     chkZj = new QCheckBox(QStringLiteral("本单商品直接入库"));
+    for (QPushButton *b : {btnUser, btnNote})
+        b->setFixedWidth(28);
 
     g->addWidget(label(QStringLiteral("供货商：")), 0, 0);
     g->addWidget(tghs, 0, 1);

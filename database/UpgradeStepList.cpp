@@ -4,6 +4,7 @@
 // date: the check columns hold 16 characters, a date with its time 19.
 #include "database/UpgradeSteps.h"
 
+#include "database/Catalog.h"
 #include "database/Database.h"
 
 #include <QDate>
@@ -728,6 +729,14 @@ const std::vector<Step> list = {
     {"2024-11-01", nullptr,
      [](Work &w) { w.ignoringErrors([&] { w.exec("create index if not exists idxgsngoods on jxc_goods (g_sn)"); }); }},
     {"2024-12-09", nullptr, [](Work &w) { w.recreate("jxc_tempspxf"); }},
+    // The look-up indexes of codes and of the cost layers came after the last step above.
+    {"2026-12-16", nullptr,
+     [](Work &w) {
+         for (const schema::TableDef &t : schema::allTables())
+             if (w.db().tableExists(t.name))
+                 for (const QString &sql : t.indexSql())
+                     w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
+     }},
 };
 
 } // namespace

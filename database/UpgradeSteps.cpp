@@ -185,7 +185,8 @@ void UpgradeDatabase(Database &db, const Context &context, const std::vector<Ste
             db.exec(QStringLiteral("update jxc_xtcs set cs_employdate = ?"), {latin(step.mark ? step.mark : step.gate)});
             tx.commit();
         } catch (const DatabaseError &e) {
-            throw DatabaseError(QStringLiteral("数据库升级（%1）未完成，已撤销这一步：%2").arg(gate, e.message()), e.file(), e.code());
+            throw DatabaseError(e.kind(), QStringLiteral("数据库升级（%1）未完成，已撤销这一步：%2").arg(gate, e.message()),
+                                e.file(), e.code());
         }
     }
 }

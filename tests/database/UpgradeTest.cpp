@@ -67,8 +67,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 91u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2024-12-09"));
+    ASSERT_EQ(upgrade::steps().size(), 92u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-16"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -83,7 +83,7 @@ TEST_F(UpgradeTest, EveryStepRunsFromAnEmptyMarkAndTheSchemaStaysTheCatalogues)
     const std::string columns = columnsOf();
     setMark("");
     upgrade::UpgradeDatabase(db(), kContext);
-    EXPECT_EQ(mark(), QStringLiteral("2024-12-09"));
+    EXPECT_EQ(mark(), upgrade::currentMark());
     EXPECT_EQ(columnsOf(), columns);
     EXPECT_TRUE(db().tableExists(QStringLiteral("jxc_rklist")));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_fylx where fy_lx in ('运费', '包装费', '应付工资')")), QStringLiteral("3"));
@@ -98,14 +98,14 @@ TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)
     upgrade::UpgradeDatabase(db(), kContext);
     EXPECT_TRUE(hasColumn("jxc_goods", "g_zhxs"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_gnb")), QStringLiteral("0"));
-    EXPECT_EQ(mark(), QStringLiteral("2024-12-09"));
+    EXPECT_EQ(mark(), upgrade::currentMark());
 
     // A mark later than every step runs nothing.
-    setMark("2025-01-01");
+    setMark("2027-01-01");
     db().exec(QStringLiteral("alter table jxc_goods drop column g_hyrdz"));
     upgrade::UpgradeDatabase(db(), kContext);
     EXPECT_FALSE(hasColumn("jxc_goods", "g_hyrdz"));
-    EXPECT_EQ(mark(), QStringLiteral("2025-01-01"));
+    EXPECT_EQ(mark(), QStringLiteral("2027-01-01"));
 }
 
 struct StepCase {
@@ -198,7 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"ContractAttachments", "2024-05-10",
                  "insert into jxc_htgl (ht_sn) values ('100001');"
                  "alter table jxc_htgl drop column ht_fujian2; alter table jxc_htgl drop column ht_fjname3;",
-                 {{"select count(*) from jxc_htgl where ht_fujian2 is null", "1"}}}),
+                 {{"select count(*) from jxc_htgl where ht_fujian2 is null", "1"}}},
+        StepCase{"LookUpIndexes", "2026-12-16", "drop index idx_goods_sptm; drop index idx_rklist_goods;",
+                 {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_goods_sptm', 'idx_rklist_goods')",
+                   "2"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
@@ -248,7 +251,7 @@ TEST_F(UpgradeTest, AFailingStepRollsBackKeepsTheMarkBeforeItAndStaysDue)
 
     db().execScript(QStringLiteral("drop trigger refuse"));
     upgrade::UpgradeDatabase(db(), kContext);
-    EXPECT_EQ(mark(), QStringLiteral("2024-12-09"));
+    EXPECT_EQ(mark(), upgrade::currentMark());
     EXPECT_EQ(db().text(QStringLiteral("select g_hyrdz from jxc_goods where g_sn = '00000000'")), QStringLiteral("False"));
     EXPECT_TRUE(hasColumn("jxc_htgl", "ht_fujian2"));
 }

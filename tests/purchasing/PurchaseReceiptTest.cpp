@@ -185,7 +185,7 @@ namespace {
 // A ledger write that fails part-way through a posting (as a full disk would).
 void failLedgerWritesOf(Database &db, const QString &goods)
 {
-    db.exec(QStringLiteral("create trigger fail_ledger before insert on jxc_goodslist when new.g_sn = '")
+    db.exec(QStringLiteral("create trigger fail_ledger before insert on jxc_goodslist_run when new.g_sn = '")
             + goods + QStringLiteral("' begin select raise(abort, 'ledger write failed'); end"));
 }
 } // namespace

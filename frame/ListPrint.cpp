@@ -25,7 +25,9 @@ report::ReportDataset datasetOf(const ListGrid &grid)
     return data;
 }
 
-void setCompany(report::Report &report)
+} // namespace
+
+void setCompanyVariables(report::Report &report)
 {
     report.setVariable(QStringLiteral("comName"), CompanyName);
     report.setVariable(QStringLiteral("comTele"), CompanyTele);
@@ -33,13 +35,12 @@ void setCompany(report::Report &report)
     report.setVariable(QStringLiteral("comNote"), CompanyNote);
     report.setVariable(QStringLiteral("comAddress"), CompanyAddress);
 }
-} // namespace
 
 bool prepareListReport(report::Report &report, const ListGrid &grid, const QString &templateName)
 {
     if (!report.loadFromFile(templateName))
         return false;
-    setCompany(report);
+    setCompanyVariables(report);
     report.setDataset(report::kLinesDataset, datasetOf(grid));
     return true;
 }
@@ -47,7 +48,7 @@ bool prepareListReport(report::Report &report, const ListGrid &grid, const QStri
 void prepareListReport(report::Report &report, const ListGrid &grid, const report::ReportTemplate &t)
 {
     report.setTemplate(t);
-    setCompany(report);
+    setCompanyVariables(report);
     report.setDataset(report::kLinesDataset, datasetOf(grid));
 }
 

@@ -14,6 +14,9 @@ class Report;
 
 namespace ListKit {
 
+// comName, comTele, comLxr, comNote, comAddress as plain text.
+void setCompanyVariables(report::Report &report);
+
 // Loads report/<templateName> (or uses the given template), binds the grid's shown rows
 // with every column of the query and sets comName, comTele, comLxr, comNote, comAddress.
 // False when the template file cannot be loaded.

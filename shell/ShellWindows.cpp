@@ -12,6 +12,8 @@
 #include "shell/TF_Xtcs.h"
 #include "shell/TF_GridMsg.h"
 #include "shell/TF_MainForm.h"
+#include "shell/TF_Nzjs.h"
+#include "shell/TF_Ztgl.h"
 #include "shell/TF_PwdModi.h"
 #include "shell/TF_Xtsd.h"
 
@@ -23,6 +25,8 @@ void registerShellWindows()
     WindowRegistry::registerWindow(QStringLiteral("About"), [](QWidget *parent) { return new TF_About(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Admin"), [](QWidget *parent) { return new TF_Admin(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Xtcs"), [](QWidget *parent) { return new TF_Xtcs(parent); });
+    registerSettlementWindow();
+    registerAccountSetWindow();
     TF_MainForm::registerModuleRights();
     // Windows of the maintenance hub, under names of our own until the hub exists.
     WindowRegistry::registerWindow(QStringLiteral("Backup"), [](QWidget *parent) { return new TF_Backup(parent); });

@@ -824,9 +824,11 @@ void DocumentWindow::printPendingList()
     m_report->showPreview(this);
 }
 
-void DocumentWindow::exportPendingList()
+void DocumentWindow::exportPendingList() { exportGrid(cxGrid2View); }
+
+void DocumentWindow::exportGrid(DocumentGrid *grid)
 {
-    if (!cxGrid2View->rowCount())
+    if (!grid->rowCount())
         return;
     // Only .xlsx is written, with the visible columns of the list.
     QString path = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("(*.xlsx)"));
@@ -834,7 +836,7 @@ void DocumentWindow::exportPendingList()
         return;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
-    if (!cxGrid2View->exportXlsx(path))
+    if (!grid->exportXlsx(path))
         Messages::error(QStringLiteral("导出失败：") + path);
 }
 

@@ -162,6 +162,8 @@ protected:
     void printAllPending();
     void printPendingList();
     void exportPendingList();
+    // Asks for an .xlsx file and writes the grid's visible columns to it.
+    void exportGrid(DocumentGrid *grid);
     void deletePendingDocument();
     void addPendingLine();
     void modifyPendingLine();

@@ -264,11 +264,15 @@ void GoodsPicker::btnDelAllClick()
     openSelection();
 }
 
+void GoodsPicker::copyPicked(Database &db, const QString &number)
+{
+    documents::copyScratchRows(db, *m_context.kind, number, CurAdminName, [this](const DocumentLine &row) { return lineOf(row); });
+}
+
 void GoodsPicker::btnOKClick()
 {
     auto &db = MainDb();
-    const QString number = m_context.ownNumber(db, CurAdminName);
-    documents::copyScratchRows(db, *m_context.kind, number, CurAdminName, [this](const DocumentLine &row) { return lineOf(row); });
+    copyPicked(db, m_context.ownNumber(db, CurAdminName));
     if (m_context.linesChanged)
         m_context.linesChanged();
     openSelection();

@@ -255,11 +255,26 @@ TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounte
         "insert into jxc_goodslist (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_sl, gl_kc, g_name) values (4, 'G1', '100001', '2024-01-03', 'xs', 2, 3, '茶杯');"
         "insert into jxc_goodslist (id, gl_kdrq, gl_flag, gl_sl) values (6, '2024-01-04', 'qc', 1);"
         "update sqlite_sequence set seq = 9 where name = 'jxc_goodslist';"));
+    // The accounts, invoices and cash journal of that release too, one row each.
+    for (const char *name : {"jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"}) {
+        const schema::TableDef &other = *schema::findTable(QString::fromLatin1(name));
+        QStringList cols;
+        for (const schema::ColumnDef &c : other.columns)
+            cols << c.definition();
+        db().execScript(QStringLiteral("drop view %1; drop table %2; drop table %3; create table %1 (%4); "
+                                       "insert into %1 (id, gl_djh) values (3, 'X1')")
+                            .arg(other.name, other.dataTable(), other.runTable(), cols.join(QStringLiteral(", "))));
+    }
     const QStringList before = dumpRows(db()).filter(QStringLiteral("jxc_goodslist:"));
     setMark("2024-12-09");
     upgrade::UpgradeDatabase(db(), kContext);
 
-    EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = 'jxc_goodslist'")), QStringLiteral("view"));
+    for (const char *name : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
+        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {QString::fromLatin1(name)}),
+                  QStringLiteral("view")) << name;
+    for (const char *name : {"jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
+        EXPECT_EQ(db().text(QStringLiteral("select gl_djh from ") + QString::fromLatin1(name) + QStringLiteral(" where id = 3")),
+                  QStringLiteral("X1")) << name;
     EXPECT_EQ(columnsOf(), columns);
     const QStringList after = dumpRows(db()).filter(QStringLiteral("jxc_goodslist:"));
     ASSERT_EQ(after.size(), 3);

@@ -9,11 +9,9 @@
 
 namespace ListKit {
 
-namespace {
-report::ReportDataset datasetOf(const ListGrid &grid)
+report::ReportDataset datasetOfRows(const Rows &rows)
 {
     report::ReportDataset data;
-    const Rows rows = grid.visibleRows();
     if (!rows.isEmpty())
         data.columns = rows.first().columnNames();
     for (const Row &r : rows) {
@@ -25,7 +23,7 @@ report::ReportDataset datasetOf(const ListGrid &grid)
     return data;
 }
 
-void setCompany(report::Report &report)
+void setCompanyVariables(report::Report &report)
 {
     report.setVariable(QStringLiteral("comName"), CompanyName);
     report.setVariable(QStringLiteral("comTele"), CompanyTele);
@@ -33,6 +31,10 @@ void setCompany(report::Report &report)
     report.setVariable(QStringLiteral("comNote"), CompanyNote);
     report.setVariable(QStringLiteral("comAddress"), CompanyAddress);
 }
+
+namespace {
+report::ReportDataset datasetOf(const ListGrid &grid) { return datasetOfRows(grid.visibleRows()); }
+void setCompany(report::Report &report) { setCompanyVariables(report); }
 } // namespace
 
 bool prepareListReport(report::Report &report, const ListGrid &grid, const QString &templateName)

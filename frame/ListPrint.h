@@ -12,7 +12,18 @@ namespace report {
 class Report;
 } // namespace report
 
+#include "database/Database.h"
+
+namespace report {
+struct ReportDataset;
+} // namespace report
+
 namespace ListKit {
+
+// Rows as a report dataset, every column as its text.
+report::ReportDataset datasetOfRows(const Rows &rows);
+// comName, comTele, comLxr, comNote, comAddress from the loaded company values.
+void setCompanyVariables(report::Report &report);
 
 // Loads report/<templateName> (or uses the given template), binds the grid's shown rows
 // with every column of the query and sets comName, comTele, comLxr, comNote, comAddress.

@@ -20,9 +20,14 @@ QString refusedCharacters();
 QString dropRefused(const QString &text);
 // Makes the box drop the refused characters, typed or pasted.
 void refuseTypedCharacters(QLineEdit *edit);
+// A character limit on what is typed only: a longer text that was loaded stays whole
+// (QLineEdit::setMaxLength would cut it) and may be shortened, but not lengthened.
+void limitTyping(QLineEdit *edit, int maxLength);
 
 // True when one of the fields of the row contains the key, ignoring case; an empty key matches.
 bool anyFieldContains(const Row &row, const QStringList &fields, const QString &key);
+// The same as a grid filter that finds the fields' positions once, for long lists.
+std::function<bool(const Row &)> fieldsContain(const QStringList &fields, const QString &key);
 
 } // namespace ListKit
 
@@ -67,6 +72,18 @@ public:
 
     SharedQuery *query() const { return m_query; }
     QTableView *view() const { return m_view; }
+    // Several rows may be selected (with Ctrl and Shift).
+    void setMultiSelect(bool on);
+    // The selected rows in the order they were selected; the current row when none is.
+    Rows selectedRows() const;
+    // Sorting in the database: a click on a column header asks for ascending, then
+    // descending, then the list's own order (Qt::SortOrder -1 as int) again; the window
+    // re-runs its statement. The header shows the sort.
+    using SortRequest = std::function<void(const QString &field, int order)>;
+    void setDatabaseSort(SortRequest request);
+    QString sortField() const { return m_sortField; }
+    int sortOrder() const { return m_sortOrder; }
+    void clearSort();
     int visibleRowCount() const { return m_proxy->rowCount(); }
     // The query rows the filter lets through, in grid order.
     Rows visibleRows() const;
@@ -99,6 +116,9 @@ private:
     FooterBar *m_footer;
     QHash<QString, FooterText> m_footers;
     QVector<QueryModel::Column> m_columns;
+    SortRequest m_sortRequest;
+    QString m_sortField;
+    int m_sortOrder = -1;
 };
 
 namespace ListKit {

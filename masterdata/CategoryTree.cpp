@@ -162,6 +162,8 @@ void CategoryTree::deleteCurrent()
 
 void CategoryTree::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (!m_popupEnabled)
+        return;
     if (QTreeWidgetItem *item = itemAt(event->pos()))
         setCurrentItem(item);
     m_popup->exec(event->globalPos());

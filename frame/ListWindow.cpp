@@ -119,18 +119,55 @@ std::function<bool(const Row &)> fieldsContain(const QStringList &fields, const 
     };
 }
 
+void SearchIndex::rebuild(const Rows &rows, const QStringList &fields)
+{
+    m_texts.clear();
+    m_texts.reserve(rows.size());
+    QVector<int> positions;
+    if (!rows.isEmpty())
+        for (const QString &f : fields)
+            positions << rows.first().indexOf(f);
+    for (const Row &r : rows) {
+        QString joined;
+        for (int i : std::as_const(positions))
+            if (i >= 0) {
+                joined += r.text(i);
+                joined += QChar(0x1F); // keeps a key from matching across two fields
+            }
+        m_texts << joined.toUpper();
+    }
+    m_built = true;
+}
+
+bool SearchIndex::matches(int sourceRow, const QString &key) const
+{
+    if (key.isEmpty())
+        return true;
+    return sourceRow >= 0 && sourceRow < m_texts.size() && m_texts.at(sourceRow).contains(key.toUpper());
+}
+
 } // namespace ListKit
 
 // ---------------------------------------------------------------- RowFilterModel
 
 void RowFilterModel::setPredicate(Predicate predicate)
 {
+    m_positionPredicate = {};
     m_predicate = std::move(predicate);
+    invalidateFilter();
+}
+
+void RowFilterModel::setPositionPredicate(PositionPredicate predicate)
+{
+    m_predicate = {};
+    m_positionPredicate = std::move(predicate);
     invalidateFilter();
 }
 
 bool RowFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
+    if (m_positionPredicate)
+        return m_positionPredicate(sourceRow);
     if (!m_predicate)
         return true;
     auto *model = qobject_cast<QueryModel *>(sourceModel());
@@ -266,6 +303,15 @@ void ListGrid::showEvent(QShowEvent *event)
 void ListGrid::setFilter(RowFilterModel::Predicate predicate)
 {
     m_proxy->setPredicate(std::move(predicate));
+    if (m_proxy->rowCount() > 0 && !m_view->currentIndex().isValid())
+        m_view->setCurrentIndex(m_proxy->index(0, 0));
+    syncCurrent();
+    refreshFooter();
+}
+
+void ListGrid::setPositionFilter(RowFilterModel::PositionPredicate predicate)
+{
+    m_proxy->setPositionPredicate(std::move(predicate));
     if (m_proxy->rowCount() > 0 && !m_view->currentIndex().isValid())
         m_view->setCurrentIndex(m_proxy->index(0, 0));
     syncCurrent();

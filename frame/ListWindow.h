@@ -29,6 +29,21 @@ bool anyFieldContains(const Row &row, const QStringList &fields, const QString &
 // The same as a grid filter that finds the fields' positions once, for long lists.
 std::function<bool(const Row &)> fieldsContain(const QStringList &fields, const QString &key);
 
+// The searched fields of every row of a long list, joined and upper-cased once, so that a
+// typed search looks at one text per row. Rebuilt after the query is run again.
+class SearchIndex {
+public:
+    void rebuild(const Rows &rows, const QStringList &fields);
+    void clear() { m_texts.clear(); m_built = false; }
+    bool isBuilt() const { return m_built; }
+    // Whether the row (by its position in the query) contains the key, ignoring case.
+    bool matches(int sourceRow, const QString &key) const;
+
+private:
+    QVector<QString> m_texts;
+    bool m_built = false;
+};
+
 } // namespace ListKit
 
 // The grid's own filter: a predicate over the rows the query has loaded (the query is not re-run).
@@ -36,9 +51,12 @@ class RowFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     using Predicate = std::function<bool(const Row &)>;
+    // The same by the row's position in the query (for filters that keep their own index).
+    using PositionPredicate = std::function<bool(int sourceRow)>;
     explicit RowFilterModel(QObject *parent = nullptr) : QSortFilterProxyModel(parent) {}
     void setPredicate(Predicate predicate);
-    bool hasPredicate() const { return bool(m_predicate); }
+    void setPositionPredicate(PositionPredicate predicate);
+    bool hasPredicate() const { return bool(m_predicate) || bool(m_positionPredicate); }
     // Text shown after the value of a column ("%" for rates).
     void setSuffix(int column, const QString &suffix) { m_suffixes.insert(column, suffix); }
     QVariant data(const QModelIndex &index, int role) const override;
@@ -48,6 +66,7 @@ protected:
 
 private:
     Predicate m_predicate;
+    PositionPredicate m_positionPredicate;
     QHash<int, QString> m_suffixes;
 };
 
@@ -60,6 +79,7 @@ public:
     void setColumns(const QVector<QueryModel::Column> &columns);
     // Replaces the grid filter; an empty predicate shows every row.
     void setFilter(RowFilterModel::Predicate predicate);
+    void setPositionFilter(RowFilterModel::PositionPredicate predicate);
     void clearFilter() { setFilter({}); }
     bool isFiltered() const { return m_proxy->hasPredicate(); }
 

@@ -51,4 +51,5 @@ private:
     bool m_createEnabled = true;
     bool m_popupEnabled = true;
     bool m_loading = false;
+    int m_renamingKey = 0; // the node being renamed in place
 };

@@ -159,12 +159,21 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
         const int kc = rows.first().indexOf(QStringLiteral("g_kc"));
         const int cls = rows.first().indexOf(QStringLiteral("gc_sn"));
         const QString branch = tree ? tree->currentSn() : QString();
-        const auto matches = ListKit::fieldsContain(goods::searchFields(), SearchText);
+        const ListKit::SearchIndex *index = SearchText.isEmpty() ? nullptr : &searchIndex();
         double total = 0;
-        for (const Row &r : rows)
-            if (r.value(jy).toInt() == 0 && r.text(cls).startsWith(branch) && matches(r))
+        for (int i = 0; i < rows.size(); ++i) {
+            const Row &r = rows.at(i);
+            if (r.value(jy).toInt() == 0 && (!index || index->matches(i, SearchText)) &&
+                (branch.isEmpty() || r.text(cls).startsWith(branch)))
                 total += r.value(kc).toDouble();
+        }
         return FormatNumber(total, QtyFormat(QtyDecimals));
+    });
+    // A list read again gets a new index; a search on the screen is applied to the new rows.
+    connect(m_grid->query(), &SharedQuery::reset, this, [this] {
+        m_index.clear();
+        if (!SearchText.isEmpty() && !searchOnEnter() && m_grid->query()->isOpen())
+            searchGoods();
     });
     m_grid->setDatabaseSort([this](const QString &, int) { readList(); });
     connect(m_grid, &ListGrid::rowDoubleClicked, this, &TF_Spxxgl::btnModiClick);
@@ -332,10 +341,13 @@ void TF_Spxxgl::searchGoods()
         return;
     }
     SearchText = tkey->text().trimmed().toUpper();
-    if (SearchText.isEmpty())
+    if (SearchText.isEmpty()) {
         m_grid->clearFilter();
-    else
-        m_grid->setFilter(ListKit::fieldsContain(goods::searchFields(), SearchText));
+        return;
+    }
+    const ListKit::SearchIndex &index = searchIndex();
+    const QString key = SearchText;
+    m_grid->setPositionFilter([&index, key](int row) { return index.matches(row, key); });
 }
 
 void TF_Spxxgl::treeClick()
@@ -375,6 +387,13 @@ void TF_Spxxgl::searchClass(const QString &text)
     } else if (sender() != tname) {
         tree->selectKey(goods::RootClassKey);
     }
+}
+
+const ListKit::SearchIndex &TF_Spxxgl::searchIndex()
+{
+    if (!m_index.isBuilt())
+        m_index.rebuild(m_grid->query()->rows(), goods::searchFields());
+    return m_index;
 }
 
 QVector<ListedGoods> TF_Spxxgl::selectedGoods() const

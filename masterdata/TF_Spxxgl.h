@@ -2,6 +2,7 @@
 // modifying, deleting, disabling goods, the batch dialogs, moving categories, price tags, the
 // goods report, the export and the pictures all start here.
 #pragma once
+#include "frame/ListWindow.h"
 #include "frame/MasterDialog.h"
 
 #include <QVector>
@@ -88,8 +89,11 @@ private:
     void afterDisabling();
     void locateGoods(const QString &sn);
 
+    const ListKit::SearchIndex &searchIndex();
+
     ListGrid *m_grid;
     QMenu *m_popup;
+    ListKit::SearchIndex m_index;
     QString m_classFilter;   // the category branch of a click while searching in the database
     bool m_byClass = false;
 };

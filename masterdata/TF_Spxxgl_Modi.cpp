@@ -74,7 +74,11 @@ void TF_Spxxgl_Modi::FormActivate()
     g_name->setText(row->text(QStringLiteral("g_name")));
     g_sptm->setText(row->text(QStringLiteral("g_sptm")));
     comGgxh->setEditText(row->text(QStringLiteral("gg_name")));
-    ComDw->setCurrentIndex(ComDw->findText(row->text(QStringLiteral("dw_name"))));
+    // A stored unit that the unit list no longer holds is still shown and saved as it is.
+    const QString unit = row->text(QStringLiteral("dw_name"));
+    if (!unit.isEmpty() && ComDw->findText(unit) < 0)
+        ComDw->addItem(unit);
+    ComDw->setCurrentIndex(ComDw->findText(unit));
     comColor->setEditText(row->text(QStringLiteral("color_name")));
     g_zdkc->setText(row->text(QStringLiteral("g_zdkc")));
     g_jj->setText(row->text(QStringLiteral("g_jj")));

@@ -8,7 +8,6 @@
 #include "common/TextUtil.h"
 #include "database/Rounding.h"
 #include "masterdata/Pictures.h"
-#include "platform/SafePath.h"
 
 #include <QDate>
 #include <QSet>
@@ -280,24 +279,13 @@ bool codeLocked(Database &db, const QString &sn)
 
 QString modifyRefusal(Database &db, qint64 id, const NewGoods &g)
 {
-    if (g.className.trimmed().isEmpty())
-        return QStringLiteral("类别名称必须填写！");
+    if (QString r = requiredFieldsRefusal(g); !r.isEmpty())
+        return r;
     const QString sn = g.sn.trimmed();
-    if (sn.isEmpty())
-        return QStringLiteral("商品编号必须填写！");
-    if (g.name.trimmed().isEmpty())
-        return QStringLiteral("商品名称必须填写！");
-    if (g.unit.isEmpty() || g.unit == QLatin1String("增加新单位..."))
-        return QStringLiteral("商品单位必须填写！");
-    if (g.ggName == QLatin1String("增加新规格型号..."))
-        return QStringLiteral("商品规格型号错误，请重新填写！");
-    if (g.color == QLatin1String("增加新颜色..."))
-        return QStringLiteral("商品颜色错误，请重新填写！");
     if (db.one(QStringLiteral("select id from jxc_goods where g_sn = ? and id <> ? limit 1"), {sn, id}))
         return QStringLiteral("商品编号已存在！");
-    // The code names the goods' picture file picture/<code>.jpg.
-    if (!SafePath::isSafeName(sn + QStringLiteral(".jpg")) || sn == QLatin1String(".") || sn == QLatin1String(".."))
-        return QStringLiteral("商品编号不能含有“/”或“\\”，也不能是“.”或“..”，请重新输入！");
+    if (QString r = pictureCodeRefusal(sn); !r.isEmpty())
+        return r;
     if (g.commissionKind != 0 && g.commission < 0)
         return QStringLiteral("提成数据不能为负数！");
     return {};

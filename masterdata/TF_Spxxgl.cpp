@@ -646,27 +646,20 @@ bool TF_Spxxgl::prepareGoodsReport(report::Report &report)
     return true;
 }
 
-void TF_Spxxgl::btnPriceTagClick()
+void TF_Spxxgl::previewReport(bool (TF_Spxxgl::*prepare)(report::Report &))
 {
     if (!hasRows())
         return;
     report::Report report;
-    if (preparePriceTags(report))
+    if ((this->*prepare)(report))
         report.showPreview(this);
     else
-        report.checkLoaded();
+        report.checkLoaded(); // names the missing template
 }
 
-void TF_Spxxgl::btnPrintClick()
-{
-    if (!hasRows())
-        return;
-    report::Report report;
-    if (prepareGoodsReport(report))
-        report.showPreview(this);
-    else
-        report.checkLoaded();
-}
+void TF_Spxxgl::btnPriceTagClick() { previewReport(&TF_Spxxgl::preparePriceTags); }
+
+void TF_Spxxgl::btnPrintClick() { previewReport(&TF_Spxxgl::prepareGoodsReport); }
 
 void TF_Spxxgl::btnPictureClick()
 {

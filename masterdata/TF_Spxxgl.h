@@ -90,6 +90,7 @@ private:
     void locateGoods(const QString &sn);
 
     const ListKit::SearchIndex &searchIndex();
+    void previewReport(bool (TF_Spxxgl::*prepare)(report::Report &));
 
     ListGrid *m_grid;
     QMenu *m_popup;

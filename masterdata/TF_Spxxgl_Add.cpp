@@ -474,8 +474,8 @@ void TF_Spxxgl_Add::btnUploadClick()
         Messages::info(QStringLiteral("请选择商品类别！"));
         return;
     }
-    if (!SafePath::isSafeName(code + QStringLiteral(".jpg")) || code == QLatin1String("..") || code == QLatin1String(".")) {
-        Messages::info(QStringLiteral("商品编号不能含有“/”或“\\”，也不能是“.”或“..”，请重新输入！"));
+    if (const QString refusal = goods::pictureCodeRefusal(code); !refusal.isEmpty()) {
+        Messages::info(refusal);
         return;
     }
     KeyFlag = code;

@@ -509,3 +509,21 @@ TEST_F(GoodsListTest, PriceTagsCarryTheCompanyAndTheSelectedGoods)
     ASSERT_TRUE(list->prepareGoodsReport(goodsReport));
     EXPECT_TRUE(goodsReport.prepare().texts().contains(QStringLiteral("苹果")));
 }
+
+TEST_F(GoodsListTest, TheModifyChecksRefuseATakenCodeAndACodeThatCannotNameAPicture)
+{
+    const int a = category(goods::RootClassKey, QStringLiteral("甲"));
+    goodsItem(QStringLiteral("30000001"), QStringLiteral("苹果"), a);
+    goodsItem(QStringLiteral("30000002"), QStringLiteral("香蕉"), a);
+    const qint64 id = db().scalar(QStringLiteral("select id from jxc_goods where g_sn = '30000002'")).toLongLong();
+    goods::NewGoods g;
+    g.className = QStringLiteral("甲");
+    g.name = QStringLiteral("香蕉");
+    g.unit = QStringLiteral("件");
+    g.sn = QStringLiteral("30000001");
+    EXPECT_EQ(goods::modifyRefusal(db(), id, g), QStringLiteral("商品编号已存在！"));
+    g.sn = QStringLiteral("../x");
+    EXPECT_EQ(goods::modifyRefusal(db(), id, g), QStringLiteral("商品编号不能含有“/”或“\\”，也不能是“.”或“..”，请重新输入！"));
+    g.sn = QStringLiteral("30000002");
+    EXPECT_EQ(goods::modifyRefusal(db(), id, g), QString());
+}

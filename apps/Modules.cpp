@@ -1,6 +1,8 @@
 // Registers the module windows of every subsystem with the window registry.
 // Each subsystem adds its register call here when it brings windows.
+#include "frontdesk/FrontdeskModules.h"
 #include "masterdata/MasterdataModules.h"
+#include "members/MembersModules.h"
 #include "purchasing/PurchasingModules.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Bbsj.h"
@@ -10,5 +12,7 @@ void registerAllModules()
     registerShellWindows();
     registerMasterdataWindows();
     registerPurchasingWindows();
+    registerMembersWindows();
+    registerFrontdeskWindows();
     registerReportWindows();
 }

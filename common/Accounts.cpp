@@ -45,10 +45,10 @@ QString GetBalanceBefore(Database &db, const QString &partnerSn, const QString &
 {
     const auto row =
         entryId != 0
-            ? db.one(QStringLiteral("select k_ljje from jxc_ysyfk where k_type = ? and k_ghskh = ? and k_rq <= ? "
+            ? db.one(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq <= ? "
                                     "and id < ? order by k_rq desc, id desc limit 1"),
                      {type, partnerSn, date, entryId})
-            : db.one(QStringLiteral("select k_ljje from jxc_ysyfk where k_type = ? and k_ghskh = ? and k_rq <= ? "
+            : db.one(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq <= ? "
                                     "order by k_rq desc, id desc limit 1"),
                      {type, partnerSn, date});
     const QString t = row ? row->text(0) : QString();
@@ -57,7 +57,7 @@ QString GetBalanceBefore(Database &db, const QString &partnerSn, const QString &
 
 QString GetCurrentBalance(Database &db, const QString &partnerSn, const QString &type)
 {
-    const auto row = db.one(QStringLiteral("select R(k_ljje, ?) from jxc_ysyfk where k_type = ? and k_ghskh = ? "
+    const auto row = db.one(QStringLiteral("select R(k_ljje, ?) from jxc_ysyfk_run where k_type = ? and k_ghskh = ? "
                                            "order by k_rq desc, id desc limit 1"),
                             {LedgerTotalDecimals(), type, partnerSn});
     const QString t = row ? row->text(0) : QString();
@@ -67,17 +67,19 @@ QString GetCurrentBalance(Database &db, const QString &partnerSn, const QString 
 void RecalcBalances(Database &db, const QString &partnerSn, const QString &type, const QString &fromDate)
 {
     Transaction tx(db);
-    double b = db.number(QStringLiteral("select k_ljje from jxc_ysyfk where k_type = ? and k_ghskh = ? and k_rq < ? "
+    // Read and rewritten in the run part, clustered on (type, partner, date, id).
+    double b = db.number(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq < ? "
                                         "order by k_rq desc, id desc limit 1"),
                          {type, partnerSn, fromDate});
-    const Rows rows = db.query(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje from jxc_ysyfk "
-                                              "where k_type = ? and k_ghskh = ? and k_rq >= ? order by k_rq, id"),
-                               {type, partnerSn, fromDate});
-    for (const Row &r : rows) {
-        b = R(b + r.value(1).toDouble() + r.value(2).toDouble() - r.value(3).toDouble(), ColumnScale);
-        if (r.value(4).isNull() || r.value(4).toDouble() != b)
-            db.exec(QStringLiteral("update jxc_ysyfk set k_ljje = ? where id = ?"), {b, r.value(0)});
-    }
+    db.forEach(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq from jxc_ysyfk_run "
+                              "where k_type = ? and k_ghskh = ? and k_rq >= ? order by k_rq, id"),
+               {type, partnerSn, fromDate}, [&](const RowView &r) {
+                   b = R(b + r.num(1) + r.num(2) - r.num(3), ColumnScale);
+                   if (r.isNull(4) || r.num(4) != b)
+                       db.exec(QStringLiteral("update jxc_ysyfk_run set k_ljje = ? where k_type = ? and k_ghskh = ? "
+                                              "and k_rq = ? and id = ?"),
+                               {b, type, partnerSn, r.text(5), r.integer(0)});
+               });
     if (type == QLatin1String("ghs"))
         db.exec(QStringLiteral("update jxc_ghsxx set ghs_lwje = ? where ghs_sn = ?"), {b, partnerSn});
     tx.commit();
@@ -155,19 +157,27 @@ void postSettlement(Database &db, const QString &billNo, const SettlementSide &s
 
         // The write-off shows in the goods ledger as a round-off of the discount goods;
         // it moves no stock, so no re-run follows.
-        db.insert(QStringLiteral("jxc_goodslist"),
-                  {{"gl_flag", side.ledgerFlag}, {"gl_djh", M}, {"gl_kdrq", D}, {"g_sn", DiscountGoodsSn},
-                   {"g_name", QStringLiteral("优惠商品")}, {"g_jm", QStringLiteral("YHSP")}, {"dw_name", QString()},
-                   {"gl_dj", 0.0}, {"gl_sl", 0.0}, {"gl_zje", -roundOff}, {"gl_je", -roundOff},
-                   {"gl_lr", side.collection ? -roundOff : 0.0}, {"gl_dzl", 1.0}, {"u_name", handlerName},
-                   {"a_name", main.operatorName}, {"ck_sn", GetDefaultWarehouseSn(db)},
-                   {"ck_name", GetDefaultWarehouseName(db)}, {"ghs_sn", partner}, {"ghs_name", partnerName},
-                   {"gg_name", QString()}, {"color_name", QString()}, {"gl_sysl", 0.0}, {"gl_dqkc", 0.0},
-                   {"gl_kc", 0.0}, {"gl_pjjj", 0.0}, {"gl_kczje", 0.0}, {"gl_sqsl", 0.0}, {"gl_sqje", 0.0},
-                   {"gl_tax", 0.0}, {"gl_taxdj", 0.0}, {"gl_taxje", 0.0}, {"gl_lsj", 0.0}, {"gl_cbj", 0.0},
-                   {"gl_zcb", 0.0}, {"gl_qxsl", 0.0}, {"gl_fdmc", QString()}, {"gl_bz", QString()},
-                   {"gl_checker", main.operatorName}, {"gl_chkrq", T}, {"gl_note", off.note}, {"id2", offId},
-                   {"gl_djh2", billNo}});
+        LedgerEntry e;
+        e.flag = side.ledgerFlag;
+        e.billNo = M;
+        e.date = D;
+        e.goodsSn = DiscountGoodsSn;
+        e.goodsName = QStringLiteral("优惠商品");
+        e.pinyin = QStringLiteral("YHSP");
+        e.grossAmount = e.amount = -roundOff;
+        e.profit = side.collection ? -roundOff : 0.0;
+        e.handler = handlerName;
+        e.operatorName = main.operatorName;
+        e.warehouseSn = GetDefaultWarehouseSn(db);
+        e.warehouseName = GetDefaultWarehouseName(db);
+        e.partnerSn = partner;
+        e.partnerName = partnerName;
+        e.checker = main.operatorName;
+        e.checkDate = T;
+        e.note = off.note;
+        e.lineId = offId;
+        e.linkedBillNo = billNo;
+        AddLedgerEntry(db, e);
     }
 
     RecalcBalances(db, partner, side.type, D);

@@ -91,7 +91,7 @@ QString LedgerFlagLabel(const QString &flag, double qty)
 void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
 {
     const auto entry =
-        db.one(QStringLiteral("select gl_djh, g_sn, gl_kdrq, ck_sn, gl_flag from jxc_goodslist where id = ?"), {entryId});
+        db.one(QStringLiteral("select gl_djh, g_sn, gl_kdrq, ck_sn, gl_flag from jxc_goodslist_run where id = ?"), {entryId});
     if (!entry)
         return;
     const QString billNo = entry->text("gl_djh");
@@ -105,7 +105,9 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     Transaction tx(db);
 
     double Q = 0, V = 0, A = 0;
-    const auto before = db.one(QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist "
+    // The running columns are read and written in the ledger's run part, clustered on
+    // (goods, warehouse, date, id): the rows of this goods and warehouse lie together.
+    const auto before = db.one(QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run "
                                               "where g_sn = ? and ck_sn = ? and gl_kdrq < ? "
                                               "order by gl_kdrq desc, id desc limit 1"),
                                {goods, warehouse, date});
@@ -117,19 +119,20 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         A = db.number(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? limit 1"), {goods});
     }
 
-    const Rows rows = db.query(QStringLiteral("select id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-                                              "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje from jxc_goodslist "
-                                              "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id"),
-                               {goods, warehouse, date});
+    static const QString later = QStringLiteral("select id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
+                                                "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq from jxc_goodslist_run "
+                                                "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id");
     static const QString update = QStringLiteral(
-        "update jxc_goodslist set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? where id = ?");
-    for (const Row &row : rows) {
+        "update jxc_goodslist_run set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
+        "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
+    // Streamed: the later rows are read and rewritten one at a time, never held together.
+    db.forEach(later, {goods, warehouse, date}, [&](const RowView &row) {
         if (withoutOwnDocument && row.text(2).compare(billNo, Qt::CaseInsensitive) == 0)
-            continue;
+            return;
         const QString flag = row.text(1);
-        const double s = row.value(3).toDouble();
-        const double e = row.value(4).toDouble();
-        const double p = row.value(5).toDouble();
+        const double s = row.num(3);
+        const double e = row.num(4);
+        const double p = row.num(5);
         const double sqsl = Q, sqje = V;
 
         double Qb = Q, Vb = V;
@@ -158,16 +161,16 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         A = R(A, ad);
         Q = R(Q, qd);
         V = Q == 0 ? 0.0 : R(A * Q, td);
-
         // Values that fit alone may not multiply into a column: refuse rather than store inf.
         for (const double v : {Q, V, A})
             RequireFits(v, QStringLiteral("商品“") + goods + QStringLiteral("”在仓库“") + warehouse +
                                QStringLiteral("”的库存数量或金额"));
-        const auto same = [&row](int i, double v) { return !row.value(i).isNull() && row.value(i).toDouble() == v; };
+
+        const auto same = [&row](int i, double v) { return !row.isNull(i) && row.num(i) == v; };
         if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
-            continue;
-        db.exec(update, {sqsl, sqje, A, Q, V, row.value(0)});
-    }
+            return;
+        db.exec(update, {sqsl, sqje, A, Q, V, goods, warehouse, row.text(11), row.integer(0)});
+    });
 
     if (!IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(entryFlag))
         db.exec(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"), {A, goods, warehouse});
@@ -194,19 +197,75 @@ void ApplyGoodsWideAverage(Database &db, const QString &goodsSn, double rowPrice
     db.exec(QStringLiteral("update jxc_goods set g_pjjj = ? where g_sn = ?"), {avg, goodsSn});
 }
 
+qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
+{
+    const double qty = R(e.qty, LedgerQtyDecimals());
+    const QString what = QStringLiteral("单据") + e.billNo + QStringLiteral("中商品“") + e.goodsSn + QStringLiteral("”的");
+    const std::pair<double, const char *> numbers[] = {
+        {e.price, "单价"},     {e.cost, "成本价"},       {e.totalCost, "成本金额"}, {qty, "数量"},
+        {e.discount, "折扣率"}, {e.grossAmount, "价税合计"}, {e.amount, "金额"},      {e.taxRate, "税率"},
+        {e.taxPrice, "含税单价"}, {e.tax, "税额"},          {e.retailPrice, "零售价"}, {e.profit, "利润"},
+        {e.writtenOff, "取消数量"}, {e.sourceQty, "原单数量"}, {e.average, "成本均价"}, {e.stockValue, "库存金额"}};
+    for (const auto &[v, caption] : numbers)
+        RequireFits(v, what + QString::fromUtf8(caption));
+    return db.insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", e.flag},
+                                                       {"gl_djh", e.billNo},
+                                                       {"gl_kdrq", e.date},
+                                                       {"g_sn", e.goodsSn},
+                                                       {"g_name", e.goodsName},
+                                                       {"g_jm", e.pinyin},
+                                                       {"dw_name", e.unit},
+                                                       {"gl_dj", e.price},
+                                                       {"gl_cbj", e.cost},
+                                                       {"gl_zcb", e.totalCost},
+                                                       {"gl_sl", qty},
+                                                       {"gl_dzl", e.discount},
+                                                       {"gl_zje", e.grossAmount},
+                                                       {"gl_je", e.amount},
+                                                       {"gl_tax", e.taxRate},
+                                                       {"gl_taxdj", e.taxPrice},
+                                                       {"gl_taxje", e.tax},
+                                                       {"gl_lsj", e.retailPrice},
+                                                       {"gl_lr", e.profit},
+                                                       {"gl_qxsl", e.writtenOff},
+                                                       {"gl_checker", e.checker},
+                                                       {"gl_chkrq", e.checkDate},
+                                                       {"gl_sqsl", 0.0},
+                                                       {"gl_sqje", 0.0},
+                                                       {"gl_pjjj", e.average},
+                                                       {"gl_kc", 0.0},
+                                                       {"gl_kczje", e.stockValue},
+                                                       {"gl_note", e.note},
+                                                       {"gl_bz", e.lineNote},
+                                                       {"u_name", e.handler},
+                                                       {"a_name", e.operatorName},
+                                                       {"ck_sn", e.warehouseSn},
+                                                       {"ck_name", e.warehouseName},
+                                                       {"ghs_sn", e.partnerSn},
+                                                       {"ghs_name", e.partnerName},
+                                                       {"gg_name", e.spec},
+                                                       {"color_name", e.colour},
+                                                       {"gl_sysl", e.sourceQty},
+                                                       {"id2", e.lineId ? QVariant(*e.lineId) : QVariant()},
+                                                       {"gl_djh2", e.linkedBillNo},
+                                                       {"gl_fdmc", QString()},
+                                                       {"gl_dqkc", 0.0}});
+}
+
 void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehouseSn, double physical, double book,
-                   double price)
+                   double price, double sold)
 {
     const int qd = LedgerQtyDecimals();
     const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), "
-                                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?) where g_sn = ? and ck_sn = ?"),
-                                {physical, qd, book, qd, goodsSn, warehouseSn});
+                                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?) "
+                                               "where g_sn = ? and ck_sn = ?"),
+                                {physical, qd, book, qd, sold, qd, goodsSn, warehouseSn});
     if (changed == 0)
         db.insert(QStringLiteral("jxc_kcsp"), {{"g_sn", goodsSn},
                                                {"ck_sn", warehouseSn},
                                                {"kc_sl", R(physical, qd)},
                                                {"kc_cbj", price},
-                                               {"kc_xssl", 0.0},
+                                               {"kc_xssl", R(sold, qd)},
                                                {"kc_zsl", R(book, qd)}});
 }
 
@@ -259,7 +318,7 @@ double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &wareh
 {
     auto v = fixedCost(db, goodsSn);
     if (!v && !IsTrue(UseFixedCost))
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq <= ? order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
@@ -274,21 +333,21 @@ double GetCostPriceAtEntry(Database &db, const QString &goodsSn, const QString &
 {
     auto v = fixedCost(db, goodsSn);
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq = ? and id < ? and gl_flag <> 'qc' "
                                            "order by id desc limit 1"),
                             {goodsSn, warehouseSn, date, entryId}));
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq < ? and gl_flag <> 'qc' "
                                            "order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq < ? order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq <= ? order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)

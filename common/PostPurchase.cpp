@@ -3,6 +3,7 @@
 
 #include "common/Accounts.h"
 #include "common/CashJournal.h"
+#include "common/DocumentKind.h"
 #include "common/Fifo.h"
 #include "common/Invoice.h"
 #include "common/Ledger.h"
@@ -36,11 +37,38 @@ struct Posted {
 const char *const goodsColumns =
     "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_pjjj";
 
-QVector<QPair<QString, QVariant>> goodsPart(const Row &line)
+// The ledger entry of a receipt or return line: goods data from the joined goods record,
+// the line's prices and taxes under the line-table prefix ("jh" / "th"), the names from
+// the document's cash row. Amounts and quantities carry the sign of `sign`.
+LedgerEntry lineEntry(const Row &line, const QString &prefix, double sign, const CashJournalRow &cash)
 {
-    return {{"g_name", line.value("g_name")},   {"g_jm", line.value("g_jm")},
-            {"dw_name", line.value("dw_name")}, {"gg_name", line.value("gg_name")},
-            {"color_name", line.value("color_name")}, {"gl_pjjj", line.num("g_pjjj")}};
+    const auto col = [&](const char *name) { return line.num(prefix + QLatin1Char('_') + QLatin1String(name)); };
+    LedgerEntry e;
+    e.goodsSn = line.text("g_sn");
+    e.goodsName = line.text("g_name");
+    e.pinyin = line.text("g_jm");
+    e.unit = line.text("dw_name");
+    e.spec = line.text("gg_name");
+    e.colour = line.text("color_name");
+    e.average = line.num("g_pjjj");
+    e.price = col("dj");
+    e.qty = sign * R(col("sl"), LedgerQtyDecimals());
+    e.discount = col("dzl");
+    e.grossAmount = sign * col("zje");
+    e.amount = sign * col("je");
+    e.taxRate = col("tax");
+    e.taxPrice = col("taxdj");
+    e.tax = sign * col("taxje");
+    e.lineNote = line.text(prefix + QStringLiteral("_bz"));
+    e.operatorName = line.text("a_name");
+    e.handler = cash.handler;
+    e.warehouseName = cash.warehouse;
+    e.partnerSn = cash.partnerSn;
+    e.partnerName = cash.partnerName;
+    e.note = cash.note;
+    e.checker = CurAdminName;
+    e.checkDate = today();
+    return e;
 }
 
 void updateGoodsAfterRow(Database &db, const Posted &p, double stockChange, int purchaseCountChange,
@@ -96,24 +124,18 @@ void updatePurchaseOrderLines(Database &db, const Rows &lines)
 // The money side of a purchase document, the same for receipts and returns: the cash or
 // bank row, the supplier account row and, when invoices are recorded, the invoice row,
 // each followed by the re-run of its running balance from the document date.
-struct PurchaseMoneyKind {
-    QString code;   // "CJ" / "CT"
-    QString text;   // "采购进货" / "采购退货"; the account and invoice rows add "单"
-    QString prefix; // column prefix of the header: "j" / "th"
-};
-
 // Returns the cash row, whose texts the ledger rows repeat.
-CashJournalRow postPurchaseMoney(Database &db, const Row &head, const PurchaseMoneyKind &kind, const QString &billNo,
+CashJournalRow postPurchaseMoney(Database &db, const Row &head, const DocumentKind &kind, const QString &billNo,
                                  const QString &D, double paid, double due)
 {
     const QString supplier = head.text("ghs_sn");
     const QString handlerSn = head.text("u_sn");
-    const QString column = kind.prefix + QLatin1Char('_');
+    const QString &column = kind.columnPrefix;
 
     CashJournalRow cash;
     cash.date = D;
     cash.billNo = billNo;
-    cash.kind = kind.text;
+    cash.kind = kind.caption;
     cash.amount = -paid;
     cash.handler = head.text("u_name");
     cash.partnerName = head.text("ghs_name");
@@ -133,8 +155,8 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const PurchaseMo
     account.paid = paid;
     account.due = due;
     account.type = QStringLiteral("ghs");
-    account.kindCode = kind.code;
-    account.kindText = kind.text + QStringLiteral("单");
+    account.kindCode = kind.prefix;
+    account.kindText = kind.documentName;
     account.note = cash.note;
     account.date = D;
     account.billNo = billNo;
@@ -147,8 +169,8 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const PurchaseMo
         invoice.type = QStringLiteral("ghs");
         invoice.date = D;
         invoice.billNo = billNo;
-        invoice.kindCode = kind.code;
-        invoice.kindText = kind.text + QStringLiteral("单");
+        invoice.kindCode = kind.prefix;
+        invoice.kindText = kind.documentName;
         invoice.due = due;
         invoice.paid = paid;
         invoice.invoiced = head.num(column + QStringLiteral("fpje"));
@@ -208,7 +230,7 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
     // "按实付款结算" (0) books what was paid as the amount due; the rest is a discount.
     const double bookedDue = head->integer("j_jsfs") == 1 ? head->num("j_yfje") : paid;
 
-    const CashJournalRow cash = postPurchaseMoney(db, *head, {QStringLiteral("CJ"), QStringLiteral("采购进货"), QStringLiteral("j")}, billNo, D, paid, bookedDue);
+    const CashJournalRow cash = postPurchaseMoney(db, *head, PurchaseReceiptKind(), billNo, D, paid, bookedDue);
 
     db.exec(QStringLiteral("update jxc_jhsp set id2 = id, jh_qxsl = 0 where j_sn = ?"), {billNo});
     const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns) +
@@ -219,46 +241,19 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
 
     QVector<Posted> posted;
     for (const Row &line : lines) {
+        LedgerEntry e = lineEntry(line, QStringLiteral("jh"), 1, cash);
+        e.flag = QStringLiteral("cj");
+        e.billNo = billNo;
+        e.date = head->text("j_jhrq");
+        e.warehouseSn = warehouse;
+        e.lineId = line.integer("id2");
+        e.writtenOff = line.num("jh_qxsl");
+        e.sourceQty = line.num("jh_sl");
+        e.stockValue = line.num("jh_je");
+        e.linkedBillNo = head->text("j_sn2");
+        const qint64 id = AddLedgerEntry(db, e);
         // Quantities are posted at the quantity decimals, so a cancel takes back exactly this.
-        const double qty = R(line.num("jh_sl"), LedgerQtyDecimals());
-        auto values = goodsPart(line);
-        values += {{"gl_flag", QStringLiteral("cj")},
-                   {"gl_djh", billNo},
-                   {"gl_kdrq", head->value("j_jhrq")},
-                   {"g_sn", line.value("g_sn")},
-                   {"gl_dj", line.num("jh_dj")},
-                   {"gl_sl", qty},
-                   {"gl_zje", line.num("jh_zje")},
-                   {"gl_lr", 0.0},
-                   {"gl_dzl", line.value("jh_dzl")},
-                   {"u_name", cash.handler},
-                   {"a_name", line.value("a_name")},
-                   {"ck_sn", warehouse},
-                   {"ck_name", cash.warehouse},
-                   {"ghs_sn", supplier},
-                   {"ghs_name", cash.partnerName},
-                   {"id2", line.value("id2")},
-                   {"gl_qxsl", line.num("jh_qxsl")},
-                   {"gl_sysl", line.num("jh_sl")},
-                   {"gl_fdmc", QString()},
-                   {"gl_dqkc", 0.0},
-                   {"gl_kc", 0.0},
-                   {"gl_kczje", line.num("jh_je")},
-                   {"gl_checker", CurAdminName},
-                   {"gl_chkrq", T},
-                   {"gl_sqsl", 0.0},
-                   {"gl_sqje", 0.0},
-                   {"gl_bz", line.value("jh_bz")},
-                   {"gl_note", cash.note},
-                   {"gl_tax", line.num("jh_tax")},
-                   {"gl_taxdj", line.num("jh_taxdj")},
-                   {"gl_taxje", line.num("jh_taxje")},
-                   {"gl_je", line.num("jh_je")},
-                   {"gl_lsj", 0.0},
-                   {"gl_djh2", head->value("j_sn2")}};
-        const qint64 id = db.insert(QStringLiteral("jxc_goodslist"), values);
-        posted.append({id, line.text("g_sn"), qty, line.num("jh_dj"), line.num("jh_zje"),
-                       R(line.num("jh_rksl"), LedgerQtyDecimals()), line.integer("id2")});
+        posted.append({id, e.goodsSn, e.qty, e.price, e.grossAmount, R(line.num("jh_rksl"), LedgerQtyDecimals()), *e.lineId});
     }
 
     // The discount-goods line carries a round-off only: no stock row, no re-run.
@@ -307,7 +302,7 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
 
     IncUserPurchaseCount(db, handlerSn);
 
-    const CashJournalRow cash = postPurchaseMoney(db, *head, {QStringLiteral("CT"), QStringLiteral("采购退货"), QStringLiteral("th")}, billNo, D, refunded, due);
+    const CashJournalRow cash = postPurchaseMoney(db, *head, PurchaseReturnKind(), billNo, D, refunded, due);
 
     if (FifoCostingOn()) {
         db.exec(QStringLiteral("update jxc_thsp set id2 = id where gl_djh = ? and coalesce(gl_djh2, '') = ''"),
@@ -333,41 +328,14 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
                                 {billNo});
     QVector<Posted> posted;
     for (const Row &line : lines) {
-        const double qty = -R(line.num("th_sl"), LedgerQtyDecimals());
-        auto values = goodsPart(line);
-        values += {{"gl_flag", QStringLiteral("ct")},
-                   {"gl_djh", billNo},
-                   {"gl_kdrq", head->value("th_thrq")},
-                   {"g_sn", line.value("g_sn")},
-                   {"gl_dj", line.num("th_dj")},
-                   {"gl_sl", qty},
-                   {"gl_zje", -line.num("th_zje")},
-                   {"gl_lr", 0.0},
-                   {"gl_dzl", line.value("th_dzl")},
-                   {"u_name", cash.handler},
-                   {"a_name", line.value("a_name")},
-                   {"ck_sn", warehouse},
-                   {"ck_name", cash.warehouse},
-                   {"ghs_sn", supplier},
-                   {"ghs_name", cash.partnerName},
-                   {"gl_sysl", qty},
-                   {"gl_fdmc", QString()},
-                   {"gl_dqkc", 0.0},
-                   {"gl_kc", 0.0},
-                   {"gl_kczje", 0.0},
-                   {"gl_checker", CurAdminName},
-                   {"gl_chkrq", T},
-                   {"gl_sqsl", 0.0},
-                   {"gl_sqje", 0.0},
-                   {"gl_bz", line.value("th_bz")},
-                   {"gl_note", cash.note},
-                   {"gl_tax", line.num("th_tax")},
-                   {"gl_taxdj", line.num("th_taxdj")},
-                   {"gl_taxje", -line.num("th_taxje")},
-                   {"gl_je", -line.num("th_je")},
-                   {"gl_lsj", 0.0}};
-        const qint64 id = db.insert(QStringLiteral("jxc_goodslist"), values);
-        posted.append({id, line.text("g_sn"), qty, line.num("th_dj"), -line.num("th_zje"), qty, line.integer("id2")});
+        LedgerEntry e = lineEntry(line, QStringLiteral("th"), -1, cash);
+        e.flag = QStringLiteral("ct");
+        e.billNo = billNo;
+        e.date = head->text("th_thrq");
+        e.warehouseSn = warehouse;
+        e.sourceQty = e.qty;
+        const qint64 id = AddLedgerEntry(db, e);
+        posted.append({id, e.goodsSn, e.qty, e.price, e.grossAmount, e.qty, line.integer("id2")});
     }
 
     // A return books physical and book quantity at once; its discount-goods row too.

@@ -146,12 +146,51 @@ void addTotalSpend(Database &db, const QString &member, double amount)
             {amount, LedgerTotalDecimals(), member});
 }
 
-// The common columns of a sale or return ledger row; the line-specific ones are given
-// by the caller's select.
-const QString ledgerColumns = QStringLiteral(
-    "gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name, gl_dj, gl_sl, gl_zje, gl_lr, gl_dzl, "
-    "u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_kc, gl_pjjj, gl_kczje, gl_checker, "
-    "gl_chkrq, gl_sqsl, gl_sqje, gl_bz, gl_note, gl_tax, gl_taxdj, gl_taxje, gl_je, gl_lsj, gl_cbj, gl_zcb");
+// The lines of a sale or return with the goods data the ledger copies, in line order.
+Rows saleLines(Database &db, const QString &table, const QString &billNo)
+{
+    return db.query(QStringLiteral("select l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
+                                   "coalesce(g.g_pjjj, 0) as goods_average from ") +
+                        table + QStringLiteral(" l join jxc_goods g on g.id = ") + goodsOfLine +
+                        QStringLiteral(" where l.gl_djh = ? order by l.id"),
+                    {billNo});
+}
+
+// The ledger entry of a sale or return line under the line prefix ("ls" / "th"), with
+// amounts and quantity carrying `sign`; names come from the header read by readHeader.
+LedgerEntry lineEntry(const Row &l, const QString &prefix, double sign, const Row &h)
+{
+    const auto col = [&](const char *name) { return l.num(prefix + QLatin1Char('_') + QLatin1String(name)); };
+    LedgerEntry e;
+    e.goodsSn = l.text(QStringLiteral("g_sn"));
+    e.goodsName = l.text(QStringLiteral("g_name"));
+    e.pinyin = l.text(QStringLiteral("g_jm"));
+    e.unit = l.text(QStringLiteral("dw_name"));
+    e.spec = l.text(QStringLiteral("gg_name"));
+    e.colour = l.text(QStringLiteral("color_name"));
+    e.average = l.num(QStringLiteral("goods_average"));
+    e.price = col("dj");
+    e.qty = sign * R(col("sl"), LedgerQtyDecimals());
+    e.sourceQty = col("sl");
+    e.grossAmount = sign * col("zje");
+    e.amount = sign * col("je");
+    e.discount = col("dzl");
+    e.taxRate = col("tax");
+    e.taxPrice = col("taxdj");
+    e.tax = sign * col("taxje");
+    e.cost = col("cbj");
+    e.totalCost = sign * col("zcb");
+    e.lineNote = l.text(prefix + QStringLiteral("_bz"));
+    e.operatorName = l.text(QStringLiteral("a_name"));
+    e.handler = h.text(QStringLiteral("staff_name"));
+    e.warehouseSn = h.text(QStringLiteral("ck_sn"));
+    e.warehouseName = h.text(QStringLiteral("warehouse_name"));
+    e.partnerSn = h.text(QStringLiteral("kh_sn"));
+    e.partnerName = h.text(QStringLiteral("member_name"));
+    e.checker = CurAdminName;
+    e.checkDate = today();
+    return e;
+}
 
 } // namespace
 
@@ -190,21 +229,23 @@ void PostSale(Database &db, const QString &billNo)
                             QStringLiteral("xs"), R(l.num(QStringLiteral("ls_sl")), LedgerQtyDecimals()));
     }
 
-    // One "xs" row per line, in line order.
-    db.exec(QStringLiteral("insert into jxc_goodslist (") + ledgerColumns +
-                QStringLiteral(", id2, gl_djh2, gl_qxsl) select 'xs', ?, ?, g.g_sn, coalesce(g.g_name, '') || coalesce(l.t_zp, ''), "
-                               "g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, R(l.ls_sl, ?), l.ls_zje, "
-                               "R(coalesce(l.ls_je, 0) - coalesce(l.ls_zcb, 0), ?), l.ls_dzl, ?, l.a_name, ?, ?, ?, ?, "
-                               "l.ls_sl, '', 0, 0, coalesce(g.g_pjjj, 0), l.ls_je, ?, ?, 0, 0, l.ls_bz, ?, l.ls_tax, "
-                               "l.ls_taxdj, l.ls_taxje, l.ls_je, l.ls_lsj, l.ls_cbj, l.ls_zcb, l.id2, ?, l.ls_qxsl "
-                               "from jxc_lsxssp l join jxc_goods g on g.id = ") +
-                goodsOfLine + QStringLiteral(" where l.gl_djh = ? order by l.id"),
-            {billNo, h.text(QStringLiteral("ls_xsrq")), LedgerQtyDecimals(), td, h.text(QStringLiteral("staff_name")), warehouse,
-             h.text(QStringLiteral("warehouse_name")), member, h.text(QStringLiteral("member_name")), CurAdminName, today(),
-             h.text(QStringLiteral("ls_note")), h.text(QStringLiteral("gl_djh2")), billNo});
-    // The round-off carried by the discount goods is profit or loss as a whole.
-    db.exec(QStringLiteral("update jxc_goodslist set gl_lr = gl_je where gl_djh = ? and gl_flag = 'xs' and g_sn = ?"),
-            {billNo, DiscountGoodsSn});
+    // One "xs" row per line, in line order; the round-off carried by the discount goods is
+    // profit or loss as a whole.
+    for (const Row &l : saleLines(db, QStringLiteral("jxc_lsxssp"), billNo)) {
+        LedgerEntry e = lineEntry(l, QStringLiteral("ls"), 1, h);
+        e.flag = QStringLiteral("xs");
+        e.billNo = billNo;
+        e.date = h.text(QStringLiteral("ls_xsrq"));
+        e.goodsName += l.text(QStringLiteral("t_zp"));
+        e.profit = e.goodsSn == DiscountGoodsSn ? e.amount : R(e.amount - e.totalCost, td);
+        e.stockValue = e.amount;
+        e.retailPrice = l.num(QStringLiteral("ls_lsj"));
+        e.note = h.text(QStringLiteral("ls_note"));
+        e.lineId = l.integer(QStringLiteral("id2"));
+        e.linkedBillNo = h.text(QStringLiteral("gl_djh2"));
+        e.writtenOff = l.num(QStringLiteral("ls_qxsl"));
+        AddLedgerEntry(db, e);
+    }
 
     // Stock: the book quantity falls by all that was sold, the physical one (and g_kc)
     // only by what has already been issued; a separate goods issue moves the rest.
@@ -218,17 +259,7 @@ void PostSale(Database &db, const QString &billNo)
         const QString goods = r.text(QStringLiteral("g_sn"));
         const double qty = r.num(QStringLiteral("gl_sl"));
         const double issued = R(r.num(QStringLiteral("cksl")), qd);
-        const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?), "
-                                                   "kc_sl = R(coalesce(kc_sl, 0) - ?, ?), kc_zsl = R(coalesce(kc_zsl, 0) - ?, ?) "
-                                                   "where ck_sn = ? and g_sn = ?"),
-                                    {qty, qd, issued, qd, qty, qd, warehouse, goods});
-        if (changed == 0)
-            db.insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("kc_sl"), R(-issued, qd)},
-                                                   {QStringLiteral("kc_cbj"), r.num(QStringLiteral("gl_cbj"))},
-                                                   {QStringLiteral("kc_xssl"), R(qty, qd)},
-                                                   {QStringLiteral("g_sn"), goods},
-                                                   {QStringLiteral("ck_sn"), warehouse},
-                                                   {QStringLiteral("kc_zsl"), R(-qty, qd)}});
+        AddToStockRow(db, goods, warehouse, -issued, -qty, r.num(QStringLiteral("gl_cbj")), qty);
         db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
                                "where g_sn = ?"),
                 {issued, qd, goods});
@@ -274,16 +305,15 @@ void PostSalesReturn(Database &db, const QString &billNo)
             SetSalesReturnCost(db, billNo, l.text(0), warehouse, date);
     }
 
-    db.exec(QStringLiteral("insert into jxc_goodslist (") + ledgerColumns +
-                QStringLiteral(") select 'xt', ?, ?, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.th_dj, "
-                               "-R(l.th_sl, ?), -l.th_zje, R(coalesce(l.th_zcb, 0) - coalesce(l.th_je, 0), ?), l.th_dzl, ?, l.a_name, "
-                               "?, ?, ?, ?, l.th_sl, '', 0, 0, coalesce(g.g_pjjj, 0), 0, ?, ?, 0, 0, l.th_bz, ?, l.th_tax, "
-                               "l.th_taxdj, -l.th_taxje, -l.th_je, 0, l.th_cbj, -l.th_zcb "
-                               "from jxc_xsthsp l join jxc_goods g on g.id = ") +
-                goodsOfLine + QStringLiteral(" where l.gl_djh = ? order by l.id"),
-            {billNo, h.text(QStringLiteral("th_xsrq")), LedgerQtyDecimals(), td, h.text(QStringLiteral("staff_name")), warehouse,
-             h.text(QStringLiteral("warehouse_name")), member, h.text(QStringLiteral("member_name")), CurAdminName, today(),
-             h.text(QStringLiteral("th_note")), billNo});
+    for (const Row &l : saleLines(db, QStringLiteral("jxc_xsthsp"), billNo)) {
+        LedgerEntry e = lineEntry(l, QStringLiteral("th"), -1, h);
+        e.flag = QStringLiteral("xt");
+        e.billNo = billNo;
+        e.date = h.text(QStringLiteral("th_xsrq"));
+        e.profit = R(-e.totalCost + e.amount, td); // cost back minus money back, both stored negative
+        e.note = h.text(QStringLiteral("th_note"));
+        AddLedgerEntry(db, e);
+    }
 
     // A return puts the whole returned quantity back into physical and book stock.
     const int qd = LedgerQtyDecimals();
@@ -293,17 +323,7 @@ void PostSalesReturn(Database &db, const QString &billNo)
     for (const Row &r : rows) {
         const QString goods = r.text(QStringLiteral("g_sn"));
         const double qty = r.num(QStringLiteral("gl_sl")); // negative
-        const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) - ?, ?), "
-                                                   "kc_zsl = R(coalesce(kc_zsl, 0) - ?, ?), kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?) "
-                                                   "where ck_sn = ? and g_sn = ?"),
-                                    {qty, qd, qty, qd, qty, qd, warehouse, goods});
-        if (changed == 0)
-            db.insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("kc_sl"), R(-qty, qd)},
-                                                   {QStringLiteral("kc_cbj"), r.num(QStringLiteral("gl_cbj"))},
-                                                   {QStringLiteral("kc_xssl"), R(qty, qd)},
-                                                   {QStringLiteral("g_sn"), goods},
-                                                   {QStringLiteral("ck_sn"), warehouse},
-                                                   {QStringLiteral("kc_zsl"), R(-qty, qd)}});
+        AddToStockRow(db, goods, warehouse, -qty, -qty, r.num(QStringLiteral("gl_cbj")), qty);
         db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
                                "where g_sn = ?"),
                 {qty, qd, goods});

@@ -1,6 +1,7 @@
 // SQLite access layer.
 #include "database/Database.h"
 
+#include "database/Catalog.h"
 #include "database/Rounding.h"
 
 #include <QDate>
@@ -12,9 +13,35 @@
 #include <sqlite3.h>
 
 DatabaseError::DatabaseError(const QString &message, const QString &file, int code)
-    : std::runtime_error((message + QStringLiteral("（数据库：") + file + QStringLiteral("）")).toStdString()),
-      m_message(message), m_file(file), m_code(code)
+    : DatabaseError(kindOf(code, message), message, file, code)
 {
+}
+
+DatabaseError::DatabaseError(DbFault kind, const QString &message, const QString &file, int code)
+    : std::runtime_error((message + QStringLiteral("（数据库：") + file + QStringLiteral("）")).toStdString()),
+      m_message(message), m_file(file), m_code(code), m_kind(kind)
+{
+}
+
+DbFault DatabaseError::kindOf(int code, const QString &message)
+{
+    switch (code & 0xff) {
+    case SQLITE_CANTOPEN: return DbFault::CannotOpen;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return DbFault::NotOurs;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DbFault::Busy;
+    case SQLITE_FULL: return DbFault::Full;
+    case SQLITE_READONLY: return DbFault::ReadOnly;
+    case SQLITE_TOOBIG: return DbFault::TooLong;
+    case SQLITE_CONSTRAINT:
+        // Text columns carry length checks; their failure is worded in friendlyMessage.
+        return message.contains(QStringLiteral("超过允许的长度")) ? DbFault::TooLong : DbFault::Constraint;
+    case SQLITE_ERROR:
+    case SQLITE_RANGE:
+    case SQLITE_MISMATCH: return DbFault::Statement;
+    default: return DbFault::Other;
+    }
 }
 
 // ---------------------------------------------------------------- Row
@@ -96,6 +123,11 @@ QString valueText(const QVariant &v, bool isYesNo)
 
 struct Database::Cached {
     QHash<QString, sqlite3_stmt *> statements;
+    // Streamed queries, kept apart: the flush of the statement cache must not finalize a
+    // statement that is still being stepped.
+    QHash<QString, sqlite3_stmt *> streams;
+    // Catalogue tables found as the view of a split table, by name.
+    QHash<QString, bool> views;
 };
 
 namespace {
@@ -140,6 +172,8 @@ Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)
 Database::~Database()
 {
     finalizeAll();
+    for (sqlite3_stmt *s : std::as_const(m_cache->streams))
+        sqlite3_finalize(s);
     sqlite3_close_v2(m_db);
 }
 
@@ -150,11 +184,66 @@ void Database::finalizeAll()
     m_cache->statements.clear();
 }
 
+bool RowView::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+double RowView::num(int i) const { return sqlite3_column_double(m_stmt, i); }
+qint64 RowView::integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
+QString RowView::text(int i) const
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+}
+
+QVariant RowView::value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_NULL: return QVariant();
+    default: return QVariant(text(i));
+    }
+}
+
+void Database::forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each)
+{
+    // A statement already being stepped (the same query nested in `each`) gets a copy of its own.
+    sqlite3_stmt *stmt = m_cache->streams.value(sql);
+    bool own = false;
+    if (!stmt || sqlite3_stmt_busy(stmt)) {
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(sql, rc);
+        own = m_cache->streams.contains(sql);
+        if (!own)
+            m_cache->streams.insert(sql, stmt);
+    }
+    struct Done {
+        sqlite3_stmt *stmt;
+        bool own;
+        ~Done()
+        {
+            if (own)
+                sqlite3_finalize(stmt);
+            else {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+            }
+        }
+    } done{stmt, own};
+    bind(stmt, params, sql);
+    const RowView row(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        each(row);
+    if (rc != SQLITE_DONE)
+        fail(sql, rc);
+}
+
 std::unique_ptr<Database> Database::open(const QString &path, bool create)
 {
     const QString native = QDir::toNativeSeparators(path);
     if (!create && !QFileInfo::exists(path))
-        throw DatabaseError(QStringLiteral("找不到数据库文件 ") + native, native, SQLITE_CANTOPEN);
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("找不到数据库文件 ") + native, native, SQLITE_CANTOPEN);
     const bool isNew = !QFileInfo::exists(path);
     if (isNew) {
         const QString folder = QFileInfo(path).absolutePath();
@@ -169,7 +258,8 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
-        throw DatabaseError(QStringLiteral("无法打开数据库文件 ") + native + QStringLiteral("：") + msg, native, rc);
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("无法打开数据库文件 ") + native + QStringLiteral("：") + msg,
+                            native, rc);
     }
     if (isNew)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -178,7 +268,8 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
-        throw DatabaseError(QStringLiteral("无法读取数据库文件 ") + native + QStringLiteral("：") + msg, native, rc);
+        throw DatabaseError(rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT ? DbFault::NotOurs : DbFault::CannotOpen,
+                            QStringLiteral("无法读取数据库文件 ") + native + QStringLiteral("：") + msg, native, rc);
     }
     configure(db);
     return std::unique_ptr<Database>(new Database(db, native));
@@ -224,7 +315,8 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params, const QString &sql
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())
-        throw DatabaseError(QStringLiteral("参数个数不符（需要 %1 个，给了 %2 个），语句：%3")
+        throw DatabaseError(DbFault::Statement,
+                            QStringLiteral("参数个数不符（需要 %1 个，给了 %2 个），语句：%3")
                                 .arg(expected)
                                 .arg(params.size())
                                 .arg(sql),
@@ -292,6 +384,7 @@ int Database::exec(const QString &sql, const Params &params)
 
 void Database::execScript(const QString &sql)
 {
+    m_cache->views.clear(); // the script may make or drop a view
     char *err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -365,11 +458,21 @@ QString Database::text(const QString &sql, const Params &params)
 
 double Database::number(const QString &sql, const Params &params) { return scalar(sql, params).toDouble(); }
 
+void Database::rollbackAbandoned()
+{
+    if (m_depth == 0 && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+}
+
+void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
+
 qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
 
 bool Database::tableExists(const QString &table)
 {
-    return !text(QStringLiteral("select name from sqlite_master where type='table' and name = ? collate nocase"), {table})
+    // A table kept in two parts is found under its own name as a view.
+    return !text(QStringLiteral("select name from sqlite_master where type in ('table', 'view') and name = ? collate nocase"),
+                 {table})
                 .isEmpty();
 }
 
@@ -383,6 +486,8 @@ QStringList Database::columns(const QString &table)
 
 qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVariant>> &values)
 {
+    if (const schema::TableDef *t = splitTable(table))
+        return insertSplit(*t, values);
     QStringList cols, marks;
     Params params;
     for (const auto &[col, val] : values) {
@@ -397,6 +502,56 @@ qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVari
     return lastInsertId();
 }
 
+const schema::TableDef *Database::splitTable(const QString &table)
+{
+    const schema::TableDef *t = schema::findTable(table);
+    if (!t || !t->split)
+        return nullptr;
+    const QString key = t->name;
+    auto it = m_cache->views.constFind(key);
+    if (it == m_cache->views.constEnd())
+        it = m_cache->views.insert(
+            key, text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {key}) == QLatin1String("view"));
+    return it.value() ? t : nullptr;
+}
+
+qint64 Database::insertSplit(const schema::TableDef &t, const QVector<QPair<QString, QVariant>> &values)
+{
+    // The data part draws the id; the run part takes the key (never NULL) and the running columns.
+    QStringList dataCols, dataMarks, runCols{QStringLiteral("id")}, runMarks{QStringLiteral("?")};
+    Params dataParams, runParams{QVariant()};
+    QStringList keyLeft = t.split->key;
+    keyLeft.removeAll(QStringLiteral("id"));
+    for (const auto &[col, val] : values) {
+        if (t.split->inRun(col)) {
+            const bool key = keyLeft.removeAll(col.toLower()) > 0;
+            runCols << col;
+            runMarks << QStringLiteral("?");
+            runParams << (key && val.isNull() ? QVariant(QString()) : val);
+        } else {
+            dataCols << col;
+            dataMarks << QStringLiteral("?");
+            dataParams << val;
+        }
+    }
+    for (const QString &k : std::as_const(keyLeft)) {
+        runCols << k;
+        runMarks << QStringLiteral("?");
+        runParams << QVariant(QString());
+    }
+    exec(QStringLiteral("insert into ") + t.dataTable() +
+             (dataCols.isEmpty() ? QStringLiteral(" default values")
+                                 : QStringLiteral(" (") + dataCols.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                                       dataMarks.join(QLatin1Char(',')) + QStringLiteral(")")),
+         dataParams);
+    const qint64 id = lastInsertId();
+    runParams[0] = id;
+    exec(QStringLiteral("insert into ") + t.runTable() + QStringLiteral(" (") + runCols.join(QLatin1Char(',')) +
+             QStringLiteral(") values (") + runMarks.join(QLatin1Char(',')) + QStringLiteral(")"),
+         runParams);
+    return id;
+}
+
 // ---------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Database &db) : m_db(db)
@@ -405,7 +560,9 @@ Transaction::Transaction(Database &db) : m_db(db)
         // Immediate: take the write lock now, so two programs never deadlock on upgrade.
         m_db.exec(QStringLiteral("begin immediate"));
     } else {
-        m_savepoint = QStringLiteral("sp%1").arg(++m_db.m_savepoint);
+        // Named by depth: the names repeat, so their statements stay in the statement cache
+        // (a fresh name per savepoint pushed the posting's statements out of it).
+        m_savepoint = QStringLiteral("sp%1").arg(m_db.m_depth);
         m_db.exec(QStringLiteral("savepoint ") + m_savepoint);
     }
     ++m_db.m_depth;

@@ -5,27 +5,53 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 struct sqlite3;
+namespace schema {
+struct TableDef;
+}
 struct sqlite3_stmt;
 
-// Every error of the layer carries the database file's path in its text, so the
-// program-wide handler can tell a broken main database from other failures.
+// What went wrong, as far as the program must tell the user. Only the first two leave
+// the database unusable; after any other the action is undone and the program goes on.
+enum class DbFault {
+    CannotOpen,   // the file is missing, cannot be read or written, or is locked away
+    NotOurs,      // empty, not a database, damaged, or the database of another program
+    Busy,         // another user or program held the lock longer than we wait
+    Full,         // the disk (or the database's size limit) is full
+    ReadOnly,     // the file or its folder may not be written
+    TooLong,      // a text longer than its column allows
+    Constraint,   // a duplicate key, a missing required value, a failed check
+    Statement,    // a statement this database cannot run: a fault of the program
+    NotConnected, // no database is open (during a restore, or after start-up failed)
+    Other,
+};
+
+// An error of the layer: a Chinese message, the database file and SQLite's result code.
+// Its kind follows from the code unless the thrower knows better.
 class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(const QString &message, const QString &file, int code = 0);
+    DatabaseError(DbFault kind, const QString &message, const QString &file, int code = 0);
     QString message() const { return m_message; }
     QString file() const { return m_file; }
     int code() const { return m_code; }
+    DbFault kind() const { return m_kind; }
+    // Whether the database cannot be used at all, so the program must end.
+    bool endsProgram() const { return m_kind == DbFault::CannotOpen || m_kind == DbFault::NotOurs; }
     QString text() const { return QString::fromUtf8(what()); }
+
+    static DbFault kindOf(int code, const QString &message);
 
 private:
     QString m_message;
     QString m_file;
     int m_code;
+    DbFault m_kind;
 };
 
 using Params = QVariantList;
@@ -75,6 +101,20 @@ using Rows = QVector<Row>;
 // (dates included) as stored.
 QString valueText(const QVariant &v, bool isYesNo = false);
 
+// The current row of a streamed query (Database::forEach); valid only inside the call.
+class RowView {
+public:
+    explicit RowView(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    bool isNull(int i) const;
+    double num(int i) const;
+    qint64 integer(int i) const;
+    QString text(int i) const;
+    QVariant value(int i) const;
+
+private:
+    sqlite3_stmt *m_stmt;
+};
+
 class Database {
 public:
     // Opens (or, with create, creates) the file. Throws DatabaseError naming the file
@@ -94,6 +134,10 @@ public:
     void execScript(const QString &sql);
     Rows query(const QString &sql, const Params &params = {});
     std::optional<Row> one(const QString &sql, const Params &params = {});
+    // Hands each row to `each` as it is read, holding none of them: memory stays the same
+    // however many rows match. `each` may run other statements, also on the same table
+    // (an update of columns the query does not filter or order by).
+    void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each);
     // First field of the first row, a null QVariant when there is none.
     QVariant scalar(const QString &sql, const Params &params = {});
     // First field of the first row as text; "" when there is no row or it is NULL.
@@ -108,6 +152,12 @@ public:
     qint64 insert(const QString &table, const QVector<QPair<QString, QVariant>> &values);
 
     bool inTransaction() const { return m_depth > 0; }
+    // After an error has left every Transaction: rolls back what is still open on the
+    // connection (a transaction that no Transaction object owns, or one SQLite kept
+    // after a failed commit). Never throws.
+    void rollbackAbandoned();
+    // How long a statement waits for another connection's lock (10 seconds by default).
+    void setBusyTimeout(int milliseconds);
     int transactionDepth() const { return m_depth; }
 
     sqlite3 *handle() const { return m_db; }
@@ -116,6 +166,9 @@ private:
     friend class Transaction;
     Database(sqlite3 *db, QString path);
     sqlite3_stmt *prepare(const QString &sql);
+    // The catalogue entry of a table stored in two parts in this database, else nullptr.
+    const schema::TableDef *splitTable(const QString &table);
+    qint64 insertSplit(const schema::TableDef &t, const QVector<QPair<QString, QVariant>> &values);
     void bind(sqlite3_stmt *stmt, const Params &params, const QString &sql);
     [[noreturn]] void fail(const QString &what, int rc) const;
     void finalizeAll();
@@ -123,7 +176,6 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     int m_depth = 0;
-    int m_savepoint = 0;
     struct Cached;
     std::unique_ptr<Cached> m_cache;
 };

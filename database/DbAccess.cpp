@@ -12,7 +12,7 @@ namespace {
 TF_DataModule &dm()
 {
     if (!F_DataModule)
-        throw DatabaseError(QStringLiteral("数据模块未创建"), QStringLiteral("jxc.mdb"));
+        throw DatabaseError(DbFault::NotConnected, QStringLiteral("数据模块未创建"), QStringLiteral("jxc.mdb"));
     return *F_DataModule;
 }
 } // namespace
@@ -25,7 +25,7 @@ QString GetZTSQLValue(const QString &sql, const Params &params)
 {
     Database *zt = dm().ADOConnZT();
     if (!zt)
-        throw DatabaseError(QStringLiteral("账套数据库未连接"), AppHome::path(QStringLiteral("data/codeinfo.dll")));
+        throw DatabaseError(DbFault::NotConnected, QStringLiteral("账套数据库未连接"), AppHome::path(QStringLiteral("data/codeinfo.dll")));
     return zt->text(sql, params);
 }
 
@@ -67,7 +67,7 @@ void ConnectDatabase(const QString &fileName)
     const QString folder = AppHome::path(QStringLiteral("data"));
     const auto path = SafePath::child(folder, fileName);
     if (!path)
-        throw DatabaseError(QStringLiteral("数据库文件名不合法：") + fileName, fileName);
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("数据库文件名不合法：") + fileName, fileName);
     // The password setting must exist (account sets share it); SQLite itself has none.
     (void)AppSettings::databasePassword();
     dm().openMain(*path);

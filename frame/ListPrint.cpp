@@ -34,14 +34,13 @@ void setCompanyVariables(report::Report &report)
 
 namespace {
 report::ReportDataset datasetOf(const ListGrid &grid) { return datasetOfRows(grid.visibleRows()); }
-void setCompany(report::Report &report) { setCompanyVariables(report); }
 } // namespace
 
 bool prepareListReport(report::Report &report, const ListGrid &grid, const QString &templateName)
 {
     if (!report.loadFromFile(templateName))
         return false;
-    setCompany(report);
+    setCompanyVariables(report);
     report.setDataset(report::kLinesDataset, datasetOf(grid));
     return true;
 }
@@ -49,7 +48,7 @@ bool prepareListReport(report::Report &report, const ListGrid &grid, const QStri
 void prepareListReport(report::Report &report, const ListGrid &grid, const report::ReportTemplate &t)
 {
     report.setTemplate(t);
-    setCompany(report);
+    setCompanyVariables(report);
     report.setDataset(report::kLinesDataset, datasetOf(grid));
 }
 

@@ -2,7 +2,12 @@
 // (the set-up guide, shortcuts) open them by name through the registry, which tests the same right.
 #include "masterdata/MasterdataModules.h"
 
+#include "common/Combos.h"
 #include "common/Rights.h"
+#include "database/DataModule.h"
+#include "frame/MasterHandOff.h"
+#include "masterdata/TF_Ghsgl_Add.h"
+#include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Ckgl.h"
 #include "masterdata/TF_Ghsgl.h"
 #include "masterdata/TF_Spxxgl.h"
@@ -26,4 +31,26 @@ void registerMasterdataWindows()
     WindowRegistry::registerWindow(QStringLiteral("User"), [](QWidget *parent) { return new TF_User(parent); });
     WindowRegistry::registerRight(QStringLiteral("User"), [] { return HasRight(QStringLiteral("qtcz"), 4); },
                                   QStringLiteral("员工设置！"));
+
+    // What documents ask of the master data: a new goods, a new or changed supplier.
+    handoff::setGoodsAdder([](QWidget *parent, bool withOpeningStock) {
+        // The goods add dialog is kept once made.
+        if (!F_Spxxgl_Add)
+            F_Spxxgl_Add = new TF_Spxxgl_Add(parent);
+        return F_Spxxgl_Add->addForDocument(withOpeningStock);
+    });
+    handoff::setPartnerEditor(PartnerKind::Supplier, [](QWidget *parent, const QString &code) {
+        if (code.isEmpty()) {
+            TF_Ghsgl_Add dialog(parent);
+            dialog.exec();
+            return dialog.addedSn();
+        }
+        // The change dialog works on the current row of the shared supplier list.
+        OpenSupplierQuery(QStringLiteral("0"));
+        SharedQuery *list = F_DataModule->query(QStringLiteral("Q_Ghsxx"));
+        if (!list->locate(QStringLiteral("ghs_sn"), code))
+            return QString();
+        TF_Ghsgl_Modi dialog(parent);
+        return dialog.exec() == QDialog::Accepted ? code : QString();
+    });
 }

@@ -278,10 +278,10 @@ void TF_Spxxgl_Add::FormActivate()
 {
     applyFontSize();
     m_optFlag = OptFlag;
-    const bool withStock = FormFlag != QLatin1String("cgjh");
+    const bool withStock = !m_forDocument || m_documentStock;
     lKc->setVisible(withStock);
     g_kc->setVisible(withStock);
-    SeleSn.clear();
+    m_added.clear();
     panelClass->hide();
     CallerFlag = m_callerCode;
 
@@ -317,7 +317,7 @@ void TF_Spxxgl_Add::FormActivate()
 
     bool isId = false;
     const qint64 copyId = m_optFlag.toLongLong(&isId);
-    if (isId && FormFlag == QLatin1String("spxxgl"))
+    if (isId && !m_forDocument && FormFlag == QLatin1String("spxxgl"))
         fillCopy(copyId);
 }
 
@@ -592,24 +592,32 @@ bool TF_Spxxgl_Add::btnOKClick()
     }
     goods::addGoods(db, g);
 
-    if (FormFlag == QLatin1String("spxxgl")) {
+    if (m_forDocument) {
+        m_added = code;
+        accept();
+    } else if (FormFlag == QLatin1String("spxxgl")) {
         resetFields(true);
         chooseCategory();
         SharedQuery *list = F_DataModule->query(QStringLiteral("Q_Goods"));
         if (list->isOpen())
             list->refresh();
-    } else if (FormFlag == QLatin1String("cgjh") || FormFlag == QLatin1String("cgjhsh")) {
-        ModeFlag = valueText(g.openingQty);
-        SeleSn = code;
-        accept();
     }
     return true;
+}
+
+QString TF_Spxxgl_Add::addForDocument(bool withStock)
+{
+    m_forDocument = true;
+    m_documentStock = withStock;
+    exec();
+    m_forDocument = false;
+    return m_added;
 }
 
 void TF_Spxxgl_Add::done(int r)
 {
     OptFlag.clear();
-    if (FormFlag == QLatin1String("spxxgl")) {
+    if (!m_forDocument && FormFlag == QLatin1String("spxxgl")) {
         SharedQuery *classes = F_DataModule->query(QStringLiteral("ADOQueryGoodsClass"));
         if (classes->isOpen())
             classes->refresh();

@@ -1,7 +1,6 @@
 // "增加商品": adds one goods item, optionally with an opening stock in one warehouse and a
 // picture. Opened from the goods list (FormFlag "spxxgl") it stays open for the next item;
-// from a purchase window ("cgjh", "cgjhsh") it closes after one save and hands back the
-// code in SeleSn and the opening quantity in ModeFlag.
+// opened for a document (addForDocument) it closes after one save and hands the code back.
 #pragma once
 #include "masterdata/GoodsData.h"
 #include "frame/MasterDialog.h"
@@ -23,6 +22,10 @@ public:
     explicit TF_Spxxgl_Add(QWidget *parent = nullptr);
     ~TF_Spxxgl_Add() override;
     QString callerCode() const { return m_callerCode; }
+
+    // Opened for a document: the dialog closes after one goods and hands its code back;
+    // withStock asks for opening stock (a document that brings the goods in does not).
+    QString addForDocument(bool withStock);
 
     QString ChosenClassSn;
     int ChosenClassCid = 0;
@@ -90,6 +93,9 @@ private:
     void fillCopy(qint64 goodsId);
     QString m_callerCode;
     QString m_optFlag;
+    bool m_forDocument = false;
+    bool m_documentStock = true;
+    QString m_added;
 };
 
 extern TF_Spxxgl_Add *F_Spxxgl_Add;

@@ -19,22 +19,27 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        reportError(QString::fromUtf8(e.what()));
     } catch (...) {
-        reportError(QStringLiteral("未知错误"));
+        reportError(std::current_exception());
     }
     return false;
 }
 
 void Application::setErrorHandler(ErrorHandler handler) { g_handler = std::move(handler); }
 
-void Application::reportError(const QString &message)
+void Application::reportError(std::exception_ptr error)
 {
-    if (g_handler)
-        g_handler(message);
-    else
-        Messages::error(message);
+    if (g_handler) {
+        g_handler(error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        Messages::error(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Messages::error(QStringLiteral("未知错误"));
+    }
 }
 
 void prepareApplicationLook()

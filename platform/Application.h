@@ -2,6 +2,7 @@
 // it to one handler (the data module installs it), so no error kills the program unseen.
 #pragma once
 #include <QApplication>
+#include <exception>
 #include <functional>
 
 class Application : public QApplication {
@@ -9,10 +10,10 @@ public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
-    using ErrorHandler = std::function<void(const QString &message)>;
+    using ErrorHandler = std::function<void(std::exception_ptr error)>;
     static void setErrorHandler(ErrorHandler handler);
-    // Passes a caught error to the handler (or shows it when none is set).
-    static void reportError(const QString &message);
+    // Passes a caught error to the handler (or shows its text when none is set).
+    static void reportError(std::exception_ptr error);
 };
 
 // Sets the fonts, the Chinese texts of the standard buttons and the process-wide

@@ -11,11 +11,16 @@
 #include "masterdata/TF_Ckgl.h"
 #include "masterdata/TF_Djbz.h"
 #include "masterdata/TF_Ghsgl.h"
+#include "masterdata/TF_Spxxgl.h"
 #include "masterdata/TF_User.h"
 #include "platform/WindowRegistry.h"
 
 void registerMasterdataWindows()
 {
+    // "商品信息管理": kept for the rest of the run.
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl"), [](QWidget *parent) { return new TF_Spxxgl(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Spxxgl"), [] { return HasRight(QStringLiteral("qtcz"), 1); },
+                                  QStringLiteral("商品管理！"));
     // "供货商信息": kept for the rest of the run.
     WindowRegistry::registerWindow(QStringLiteral("Ghsgl"), [](QWidget *parent) { return new TF_Ghsgl(parent); });
     WindowRegistry::registerRight(QStringLiteral("Ghsgl"), [] { return HasRight(QStringLiteral("qtcz"), 2); },

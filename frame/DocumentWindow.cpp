@@ -208,6 +208,7 @@ void DocumentWindow::buildEntryTab()
         RzPanelGhs->openFiltered(t.trimmed());
         RzPanelGhs->move(mapFromGlobal(tghs->mapToGlobal(QPoint(0, tghs->height()))));
     });
+    btnPartner->setFixedWidth(28);
     tghs->setVisible(!p.table.isEmpty());
     btnPartner->setVisible(!p.table.isEmpty());
 

@@ -293,6 +293,7 @@ void PointsTab::btnSaveClick()
     points::saveRules(MainDb(), r);
     LoadSystemParams();
     Messages::info(QStringLiteral("保存成功！"));
+    load(); // shows what was kept (a member day without a rate is not)
 }
 
 void PointsTab::btnAddClick()

@@ -140,17 +140,24 @@ bool TF_Hyxf::btnOKClick()
     return true;
 }
 
-bool printTopupSlip(const QString &billNo, int copies)
+bool prepareTopupSlip(report::Report &slip, const QString &billNo)
 {
-    report::Report slip;
-    if (!slip.loadFromFile(QStringLiteral("hyxf.fr3"))) {
-        slip.checkLoaded();
+    if (!slip.loadFromFile(QStringLiteral("hyxf.fr3")))
         return false;
-    }
     slip.setDataset(report::kLinesDataset,
                     ToReportDataset(MainDb().query(QStringLiteral("select a.*, b.hy_bh, b.hy_name, b.hy_zhje, b.hy_jf, b.hy_zjf "
                                                                   "from jxc_hyxf a join jxc_hyxx b on a.hy_sn = b.hy_sn "
                                                                   "where a.gl_djh = ? order by a.id"),
                                                    {billNo})));
+    return true;
+}
+
+bool printTopupSlip(const QString &billNo, int copies)
+{
+    report::Report slip;
+    if (!prepareTopupSlip(slip, billNo)) {
+        slip.checkLoaded();
+        return false;
+    }
     return slip.printDirect(copies);
 }

@@ -35,5 +35,11 @@ private:
     QString m_lastSms;
 };
 
-// Prints the slip of a stored-value movement (report\hyxf.fr3) without a dialog.
+namespace report {
+class Report;
+}
+// The slip of a stored-value movement (report\hyxf.fr3) with its dataset; false when the
+// template cannot be loaded.
+bool prepareTopupSlip(report::Report &slip, const QString &billNo);
+// Prints it without a dialog.
 bool printTopupSlip(const QString &billNo, int copies);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,9 @@ TEST_F(PointsTabTest, SavedRulesAndSpecialGoodsGiveThePointsOfASale)
     const auto sale = counter::postCheckout(db(), {.memberSn = QStringLiteral("200001"), .warehouseSn = QStringLiteral("100001"),
                                                    .handlerSn = QStringLiteral("100001"), .split = {.cash = 125}});
     EXPECT_EQ(sale.points, QStringLiteral("15"));
+    QDir().mkpath(buildPath(QStringLiteral("screens")));
+    window->resize(1100, 700);
+    window->grab().save(buildPath(QStringLiteral("screens/points-tab.png")));
 }
 
 TEST_F(PointsTabTest, SeveralSelectedGoodsBecomeGiftsTogetherAndAreClearedTogether)

@@ -10,10 +10,12 @@
 #include "members/StoredValue.h"
 #include "members/TF_Hygl_Sf.h"
 #include "members/TF_Hyxf.h"
+#include "platform/Report.h"
 #include "UiDriver.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -228,6 +230,26 @@ TEST_F(TopupTest, TopUpPointsFollowThePointsRule)
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("200001")), 45);
     PointsRule = QStringLiteral("1");
     EXPECT_EQ(storedvalue::postTopup(db(), {.memberSn = QStringLiteral("200001"), .amount = 95}).points, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TopupTest, TopUpSlipPrintsTheMovementOnTheShippedTemplate)
+{
+    QDir().mkpath(homePath() + QStringLiteral("/report"));
+    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/hyxf.json")), homePath() + QStringLiteral("/report/hyxf.json")));
+    addMember(QStringLiteral("200001"), QStringLiteral("100002"));
+    const auto topup = storedvalue::postTopup(db(), {.memberSn = QStringLiteral("200001"), .amount = 100, .tendered = {.cash = 100}});
+    report::Report slip;
+    ASSERT_TRUE(prepareTopupSlip(slip, topup.billNo));
+    const QString text = slip.prepare().texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(text.contains(topup.billNo));
+    EXPECT_TRUE(text.contains(QStringLiteral("李雷")));
+    EXPECT_TRUE(text.contains(QStringLiteral("110.00"))); // the balance after the factor 1.1
+    QDir().mkpath(buildPath(QStringLiteral("screens")));
+    EXPECT_TRUE(slip.exportPdf(buildPath(QStringLiteral("screens/topup-slip.pdf"))));
 }
 
 } // namespace

@@ -420,4 +420,4 @@ TEST_P(ShippedTemplateTest, LoadsAndPrintsSampleLines)
 
 INSTANTIATE_TEST_SUITE_P(Bills, ShippedTemplateTest,
                          ::testing::Values("cgjh", "cgjh2", "cgth", "cgth2", "spxs", "spxs2", "spxs4", "xsth", "xsth2", "xsth4",
-                                           "kcdbd", "kcdbd2", "posxp", "posxp58", "hyxf"));
+                                           "kcdbd", "kcdbd2", "posxp", "posxp58"));

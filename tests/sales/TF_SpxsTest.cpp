@@ -130,10 +130,12 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
             EXPECT_EQ(editor->tdzl->text(), QStringLiteral("0.9000"));
             retype(editor->tsl, QStringLiteral("10"));
             EXPECT_EQ(editor->tzje->text(), QStringLiteral("36.00"));
+            editor->grab().save(buildPath(QStringLiteral("spxs-editor.png")));
             ui::pressKey(editor, Qt::Key_F5);
         });
         ui::pressKey(picker->goodsList->view(), Qt::Key_Return);
         EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+        picker->grab().save(buildPath(QStringLiteral("spxs-picker.png")));
         ui::pressKey(picker, Qt::Key_F5);
     });
     ui::pressKey(window.get(), Qt::Key_F2);
@@ -190,6 +192,7 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
     EXPECT_EQ(window->currentPendingNumber(), number);
     EXPECT_EQ(window->cxGrid3View->rowCount(), 2);
     EXPECT_EQ(window->labPendingPartner->text(), QStringLiteral("张三"));
+    window->grab().save(buildPath(QStringLiteral("spxs-pending.png")));
     EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 0);
 

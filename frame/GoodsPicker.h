@@ -78,6 +78,11 @@ protected:
     // Whether Enter in the search box moves to the list (and Enter in the list takes the row).
     virtual bool enterMovesToList() const { return true; }
 
+    // The goods' own columns every list and picked-row grid starts with: code, name, unit,
+    // specification, colour.
+    static QVector<QueryModel::Column> goodsIdentityColumns();
+    // The shared limits of adding many goods at once: at most 300 rows, a default quantity above 0.
+    static bool bulkAllowed(int count, double defaultQuantity);
     void openSelection();
     void done(int r) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -9,11 +9,9 @@
 
 namespace ListKit {
 
-namespace {
-report::ReportDataset datasetOf(const ListGrid &grid)
+report::ReportDataset datasetOfRows(const Rows &rows)
 {
     report::ReportDataset data;
-    const Rows rows = grid.visibleRows();
     if (!rows.isEmpty())
         data.columns = rows.first().columnNames();
     for (const Row &r : rows) {
@@ -25,8 +23,6 @@ report::ReportDataset datasetOf(const ListGrid &grid)
     return data;
 }
 
-} // namespace
-
 void setCompanyVariables(report::Report &report)
 {
     report.setVariable(QStringLiteral("comName"), CompanyName);
@@ -35,6 +31,10 @@ void setCompanyVariables(report::Report &report)
     report.setVariable(QStringLiteral("comNote"), CompanyNote);
     report.setVariable(QStringLiteral("comAddress"), CompanyAddress);
 }
+
+namespace {
+report::ReportDataset datasetOf(const ListGrid &grid) { return datasetOfRows(grid.visibleRows()); }
+} // namespace
 
 bool prepareListReport(report::Report &report, const ListGrid &grid, const QString &templateName)
 {

@@ -101,6 +101,8 @@ BarcodePanel::BarcodePanel(QWidget *parent) : QFrame(parent)
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
     lay->addWidget(close);
     connect(tSptm, &QLineEdit::returnPressed, this, [this] { emit entered(tSptm->text()); });
+    tSptm->setMinimumWidth(180);
+    adjustSize();
     for (QWidget *handle : std::initializer_list<QWidget *>{this, caption})
         handle->installEventFilter(this);
     // A floating child is not laid out by its parent: it takes its own size, the box wide

@@ -9,12 +9,18 @@
 #include "masterdata/TF_Ghsgl_Add.h"
 #include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Ckgl.h"
+#include "masterdata/TF_Djbz.h"
 #include "masterdata/TF_Ghsgl.h"
+#include "masterdata/TF_Spxxgl.h"
 #include "masterdata/TF_User.h"
 #include "platform/WindowRegistry.h"
 
 void registerMasterdataWindows()
 {
+    // "商品信息管理": kept for the rest of the run.
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl"), [](QWidget *parent) { return new TF_Spxxgl(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Spxxgl"), [] { return HasRight(QStringLiteral("qtcz"), 1); },
+                                  QStringLiteral("商品管理！"));
     // "供货商信息": kept for the rest of the run.
     WindowRegistry::registerWindow(QStringLiteral("Ghsgl"), [](QWidget *parent) { return new TF_Ghsgl(parent); });
     WindowRegistry::registerRight(QStringLiteral("Ghsgl"), [] { return HasRight(QStringLiteral("qtcz"), 2); },
@@ -33,6 +39,14 @@ void registerMasterdataWindows()
         if (!F_Spxxgl_Add)
             F_Spxxgl_Add = new TF_Spxxgl_Add(parent);
         return F_Spxxgl_Add->addForDocument(withOpeningStock);
+    });
+    handoff::setPicker(handoff::Picker::Handler, [](QWidget *parent) {
+        TF_User2 dialog(parent);
+        dialog.exec();
+    });
+    handoff::setPicker(handoff::Picker::Remark, [](QWidget *parent) {
+        TF_Djbz dialog(parent);
+        dialog.exec();
     });
     handoff::setPartnerEditor(PartnerKind::Supplier, [](QWidget *parent, const QString &code) {
         if (code.isEmpty()) {

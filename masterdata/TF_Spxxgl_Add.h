@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -20,6 +21,7 @@ class TF_Spxxgl_Add : public MasterDialog {
 public:
     explicit TF_Spxxgl_Add(QWidget *parent = nullptr);
     ~TF_Spxxgl_Add() override;
+    QString callerCode() const { return m_callerCode; }
 
     // Opened for a document: the dialog closes after one goods and hands its code back;
     // withStock asks for opening stock (a document that brings the goods in does not).
@@ -36,7 +38,7 @@ public:
 public slots:
     void FormActivate() override;
     void btnClassClick();         // shows the category panel
-    void chooseCategory();        // "确认" / double click on a node
+    virtual void chooseCategory(); // "确认" / double click on a node
     void hideCategoryPanel();     // "退出" of the panel
     void applyBarcodeRule();      // after choosing a category and every key released in g_sn
     void comTcblChange();         // commission kind
@@ -46,9 +48,9 @@ public slots:
     void btnUploadClick();        // "操作": the photo dialog on the goods code
     void takePhotoClick();        // "拍照(&X)"
     void browsePicture(const QString &file); // "浏览(&Y)" with the chosen file
-    void clearPictureClick();     // "清除(&Z)"
+    virtual void clearPictureClick(); // "清除(&Z)"
     void showWarehousePanel();
-    bool btnOKClick();            // "保存(F5)"; true when saved
+    virtual bool btnOKClick();    // "保存(F5)"; true when saved
 
 public:
     QLineEdit *gc_name;
@@ -76,15 +78,21 @@ public:
     CategoryTree *tree;
 
 protected:
+    // The modify dialog shares the form: its own caller code, the same fields.
+    TF_Spxxgl_Add(const QString &callerCode, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int r) override;
+    void fillLists();
+    void loadPreview(const QString &file);
+    QGridLayout *m_form = nullptr;
+    QString m_browsedFile;
 
 private:
+    void build();
     void resetFields(bool keepUnitColourWarehouse);
-    void loadPreview(const QString &file);
     void fillCopy(qint64 goodsId);
+    QString m_callerCode;
     QString m_optFlag;
-    QString m_browsedFile;
     bool m_forDocument = false;
     bool m_documentStock = true;
     QString m_added;

@@ -8,7 +8,6 @@
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "database/Rounding.h"
-#include "frame/CallerTargets.h"
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
 #include "masterdata/TF_Djbz.h"
@@ -183,37 +182,16 @@ TF_Spxs::TF_Spxs(QWidget *parent) : DocumentWindow(SalesSlipKind(), slipScreen()
     watchPaidAmount(tssje, {tkh, comCk, dateCg, comJsfs, comUser, tnote});
     connect(RzPanelGhs, &PartnerPanel::taken, this, [this](const QString &code, const QString &) { takeCustomer(code); });
 
-    CallerTargets::registerTarget(QStringLiteral("xs"), QStringLiteral("comUser"), comUser);
-    CallerTargets::registerTarget(QStringLiteral("xs"), QStringLiteral("tnote"), tnote);
-}
-
-TF_Spxs::~TF_Spxs()
-{
-    CallerTargets::unregisterTarget(QStringLiteral("xs"), QStringLiteral("comUser"));
-    CallerTargets::unregisterTarget(QStringLiteral("xs"), QStringLiteral("tnote"));
+    registerPickerTargets(QStringLiteral("xs"), comUser, tnote);
+    // The picker is kept for the window's life; the line editor of the grid's lines too.
+    m_picker = new TF_Spxs_Add(this);
+    m_editor = new TF_Spxs_Sele(this);
 }
 
 QString TF_Spxs::billDate() const { return dateCg->date().toString(QStringLiteral("yyyy-MM-dd")); }
-
 QString TF_Spxs::warehouseSn() const { return ComboCode(comCk); }
-
-TF_Spxs_Add *TF_Spxs::picker()
-{
-    if (!m_picker)
-        m_picker = new TF_Spxs_Add(this);
-    return m_picker;
-}
-
-TF_Spxs_Sele *TF_Spxs::editor()
-{
-    if (!m_editor)
-        m_editor = new TF_Spxs_Sele(this);
-    return m_editor;
-}
-
-GoodsPicker *TF_Spxs::goodsPicker() { return picker(); }
-
-LineEditor *TF_Spxs::lineEditor() { return editor(); }
+GoodsPicker *TF_Spxs::goodsPicker() { return m_picker; }
+LineEditor *TF_Spxs::lineEditor() { return m_editor; }
 
 void TF_Spxs::takeCustomer(const QString &memberSn)
 {
@@ -224,28 +202,10 @@ void TF_Spxs::takeCustomer(const QString &memberSn)
     tzhje->setText(amountText(m_customer.cardBalance, AmountDecimals));
 }
 
-void TF_Spxs::refillCombos()
-{
-    // Sales staff (bound to the operator's warehouses with cs_shtc); the name shown stays chosen.
-    const QString shown = comUser->currentText();
-    FillUserCombo(comUser, m_kind.handlerFlag, QString());
-    comUser->setCurrentIndex(shown.isEmpty() ? (comUser->count() ? 0 : -1) : comUser->findText(shown));
-    FillSettleModeCombo(comJsfs, QStringLiteral("xs"));
-    comJsfs->setCurrentIndex(std::clamp(SettleModeDefault.toInt(), 0, 1));
-    FillDocumentWarehouses(comCk);
-    comCk->setEnabled(true);
-}
-
 void TF_Spxs::FormActivate()
 {
-    // Nothing while a continuous print runs; the activation after a print only lowers its mark.
-    if (BatchPrintingFlag == QLatin1String("1"))
+    if (activationSkipped())
         return;
-    btnOK->setEnabled(true);
-    if (PrintingFlag == QLatin1String("1")) {
-        PrintingFlag = QStringLiteral("0");
-        return;
-    }
     applyFontSize();
     FormFlag = QStringLiteral("spxs");
     const bool paperNumber = IsTrue(UseOriginalBillNo);
@@ -268,7 +228,7 @@ void TF_Spxs::FormActivate()
     OpenFlag.clear();
     ModeFlag.clear();
     EditFlag.clear();
-    refillCombos();
+    refillHeaderCombos(comUser, comJsfs, QStringLiteral("xs"), comCk);
     activateFrame(billDate());
     chkZj->setChecked(false);
     chkZj->setVisible(IsTrue(GoodsIssueOn));
@@ -335,88 +295,75 @@ void TF_Spxs::updateBottomJe()
         tssje->setText(tyfje->text());
 }
 
-void TF_Spxs::retotal(const QString &number) { retotalPending(db(), number, currentSlipSettings()); }
-
-void TF_Spxs::editLine(bool, qint64 lineId, const QString &key, const QString &text)
-{
-    editLineCell(db(), lineId, key, text, currentSlipSettings());
-}
-
 QString TF_Spxs::addByBarcode(const QString &code, bool refuseRepeats)
 {
-    BarcodeOptions o;
-    o.refuseRepeats = refuseRepeats;
-    const auto r = sales::addByBarcode(db(), code, billNo(), billDate(), warehouseSn(), m_customer, o, currentSlipSettings());
+    const auto r = sales::addByBarcode(db(), code, billNo(), billDate(), warehouseSn(), m_customer, BarcodeOptions{refuseRepeats},
+                                       currentSlipSettings());
     if (r.clearEdit)
         tSptm->clear();
     return r.added ? r.number : QString();
 }
 
+// A cell of the entry grid or of a pending slip's lines follows the same rules.
+void TF_Spxs::editLine(bool, qint64 lineId, const QString &key, const QString &text)
+{
+    editLineCell(db(), lineId, key, text, currentSlipSettings());
+}
+
+void TF_Spxs::retotal(const QString &number) { retotalPending(db(), number, currentSlipSettings()); }
+
 SlipHeader TF_Spxs::currentHeader() const
 {
-    SlipHeader h;
-    h.number = billNo();
-    h.customerSn = m_customer.sn;
-    h.customerText = tkh->text();
-    h.warehouseSn = warehouseSn();
-    h.warehouseText = comCk->currentText();
-    h.handlerSn = ComboCode(comUser);
-    h.handlerText = comUser->currentText();
-    // With the time of day the sale keeps the moment it was saved.
-    h.date = IsTrue(SaleDateWithTime) ? billDate() + QDateTime::currentDateTime().toString(QStringLiteral(" HH:mm:ss")) : billDate();
-    h.received = typedAmount(tssje);
-    h.settlement = std::max(0, comJsfs->currentIndex());
-    h.note = tnote->text();
-    h.paperNumber = tsn2->text();
-    h.invoiceNo = tfpno->text();
-    h.invoiceAmount = typedAmount(tfpje);
-    h.account = comYhzh->currentText();
-    h.directIssueShown = !chkZj->isHidden();
-    h.directIssueChecked = chkZj->isChecked();
-    return h;
+    // With the time of day a sale keeps the moment it was saved.
+    const QString time = IsTrue(SaleDateWithTime) ? QDateTime::currentDateTime().toString(QStringLiteral(" HH:mm:ss")) : QString();
+    return SlipHeader{.number = billNo(),
+                      .customerSn = m_customer.sn,
+                      .customerText = tkh->text(),
+                      .warehouseSn = warehouseSn(),
+                      .warehouseText = comCk->currentText(),
+                      .handlerSn = ComboCode(comUser),
+                      .handlerText = comUser->currentText(),
+                      .date = billDate() + time,
+                      .received = typedAmount(tssje),
+                      .settlement = std::max(0, comJsfs->currentIndex()),
+                      .note = tnote->text(),
+                      .paperNumber = tsn2->text(),
+                      .invoiceNo = tfpno->text(),
+                      .invoiceAmount = typedAmount(tfpje),
+                      .account = comYhzh->currentText(),
+                      .directIssueShown = !chkZj->isHidden(),
+                      .directIssueChecked = chkZj->isChecked()};
 }
 
 bool TF_Spxs::saveDocument()
 {
-    btnOKClick();
-    return m_saved;
-}
-
-void TF_Spxs::btnOKClick()
-{
-    m_saved = false;
     if (!btnOK->isEnabled())
-        return;
-    const auto s = currentSlipSettings();
+        return false;
+    const SlipSettings s = currentSlipSettings();
     const SlipHeader h = currentHeader();
     if (!FitsNumericColumn(h.received) || !FitsNumericColumn(h.invoiceAmount)) {
         Messages::info(QStringLiteral("金额输入错误，请重新输入！"));
-        return;
+        return false;
     }
     if (!confirmSave(db(), h, s))
-        return;
-    btnOK->setEnabled(false);
+        return false;
+    btnOK->setEnabled(false); // FormActivate enables it again for the next slip
     SaveResult saved;
     try {
         saved = saveSlip(db(), h, s);
     } catch (const std::exception &e) {
         // Nothing of the slip was written; the operator may save again.
-        Messages::error(QString::fromUtf8(e.what()));
         btnOK->setEnabled(true);
-        return;
+        Messages::error(QString::fromUtf8(e.what()));
+        return false;
     }
-    m_saved = true;
     jsn->setText(saved.number);
     if (saved.audit.outcome == AuditResult::Failed)
         Messages::error(saved.audit.message);
-    if (IsTrue(AutoPrintSale)) {
-        PrintingFlag = QStringLiteral("1");
-        report::Report rep;
-        setPrinPara(saved.number, QStringLiteral("2"), rep);
-        rep.printDirect();
-        PrintingFlag = QStringLiteral("0");
-    }
+    if (IsTrue(AutoPrintSale))
+        printStored(saved.number);
     FormActivate();
+    return true;
 }
 
 QString TF_Spxs::checkDj(const QString &number)
@@ -432,20 +379,11 @@ void TF_Spxs::fillReport(const QString &number, bool stored, report::Report &rep
 
 void TF_Spxs::setPrinPara(const QString &number, const QString &mode, report::Report &rep)
 {
-    // The style asked first holds for the continuous print and the print after saving.
-    if (IsTrue(ChooseSalePrintStyle) && BatchPrintingFlag != QLatin1String("1") && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
-        PrintStyleFlag = m_kind.code;
-        if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), this)))
-            style->exec();
-        PrintStyleFlag.clear();
-    }
-    rep.loadFromFile(SaleBillReport.isEmpty() ? m_kind.templates.first() : SaleBillReport);
-    const PrintLinesQuery lines = FillPrintLines(db(), number, m_kind.prefix);
-    rep.setDataset(report::kLinesDataset, ToReportDataset(db().query(lines.sql, lines.params)));
-    if (mode == QLatin1String("2")) {
-        PrepareBillReport(db(), rep, number, m_kind.code);
+    const bool stored = mode == QLatin1String("2");
+    prepareBill(rep, number, stored, IsTrue(ChooseSalePrintStyle),
+                [this] { return SaleBillReport.isEmpty() ? m_kind.templates.first() : SaleBillReport; });
+    if (stored)
         return;
-    }
     EntryPrintValues v;
     v.number = number;
     v.customerSn = m_customer.sn;

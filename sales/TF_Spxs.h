@@ -15,26 +15,22 @@ class TF_Spxs : public DocumentWindow {
     Q_OBJECT
 public:
     explicit TF_Spxs(QWidget *parent = nullptr);
-    ~TF_Spxs() override;
-
     void FormActivate() override;
-    void btnOKClick();
     // Audits one saved slip; "" when audited, refused (the operator was told) or already done,
     // else the failure.
     QString checkDj(const QString &number);
+    // "保存(F5)".
+    void btnOKClick() { saveDocument(); }
     // Fills the report of the number: mode "1" from the window, "2" from the saved slip.
     void setPrinPara(const QString &number, const QString &mode, report::Report &rep);
 
-    // Header controls (established names). The customer's name box is the frame's partner box.
-    QLineEdit *tkh;
-    QComboBox *comCk;
+    // Header controls (established names). The customer's name box is the frame's partner box;
+    // tzhje shows the member's card balance.
+    QLineEdit *tkh, *tyfje, *tssje, *tzhje, *tsn2, *tnote, *tfpno, *tfpje;
+    QComboBox *comCk, *comJsfs, *comUser;
     QDateEdit *dateCg;
-    QLabel *labYfje, *labSsje;
-    QLineEdit *tyfje, *tssje, *tzhje;
-    QComboBox *comJsfs, *comUser;
+    QLabel *labYfje, *labSsje, *labSn2, *labFp;
     QPushButton *btnUser, *btnNote;
-    QLabel *labSn2, *labFp;
-    QLineEdit *tsn2, *tnote, *tfpno, *tfpje;
     QCheckBox *chkZj;           // "本单商品直接出库"
     QToolButton *btnImport;     // "导入、导出"
     QAction *actImport, *actExportLines;
@@ -46,29 +42,27 @@ public:
     QString billDate() const override;
     QString warehouseSn() const override;
     sales::SlipHeader currentHeader() const;
-
-    TF_Spxs_Add *picker();
-    TF_Spxs_Sele *editor();
+    TF_Spxs_Add *picker() const { return m_picker; }
 
 protected:
-    bool saveDocument() override;
+    // The sale's members of the frame's families.
+    GoodsPicker *goodsPicker() override;
+    LineEditor *lineEditor() override;
+    // Its line rules, totals, saving, audit and printing.
     void editLine(bool pending, qint64 lineId, const QString &key, const QString &text) override;
     QString addByBarcode(const QString &code, bool refuseRepeats) override;
     void updateBottomJe() override;
     void retotal(const QString &number) override;
+    bool saveDocument() override;
     QString auditDocument(const QString &number) override { return checkDj(number); }
-    GoodsPicker *goodsPicker() override;
-    LineEditor *lineEditor() override;
     void fillReport(const QString &number, bool stored, report::Report &rep) override;
 
 private:
     void takeCustomer(const QString &memberSn);
-    void refillCombos();
     void applyColumnRights();
     void exportLines();
 
     sales::SlipCustomer m_customer;
-    bool m_saved = false;
     TF_Spxs_Add *m_picker = nullptr;
     TF_Spxs_Sele *m_editor = nullptr;
 };

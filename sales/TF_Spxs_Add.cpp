@@ -41,31 +41,28 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget *parent) : GoodsPicker(QStringLiteral("增加�
     options->addWidget(chkKh);
     for (QCheckBox *c : {chkCk, chkKh})
         connect(c, &QCheckBox::clicked, this, [this] { cxPageChange(); });
+    m_editor = new TF_Spxs_Sele(this);
 }
 
 QVector<QueryModel::Column> TF_Spxs_Add::goodsColumns() const
 {
-    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},   {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-            {QStringLiteral("dw_name"), QStringLiteral("单位")},    {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-            {QStringLiteral("color_name"), QStringLiteral("颜色")}, {QStringLiteral("g_sj"), QStringLiteral("预设售价"), AmountDecimals, RightSeeSalePrice},
-            {QStringLiteral("kc_sl"), QStringLiteral("库存数"), QtyDecimals}};
+    return goodsIdentityColumns() + QVector<QueryModel::Column>{
+        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), AmountDecimals, RightSeeSalePrice},
+        {QStringLiteral("kc_sl"), QStringLiteral("库存数"), QtyDecimals}};
 }
 
 QVector<QueryModel::Column> TF_Spxs_Add::pickedColumns() const
 {
+    // Sale prices only with the right to see them; discount and discounted price by the discount function.
     const bool price = RightSeeSalePrice;
     const bool discount = price && IsTrue(DiscountOn);
-    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-            {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-            {QStringLiteral("dw_name"), QStringLiteral("单位")},
-            {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-            {QStringLiteral("color_name"), QStringLiteral("颜色")},
-            {QStringLiteral("ts_dj"), QStringLiteral("单价"), AmountDecimals, price},
-            {QStringLiteral("ts_sl"), QStringLiteral("数量"), QtyDecimals},
-            {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), AmountDecimals, IsTrue(TaxOn)},
-            {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 4, discount},
-            {QStringLiteral("g_sj"), QStringLiteral("折后价"), AmountDecimals, discount},
-            {QStringLiteral("ts_zje"), QStringLiteral("总金额"), AmountDecimals, price}};
+    return goodsIdentityColumns() + QVector<QueryModel::Column>{
+        {QStringLiteral("ts_dj"), QStringLiteral("单价"), AmountDecimals, price},
+        {QStringLiteral("ts_sl"), QStringLiteral("数量"), QtyDecimals},
+        {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), AmountDecimals, IsTrue(TaxOn)},
+        {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 4, discount},
+        {QStringLiteral("g_sj"), QStringLiteral("折后价"), AmountDecimals, discount},
+        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), AmountDecimals, price}};
 }
 
 QVector<QPair<QString, QString>> TF_Spxs_Add::pickedEditable() const
@@ -98,18 +95,7 @@ QString TF_Spxs_Add::goodsListSql(Params &params, const QString *category)
     return pickerGoodsSql(l, params);
 }
 
-bool TF_Spxs_Add::checkBulk(int count)
-{
-    if (count > 300) {
-        Messages::info(QStringLiteral("批量添加不能超过300行！"));
-        return false;
-    }
-    if (tsl->text().toDouble() <= 0) {
-        Messages::info(QStringLiteral("默认添加数量必须大于0！"));
-        return false;
-    }
-    return true;
-}
+bool TF_Spxs_Add::checkBulk(int count) { return bulkAllowed(count, tsl->text().toDouble()); }
 
 bool TF_Spxs_Add::mayPickOne(const Row &goods)
 {
@@ -160,9 +146,4 @@ void TF_Spxs_Add::editPickedCell(qint64 rowId, const QString &key, const QString
 
 void TF_Spxs_Add::copyPicked(Database &db, const QString &number) { copyBasket(db, number, currentSlipSettings()); }
 
-LineEditor *TF_Spxs_Add::lineEditor()
-{
-    if (!m_editor)
-        m_editor = new TF_Spxs_Sele(this);
-    return m_editor;
-}
+LineEditor *TF_Spxs_Add::lineEditor() { return m_editor; }

@@ -204,16 +204,8 @@ std::optional<DocumentLine> TF_Spxs_Sele::confirmLine()
             return std::nullopt;
     }
     m_confirmed = m_model->confirm();
-    DocumentLine d;
-    d.dj = m_confirmed.dj;
-    d.sl = m_confirmed.sl;
-    d.je = m_confirmed.je;
-    d.tax = m_confirmed.tax;
-    d.taxdj = m_confirmed.taxdj;
-    d.taxje = m_confirmed.taxje;
-    d.zje = m_confirmed.zje;
-    d.dzl = m_confirmed.dzl;
-    return d;
+    const SaleLine &l = m_confirmed;
+    return DocumentLine{l.dj, l.sl, l.je, l.tax, l.taxdj, l.taxje, l.zje, l.cksl, l.dzl};
 }
 
 void TF_Spxs_Sele::writeLine(Database &db, const QString &number, const DocumentLine &)

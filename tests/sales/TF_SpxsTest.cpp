@@ -55,23 +55,21 @@ protected:
         AllowEditSalePrice = QStringLiteral("1");
         CashBankOn = QStringLiteral("1");
         window = std::make_unique<TF_Spxs>();
-        window->resize(1180, 700);
+        window->setGeometry(40, 40, 1180, 700);
         window->show();
         ui::settle();
     }
     void TearDown() override
     {
+        // Dialogs still watched go first, then the window, its registered dialogs last.
         ui::forgetDialogs();
         window.reset();
         WindowRegistry::clear();
         SalesTest::TearDown();
     }
 
-    void scan(const QString &code)
-    {
-        ui::typeText(window->tSptm, code);
-        ui::pressKey(window->tSptm, Qt::Key_Return);
-    }
+    // The scanner types the code into the barcode box and ends it with Enter.
+    void scan(const QString &code) { ui::typeText(window->tSptm, code + QLatin1Char('\r')); }
     // Replaces the text of a box as the operator does: select everything, type.
     void retype(QLineEdit *e, const QString &text)
     {

@@ -104,8 +104,15 @@ void Work::ensure(const char *tables)
 
 void Work::widen(const char *table, const char *column, int width)
 {
-    const QString t = latin(table), c = latin(column);
+    const QString named = latin(table), c = latin(column);
     guarded([&] {
+        // A table kept in two parts is widened in the part that holds the column, its view
+        // made again over the rebuilt part.
+        const schema::TableDef *split = schema::findTable(named);
+        if (split && (!split->split || !m_db.text(QStringLiteral("select type from sqlite_master where name = ? and type = 'view'"),
+                                                   {split->name}).size()))
+            split = nullptr;
+        const QString t = !split ? named : split->split->inRun(c) ? split->runTable() : split->dataTable();
         const QString sql = m_db.text(QStringLiteral("select sql from sqlite_master where type = 'table' and name = ? collate nocase"), {t});
         if (sql.isEmpty())
             throw DatabaseError(QStringLiteral("没有这个数据表：") + t, m_db.path());
@@ -124,7 +131,12 @@ void Work::widen(const char *table, const char *column, int width)
         widened.replace(m.capturedStart(2), m.capturedLength(2), QString::number(target));
         const QRegularExpression type(QStringLiteral(R"(\b(%1 n?varchar\()\d+\))").arg(c), QRegularExpression::CaseInsensitiveOption);
         widened.replace(type, QStringLiteral("\\1%1)").arg(target));
+        if (split)
+            m_db.execScript(QStringLiteral("drop view ") + split->name); // its triggers go with it
         rebuildTable(m_db, t, widened);
+        if (split)
+            for (const QString &view : split->viewSql())
+                m_db.execScript(view);
     });
 }
 
@@ -168,7 +180,17 @@ QString currentMark()
     return latin(last.mark ? last.mark : last.gate);
 }
 
-void UpgradeDatabase(Database &db, const Context &context) { UpgradeDatabase(db, context, steps()); }
+void UpgradeDatabase(Database &db, const Context &context)
+{
+    UpgradeDatabase(db, context, steps());
+    // Not a dated step: whatever the mark, a ledger or balance table still kept as one
+    // plain table is carried over into its clustered run part and its data part.
+    try {
+        SplitLedgerTables(db);
+    } catch (const DatabaseError &e) {
+        throw DatabaseError(QStringLiteral("数据库升级（账页分存）未完成，已撤销这一步：%1").arg(e.message()), e.file(), e.code());
+    }
+}
 
 void UpgradeDatabase(Database &db, const Context &context, const std::vector<Step> &list)
 {

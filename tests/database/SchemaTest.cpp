@@ -344,6 +344,38 @@ TEST_F(SchemaTest, IdsAreNeverReusedAfterADelete)
     EXPECT_EQ(b, 4);
 }
 
+TEST_F(SchemaTest, SplittingAnOldLedgerKeepsItsRowsIdsAndCounter)
+{
+    // The ledger as a database made before the split holds it: one plain table.
+    schema::TableDef plain = *schema::findTable(QStringLiteral("jxc_goodslist"));
+    plain.split.reset();
+    db().execScript(QStringLiteral("drop view jxc_goodslist; drop table jxc_goodslist_run; drop table jxc_goodslist_data"));
+    for (const QString &sql : plain.createSql() + plain.indexSql())
+        db().execScript(sql);
+    for (int i = 1; i <= 3; ++i)
+        db().exec(QStringLiteral("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_kc, g_name, u_name) "
+                                 "values ('cj', ?, ?, '000001', ?, ?, ?, '可乐', '张三')"),
+                  {QStringLiteral("CJ%1").arg(i), QStringLiteral("2025-03-0%1").arg(i), i == 3 ? QVariant() : QVariant("100001"), i, i * 10});
+    db().exec(QStringLiteral("delete from jxc_goodslist where gl_djh = 'CJ3'")); // the counter stands at 3
+    db().exec(QStringLiteral("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn) values ('xs', 'XS1', '2025-03-05', "
+                             "'000001', null)"));
+    const Rows before = db().query(QStringLiteral("select * from jxc_goodslist order by id"));
+
+    SplitLedgerTables(db());
+    SplitLedgerTables(db()); // a second pass finds it split and changes nothing
+    EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = 'jxc_goodslist'")), "view");
+    const Rows after = db().query(QStringLiteral("select * from jxc_goodslist order by id"));
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < after.size(); ++i)
+        for (const QString &c : {QStringLiteral("id"), QStringLiteral("gl_djh"), QStringLiteral("gl_kdrq"), QStringLiteral("gl_sl"),
+                                 QStringLiteral("gl_kc"), QStringLiteral("g_name"), QStringLiteral("u_name")})
+            EXPECT_EQ(after[i].text(c), before[i].text(c)) << c.toStdString();
+    // A missing warehouse has its place in the order as ''.
+    EXPECT_EQ(after.last().text(QStringLiteral("ck_sn")), QString());
+    EXPECT_EQ(db().insert(QStringLiteral("jxc_goodslist"), {{"g_sn", QStringLiteral("000001")}, {"gl_kdrq", QStringLiteral("2025-03-09")}}), 5);
+    EXPECT_TRUE(db().one(QStringLiteral("select name from sqlite_master where name = 'idx_goodslist_djh' and tbl_name = 'jxc_goodslist_run'")));
+}
+
 TEST_F(SchemaTest, ClearingKeepsMasterDataAndEmptiesTheRest)
 {
     for (const schema::TableDef &t : schema::allTables())

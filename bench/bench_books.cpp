@@ -280,6 +280,8 @@ void BM_BackDatedReceipt(benchmark::State &state)
     }
     if (state.range(0) >= 2)
         addCashRows(*db, 200000, lastDay + 1);
+    if (qEnvironmentVariableIsSet("BENCH_TEMP_MEMORY"))
+        db->exec(QStringLiteral("pragma temp_store = memory"));
     db->exec(QStringLiteral("pragma wal_checkpoint(truncate)"));
     Floor floor(dir.path() + QStringLiteral("/floor.db"));
     floor.copyFrom(file);

@@ -37,6 +37,8 @@ const RawIndex indexes[] = {
     // Codes that postings and windows look up by equality: a scanned barcode, a member's
     // code or card, a supplier, customer, warehouse or staff code.
     {"jxc_goods", "idx_goods_sptm", "g_sptm"},
+    // The goods pickers list the goods most often bought first and page through them.
+    {"jxc_goods", "idx_goods_picker", "g_cgpl desc, g_sn"},
     {"jxc_hyxx", "idx_hyxx_sn", "hy_sn"},
     {"jxc_hyxx", "idx_hyxx_bh", "hy_bh"},
     {"jxc_ghsxx", "idx_ghsxx_sn", "ghs_sn"},
@@ -135,39 +137,43 @@ ColumnDef parseColumn(const QString &table, const QString &text)
     return c;
 }
 
+TableDef buildTable(const data::RawTable &raw)
+{
+    TableDef t;
+    t.name = QString::fromLatin1(raw.name);
+    ColumnDef id;
+    id.name = QStringLiteral("id");
+    id.type = QStringLiteral("counter");
+    id.declared = QStringLiteral("integer");
+    id.notNull = true;
+    t.columns << id;
+    // Columns are parted by ", "; the comma of "numeric(28,8)" has no blank after it.
+    const auto parts = QString::fromLatin1(raw.columns).split(QStringLiteral(", "));
+    for (const QString &p : parts)
+        t.columns << parseColumn(t.name, p);
+    for (const char *kept : keptByClearing)
+        if (t.name == QLatin1String(kept))
+            t.clearedWithBusinessData = false;
+    for (const RawSplit &sp : splits)
+        if (t.name == QLatin1String(sp.table))
+            t.split = SplitDef{names(sp.key), names(sp.running)};
+    for (const RawIndex &ix : indexes)
+        if (t.name == QLatin1String(ix.table)) {
+            IndexDef d{QString::fromLatin1(ix.name), names(ix.columns)};
+            // The run part is already clustered on its key.
+            if (t.split && d.columns == t.split->key)
+                continue;
+            t.indexes << d;
+        }
+    return t;
+}
+
 QVector<TableDef> build()
 {
     QVector<TableDef> list;
     list.reserve(data::tableCount);
-    for (int i = 0; i < data::tableCount; ++i) {
-        TableDef t;
-        t.name = QString::fromLatin1(data::tables[i].name);
-        ColumnDef id;
-        id.name = QStringLiteral("id");
-        id.type = QStringLiteral("counter");
-        id.declared = QStringLiteral("integer");
-        id.notNull = true;
-        t.columns << id;
-        // Columns are parted by ", "; the comma of "numeric(28,8)" has no blank after it.
-        const auto parts = QString::fromLatin1(data::tables[i].columns).split(QStringLiteral(", "));
-        for (const QString &p : parts)
-            t.columns << parseColumn(t.name, p);
-        for (const char *kept : keptByClearing)
-            if (t.name == QLatin1String(kept))
-                t.clearedWithBusinessData = false;
-        for (const RawSplit &sp : splits)
-            if (t.name == QLatin1String(sp.table))
-                t.split = SplitDef{names(sp.key), names(sp.running)};
-        for (const RawIndex &ix : indexes)
-            if (t.name == QLatin1String(ix.table)) {
-                IndexDef d{QString::fromLatin1(ix.name), names(ix.columns)};
-                // The run part is already clustered on its key.
-                if (t.split && d.columns == t.split->key)
-                    continue;
-                t.indexes << d;
-            }
-        list << t;
-    }
+    for (int i = 0; i < data::tableCount; ++i)
+        list << buildTable(data::tables[i]);
     return list;
 }
 
@@ -339,6 +345,17 @@ const QVector<TableDef> &allTables()
 {
     static const QVector<TableDef> tables = build();
     return tables;
+}
+
+const TableDef &registryTable()
+{
+    static const TableDef t = [] {
+        TableDef r = buildTable(data::registry);
+        r.inCreateAll = false;
+        r.clearedWithBusinessData = false;
+        return r;
+    }();
+    return t;
 }
 
 const TableDef *findTable(const QString &name)

@@ -82,6 +82,9 @@ struct TableDef {
 
 // Every table, in the order create-all makes them.
 const QVector<TableDef> &allTables();
+// jxc_xtzt, the one table of the account-set registry file: outside create-all and the
+// clearing routines, and not found by findTable.
+const TableDef &registryTable();
 // The table of that name (case-insensitive), or nullptr.
 const TableDef *findTable(const QString &name);
 QStringList tableNames();

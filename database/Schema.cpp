@@ -73,6 +73,8 @@ void CreateTable(Database &db, const QString &table)
     createTable(db, tableOrThrow(db, table));
 }
 
+void CreateRegistryTables(Database &db) { createTable(db, schema::registryTable()); }
+
 void CreateAllTables(Database &db)
 {
     Transaction tx(db);
@@ -105,50 +107,3 @@ void CreateAllTables() { CreateAllTables(MainDb()); }
 void ClearBusinessData() { ClearBusinessData(MainDb()); }
 void ClearAllBusinessData() { ClearAllBusinessData(MainDb()); }
 void CreateTable(const QString &table) { CreateTable(MainDb(), table); }
-
-void SplitLedgerTables(Database &db)
-{
-    Transaction tx(db);
-    for (const schema::TableDef &t : schema::allTables()) {
-        if (!t.split || db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {t.name}) !=
-                            QLatin1String("table"))
-            continue;
-        const QString old = t.name + QStringLiteral("_unsplit");
-        const QVariant seq = db.scalar(QStringLiteral("select seq from sqlite_sequence where name = ? collate nocase"), {t.name});
-        db.execScript(QStringLiteral("alter table ") + t.name + QStringLiteral(" rename to ") + old);
-        // Its indexes keep their names through the rename; the parts make them anew.
-        for (const Row &ix : db.query(QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ? "
-                                                     "and sql is not null"),
-                                      {old}))
-            db.execScript(QStringLiteral("drop index ") + ix.text(0));
-        for (const QString &sql : t.createSql())
-            db.execScript(sql);
-        for (const QString &sql : t.indexSql())
-            db.execScript(sql);
-        // Only the columns the old table has; the others stay NULL (a key '').
-        const QStringList present = db.columns(old);
-        QStringList dataCols, runCols, runValues;
-        for (const schema::ColumnDef &c : t.columns) {
-            const bool has = present.contains(c.name, Qt::CaseInsensitive);
-            if (c.isKey() || t.split->inRun(c.name)) {
-                const bool key = t.split->key.contains(c.name, Qt::CaseInsensitive) && !c.isKey();
-                if (!has && !key)
-                    continue;
-                runCols << c.name;
-                runValues << (key ? QStringLiteral("coalesce(%1, '')").arg(has ? c.name : QStringLiteral("null")) : c.name);
-            } else if (has) {
-                dataCols << c.name;
-            }
-        }
-        db.execScript(QStringLiteral("insert into %1 (id, %2) select id, %2 from %3 order by id")
-                          .arg(t.dataTable(), dataCols.join(QStringLiteral(", ")), old));
-        db.execScript(QStringLiteral("insert into %1 (%2) select %3 from %4")
-                          .arg(t.runTable(), runCols.join(QStringLiteral(", ")), runValues.join(QStringLiteral(", ")), old));
-        db.execScript(QStringLiteral("drop table ") + old);
-        // Ids are never reused: the data part's counter goes on from the old table's.
-        if (!seq.isNull() &&
-            db.exec(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = ?"), {seq, t.dataTable()}) == 0)
-            db.exec(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"), {t.dataTable(), seq});
-    }
-    tx.commit();
-}

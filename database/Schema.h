@@ -19,7 +19,5 @@ void CreateAllTables(Database &db);
 void ClearBusinessData(Database &db);
 void ClearAllBusinessData(Database &db);
 void CreateTable(Database &db, const QString &table);
-// Carries every catalogue table kept in two parts that a database still holds as one
-// plain table over into its parts and view: rows, ids and the id counter kept. A
-// database already split is left as it is. Part of the upgrade pass.
-void SplitLedgerTables(Database &db);
+// The account-set registry's table with its built-in row, in a registry file.
+void CreateRegistryTables(Database &db);

@@ -44,7 +44,11 @@ void rebuildTable(Database &db, const QString &table, const QString &createSql)
     db.execScript(sql);
     db.execScript(QStringLiteral("insert into %1 select * from %2").arg(scratch, table));
     db.execScript(QStringLiteral("drop table ") + table);
+    // The view over a table kept in two parts names the part; in the legacy mode the
+    // rename leaves views and triggers as they are instead of checking them meanwhile.
+    db.execScript(QStringLiteral("pragma legacy_alter_table = on"));
     db.execScript(QStringLiteral("alter table %1 rename to %2").arg(scratch, table));
+    db.execScript(QStringLiteral("pragma legacy_alter_table = off"));
     for (const QString &ix : indexes)
         db.execScript(ix);
     // Ids are never reused: the counter goes on from where it stood, not from the
@@ -102,24 +106,29 @@ void Work::ensure(const char *tables)
         });
 }
 
+// The table that holds the column: the table itself, or the part of a table kept in two
+// parts behind a view of its name.
+static QString storageOf(Database &db, const QString &table, const QString &column)
+{
+    const schema::TableDef *def = schema::findTable(table);
+    const bool isView = db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {table})
+                        == QLatin1String("view");
+    if (!def || !def->split || !isView)
+        return table;
+    return def->split->inRun(column) ? def->runTable() : def->dataTable();
+}
+
 void Work::widen(const char *table, const char *column, int width)
 {
-    const QString named = latin(table), c = latin(column);
+    const QString c = latin(column), t = storageOf(m_db, latin(table), c);
     guarded([&] {
-        // A table kept in two parts is widened in the part that holds the column, its view
-        // made again over the rebuilt part.
-        const schema::TableDef *split = schema::findTable(named);
-        if (split && (!split->split || !m_db.text(QStringLiteral("select type from sqlite_master where name = ? and type = 'view'"),
-                                                   {split->name}).size()))
-            split = nullptr;
-        const QString t = !split ? named : split->split->inRun(c) ? split->runTable() : split->dataTable();
         const QString sql = m_db.text(QStringLiteral("select sql from sqlite_master where type = 'table' and name = ? collate nocase"), {t});
         if (sql.isEmpty())
             throw DatabaseError(QStringLiteral("没有这个数据表：") + t, m_db.path());
         if (!hasColumn(m_db, t, c))
             throw DatabaseError(QStringLiteral("数据表 %1 没有字段 %2").arg(t, c), m_db.path());
         int target = width;
-        if (const schema::TableDef *def = schema::findTable(t))
+        if (const schema::TableDef *def = schema::findTable(latin(table)))
             if (const schema::ColumnDef *cd = def->column(c); cd && cd->width > 0)
                 target = cd->width;
         const QRegularExpression check(QStringLiteral(R"((len_%1 check \(length\(%1\) <= )(\d+)\))").arg(c),
@@ -131,12 +140,7 @@ void Work::widen(const char *table, const char *column, int width)
         widened.replace(m.capturedStart(2), m.capturedLength(2), QString::number(target));
         const QRegularExpression type(QStringLiteral(R"(\b(%1 n?varchar\()\d+\))").arg(c), QRegularExpression::CaseInsensitiveOption);
         widened.replace(type, QStringLiteral("\\1%1)").arg(target));
-        if (split)
-            m_db.execScript(QStringLiteral("drop view ") + split->name); // its triggers go with it
         rebuildTable(m_db, t, widened);
-        if (split)
-            for (const QString &view : split->viewSql())
-                m_db.execScript(view);
     });
 }
 
@@ -180,17 +184,7 @@ QString currentMark()
     return latin(last.mark ? last.mark : last.gate);
 }
 
-void UpgradeDatabase(Database &db, const Context &context)
-{
-    UpgradeDatabase(db, context, steps());
-    // Not a dated step: whatever the mark, a ledger or balance table still kept as one
-    // plain table is carried over into its clustered run part and its data part.
-    try {
-        SplitLedgerTables(db);
-    } catch (const DatabaseError &e) {
-        throw DatabaseError(QStringLiteral("数据库升级（账页分存）未完成，已撤销这一步：%1").arg(e.message()), e.file(), e.code());
-    }
-}
+void UpgradeDatabase(Database &db, const Context &context) { UpgradeDatabase(db, context, steps()); }
 
 void UpgradeDatabase(Database &db, const Context &context, const std::vector<Step> &list)
 {
@@ -207,7 +201,8 @@ void UpgradeDatabase(Database &db, const Context &context, const std::vector<Ste
             db.exec(QStringLiteral("update jxc_xtcs set cs_employdate = ?"), {latin(step.mark ? step.mark : step.gate)});
             tx.commit();
         } catch (const DatabaseError &e) {
-            throw DatabaseError(QStringLiteral("数据库升级（%1）未完成，已撤销这一步：%2").arg(gate, e.message()), e.file(), e.code());
+            throw DatabaseError(e.kind(), QStringLiteral("数据库升级（%1）未完成，已撤销这一步：%2").arg(gate, e.message()),
+                                e.file(), e.code());
         }
     }
 }

@@ -262,7 +262,7 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
                           Want{"cs_posfkws", "2"}, Want{"cs_poshooktoday", "True"}, Want{"cs_xsjgts", "1"},
                           Want{"cs_employ", "True"}, Want{"cs_activate", "True"}, Want{"cs_activatets", "1"},
                           Want{"cs_cs013", "True"}, Want{"cs_posrq", "True"}, Want{"cs_cs032", "0"}, Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""}, Want{"cs_employdate", "2024-12-09"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
+                          Want{"cs_ts", ""}, Want{"cs_employdate", "2026-12-16"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }
 
@@ -342,38 +342,6 @@ TEST_F(SchemaTest, IdsAreNeverReusedAfterADelete)
     const qint64 b = db().insert(QStringLiteral("jxc_dw"), {{QStringLiteral("dw_sn"), QStringLiteral("100003")}});
     EXPECT_EQ(a, 3);
     EXPECT_EQ(b, 4);
-}
-
-TEST_F(SchemaTest, SplittingAnOldLedgerKeepsItsRowsIdsAndCounter)
-{
-    // The ledger as a database made before the split holds it: one plain table.
-    schema::TableDef plain = *schema::findTable(QStringLiteral("jxc_goodslist"));
-    plain.split.reset();
-    db().execScript(QStringLiteral("drop view jxc_goodslist; drop table jxc_goodslist_run; drop table jxc_goodslist_data"));
-    for (const QString &sql : plain.createSql() + plain.indexSql())
-        db().execScript(sql);
-    for (int i = 1; i <= 3; ++i)
-        db().exec(QStringLiteral("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_kc, g_name, u_name) "
-                                 "values ('cj', ?, ?, '000001', ?, ?, ?, '可乐', '张三')"),
-                  {QStringLiteral("CJ%1").arg(i), QStringLiteral("2025-03-0%1").arg(i), i == 3 ? QVariant() : QVariant("100001"), i, i * 10});
-    db().exec(QStringLiteral("delete from jxc_goodslist where gl_djh = 'CJ3'")); // the counter stands at 3
-    db().exec(QStringLiteral("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn) values ('xs', 'XS1', '2025-03-05', "
-                             "'000001', null)"));
-    const Rows before = db().query(QStringLiteral("select * from jxc_goodslist order by id"));
-
-    SplitLedgerTables(db());
-    SplitLedgerTables(db()); // a second pass finds it split and changes nothing
-    EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = 'jxc_goodslist'")), "view");
-    const Rows after = db().query(QStringLiteral("select * from jxc_goodslist order by id"));
-    ASSERT_EQ(after.size(), before.size());
-    for (int i = 0; i < after.size(); ++i)
-        for (const QString &c : {QStringLiteral("id"), QStringLiteral("gl_djh"), QStringLiteral("gl_kdrq"), QStringLiteral("gl_sl"),
-                                 QStringLiteral("gl_kc"), QStringLiteral("g_name"), QStringLiteral("u_name")})
-            EXPECT_EQ(after[i].text(c), before[i].text(c)) << c.toStdString();
-    // A missing warehouse has its place in the order as ''.
-    EXPECT_EQ(after.last().text(QStringLiteral("ck_sn")), QString());
-    EXPECT_EQ(db().insert(QStringLiteral("jxc_goodslist"), {{"g_sn", QStringLiteral("000001")}, {"gl_kdrq", QStringLiteral("2025-03-09")}}), 5);
-    EXPECT_TRUE(db().one(QStringLiteral("select name from sqlite_master where name = 'idx_goodslist_djh' and tbl_name = 'jxc_goodslist_run'")));
 }
 
 TEST_F(SchemaTest, ClearingKeepsMasterDataAndEmptiesTheRest)
@@ -468,4 +436,21 @@ TEST_F(SchemaFixtureTest, FreshTestDatabaseIsComplete)
         EXPECT_TRUE(db().tableExists(name)) << name.toStdString();
     EXPECT_EQ(db().text(QStringLiteral("select a_name from jxc_admin")), QStringLiteral("admin"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_kcsp where g_sn = '00000000'")), QStringLiteral("1"));
+}
+
+TEST(RegistryTable, HoldsTheBuiltInSetOutsideCreateAll)
+{
+    const schema::TableDef &t = schema::registryTable();
+    EXPECT_EQ(t.name, QStringLiteral("jxc_xtzt"));
+    EXPECT_FALSE(t.inCreateAll);
+    EXPECT_FALSE(t.clearedWithBusinessData);
+    EXPECT_EQ(schema::findTable(QStringLiteral("jxc_xtzt")), nullptr);
+    auto db = Database::openMemory();
+    CreateRegistryTables(*db);
+    const Rows rows = db->query(QStringLiteral("select zt_sn, zt_name, zt_default, zt_forbid, zt_dbname, zt_dbpwd from jxc_xtzt"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].text(0) + QLatin1Char('/') + rows[0].text(1) + QLatin1Char('/') + rows[0].text(2) + QLatin1Char('/')
+                  + rows[0].text(3) + QLatin1Char('/') + rows[0].text(4) + QLatin1Char('/') + rows[0].text(5),
+              QStringLiteral("100001/Storlane/True/False/jxc.mdb/"));
+    EXPECT_EQ(db->text(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name like 'jxc%'")), QStringLiteral("1"));
 }

@@ -67,7 +67,7 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 92u);
+    ASSERT_EQ(upgrade::steps().size(), 93u);
     EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-17"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());

@@ -4,6 +4,7 @@
 #include "masterdata/MasterdataModules.h"
 #include "members/MembersModules.h"
 #include "purchasing/PurchasingModules.h"
+#include "sales/SalesModules.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Bbsj.h"
 
@@ -14,5 +15,6 @@ void registerAllModules()
     registerPurchasingWindows();
     registerMembersWindows();
     registerFrontdeskWindows();
+    registerSalesWindows();
     registerReportWindows();
 }

@@ -1,6 +1,8 @@
 // Combo fillers and default records.
 #include "common/Combos.h"
 
+#include "common/MemberLookup.h"
+
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
@@ -268,6 +270,13 @@ void OpenCustomerList() { openList(QStringLiteral("Q_Khxx")); }
 
 QString PartnerListSql(PartnerKind kind, bool descending, Params &params)
 {
+    if (kind == PartnerKind::Member) {
+        // The members a sales slip may be made with, from the one member look-up; members
+        // belong to no warehouse, so no own-scope limit applies.
+        params = MemberLookup::listParams();
+        return QStringLiteral("select m.* from (") + MemberLookup::listSql(MemberLookup::Scope::Wholesale)
+               + (descending ? QStringLiteral(") m order by m.hy_sn desc") : QStringLiteral(") m order by m.hy_sn"));
+    }
     const bool customer = kind == PartnerKind::Customer;
     QString sql = customer ? QStringLiteral("select a.*, b.kt_name as ktname from jxc_khxx a left join jxc_khtype b on a.kt_sn = b.kt_sn "
                                             "where a.kh_forbid = 0")

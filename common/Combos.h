@@ -78,7 +78,8 @@ bool GetTopValue(const QString &table, const QString &field, const QString &wher
 bool GetTopValue(Database &db, const QString &table, const QString &field, const QString &where, const Params &params = {});
 
 // The enabled suppliers or customers (customers with their type's name as ktname), by id,
-// limited to the operator's warehouses with own scope on (cs_shtc).
+// limited to the operator's warehouses with own scope on (cs_shtc); or the members a sales
+// slip may be made with (the member look-up's wholesale list), by code.
 QString PartnerListSql(PartnerKind kind, bool descending, Params &params);
 // The shared supplier and customer lists (Q_Ghsxx, Q_Khxx).
 void OpenSupplierList();

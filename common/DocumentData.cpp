@@ -193,7 +193,7 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
         sql += QStringLiteral("join ") + p.table + QStringLiteral(" p on p.") + p.code + QStringLiteral(" = d.") + k.partnerColumn
                + QStringLiteral(" ");
     sql += QStringLiteral("join jxc_ckxx c on c.ck_sn = d.") + k.warehouseColumn
-           + QStringLiteral(" join jxc_user u on u.u_sn = d.u_sn where d.") + k.status() + QStringLiteral(" = 0");
+           + QStringLiteral(" join jxc_user u on u.u_sn = d.u_sn where d.") + k.status() + QStringLiteral(" = 0") + k.pendingCondition;
     params.clear();
     if (f.bound) {
         sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");

@@ -13,6 +13,7 @@ enum class PartnerKind {
     None,          // stocktakes, losses, splits
     Supplier,      // jxc_ghsxx
     Customer,      // jxc_khxx
+    Member,        // jxc_hyxx: a member of a level that buys at wholesale prices (sales slips)
     WarehousePair, // transfers: out of one warehouse into another
 };
 
@@ -62,6 +63,7 @@ struct DocumentKind {
     QString handlerFlag;    // staff flag of the handlers offered, "u_cg"
     QString stockTestWarehouse; // warehouse whose stock a cancelled audit tests ("" = none)
     QString cancelReset;    // further header columns a cancelled audit resets, ", j_hkje = 0"
+    QString pendingCondition; // a further test the pending list puts on its headers (d.), " and d.ls_dhbz = 0"
     bool contracts = false;     // the header names a contract (ht_sn) that goes when the pending document is deleted
     bool receivesGoods = false; // lines carry received and written-off quantities (<line>rksl, <line>qxsl)
     PartnerKind partner = PartnerKind::None;

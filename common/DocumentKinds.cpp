@@ -21,8 +21,12 @@ const PartnerTable &PartnerTableOf(PartnerKind kind)
                                        u("ghs_address"), u("ghs_forbid"), u("ghs_default"), u("供货商"), u("ghs_lxr")};
     static const PartnerTable customer{u("jxc_khxx"), u("kh_sn"), u("kh_name"), u("kh_jm"), u("kh_tele"),
                                        u("kh_address"), u("kh_forbid"), u("kh_default"), u("客户"), u("kh_lxr")};
+    // Members are never disabled or default by a column of their own: the member look-up decides.
+    static const PartnerTable member{u("jxc_hyxx"), u("hy_sn"), u("hy_name"), u("hy_jm"), u("hy_tele"),
+                                     u("hy_address"), QString(), QString(), u("会员"), QString()};
     switch (kind) {
     case PartnerKind::Supplier: return supplier;
+    case PartnerKind::Member: return member;
     case PartnerKind::Customer: return customer;
     default: return none;
     }
@@ -72,10 +76,10 @@ const DocumentKind &SalesSlipKind()
         .code = u("spxs"), .prefix = u("XS"), .caption = u("商品销售"), .documentName = u("商品销售单"),
         .headerTable = u("jxc_lsxsd"), .lineTable = u("jxc_lsxssp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
         .columnPrefix = u("ls_"), .linePrefix = u("ls_"), .dateColumn = u("ls_xsrq"), .partnerColumn = u("kh_sn"),
-        .warehouseColumn = u("ck_sn"), .cancelReset = u(", ls_dhbz = 0, ls_hkje = 0"), .contracts = true,
-        .partner = PartnerKind::Customer,
-        .rights = {.group = u("xsgl"), .cancel = 11},
-        .templates = {u("spxs.fr3"), u("spxs4.fr3"), u("spxs2.fr3")},
+        .warehouseColumn = u("ck_sn"), .handlerFlag = u("u_xs"), .cancelReset = u(", ls_dhbz = 0, ls_hkje = 0"),
+        .pendingCondition = u(" and coalesce(d.ls_dhbz, 0) = 0"), .contracts = true, .partner = PartnerKind::Member,
+        .rights = {.group = u("xsgl"), .entry = 1, .audit = 7, .cancel = 11, .deletePending = 17, .addPendingLine = 16},
+        .templates = {u("spxs.fr3"), u("spxs4.fr3"), u("spxs2.fr3")}, .listTemplate = u("spxsdsh.fr3"),
         .printLog = u("打印商品销售单"),
         .printLines = u("select l.*, g.g_name || coalesce(l.t_zp, '') as g_name, " GOODS_COLUMNS ", l.ls_taxdj * l.ls_dzl as sj, "
                         "g.g_sptm, g.g_bz, g.g_sccs, c.gc_name, g.gc_sn from jxc_lsxssp l inner join jxc_goods g on g.g_sn = l.g_sn "

@@ -2,11 +2,13 @@
 #include "frame/DocumentWindow.h"
 
 #include "common/BillNo.h"
+#include "common/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "frame/CallerTargets.h"
 #include "frame/GoodsPicker.h"
 #include "frame/HeaderChanger.h"
 #include "frame/LineEditor.h"
@@ -16,6 +18,7 @@
 #include "frame/Panels.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
+#include "platform/WindowRegistry.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -83,7 +86,44 @@ DocumentWindow::DocumentWindow(const DocumentKind &kind, const DocumentScreen &s
     bindKeys();
 }
 
-DocumentWindow::~DocumentWindow() = default;
+DocumentWindow::~DocumentWindow()
+{
+    if (!m_callerCode.isEmpty())
+        for (const char *kind : {"comUser", "tnote"})
+            CallerTargets::unregisterTarget(m_callerCode, QLatin1String(kind));
+}
+
+bool DocumentWindow::activationSkipped()
+{
+    // Nothing while a continuous print runs; the activation after a print only lowers its mark.
+    if (BatchPrintingFlag == QLatin1String("1"))
+        return true;
+    actSave->setEnabled(true);
+    btnOK->setEnabled(true);
+    if (PrintingFlag != QLatin1String("1"))
+        return false;
+    PrintingFlag = QStringLiteral("0");
+    return true;
+}
+
+void DocumentWindow::refillHeaderCombos(QComboBox *handler, QComboBox *settlement, const QString &side, QComboBox *warehouse)
+{
+    // Handlers with the kind's staff flag (own scope with cs_shtc); the name shown stays chosen.
+    const QString shown = handler->currentText();
+    FillUserCombo(handler, m_kind.handlerFlag, QString());
+    handler->setCurrentIndex(shown.isEmpty() ? (handler->count() ? 0 : -1) : handler->findText(shown));
+    FillSettleModeCombo(settlement, side);
+    settlement->setCurrentIndex(std::clamp(SettleModeDefault.toInt(), 0, 1));
+    FillDocumentWarehouses(warehouse);
+    warehouse->setEnabled(true);
+}
+
+void DocumentWindow::registerPickerTargets(const QString &callerCode, QComboBox *handler, QWidget *note)
+{
+    m_callerCode = callerCode;
+    CallerTargets::registerTarget(callerCode, QStringLiteral("comUser"), handler);
+    CallerTargets::registerTarget(callerCode, QStringLiteral("tnote"), note);
+}
 
 QAction *DocumentWindow::command(const QString &text, int key, std::function<void()> run)
 {
@@ -168,6 +208,7 @@ void DocumentWindow::buildEntryTab()
         RzPanelGhs->openFiltered(t.trimmed());
         RzPanelGhs->move(mapFromGlobal(tghs->mapToGlobal(QPoint(0, tghs->height()))));
     });
+    btnPartner->setFixedWidth(28);
     tghs->setVisible(!p.table.isEmpty());
     btnPartner->setVisible(!p.table.isEmpty());
 
@@ -775,6 +816,33 @@ void DocumentWindow::preview(const QString &number, bool stored)
     m_report->showPreview(this);
 }
 
+void DocumentWindow::prepareBill(report::Report &rep, const QString &number, bool stored, bool offerStyle,
+                                 const std::function<QString()> &templateName)
+{
+    // The style asked first holds for the continuous print and the print after saving.
+    if (offerStyle && BatchPrintingFlag != QLatin1String("1") && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
+        PrintStyleFlag = m_kind.code;
+        if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), this)))
+            style->exec();
+        PrintStyleFlag.clear();
+    }
+    rep.loadFromFile(templateName());
+    const PrintLinesQuery lines = FillPrintLines(db(), number, m_kind.prefix);
+    rep.setDataset(report::kLinesDataset, ToReportDataset(db().query(lines.sql, lines.params)));
+    if (stored)
+        PrepareBillReport(db(), rep, number, m_kind.code);
+}
+
+void DocumentWindow::printStored(const QString &number)
+{
+    // The printer is not asked for; the activation that follows the print keeps the window.
+    PrintingFlag = QStringLiteral("1");
+    report::Report rep;
+    fillReport(number, true, rep);
+    rep.printDirect();
+    PrintingFlag = QStringLiteral("0");
+}
+
 void DocumentWindow::printEntry(bool previewOnly)
 {
     if (cxGridView->rowCount() == 0 || IsTrue(NoPrintBeforeSave))
@@ -824,9 +892,11 @@ void DocumentWindow::printPendingList()
     m_report->showPreview(this);
 }
 
-void DocumentWindow::exportPendingList()
+void DocumentWindow::exportPendingList() { exportGrid(cxGrid2View); }
+
+void DocumentWindow::exportGrid(DocumentGrid *grid)
 {
-    if (!cxGrid2View->rowCount())
+    if (!grid->rowCount())
         return;
     // Only .xlsx is written, with the visible columns of the list.
     QString path = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("(*.xlsx)"));
@@ -834,7 +904,7 @@ void DocumentWindow::exportPendingList()
         return;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
-    if (!cxGrid2View->exportXlsx(path))
+    if (!grid->exportXlsx(path))
         Messages::error(QStringLiteral("导出失败：") + path);
 }
 

@@ -154,14 +154,33 @@ protected:
     // The document's date changed in the kind's date box: the question for a later date,
     // then a number of the new date. False when the operator kept the old date.
     bool applyDate(QDateEdit *edit);
+    // The start of every activation: false when it is to go on; true while a continuous print
+    // runs or right after a print (whose mark it lowers), when the document stays as it is.
+    bool activationSkipped();
+    // The handlers (the kind's staff flag, the name shown kept), the settlement modes of the
+    // side ("cg"/"xs", the default of the settings) and the operator's warehouses.
+    void refillHeaderCombos(QComboBox *handler, QComboBox *settlement, const QString &side, QComboBox *warehouse);
+    // The handler combo and the note box the staff and remark pickers write into when they are
+    // opened with the caller code; unregistered when the window goes.
+    void registerPickerTargets(const QString &callerCode, QComboBox *handler, QWidget *note);
     // Shows the account panel when the paid amount is typed, hides it on the other fields.
     void watchPaidAmount(QLineEdit *paid, const QList<QWidget *> &others);
     void setLineButtons();
     void setPendingButtons();
     void printEntry(bool previewOnly);
+    // The bill of the number in the report: the print-style choice first when `offerStyle`
+    // (never during a continuous print), the template templateName() then names, the number's
+    // lines, and for a saved document its stored header. The kind sets the variables of a
+    // document being keyed itself.
+    void prepareBill(report::Report &rep, const QString &number, bool stored, bool offerStyle,
+                     const std::function<QString()> &templateName);
+    // Prints a saved document straight to the printer (the print after saving).
+    void printStored(const QString &number);
     void printAllPending();
     void printPendingList();
     void exportPendingList();
+    // Asks for an .xlsx file and writes the grid's visible columns to it.
+    void exportGrid(DocumentGrid *grid);
     void deletePendingDocument();
     void addPendingLine();
     void modifyPendingLine();
@@ -193,6 +212,7 @@ private:
     void buildMenus();
     void bindKeys();
     bool m_closing = false;
+    QString m_callerCode;
     QList<QWidget *> m_accountHiders;
     QLineEdit *m_paid = nullptr;
 };

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <limits>
+#include <thread>
 
 namespace {
 const Row &emptyRow()
@@ -16,15 +18,11 @@ const Row &emptyRow()
     static const Row r;
     return r;
 }
-// Rows read per idle step while the search index is built.
-constexpr int IndexStepRows = 2000;
 } // namespace
 
-GoodsListModel::GoodsListModel(Database &db, QObject *parent) : QAbstractTableModel(parent), m_db(db)
-{
-    m_idle.setInterval(0);
-    connect(&m_idle, &QTimer::timeout, this, &GoodsListModel::indexStep);
-}
+GoodsListModel::GoodsListModel(Database &db, QObject *parent) : QAbstractTableModel(parent), m_db(db) {}
+
+GoodsListModel::~GoodsListModel() { stopIndex(); }
 
 void GoodsListModel::setColumns(const QVector<QueryModel::Column> &columns)
 {
@@ -33,14 +31,36 @@ void GoodsListModel::setColumns(const QVector<QueryModel::Column> &columns)
     endResetModel();
 }
 
-void GoodsListModel::clear()
+void GoodsListModel::stopIndex()
 {
-    m_idle.stop();
-    beginResetModel();
-    m_sql.clear();
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+    m_pending.reset();
+}
+
+void GoodsListModel::dropRows()
+{
+    if (m_rows.size() > PageRows) {
+        auto old = std::make_shared<Index>();
+        old->rows.swap(m_rows);
+        old->hay.swap(m_hay);
+        std::thread([old = std::move(old)]() mutable { old.reset(); }).detach();
+    }
     m_rows.clear();
     m_hay.clear();
+}
+
+void GoodsListModel::clear()
+{
+    stopIndex();
+    beginResetModel();
+    m_sql.clear();
+    dropRows();
     m_matches.clear();
+    m_filter.clear();
     m_complete = true;
     m_total = 0;
     m_shown = 0;
@@ -49,21 +69,35 @@ void GoodsListModel::clear()
 
 void GoodsListModel::setQuery(const QString &sql, const Params &params)
 {
-    m_idle.stop();
+    stopIndex();
     beginResetModel();
     m_sql = sql;
     m_params = params;
-    m_rows.clear();
-    m_hay.clear();
+    dropRows();
     m_matches.clear();
     m_complete = false;
     m_filter.clear();
-    m_total = int(m_db.number(QStringLiteral("select count(*) from (") + sql + QStringLiteral(") q"), params));
+    m_total = -1;
     readMore(PageRows);
     m_shown = std::min<int>(PageRows, m_rows.size());
     endResetModel();
     if (!m_complete)
-        m_idle.start();
+        startIndex();
+}
+
+std::vector<QString> GoodsListModel::haystacks(const Rows &rows, const QStringList &fields)
+{
+    std::vector<QString> hay;
+    hay.reserve(rows.size());
+    for (const Row &r : rows) {
+        QString h;
+        for (const QString &f : fields) {
+            h += r.text(f);
+            h += QChar(0x1f); // a match never runs across two fields
+        }
+        hay.push_back(h.toUpper());
+    }
+    return hay;
 }
 
 void GoodsListModel::readMore(int n)
@@ -73,52 +107,107 @@ void GoodsListModel::readMore(int n)
     Params p = m_params;
     p << n << qlonglong(m_rows.size());
     const Rows more = m_db.query(m_sql + QStringLiteral(" limit ? offset ?"), p);
-    for (const Row &r : more) {
-        QString hay;
-        for (const QString &f : m_searchFields) {
-            hay += r.text(f);
-            hay += QChar(0x1f); // a match never runs across two fields
-        }
-        m_hay.push_back(hay.toUpper());
-        m_rows.push_back(r);
+    auto hay = haystacks(more, m_searchFields);
+    for (int i = 0; i < more.size(); ++i) {
+        m_rows.push_back(more.at(i));
+        m_hay.push_back(std::move(hay[i]));
     }
-    if (more.size() < n)
+    if (more.size() < n) {
         m_complete = true;
+        m_total = int(m_rows.size());
+    }
 }
 
-void GoodsListModel::indexStep()
+void GoodsListModel::startIndex()
 {
-    readMore(IndexStepRows);
-    if (m_complete)
-        m_idle.stop();
+    // The whole list is read on a connection of the worker's own (the database is in WAL
+    // mode, so the reader sees the last committed state and blocks nobody).
+    auto result = std::make_shared<Index>();
+    m_pending = result;
+    const QString path = m_db.path(), sql = m_sql;
+    const Params params = m_params;
+    const QStringList fields = m_searchFields;
+    m_worker = QThread::create([result, path, sql, params, fields] {
+        try {
+            auto reader = Database::open(path);
+            result->rows = reader->query(sql, params);
+            result->hay = haystacks(result->rows, fields);
+        } catch (const std::exception &) {
+            result->rows.clear(); // the list then reads its pages on the window's connection
+            result->hay.clear();
+        }
+    });
+    connect(m_worker, &QThread::finished, this, [this, result] {
+        if (m_pending == result)
+            takeIndex(result);
+    });
+    m_worker->start();
+}
+
+void GoodsListModel::takeIndex(std::shared_ptr<Index> index)
+{
+    if (m_worker) {
+        m_worker->wait();
+        m_worker->deleteLater();
+        m_worker = nullptr;
+    }
+    m_pending.reset();
+    if (m_complete || index->rows.size() < m_rows.size())
+        return; // read already, or the worker failed: the pages go on as they are
+    m_rows = std::move(index->rows);
+    m_hay = std::move(index->hay);
+    m_complete = true;
+    m_total = int(m_rows.size());
+    emit totalCountChanged();
 }
 
 void GoodsListModel::completeIndex()
 {
+    if (m_complete)
+        return;
+    if (m_worker) {
+        m_worker->wait();
+        if (m_pending)
+            takeIndex(m_pending);
+    }
     while (!m_complete)
-        readMore(IndexStepRows * 5);
-    m_idle.stop();
+        readMore(10000);
 }
 
 void GoodsListModel::setFilter(const QString &text)
 {
     const QString key = text.trimmed().toUpper();
     beginResetModel();
+    // A key typed on narrows the rows the shorter key let through.
+    const bool narrowing = !m_filter.isEmpty() && key.contains(m_filter);
     m_filter = key;
-    m_matches.clear();
     if (!key.isEmpty()) {
         completeIndex();
-        for (int i = 0; i < int(m_hay.size()); ++i)
-            if (m_hay[i].contains(key))
-                m_matches.push_back(i);
+        std::vector<int> matches;
+        if (narrowing) {
+            for (int i : m_matches)
+                if (m_hay[i].contains(key))
+                    matches.push_back(i);
+        } else {
+            for (int i = 0; i < int(m_hay.size()); ++i)
+                if (m_hay[i].contains(key))
+                    matches.push_back(i);
+        }
+        m_matches.swap(matches);
         m_shown = std::min<int>(PageRows, int(m_matches.size()));
     } else {
+        m_matches.clear();
         m_shown = std::min<int>(PageRows, m_rows.size());
     }
     endResetModel();
 }
 
-int GoodsListModel::shownLimit() const { return m_filter.isEmpty() ? (m_complete ? int(m_rows.size()) : m_total) : int(m_matches.size()); }
+int GoodsListModel::shownLimit() const
+{
+    if (!m_filter.isEmpty())
+        return int(m_matches.size());
+    return m_complete ? int(m_rows.size()) : std::numeric_limits<int>::max();
+}
 
 const Row &GoodsListModel::rowAt(int row) const
 {
@@ -188,12 +277,14 @@ GoodsList::GoodsList(QWidget *parent) : QWidget(parent)
     m_footer = StackGridWithFooter(this, m_view);
     connect(m_view, &QTableView::doubleClicked, this, &GoodsList::rowDoubleClicked);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GoodsList::refreshFooter);
+    connect(m_model, &GoodsListModel::totalCountChanged, this, &GoodsList::refreshFooter);
 }
 
 void GoodsList::refreshFooter()
 {
+    // The count of the whole list is known once the worker has read it.
     const int n = m_model->filter().isEmpty() ? m_model->totalCount() : m_model->rowCount();
-    m_footer->setText(m_prefix + QString::number(n));
+    m_footer->setText(m_prefix + (n < 0 ? QStringLiteral("…") : QString::number(n)));
 }
 
 const Row *GoodsList::current() const

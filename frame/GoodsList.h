@@ -1,12 +1,13 @@
 // The goods list of a picker. It shows the first 400 rows of its query at once and the
 // next 400 as the operator scrolls down; the footer counts the whole query. A typed filter
-// runs over a search index of the whole list, which is read in the background while the
-// window is idle (or at once, when the operator types before it is complete).
+// runs over a search index of the whole list, which a worker reads on a connection of its
+// own while the window opens (the first key typed before it is complete waits for it).
 #pragma once
 #include "database/SharedQuery.h"
 
 #include <QAbstractTableModel>
-#include <QTimer>
+#include <QThread>
+#include <memory>
 #include <QWidget>
 #include <vector>
 
@@ -24,14 +25,16 @@ public:
     const QVector<QueryModel::Column> &columns() const { return m_columns; }
     // The fields a typed filter looks into.
     void setSearchFields(const QStringList &fields) { m_searchFields = fields; }
-    // Opens the statement (without limit or order's end): the first page and the count.
+    // Opens the statement (ordered, without a limit): the first page; the rest is read by a worker.
     void setQuery(const QString &sql, const Params &params);
     void clear();
+    ~GoodsListModel() override;
     // Keeps the rows containing the text (upper-cased) in one of the search fields; empty shows all.
     void setFilter(const QString &text);
     QString filter() const { return m_filter; }
 
-    // The whole query's row count, and whether the search index is complete.
+    // The whole query's row count (-1 until the worker has read the list), and whether the
+    // search index is complete.
     int totalCount() const { return m_total; }
     bool indexComplete() const { return m_complete; }
     // Reads the rest of the list now.
@@ -45,10 +48,23 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+signals:
+    void totalCountChanged();
+
 private:
-    // Reads up to n more rows of the query into the index.
+    struct Index {
+        Rows rows;
+        std::vector<QString> hay;
+    };
+    // The search texts of rows, upper-cased, fields kept apart.
+    static std::vector<QString> haystacks(const Rows &rows, const QStringList &fields);
+    // Reads up to n more rows of the query (the pages shown before the index is complete).
     void readMore(int n);
-    void indexStep();
+    void startIndex();
+    void takeIndex(std::shared_ptr<Index> index);
+    void stopIndex();
+    // Lets go of the rows read (a whole list takes a while to free: a worker does it).
+    void dropRows();
     int shownLimit() const;
 
     Database &m_db;
@@ -63,7 +79,8 @@ private:
     QString m_filter;
     std::vector<int> m_matches;  // rows that pass the filter
     int m_shown = 0;             // rows (or matches) shown
-    QTimer m_idle;
+    QThread *m_worker = nullptr;
+    std::shared_ptr<Index> m_pending; // the worker's result, once it is done
 };
 
 // The view of a goods list with its footer.

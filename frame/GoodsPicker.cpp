@@ -264,11 +264,35 @@ void GoodsPicker::btnDelAllClick()
     openSelection();
 }
 
+QVector<QueryModel::Column> GoodsPicker::goodsIdentityColumns()
+{
+    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},   {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+            {QStringLiteral("dw_name"), QStringLiteral("单位")},    {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+            {QStringLiteral("color_name"), QStringLiteral("颜色")}};
+}
+
+bool GoodsPicker::bulkAllowed(int count, double defaultQuantity)
+{
+    if (count > 300) {
+        Messages::info(QStringLiteral("批量添加不能超过300行！"));
+        return false;
+    }
+    if (defaultQuantity <= 0) {
+        Messages::info(QStringLiteral("默认添加数量必须大于0！"));
+        return false;
+    }
+    return true;
+}
+
+void GoodsPicker::copyPicked(Database &db, const QString &number)
+{
+    documents::copyScratchRows(db, *m_context.kind, number, CurAdminName, [this](const DocumentLine &row) { return lineOf(row); });
+}
+
 void GoodsPicker::btnOKClick()
 {
     auto &db = MainDb();
-    const QString number = m_context.ownNumber(db, CurAdminName);
-    documents::copyScratchRows(db, *m_context.kind, number, CurAdminName, [this](const DocumentLine &row) { return lineOf(row); });
+    copyPicked(db, m_context.ownNumber(db, CurAdminName));
     if (m_context.linesChanged)
         m_context.linesChanged();
     openSelection();

@@ -68,6 +68,9 @@ protected:
     virtual void editPickedCell(qint64 rowId, const QString &key, const QString &text) { Q_UNUSED(rowId); Q_UNUSED(key); Q_UNUSED(text); }
     // The line a picked row becomes on confirmation.
     virtual DocumentLine lineOf(const DocumentLine &row) const { return row; }
+    // Copies the operator's picked rows to lines of the number and empties them (a member
+    // whose lines carry more than the shared amounts copies them itself).
+    virtual void copyPicked(Database &db, const QString &number);
     // The member's line editor.
     virtual LineEditor *lineEditor() = 0;
     // The member's activation after the shared one (options, visibility).
@@ -75,6 +78,11 @@ protected:
     // Whether Enter in the search box moves to the list (and Enter in the list takes the row).
     virtual bool enterMovesToList() const { return true; }
 
+    // The goods' own columns every list and picked-row grid starts with: code, name, unit,
+    // specification, colour.
+    static QVector<QueryModel::Column> goodsIdentityColumns();
+    // The shared limits of adding many goods at once: at most 300 rows, a default quantity above 0.
+    static bool bulkAllowed(int count, double defaultQuantity);
     void openSelection();
     void done(int r) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

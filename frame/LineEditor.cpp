@@ -134,7 +134,36 @@ void LineEditor::load()
     gscjj->setText(CurrencySymbol + m_goods.text(QStringLiteral("g_scjj")) + QStringLiteral("元"));
     cxPage->setCurrentIndex(0);
 
+    loadHistory();
+
+    // The values of the line or row edited.
+    DocumentLine v;
+    QString note;
+    bool fresh = true;
+    if (m_target.where == LineDestination::Scratch) {
+        if (const auto r = db.one(QStringLiteral("select * from jxc_tempspxf where id = ?"), {m_target.id})) {
+            v = documents::readScratchRow(*r);
+            note = r->text(QStringLiteral("ts_note"));
+            fresh = false;
+        }
+    } else if (m_target.where == LineDestination::Line || m_target.where == LineDestination::PendingLine) {
+        if (const auto r = db.one(QStringLiteral("select * from ") + k.lineTable + QStringLiteral(" where id = ?"), {m_target.id})) {
+            v = documents::readLine(k, *r);
+            note = r->text(k.line("bz"));
+            fresh = false;
+        }
+    }
+    tnote->setText(note);
+    loadLine(v, note, fresh);
+    tsl->setFocus();
+    activateMember();
+}
+
+void LineEditor::loadHistory()
+{
     // The last ten audited lines of the goods (of this partner with cs_employ on).
+    const DocumentKind &k = *m_context.kind;
+    const QString code = m_target.goods;
     const DocumentKind &h = historyKind();
     historyGrid->setColumns({{QStringLiteral("rq"), QStringLiteral("供货日期")},
                              {QStringLiteral("djh"), QStringLiteral("单据号")},
@@ -168,28 +197,18 @@ void LineEditor::load()
     cxPage->setTabVisible(1, anyQuote);
     if (anyQuote)
         cxPage->setCurrentIndex(1);
+}
 
-    // The values of the line or row edited.
-    DocumentLine v;
-    QString note;
-    bool fresh = true;
-    if (m_target.where == LineDestination::Scratch) {
-        if (const auto r = db.one(QStringLiteral("select * from jxc_tempspxf where id = ?"), {m_target.id})) {
-            v = documents::readScratchRow(*r);
-            note = r->text(QStringLiteral("ts_note"));
-            fresh = false;
-        }
-    } else if (m_target.where == LineDestination::Line || m_target.where == LineDestination::PendingLine) {
-        if (const auto r = db.one(QStringLiteral("select * from ") + k.lineTable + QStringLiteral(" where id = ?"), {m_target.id})) {
-            v = documents::readLine(k, *r);
-            note = r->text(k.line("bz"));
-            fresh = false;
-        }
-    }
-    tnote->setText(note);
-    loadLine(v, note, fresh);
-    tsl->setFocus();
-    activateMember();
+void LineEditor::writeLine(Database &db, const QString &number, const DocumentLine &line)
+{
+    documents::saveEditedLine(db, *m_context.kind, m_target.where, m_target.id, number, m_target.goods, line, tnote->text(),
+                              CurAdminName);
+}
+
+void LineEditor::setFieldCaption(QWidget *field, const QString &caption)
+{
+    if (QLabel *label = m_captions.value(field))
+        label->setText(caption);
 }
 
 void LineEditor::btnOKClick()
@@ -201,8 +220,7 @@ void LineEditor::btnOKClick()
     QString number = m_context.number;
     if (m_target.where == LineDestination::NewLine)
         number = m_context.ownNumber(db, CurAdminName);
-    documents::saveEditedLine(db, *m_context.kind, m_target.where, m_target.id, number, m_target.goods, *line, tnote->text(),
-                              CurAdminName);
+    writeLine(db, number, *line);
     if (m_target.where != LineDestination::NewScratch && m_target.where != LineDestination::Scratch && m_context.linesChanged)
         m_context.linesChanged();
     accept();

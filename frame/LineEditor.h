@@ -34,8 +34,9 @@ public:
     ListGrid *historyGrid, *quoteGrid;
     QString LineWarehouseSn;
 
-    // Shows or hides a field with its caption.
+    // Shows or hides a field with its caption; gives a field another caption.
     void setFieldShown(QWidget *field, bool shown);
+    void setFieldCaption(QWidget *field, const QString &caption);
     double value(const QLineEdit *e) const;
 
 protected:
@@ -47,6 +48,12 @@ protected:
     virtual std::optional<DocumentLine> confirmLine() = 0;
     // The kind whose audited lines are the goods' history (the receipt's for purchases).
     virtual const DocumentKind &historyKind() const { return *m_context.kind; }
+    // Fills the history and the quotes of the goods (by default the last ten audited lines
+    // of the history kind and the supplier's quotes).
+    virtual void loadHistory();
+    // Writes the confirmed line where the target says (a member whose lines carry more
+    // than the shared amounts writes them itself).
+    virtual void writeLine(Database &db, const QString &number, const DocumentLine &line);
     // A row of the history or the quotes taken by a double click.
     virtual void takeHistory(const Row &row) { Q_UNUSED(row); }
     virtual void takeQuote(const Row &row) { Q_UNUSED(row); }

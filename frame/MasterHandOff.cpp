@@ -1,6 +1,8 @@
 // The registered master-data dialogs of the documents.
 #include "frame/MasterHandOff.h"
 
+#include "common/Session.h"
+
 #include <QHash>
 
 namespace handoff {
@@ -16,7 +18,24 @@ QHash<int, PartnerEditor> &partnerEditors()
     static QHash<int, PartnerEditor> e;
     return e;
 }
+QHash<int, PickerDialog> &pickers()
+{
+    static QHash<int, PickerDialog> p;
+    return p;
+}
 } // namespace
+
+void setPicker(Picker picker, PickerDialog dialog) { pickers().insert(int(picker), std::move(dialog)); }
+
+void pick(Picker picker, QWidget *parent, const QString &callerCode)
+{
+    const auto dialog = pickers().value(int(picker));
+    if (!dialog)
+        return;
+    CallerFlag = callerCode;
+    dialog(parent);
+    CallerFlag.clear();
+}
 
 void setGoodsAdder(GoodsAdder adder) { goodsAdder() = std::move(adder); }
 

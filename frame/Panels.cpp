@@ -2,6 +2,7 @@
 #include "frame/Panels.h"
 
 #include "common/Combos.h"
+#include "common/MemberLookup.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
@@ -100,8 +101,14 @@ BarcodePanel::BarcodePanel(QWidget *parent) : QFrame(parent)
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
     lay->addWidget(close);
     connect(tSptm, &QLineEdit::returnPressed, this, [this] { emit entered(tSptm->text()); });
+    tSptm->setMinimumWidth(180);
+    adjustSize();
     for (QWidget *handle : std::initializer_list<QWidget *>{this, caption})
         handle->installEventFilter(this);
+    // A floating child is not laid out by its parent: it takes its own size, the box wide
+    // enough for a barcode.
+    tSptm->setMinimumWidth(160);
+    resize(sizeHint());
 }
 
 bool BarcodePanel::eventFilter(QObject *watched, QEvent *event)
@@ -148,7 +155,8 @@ PartnerPanel::PartnerPanel(PartnerKind kind, bool withAllChoice, QWidget *parent
     setAutoFillBackground(true);
     auto *lay = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查询：")));
+    const bool members = kind == PartnerKind::Member;
+    top->addWidget(new QLabel(members ? QStringLiteral("查找会员(F2)：") : QStringLiteral("查询：")));
     tkey = new QLineEdit;
     tkey->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     ListKit::refuseTypedCharacters(tkey);
@@ -175,8 +183,13 @@ PartnerPanel::PartnerPanel(PartnerKind kind, bool withAllChoice, QWidget *parent
                                            {m_table.contact, QStringLiteral("联系人")},
                                            {m_table.phone, QStringLiteral("联系电话")},
                                            {m_table.address, QStringLiteral("联系地址")}};
+    if (members)
+        columns = {{QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},   {m_table.name, QStringLiteral("会员名称")},
+                   {QStringLiteral("hl_name"), QStringLiteral("会员等级")}, {QStringLiteral("hh_name"), QStringLiteral("优惠方式")},
+                   {QStringLiteral("hy_zje"), QStringLiteral("累计消费"), 2}, {QStringLiteral("hy_zhje"), QStringLiteral("卡内余额"), 2},
+                   {QStringLiteral("hl_zk"), QStringLiteral("等级折扣"), 2}};
     grid->setColumns(columns);
-    grid->setFooter(m_table.code, [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });
+    grid->setFooter(columns.first().field, [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });
     lay->addWidget(grid);
     auto *buttons = new QHBoxLayout;
     btnOK = new QPushButton(QStringLiteral("确定(F5)"));
@@ -220,6 +233,10 @@ void PartnerPanel::filter(const QString &text)
     QString key = text;
     if (key == QStringLiteral("全部") + m_table.caption || key == QStringLiteral("当前") + m_table.caption)
         key.clear();
+    if (m_kind == PartnerKind::Member) {
+        grid->setFilter([key](const Row &r) { return MemberLookup::matches(r, key, MemberLookup::Scope::Wholesale); });
+        return;
+    }
     const QStringList fields = {m_table.name, m_table.shortCode, m_table.code, m_table.phone, m_table.address};
     grid->setFilter([fields, key](const Row &r) { return ListKit::anyFieldContains(r, fields, key); });
 }
@@ -277,14 +294,18 @@ AccountPanel::AccountPanel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("RzPanel_Yhzh"));
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(new QLabel(QStringLiteral("同时选择付款账户：")));
+    m_caption = new QLabel(QStringLiteral("同时选择付款账户："));
+    lay->addWidget(m_caption);
     comYhzh = new QComboBox;
     lay->addWidget(comYhzh);
     auto *close = new QPushButton(QStringLiteral("X"));
     close->setAutoDefault(false);
+    close->setFixedWidth(28);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     lay->addWidget(close);
 }
+
+void AccountPanel::setCaption(const QString &caption) { m_caption->setText(caption); }
 
 void AccountPanel::fill()
 {

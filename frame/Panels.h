@@ -93,4 +93,9 @@ public:
     QComboBox *comYhzh;
     // The accounts of jxc_yhzh, the first selected.
     void fill();
+    // "同时选择收款账户：" for the documents that receive money.
+    void setCaption(const QString &caption);
+
+private:
+    QLabel *m_caption;
 };

@@ -9,6 +9,7 @@
 #include "masterdata/TF_Ghsgl_Add.h"
 #include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Ckgl.h"
+#include "masterdata/TF_Djbz.h"
 #include "masterdata/TF_Ghsgl.h"
 #include "masterdata/TF_Spxxgl.h"
 #include "masterdata/TF_User.h"
@@ -38,6 +39,14 @@ void registerMasterdataWindows()
         if (!F_Spxxgl_Add)
             F_Spxxgl_Add = new TF_Spxxgl_Add(parent);
         return F_Spxxgl_Add->addForDocument(withOpeningStock);
+    });
+    handoff::setPicker(handoff::Picker::Handler, [](QWidget *parent) {
+        TF_User2 dialog(parent);
+        dialog.exec();
+    });
+    handoff::setPicker(handoff::Picker::Remark, [](QWidget *parent) {
+        TF_Djbz dialog(parent);
+        dialog.exec();
     });
     handoff::setPartnerEditor(PartnerKind::Supplier, [](QWidget *parent, const QString &code) {
         if (code.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
+#include "members/HykszTabs.h"
 #include "members/MemberLevels.h"
 #include "members/TF_Hyfl_Add.h"
 #include "platform/Messages.h"
@@ -61,6 +62,19 @@ TF_Hyksz::TF_Hyksz(QWidget *parent) : MasterDialog(parent)
     tabLayout->addWidget(levelBox, 1);
     tabLayout->addWidget(ruleBox, 1);
     cxPage->addTab(cardTab, QStringLiteral("会员卡设置"));
+    m_points = new PointsTab(cxPage);
+    m_gifts = new GiftTab(cxPage);
+    m_giftQuery = new GiftQueryTab(cxPage);
+    cxPage->addTab(m_points, QStringLiteral("积分设置"));
+    cxPage->addTab(m_gifts, QStringLiteral("赠品设置"));
+    cxPage->addTab(m_giftQuery, QStringLiteral("赠品查询"));
+    // The points and gift tabs read their rows each time they are shown.
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
+        if (cxPage->widget(i) == m_points)
+            m_points->load();
+        else if (cxPage->widget(i) == m_gifts)
+            m_gifts->load();
+    });
     connect(m_levels, &ListGrid::rowDoubleClicked, this, &TF_Hyksz::btnModiClick);
     connect(m_rules, &ListGrid::rowDoubleClicked, this, &TF_Hyksz::btnModi2Click);
     auto *layout = new QVBoxLayout(this);
@@ -76,6 +90,7 @@ void TF_Hyksz::FormActivate()
     SharedQuery *rulesQuery = m_rules->query();
     rulesQuery->setSQL(QStringLiteral("select * from jxc_hyyh order by id"));
     rulesQuery->open();
+    m_giftQuery->reset();
     cxPage->setCurrentIndex(0);
 }
 
@@ -172,5 +187,7 @@ void TF_Hyksz::done(int r)
 {
     m_levels->query()->close();
     m_rules->query()->close();
+    for (ListGrid *g : {m_points->allGoods(), m_points->specialGoods(), m_gifts->allGoods(), m_gifts->gifts(), m_giftQuery->grid()})
+        g->query()->close();
     MasterDialog::done(r);
 }

@@ -135,11 +135,13 @@ void editScratchCell(Database &db, qint64 rowId, const QString &field, const QSt
 
 int copyScratchRows(Database &db, const QString &billNo, const ReceiptSettings &s)
 {
-    return documents::copyScratchRows(db, K, billNo, s.operatorName, [&s](const DocumentLine &row) {
-        DocumentLine v = row;
-        v.rksl = s.goodsReceipt ? 0 : v.sl;
-        return v;
-    });
+    return documents::copyScratchRows(db, K, billNo, s.operatorName, [&s](const DocumentLine &row) { return pickedLine(row, s); });
+}
+
+LineValues pickedLine(LineValues row, const ReceiptSettings &s)
+{
+    row.rksl = s.goodsReceipt ? 0 : row.sl;
+    return row;
 }
 
 qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QString &billNo, const QString &goods,

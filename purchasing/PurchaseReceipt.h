@@ -138,6 +138,8 @@ struct BarcodeResult {
 BarcodeResult addByBarcode(Database &db, const QString &code, const QString &billNo, const QString &date,
                            const BarcodeOptions &o, const ReceiptSettings &s);
 
+// A picked row as it becomes a line: received at once unless goods receipts are on.
+LineValues pickedLine(LineValues row, const ReceiptSettings &s);
 // Copies the operator's picker rows (ascending id, whatever their discount) to lines of
 // the number and deletes the rows. One transaction.
 int copyScratchRows(Database &db, const QString &billNo, const ReceiptSettings &s);

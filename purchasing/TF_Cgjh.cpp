@@ -10,9 +10,8 @@
 #include "database/DataModule.h"
 #include "frame/CallerTargets.h"
 #include "frame/ListWindow.h"
+#include "frame/MasterHandOff.h"
 #include "frame/Panels.h"
-#include "masterdata/TF_Djbz.h"
-#include "masterdata/TF_User.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
@@ -120,30 +119,22 @@ TF_Cgjh::TF_Cgjh(QWidget *parent) : DocumentWindow(PurchaseReceiptKind(), receip
     tsfje->setMaxLength(10);
     comJsfs = new QComboBox;
     comUser = new QComboBox;
-    btnUser = makeButton(QStringLiteral("…"), [this] {
-        CallerFlag = QStringLiteral("jh");
-        TF_User2 dlg(this);
-        dlg.exec();
-        CallerFlag.clear();
-    });
+    btnUser = makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Handler, this, QStringLiteral("jh")); });
     labSn2 = label(QStringLiteral("原始单号："));
     tsn2 = new QLineEdit;
     tsn2->setMaxLength(16);
     ListKit::refuseTypedCharacters(tsn2);
     tnote = new QLineEdit;
     tnote->setMaxLength(200);
-    btnNote = makeButton(QStringLiteral("…"), [this] {
-        CallerFlag = QStringLiteral("jh");
-        TF_Djbz dlg(this);
-        dlg.exec();
-        CallerFlag.clear();
-    });
+    btnNote = makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Remark, this, QStringLiteral("jh")); });
     labFp = label(QStringLiteral("发票号："));
     tfpno = new QLineEdit;
     tfpno->setMaxLength(32);
     ListKit::refuseTypedCharacters(tfpno);
     tfpje = new QLineEdit;
     chkZj = new QCheckBox(QStringLiteral("本单商品直接入库"));
+    for (QPushButton *b : {btnUser, btnNote})
+        b->setFixedWidth(28);
 
     g->addWidget(label(QStringLiteral("供货商：")), 0, 0);
     g->addWidget(tghs, 0, 1);

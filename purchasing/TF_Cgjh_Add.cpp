@@ -157,12 +157,7 @@ void TF_Cgjh_Add::editPickedCell(qint64 rowId, const QString &key, const QString
     editScratchCell(MainDb(), rowId, key, text, currentReceiptSettings());
 }
 
-DocumentLine TF_Cgjh_Add::lineOf(const DocumentLine &row) const
-{
-    DocumentLine v = row;
-    v.rksl = IsTrue(GoodsReceiptOn) ? 0 : v.sl;
-    return v;
-}
+DocumentLine TF_Cgjh_Add::lineOf(const DocumentLine &row) const { return pickedLine(row, currentReceiptSettings()); }
 
 LineEditor *TF_Cgjh_Add::lineEditor()
 {

@@ -2,6 +2,7 @@
 #include "shell/PeriodSettlement.h"
 
 #include "common/Session.h"
+#include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
 #include "platform/AppHome.h"
@@ -184,25 +185,48 @@ void deleteDocuments(Database &db, const DocumentTables &doc, const QString &nex
             {next});
 }
 
+// Where the rows of a balance are found and deleted: the table, or for a table kept in
+// two parts the run part (which holds every column the choice reads) and both parts. The
+// parts are written directly: a million deletions through the view's triggers would hold
+// the write lock several times as long.
+struct Storage {
+    QString rows;
+    QStringList parts;
+};
+
+Storage storageOf(Database &db, const QString &table)
+{
+    const schema::TableDef *def = schema::findTable(table);
+    const bool isView = db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {table})
+                        == QLatin1String("view");
+    if (def && def->split && isView)
+        return {def->runTable(), {def->runTable(), def->dataTable()}};
+    return {table, {table}};
+}
+
 void carryForward(Database &db, const CarryForward &c, const QString &next, const QString &end)
 {
     const QString table = latin(c.table), date = latin(c.date);
+    const Storage where = storageOf(db, table);
     db.exec(QStringLiteral("delete from temp.settle_keep"));
+    db.exec(QStringLiteral("delete from temp.settle_gone"));
     db.exec(QStringLiteral("insert into temp.settle_keep (id) select id from (select id, row_number() over "
                            "(partition by %1 order by %2 desc, id desc) as rn from %3 where %2 < ? and %4) where rn = 1")
-                .arg(latin(c.partition), date, table, latin(c.carrying)),
+                .arg(latin(c.partition), date, where.rows, latin(c.carrying)),
             {next});
-    db.exec(QStringLiteral("delete from %1 where %2 < ? and id not in (select id from temp.settle_keep)").arg(table, date),
-            {next});
-    if (c.zeroGoes) {
+    if (c.zeroGoes)
         db.exec(QStringLiteral("delete from temp.settle_keep where id in (select id from %1 where coalesce(%2, 0) = 0)")
-                    .arg(table, latin(c.zeroGoes)));
-        db.exec(QStringLiteral("delete from %1 where %2 < ? and id not in (select id from temp.settle_keep)").arg(table, date),
-                {next});
-    }
+                    .arg(where.rows, latin(c.zeroGoes)));
+    db.exec(QStringLiteral("insert into temp.settle_gone (id) select id from %1 where %2 < ? "
+                           "and id not in (select id from temp.settle_keep)")
+                .arg(where.rows, date),
+            {next});
+    for (const QString &part : where.parts)
+        db.exec(QStringLiteral("delete from %1 where id in (select id from temp.settle_gone)").arg(part));
     db.exec(QStringLiteral("update %1 set %2 where id in (select id from temp.settle_keep)").arg(table, QString::fromUtf8(c.rewrite)),
             {end});
     db.exec(QStringLiteral("delete from temp.settle_keep"));
+    db.exec(QStringLiteral("delete from temp.settle_gone"));
 }
 
 } // namespace
@@ -235,6 +259,7 @@ void settlePeriod(Database &db, const QDate &date, const QDate &today)
     const QString end = d + QStringLiteral(" 23:59:00");
     Transaction tx(db);
     db.exec(QStringLiteral("create temp table if not exists settle_keep (id integer primary key)"));
+    db.exec(QStringLiteral("create temp table if not exists settle_gone (id integer primary key)"));
     writeSummary(db, d, next, today.toString(QStringLiteral("yyyy-MM-dd")));
     for (const DocumentTables &doc : documents)
         deleteDocuments(db, doc, next);

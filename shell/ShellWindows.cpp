@@ -14,6 +14,7 @@
 #include "shell/TF_MainForm.h"
 #include "shell/TF_Nzjs.h"
 #include "shell/TF_Ztgl.h"
+#include "shell/TF_PrinSele.h"
 #include "shell/TF_PwdModi.h"
 #include "shell/TF_Xtsd.h"
 
@@ -27,6 +28,8 @@ void registerShellWindows()
     WindowRegistry::registerWindow(QStringLiteral("Xtcs"), [](QWidget *parent) { return new TF_Xtcs(parent); });
     registerSettlementWindow();
     registerAccountSetWindow();
+    // The print-style choice that document windows of other subsystems offer before printing.
+    WindowRegistry::registerWindow(QStringLiteral("PrinSele"), [](QWidget *parent) { return new TF_PrinSele(parent); });
     TF_MainForm::registerModuleRights();
     // Windows of the maintenance hub, under names of our own until the hub exists.
     WindowRegistry::registerWindow(QStringLiteral("Backup"), [](QWidget *parent) { return new TF_Backup(parent); });

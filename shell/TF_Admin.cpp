@@ -35,16 +35,11 @@ const QString kNewRole = QStringLiteral("增加新角色...");
 
 } // namespace
 
-TF_Admin::TF_Admin(QWidget *parent) : MasterDialog(parent)
+TF_Admin::TF_Admin(QWidget *parent) : AdminList(parent)
 {
     setWindowTitle(QStringLiteral("操作员设置"));
     resize(760, 480);
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(makeButton(QStringLiteral("增加"), [this] { btn_AddClick(); }));
-    tools->addWidget(makeButton(QStringLiteral("修改"), [this] { btn_ModiClick(); }));
-    tools->addWidget(makeButton(QStringLiteral("删除"), [this] { btn_DeleClick(); }));
-    tools->addWidget(makeButton(QStringLiteral("退出"), [this] { reject(); }));
-    tools->addStretch();
+    auto *tools = editButtons();
     tkey = new QLineEdit(this);
     ListKit::refuseTypedCharacters(tkey);
     tools->addWidget(new QLabel(QStringLiteral("用户名称或编号："), this));

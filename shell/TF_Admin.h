@@ -1,6 +1,7 @@
 // The operator list "操作员设置" and its add and modify dialogs.
 #pragma once
 #include "frame/MasterDialog.h"
+#include "shell/AdminList.h"
 #include "shell/OperatorAdmin.h"
 
 class ListGrid;
@@ -9,7 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 
-class TF_Admin : public MasterDialog {
+class TF_Admin : public AdminList {
     Q_OBJECT
 public:
     explicit TF_Admin(QWidget *parent = nullptr);
@@ -18,9 +19,9 @@ public:
 
 public slots:
     void FormActivate() override;
-    void btn_AddClick();
-    void btn_ModiClick();
-    void btn_DeleClick();
+    void btn_AddClick() override;
+    void btn_ModiClick() override;
+    void btn_DeleClick() override;
     void btnSearch2Click();
     void btnRCopyClick();
     void btnRPasteClick();

@@ -21,16 +21,11 @@ namespace {
 SharedQuery *roleQuery() { return F_DataModule->query(QStringLiteral("Q_Role")); }
 } // namespace
 
-TF_Role::TF_Role(QWidget *parent) : MasterDialog(parent)
+TF_Role::TF_Role(QWidget *parent) : AdminList(parent)
 {
     setWindowTitle(QStringLiteral("角色管理"));
     resize(520, 420);
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(makeButton(QStringLiteral("增加"), [this] { btn_AddClick(); }));
-    tools->addWidget(makeButton(QStringLiteral("修改"), [this] { btn_ModiClick(); }));
-    tools->addWidget(makeButton(QStringLiteral("删除"), [this] { btn_DeleClick(); }));
-    tools->addWidget(makeButton(QStringLiteral("退出"), [this] { reject(); }));
-    tools->addStretch();
+    auto *tools = editButtons();
     m_grid = new ListGrid(roleQuery(), this);
     m_grid->setColumns({{QStringLiteral("r_sn"), QStringLiteral("角色编号")}, {QStringLiteral("r_name"), QStringLiteral("角色名称")}});
     m_grid->setFooter(QStringLiteral("r_sn"),
@@ -49,9 +44,9 @@ void TF_Role::FormActivate()
     q->open();
 }
 
-void TF_Role::btn_AddClick()
+void TF_Role::openEditor(const QString &mode)
 {
-    EditFlag = QStringLiteral("add");
+    EditFlag = mode;
     {
         TF_Role_Add editor(this);
         editor.exec();
@@ -59,6 +54,8 @@ void TF_Role::btn_AddClick()
     EditFlag.clear();
     roleQuery()->refresh();
 }
+
+void TF_Role::btn_AddClick() { openEditor(QStringLiteral("add")); }
 
 void TF_Role::btn_ModiClick()
 {
@@ -68,13 +65,7 @@ void TF_Role::btn_ModiClick()
         Messages::info(QStringLiteral("系统管理员不能修改！"));
         return;
     }
-    EditFlag = QStringLiteral("modi");
-    {
-        TF_Role_Add editor(this);
-        editor.exec();
-    }
-    EditFlag.clear();
-    roleQuery()->refresh();
+    openEditor(QStringLiteral("modi"));
 }
 
 void TF_Role::btn_DeleClick()

@@ -1,13 +1,14 @@
 // The role list "角色管理" and the role editor with its check tree of the rights catalogue.
 #pragma once
 #include "frame/MasterDialog.h"
+#include "shell/AdminList.h"
 
 class ListGrid;
 class QCheckBox;
 class QLineEdit;
 class QTreeWidget;
 
-class TF_Role : public MasterDialog {
+class TF_Role : public AdminList {
     Q_OBJECT
 public:
     explicit TF_Role(QWidget *parent = nullptr);
@@ -17,14 +18,16 @@ public:
 
 public slots:
     void FormActivate() override;
-    void btn_AddClick();
-    void btn_ModiClick();
-    void btn_DeleClick();
+    void btn_AddClick() override;
+    void btn_ModiClick() override;
+    void btn_DeleClick() override;
 
 protected:
     void done(int result) override;
 
 private:
+    void openEditor(const QString &mode); // EditFlag "add" or "modi"
+
     ListGrid *m_grid;
     QString m_currentRole;
 };

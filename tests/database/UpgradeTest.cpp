@@ -217,10 +217,15 @@ TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
     db().execScript(QStringLiteral(
         "pragma writable_schema = on;"
         "update sqlite_master set sql = replace(replace(sql, 'length(g_name) <= 128', 'length(g_name) <= 64'), "
-        "'g_name nvarchar(128)', 'g_name nvarchar(64)') where name = 'jxc_goods';"
+        "'g_name nvarchar(128)', 'g_name nvarchar(64)') where name in ('jxc_goods', 'jxc_goodslist_data');"
         "pragma writable_schema = off;"));
     reopen();
     EXPECT_THROW(db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_name"), QString(65, QLatin1Char('x'))}}), DatabaseError);
+    // The ledger keeps the name in its data part, behind the view.
+    const qint64 entry = db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                                                       {QStringLiteral("g_name"), QStringLiteral("茶杯")},
+                                                                       {QStringLiteral("gl_sl"), 3}});
+    EXPECT_THROW(db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_name"), QString(65, QLatin1Char('x'))}}), DatabaseError);
 
     setMark("2019-08-01");
     upgrade::UpgradeDatabase(db(), kContext);
@@ -232,6 +237,59 @@ TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
     EXPECT_EQ(db().text(QStringLiteral("select type from pragma_table_info('jxc_goods') where name = 'g_name'")), QStringLiteral("nvarchar(128)"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from pragma_index_list('jxc_goods') where name = 'idxgsngoods'")), QStringLiteral("1"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from sqlite_master where name like '%upgrade%'")), QStringLiteral("0"));
+    EXPECT_EQ(db().text(QStringLiteral("select g_name || '/' || gl_sl from jxc_goodslist where id = ?"), {entry}), QStringLiteral("茶杯/3"));
+    const qint64 wide = db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_name"), QString(128, QLatin1Char('x'))}});
+    EXPECT_EQ(wide, entry + 1);
+    EXPECT_EQ(db().text(QStringLiteral("select length(g_name) from jxc_goodslist where id = ?"), {wide}), QStringLiteral("128"));
+}
+
+TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounter)
+{
+    const std::string columns = columnsOf();
+    // The layout of an older release: one table under the ledger's name.
+    const schema::TableDef &t = *schema::findTable(QStringLiteral("jxc_goodslist"));
+    QStringList defs;
+    for (const schema::ColumnDef &c : t.columns)
+        defs << c.definition();
+    db().execScript(QStringLiteral("drop view jxc_goodslist; drop table jxc_goodslist_data; drop table jxc_goodslist_run;"));
+    db().execScript(QStringLiteral("create table jxc_goodslist (") + defs.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    db().execScript(QStringLiteral("create index idx_goodslist_goods on jxc_goodslist (g_sn, ck_sn, gl_kdrq, id)"));
+    db().execScript(QStringLiteral(
+        "insert into jxc_goodslist (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_sl, gl_kc, g_name) values (1, 'G1', '100001', '2024-01-02', 'cj', 5, 5, '茶杯');"
+        "insert into jxc_goodslist (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_sl, gl_kc, g_name) values (4, 'G1', '100001', '2024-01-03', 'xs', 2, 3, '茶杯');"
+        "insert into jxc_goodslist (id, gl_kdrq, gl_flag, gl_sl) values (6, '2024-01-04', 'qc', 1);"
+        "update sqlite_sequence set seq = 9 where name = 'jxc_goodslist';"));
+    // The accounts, invoices and cash journal of that release too, one row each.
+    for (const char *name : {"jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"}) {
+        const schema::TableDef &other = *schema::findTable(QString::fromLatin1(name));
+        QStringList cols;
+        for (const schema::ColumnDef &c : other.columns)
+            cols << c.definition();
+        db().execScript(QStringLiteral("drop view %1; drop table %2; drop table %3; create table %1 (%4); "
+                                       "insert into %1 (id, gl_djh) values (3, 'X1')")
+                            .arg(other.name, other.dataTable(), other.runTable(), cols.join(QStringLiteral(", "))));
+    }
+    const QStringList before = dumpRows(db()).filter(QStringLiteral("jxc_goodslist:"));
+    setMark("2024-12-09");
+    upgrade::UpgradeDatabase(db(), kContext);
+
+    for (const char *name : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
+        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {QString::fromLatin1(name)}),
+                  QStringLiteral("view")) << name;
+    for (const char *name : {"jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
+        EXPECT_EQ(db().text(QStringLiteral("select gl_djh from ") + QString::fromLatin1(name) + QStringLiteral(" where id = 3")),
+                  QStringLiteral("X1")) << name;
+    EXPECT_EQ(columnsOf(), columns);
+    const QStringList after = dumpRows(db()).filter(QStringLiteral("jxc_goodslist:"));
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after.mid(0, 2), before.mid(0, 2));
+    // The run part keeps no NULL code: a row without one reads '' now.
+    EXPECT_EQ(db().text(QStringLiteral("select '[' || g_sn || '][' || ck_sn || ']' || gl_sl from jxc_goodslist where id = 6")),
+              QStringLiteral("[][]1"));
+    EXPECT_EQ(db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_sn"), QStringLiteral("G2")}}), 10);
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from sqlite_master where name = 'jxc_goodslist_whole'")), QStringLiteral("0"));
+    EXPECT_EQ(db().text(QStringLiteral("select tbl_name from sqlite_master where name = 'idx_goodslist_djh'")),
+              QStringLiteral("jxc_goodslist_run"));
 }
 
 TEST_F(UpgradeTest, AFailingStepRollsBackKeepsTheMarkBeforeItAndStaysDue)

@@ -38,7 +38,7 @@ QPushButton *button(QWidget *w, const QString &text, int nth = 0)
 {
     int seen = 0;
     for (QPushButton *b : w->findChildren<QPushButton *>())
-        if (b->text() == text && seen++ == nth)
+        if (b->text() == text && b->isVisibleTo(w) && seen++ == nth)
             return b;
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "common/Rights.h"
 #include "database/DataModule.h"
 #include "frame/GoodsList.h"
+#include "frame/HeaderChanger.h"
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
 #include "masterdata/MasterdataModules.h"
@@ -473,3 +474,82 @@ INSTANTIATE_TEST_SUITE_P(
                       GridCellCase{"PendingPriceLeftByClick", true, false, "jh_dj", "13"},
                       GridCellCase{"PendingQuantityLeftByArrow", true, true, "jh_sl", "7"}),
     [](const ::testing::TestParamInfo<GridCellCase> &info) { return std::string(info.param.name); });
+
+// With own scope (cs_shtc) an operator outside the administrator role is offered only the
+// suppliers and handlers of his warehouses, in the window and in the header changer.
+TEST_F(CgjhWindowTest, OwnScopeKeepsOtherWarehousesSuppliersAndHandlersOut)
+{
+    for (const auto &[sn, name, ck] : {std::tuple{"100002", "近郊供货", "100001"}, std::tuple{"100003", "外仓供货", "100009"}})
+        db().insert(QStringLiteral("jxc_ghsxx"), {{QStringLiteral("ghs_sn"), QString::fromUtf8(sn)},
+                                                  {QStringLiteral("ghs_name"), QString::fromUtf8(name)},
+                                                  {QStringLiteral("ghs_forbid"), 0},
+                                                  {QStringLiteral("ghs_default"), 0},
+                                                  {QStringLiteral("ck_sn"), QString::fromUtf8(ck)}});
+    for (const auto &[sn, name, ck] : {std::tuple{"100002", "采购乙", "100001"}, std::tuple{"100003", "仓管甲", "100009"}})
+        db().insert(QStringLiteral("jxc_user"), {{QStringLiteral("u_sn"), QString::fromUtf8(sn)},
+                                                 {QStringLiteral("u_name"), QString::fromUtf8(name)},
+                                                 {QStringLiteral("u_cg"), 1},
+                                                 {QStringLiteral("u_jy"), 0},
+                                                 {QStringLiteral("ck_sn"), QString::fromUtf8(ck)}});
+    db().exec(QStringLiteral("create temp table r as select * from jxc_role where r_sn = '100001'"));
+    db().exec(QStringLiteral("update r set r_sn = '100002', id = id + 1000"));
+    db().exec(QStringLiteral("insert into jxc_role select * from r"));
+    const QString number = newNumber();
+    key(number, QStringLiteral("10000001"), 1, 8);
+    saveReceipt(db(), header(number, 8), settings());
+    CurRoleSn = QStringLiteral("100002");
+    OwnScopeOn = QStringLiteral("True");
+    RightChangeBillDate = true;
+    window->FormActivate();
+
+    auto offered = [](QComboBox *c) {
+        QStringList names;
+        for (int i = 0; i < c->count(); ++i)
+            names << c->itemText(i);
+        return names;
+    };
+    EXPECT_TRUE(offered(window->comUser).contains(QStringLiteral("采购乙")));
+    EXPECT_FALSE(offered(window->comUser).contains(QStringLiteral("仓管甲")));
+    QStringList listed;
+    for (const auto &r : window->RzPanelGhs->grid->query()->rows())
+        listed << r.text(QStringLiteral("ghs_name"));
+    EXPECT_TRUE(listed.contains(QStringLiteral("近郊供货")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("外仓供货")));
+
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+    QStringList suppliers, handlers;
+    ui::onNextDialog([&](QDialog *d) {
+        if (auto *changer = qobject_cast<HeaderChanger *>(d)) {
+            suppliers = offered(changer->comGhs);
+            handlers = offered(changer->comUser);
+        }
+        d->reject();
+    });
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("更改日期(Z)")));
+    EXPECT_TRUE(suppliers.contains(QStringLiteral("近郊供货")));
+    EXPECT_FALSE(suppliers.contains(QStringLiteral("外仓供货")));
+    EXPECT_TRUE(handlers.contains(QStringLiteral("采购乙")));
+    EXPECT_FALSE(handlers.contains(QStringLiteral("仓管甲")));
+    OwnScopeOn = QStringLiteral("False");
+    CurRoleSn = QStringLiteral("100001");
+}
+
+// A later date is asked about; No keeps the date and the number. An earlier date gives
+// the document a number of that date, and the keyed lines go along.
+TEST_F(CgjhWindowTest, DocumentDateRenumbersAndAsksForALaterDate)
+{
+    scan(QStringLiteral("6901"));
+    const QString number = window->billNo();
+    answerQuestions(false);
+    window->dateCg->setDate(QDate::currentDate().addDays(1));
+    EXPECT_EQ(window->dateCg->date(), QDate::currentDate());
+    EXPECT_EQ(window->billNo(), number);
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("您选择的日期：")));
+    window->dateCg->setDate(QDate::currentDate().addDays(-1));
+    const QString renumbered = window->billNo();
+    EXPECT_EQ(renumbered.mid(2, 6), QDate::currentDate().addDays(-1).toString(QStringLiteral("yyMMdd")));
+    EXPECT_EQ(lines(number), 0);
+    EXPECT_EQ(lines(renumbered), 1);
+    EXPECT_EQ(window->cxGridView->rowCount(), 1);
+}

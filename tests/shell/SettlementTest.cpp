@@ -269,7 +269,7 @@ TEST_F(SettlementTest, SummarisesDeletesAndCarriesEveryBalanceForward)
 TEST_F(SettlementTest, AFailureHalfWayLeavesTheDatabaseAsItWas)
 {
     const QStringList rows = dumpRows(db());
-    db().execScript(QStringLiteral("create trigger refuse before delete on jxc_xjyh begin select raise(abort, 'journal locked'); end"));
+    db().execScript(QStringLiteral("create trigger refuse before delete on jxc_xjyh_run begin select raise(abort, 'journal locked'); end"));
     EXPECT_THROW(settlement::settlePeriod(db(), kDate), DatabaseError);
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(dumpRows(db()), rows);
@@ -338,7 +338,7 @@ TEST_F(SettlementTest, AFailedBackupOrSettlementChangesNothingAndTheButtonStaysU
     EXPECT_TRUE(w.btn_OK->isEnabled());
 
     w.chkBackup->setChecked(false);
-    db().execScript(QStringLiteral("create trigger refuse before delete on jxc_xjyh begin select raise(abort, 'journal locked'); end"));
+    db().execScript(QStringLiteral("create trigger refuse before delete on jxc_xjyh_run begin select raise(abort, 'journal locked'); end"));
     clearMessages();
     QTest::mouseClick(w.btn_OK, Qt::LeftButton);
     EXPECT_TRUE(messages().last().startsWith(QStringLiteral("数据结算没有完成，数据保持结算前的状态："))) << messages().last().toStdString();

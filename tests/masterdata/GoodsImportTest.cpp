@@ -258,3 +258,16 @@ TEST_F(GoodsImportTest, StorageLocationsGoToTheGoods)
     EXPECT_EQ(r.rows.at(2).message, QStringLiteral("库位不能为空"));
     EXPECT_EQ(db().text(QStringLiteral("select hj_name from jxc_goods where g_sn = '30000001'")), QStringLiteral("A-01"));
 }
+
+TEST_F(GoodsImportTest, TheShippedGoodsTemplateMapsEveryDictionaryField)
+{
+    const auto sheet = workbook::readFirstSheet(sourcePath(QStringLiteral("resources/模板文件/商品信息模板.xlsx")));
+    ASSERT_TRUE(sheet);
+    const auto mapping = sheetimport::mapCaptions(db(), sheet->rows.first(), QStringLiteral("jxc_goods"));
+    EXPECT_EQ(mapping.size(), 14);
+    for (const auto &m : mapping)
+        EXPECT_TRUE(m.ticked) << m.caption.toStdString();
+    const auto prices = workbook::readFirstSheet(sourcePath(QStringLiteral("resources/模板文件/商品辅助单位模板.xlsx")));
+    ASSERT_TRUE(prices);
+    EXPECT_EQ(prices->rows.first(), (QStringList{"商品编号", "商品名称", "单位", "转换系数", "条码"}));
+}

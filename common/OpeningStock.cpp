@@ -14,7 +14,14 @@ QString OpeningLedgerDate()
     return QDate(QDate::currentDate().year() - 5, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void WriteOpeningStock(Database &db, const OpeningEntry &o)
+void RefreshOpeningSnapshot(Database &db, const QString &warehouseSn)
+{
+    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+    InitStockSnapshot(db, month);
+    UpdateStockSnapshot(db, warehouseSn, month);
+}
+
+void WriteOpeningStock(Database &db, const OpeningEntry &o, bool refreshSnapshot)
 {
     Transaction tx(db);
     const auto goods = db.one(QStringLiteral("select g_name, g_jm, dw_name, gg_name, color_name, g_bz from jxc_goods "
@@ -53,8 +60,7 @@ void WriteOpeningStock(Database &db, const OpeningEntry &o)
     e.partnerName = QStringLiteral("期初建账");
     RecostGoodsLedger(db, AddLedgerEntry(db, e));
 
-    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
-    InitStockSnapshot(db, month);
-    UpdateStockSnapshot(db, o.warehouseSn, month);
+    if (refreshSnapshot)
+        RefreshOpeningSnapshot(db, o.warehouseSn);
     tx.commit();
 }

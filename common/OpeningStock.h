@@ -19,5 +19,8 @@ QString OpeningLedgerDate();
 // price), writes its "qc" ledger row (partner "期初建账", the goods' names, its remark as the
 // note, checked today by the signed-in operator) through the one ledger writer, runs the
 // ledger's running columns for it and brings the month's stock snapshot of the warehouse up
-// to date. Runs inside the caller's transaction; database errors reach the caller.
-void WriteOpeningStock(Database &db, const OpeningEntry &entry);
+// to date (a caller booking many goods at once may leave that to RefreshOpeningSnapshot after
+// the last). Runs inside the caller's transaction; database errors reach the caller.
+void WriteOpeningStock(Database &db, const OpeningEntry &entry, bool refreshSnapshot = true);
+// The month's stock snapshot of the warehouse, made when missing and brought up to date.
+void RefreshOpeningSnapshot(Database &db, const QString &warehouseSn);

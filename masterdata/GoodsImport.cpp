@@ -238,13 +238,16 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
             ensureListed(db, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), unit);
             ensureListed(db, QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), spec.toString());
             ensureListed(db, QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"), colour.toString());
-            WriteOpeningStock(db, {code, o.warehouseSn, o.warehouseName, qty, price});
+            // The month's snapshot is brought up to date once, after the last row.
+            WriteOpeningStock(db, {code, o.warehouseSn, o.warehouseName, qty, price}, false);
             s.status = QStringLiteral("导入成功");
             s.glyph = sheetimport::Imported;
             ++result.imported;
             running = nextCode(code);
         }
         result.failed = result.total - result.imported - result.cancelled;
+        if (result.imported > 0)
+            RefreshOpeningSnapshot(db, o.warehouseSn);
         sheetimport::saveStaged(db, staged);
         tx.commit();
     } catch (...) {

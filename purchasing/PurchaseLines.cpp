@@ -23,8 +23,8 @@ double typed(const QString &text, bool &empty)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    empty = !ok;
-    return ok ? v : 0;
+    empty = !ok || !FitsNumericColumn(v); // the window refuses these; a rule never stores one
+    return empty ? 0 : v;
 }
 
 // Prices: empty or negative gives 0.
@@ -41,6 +41,14 @@ double positiveOrOne(const QString &text)
     bool empty = false;
     const double v = typed(text, empty);
     return (empty || v <= 0) ? 1 : v;
+}
+
+// A typed quantity kept to the quantity decimals, so that the posting and its cancel move
+// exactly the stored value; one that rounds to nothing counts as 1 like any other.
+double typedQuantity(const QString &text, const ReceiptSettings &s)
+{
+    const double v = R(positiveOrOne(text), s.quantityDecimals);
+    return v > 0 ? v : 1;
 }
 
 } // namespace
@@ -63,7 +71,7 @@ LineValues applyCellEdit(LineValues l, const QString &field, const QString &valu
     } else if (field == QLatin1String("dzl")) {
         l.dzl = positiveOrOne(value);
     } else if (field == QLatin1String("sl")) {
-        l.sl = positiveOrOne(value);
+        l.sl = typedQuantity(value, s);
         l.rksl = s.goodsReceipt ? 0 : l.sl;
     } else {
         return l;
@@ -125,6 +133,7 @@ LineValues pickerNewRow(double p, double q, const ReceiptSettings &s)
 {
     LineValues r;
     r.dj = r.taxdj = R(p, s.amountDecimals);
+    q = R(q, s.quantityDecimals);
     r.sl = q;
     r.dzl = 1;
     r.tax = 0;
@@ -149,7 +158,7 @@ LineValues pickerCellEdit(LineValues r, const QString &field, const QString &val
             r.dj = priceValue(value);
             r.taxdj = R(r.dj * (1 + r.tax / 100), A);
         } else if (field == QLatin1String("sl")) {
-            r.sl = positiveOrOne(value);
+            r.sl = typedQuantity(value, s);
         } else if (field == QLatin1String("taxdj")) {
             r.taxdj = priceValue(value);
             r.dj = R(r.taxdj / (1 + r.tax / 100), A);
@@ -201,7 +210,7 @@ void LineEditorModel::taxRule()
 
 void LineEditorModel::setQuantity(double v)
 {
-    m_sl = v;
+    m_sl = R(v, m_s.quantityDecimals);
     totalRule();
 }
 

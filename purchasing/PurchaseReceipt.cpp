@@ -30,6 +30,7 @@ ReceiptSettings currentReceiptSettings()
 {
     ReceiptSettings s;
     s.amountDecimals = AmountDecimals;
+    s.quantityDecimals = QtyDecimals;
     s.totalDecimalsOn = IsTrue(TotalDecimalsOn);
     s.totalDecimals = TotalDecimals.toInt();
     s.goodsReceipt = IsTrue(GoodsReceiptOn);

@@ -16,6 +16,7 @@ namespace purchasing {
 // (currentReceiptSettings()); tests set them directly.
 struct ReceiptSettings {
     int amountDecimals = 2;         // A: amounts and prices (cs_xsws)
+    int quantityDecimals = 2;       // quantities (cs_cbjs): a typed quantity is kept to them
     bool totalDecimalsOn = false;   // cs_zjews: totals have decimals of their own
     int totalDecimals = 2;          // cs_jews
     bool goodsReceipt = false;      // cs_sprk: goods come into physical stock by goods receipts

@@ -14,6 +14,7 @@ SlipSettings currentSlipSettings()
 {
     SlipSettings s;
     s.amountDecimals = AmountDecimals;
+    s.quantityDecimals = QtyDecimals;
     s.totalDecimalsOn = IsTrue(TotalDecimalsOn);
     bool ok = false;
     const int t = TotalDecimals.toInt(&ok);
@@ -102,6 +103,10 @@ const CellRule CellRules[] = {
          l.taxdj = R(l.dj * (1 + v / 100), s.amountDecimals);
      }},
     {"sl", true, false, [](SaleLine &l, double v, const SlipSettings &s) {
+         // Kept to the quantity decimals, so that the posting and its cancel move the stored value.
+         v = R(v, s.quantityDecimals);
+         if (v <= 0)
+             v = 1;
          l.sl = v;
          l.cksl = s.goodsIssue ? 0 : v;
          l.zcb = R(l.cbj * v, s.T());
@@ -171,6 +176,7 @@ SaleLine scannedAgain(SaleLine l, const SlipSettings &s)
 
 SaleLine basketRow(const Proposal &p, double q, const SlipSettings &s)
 {
+    q = R(q, s.quantityDecimals);
     if (q <= 0)
         q = 1;
     const double r = s.taxRate / 100;
@@ -258,7 +264,7 @@ void SaleLineEditor::typeTaxPrice(double taxdj)
 
 void SaleLineEditor::setQuantity(double sl)
 {
-    m_line.sl = sl;
+    m_line.sl = R(sl, m_s.quantityDecimals);
     totalRule();
 }
 
@@ -282,7 +288,7 @@ void SaleLineEditor::typeTotal(double zje)
 
 void SaleLineEditor::takeHistory(double dj, double sl)
 {
-    m_line.sl = sl;
+    m_line.sl = R(sl, m_s.quantityDecimals);
     setPrice(dj);
 }
 

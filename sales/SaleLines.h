@@ -13,6 +13,7 @@ namespace sales {
 // from the loaded settings (currentSlipSettings()); tests set them directly.
 struct SlipSettings {
     int amountDecimals = 2;          // A: prices and amounts (cs_xsws)
+    int quantityDecimals = 2;        // quantities (cs_cbjs): a typed quantity is kept to them
     bool totalDecimalsOn = false;    // cs_zjews
     int totalDecimals = 2;           // cs_jews
     bool goodsIssue = false;         // cs_spck: goods leave physical stock by goods issues

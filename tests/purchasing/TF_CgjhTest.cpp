@@ -592,3 +592,33 @@ TEST_F(CgjhWindowTest, PendingSupplierFilter)
     EXPECT_EQ(window->tGhsName->text(), QStringLiteral("全部供货商"));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 2);
 }
+
+// A quantity typed with more decimals than the quantity setting is stored rounded to it, so
+// the audit and its cancel move the same amount and the stock comes back to nothing.
+TEST_F(CgjhWindowTest, TypedQuantityIsKeptToTheQuantityDecimals)
+{
+    const int before = QtyDecimals;
+    QtyDecimals = 2;
+    scan(QStringLiteral("6902"));
+    const QString number = window->billNo();
+    auto *view = window->cxGridView->view();
+    ui::typeIntoCell(view, 0, QStringLiteral("jh_sl"), QStringLiteral("28.895"));
+    ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
+    ui::settle();
+    const auto line = db().one(QStringLiteral("select jh_sl, jh_rksl, jh_zje from jxc_jhsp where j_sn = ?"), {number});
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->num(QStringLiteral("jh_sl")), 28.9);
+    EXPECT_DOUBLE_EQ(line->num(QStringLiteral("jh_rksl")), 28.9);
+    EXPECT_DOUBLE_EQ(line->num(QStringLiteral("jh_zje")), 72.25); // 28.9 x 2.50
+
+    const QString saved = saveReceipt(db(), header(number, 72.25), settings()).billNo;
+    ASSERT_TRUE(auditReceipt(db(), saved, settings()).ok);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000002")), 28.9);
+    CancelAuditResult.clear();
+    CancelPurchaseAudit(db(), saved);
+    EXPECT_EQ(CancelAuditResult, QStringLiteral("ok"));
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000002")), 0);
+    EXPECT_DOUBLE_EQ(bookStock(QStringLiteral("10000002")), 0);
+    EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("10000002"), "g_kc"), 0);
+    QtyDecimals = before;
+}

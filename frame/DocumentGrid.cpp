@@ -2,6 +2,8 @@
 #include "frame/DocumentGrid.h"
 
 #include "database/DataModule.h"
+#include "database/Rounding.h"
+#include "platform/Messages.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -45,12 +47,27 @@ bool EditableLinesModel::setData(const QModelIndex &index, const QVariant &value
         return false;
     const qint64 id = rows.at(index.row()).integer(QStringLiteral("id"));
     const QString text = value.toString();
+    if (!TypedNumberFits(text)) {
+        // Refused before anything is written: the cell shows the stored value again.
+        Messages::info(NumberRefusedText());
+        return false;
+    }
     // The kind writes the edit to the database and reloads the grid; the model holds no copy.
     QMetaObject::invokeMethod(this, [this, id, key, text] { emit lineEdited(id, key, text); }, Qt::QueuedConnection);
     return true;
 }
 
 // ---------------------------------------------------------------------------------------
+
+bool TypedNumberFits(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    // Text that is no number at all is left to the field's own rule (empty gives its default).
+    return !ok || FitsNumericColumn(v);
+}
+
+QString NumberRefusedText() { return QStringLiteral("输入的数值无效或超出范围，请重新输入！"); }
 
 QLabel *StackGridWithFooter(QWidget *owner, QTableView *view)
 {

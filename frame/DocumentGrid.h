@@ -10,6 +10,12 @@
 
 class QLabel;
 
+// Whether a typed number can be kept: "inf", "nan" and values beyond the numeric columns
+// are refused by every cell and field where amounts, prices and quantities are typed.
+bool TypedNumberFits(const QString &text);
+// The message of such a refusal.
+QString NumberRefusedText();
+
 // Lays out a grid of rows with its footer line beneath (no margins) and gives the view
 // the frame's row height; returns the footer.
 QLabel *StackGridWithFooter(QWidget *owner, QTableView *view);

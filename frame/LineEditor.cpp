@@ -5,7 +5,9 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "frame/DocumentGrid.h"
 #include "frame/ListWindow.h"
+#include "platform/Messages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -95,6 +97,7 @@ LineEditor::LineEditor(const QString &caption, QWidget *parent) : MasterDialog(p
             takeQuote(quoteGrid->query()->current());
     });
     tsl->setText(QStringLiteral("1"));
+    numberFields = {tsl, tgpjjj, ttax, ttaxdj, tdzl, tzje};
 }
 
 void LineEditor::setFieldShown(QWidget *field, bool shown)
@@ -213,6 +216,14 @@ void LineEditor::setFieldCaption(QWidget *field, const QString &caption)
 
 void LineEditor::btnOKClick()
 {
+    // Every number field, shown or not: a total worked out from fitting inputs may not fit.
+    for (QLineEdit *e : numberFields)
+        if (!TypedNumberFits(e->text())) {
+            Messages::info(NumberRefusedText());
+            e->setFocus();
+            e->selectAll();
+            return;
+        }
     const auto line = confirmLine();
     if (!line)
         return;

@@ -29,6 +29,9 @@ public:
 
     QLabel *gsn, *gname, *ggname, *dwname, *colorname, *gsccs, *gbz, *gkc, *gscjj;
     QLineEdit *tsl, *tgpjjj, *ttax, *ttaxdj, *tdzl, *tzje, *tnote;
+    // The fields holding numbers, refused on confirmation when not finite or beyond the
+    // columns; a member adds its own.
+    QList<QLineEdit *> numberFields;
     QLabel *labDiscountHint; // "1为不打折,0.8为打8折"
     QTabWidget *cxPage;
     ListGrid *historyGrid, *quoteGrid;

@@ -42,6 +42,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget *parent) : LineEditor(QStringLiteral("商品�
     tlsj = new QLineEdit;
     tlsj->setReadOnly(true);
     tcbj = new QLineEdit;
+    numberFields << tcbj;
     lzhj = new QLabel;
     fields->addWidget(captioned(QStringLiteral("折后单价："), lzhj), 4, 0, 1, 2);
     fields->addWidget(captioned(QStringLiteral("零售价："), tlsj), 4, 2, 1, 2);

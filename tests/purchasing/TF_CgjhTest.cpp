@@ -21,6 +21,8 @@
 #include "purchasing/TF_Cgjh_Add.h"
 #include "purchasing/TF_Cgjh_Sele.h"
 
+#include <cctype>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -622,3 +624,82 @@ TEST_F(CgjhWindowTest, TypedQuantityIsKeptToTheQuantityDecimals)
     EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("10000002"), "g_kc"), 0);
     QtyDecimals = before;
 }
+
+namespace {
+
+// A value that is not a finite number or does not fit the columns, typed into a grid cell
+// (then left) or a line editor field (then confirmed), is refused and nothing is stored.
+struct RefusedNumberCase {
+    const char *place; // "grid:<column>" or "editor:<field>"
+    const char *typed;
+};
+
+class CgjhRefusedNumberTest : public CgjhWindowTest, public ::testing::WithParamInterface<RefusedNumberCase> {};
+
+std::string refusedName(const char *place, const char *typed)
+{
+    std::string n;
+    for (const char *p : {place, "_", typed})
+        for (; *p; ++p)
+            n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+}
+
+} // namespace
+
+TEST_P(CgjhRefusedNumberTest, RefusedWithAMessageAndNothingStored)
+{
+    const RefusedNumberCase c = GetParam();
+    const QString place = QString::fromLatin1(c.place);
+    const QString typed = QString::fromLatin1(c.typed);
+    scan(QStringLiteral("6901"));
+    const QString number = window->billNo();
+    const QString lineSql = QStringLiteral("select jh_dj, jh_sl, jh_tax, jh_taxdj, jh_dzl, jh_zje from jxc_jhsp where j_sn = ?");
+    const auto before = db().one(lineSql, {number});
+    ASSERT_TRUE(before);
+
+    if (place.startsWith(QStringLiteral("grid:"))) {
+        auto *view = window->cxGridView->view();
+        ui::typeIntoCell(view, 0, place.mid(5), typed);
+        ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
+        ui::settle();
+    } else {
+        bool refusedOpen = false;
+        const QString field = place.mid(7);
+        ui::onNextDialog([&](QDialog *d) {
+            auto *editor = qobject_cast<TF_Cgjh_Sele *>(d);
+            if (!editor)
+                return d->reject();
+            QLineEdit *e = field == QLatin1String("tgpjjj") ? editor->tgpjjj
+                           : field == QLatin1String("ttax") ? editor->ttax
+                           : field == QLatin1String("ttaxdj") ? editor->ttaxdj
+                                                             : editor->tdzl;
+            e->selectAll();
+            ui::typeText(e, typed);
+            ui::pressKey(editor, Qt::Key_F5);
+            refusedOpen = editor->isVisible();
+            editor->reject();
+        });
+        ui::clickRow(window->cxGridView->view(), 0);
+        QTest::mouseClick(window->btnModi, Qt::LeftButton);
+        ui::settle();
+        EXPECT_TRUE(refusedOpen);
+    }
+
+    EXPECT_TRUE(messages().contains(QStringLiteral("输入的数值无效或超出范围，请重新输入！")));
+    const auto after = db().one(lineSql, {number});
+    ASSERT_TRUE(after);
+    for (const char *column : {"jh_dj", "jh_sl", "jh_tax", "jh_taxdj", "jh_dzl", "jh_zje"})
+        EXPECT_DOUBLE_EQ(after->num(QString::fromLatin1(column)), before->num(QString::fromLatin1(column))) << column;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CgjhRefusedNumberTest,
+    ::testing::Values(RefusedNumberCase{"grid:jh_sl", "inf"}, RefusedNumberCase{"grid:jh_sl", "nan"},
+                      RefusedNumberCase{"grid:jh_sl", "1e300"}, RefusedNumberCase{"grid:jh_dj", "inf"},
+                      RefusedNumberCase{"grid:jh_dj", "-inf"}, RefusedNumberCase{"grid:jh_dj", "1e300"},
+                      RefusedNumberCase{"editor:tgpjjj", "inf"}, RefusedNumberCase{"editor:tgpjjj", "1e300"},
+                      RefusedNumberCase{"editor:ttax", "nan"}, RefusedNumberCase{"editor:ttax", "1e300"},
+                      RefusedNumberCase{"editor:ttaxdj", "inf"}, RefusedNumberCase{"editor:tdzl", "nan"},
+                      RefusedNumberCase{"editor:tdzl", "1e300"}),
+    [](const ::testing::TestParamInfo<RefusedNumberCase> &info) { return refusedName(info.param.place, info.param.typed); });

@@ -11,12 +11,15 @@
 #include "masterdata/SalespersonData.h"
 #include "masterdata/TF_Dept.h"
 #include "masterdata/TF_Ywygl.h"
+#include "platform/AppHome.h"
 #include "platform/ReportPreview.h"
 #include "platform/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,6 +173,10 @@ TEST_F(SalespersonTest, ViewingADocumentOffersThePrintStyleForSlipsOnlyWhenSetAn
         return d;
     });
     ChooseSalePrintStyle = QStringLiteral("1");
+    QDir().mkpath(AppHome::path(QStringLiteral("report")));
+    for (const char *t : {"spxs.json", "cgjh.json", "cgth.json"})
+        QFile::copy(sourcePath(QStringLiteral("resources/report/") + QString::fromLatin1(t)),
+                    AppHome::path(QStringLiteral("report/") + QString::fromLatin1(t)));
     TF_Ywygl w;
     w.show();
     choose(w, QStringLiteral("WW"));
@@ -193,7 +200,7 @@ TEST_F(SalespersonTest, ViewingADocumentOffersThePrintStyleForSlipsOnlyWhenSetAn
     EXPECT_TRUE(ui::pickContextMenuEntry(w.documents()->view(), 2, QStringLiteral("查看单据(Z)")));
     ui::settle();
     EXPECT_EQ(styles, QStringList{QStringLiteral("spxs")});
-    EXPECT_GE(pages, 1);
+    EXPECT_GE(pages, 1) << messages().join(QLatin1Char('|')).toStdString();
     // A return previews at once; the purchase style is not asked for while cs_cs011 is off.
     pages = 0;
     previewNext();

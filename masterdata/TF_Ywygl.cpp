@@ -173,8 +173,10 @@ QWidget *TF_Ywygl::buildDocumentsTab()
     cxGrid12->setFooter(QStringLiteral("sl"), sumFooter(QStringLiteral("sl"), true));
     cxGrid12->setFooter(QStringLiteral("je"), sumFooter(QStringLiteral("je")));
     cxGrid12->setFooter(QStringLiteral("taxje"), sumFooter(QStringLiteral("taxje")));
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
+    const QVector<int> widths{100, 80, 80, 80, 60, 70};
+    for (int i = 0; i < widths.size(); ++i)
+        cxGrid11->view()->setColumnWidth(i, widths.at(i));
+    split->setSizes({520, 560});
 
     // A click or a move by the keys shows the lines of the document.
     connect(cxGrid11->query(), &SharedQuery::currentChanged, this, [this] { cxGrid11ViewCellClick(); });

@@ -91,9 +91,9 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
     auto *importMenu = new QMenu(btnOtherImport);
     actImportDj = importMenu->addAction(QStringLiteral("导入商品单价(&Y)"), this, &TF_Spxxgl::btnImportDjClick);
     actImportDw = importMenu->addAction(QStringLiteral("导入辅助单位(&X)"),
-                                        this, [this] { WindowRegistry::showModal(QStringLiteral("Spxxgl_ImportDw"), this); });
+                                        this, [this] { WindowRegistry::showModal(QStringLiteral("Spxxgl_ImportFzdw"), this); });
     actImportHw = importMenu->addAction(QStringLiteral("导入商品库位(&Z)"),
-                                        this, [this] { WindowRegistry::showModal(QStringLiteral("Spxxgl_ImportHw"), this); });
+                                        this, [this] { WindowRegistry::showModal(QStringLiteral("Spxxgl_ImportKw"), this); });
     btnOtherImport->setMenu(importMenu);
     tools->addWidget(btnOtherImport);
     tools->addStretch();

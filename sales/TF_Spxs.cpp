@@ -230,6 +230,8 @@ void TF_Spxs::FormActivate()
     EditFlag.clear();
     refillHeaderCombos(comUser, comJsfs, QStringLiteral("xs"), comCk);
     activateFrame(billDate());
+    // "添加(F8)" enrols a member once the enrolment window exists.
+    RzPanelGhs->setEditable(WindowRegistry::hasWindow(QStringLiteral("Hygl_Add")));
     chkZj->setChecked(false);
     chkZj->setVisible(IsTrue(GoodsIssueOn));
     for (QWidget *w : std::initializer_list<QWidget *>{labFp, tfpno, tfpje})

@@ -159,12 +159,6 @@ QWidget *TF_Ywygl::buildDocumentsTab()
 {
     auto *split = new QSplitter(this);
     cxGrid11 = new ListGrid(F_DataModule->query(QStringLiteral("Q_Ywygl1")), split);
-    cxGrid11->setColumns({{QStringLiteral("djh"), QStringLiteral("单据号")},
-                          {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-                          {QStringLiteral("yfje"), QStringLiteral("应付金额"), 2},
-                          {QStringLiteral("sfje"), QStringLiteral("实付金额"), 2},
-                          {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                          {QStringLiteral("zflx"), QStringLiteral("单据类型")}});
     cxGrid11->setFooter(QStringLiteral("djh"), countFooter());
     cxGrid11->setFooter(QStringLiteral("yfje"), sumFooter(QStringLiteral("yfje")));
     cxGrid11->setFooter(QStringLiteral("sfje"), sumFooter(QStringLiteral("sfje")));
@@ -173,9 +167,6 @@ QWidget *TF_Ywygl::buildDocumentsTab()
     cxGrid12->setFooter(QStringLiteral("sl"), sumFooter(QStringLiteral("sl"), true));
     cxGrid12->setFooter(QStringLiteral("je"), sumFooter(QStringLiteral("je")));
     cxGrid12->setFooter(QStringLiteral("taxje"), sumFooter(QStringLiteral("taxje")));
-    const QVector<int> widths{100, 80, 80, 80, 60, 70};
-    for (int i = 0; i < widths.size(); ++i)
-        cxGrid11->view()->setColumnWidth(i, widths.at(i));
     split->setSizes({520, 560});
 
     // A click or a move by the keys shows the lines of the document.
@@ -263,6 +254,13 @@ void TF_Ywygl::FormActivate()
     m_salesStats->setVisible(WindowRegistry::hasWindow(SalesStatsWindow));
     btnYwyyj->setVisible(m_purchaseStats->isVisible() || m_salesStats->isVisible());
 
+    // Amounts at the decimals of the settings loaded.
+    cxGrid11->setColumns({{QStringLiteral("djh"), QStringLiteral("单据号")},
+                          {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+                          {QStringLiteral("yfje"), QStringLiteral("应付金额"), AmountDecimals},
+                          {QStringLiteral("sfje"), QStringLiteral("实付金额"), AmountDecimals},
+                          {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                          {QStringLiteral("zflx"), QStringLiteral("单据类型")}});
     // Prices and tax columns by the rights and the tax setting.
     const bool prices = RightSeeCost && RightSeeSalePrice;
     const bool tax = prices && CanSeePrice(TaxOn, QStringLiteral("all"));
@@ -277,7 +275,11 @@ void TF_Ywygl::FormActivate()
                           {QStringLiteral("taxje"), QStringLiteral("税额"), AmountDecimals, tax},
                           {QStringLiteral("zje"), QStringLiteral("总金额"), AmountDecimals, prices}});
     cxGrid12->view()->horizontalHeader()->setSectionResizeMode(tax ? QHeaderView::Interactive : QHeaderView::Stretch);
+    const QVector<int> widths{100, 80, 80, 80, 60, 70};
+    for (int i = 0; i < widths.size(); ++i)
+        cxGrid11->view()->setColumnWidth(i, widths.at(i));
 
+    cxGridYwy->clearFilter();
     openStatement(cxGridYwy->query(), salesperson::staffStatement());
     chooseSalesperson();
 }

@@ -327,6 +327,10 @@ TEST_F(SalespersonTest, PerformanceItemsAppearOnlyWithTheirStatisticsAndStaffLis
     QTest::mouseClick(w.btnYwygl, Qt::LeftButton);
     EXPECT_TRUE(Messages::lastText().startsWith(QStringLiteral("您没有权限进行员工设置")));
     EXPECT_EQ(WindowRegistry::existing(QStringLiteral("User")), nullptr);
+    // The main window's "业务员管理" asks for its own right; the department dialog needs none.
+    EXPECT_FALSE(WindowRegistry::showModal(QStringLiteral("Ywygl")));
+    EXPECT_TRUE(Messages::lastText().startsWith(QStringLiteral("您没有权限进行业务员管理")));
+    EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Dept")));
     WindowRegistry::clear(); // the stand-in statistics window goes
 }
 

@@ -258,6 +258,8 @@ TEST_F(SalespersonTest, LogEntriesAreAddedChangedDeletedAndRefusedWhenEmpty)
     EXPECT_EQ(w.logGrid()->cellText(0, 0), QStringLiteral("2026-03-01"));
     EXPECT_EQ(db().text(QStringLiteral("select u_sn from jxc_ywyrz")), QStringLiteral("100002"));
     EXPECT_EQ(w.logGrid()->footerText(QStringLiteral("rz_rq")), QStringLiteral("记录数：1"));
+    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        w.grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/TF_Ywygl_log.png"));
 
     ui::clickRow(w.logGrid()->view(), 0);
     ui::onNextDialog([](QDialog *d) {

@@ -360,3 +360,51 @@ TEST_F(SpxsWindowTest, WithoutAWarehouseNoGoodsCanBePicked)
     EXPECT_FALSE(dialog);
     EXPECT_EQ(Messages::lastText(), QStringLiteral("请添加仓库信息！"));
 }
+
+TEST_F(SpxsWindowTest, TheBarcodePaymentTakesOnlyAConfirmedAmount)
+{
+    MobilePayOn = QStringLiteral("1");
+    MerchantId = QStringLiteral("m1");
+    MerchantKey = QStringLiteral("k1");
+    window->FormActivate();
+    EXPECT_TRUE(window->btnWxsk->isHidden()); // no payment window yet
+    bool accept = false;
+    WindowRegistry::registerWindow(QStringLiteral("Wxfk"), [](QWidget *parent) { return new QDialog(parent); });
+    window->FormActivate();
+    ASSERT_FALSE(window->btnWxsk->isHidden());
+    ui::pressKey(window.get(), Qt::Key_F6);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("单据中没有业务发生，不能收款！"));
+    scan(QStringLiteral("6901"));
+    for (bool confirmed : {false, true}) {
+        accept = confirmed;
+        ui::onNextDialog([&](QDialog *d) {
+            EXPECT_EQ(PayBillNo, window->billNo());
+            EXPECT_EQ(PayAmount, QStringLiteral("10.00")); // the walk-in customer pays the full price
+            PayAmount = QStringLiteral("5");
+            accept ? d->accept() : d->reject();
+        });
+        ui::pressKey(window.get(), Qt::Key_F6);
+        EXPECT_EQ(window->tssje->text(), confirmed ? QStringLiteral("5") : QStringLiteral("10.00"));
+        EXPECT_TRUE(PayAmount.isEmpty());
+        window->tssje->setText(QStringLiteral("10.00"));
+    }
+}
+
+TEST_F(SpxsWindowTest, AuditingAllLeavesARefusedSlipPendingAndAuditsTheOthers)
+{
+    QStringList numbers;
+    for (double pencils : {5.0, 500.0}) {
+        const QString n = newNumber();
+        key(n, QStringLiteral("10000001"), pencils, 9, 6);
+        numbers << saveSlip(db(), header(n, pencils * 9), settings()).number;
+    }
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 2);
+    window->btnCheckAll->click();
+    ui::settle();
+    EXPECT_EQ(count(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh = ?"), {numbers[0]}), 1);
+    EXPECT_EQ(count(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh = ?"), {numbers[1]}), 0);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“10000001”：不能销售！"));
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(window->currentPendingNumber(), numbers[1]);
+}

@@ -592,3 +592,18 @@ TEST_F(CgjhWindowTest, PendingSupplierFilter)
     EXPECT_EQ(window->tGhsName->text(), QStringLiteral("全部供货商"));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 2);
 }
+
+// The handler's and remark's "…" buttons are there while their fields have the focus.
+TEST_F(CgjhWindowTest, PickerButtonsShowWithTheirFields)
+{
+    QApplication::setActiveWindow(window.get());
+    EXPECT_TRUE(window->btnUser->isHidden());
+    window->comUser->setFocus();
+    ui::settle();
+    EXPECT_FALSE(window->btnUser->isHidden());
+    EXPECT_TRUE(window->btnNote->isHidden());
+    window->tnote->setFocus();
+    ui::settle();
+    EXPECT_TRUE(window->btnUser->isHidden());
+    EXPECT_FALSE(window->btnNote->isHidden());
+}

@@ -236,6 +236,7 @@ void DocumentWindow::buildPendingTab()
         RzPanel_Ghs2->openFiltered({});
         RzPanel_Ghs2->move(mapFromGlobal(tGhsName->mapToGlobal(QPoint(0, tGhsName->height()))));
     });
+    pendingPartner->setFixedWidth(28);
     search->addWidget(pendingPartner);
     for (QWidget *w : std::initializer_list<QWidget *>{partnerLabel, tGhsName, pendingPartner})
         w->setVisible(!p.table.isEmpty());

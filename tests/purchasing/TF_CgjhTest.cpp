@@ -154,6 +154,7 @@ TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
     EXPECT_EQ(window->currentPendingNumber(), number);
     EXPECT_EQ(window->cxGrid3View->rowCount(), 3);
     EXPECT_EQ(window->labPendingPartner->text(), QStringLiteral("普通供货商"));
+    window->grab().save(buildPath(QStringLiteral("cgjh-pending.png")));
     EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 0);
 

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QHeaderView>
 #include <QTest>
 
 using namespace purchasing;
@@ -607,4 +608,29 @@ TEST_F(CgjhWindowTest, PickerButtonsShowWithTheirFields)
     ui::settle();
     EXPECT_TRUE(window->btnUser->isHidden());
     EXPECT_FALSE(window->btnNote->isHidden());
+}
+
+// A click on a goods list's column header sorts the list by it; a second click turns it.
+TEST_F(CgjhWindowTest, PickerSortsByTheClickedColumn)
+{
+    QStringList firsts;
+    ui::onNextDialog([&firsts](QDialog *d) {
+        auto *picker = qobject_cast<TF_Cgjh_Add *>(d);
+        if (!picker)
+            return d->reject();
+        auto *view = picker->goodsList->view();
+        auto first = [picker] { return picker->goodsList->model()->rowAt(0).text(QStringLiteral("g_sn")); };
+        firsts << first();
+        const int column = 1; // "商品名称"
+        auto *header = view->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        firsts << first();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        firsts << first();
+        d->reject();
+    });
+    ui::pressKey(window.get(), Qt::Key_F2);
+    // Bought most first (the pencils), then by name: 尺子, 橡皮, 铅笔 and back.
+    EXPECT_EQ(firsts, (QStringList{QStringLiteral("10000001"), QStringLiteral("10000003"), QStringLiteral("10000001")}));
 }

@@ -111,13 +111,20 @@ QString firstNumericGoodsCode(Database &db, const QString &prefix, const QString
 {
     Params params{likePrefix(prefix)};
     params += extra;
-    const Rows rows = db.query(QStringLiteral("select g_sn from jxc_goods where g_sn like ? escape '\\'") + condition
-                                   + QStringLiteral(" order by ") + order,
-                               params);
-    for (const Row &r : rows)
-        if (allDigits(r.text(0)))
-            return r.text(0);
-    return {};
+    // Read in pages: the first code is nearly always numeric, and a category may hold many.
+    constexpr int Page = 64;
+    const QString sql = QStringLiteral("select g_sn from jxc_goods where g_sn like ? escape '\\'") + condition +
+                        QStringLiteral(" order by ") + order + QStringLiteral(" limit ? offset ?");
+    for (int offset = 0;; offset += Page) {
+        Params paged = params;
+        paged << Page << offset;
+        const Rows rows = db.query(sql, paged);
+        for (const Row &r : rows)
+            if (allDigits(r.text(0)))
+                return r.text(0);
+        if (rows.size() < Page)
+            return {};
+    }
 }
 
 QString nextGoodsCode(Database &db, const QString &categoryCode)

@@ -11,7 +11,9 @@ function(storlane_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  if(TARGET platform AND NOT name STREQUAL "platform")
+  # The precompiled Qt headers of platform serve every library built on it; a library
+  # that links nothing yet has no Qt to precompile.
+  if(STORLANE_PCH AND ARG_DEPS AND NOT name STREQUAL "platform")
     target_precompile_headers(${name} REUSE_FROM platform)
   endif()
 endfunction()
@@ -28,9 +30,11 @@ function(storlane_tests folder)
   add_executable(${exe} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp ${CMAKE_SOURCE_DIR}/tests/support/TestSupport.cpp)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test)
-  target_precompile_headers(${exe} REUSE_FROM platform)
+  if(STORLANE_PCH)
+    target_precompile_headers(${exe} REUSE_FROM platform)
+  endif()
   gtest_discover_tests(${exe}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    PROPERTIES TIMEOUT ${STORLANE_TEST_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   target_compile_definitions(${exe} PRIVATE STORLANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" STORLANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endfunction()

@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Kccx, WarehouseDoorTest,
                                            DoorCase{"img_Menu5_Cangku", "rcgl:10", "Kccx"},
                                            DoorCase{"btn_Menu1_Right1", "qtcz:1", "Spxxgl"},
                                            DoorCase{"btn_Xsfx", "tjgl:9", "Yyfx"},
-                                           DoorCase{"btn_Poslsz", "tjgl:13", "Posxs_Lsz"}));
+                                           DoorCase{"btn_Poslsz", "tjgl:13", "Posxs_Lsz"}),
+                         [](const auto &info) { return caseName({info.param.control}); });
 
 TEST_F(MainFormTest, SupplierAccountsGetTheirCaptionAndFreedWindowsAreMadeAgain)
 {

@@ -3,8 +3,8 @@
 
 #include "common/Pinyin.h"
 #include "common/Session.h"
-#include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/SqlName.h"
 
 #include <QDate>
 

@@ -55,6 +55,3 @@ void StartShiftRecord(Database &db);
 QString CheckBeforeCancel(const QString &billNo, const QString &dateText);
 QString CheckBeforeCancel2(const QString &billNo);
 
-// A table or column name for SQL text: letters, digits and "_" only, else throws.
-// Names come from our constants; this keeps a slip from becoming SQL.
-QString SqlName(const QString &name);

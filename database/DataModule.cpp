@@ -1,9 +1,10 @@
 // Data module: connections, shared queries and the program-wide error handler.
 #include "database/DataModule.h"
 
-#include "database/DbAccess.h"
 #include "platform/AppHome.h"
+#include "platform/AppSettings.h"
 #include "platform/Messages.h"
+#include "platform/SafePath.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -82,7 +83,18 @@ void TF_DataModule::DataModuleCreate()
         if (!(perms & QFileDevice::WriteOwner))
             QFile::setPermissions(path, perms | QFileDevice::WriteOwner); // failure shows on open
     }
-    ConnectDatabase(QStringLiteral("jxc.mdb"));
+    connectMain(QStringLiteral("jxc.mdb"));
+}
+
+void TF_DataModule::connectMain(const QString &fileName)
+{
+    const QString folder = AppHome::path(QStringLiteral("data"));
+    const auto path = SafePath::child(folder, fileName);
+    if (!path)
+        throw DatabaseError(QStringLiteral("数据库文件名不合法：") + fileName, fileName);
+    // The password setting must exist (account sets share it); SQLite itself has none.
+    (void)AppSettings::databasePassword();
+    openMain(*path);
 }
 
 void TF_DataModule::setTerminate(std::function<void()> terminate) { terminateHook() = std::move(terminate); }

@@ -2,6 +2,7 @@
 #include "masterdata/MasterDialog.h"
 
 #include "common/SystemParams.h"
+#include "platform/Icons.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +52,7 @@ void MasterDialog::applyFontSize()
 QPushButton *MasterDialog::makeButton(const QString &text, std::function<void()> action)
 {
     auto *b = new QPushButton(text, this);
+    b->setIcon(Icons::command(text));
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [action] { action(); });
     return b;

@@ -1,11 +1,14 @@
 // Application object with the program-wide error handler.
 #include "platform/Application.h"
 
+#include "platform/Icons.h"
 #include "platform/Messages.h"
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <exception>
 
 namespace {
@@ -50,4 +53,24 @@ void prepareApplicationLook()
         }
     }
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    loadQtTranslations();
+    Icons::useTheme();
+}
+
+bool loadQtTranslations()
+{
+    // Qt's own texts (file and print dialogs, the edit menu of every text box) in Chinese;
+    // qtbase holds them all for the modules the programs use.
+    static QTranslator *qtTexts = nullptr;
+    if (qtTexts)
+        return true;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    qtTexts = translator;
+    return true;
 }

@@ -15,6 +15,8 @@ public:
     static void reportError(const QString &message);
 };
 
-// Sets the fonts, the Chinese texts of the standard buttons and the process-wide
-// formats shared by both programs.
+// Sets the fonts, the Chinese texts of the standard buttons, Qt's own Chinese texts, the
+// icon theme and the process-wide formats shared by both programs.
 void prepareApplicationLook();
+// Installs Qt's own Chinese translations (qtbase_zh_CN); false when they are not installed.
+bool loadQtTranslations();

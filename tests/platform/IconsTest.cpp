@@ -3,7 +3,6 @@
 
 #include "TestSupport.h"
 
-
 struct CommandCase {
     const char *caption;
     const char *iconName;

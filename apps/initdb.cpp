@@ -1,6 +1,9 @@
-// Creates data/jxc.mdb with every table and its seed rows when it is missing.
+// Creates data/jxc.mdb with every table and its seed rows when it is missing. A file
+// that exists is only looked at: the tool says whether it is a database of ours, and
+// changes nothing (exit 0 when it is ours, 2 when it is not).
 // Usage: storlane-initdb [home folder]   (default: STORLANE_HOME or the current folder)
 #include "database/DataModule.h"
+#include "database/DatabaseFile.h"
 #include "database/EditionParams.h"
 #include "database/Schema.h"
 #include "common/PrintPrep.h"
@@ -10,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -21,9 +25,15 @@ int main(int argc, char **argv)
         AppHome::setDir(QDir::currentPath());
     const QString path = AppHome::path(QStringLiteral("data/jxc.mdb"));
     (void)AppSettings::databasePassword();
-    if (QFile::exists(path)) {
-        std::printf("%s exists\n", qPrintable(path));
-        return 0;
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+        const DatabaseFileCheck check = CheckDatabaseFile(path);
+        if (check.ours()) {
+            std::printf("%s\n", qPrintable(QStringLiteral("数据库已存在，是本系统的数据库，未做任何修改：") + path));
+            return 0;
+        }
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QStringLiteral("数据库文件已存在，但不是本系统可用的数据库，未做任何修改。") + check.reason));
+        return 2;
     }
     try {
         InitEditionParams();

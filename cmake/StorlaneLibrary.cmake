@@ -19,22 +19,32 @@ function(storlane_library name)
 endfunction()
 
 # One test program per folder of tests/; every test carries a timeout so a
-# forgotten modal dialog cannot hang the run.
+# forgotten modal dialog cannot hang the run. SCREEN WxH gives the offscreen platform one
+# screen of that size (the default is 800x600), for tests of window sizes.
 function(storlane_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCREEN" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
   endif()
   set(exe test_${folder})
-  add_executable(${exe} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp ${CMAKE_SOURCE_DIR}/tests/support/TestSupport.cpp)
+  add_executable(${exe} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp ${CMAKE_SOURCE_DIR}/tests/support/TestSupport.cpp ${CMAKE_SOURCE_DIR}/tests/support/UiDriver.cpp)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test)
   if(STORLANE_PCH)
     target_precompile_headers(${exe} REUSE_FROM platform)
   endif()
+  set(platform offscreen)
+  if(ARG_SCREEN)
+    string(REPLACE "x" ";" size ${ARG_SCREEN})
+    list(GET size 0 width)
+    list(GET size 1 height)
+    set(config ${CMAKE_CURRENT_BINARY_DIR}/screen-${ARG_SCREEN}.json)
+    file(WRITE ${config} "{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96}]}\n")
+    set(platform "offscreen:configfile=${config}")
+  endif()
   gtest_discover_tests(${exe}
     DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT ${STORLANE_TEST_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    PROPERTIES TIMEOUT ${STORLANE_TEST_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=${platform})
   target_compile_definitions(${exe} PRIVATE STORLANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" STORLANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endfunction()

@@ -6,6 +6,7 @@
 #include "common/Combos.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
+#include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/Database.h"
@@ -15,6 +16,11 @@
 
 qint64 AddAccountRow(Database &db, const AccountRow &row)
 {
+    const QString what = QStringLiteral("单据") + row.billNo + QStringLiteral("的");
+    RequireFits(row.due, what + QStringLiteral("应收应付金额"));
+    RequireFits(row.paid, what + QStringLiteral("实收实付金额"));
+    RequireFits(row.opening, what + QStringLiteral("期初金额"));
+    RequireFits(row.discount, what + QStringLiteral("优惠金额"));
     return db.insert(QStringLiteral("jxc_ysyfk"), {{"k_ghskh", row.partnerSn},
                                                    {"a_name", row.operatorName},
                                                    {"u_sn", row.handlerSn},
@@ -149,19 +155,27 @@ void postSettlement(Database &db, const QString &billNo, const SettlementSide &s
 
         // The write-off shows in the goods ledger as a round-off of the discount goods;
         // it moves no stock, so no re-run follows.
-        db.insert(QStringLiteral("jxc_goodslist"),
-                  {{"gl_flag", side.ledgerFlag}, {"gl_djh", M}, {"gl_kdrq", D}, {"g_sn", DiscountGoodsSn},
-                   {"g_name", QStringLiteral("优惠商品")}, {"g_jm", QStringLiteral("YHSP")}, {"dw_name", QString()},
-                   {"gl_dj", 0.0}, {"gl_sl", 0.0}, {"gl_zje", -roundOff}, {"gl_je", -roundOff},
-                   {"gl_lr", side.collection ? -roundOff : 0.0}, {"gl_dzl", 1.0}, {"u_name", handlerName},
-                   {"a_name", main.operatorName}, {"ck_sn", GetDefaultWarehouseSn(db)},
-                   {"ck_name", GetDefaultWarehouseName(db)}, {"ghs_sn", partner}, {"ghs_name", partnerName},
-                   {"gg_name", QString()}, {"color_name", QString()}, {"gl_sysl", 0.0}, {"gl_dqkc", 0.0},
-                   {"gl_kc", 0.0}, {"gl_pjjj", 0.0}, {"gl_kczje", 0.0}, {"gl_sqsl", 0.0}, {"gl_sqje", 0.0},
-                   {"gl_tax", 0.0}, {"gl_taxdj", 0.0}, {"gl_taxje", 0.0}, {"gl_lsj", 0.0}, {"gl_cbj", 0.0},
-                   {"gl_zcb", 0.0}, {"gl_qxsl", 0.0}, {"gl_fdmc", QString()}, {"gl_bz", QString()},
-                   {"gl_checker", main.operatorName}, {"gl_chkrq", T}, {"gl_note", off.note}, {"id2", offId},
-                   {"gl_djh2", billNo}});
+        LedgerEntry e;
+        e.flag = side.ledgerFlag;
+        e.billNo = M;
+        e.date = D;
+        e.goodsSn = DiscountGoodsSn;
+        e.goodsName = QStringLiteral("优惠商品");
+        e.pinyin = QStringLiteral("YHSP");
+        e.grossAmount = e.amount = -roundOff;
+        e.profit = side.collection ? -roundOff : 0.0;
+        e.handler = handlerName;
+        e.operatorName = main.operatorName;
+        e.warehouseSn = GetDefaultWarehouseSn(db);
+        e.warehouseName = GetDefaultWarehouseName(db);
+        e.partnerSn = partner;
+        e.partnerName = partnerName;
+        e.checker = main.operatorName;
+        e.checkDate = T;
+        e.note = off.note;
+        e.lineId = offId;
+        e.linkedBillNo = billNo;
+        AddLedgerEntry(db, e);
     }
 
     RecalcBalances(db, partner, side.type, D);

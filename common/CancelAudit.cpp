@@ -81,6 +81,19 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
                        QStringLiteral("请在商品出库单中删除该单据的所有信息，") + lineBreak + QStringLiteral("然后再取消审核！"));
         return std::nullopt;
     }
+    if ((&k == &CJ || &k == &XT) && FifoCostingOn()) {
+        // Its layers go with the cancel; what a later document took from them would then
+        // point at nothing, and a re-audit would bring the layers back whole.
+        const QString taker = db.text(QStringLiteral("select gl_djh from jxc_cklist where gl_djh2 = ? and gl_djh <> ? "
+                                                     "order by id limit 1"),
+                                      {billNo, billNo});
+        if (!taker.isEmpty()) {
+            Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("的商品已按先进先出法由单据") + taker +
+                           QStringLiteral("出库，不能取消审核！") + lineBreak + QStringLiteral("请先取消审核单据") + taker +
+                           QStringLiteral("，") + lineBreak + QStringLiteral("然后再取消审核！"));
+            return std::nullopt;
+        }
+    }
     const auto head = auditedHeader(db, k, billNo);
     if (!head)
         return std::nullopt;
@@ -146,12 +159,10 @@ void deleteWaitingCopy(Database &db, const Kind &k, const QString &billNo)
             {billNo});
 }
 
-void subtractFromStock(Database &db, const QString &goods, const QString &warehouse, double physical, double book)
+void subtractFromStock(Database &db, const QString &goods, const QString &warehouse, double physical, double book,
+                       double sold = 0)
 {
-    const int qd = LedgerQtyDecimals();
-    db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) - ?, ?), kc_zsl = R(coalesce(kc_zsl, 0) - ?, ?) "
-                           "where g_sn = ? and ck_sn = ?"),
-            {physical, qd, book, qd, goods, warehouse});
+    AddToStockRow(db, goods, warehouse, -physical, -book, 0, -sold);
 }
 
 void addToGoods(Database &db, const QString &goods, double qty, const QString &counter = {}, int counterStep = 0)
@@ -210,6 +221,16 @@ void reverseMoney(Database &db, const QString &billNo, const QString &partner, c
                                      {partner, type, billNo, billNo});
     if (!earliest.isEmpty() && earliest.left(10) < from)
         from = earliest.left(10);
+    // A payment or collection deleted with the document takes its round-off along: the
+    // round-off's account row (gl_djh2 = the payment) and its discount-goods ledger row.
+    for (const QString &n : numbers) {
+        if (n == billNo)
+            continue;
+        db.exec(QStringLiteral("delete from jxc_goodslist where g_sn = ? and gl_djh2 = ? and gl_djh in "
+                               "(select gl_djh from jxc_ysyfk where gl_djh2 = ?)"),
+                {DiscountGoodsSn, n, n});
+        db.exec(QStringLiteral("delete from jxc_ysyfk where gl_djh2 = ?"), {n});
+    }
     db.exec(QStringLiteral("delete from jxc_ysyfk where gl_djh = ? or gl_djh2 = ?"), {billNo, billNo});
     RecalcBalances(db, partner, type, from);
     db.exec(QStringLiteral("delete from jxc_ysyfk_dj where gl_djh = ? or gl_djh2 = ?"), {billNo, billNo});
@@ -320,7 +341,7 @@ void CancelPurchaseAudit(Database &db, const QString &billNo)
                                                     "and l.g_sn = s.g_sn where s.gl_djh = ? and s.g_sn <> ? order by s.id"),
                                      {billNo, DiscountGoodsSn})) {
             const QString goods = r.text(QStringLiteral("g_sn"));
-            const double received = r.num(QStringLiteral("rksl"));
+            const double received = R(r.num(QStringLiteral("rksl")), LedgerQtyDecimals()); // as the posting rounded it
             subtractFromStock(db, goods, warehouse, received, r.num(QStringLiteral("gl_sl")));
             RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("1"));
             addToGoods(db, goods, -received, QStringLiteral("g_cgpl"), -1);
@@ -378,11 +399,9 @@ void CancelSaleAudit(Database &db, const QString &billNo)
                                      {billNo, DiscountGoodsSn})) {
             const QString goods = r.text(QStringLiteral("g_sn"));
             const double qty = r.num(QStringLiteral("gl_sl"));
-            const double issued = r.num(QStringLiteral("cksl"));
+            const double issued = R(r.num(QStringLiteral("cksl")), qd); // as the posting rounded it
             addToGoods(db, goods, issued, QStringLiteral("g_xspl"), -1);
-            db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), "
-                                   "kc_xssl = R(coalesce(kc_xssl, 0) - ?, ?) where g_sn = ? and ck_sn = ?"),
-                    {issued, qd, qty, qd, qty, qd, goods, warehouse});
+            subtractFromStock(db, goods, warehouse, -issued, -qty, qty);
             RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("1"));
         }
         resetHeader(db, XS, billNo);
@@ -406,7 +425,6 @@ void CancelSalesReturnAudit(Database &db, const QString &billNo)
     cancel(db, XT, billNo, [&](const Row &h) {
         const QString warehouse = h.text(QStringLiteral("ck_sn"));
         const QString date = h.text(QStringLiteral("th_xsrq")).left(10);
-        const int qd = LedgerQtyDecimals();
         const Rows rows = db.query(QStringLiteral("select id, g_sn, gl_sl, coalesce(id2, 0) as id2 from jxc_goodslist "
                                                   "where gl_djh = ? and g_sn <> ? order by id"),
                                    {billNo, DiscountGoodsSn});
@@ -420,9 +438,7 @@ void CancelSalesReturnAudit(Database &db, const QString &billNo)
                 addToGoods(db, goods, -qty);
             }
             addToGoods(db, goods, qty);
-            db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), "
-                                   "kc_xssl = R(coalesce(kc_xssl, 0) - ?, ?) where g_sn = ? and ck_sn = ?"),
-                    {qty, qd, qty, qd, qty, qd, goods, warehouse});
+            subtractFromStock(db, goods, warehouse, -qty, -qty, qty);
             RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("1"));
         }
         if (!rows.isEmpty() && rows.last().integer(QStringLiteral("id2")) != 0) {

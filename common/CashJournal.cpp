@@ -2,11 +2,13 @@
 #include "common/CashJournal.h"
 
 #include "common/Ledger.h"
+#include "common/PostingRefused.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
 
 qint64 AddCashJournalRow(Database &db, const CashJournalRow &row)
 {
+    RequireFits(row.amount, QStringLiteral("单据") + row.billNo + QStringLiteral("的收付金额"));
     return db.insert(QStringLiteral("jxc_xjyh"), {{"xj_rq", row.date},
                                                   {"gl_djh", row.billNo},
                                                   {"xj_dlx", row.kind},

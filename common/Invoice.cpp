@@ -2,11 +2,16 @@
 #include "common/Invoice.h"
 
 #include "common/Ledger.h"
+#include "common/PostingRefused.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
 
 qint64 AddInvoiceRow(Database &db, const InvoiceRow &row)
 {
+    const QString what = QStringLiteral("单据") + row.billNo + QStringLiteral("的");
+    RequireFits(row.due, what + QStringLiteral("应开票金额"));
+    RequireFits(row.paid, what + QStringLiteral("实收实付金额"));
+    RequireFits(row.invoiced, what + QStringLiteral("开票金额"));
     const int td = ColumnScale;
     return db.insert(QStringLiteral("jxc_fpdjb"), {{"fp_ghskh", row.partnerSn},
                                                    {"a_name", row.operatorName},

@@ -1,6 +1,7 @@
 // Stock ledger re-run, cost lookups, stock sufficiency and the monthly snapshot.
 #include "common/Ledger.h"
 
+#include "common/PostingRefused.h"
 #include "common/SystemParams.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
@@ -158,6 +159,10 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         Q = R(Q, qd);
         V = Q == 0 ? 0.0 : R(A * Q, td);
 
+        // Values that fit alone may not multiply into a column: refuse rather than store inf.
+        for (const double v : {Q, V, A})
+            RequireFits(v, QStringLiteral("商品“") + goods + QStringLiteral("”在仓库“") + warehouse +
+                               QStringLiteral("”的库存数量或金额"));
         const auto same = [&row](int i, double v) { return !row.value(i).isNull() && row.value(i).toDouble() == v; };
         if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
             continue;
@@ -171,8 +176,10 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
 
 double GoodsWideAverage(Database &db, const QString &goodsSn)
 {
+    // 1.0 * keeps the division in floating point: whole quantities and costs are stored as
+    // integers, and an integer division would cut 1.5 to 1.
     const QVariant v = db.scalar(QStringLiteral("select case when coalesce(sum(kc_zsl), 0) <> 0 "
-                                                "then abs(R(sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / sum(kc_zsl), ?)) "
+                                                "then abs(R(1.0 * sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / sum(kc_zsl), ?)) "
                                                 "else -1 end from jxc_kcsp where g_sn = ?"),
                                  {LedgerAmountDecimals(), goodsSn});
     return v.isNull() ? -1 : v.toDouble();
@@ -187,19 +194,75 @@ void ApplyGoodsWideAverage(Database &db, const QString &goodsSn, double rowPrice
     db.exec(QStringLiteral("update jxc_goods set g_pjjj = ? where g_sn = ?"), {avg, goodsSn});
 }
 
+qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
+{
+    const double qty = R(e.qty, LedgerQtyDecimals());
+    const QString what = QStringLiteral("单据") + e.billNo + QStringLiteral("中商品“") + e.goodsSn + QStringLiteral("”的");
+    const std::pair<double, const char *> numbers[] = {
+        {e.price, "单价"},     {e.cost, "成本价"},       {e.totalCost, "成本金额"}, {qty, "数量"},
+        {e.discount, "折扣率"}, {e.grossAmount, "价税合计"}, {e.amount, "金额"},      {e.taxRate, "税率"},
+        {e.taxPrice, "含税单价"}, {e.tax, "税额"},          {e.retailPrice, "零售价"}, {e.profit, "利润"},
+        {e.writtenOff, "取消数量"}, {e.sourceQty, "原单数量"}, {e.average, "成本均价"}, {e.stockValue, "库存金额"}};
+    for (const auto &[v, caption] : numbers)
+        RequireFits(v, what + QString::fromUtf8(caption));
+    return db.insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", e.flag},
+                                                       {"gl_djh", e.billNo},
+                                                       {"gl_kdrq", e.date},
+                                                       {"g_sn", e.goodsSn},
+                                                       {"g_name", e.goodsName},
+                                                       {"g_jm", e.pinyin},
+                                                       {"dw_name", e.unit},
+                                                       {"gl_dj", e.price},
+                                                       {"gl_cbj", e.cost},
+                                                       {"gl_zcb", e.totalCost},
+                                                       {"gl_sl", qty},
+                                                       {"gl_dzl", e.discount},
+                                                       {"gl_zje", e.grossAmount},
+                                                       {"gl_je", e.amount},
+                                                       {"gl_tax", e.taxRate},
+                                                       {"gl_taxdj", e.taxPrice},
+                                                       {"gl_taxje", e.tax},
+                                                       {"gl_lsj", e.retailPrice},
+                                                       {"gl_lr", e.profit},
+                                                       {"gl_qxsl", e.writtenOff},
+                                                       {"gl_checker", e.checker},
+                                                       {"gl_chkrq", e.checkDate},
+                                                       {"gl_sqsl", 0.0},
+                                                       {"gl_sqje", 0.0},
+                                                       {"gl_pjjj", e.average},
+                                                       {"gl_kc", 0.0},
+                                                       {"gl_kczje", e.stockValue},
+                                                       {"gl_note", e.note},
+                                                       {"gl_bz", e.lineNote},
+                                                       {"u_name", e.handler},
+                                                       {"a_name", e.operatorName},
+                                                       {"ck_sn", e.warehouseSn},
+                                                       {"ck_name", e.warehouseName},
+                                                       {"ghs_sn", e.partnerSn},
+                                                       {"ghs_name", e.partnerName},
+                                                       {"gg_name", e.spec},
+                                                       {"color_name", e.colour},
+                                                       {"gl_sysl", e.sourceQty},
+                                                       {"id2", e.lineId ? QVariant(*e.lineId) : QVariant()},
+                                                       {"gl_djh2", e.linkedBillNo},
+                                                       {"gl_fdmc", QString()},
+                                                       {"gl_dqkc", 0.0}});
+}
+
 void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehouseSn, double physical, double book,
-                   double price)
+                   double price, double sold)
 {
     const int qd = LedgerQtyDecimals();
     const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), "
-                                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?) where g_sn = ? and ck_sn = ?"),
-                                {physical, qd, book, qd, goodsSn, warehouseSn});
+                                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?) "
+                                               "where g_sn = ? and ck_sn = ?"),
+                                {physical, qd, book, qd, sold, qd, goodsSn, warehouseSn});
     if (changed == 0)
         db.insert(QStringLiteral("jxc_kcsp"), {{"g_sn", goodsSn},
                                                {"ck_sn", warehouseSn},
                                                {"kc_sl", R(physical, qd)},
                                                {"kc_cbj", price},
-                                               {"kc_xssl", 0.0},
+                                               {"kc_xssl", R(sold, qd)},
                                                {"kc_zsl", R(book, qd)}});
 }
 

@@ -7,6 +7,7 @@
 #include "common/Invoice.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
+#include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
@@ -35,11 +36,38 @@ struct Posted {
 const char *const goodsColumns =
     "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_pjjj";
 
-QVector<QPair<QString, QVariant>> goodsPart(const Row &line)
+// The ledger entry of a receipt or return line: goods data from the joined goods record,
+// the line's prices and taxes under the line-table prefix ("jh" / "th"), the names from
+// the document's cash row. Amounts and quantities carry the sign of `sign`.
+LedgerEntry lineEntry(const Row &line, const QString &prefix, double sign, const CashJournalRow &cash)
 {
-    return {{"g_name", line.value("g_name")},   {"g_jm", line.value("g_jm")},
-            {"dw_name", line.value("dw_name")}, {"gg_name", line.value("gg_name")},
-            {"color_name", line.value("color_name")}, {"gl_pjjj", line.num("g_pjjj")}};
+    const auto col = [&](const char *name) { return line.num(prefix + QLatin1Char('_') + QLatin1String(name)); };
+    LedgerEntry e;
+    e.goodsSn = line.text("g_sn");
+    e.goodsName = line.text("g_name");
+    e.pinyin = line.text("g_jm");
+    e.unit = line.text("dw_name");
+    e.spec = line.text("gg_name");
+    e.colour = line.text("color_name");
+    e.average = line.num("g_pjjj");
+    e.price = col("dj");
+    e.qty = sign * R(col("sl"), LedgerQtyDecimals());
+    e.discount = col("dzl");
+    e.grossAmount = sign * col("zje");
+    e.amount = sign * col("je");
+    e.taxRate = col("tax");
+    e.taxPrice = col("taxdj");
+    e.tax = sign * col("taxje");
+    e.lineNote = line.text(prefix + QStringLiteral("_bz"));
+    e.operatorName = line.text("a_name");
+    e.handler = cash.handler;
+    e.warehouseName = cash.warehouse;
+    e.partnerSn = cash.partnerSn;
+    e.partnerName = cash.partnerName;
+    e.note = cash.note;
+    e.checker = CurAdminName;
+    e.checkDate = today();
+    return e;
 }
 
 void updateGoodsAfterRow(Database &db, const Posted &p, double stockChange, int purchaseCountChange,
@@ -161,6 +189,30 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const PurchaseMo
     return cash;
 }
 
+// A document whose warehouse or goods are gone, or that holds a value no column can
+// hold, is not posted.
+void refuseUnfitReceipt(Database &db, const QString &billNo, const QString &warehouse)
+{
+    const QString kind = QStringLiteral("采购进货单");
+    RefuseMissingRecords(db, kind, billNo, warehouse, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"));
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),
+                       {{"j_yfje", "应付金额"}, {"j_sfje", "实付金额"}, {"j_fpje", "开票金额"}});
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"),
+                       {{"jh_dj", "单价"}, {"jh_sl", "数量"}, {"jh_je", "金额"}, {"jh_zje", "价税合计"}, {"jh_tax", "税率"},
+                        {"jh_taxdj", "含税单价"}, {"jh_taxje", "税额"}, {"jh_rksl", "入库数量"}, {"jh_dzl", "折扣率"}});
+}
+
+void refuseUnfitReturn(Database &db, const QString &billNo, const QString &warehouse)
+{
+    const QString kind = QStringLiteral("采购退货单");
+    RefuseMissingRecords(db, kind, billNo, warehouse, QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"));
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_thd"), QStringLiteral("gl_djh"),
+                       {{"th_yfje", "应退金额"}, {"th_sfje", "实退金额"}, {"th_fpje", "开票金额"}});
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"),
+                       {{"th_dj", "单价"}, {"th_sl", "数量"}, {"th_je", "金额"}, {"th_zje", "价税合计"}, {"th_tax", "税率"},
+                        {"th_taxdj", "含税单价"}, {"th_taxje", "税额"}, {"th_dzl", "折扣率"}});
+}
+
 } // namespace
 
 void PostPurchaseReceipt(Database &db, const QString &billNo)
@@ -173,6 +225,7 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
                              {billNo});
     if (!head)
         throw DatabaseError(QStringLiteral("找不到采购进货单 ") + billNo, db.path());
+    refuseUnfitReceipt(db, billNo, head->text("ck_sn"));
     const QString D = head->text("j_jhrq").left(10);
     const QString T = today();
     const QString supplier = head->text("ghs_sn");
@@ -193,44 +246,19 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
 
     QVector<Posted> posted;
     for (const Row &line : lines) {
-        auto values = goodsPart(line);
-        values += {{"gl_flag", QStringLiteral("cj")},
-                   {"gl_djh", billNo},
-                   {"gl_kdrq", head->value("j_jhrq")},
-                   {"g_sn", line.value("g_sn")},
-                   {"gl_dj", line.num("jh_dj")},
-                   {"gl_sl", line.num("jh_sl")},
-                   {"gl_zje", line.num("jh_zje")},
-                   {"gl_lr", 0.0},
-                   {"gl_dzl", line.value("jh_dzl")},
-                   {"u_name", cash.handler},
-                   {"a_name", line.value("a_name")},
-                   {"ck_sn", warehouse},
-                   {"ck_name", cash.warehouse},
-                   {"ghs_sn", supplier},
-                   {"ghs_name", cash.partnerName},
-                   {"id2", line.value("id2")},
-                   {"gl_qxsl", line.num("jh_qxsl")},
-                   {"gl_sysl", line.num("jh_sl")},
-                   {"gl_fdmc", QString()},
-                   {"gl_dqkc", 0.0},
-                   {"gl_kc", 0.0},
-                   {"gl_kczje", line.num("jh_je")},
-                   {"gl_checker", CurAdminName},
-                   {"gl_chkrq", T},
-                   {"gl_sqsl", 0.0},
-                   {"gl_sqje", 0.0},
-                   {"gl_bz", line.value("jh_bz")},
-                   {"gl_note", cash.note},
-                   {"gl_tax", line.num("jh_tax")},
-                   {"gl_taxdj", line.num("jh_taxdj")},
-                   {"gl_taxje", line.num("jh_taxje")},
-                   {"gl_je", line.num("jh_je")},
-                   {"gl_lsj", 0.0},
-                   {"gl_djh2", head->value("j_sn2")}};
-        const qint64 id = db.insert(QStringLiteral("jxc_goodslist"), values);
-        posted.append({id, line.text("g_sn"), line.num("jh_sl"), line.num("jh_dj"), line.num("jh_zje"),
-                       line.num("jh_rksl"), line.integer("id2")});
+        LedgerEntry e = lineEntry(line, QStringLiteral("jh"), 1, cash);
+        e.flag = QStringLiteral("cj");
+        e.billNo = billNo;
+        e.date = head->text("j_jhrq");
+        e.warehouseSn = warehouse;
+        e.lineId = line.integer("id2");
+        e.writtenOff = line.num("jh_qxsl");
+        e.sourceQty = line.num("jh_sl");
+        e.stockValue = line.num("jh_je");
+        e.linkedBillNo = head->text("j_sn2");
+        const qint64 id = AddLedgerEntry(db, e);
+        // Quantities are posted at the quantity decimals, so a cancel takes back exactly this.
+        posted.append({id, e.goodsSn, e.qty, e.price, e.grossAmount, R(line.num("jh_rksl"), LedgerQtyDecimals()), *e.lineId});
     }
 
     // The discount-goods line carries a round-off only: no stock row, no re-run.
@@ -267,6 +295,7 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
                              {billNo});
     if (!head)
         throw DatabaseError(QStringLiteral("找不到采购退货单 ") + billNo, db.path());
+    refuseUnfitReturn(db, billNo, head->text("ck_sn"));
     const QString D = head->text("th_thrq").left(10);
     const QString T = today();
     const QString supplier = head->text("ghs_sn");
@@ -290,10 +319,10 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
             const QString source = line.text("gl_djh2");
             if (!source.isEmpty())
                 AllocateFifoReturn(db, billNo, line.text("g_sn"), warehouse, D, line.integer("id2"), source,
-                                   line.num("th_sl"));
+                                   R(line.num("th_sl"), LedgerQtyDecimals()));
             else
                 AllocateFifoOut(db, billNo, line.text("g_sn"), warehouse, D, line.integer("id2"), QStringLiteral("ct"),
-                                line.num("th_sl"));
+                                R(line.num("th_sl"), LedgerQtyDecimals()));
         }
     }
 
@@ -304,41 +333,14 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
                                 {billNo});
     QVector<Posted> posted;
     for (const Row &line : lines) {
-        const double qty = -line.num("th_sl");
-        auto values = goodsPart(line);
-        values += {{"gl_flag", QStringLiteral("ct")},
-                   {"gl_djh", billNo},
-                   {"gl_kdrq", head->value("th_thrq")},
-                   {"g_sn", line.value("g_sn")},
-                   {"gl_dj", line.num("th_dj")},
-                   {"gl_sl", qty},
-                   {"gl_zje", -line.num("th_zje")},
-                   {"gl_lr", 0.0},
-                   {"gl_dzl", line.value("th_dzl")},
-                   {"u_name", cash.handler},
-                   {"a_name", line.value("a_name")},
-                   {"ck_sn", warehouse},
-                   {"ck_name", cash.warehouse},
-                   {"ghs_sn", supplier},
-                   {"ghs_name", cash.partnerName},
-                   {"gl_sysl", qty},
-                   {"gl_fdmc", QString()},
-                   {"gl_dqkc", 0.0},
-                   {"gl_kc", 0.0},
-                   {"gl_kczje", 0.0},
-                   {"gl_checker", CurAdminName},
-                   {"gl_chkrq", T},
-                   {"gl_sqsl", 0.0},
-                   {"gl_sqje", 0.0},
-                   {"gl_bz", line.value("th_bz")},
-                   {"gl_note", cash.note},
-                   {"gl_tax", line.num("th_tax")},
-                   {"gl_taxdj", line.num("th_taxdj")},
-                   {"gl_taxje", -line.num("th_taxje")},
-                   {"gl_je", -line.num("th_je")},
-                   {"gl_lsj", 0.0}};
-        const qint64 id = db.insert(QStringLiteral("jxc_goodslist"), values);
-        posted.append({id, line.text("g_sn"), qty, line.num("th_dj"), -line.num("th_zje"), qty, line.integer("id2")});
+        LedgerEntry e = lineEntry(line, QStringLiteral("th"), -1, cash);
+        e.flag = QStringLiteral("ct");
+        e.billNo = billNo;
+        e.date = head->text("th_thrq");
+        e.warehouseSn = warehouse;
+        e.sourceQty = e.qty;
+        const qint64 id = AddLedgerEntry(db, e);
+        posted.append({id, e.goodsSn, e.qty, e.price, e.grossAmount, e.qty, line.integer("id2")});
     }
 
     // A return books physical and book quantity at once; its discount-goods row too.

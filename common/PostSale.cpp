@@ -31,8 +31,7 @@ Row readHeader(Database &db, const QString &billNo, const QString &header, const
 {
     const auto head = db.one(QStringLiteral("select h.*, h.") + dateColumn +
                                  QStringLiteral(" as doc_date, coalesce(u.u_name, '') as staff_name, "
-                                                "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name, "
-                                                "c.id as warehouse_id from ") +
+                                                "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name from ") +
                                  header +
                                  QStringLiteral(" h left join jxc_user u on u.u_sn = h.u_sn "
                                                 "left join jxc_hyxx m on m.hy_sn = h.kh_sn "
@@ -40,17 +39,32 @@ Row readHeader(Database &db, const QString &billNo, const QString &header, const
                              {billNo});
     if (!head)
         throw PostingRefused(kindName + billNo + QStringLiteral("不存在，不能审核！"));
-    if (head->isNull(QStringLiteral("warehouse_id")))
-        throw PostingRefused(kindName + billNo + QStringLiteral("的仓库“") + head->text(QStringLiteral("ck_sn")) +
-                             QStringLiteral("”已不存在，不能审核！"));
-    const auto missing = db.one(QStringLiteral("select coalesce(l.g_sn, '') from ") + lines +
-                                    QStringLiteral(" l where l.gl_djh = ? and not exists "
-                                                   "(select 1 from jxc_goods g where g.g_sn = l.g_sn) order by l.id limit 1"),
-                                {billNo});
-    if (missing)
-        throw PostingRefused(kindName + billNo + QStringLiteral("中的商品“") + missing->text(0) +
-                             QStringLiteral("”已不存在，不能审核！"));
+    RefuseMissingRecords(db, kindName, billNo, head->text(QStringLiteral("ck_sn")), lines, QStringLiteral("gl_djh"));
     return *head;
+}
+
+void refuseUnfitSale(Database &db, const QString &billNo)
+{
+    const QString kind = QStringLiteral("销售单");
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"),
+                       {{"ls_yfje", "应收金额"}, {"ls_sfje", "实收金额"}, {"ls_fpje", "开票金额"},
+                        {"pos_czk", "储值卡金额"}, {"pos_jfye", "返现金额"}, {"pos_sdjf", "积分"}});
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
+                       {{"ls_dj", "单价"}, {"ls_sl", "数量"}, {"ls_je", "金额"}, {"ls_zje", "价税合计"}, {"ls_tax", "税率"},
+                        {"ls_taxdj", "含税单价"}, {"ls_taxje", "税额"}, {"ls_cbj", "成本价"}, {"ls_zcb", "成本金额"},
+                        {"ls_cksl", "出库数量"}, {"ls_lsj", "零售价"}, {"ls_dzl", "折扣率"}});
+}
+
+void refuseUnfitSalesReturn(Database &db, const QString &billNo)
+{
+    const QString kind = QStringLiteral("顾客退货单");
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"),
+                       {{"th_yfje", "应退金额"}, {"th_sfje", "实退金额"}, {"th_fpje", "开票金额"},
+                        {"pos_czk", "储值卡金额"}, {"pos_jfye", "返现金额"}, {"pos_sdjf", "积分"}});
+    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"),
+                       {{"th_dj", "单价"}, {"th_sl", "数量"}, {"th_je", "金额"}, {"th_zje", "价税合计"}, {"th_tax", "税率"},
+                        {"th_taxdj", "含税单价"}, {"th_taxje", "税额"}, {"th_cbj", "成本价"}, {"th_zcb", "成本金额"},
+                        {"th_lsj", "零售价"}, {"th_dzl", "折扣率"}});
 }
 
 // The first goods record of a code (codes are unique in practice; the first one counts).
@@ -132,12 +146,51 @@ void addTotalSpend(Database &db, const QString &member, double amount)
             {amount, LedgerTotalDecimals(), member});
 }
 
-// The common columns of a sale or return ledger row; the line-specific ones are given
-// by the caller's select.
-const QString ledgerColumns = QStringLiteral(
-    "gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name, gl_dj, gl_sl, gl_zje, gl_lr, gl_dzl, "
-    "u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_kc, gl_pjjj, gl_kczje, gl_checker, "
-    "gl_chkrq, gl_sqsl, gl_sqje, gl_bz, gl_note, gl_tax, gl_taxdj, gl_taxje, gl_je, gl_lsj, gl_cbj, gl_zcb");
+// The lines of a sale or return with the goods data the ledger copies, in line order.
+Rows saleLines(Database &db, const QString &table, const QString &billNo)
+{
+    return db.query(QStringLiteral("select l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
+                                   "coalesce(g.g_pjjj, 0) as goods_average from ") +
+                        table + QStringLiteral(" l join jxc_goods g on g.id = ") + goodsOfLine +
+                        QStringLiteral(" where l.gl_djh = ? order by l.id"),
+                    {billNo});
+}
+
+// The ledger entry of a sale or return line under the line prefix ("ls" / "th"), with
+// amounts and quantity carrying `sign`; names come from the header read by readHeader.
+LedgerEntry lineEntry(const Row &l, const QString &prefix, double sign, const Row &h)
+{
+    const auto col = [&](const char *name) { return l.num(prefix + QLatin1Char('_') + QLatin1String(name)); };
+    LedgerEntry e;
+    e.goodsSn = l.text(QStringLiteral("g_sn"));
+    e.goodsName = l.text(QStringLiteral("g_name"));
+    e.pinyin = l.text(QStringLiteral("g_jm"));
+    e.unit = l.text(QStringLiteral("dw_name"));
+    e.spec = l.text(QStringLiteral("gg_name"));
+    e.colour = l.text(QStringLiteral("color_name"));
+    e.average = l.num(QStringLiteral("goods_average"));
+    e.price = col("dj");
+    e.qty = sign * R(col("sl"), LedgerQtyDecimals());
+    e.sourceQty = col("sl");
+    e.grossAmount = sign * col("zje");
+    e.amount = sign * col("je");
+    e.discount = col("dzl");
+    e.taxRate = col("tax");
+    e.taxPrice = col("taxdj");
+    e.tax = sign * col("taxje");
+    e.cost = col("cbj");
+    e.totalCost = sign * col("zcb");
+    e.lineNote = l.text(prefix + QStringLiteral("_bz"));
+    e.operatorName = l.text(QStringLiteral("a_name"));
+    e.handler = h.text(QStringLiteral("staff_name"));
+    e.warehouseSn = h.text(QStringLiteral("ck_sn"));
+    e.warehouseName = h.text(QStringLiteral("warehouse_name"));
+    e.partnerSn = h.text(QStringLiteral("kh_sn"));
+    e.partnerName = h.text(QStringLiteral("member_name"));
+    e.checker = CurAdminName;
+    e.checkDate = today();
+    return e;
+}
 
 } // namespace
 
@@ -146,6 +199,7 @@ void PostSale(Database &db, const QString &billNo)
     Transaction tx(db);
     const Row h = readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_xsrq"),
                              QStringLiteral("销售单"));
+    refuseUnfitSale(db, billNo);
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
@@ -172,24 +226,26 @@ void PostSale(Database &db, const QString &billNo)
         DeleteFifoAllocations(db, billNo);
         for (const Row &l : db.query(QStringLiteral("select id2, g_sn, ls_sl from jxc_lsxssp where gl_djh = ? order by id"), {billNo}))
             AllocateFifoOut(db, billNo, l.text(QStringLiteral("g_sn")), warehouse, date, l.integer(QStringLiteral("id2")),
-                            QStringLiteral("xs"), l.num(QStringLiteral("ls_sl")));
+                            QStringLiteral("xs"), R(l.num(QStringLiteral("ls_sl")), LedgerQtyDecimals()));
     }
 
-    // One "xs" row per line, in line order.
-    db.exec(QStringLiteral("insert into jxc_goodslist (") + ledgerColumns +
-                QStringLiteral(", id2, gl_djh2, gl_qxsl) select 'xs', ?, ?, g.g_sn, coalesce(g.g_name, '') || coalesce(l.t_zp, ''), "
-                               "g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, l.ls_sl, l.ls_zje, "
-                               "R(coalesce(l.ls_je, 0) - coalesce(l.ls_zcb, 0), ?), l.ls_dzl, ?, l.a_name, ?, ?, ?, ?, "
-                               "l.ls_sl, '', 0, 0, coalesce(g.g_pjjj, 0), l.ls_je, ?, ?, 0, 0, l.ls_bz, ?, l.ls_tax, "
-                               "l.ls_taxdj, l.ls_taxje, l.ls_je, l.ls_lsj, l.ls_cbj, l.ls_zcb, l.id2, ?, l.ls_qxsl "
-                               "from jxc_lsxssp l join jxc_goods g on g.id = ") +
-                goodsOfLine + QStringLiteral(" where l.gl_djh = ? order by l.id"),
-            {billNo, h.text(QStringLiteral("ls_xsrq")), td, h.text(QStringLiteral("staff_name")), warehouse,
-             h.text(QStringLiteral("warehouse_name")), member, h.text(QStringLiteral("member_name")), CurAdminName, today(),
-             h.text(QStringLiteral("ls_note")), h.text(QStringLiteral("gl_djh2")), billNo});
-    // The round-off carried by the discount goods is profit or loss as a whole.
-    db.exec(QStringLiteral("update jxc_goodslist set gl_lr = gl_je where gl_djh = ? and gl_flag = 'xs' and g_sn = ?"),
-            {billNo, DiscountGoodsSn});
+    // One "xs" row per line, in line order; the round-off carried by the discount goods is
+    // profit or loss as a whole.
+    for (const Row &l : saleLines(db, QStringLiteral("jxc_lsxssp"), billNo)) {
+        LedgerEntry e = lineEntry(l, QStringLiteral("ls"), 1, h);
+        e.flag = QStringLiteral("xs");
+        e.billNo = billNo;
+        e.date = h.text(QStringLiteral("ls_xsrq"));
+        e.goodsName += l.text(QStringLiteral("t_zp"));
+        e.profit = e.goodsSn == DiscountGoodsSn ? e.amount : R(e.amount - e.totalCost, td);
+        e.stockValue = e.amount;
+        e.retailPrice = l.num(QStringLiteral("ls_lsj"));
+        e.note = h.text(QStringLiteral("ls_note"));
+        e.lineId = l.integer(QStringLiteral("id2"));
+        e.linkedBillNo = h.text(QStringLiteral("gl_djh2"));
+        e.writtenOff = l.num(QStringLiteral("ls_qxsl"));
+        AddLedgerEntry(db, e);
+    }
 
     // Stock: the book quantity falls by all that was sold, the physical one (and g_kc)
     // only by what has already been issued; a separate goods issue moves the rest.
@@ -202,18 +258,8 @@ void PostSale(Database &db, const QString &billNo)
     for (const Row &r : rows) {
         const QString goods = r.text(QStringLiteral("g_sn"));
         const double qty = r.num(QStringLiteral("gl_sl"));
-        const double issued = r.num(QStringLiteral("cksl"));
-        const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?), "
-                                                   "kc_sl = R(coalesce(kc_sl, 0) - ?, ?), kc_zsl = R(coalesce(kc_zsl, 0) - ?, ?) "
-                                                   "where ck_sn = ? and g_sn = ?"),
-                                    {qty, qd, issued, qd, qty, qd, warehouse, goods});
-        if (changed == 0)
-            db.insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("kc_sl"), R(-issued, qd)},
-                                                   {QStringLiteral("kc_cbj"), r.num(QStringLiteral("gl_cbj"))},
-                                                   {QStringLiteral("kc_xssl"), R(qty, qd)},
-                                                   {QStringLiteral("g_sn"), goods},
-                                                   {QStringLiteral("ck_sn"), warehouse},
-                                                   {QStringLiteral("kc_zsl"), R(-qty, qd)}});
+        const double issued = R(r.num(QStringLiteral("cksl")), qd);
+        AddToStockRow(db, goods, warehouse, -issued, -qty, r.num(QStringLiteral("gl_cbj")), qty);
         db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
                                "where g_sn = ?"),
                 {issued, qd, goods});
@@ -236,6 +282,7 @@ void PostSalesReturn(Database &db, const QString &billNo)
     Transaction tx(db);
     const Row h = readHeader(db, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th_xsrq"),
                              QStringLiteral("顾客退货单"));
+    refuseUnfitSalesReturn(db, billNo);
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
@@ -258,16 +305,15 @@ void PostSalesReturn(Database &db, const QString &billNo)
             SetSalesReturnCost(db, billNo, l.text(0), warehouse, date);
     }
 
-    db.exec(QStringLiteral("insert into jxc_goodslist (") + ledgerColumns +
-                QStringLiteral(") select 'xt', ?, ?, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.th_dj, "
-                               "-l.th_sl, -l.th_zje, R(coalesce(l.th_zcb, 0) - coalesce(l.th_je, 0), ?), l.th_dzl, ?, l.a_name, "
-                               "?, ?, ?, ?, l.th_sl, '', 0, 0, coalesce(g.g_pjjj, 0), 0, ?, ?, 0, 0, l.th_bz, ?, l.th_tax, "
-                               "l.th_taxdj, -l.th_taxje, -l.th_je, 0, l.th_cbj, -l.th_zcb "
-                               "from jxc_xsthsp l join jxc_goods g on g.id = ") +
-                goodsOfLine + QStringLiteral(" where l.gl_djh = ? order by l.id"),
-            {billNo, h.text(QStringLiteral("th_xsrq")), td, h.text(QStringLiteral("staff_name")), warehouse,
-             h.text(QStringLiteral("warehouse_name")), member, h.text(QStringLiteral("member_name")), CurAdminName, today(),
-             h.text(QStringLiteral("th_note")), billNo});
+    for (const Row &l : saleLines(db, QStringLiteral("jxc_xsthsp"), billNo)) {
+        LedgerEntry e = lineEntry(l, QStringLiteral("th"), -1, h);
+        e.flag = QStringLiteral("xt");
+        e.billNo = billNo;
+        e.date = h.text(QStringLiteral("th_xsrq"));
+        e.profit = R(-e.totalCost + e.amount, td); // cost back minus money back, both stored negative
+        e.note = h.text(QStringLiteral("th_note"));
+        AddLedgerEntry(db, e);
+    }
 
     // A return puts the whole returned quantity back into physical and book stock.
     const int qd = LedgerQtyDecimals();
@@ -277,17 +323,7 @@ void PostSalesReturn(Database &db, const QString &billNo)
     for (const Row &r : rows) {
         const QString goods = r.text(QStringLiteral("g_sn"));
         const double qty = r.num(QStringLiteral("gl_sl")); // negative
-        const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) - ?, ?), "
-                                                   "kc_zsl = R(coalesce(kc_zsl, 0) - ?, ?), kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?) "
-                                                   "where ck_sn = ? and g_sn = ?"),
-                                    {qty, qd, qty, qd, qty, qd, warehouse, goods});
-        if (changed == 0)
-            db.insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("kc_sl"), R(-qty, qd)},
-                                                   {QStringLiteral("kc_cbj"), r.num(QStringLiteral("gl_cbj"))},
-                                                   {QStringLiteral("kc_xssl"), R(qty, qd)},
-                                                   {QStringLiteral("g_sn"), goods},
-                                                   {QStringLiteral("ck_sn"), warehouse},
-                                                   {QStringLiteral("kc_zsl"), R(-qty, qd)}});
+        AddToStockRow(db, goods, warehouse, -qty, -qty, r.num(QStringLiteral("gl_cbj")), qty);
         db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
                                "where g_sn = ?"),
                 {qty, qd, goods});
@@ -308,7 +344,7 @@ void PostSalesReturn(Database &db, const QString &billNo)
             layer.goodsSn = l.text(QStringLiteral("g_sn"));
             layer.warehouseSn = warehouse;
             layer.price = l.num(QStringLiteral("th_cbj"));
-            layer.qty = l.num(QStringLiteral("th_sl"));
+            layer.qty = R(l.num(QStringLiteral("th_sl")), LedgerQtyDecimals());
             layer.amount = l.num(QStringLiteral("th_zcb"));
             layer.lineId = l.integer(QStringLiteral("id2"));
             AddFifoLayer(db, layer);
@@ -365,7 +401,7 @@ void SpreadSaleDiscount(Database &db, const QString &billNo, double settled, dou
     };
     // Prices follow the lowered line amounts (a discount rate of 0 reads as none).
     const auto reprice = [&](const QString &which, const Params &params) {
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_taxdj = R(ls_zje / (case when coalesce(ls_dzl, 0) = 0 then 1 else ls_dzl end "
+        db.exec(QStringLiteral("update jxc_lsxssp set ls_taxdj = R(1.0 * ls_zje / (case when coalesce(ls_dzl, 0) = 0 then 1 else ls_dzl end "
                                "* ls_sl), ?) where ") + which,
                 Params{ad} + params);
         db.exec(QStringLiteral("update jxc_lsxssp set ls_dj = R(ls_taxdj / (1 + coalesce(ls_tax, 0) / 100.0), ?) where ") + which,

@@ -4,26 +4,17 @@
 // member effects. Also the two preparations: balancing a sale's lines to the amount
 // settled, and costing returned goods under first-in-first-out.
 #pragma once
+#include "common/PostingRefused.h"
+
 #include <QString>
-#include <stdexcept>
 
 class Database;
-
-// The audit cannot post the document (a goods or warehouse record is missing); the text
-// is for the operator. Nothing of the posting remains.
-class PostingRefused : public std::runtime_error {
-public:
-    explicit PostingRefused(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
-};
 
 // Posts the audited sale. Joins the caller's transaction (the audit's header update), so
 // on any failure nothing of it remains. Leaves in ModeFlag the points the member earned.
 // A missing salesperson or member leaves their names empty; a missing member skips the
-// member effects. Throws PostingRefused when a goods or the warehouse record is missing.
+// member effects. Throws PostingRefused when a goods or the warehouse record is missing,
+// or a value of the document is not a number its column can hold.
 void PostSale(Database &db, const QString &billNo);
 // Posts the audited customer return, likewise.
 void PostSalesReturn(Database &db, const QString &billNo);

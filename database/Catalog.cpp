@@ -34,6 +34,21 @@ struct RawIndex {
 // order); the document-number indexes serve the number drawing and the look-ups by number.
 const RawIndex indexes[] = {
     {"jxc_goods", "idxgsngoods", "g_sn"},
+    // Codes that postings and windows look up by equality: a scanned barcode, a member's
+    // code or card, a supplier, customer, warehouse or staff code.
+    {"jxc_goods", "idx_goods_sptm", "g_sptm"},
+    {"jxc_hyxx", "idx_hyxx_sn", "hy_sn"},
+    {"jxc_hyxx", "idx_hyxx_bh", "hy_bh"},
+    {"jxc_ghsxx", "idx_ghsxx_sn", "ghs_sn"},
+    {"jxc_khxx", "idx_khxx_sn", "kh_sn"},
+    {"jxc_ckxx", "idx_ckxx_sn", "ck_sn"},
+    {"jxc_user", "idx_user_sn", "u_sn"},
+    // First-in-first-out layers by goods and warehouse in age order, by document; the
+    // allocations by their document and by the layer's document.
+    {"jxc_rklist", "idx_rklist_goods", "g_sn, ck_sn, gl_kdrq, id"},
+    {"jxc_rklist", "idx_rklist_djh", "gl_djh, id2"},
+    {"jxc_cklist", "idx_cklist_djh", "gl_djh"},
+    {"jxc_cklist", "idx_cklist_layer", "gl_djh2, rkid"},
     {"jxc_goodslist", "idx_goodslist_goods", "g_sn, ck_sn, gl_kdrq, id"},
     {"jxc_goodslist", "idx_goodslist_djh", "gl_djh"},
     {"jxc_kcsp", "idx_kcsp_goods", "g_sn, ck_sn"},

@@ -4,6 +4,7 @@
 #include "database/CatalogData.h"
 
 #include "database/EditionParams.h"
+#include "database/UpgradeSteps.h"
 
 #include <QDate>
 #include <utility>
@@ -238,6 +239,9 @@ QVector<SeedRow> settings()
         for (const auto &[column, value] : defaults)
             if (c.name == QLatin1String(column))
                 v = QString::fromUtf8(value);
+        // A new database has every upgrade step already.
+        if (c.name == QLatin1String("cs_employdate"))
+            v = upgrade::currentMark();
         r.append({c.name, v});
     }
     return one(r);

@@ -1,12 +1,14 @@
 // Data module: connections, shared queries and the program-wide error handler.
 #include "database/DataModule.h"
 
+#include "database/DatabaseFile.h"
 #include "platform/AppHome.h"
 #include "platform/AppSettings.h"
 #include "platform/Messages.h"
 #include "platform/SafePath.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 TF_DataModule *F_DataModule = nullptr;
@@ -78,7 +80,8 @@ TF_DataModule::~TF_DataModule()
 void TF_DataModule::DataModuleCreate()
 {
     const QString path = AppHome::path(QStringLiteral("data/jxc.mdb"));
-    if (QFile::exists(path)) {
+    // Only a database of ours is made writable: any other file stays exactly as it is.
+    if (CheckDatabaseFile(path).ours()) {
         const auto perms = QFile::permissions(path);
         if (!(perms & QFileDevice::WriteOwner))
             QFile::setPermissions(path, perms | QFileDevice::WriteOwner); // failure shows on open
@@ -91,7 +94,7 @@ void TF_DataModule::connectMain(const QString &fileName)
     const QString folder = AppHome::path(QStringLiteral("data"));
     const auto path = SafePath::child(folder, fileName);
     if (!path)
-        throw DatabaseError(QStringLiteral("数据库文件名不合法：") + fileName, fileName);
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("数据库文件名不合法：") + fileName, fileName);
     // The password setting must exist (account sets share it); SQLite itself has none.
     (void)AppSettings::databasePassword();
     openMain(*path);
@@ -99,21 +102,76 @@ void TF_DataModule::connectMain(const QString &fileName)
 
 void TF_DataModule::setTerminate(std::function<void()> terminate) { terminateHook() = std::move(terminate); }
 
-void TF_DataModule::ApplicationEvents1Exception(const QString &message)
+namespace {
+
+// The same wording for every action a database error stopped.
+const QString kNotDone = QStringLiteral("\r\n\r\n本次操作未完成。");
+
+// SQLite names the failed constraint after a colon: "UNIQUE constraint failed: t.col".
+QString constraintText(const QString &message)
 {
-    const QString lower = message.toLower();
-    if (lower.contains(QStringLiteral("jxc.mdb"))) {
-        Messages::info(QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
-        terminateHook()();
-        return;
+    const QString what = message.section(QStringLiteral("failed: "), 1).section(QStringLiteral("，语句"), 0, 0).trimmed();
+    if (message.contains(QStringLiteral("UNIQUE")))
+        return QStringLiteral("数据重复，%1 已经存在！").arg(what);
+    if (message.contains(QStringLiteral("NOT NULL")))
+        return QStringLiteral("必须填写的内容是空的：%1！").arg(what);
+    return QStringLiteral("数据不符合数据库的要求：%1！").arg(what.isEmpty() ? message : what);
+}
+
+QString shownText(const DatabaseError &e)
+{
+    switch (e.kind()) {
+    case DbFault::Busy:
+        return QStringLiteral("数据库正被其他用户或程序占用，请稍后再试！") + kNotDone;
+    case DbFault::Full:
+        return QStringLiteral("磁盘空间已满，数据无法写入！请腾出磁盘空间后再试。") + kNotDone;
+    case DbFault::ReadOnly:
+        return QStringLiteral("数据库文件不允许写入，数据无法保存！") + kNotDone;
+    case DbFault::TooLong:
+        return (e.message().contains(QStringLiteral("超过允许的长度")) ? e.message().section(QStringLiteral("，语句"), 0, 0)
+                                                                    : QStringLiteral("内容超过允许的长度"))
+            + QStringLiteral("！") + kNotDone;
+    case DbFault::Constraint:
+        return constraintText(e.message()) + kNotDone;
+    case DbFault::Statement:
+        return QStringLiteral("数据库语句出错：") + e.message() + kNotDone;
+    case DbFault::NotConnected:
+        return QStringLiteral("数据库未连接！") + kNotDone;
+    default:
+        return QStringLiteral("数据库出错：") + e.message() + kNotDone;
     }
-    Messages::info(lower);
+}
+
+} // namespace
+
+void TF_DataModule::ApplicationEvents1Exception(std::exception_ptr error)
+{
+    // The action that raised the error is abandoned; whatever it left open on the
+    // connection is undone before anything else runs on it.
+    if (F_DataModule && F_DataModule->ADOConn())
+        F_DataModule->ADOConn()->rollbackAbandoned();
+    try {
+        std::rethrow_exception(error);
+    } catch (const DatabaseError &e) {
+        // Decided by the kind of the error, never by its text: every error names the file.
+        if (e.endsProgram()) {
+            Messages::info(QStringLiteral("数据库格式不可识别！\r\n\r\n") + e.message()
+                           + QStringLiteral("\r\n\r\n系统将退出！"));
+            terminateHook()();
+            return;
+        }
+        Messages::info(shownText(e));
+    } catch (const std::exception &e) {
+        Messages::info(QString::fromUtf8(e.what()).toLower());
+    } catch (...) {
+        Messages::info(QStringLiteral("未知错误"));
+    }
 }
 
 Database &TF_DataModule::db() const
 {
     if (!m_main)
-        throw DatabaseError(QStringLiteral("数据库未连接"), m_mainPath.isEmpty() ? QStringLiteral("jxc.mdb") : m_mainPath);
+        throw DatabaseError(DbFault::NotConnected, QStringLiteral("数据库未连接"), m_mainPath.isEmpty() ? QStringLiteral("jxc.mdb") : m_mainPath);
     return *m_main;
 }
 
@@ -121,6 +179,13 @@ void TF_DataModule::openMain(const QString &path)
 {
     closeMain();
     m_mainPath = path;
+    // Before the open, which switches the file to write-ahead logging.
+    const DatabaseFileCheck check = CheckDatabaseFile(path);
+    if (!check.ours())
+        throw DatabaseError(check.state == DatabaseFileState::Missing || check.state == DatabaseFileState::Unreadable
+                                ? DbFault::CannotOpen
+                                : DbFault::NotOurs,
+                            check.reason, QDir::toNativeSeparators(path));
     m_main = Database::open(path);
 }
 
@@ -156,6 +221,6 @@ SharedQuery *TF_DataModule::query(const QString &name)
 Database &MainDb()
 {
     if (!F_DataModule)
-        throw DatabaseError(QStringLiteral("数据模块未创建"), QStringLiteral("jxc.mdb"));
+        throw DatabaseError(DbFault::NotConnected, QStringLiteral("数据模块未创建"), QStringLiteral("jxc.mdb"));
     return F_DataModule->db();
 }

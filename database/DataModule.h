@@ -4,6 +4,7 @@
 #include "database/SharedQuery.h"
 
 #include <QObject>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -16,9 +17,12 @@ public:
     // Clears the read-only flag of data/jxc.mdb and opens it (connectMain).
     // An error goes to the program-wide handler.
     void DataModuleCreate();
-    // The program-wide error handler: a text naming the main database file ends the
-    // program with "数据库格式不可识别！"; any other is shown in lower case.
-    static void ApplicationEvents1Exception(const QString &message);
+    // The program-wide error handler, for every error that left an event handler: a
+    // database that cannot be opened or is not ours ends the program with
+    // "数据库格式不可识别！" and the reason; any other database error is shown in Chinese
+    // by its kind, what it left open is rolled back, and the program goes on; other
+    // errors are shown in lower case.
+    static void ApplicationEvents1Exception(std::exception_ptr error);
     // What ends the program after a broken main database (tests replace it).
     static void setTerminate(std::function<void()> terminate);
 

@@ -12,9 +12,35 @@
 #include <sqlite3.h>
 
 DatabaseError::DatabaseError(const QString &message, const QString &file, int code)
-    : std::runtime_error((message + QStringLiteral("（数据库：") + file + QStringLiteral("）")).toStdString()),
-      m_message(message), m_file(file), m_code(code)
+    : DatabaseError(kindOf(code, message), message, file, code)
 {
+}
+
+DatabaseError::DatabaseError(DbFault kind, const QString &message, const QString &file, int code)
+    : std::runtime_error((message + QStringLiteral("（数据库：") + file + QStringLiteral("）")).toStdString()),
+      m_message(message), m_file(file), m_code(code), m_kind(kind)
+{
+}
+
+DbFault DatabaseError::kindOf(int code, const QString &message)
+{
+    switch (code & 0xff) {
+    case SQLITE_CANTOPEN: return DbFault::CannotOpen;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return DbFault::NotOurs;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DbFault::Busy;
+    case SQLITE_FULL: return DbFault::Full;
+    case SQLITE_READONLY: return DbFault::ReadOnly;
+    case SQLITE_TOOBIG: return DbFault::TooLong;
+    case SQLITE_CONSTRAINT:
+        // Text columns carry length checks; their failure is worded in friendlyMessage.
+        return message.contains(QStringLiteral("超过允许的长度")) ? DbFault::TooLong : DbFault::Constraint;
+    case SQLITE_ERROR:
+    case SQLITE_RANGE:
+    case SQLITE_MISMATCH: return DbFault::Statement;
+    default: return DbFault::Other;
+    }
 }
 
 // ---------------------------------------------------------------- Row
@@ -154,7 +180,7 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
 {
     const QString native = QDir::toNativeSeparators(path);
     if (!create && !QFileInfo::exists(path))
-        throw DatabaseError(QStringLiteral("找不到数据库文件 ") + native, native, SQLITE_CANTOPEN);
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("找不到数据库文件 ") + native, native, SQLITE_CANTOPEN);
     const bool isNew = !QFileInfo::exists(path);
     if (isNew) {
         const QString folder = QFileInfo(path).absolutePath();
@@ -169,7 +195,8 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
-        throw DatabaseError(QStringLiteral("无法打开数据库文件 ") + native + QStringLiteral("：") + msg, native, rc);
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("无法打开数据库文件 ") + native + QStringLiteral("：") + msg,
+                            native, rc);
     }
     if (isNew)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -178,7 +205,8 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
-        throw DatabaseError(QStringLiteral("无法读取数据库文件 ") + native + QStringLiteral("：") + msg, native, rc);
+        throw DatabaseError(rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT ? DbFault::NotOurs : DbFault::CannotOpen,
+                            QStringLiteral("无法读取数据库文件 ") + native + QStringLiteral("：") + msg, native, rc);
     }
     configure(db);
     return std::unique_ptr<Database>(new Database(db, native));
@@ -224,7 +252,8 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params, const QString &sql
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())
-        throw DatabaseError(QStringLiteral("参数个数不符（需要 %1 个，给了 %2 个），语句：%3")
+        throw DatabaseError(DbFault::Statement,
+                            QStringLiteral("参数个数不符（需要 %1 个，给了 %2 个），语句：%3")
                                 .arg(expected)
                                 .arg(params.size())
                                 .arg(sql),
@@ -365,6 +394,14 @@ QString Database::text(const QString &sql, const Params &params)
 
 double Database::number(const QString &sql, const Params &params) { return scalar(sql, params).toDouble(); }
 
+void Database::rollbackAbandoned()
+{
+    if (m_depth == 0 && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+}
+
+void Database::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
+
 qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
 
 bool Database::tableExists(const QString &table)
@@ -405,7 +442,9 @@ Transaction::Transaction(Database &db) : m_db(db)
         // Immediate: take the write lock now, so two programs never deadlock on upgrade.
         m_db.exec(QStringLiteral("begin immediate"));
     } else {
-        m_savepoint = QStringLiteral("sp%1").arg(++m_db.m_savepoint);
+        // Named by depth: the names repeat, so their statements stay in the statement cache
+        // (a fresh name per savepoint pushed the posting's statements out of it).
+        m_savepoint = QStringLiteral("sp%1").arg(m_db.m_depth);
         m_db.exec(QStringLiteral("savepoint ") + m_savepoint);
     }
     ++m_db.m_depth;

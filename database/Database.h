@@ -12,20 +12,42 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// Every error of the layer carries the database file's path in its text, so the
-// program-wide handler can tell a broken main database from other failures.
+// What went wrong, as far as the program must tell the user. Only the first two leave
+// the database unusable; after any other the action is undone and the program goes on.
+enum class DbFault {
+    CannotOpen,   // the file is missing, cannot be read or written, or is locked away
+    NotOurs,      // empty, not a database, damaged, or the database of another program
+    Busy,         // another user or program held the lock longer than we wait
+    Full,         // the disk (or the database's size limit) is full
+    ReadOnly,     // the file or its folder may not be written
+    TooLong,      // a text longer than its column allows
+    Constraint,   // a duplicate key, a missing required value, a failed check
+    Statement,    // a statement this database cannot run: a fault of the program
+    NotConnected, // no database is open (during a restore, or after start-up failed)
+    Other,
+};
+
+// An error of the layer: a Chinese message, the database file and SQLite's result code.
+// Its kind follows from the code unless the thrower knows better.
 class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(const QString &message, const QString &file, int code = 0);
+    DatabaseError(DbFault kind, const QString &message, const QString &file, int code = 0);
     QString message() const { return m_message; }
     QString file() const { return m_file; }
     int code() const { return m_code; }
+    DbFault kind() const { return m_kind; }
+    // Whether the database cannot be used at all, so the program must end.
+    bool endsProgram() const { return m_kind == DbFault::CannotOpen || m_kind == DbFault::NotOurs; }
     QString text() const { return QString::fromUtf8(what()); }
+
+    static DbFault kindOf(int code, const QString &message);
 
 private:
     QString m_message;
     QString m_file;
     int m_code;
+    DbFault m_kind;
 };
 
 using Params = QVariantList;
@@ -108,6 +130,12 @@ public:
     qint64 insert(const QString &table, const QVector<QPair<QString, QVariant>> &values);
 
     bool inTransaction() const { return m_depth > 0; }
+    // After an error has left every Transaction: rolls back what is still open on the
+    // connection (a transaction that no Transaction object owns, or one SQLite kept
+    // after a failed commit). Never throws.
+    void rollbackAbandoned();
+    // How long a statement waits for another connection's lock (10 seconds by default).
+    void setBusyTimeout(int milliseconds);
     int transactionDepth() const { return m_depth; }
 
     sqlite3 *handle() const { return m_db; }
@@ -123,7 +151,6 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     int m_depth = 0;
-    int m_savepoint = 0;
     struct Cached;
     std::unique_ptr<Cached> m_cache;
 };

@@ -10,7 +10,7 @@ namespace {
 TF_DataModule &dm()
 {
     if (!F_DataModule)
-        throw DatabaseError(QStringLiteral("数据模块未创建"), QStringLiteral("jxc.mdb"));
+        throw DatabaseError(DbFault::NotConnected, QStringLiteral("数据模块未创建"), QStringLiteral("jxc.mdb"));
     return *F_DataModule;
 }
 } // namespace
@@ -23,7 +23,7 @@ QString GetZTSQLValue(const QString &sql, const Params &params)
 {
     Database *zt = dm().ADOConnZT();
     if (!zt)
-        throw DatabaseError(QStringLiteral("账套数据库未连接"), AppHome::path(QStringLiteral("data/codeinfo.dll")));
+        throw DatabaseError(DbFault::NotConnected, QStringLiteral("账套数据库未连接"), AppHome::path(QStringLiteral("data/codeinfo.dll")));
     return zt->text(sql, params);
 }
 

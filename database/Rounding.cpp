@@ -14,3 +14,8 @@ double R(double x, int n)
     const double r = std::round(v * scale[n]) / scale[n];
     return r == 0 ? 0.0 : r; // no "-0"
 }
+
+bool FitsNumericColumn(double x)
+{
+    return std::isfinite(x) && std::abs(x) < 1e20;
+}

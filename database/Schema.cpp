@@ -11,7 +11,7 @@ const schema::TableDef &tableOrThrow(Database &db, const QString &name)
 {
     const schema::TableDef *t = schema::findTable(name);
     if (!t)
-        throw DatabaseError(QStringLiteral("没有这个数据表：") + name, db.path());
+        throw DatabaseError(DbFault::Statement, QStringLiteral("没有这个数据表：") + name, db.path());
     return *t;
 }
 
@@ -24,7 +24,7 @@ void writeSeedRows(Database &db, const schema::TableDef &t)
         for (const auto &[column, value] : row) {
             const schema::ColumnDef *c = t.column(column);
             if (!c)
-                throw DatabaseError(QStringLiteral("数据表 %1 没有字段 %2").arg(t.name, column), db.path());
+                throw DatabaseError(DbFault::Statement, QStringLiteral("数据表 %1 没有字段 %2").arg(t.name, column), db.path());
             names << c->name;
             marks << QStringLiteral("?");
             values << schema::seedValue(*c, value);

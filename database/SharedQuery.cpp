@@ -19,7 +19,7 @@ void SharedQuery::open()
 {
     Database *db = m_connection();
     if (!db)
-        throw DatabaseError(QStringLiteral("数据库未连接"), QStringLiteral("jxc.mdb"));
+        throw DatabaseError(DbFault::NotConnected, QStringLiteral("数据库未连接"), QStringLiteral("jxc.mdb"));
     Rows rows = db->query(sql(), m_sql.isEmpty() ? Params{} : m_params);
     m_rows = std::move(rows);
     m_open = true;

@@ -3,8 +3,8 @@
 
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
-#include "masterdata/ListPrint.h"
-#include "masterdata/ListWindow.h"
+#include "frame/ListPrint.h"
+#include "frame/ListWindow.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // "仓库管理": the warehouse list with its search, and the dialogs "增加仓库", "修改仓库"
 // (operators ticked in a tree) and "仓库查找".
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 #include "masterdata/WarehouseData.h"
 
 class ListGrid;

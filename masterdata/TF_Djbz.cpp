@@ -3,8 +3,8 @@
 
 #include "common/Session.h"
 #include "database/DataModule.h"
-#include "masterdata/CallerTargets.h"
-#include "masterdata/ListWindow.h"
+#include "frame/CallerTargets.h"
+#include "frame/ListWindow.h"
 #include "masterdata/StaffData.h"
 #include "platform/Messages.h"
 

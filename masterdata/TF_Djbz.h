@@ -2,7 +2,7 @@
 // confirmed, it writes the chosen text into the caller's note control (CallerTargets kind
 // "tnote" under CallerFlag). TF_Djbz_Add adds or changes one remark.
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 class ListGrid;
 class QLineEdit;

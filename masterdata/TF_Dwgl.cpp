@@ -4,7 +4,7 @@
 #include "common/Combos.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
-#include "masterdata/CallerTargets.h"
+#include "frame/CallerTargets.h"
 #include "platform/Messages.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // Opened with CallerFlag "spxxgl_add" or "spxxgl_modi", they write into the goods window's
 // combo registered under that code (CallerTargets kinds "ComDw", "comGgxh", "comColor").
 #pragma once
-#include "masterdata/ListWindow.h"
-#include "masterdata/MasterDialog.h"
+#include "frame/ListWindow.h"
+#include "frame/MasterDialog.h"
 #include "masterdata/StaffData.h"
 
 class QComboBox;

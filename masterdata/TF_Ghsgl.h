@@ -1,7 +1,7 @@
 // "供货商信息": the supplier list with its quick and advanced search, disabling, deleting,
 // short codes, printing and export; the dialogs "供货商查找" and "修改简码".
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 class ListGrid;
 class QAction;

@@ -5,8 +5,8 @@
 #include "common/Session.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
-#include "masterdata/CallerTargets.h"
-#include "masterdata/ListWindow.h"
+#include "frame/CallerTargets.h"
+#include "frame/ListWindow.h"
 #include "masterdata/TF_Ghsgl_Type.h"
 #include "platform/Messages.h"
 

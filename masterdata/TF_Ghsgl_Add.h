@@ -3,7 +3,7 @@
 // current row of Q_Ghsxx and lets the opening payable be corrected while it is still the
 // newest entry of the supplier's account.
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 #include "masterdata/SupplierData.h"
 
 class ListGrid;

@@ -2,7 +2,7 @@
 // and regions (TF_Zone). Twins: a grid, 添加/修改/删除/退出, and an edit panel with the
 // name and "默认选择". Left with 退出, the type window refills the caller's type list.
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 #include "masterdata/SupplierData.h"
 
 class ListGrid;

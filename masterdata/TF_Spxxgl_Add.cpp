@@ -7,7 +7,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
-#include "masterdata/CallerTargets.h"
+#include "frame/CallerTargets.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/Pictures.h"
 #include "masterdata/TF_Dwgl.h"

@@ -4,7 +4,7 @@
 // code in SeleSn and the opening quantity in ModeFlag.
 #pragma once
 #include "masterdata/GoodsData.h"
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 class CategoryTree;
 class QCheckBox;

@@ -5,21 +5,30 @@
 #include "masterdata/Pictures.h"
 #include "platform/Messages.h"
 
+#include <QCamera>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QImageCapture>
 #include <QLabel>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QVideoWidget>
 
 TF_Spxxgl_Pic::TF_Spxxgl_Pic(QWidget *parent) : MasterDialog(parent)
 {
     setWindowTitle(QStringLiteral("采集照片"));
-    camera = new QLabel(this);
+    camera = new QStackedWidget(this);
+    noCamera = new QLabel(QStringLiteral("未检测到摄像头"), camera);
+    noCamera->setAlignment(Qt::AlignCenter);
+    camera->addWidget(noCamera);
     preview = new QLabel(this);
-    for (QLabel *l : {camera, preview}) {
-        l->setFixedSize(320, 240);
-        l->setFrameShape(QFrame::Box);
-        l->setAlignment(Qt::AlignCenter);
+    preview->setAlignment(Qt::AlignCenter);
+    for (QFrame *f : std::initializer_list<QFrame *>{camera, preview}) {
+        f->setFixedSize(320, 240);
+        f->setFrameShape(QFrame::Box);
     }
     btnPhoto = makeButton(QStringLiteral("拍照"), [this] { btnPhotoClick(); });
     btnSave = makeButton(QStringLiteral("保存"), [this] { btnSaveClick(); });
@@ -35,7 +44,17 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(QWidget *parent) : MasterDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(views);
     layout->addLayout(buttons);
+
+    m_session = new QMediaCaptureSession(this);
+    m_capture = new QImageCapture(this);
+    m_session->setImageCapture(m_capture);
+    connect(m_capture, &QImageCapture::imageCaptured, this, [this](int, const QImage &frame) { frameCaptured(frame); });
+    connect(m_capture, &QImageCapture::errorOccurred, this, [this] { captureFailed(); });
 }
+
+TF_Spxxgl_Pic::~TF_Spxxgl_Pic() { stopCamera(); }
+
+bool TF_Spxxgl_Pic::cameraAvailable() { return !QMediaDevices::videoInputs().isEmpty(); }
 
 void TF_Spxxgl_Pic::FormActivate()
 {
@@ -46,16 +65,53 @@ void TF_Spxxgl_Pic::FormActivate()
         PayAmount = *path;
         preview->setPixmap(QPixmap(*path).scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    // No camera can be reported here, so taking a photo is not offered.
-    btnPhoto->setEnabled(cameraAvailable());
+    btnPhoto->setEnabled(false);
+    if (!cameraAvailable()) {
+        camera->setCurrentWidget(noCamera);
+        return;
+    }
+    if (!m_camera) {
+        m_camera = new QCamera(QMediaDevices::defaultVideoInput(), this);
+        m_session->setCamera(m_camera);
+        m_view = new QVideoWidget(camera);
+        camera->addWidget(m_view);
+        m_session->setVideoOutput(m_view);
+        connect(m_camera, &QCamera::errorOccurred, this, [this] { btnPhoto->setEnabled(false); });
+    }
+    camera->setCurrentWidget(m_view);
+    m_camera->start();
+    btnPhoto->setEnabled(true);
 }
 
 void TF_Spxxgl_Pic::btnPhotoClick()
 {
-    if (!cameraAvailable()) {
-        Messages::info(QStringLiteral("不能拍照，请检查摄像头！"));
+    if (!m_camera || !m_camera->isActive() || !m_capture->isReadyForCapture() || m_capture->capture() < 0)
+        captureFailed();
+    // The frame arrives in frameCaptured.
+}
+
+void TF_Spxxgl_Pic::frameCaptured(const QImage &frame)
+{
+    if (frame.isNull()) {
+        captureFailed();
         return;
     }
+    preview->setPixmap(QPixmap::fromImage(frame).scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_taken = QStringLiteral("1");
+}
+
+void TF_Spxxgl_Pic::captureFailed() { Messages::info(QStringLiteral("不能拍照，请检查摄像头！")); }
+
+void TF_Spxxgl_Pic::stopCamera()
+{
+    if (m_camera)
+        m_camera->stop();
+}
+
+void TF_Spxxgl_Pic::hideEvent(QHideEvent *event)
+{
+    stopCamera(); // the camera's light goes off with the dialog
+    MasterDialog::hideEvent(event);
 }
 
 void TF_Spxxgl_Pic::btnSaveClick()

@@ -6,9 +6,9 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
-#include "masterdata/CallerTargets.h"
-#include "masterdata/ListPrint.h"
-#include "masterdata/ListWindow.h"
+#include "frame/CallerTargets.h"
+#include "frame/ListPrint.h"
+#include "frame/ListWindow.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>

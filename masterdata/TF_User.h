@@ -2,7 +2,7 @@
 // current row of Q_User, whoever opened them) and "员工查询", and the handler picker
 // "选择经办人" (TF_User2) that document windows open beside their handler combo.
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 #include "masterdata/StaffData.h"
 
 class ListGrid;

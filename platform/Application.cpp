@@ -3,6 +3,7 @@
 
 #include "platform/Icons.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -21,22 +22,27 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        reportError(QString::fromUtf8(e.what()));
     } catch (...) {
-        reportError(QStringLiteral("未知错误"));
+        reportError(std::current_exception());
     }
     return false;
 }
 
 void Application::setErrorHandler(ErrorHandler handler) { g_handler = std::move(handler); }
 
-void Application::reportError(const QString &message)
+void Application::reportError(std::exception_ptr error)
 {
-    if (g_handler)
-        g_handler(message);
-    else
-        Messages::error(message);
+    if (g_handler) {
+        g_handler(error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        Messages::error(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Messages::error(QStringLiteral("未知错误"));
+    }
 }
 
 void prepareApplicationLook()
@@ -55,6 +61,7 @@ void prepareApplicationLook()
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     loadQtTranslations();
     Icons::useTheme();
+    ScreenFit::install();
 }
 
 bool loadQtTranslations()

@@ -2,6 +2,7 @@
 // it to one handler (the data module installs it), so no error kills the program unseen.
 #pragma once
 #include <QApplication>
+#include <exception>
 #include <functional>
 
 class Application : public QApplication {
@@ -9,14 +10,15 @@ public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
-    using ErrorHandler = std::function<void(const QString &message)>;
+    using ErrorHandler = std::function<void(std::exception_ptr error)>;
     static void setErrorHandler(ErrorHandler handler);
-    // Passes a caught error to the handler (or shows it when none is set).
-    static void reportError(const QString &message);
+    // Passes a caught error to the handler (or shows its text when none is set).
+    static void reportError(std::exception_ptr error);
 };
 
 // Sets the fonts, the Chinese texts of the standard buttons, Qt's own Chinese texts, the
-// icon theme and the process-wide formats shared by both programs.
+// icon theme and the process-wide formats shared by both programs, and keeps every window
+// inside its screen.
 void prepareApplicationLook();
 // Installs Qt's own Chinese translations (qtbase_zh_CN); false when they are not installed.
 bool loadQtTranslations();

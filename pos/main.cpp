@@ -29,8 +29,8 @@ int main(int argc, char **argv)
     TF_DataModule dataModule;
     try {
         dataModule.DataModuleCreate();
-    } catch (const std::exception &e) {
-        Application::reportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Application::reportError(std::current_exception());
     }
     window.show();
     const int rc = app.exec();

@@ -11,8 +11,8 @@
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
 #include "database/Rounding.h"
-#include "masterdata/CallerTargets.h"
-#include "masterdata/ListWindow.h"
+#include "frame/CallerTargets.h"
+#include "frame/ListWindow.h"
 #include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Djbz.h"
 #include "masterdata/TF_User.h"
@@ -569,33 +569,21 @@ void TF_Cgjh::updateBottomJe()
         tsfje->setText(tyfje->text());
 }
 
-void TF_Cgjh::setChange(const QString &value, const QString &field, const QString &page)
+void TF_Cgjh::setChange(qint64 lineId, const QString &value, const QString &field, const QString &page)
 {
     const bool pending = page == QLatin1String("cgjhsh");
     DocumentGrid *grid = pending ? cxGrid3View : cxGridView;
-    auto *q = grid->query();
-    if (q->isEmpty())
-        return;
-    const qint64 id = q->current().integer(QStringLiteral("id"));
-    editLineCell(db(), id, field, value, currentReceiptSettings());
-    q->refresh();
-    grid->locate(QStringLiteral("id"), id);
-    if (pending) {
+    editLineCell(db(), lineId, field, value, currentReceiptSettings());
+    grid->reload();
+    if (pending)
         updateCheckShdjYfje();
-    } else {
-        grid->refreshFooter();
+    else
         updateBottomJe();
-    }
 }
 
-void TF_Cgjh::cellEdited(const QString &page, int row, const QString &key, const QString &text)
+void TF_Cgjh::cellEdited(const QString &page, qint64 lineId, const QString &key, const QString &text)
 {
-    DocumentGrid *grid = page == QLatin1String("pending") ? cxGrid3View : cxGridView;
-    grid->selectRow(row);
-    // The edit is written after the view has closed its editor.
-    QMetaObject::invokeMethod(this, [this, page, key, text] {
-        setChange(text, key, page == QLatin1String("pending") ? QStringLiteral("cgjhsh") : QStringLiteral("cgjh"));
-    }, Qt::QueuedConnection);
+    setChange(lineId, text, key, page == QLatin1String("pending") ? QStringLiteral("cgjhsh") : QStringLiteral("cgjh"));
 }
 
 void TF_Cgjh::dateCgChange()
@@ -838,10 +826,15 @@ void TF_Cgjh::updateCheckShdjYfje()
     if (n.isEmpty())
         return;
     retotalPending(db(), n, currentReceiptSettings());
+    auto *lines = cxGrid3View->query();
+    const QVariant line = lines->isEmpty() ? QVariant() : lines->value(QStringLiteral("id"));
     auto *list = F_DataModule->query(QStringLiteral("Q_Shdj"));
     list->open();
     cxGrid2View->locate(QStringLiteral("j_sn"), n);
     cxGrid2View->refreshFooter();
+    // Reopening the list reloads the lines: the operator stays on the line they were on.
+    if (line.isValid())
+        cxGrid3View->locate(QStringLiteral("id"), line);
 }
 
 QString TF_Cgjh::checkDj(const QString &number)

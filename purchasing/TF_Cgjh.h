@@ -1,7 +1,7 @@
 // Purchase receipt entry: lines are written as they are keyed, the header on save; the
 // second tab lists the receipts waiting for audit.
 #pragma once
-#include "masterdata/DocumentWindow.h"
+#include "frame/DocumentWindow.h"
 #include "purchasing/PurchaseReceipt.h"
 
 class QAction;
@@ -26,7 +26,8 @@ public:
     // Published operations (pickers and editors call them).
     void openGridViewData(const QString &billNo);
     void updateBottomJe();
-    void setChange(const QString &value, const QString &field, const QString &page);
+    // One cell edit written to the line with the id; page "cgjh" entry grid, "cgjhsh" pending lines.
+    void setChange(qint64 lineId, const QString &value, const QString &field, const QString &page);
     void updateCheckShdjYfje();
     void setShspList();
     // Audits one document; "" when audited (or nothing to do), else the reason.
@@ -91,7 +92,7 @@ public:
 protected:
     bool saveDocument() override { btnOKClick(); return m_saved; }
     void discardLines() override;
-    void cellEdited(const QString &page, int row, const QString &key, const QString &text) override;
+    void cellEdited(const QString &page, qint64 lineId, const QString &key, const QString &text) override;
     void runPendingQuery() override { btnSearch2Click(); }
     void loadPendingLines() override { setShspList(); }
     QString auditDocument(const QString &number) override { return checkDj(number); }

@@ -5,8 +5,8 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
-#include "masterdata/DocumentWindow.h"
-#include "masterdata/ListWindow.h"
+#include "frame/DocumentWindow.h"
+#include "frame/ListWindow.h"
 #include "masterdata/TF_Spxxgl_Add.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
@@ -150,9 +150,7 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget *parent) : MasterDialog(parent)
         menu.exec(cxGrid1View->view()->viewport()->mapToGlobal(p));
     });
     connect(cxGrid1View, &DocumentGrid::rowDoubleClicked, this, [this] { btnModiClick(); });
-    connect(cxGrid1View, &DocumentGrid::cellEdited, this, [this](int row, const QString &key, const QString &text) {
-        QMetaObject::invokeMethod(this, [this, row, key, text] { setChange(row, key, text); }, Qt::QueuedConnection);
-    });
+    connect(cxGrid1View, &DocumentGrid::lineEdited, this, &TF_Cgjh_Add::setChange);
     connect(tkey, &QLineEdit::textEdited, this, [this] {
         if (!IsTrue(SearchOnEnter))
             hcjSx();
@@ -398,15 +396,10 @@ void TF_Cgjh_Add::AutoSelect()
     SeleSn.clear();
 }
 
-void TF_Cgjh_Add::setChange(int row, const QString &key, const QString &text)
+void TF_Cgjh_Add::setChange(qint64 rowId, const QString &key, const QString &text)
 {
-    auto *q = cxGrid1View->query();
-    if (row < 0 || row >= q->recordCount())
-        return;
-    const qint64 id = q->rows().at(row).integer(QStringLiteral("id"));
-    editScratchCell(MainDb(), id, key, text, currentReceiptSettings());
-    q->refresh();
-    cxGrid1View->locate(QStringLiteral("id"), id);
+    editScratchCell(MainDb(), rowId, key, text, currentReceiptSettings());
+    cxGrid1View->reload();
 }
 
 void TF_Cgjh_Add::btnModiClick()

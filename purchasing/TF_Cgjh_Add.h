@@ -1,7 +1,7 @@
 // The goods picker of purchase receipts: goods are picked into the operator's scratch
 // rows and copied to the document on confirmation.
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 #include <QStringList>
 
@@ -31,7 +31,7 @@ public:
     void btnDelAllClick();
     void btnAddClick();
     void btnOKClick();
-    void setChange(int row, const QString &key, const QString &text);
+    void setChange(qint64 rowId, const QString &key, const QString &text);
 
     QLineEdit *tkey;
     QLabel *Label5;

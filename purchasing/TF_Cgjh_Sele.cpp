@@ -5,7 +5,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
-#include "masterdata/ListWindow.h"
+#include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "purchasing/TF_Cgjh.h"
 #include "purchasing/TF_Cgjh_Add.h"

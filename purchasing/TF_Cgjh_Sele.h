@@ -1,7 +1,7 @@
 // The purchase line editor: one goods line with price proposals, its purchase history
 // and the supplier's quotes; it writes where EditFlag says.
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 #include "purchasing/PurchaseReceipt.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 // Changes the header of a pending purchase receipt: date (with a number of the new
 // date), warehouse, supplier, handler, invoice, remark, payment and settlement.
 #pragma once
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 class QComboBox;
 class QDateEdit;

@@ -6,6 +6,8 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libqt6opengl6-dev      # Qt Widgets; Qt Charts will not configure without the OpenGL module
   qt6-charts-dev qt6-serialport-dev
+  qt6-multimedia-dev                  # the camera of the photo dialog (goods and member pictures)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good   # Qt Multimedia finds and reads a camera through these
   libgl-dev
   libsqlite3-dev
   libxlsxwriter-dev                   # writes .xlsx exports

@@ -26,14 +26,35 @@ bool IsBackupFileOf(const QString &fileName, const QString &accountSet)
     return re.match(fileName).hasMatch();
 }
 
+namespace {
+
+constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The copy in progress lies beside its target under this name; SQLite keeps its
+// journal beside it.
+QString partOf(const QString &target) { return target + QStringLiteral(".part"); }
+
+void removePart(const QString &part)
+{
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+}
+
+} // namespace
+
 bool CopyDatabaseTo(Database &db, const QString &target)
 {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
+    const QString part = partOf(target);
+    removePart(part);
+    {
+        // Made owner-only before SQLite writes its first byte: a copy of the shop's books
+        // is never readable by other users of the computer, not even half-written.
+        QFile made(part);
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+            return false;
+    }
     sqlite3 *dest = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(part).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr)
-        == SQLITE_OK;
+    bool ok = sqlite3_open_v2(QFile::encodeName(part).constData(), &dest, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_backup *b = sqlite3_backup_init(dest, "main", db.handle(), "main");
         ok = b != nullptr;
@@ -49,10 +70,31 @@ bool CopyDatabaseTo(Database &db, const QString &target)
         ok = QFile::rename(part, target);
     }
     if (!ok)
-        QFile::remove(part);
+        removePart(part);
     else
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(target, kOwnerOnly);
     return ok;
+}
+
+int RemoveBackupLeftovers(const QString &folder, const QString &accountSet, const QDateTime &now)
+{
+    int removed = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &f : files) {
+        QString name = f.fileName();
+        if (name.endsWith(QLatin1String("-journal")))
+            name.chop(8);
+        if (!name.endsWith(QLatin1String(".part")))
+            continue;
+        name.chop(5);
+        // A copy that is being written right now (by another workstation into a shared
+        // folder) is younger than this; a leftover of an interrupted backup is older.
+        if (!IsBackupFileOf(name, accountSet) || f.lastModified().secsTo(now) < 600)
+            continue;
+        if (QFile::remove(f.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString BackupDatabase(Database &db, const QDateTime &moment)
@@ -81,7 +123,10 @@ QString BackupDatabase(Database &db, const QDateTime &moment)
         folder += QLatin1Char('/');
     // The account-set name comes from data: the file stays inside the backup folder.
     const auto target = SafePath::child(QDir::cleanPath(folder), BackupFileName(CurAccountSetName, moment));
-    if (!target || !CopyDatabaseTo(db, *target))
+    if (!target)
+        return QString();
+    RemoveBackupLeftovers(folder, CurAccountSetName, QDateTime::currentDateTime());
+    if (!CopyDatabaseTo(db, *target))
         return QString();
     DeleteBackupFiles(db, folder, moment.date());
     return *target;

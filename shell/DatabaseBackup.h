@@ -13,9 +13,14 @@ QString BackupFileName(const QString &accountSet, const QDateTime &moment);
 bool IsBackupFileOf(const QString &fileName, const QString &accountSet);
 
 // A consistent copy of the open database into target through SQLite's online backup,
-// written beside target first and then put in its place (an older file of that name is
+// written beside target first as target + ".part" (owner-only from its first byte,
+// removed when the copy fails) and then put in its place (an older file of that name is
 // replaced). The folder is not created. False when the copy failed.
 bool CopyDatabaseTo(Database &db, const QString &target);
+// Removes, in folder, the ".part" copies (and their journals) of backups of accountSet
+// that an interrupted backup left behind: those last written ten minutes or more before
+// now. Returns the count.
+int RemoveBackupLeftovers(const QString &folder, const QString &accountSet, const QDateTime &now);
 
 // The main window's backupDatabase: writes the first-time backup settings when neither
 // switch is on, then copies the database into the backup folder as

@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -379,11 +380,13 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     buildLeftBar();
     middle->addWidget(findChild<QFrame *>(QStringLiteral("RzPanel_Left")));
     buildPanels();
-    auto *stack = new QVBoxLayout;
-    stack->setContentsMargins(24, 20, 24, 20);
+    // One panel at a time, and the window no taller than the tallest panel needs: a
+    // stack, so switching panels never adds one panel's height to another's.
+    m_stack = new QStackedWidget(central);
+    m_stack->setContentsMargins(24, 20, 24, 20);
     for (int n : {1, 2, 3, 8, 4, 5, 6})
-        stack->addWidget(m_panels[n]);
-    middle->addLayout(stack, 1);
+        m_stack->addWidget(m_panels[n]);
+    middle->addWidget(m_stack, 1);
     outer->addLayout(middle, 1);
     buildFoot();
     outer->addWidget(findChild<QFrame *>(QStringLiteral("RzPanel_Foot")));
@@ -697,12 +700,8 @@ void TF_MainForm::updateClock()
 void TF_MainForm::switchPanel(int number)
 {
     m_currentPanel = number;
-    // The others are hidden first: two panels shown at once for a moment make the
-    // window grow to hold both.
-    for (auto it = m_panels.cbegin(); it != m_panels.cend(); ++it)
-        if (it.key() != number)
-            it.value()->setVisible(false);
-    m_panels.value(number)->setVisible(true);
+    if (QFrame *p = m_panels.value(number))
+        m_stack->setCurrentWidget(p);
     for (auto it = m_menuButtons.cbegin(); it != m_menuButtons.cend(); ++it)
         it.value()->setChecked(it.key() == number);
     // The switches of the settings choose a panel's buttons when it is switched to.

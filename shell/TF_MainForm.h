@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+class QStackedWidget;
+
 class QFrame;
 class QLabel;
 class QMenu;
@@ -99,6 +101,7 @@ private:
     QHash<QString, ButtonSpec> m_specs;
     QHash<QString, QString> m_aliases;
     QHash<int, QFrame *> m_panels;
+    QStackedWidget *m_stack = nullptr;
     QHash<int, QPushButton *> m_menuButtons;
     QHash<QString, QLabel *> m_panes;
     QLabel *homeUrl = nullptr;

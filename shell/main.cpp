@@ -29,10 +29,14 @@ int main(int argc, char **argv)
     TF_DataModule dataModule;
     try {
         dataModule.DataModuleCreate();
-    } catch (const std::exception &e) {
-        Application::reportError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Application::reportError(std::current_exception());
     }
-    mainForm->show();
+    try {
+        mainForm->show();
+    } catch (...) {
+        Application::reportError(std::current_exception());
+    }
     const int rc = app.exec();
     WindowRegistry::destroyInstances();
     delete mainForm;

@@ -210,8 +210,10 @@ TEST_F(RoundTrip, PurchaseReceipt)
     const auto diff = roundTrip(
         [&] { receive(QStringLiteral("CJ0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 5, 7}, {QStringLiteral("000002"), 3, 4}}, h); },
         [&] { CancelPurchaseAudit(db(), QStringLiteral("CJ0005")); });
-    // Left in place: the handler's purchase count.
-    EXPECT_EQ(text(diff), set({"jxc_user|100001|u_cgpl"}));
+    // Left in place: the handler's purchase count, and the goods-wide average of 000001:
+    // the cancel refreshes it from the stock rows as they are now, and the sale since its last
+    // refresh moved them (5.36 over 18 at 5 and 10 at 6, where 20 and 10 gave 5.33).
+    EXPECT_EQ(text(diff), set({"jxc_goods|000001|g_pjjj", "jxc_user|100001|u_cgpl"}));
     EXPECT_EQ(status(QStringLiteral("jxc_jhd"), QStringLiteral("j_status")), QStringLiteral("0"));
     EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")), QStringLiteral("取消审核采购进货单CJ0005"));
 }
@@ -220,7 +222,8 @@ TEST_F(RoundTrip, PurchaseReturn)
 {
     const auto diff = roundTrip([&] { giveBack(QStringLiteral("CT0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 2, 5}}); },
                                 [&] { CancelPurchaseReturnAudit(db(), QStringLiteral("CT0005")); });
-    EXPECT_EQ(text(diff), set({"jxc_user|100001|u_cgpl"}));
+    // The goods-wide average is refreshed from today's stock rows, as for the receipt.
+    EXPECT_EQ(text(diff), set({"jxc_goods|000001|g_pjjj", "jxc_user|100001|u_cgpl"}));
     EXPECT_EQ(status(QStringLiteral("jxc_thd"), QStringLiteral("th_status")), QStringLiteral("0"));
 }
 
@@ -375,7 +378,8 @@ TEST_F(RoundTrip, Bundle)
             tx.commit();
         },
         [&] { CancelBundleAudit(db(), QStringLiteral("KB0005")); });
-    EXPECT_EQ(text(diff), set({"jxc_kcjs|2025-03/100001|js_zje"}));
+    // The goods-wide average is refreshed from today's stock rows, as for the receipt.
+    EXPECT_EQ(text(diff), set({"jxc_goods|000001|g_pjjj", "jxc_kcjs|2025-03/100001|js_zje"}));
 }
 
 struct LossCase {
@@ -385,6 +389,10 @@ struct LossCase {
     const char *date;
     double qty;
     void (*cancel)(Database &, const QString &);
+    // The posting refreshes the goods-wide average from the stock rows and the cancel of a
+    // loss or overflow does not, so the average stays where the posting put it unless the
+    // refresh happened to land on the same value (1 at 5 out of 17 at 5 and 10 at 6 does not).
+    bool averageMoves;
 };
 
 class LossOverflowRoundTrip : public RoundTrip, public ::testing::WithParamInterface<LossCase> {};
@@ -403,12 +411,12 @@ TEST_P(LossOverflowRoundTrip, BooksAreBack)
             tx.commit();
         },
         [&] { c.cancel(db(), bill); });
-    EXPECT_EQ(text(diff), set({}));
+    EXPECT_EQ(text(diff), c.averageMoves ? set({"jxc_goods|000001|g_pjjj"}) : set({}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LossOverflowRoundTrip,
-                         ::testing::Values(LossCase{"bs", "jxc_bsd", "bs_", "bs_bsrq", -1, &CancelLossAudit},
-                                           LossCase{"by", "jxc_byd", "by_", "by_byrq", 2, &CancelOverflowAudit}),
+                         ::testing::Values(LossCase{"bs", "jxc_bsd", "bs_", "bs_bsrq", -1, &CancelLossAudit, true},
+                                           LossCase{"by", "jxc_byd", "by_", "by_byrq", 2, &CancelOverflowAudit, false}),
                          [](const auto &info) { return caseName({info.param.flag}); });
 
 // ---------------------------------------------------------------- refusals and questions
@@ -506,6 +514,9 @@ TEST_F(CancelRefusal, AnswerNoOrAGoodsIssueStopsIt)
 
 TEST_F(CancelRefusal, StockTestRefusesOrAsksBeforeAnythingIsWritten)
 {
+    // Moving average: under first in first out the sale's allocation from the receipt's
+    // layer would refuse the cancel before the stock test.
+    CostMethod = QStringLiteral("0");
     receive(QStringLiteral("CJ0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000003"), 5, 8}});
     sell(QStringLiteral("XS0006"), QStringLiteral("2025-03-11"), {{QStringLiteral("000003"), 14, 10, 8}});
     const State before = capture();

@@ -4,6 +4,7 @@
 #include "database/DbAccess.h"
 #include "database/Rounding.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -132,14 +133,14 @@ INSTANTIATE_TEST_SUITE_P(Amounts, RoundTest,
 
 class OpenFileTest : public HomeTest {};
 
-TEST_F(OpenFileTest, FileThatIsNotADatabaseEndsWithTheMessage)
+TEST_F(OpenFileTest, FileThatIsNotADatabaseEndsWithTheMessageAndStaysAsItWas)
 {
     QDir().mkpath(homePath() + QStringLiteral("/data"));
     QFile f(homePath() + QStringLiteral("/data/jxc.mdb"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    f.setPermissions(QFileDevice::ReadOwner); // read-only on disk: the module clears the flag first
+    f.setPermissions(QFileDevice::ReadOwner); // read-only on disk: only a database of ours is made writable
 
     bool terminated = false;
     TF_DataModule::setTerminate([&] { terminated = true; });
@@ -148,24 +149,31 @@ TEST_F(OpenFileTest, FileThatIsNotADatabaseEndsWithTheMessage)
         dm.DataModuleCreate();
         FAIL() << "a file that is not a database must not open";
     } catch (const DatabaseError &e) {
-        EXPECT_TRUE(e.text().toLower().contains(QStringLiteral("jxc.mdb")));
-        TF_DataModule::ApplicationEvents1Exception(e.text());
+        EXPECT_EQ(e.kind(), DbFault::NotOurs);
+        TF_DataModule::ApplicationEvents1Exception(std::current_exception());
     }
     EXPECT_TRUE(terminated);
-    EXPECT_EQ(Messages::lastText(), QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("数据库格式不可识别！\r\n\r\n这个文件不是数据库文件：")
+                                        + QDir::toNativeSeparators(f.fileName()) + QStringLiteral("\r\n\r\n系统将退出！"));
     EXPECT_EQ(Messages::history().last().title, QStringLiteral("系统提示"));
-    EXPECT_TRUE(QFile::permissions(f.fileName()) & QFileDevice::WriteOwner);
+    EXPECT_EQ(QFile::permissions(f.fileName()) & QFileDevice::WriteOwner, 0);
     TF_DataModule::setTerminate([] {});
 }
 
-TEST_F(OpenFileTest, MissingFileNamesItInCapitalsToo)
+TEST_F(OpenFileTest, OnlyAnUnusableDatabaseEndsTheProgramWhateverTheTextSays)
 {
     bool terminated = false;
     TF_DataModule::setTerminate([&] { terminated = true; });
-    TF_DataModule::ApplicationEvents1Exception(QStringLiteral("Cannot open C:\\SHOP\\DATA\\JXC.MDB"));
+    TF_DataModule::ApplicationEvents1Exception(std::make_exception_ptr(
+        DatabaseError(DbFault::CannotOpen, QStringLiteral("找不到数据库文件 C:\\SHOP\\DATA\\JXC.MDB"), QStringLiteral("JXC.MDB"))));
     EXPECT_TRUE(terminated);
     terminated = false;
-    TF_DataModule::ApplicationEvents1Exception(QStringLiteral("Some Other Error"));
+    // Every error of the layer names the file; that alone ends nothing.
+    TF_DataModule::ApplicationEvents1Exception(
+        std::make_exception_ptr(std::runtime_error("Cannot write C:\\SHOP\\DATA\\JXC.MDB")));
+    EXPECT_FALSE(terminated);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("cannot write c:\\shop\\data\\jxc.mdb"));
+    TF_DataModule::ApplicationEvents1Exception(std::make_exception_ptr(std::runtime_error("Some Other Error")));
     EXPECT_FALSE(terminated);
     EXPECT_EQ(Messages::lastText(), QStringLiteral("some other error"));
     TF_DataModule::setTerminate([] {});

@@ -38,19 +38,7 @@ protected:
             db().insert(t.name, values);
     }
 
-    // Every table as text, row by row, to compare two states of a database.
-    QStringList dump()
-    {
-        QStringList lines;
-        for (const QString &name : schema::tableNames())
-            for (const Row &r : db().query(QStringLiteral("select * from ") + name + QStringLiteral(" order by id"))) {
-                QStringList cells;
-                for (int i = 0; i < r.columnCount(); ++i)
-                    cells << (r.value(i).isNull() ? QStringLiteral("<null>") : r.text(i));
-                lines << name + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-            }
-        return lines;
-    }
+    QStringList dump() { return dumpRows(db()); }
 
     std::unique_ptr<Database> m_db;
 };
@@ -247,7 +235,7 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
                           Want{"cs_posfkws", "2"}, Want{"cs_poshooktoday", "True"}, Want{"cs_xsjgts", "1"},
                           Want{"cs_employ", "True"}, Want{"cs_activate", "True"}, Want{"cs_activatets", "1"},
                           Want{"cs_cs013", "True"}, Want{"cs_posrq", "True"}, Want{"cs_cs032", "0"}, Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""}, Want{"cs_employdate", ""}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
+                          Want{"cs_ts", ""}, Want{"cs_employdate", "2024-12-09"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }
 

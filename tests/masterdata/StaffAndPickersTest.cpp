@@ -1,8 +1,8 @@
 // Staff, warehouses, the small lists, pictures and the pickers other windows open.
 #include "MasterdataFixture.h"
 
-#include "masterdata/CallerTargets.h"
-#include "masterdata/ListWindow.h"
+#include "frame/CallerTargets.h"
+#include "frame/ListWindow.h"
 #include "masterdata/MasterdataModules.h"
 #include "masterdata/Pictures.h"
 #include "masterdata/StaffData.h"

@@ -1,8 +1,8 @@
 // Suppliers: the list window and the add and modify dialogs, on a fresh database.
 #include "MasterdataFixture.h"
 
-#include "masterdata/ListPrint.h"
-#include "masterdata/ListWindow.h"
+#include "frame/ListPrint.h"
+#include "frame/ListWindow.h"
 #include "platform/Report.h"
 #include "masterdata/SupplierData.h"
 #include "masterdata/TF_Ghsgl.h"

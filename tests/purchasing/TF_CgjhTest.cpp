@@ -1,10 +1,11 @@
 // The purchase receipt window under the offscreen platform, driven as an operator would:
 // two goods by barcode, one by the picker, save, audit, then the audit cancelled.
 #include "PurchaseSupport.h"
+#include "UiDriver.h"
 
 #include "common/CancelAudit.h"
 #include "database/DataModule.h"
-#include "masterdata/ListWindow.h"
+#include "frame/ListWindow.h"
 #include "platform/AppHome.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
@@ -69,10 +70,12 @@ TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
     scan(QStringLiteral("6902"));
     const QString number = window->billNo();
     ASSERT_EQ(window->cxGridView->rowCount(), 2);
-    window->cxGridView->selectRow(0);
-    window->setChange(QStringLiteral("13"), QStringLiteral("dj"), QStringLiteral("cgjh"));
-    window->cxGridView->locate(QStringLiteral("g_sn"), QStringLiteral("10000001"));
-    window->setChange(QStringLiteral("5"), QStringLiteral("sl"), QStringLiteral("cgjh"));
+    window->show();
+    auto *view = window->cxGridView->view();
+    ui::typeIntoCell(view, 0, QStringLiteral("jh_dj"), QStringLiteral("13"));
+    ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
+    ui::typeIntoCell(view, 0, QStringLiteral("jh_sl"), QStringLiteral("5"));
+    ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
 
     // One goods by the picker: three rulers at the default quantity.
     F_Cgjh_Add = new TF_Cgjh_Add(window.get());
@@ -200,3 +203,72 @@ TEST_F(CgjhWindowTest, RegisteredWithItsRights)
     EXPECT_FALSE(WindowRegistry::checkRight(QStringLiteral("Cgjh")));
     WindowRegistry::clear();
 }
+
+namespace {
+
+// A value typed into a cell belongs to the line it was typed on, however the operator
+// leaves the cell (a click on another row, or the down arrow), on both tabs.
+struct GridCellCase {
+    const char *name;
+    bool pending;  // the lines of a pending document instead of the entry grid
+    bool byArrow;  // leave the cell by ↓ instead of a click on the other row
+    const char *field;
+    const char *typed;
+};
+
+class CgjhCellEditTest : public CgjhWindowTest, public ::testing::WithParamInterface<GridCellCase> {};
+
+} // namespace
+
+TEST_P(CgjhCellEditTest, TypedValueStaysOnItsLine)
+{
+    const GridCellCase c = GetParam();
+    QString number;
+    DocumentGrid *grid = nullptr;
+    if (c.pending) {
+        number = newNumber();
+        key(number, QStringLiteral("10000001"), 1, 8);
+        key(number, QStringLiteral("10000002"), 1, 2.5);
+        saveReceipt(db(), header(number, 10.5, 1), settings());
+        window->show();
+        window->tabs()->setCurrentIndex(1);
+        grid = window->cxGrid3View;
+    } else {
+        scan(QStringLiteral("6901"));
+        scan(QStringLiteral("6902"));
+        number = window->billNo();
+        window->show();
+        grid = window->cxGridView;
+    }
+    ASSERT_EQ(grid->rowCount(), 2);
+    const auto lines = db().query(QStringLiteral("select id from jxc_jhsp where j_sn = ? order by id"), {number});
+    const qint64 first = lines.at(0).integer(QStringLiteral("id")), second = lines.at(1).integer(QStringLiteral("id"));
+
+    ui::typeIntoCell(grid->view(), 0, QString::fromLatin1(c.field), QString::fromLatin1(c.typed));
+    if (c.byArrow)
+        ui::pressKey(ui::cellEditor(grid->view()), Qt::Key_Down);
+    else
+        ui::clickRow(grid->view(), 1);
+    ui::settle();
+
+    const QString column = QString::fromLatin1(c.field);
+    const double typed = QString::fromLatin1(c.typed).toDouble();
+    auto value = [&](qint64 id) { return db().number(QStringLiteral("select ") + column + QStringLiteral(" from jxc_jhsp where id = ?"), {id}); };
+    EXPECT_DOUBLE_EQ(value(first), typed);
+    EXPECT_NE(value(second), typed);
+    // The operator stays on the row moved to.
+    EXPECT_EQ(grid->query()->current().integer(QStringLiteral("id")), second);
+    const double total = db().number(QStringLiteral("select sum(jh_zje) from jxc_jhsp where j_sn = ?"), {number});
+    if (c.pending)
+        EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {number}), total);
+    else
+        EXPECT_EQ(window->tyfje->text(), QString::number(total, 'f', 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, CgjhCellEditTest,
+    ::testing::Values(GridCellCase{"EntryPriceLeftByClick", false, false, "jh_dj", "13"},
+                      GridCellCase{"EntryQuantityLeftByArrow", false, true, "jh_sl", "7"},
+                      GridCellCase{"PendingPriceLeftByClick", true, false, "jh_dj", "13"},
+                      GridCellCase{"PendingQuantityLeftByArrow", true, true, "jh_sl", "7"}),
+    [](const ::testing::TestParamInfo<GridCellCase> &info) { return std::string(info.param.name); });

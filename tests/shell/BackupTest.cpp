@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
 
 TEST(BackupNameTest, PatternOfTheAccountSet)
 {
@@ -51,6 +54,59 @@ TEST_F(BackupTest, CopyIsAWorkingDatabaseWithTheRows)
     EXPECT_EQ(copy->text(QStringLiteral("select log_note from jxc_log")), QStringLiteral("kept"));
     EXPECT_TRUE(copy->tableExists(QStringLiteral("jxc_admin")));
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
+}
+
+TEST_F(BackupTest, CopyInProgressIsOwnerOnlyFromItsFirstByte)
+{
+    // Big enough that the copy in progress lasts while it is watched.
+    db().exec(QStringLiteral("create table big (b blob)"));
+    db().exec(QStringLiteral("insert into big values (zeroblob(40000000))"));
+    const QString target = folder + QStringLiteral("Storlane25_03_07_14_05_09.DAT");
+    const QByteArray part = QFile::encodeName(target + QStringLiteral(".part"));
+    std::atomic<bool> done{false};
+    std::atomic<int> firstMode{-1};
+    std::thread watcher([&] {
+        struct stat st;
+        while (!done && firstMode < 0)
+            if (::stat(part.constData(), &st) == 0)
+                firstMode = int(st.st_mode & 0777);
+    });
+    const mode_t old = ::umask(022); // as on most computers
+    const bool copied = CopyDatabaseTo(db(), target);
+    ::umask(old);
+    done = true;
+    watcher.join();
+    EXPECT_TRUE(copied);
+    ASSERT_GE(firstMode, 0) << "the copy in progress was never seen";
+    EXPECT_EQ(firstMode & 077, 0) << std::oct << firstMode;
+    EXPECT_EQ(QFile::permissions(target) & 0x0077, 0);
+}
+
+TEST_F(BackupTest, FailedCopyLeavesNoPart)
+{
+    const QString target = folder + QStringLiteral("Storlane25_03_07_14_05_09.DAT");
+    QDir().mkpath(target); // a folder in the way: the finished copy cannot take its place
+    EXPECT_FALSE(CopyDatabaseTo(db(), target));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part-journal")));
+}
+
+TEST_F(BackupTest, LeftoversOfOurNamingGoAtTheNextBackup)
+{
+    const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+    const QStringList ours = {QStringLiteral("Storlane25_03_06_10_00_00.DAT.part"),
+                              QStringLiteral("Storlane25_03_06_10_00_00.DAT.part-journal")};
+    const QStringList kept = {QStringLiteral("Other25_03_06_10_00_00.DAT.part"), QStringLiteral("notes.part"),
+                              QStringLiteral("Storlane25_03_06_10_00_00.DAT")};
+    for (const QString &name : ours + kept)
+        touch(name, yesterday);
+    // Being written by another workstation right now: stays.
+    touch(QStringLiteral("Storlane25_03_07_14_05_08.DAT.part"), QDateTime::currentDateTime());
+    EXPECT_FALSE(BackupDatabase(db(), QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))).isEmpty());
+    for (const QString &name : ours)
+        EXPECT_FALSE(QFile::exists(folder + name)) << name.toStdString();
+    for (const QString &name : kept + QStringList{QStringLiteral("Storlane25_03_07_14_05_08.DAT.part")})
+        EXPECT_TRUE(QFile::exists(folder + name)) << name.toStdString();
 }
 
 TEST_F(BackupTest, PruningDeletesOnlyOldBackupsOfThisAccountSet)

@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 
 #include "shell/OperatorPassword.h"
+#include "shell/SchemaUpgrade.h"
 #include "shell/TF_Login.h"
 #include "shell/TF_Skin.h"
 
@@ -116,12 +117,47 @@ TEST_F(LoginTest, EmptyPasswordIsAnnouncedAndSignsInWithAnEmptyField)
 TEST_F(LoginTest, PointOfSaleSignInWritesNoLogRow)
 {
     ModeFlag = QStringLiteral("PosLogin");
+    // An older database: the point-of-sale program never upgrades it.
+    db().execScript(QStringLiteral("update jxc_xtcs set cs_employdate = '2023-03-01'; alter table jxc_goods drop column g_hyrdz"));
     TF_Login w;
     typeIn(w, QStringLiteral("clerk"), QStringLiteral("pw,1"));
     w.btnOKClick();
     EXPECT_EQ(LoginOk, QStringLiteral("1"));
     EXPECT_EQ(logRows(QStringLiteral("登录系统")), 0);
     EXPECT_TRUE(CurAccountSetName.isEmpty()); // no settings load either
+    EXPECT_EQ(db().text(QStringLiteral("select cs_employdate from jxc_xtcs")), QStringLiteral("2023-03-01"));
+    EXPECT_FALSE(db().columns(QStringLiteral("jxc_goods")).contains(QStringLiteral("g_hyrdz")));
+}
+
+TEST_F(LoginTest, TheSignInsUpgradeLeavesANewDatabaseAsItWas)
+{
+    const QStringList rows = dumpRows(db());
+    const QStringList schema = dumpSchema(db());
+    RunSchemaUpgrade();
+    EXPECT_EQ(dumpRows(db()), rows);
+    EXPECT_EQ(dumpSchema(db()), schema);
+}
+
+TEST_F(LoginTest, AFailingUpgradeStepStopsTheSignInAndKeepsItsMark)
+{
+    db().execScript(QStringLiteral(
+        "update jxc_xtcs set cs_employdate = '2023-03-01'; alter table jxc_goods drop column g_hyrdz;"
+        "create trigger refuse before update on jxc_goods begin select raise(abort, 'goods are locked'); end;"));
+    TF_Login w;
+    typeIn(w, QStringLiteral("clerk"), QStringLiteral("pw,1"));
+    // The error goes on to the program-wide handler, which shows it.
+    EXPECT_THROW(w.btnOKClick(), DatabaseError);
+    EXPECT_NE(LoginOk, QStringLiteral("1"));
+    EXPECT_TRUE(w.btnOK->isEnabled()); // the operator may try again
+    EXPECT_EQ(w.result(), 0);
+    EXPECT_EQ(db().text(QStringLiteral("select cs_employdate from jxc_xtcs")), QStringLiteral("2023-04-27"));
+    EXPECT_FALSE(db().columns(QStringLiteral("jxc_goods")).contains(QStringLiteral("g_hyrdz")));
+
+    db().execScript(QStringLiteral("drop trigger refuse"));
+    w.btnOKClick();
+    EXPECT_EQ(LoginOk, QStringLiteral("1"));
+    EXPECT_EQ(db().text(QStringLiteral("select cs_employdate from jxc_xtcs")), QStringLiteral("2024-12-09"));
+    EXPECT_TRUE(db().columns(QStringLiteral("jxc_goods")).contains(QStringLiteral("g_hyrdz")));
 }
 
 TEST_F(LoginTest, CancelEndsTheProgramExceptDuringAnOperatorChange)

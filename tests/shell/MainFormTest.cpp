@@ -87,10 +87,10 @@ protected:
                 login->btnOKClick();
             }
         });
-        form->show();
-        form->Timer1->stop();
         form->setWindowState(Qt::WindowNoState);
         form->resize(size);
+        form->show();
+        form->Timer1->stop();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
     static QString refusal(const QString &function)

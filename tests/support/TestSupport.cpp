@@ -1,6 +1,7 @@
 // Shared fixtures of the tests.
 #include "TestSupport.h"
 
+#include "database/Catalog.h"
 #include "database/EditionParams.h"
 #include "database/Schema.h"
 #include "common/PrintPrep.h"
@@ -62,6 +63,30 @@ void HomeTest::TearDown()
 {
     Messages::setResponder(nullptr);
     m_home.reset();
+}
+
+QStringList dumpRows(Database &db)
+{
+    QStringList lines;
+    for (const QString &name : schema::tableNames()) {
+        if (!db.tableExists(name))
+            continue;
+        for (const Row &r : db.query(QStringLiteral("select * from ") + name + QStringLiteral(" order by id"))) {
+            QStringList cells;
+            for (int i = 0; i < r.columnCount(); ++i)
+                cells << (r.value(i).isNull() ? QStringLiteral("<null>") : r.text(i));
+            lines << name + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+        }
+    }
+    return lines;
+}
+
+QStringList dumpSchema(Database &db)
+{
+    QStringList lines;
+    for (const Row &r : db.query(QStringLiteral("select type, name, coalesce(sql, '') from sqlite_master order by type, name")))
+        lines << r.text(0) + QLatin1Char(' ') + r.text(1) + QLatin1Char(' ') + r.text(2);
+    return lines;
 }
 
 QString sourcePath(const QString &relative)

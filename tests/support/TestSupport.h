@@ -36,6 +36,11 @@ protected:
     std::unique_ptr<QTemporaryDir> m_home;
 };
 
+// Every catalogue table as text, row by row, to compare two states of a database.
+QStringList dumpRows(Database &db);
+// Every table, column, index and check as the engine holds them, in a stable order.
+QStringList dumpSchema(Database &db);
+
 // The source tree (for shipped files such as report templates).
 QString sourcePath(const QString &relative);
 // The build tree (for the programs themselves).

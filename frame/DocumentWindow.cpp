@@ -1,8 +1,8 @@
 // The shared frame of the document windows.
-#include "masterdata/DocumentWindow.h"
+#include "frame/DocumentWindow.h"
 
 #include "database/DataModule.h"
-#include "masterdata/ListWindow.h"
+#include "frame/ListWindow.h"
 #include "platform/Messages.h"
 
 #include <QCloseEvent>
@@ -50,8 +50,14 @@ bool EditableLinesModel::setData(const QModelIndex &index, const QVariant &value
     const QString key = editKey(index.column());
     if (key.isEmpty())
         return false;
+    const auto *source = static_cast<QueryModel *>(sourceModel());
+    const Rows &rows = source->query()->rows();
+    if (index.row() >= rows.size())
+        return false;
+    const qint64 id = rows.at(index.row()).integer(QStringLiteral("id"));
+    const QString text = value.toString();
     // The kind writes the edit to the database and reloads the grid; the model holds no copy.
-    emit cellEdited(index.row(), key, value.toString());
+    QMetaObject::invokeMethod(this, [this, id, key, text] { emit lineEdited(id, key, text); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -74,7 +80,7 @@ DocumentGrid::DocumentGrid(SharedQuery *query, QWidget *parent) : QWidget(parent
     lay->setSpacing(0);
     lay->addWidget(m_view);
     lay->addWidget(m_footer);
-    connect(m_model, &EditableLinesModel::cellEdited, this, &DocumentGrid::cellEdited);
+    connect(m_model, &EditableLinesModel::lineEdited, this, &DocumentGrid::lineEdited);
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         if (m_model->editKey(i.column()).isEmpty())
             emit rowDoubleClicked();
@@ -148,6 +154,15 @@ bool DocumentGrid::locate(const QString &field, const QVariant &value)
         return false;
     m_view->selectRow(m_query->currentIndex());
     return true;
+}
+
+void DocumentGrid::reload()
+{
+    const QVariant id = m_query->isEmpty() ? QVariant() : m_query->value(QStringLiteral("id"));
+    m_query->refresh();
+    if (id.isValid())
+        locate(QStringLiteral("id"), id);
+    refreshFooter();
 }
 
 void DocumentGrid::selectRow(int row)
@@ -248,10 +263,10 @@ DocumentWindow::DocumentWindow(const DocumentKind &kind, QWidget *parent) : Mast
     pending->addWidget(note);
     m_tabs->addTab(m_pendingTab, kind.pendingTab);
 
-    connect(cxGridView, &DocumentGrid::cellEdited, this,
-            [this](int row, const QString &key, const QString &text) { cellEdited(QStringLiteral("entry"), row, key, text); });
-    connect(cxGrid3View, &DocumentGrid::cellEdited, this,
-            [this](int row, const QString &key, const QString &text) { cellEdited(QStringLiteral("pending"), row, key, text); });
+    connect(cxGridView, &DocumentGrid::lineEdited, this,
+            [this](qint64 id, const QString &key, const QString &text) { cellEdited(QStringLiteral("entry"), id, key, text); });
+    connect(cxGrid3View, &DocumentGrid::lineEdited, this,
+            [this](qint64 id, const QString &key, const QString &text) { cellEdited(QStringLiteral("pending"), id, key, text); });
     connect(cxGrid2View, &DocumentGrid::currentRowChanged, this, [this](int) { loadPendingLines(); });
     connect(cxGrid2View, &DocumentGrid::rowDoubleClicked, this, [this] { viewPendingDocument(); });
     connect(cxGrid3View, &DocumentGrid::rowDoubleClicked, this, [this] { modifyPendingLine(); });

@@ -1,5 +1,5 @@
 // Shared behaviour of the master-data dialogs.
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 #include "common/SystemParams.h"
 #include "platform/Icons.h"

@@ -1,8 +1,8 @@
 // Printing of list windows through the report engine.
-#include "masterdata/ListPrint.h"
+#include "frame/ListPrint.h"
 
 #include "common/SystemParams.h"
-#include "masterdata/ListWindow.h"
+#include "frame/ListWindow.h"
 #include "platform/Report.h"
 
 #include <QDate>

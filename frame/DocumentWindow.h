@@ -5,7 +5,7 @@
 // overrides of its own rules.
 #pragma once
 #include "database/SharedQuery.h"
-#include "masterdata/MasterDialog.h"
+#include "frame/MasterDialog.h"
 
 #include <QIdentityProxyModel>
 #include <QStringList>
@@ -55,8 +55,9 @@ struct DocumentKind {
 };
 
 // The grid model of a document's lines: the shared query's model, with the cells the kind
-// allows editable; an edit is handed on as (row, edit key, typed text) and the kind
-// writes it and reloads the grid.
+// allows editable. An edit names its line by the line's id and is handed on only after
+// the editor has closed: leaving a cell by a click on another row or by an arrow key
+// moves the grid's current row first, so the row is no way to find the edited line.
 class EditableLinesModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
@@ -68,7 +69,8 @@ public:
     QString editKey(int column) const;
 
 signals:
-    void cellEdited(int row, const QString &key, const QString &text);
+    // Emitted from the event loop once the editor is closed.
+    void lineEdited(qint64 lineId, const QString &key, const QString &text);
 
 private:
     QVector<QPair<QString, QString>> m_editable;
@@ -98,8 +100,11 @@ public:
     // Writes the rows with the visible columns as an .xlsx workbook.
     bool exportXlsx(const QString &path) const;
 
+    // Reopens the query and keeps the operator on the line they were on (by its id).
+    void reload();
+
 signals:
-    void cellEdited(int row, const QString &key, const QString &text);
+    void lineEdited(qint64 lineId, const QString &key, const QString &text);
     void rowDoubleClicked();
     void currentRowChanged(int row);
 
@@ -156,8 +161,8 @@ protected:
     virtual void discardLines() = 0;
     // Whether the entry grid holds lines.
     virtual bool hasUnsavedLines() const { return cxGridView->rowCount() > 0; }
-    // One cell edit; page "entry" or "pending".
-    virtual void cellEdited(const QString &page, int row, const QString &key, const QString &text) = 0;
+    // One cell edit of the line with the id; page "entry" or "pending".
+    virtual void cellEdited(const QString &page, qint64 lineId, const QString &key, const QString &text) = 0;
     // Runs the pending list query and then loadPendingLines().
     virtual void runPendingQuery() = 0;
     // Loads the lines of the selected pending document and sets the line buttons.

@@ -1,5 +1,5 @@
 // The shared list-window pieces: refused characters, row filter, footers, export.
-#include "masterdata/ListWindow.h"
+#include "frame/ListWindow.h"
 
 #include "platform/Messages.h"
 

@@ -1,5 +1,5 @@
 // Registry of the controls pickers write into.
-#include "masterdata/CallerTargets.h"
+#include "frame/CallerTargets.h"
 
 #include <QComboBox>
 #include <QHash>

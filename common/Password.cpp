@@ -1,5 +1,5 @@
-// Operator password hashing and the one-time upgrade of clear values.
-#include "shell/OperatorPassword.h"
+// Password hashing of operators and members and the one-time upgrade of clear values.
+#include "common/Password.h"
 
 #include "common/TextUtil.h"
 #include "database/Database.h"
@@ -7,7 +7,7 @@
 #include <sodium.h>
 #include <stdexcept>
 
-namespace OperatorPassword {
+namespace Password {
 namespace {
 
 void ensureSodium()
@@ -16,17 +16,16 @@ void ensureSodium()
         throw std::runtime_error("libsodium could not be initialised");
 }
 
-// The prefixes libsodium writes; a clear password of an older version cannot start so,
-// because the punctuation mapping turns "$" into "￥".
+// The prefixes libsodium writes. A clear operator password of an older version cannot start
+// so, because the punctuation mapping turns "$" into "￥"; a clear member password is not
+// mapped, but older data holds at most 16 characters and every hash is far longer.
 bool hasHashPrefix(const QString &stored)
 {
-    return stored.startsWith(QLatin1String("$argon2id$")) || stored.startsWith(QLatin1String("$argon2i$"))
-        || stored.startsWith(QLatin1String("$7$"));
+    return stored.size() > 16 && (stored.startsWith(QLatin1String("$argon2id$")) || stored.startsWith(QLatin1String("$argon2i$"))
+        || stored.startsWith(QLatin1String("$7$")));
 }
 
 } // namespace
-
-QString normalise(const QString &typed) { return SafeNameText(typed.trimmed()); }
 
 QString hash(const QString &normalised)
 {
@@ -56,6 +55,12 @@ bool matches(const QString &stored, const QString &normalised)
     return crypto_pwhash_str_verify(s.constData(), p.constData(), quint64(p.size())) == 0;
 }
 
+} // namespace Password
+
+namespace OperatorPassword {
+
+QString normalise(const QString &typed) { return SafeNameText(typed.trimmed()); }
+
 bool confirm(Database &db, const QString &name, const QString &typed)
 {
     const auto row = db.one(QStringLiteral("select id, a_pwd from jxc_admin where a_name=? order by id"), {name});
@@ -76,3 +81,26 @@ void store(Database &db, const QString &name, const QString &typed)
 }
 
 } // namespace OperatorPassword
+
+namespace MemberPassword {
+
+QString normalise(const QString &typed) { return typed.trimmed(); }
+
+QString stored(const QString &typed) { return Password::hash(normalise(typed)); }
+
+bool confirm(Database &db, const QString &memberSn, const QString &typed)
+{
+    const auto row = db.one(QStringLiteral("select id, hy_mm from jxc_hyxx where hy_sn=? order by id"), {memberSn});
+    if (!row)
+        return false;
+    const QString storedValue = row->text(QStringLiteral("hy_mm"));
+    const QString normalised = normalise(typed);
+    if (!Password::matches(storedValue, normalised))
+        return false;
+    if (!storedValue.isEmpty() && !Password::isHash(storedValue))
+        db.exec(QStringLiteral("update jxc_hyxx set hy_mm=? where id=?"),
+                {Password::hash(normalised), row->integer(QStringLiteral("id"))});
+    return true;
+}
+
+} // namespace MemberPassword

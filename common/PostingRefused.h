@@ -1,0 +1,37 @@
+// The refusal of a posting that cannot be made as the document stands (a goods or
+// warehouse record is missing, a value no column can hold), and the checks that raise it.
+#pragma once
+#include <QString>
+#include <initializer_list>
+#include <stdexcept>
+
+class Database;
+
+// The audit cannot post the document; the text is for the operator. Nothing of the
+// posting remains (it is thrown inside the posting's transaction).
+class PostingRefused : public std::runtime_error {
+public:
+    explicit PostingRefused(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// A numeric column of a document table and its caption in messages.
+struct NumberField {
+    const char *column;
+    const char *caption;
+};
+
+// Refuses the document (kind name + number in the text) when one of the fields of its
+// rows in `table` (where `keyColumn` = billNo) is not finite or does not fit numeric(28,8).
+// The lines' goods code, when the table has one, is named too.
+void RefuseUnfitNumbers(Database &db, const QString &kindName, const QString &billNo, const QString &table,
+                        const QString &keyColumn, std::initializer_list<NumberField> fields);
+// The same test for one value a posting is about to write; `what` names it.
+void RequireFits(double value, const QString &what);
+// Refuses the document when its warehouse, or the goods of one of its lines in
+// `lineTable` (where `keyColumn` = billNo), has no record: its ledger rows would be lost.
+void RefuseMissingRecords(Database &db, const QString &kindName, const QString &billNo, const QString &warehouseSn,
+                          const QString &lineTable, const QString &keyColumn);

@@ -1,0 +1,269 @@
+// The schema upgrade: its mark, its steps on databases that lack what they add, and
+// a step that fails.
+#include "database/Catalog.h"
+#include "database/Database.h"
+#include "database/EditionParams.h"
+#include "database/Schema.h"
+#include "database/UpgradeSteps.h"
+#include "common/Pinyin.h"
+
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+const upgrade::Context kContext{QStringLiteral("王五"), [](const QString &t) { return GetPYCodeAnsi(t); }};
+
+class UpgradeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitEditionParams();
+        ASSERT_TRUE(m_dir.isValid());
+        m_path = m_dir.path() + QStringLiteral("/jxc.mdb");
+        m_db = Database::open(m_path, true);
+        CreateAllTables(*m_db);
+    }
+
+    Database &db() { return *m_db; }
+    void reopen()
+    {
+        m_db.reset();
+        m_db = Database::open(m_path);
+    }
+    QString mark() { return db().text(QStringLiteral("select cs_employdate from jxc_xtcs")); }
+    void setMark(const char *m) { db().exec(QStringLiteral("update jxc_xtcs set cs_employdate = ?"), {QString::fromLatin1(m)}); }
+    bool hasColumn(const char *table, const char *column)
+    {
+        return db().columns(QString::fromLatin1(table)).contains(QString::fromLatin1(column));
+    }
+
+    // Every catalogue column as the engine reports it, whatever order the columns came in.
+    std::string columnsOf()
+    {
+        QStringList list;
+        for (const QString &t : schema::tableNames())
+            for (const Row &r : db().query(QStringLiteral("select name, type, \"notnull\", coalesce(dflt_value, '') from pragma_table_info(?)"), {t}))
+                list << t + QLatin1Char('.') + r.text(0) + QLatin1Char(' ') + r.text(1) + QLatin1Char(' ') + r.text(2) + QLatin1Char(' ') + r.text(3);
+        list.sort();
+        return list.join(QLatin1Char('\n')).toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<Database> m_db;
+};
+
+const upgrade::Step &stepAt(const char *gate)
+{
+    for (const upgrade::Step &s : upgrade::steps())
+        if (qstrcmp(s.gate, gate) == 0)
+            return s;
+    throw std::invalid_argument(gate);
+}
+
+} // namespace
+
+TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
+{
+    ASSERT_EQ(upgrade::steps().size(), 91u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2024-12-09"));
+    EXPECT_EQ(mark(), upgrade::currentMark());
+    const QStringList rows = dumpRows(db());
+    const QStringList schemaBefore = dumpSchema(db());
+    upgrade::UpgradeDatabase(db(), kContext);
+    EXPECT_EQ(dumpRows(db()), rows);
+    EXPECT_EQ(dumpSchema(db()), schemaBefore);
+    EXPECT_EQ(db().text(QStringLiteral("select seq from sqlite_sequence where name = 'jxc_tempspxf'")), QString());
+}
+
+TEST_F(UpgradeTest, EveryStepRunsFromAnEmptyMarkAndTheSchemaStaysTheCatalogues)
+{
+    const std::string columns = columnsOf();
+    setMark("");
+    upgrade::UpgradeDatabase(db(), kContext);
+    EXPECT_EQ(mark(), QStringLiteral("2024-12-09"));
+    EXPECT_EQ(columnsOf(), columns);
+    EXPECT_TRUE(db().tableExists(QStringLiteral("jxc_rklist")));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_fylx where fy_lx in ('运费', '包装费', '应付工资')")), QStringLiteral("3"));
+}
+
+TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)
+{
+    // Step 50 (gate 2019-04-01) ran before step 51 (gate 2019-03-02) failed: 51 is not due again.
+    setMark("2019-04-01");
+    db().exec(QStringLiteral("alter table jxc_goods drop column g_zhxs")); // step 2019-05-30 puts it back
+    db().exec(QStringLiteral("delete from jxc_gnb"));                       // step 2019-03-02 would refill it
+    upgrade::UpgradeDatabase(db(), kContext);
+    EXPECT_TRUE(hasColumn("jxc_goods", "g_zhxs"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_gnb")), QStringLiteral("0"));
+    EXPECT_EQ(mark(), QStringLiteral("2024-12-09"));
+
+    // A mark later than every step runs nothing.
+    setMark("2025-01-01");
+    db().exec(QStringLiteral("alter table jxc_goods drop column g_hyrdz"));
+    upgrade::UpgradeDatabase(db(), kContext);
+    EXPECT_FALSE(hasColumn("jxc_goods", "g_hyrdz"));
+    EXPECT_EQ(mark(), QStringLiteral("2025-01-01"));
+}
+
+struct StepCase {
+    const char *label;
+    const char *gate;
+    const char *setup;   // rows of the case, then the removal of what the step adds
+    std::vector<std::pair<const char *, const char *>> want;
+};
+
+void PrintTo(const StepCase &c, std::ostream *os) { *os << c.label; }
+
+class UpgradeStepTest : public UpgradeTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(UpgradeStepTest, PutsBackWhatWasRemoved)
+{
+    const StepCase &c = GetParam();
+    const std::string columns = columnsOf();
+    db().execScript(QString::fromUtf8(c.setup));
+    setMark("");
+    upgrade::UpgradeDatabase(db(), kContext, {stepAt(c.gate)});
+    EXPECT_EQ(mark(), QString::fromLatin1(c.gate));
+    EXPECT_EQ(columnsOf(), columns);
+    for (const auto &[sql, value] : c.want)
+        EXPECT_EQ(db().text(QString::fromUtf8(sql)), QString::fromUtf8(value)) << sql;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, UpgradeStepTest,
+    ::testing::Values(
+        StepCase{"AuditColumnsAndOpeningRows", "2013-10-14",
+                 "insert into jxc_goods (g_sn, g_name, g_pjjj, dw_name) values ('G1', '茶杯', 2.5, '个');"
+                 "insert into jxc_kcsp (g_sn, ck_sn, kc_sl) values ('G1', '100001', 4);"
+                 "insert into jxc_jhd (j_sn, a_name, j_jhrq) values ('JH1', 'li', '2013-05-01 10:00:00');"
+                 "insert into jxc_xjyh (gl_djh, xj_je) values ('FK1', 30);"
+                 "alter table jxc_jhd drop column j_status; alter table jxc_jhd drop column j_checker;"
+                 "alter table jxc_jhd drop column j_chkrq; alter table jxc_jhd drop column j_jsfs;"
+                 "alter table jxc_jhd drop column j_kmmc;",
+                 {{"select j_status || '/' || j_checker || '/' || j_chkrq || '/' || j_kmmc from jxc_jhd", "1/li/2013-05-01/现金"},
+                  {"select gl_flag || '/' || a_name || '/' || gl_note from jxc_goodslist where g_sn = 'G1'", "qc/王五/期初结转"},
+                  {"select gl_zje from jxc_goodslist where g_sn = 'G1'", "10"},
+                  {"select gl_kc from jxc_goodslist where g_sn = 'G1'", "4"},
+                  {"select xj_je from jxc_xjyh where gl_djh = 'FK1'", "-30"}}},
+        StepCase{"OldPaymentsCopiedAndRegionInitials", "2014-01-01",
+                 "insert into jxc_ysyfk (gl_djh, k_djlx, k_rq, a_name, k_yfje) values ('FK1', 'FK', '2013-12-01 09:00:00', 'li', 10);"
+                 "insert into jxc_ysyfk (gl_djh, k_djlx, k_rq, a_name) values ('JH1', 'JH', '2013-12-01', 'li');"
+                 "insert into jxc_zone (z_sn, z_name) values ('100009', ' 华东区 ');"
+                 "update jxc_xtcs set cs_cgdj = 5;"
+                 "alter table jxc_kcsp drop column kc_zsl; alter table jxc_zone drop column z_jm;",
+                 {{"select k_check || '/' || k_checker || '/' || k_chkrq || '/' || k_yfje from jxc_ysyfk_dj", "1/li/2013-12-01/10"},
+                  {"select count(*) from jxc_ysyfk_dj", "1"},
+                  {"select z_jm from jxc_zone where z_sn = '100009'", "HDQ"},
+                  {"select count(*) from jxc_kcsp where kc_zsl = kc_sl", "1"},
+                  // The settings table exists, so it keeps its settings.
+                  {"select cs_cgdj from jxc_xtcs", "5"}}},
+        StepCase{"PaymentGatewaySettings", "2015-03-16",
+                 "insert into jxc_lsxsd (gl_djh) values ('XS1'); drop table jxc_wxfk;"
+                 "alter table jxc_xtcs drop column cs_wxzf; alter table jxc_xtcs drop column cs_mchid;"
+                 "alter table jxc_xtcs drop column cs_key; alter table jxc_lsxsd drop column pos_wxje;",
+                 {{"select cs_wxzf from jxc_xtcs", "False"},
+                  {"select cs_mchid is not null and cs_key is not null from jxc_xtcs", "1"},
+                  {"select pos_wxje from jxc_lsxsd where gl_djh = 'XS1'", "0"},
+                  {"select count(*) from jxc_wxfk", "0"}}},
+        StepCase{"AuxiliaryUnit", "2019-05-30",
+                 "insert into jxc_goods (g_sn, dw_name) values ('G2', '瓶');"
+                 "alter table jxc_goods drop column g_zhxs; alter table jxc_goods drop column dw_name2;",
+                 {{"select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G2'", "瓶/1"}}},
+        StepCase{"DeliveredFlags", "2021-01-18",
+                 "insert into jxc_jhd (j_sn) values ('JH1'); insert into jxc_jhd (j_sn) values ('JH2');"
+                 "insert into jxc_jhsp (j_sn, jh_sl, jh_rksl, jh_qxsl) values ('JH1', 5, 5, 0);"
+                 "insert into jxc_jhsp (j_sn, jh_sl, jh_rksl, jh_qxsl) values ('JH2', 5, 2, 1);"
+                 "insert into jxc_lsxsd (gl_djh) values ('XS1');"
+                 "insert into jxc_lsxssp (gl_djh, ls_sl, ls_cksl, ls_qxsl) values ('XS1', 1, 0, 0);"
+                 "alter table jxc_jhd drop column j_crk; alter table jxc_lsxsd drop column ls_crk;",
+                 {{"select group_concat(j_sn || '=' || j_crk) from (select * from jxc_jhd order by j_sn)", "JH1=1,JH2=0"},
+                  {"select ls_crk from jxc_lsxsd where gl_djh = 'XS1'", "False"}}},
+        StepCase{"DecimalMarker", "2021-12-29", "drop table jxc_numeric;",
+                 {{"select count(*) from sqlite_master where name = 'jxc_numeric'", "1"}}},
+        StepCase{"FifoLayersKeepTheirRows", "2022-12-17",
+                 "insert into jxc_rklist (g_sn, gl_sl) values ('G1', 3); drop table jxc_cklist;",
+                 {{"select count(*) from jxc_rklist where g_sn = 'G1'", "1"}, {"select count(*) from jxc_cklist", "0"}}},
+        StepCase{"SaleProfitFromTheLedger", "2023-01-22",
+                 "insert into jxc_lsxsd (gl_djh) values ('XS1'); insert into jxc_xsthd (gl_djh) values ('XT1');"
+                 "insert into jxc_goodslist (gl_flag, gl_djh, gl_lr) values ('xs', 'XS1', 3);"
+                 "insert into jxc_goodslist (gl_flag, gl_djh, gl_lr) values ('xs', 'XS1', 1.5);"
+                 "insert into jxc_goodslist (gl_flag, gl_djh, gl_lr) values ('xt', 'XT1', -2);"
+                 "insert into jxc_goodslist (gl_flag, gl_djh, gl_lr) values ('jh', 'XS1', 100);"
+                 "alter table jxc_lsxsd drop column ls_lr; alter table jxc_xsthd drop column th_lr;",
+                 {{"select ls_lr from jxc_lsxsd where gl_djh = 'XS1'", "4.5"},
+                  {"select th_lr from jxc_xsthd where gl_djh = 'XT1'", "-2"}}},
+        StepCase{"ContractAttachments", "2024-05-10",
+                 "insert into jxc_htgl (ht_sn) values ('100001');"
+                 "alter table jxc_htgl drop column ht_fujian2; alter table jxc_htgl drop column ht_fjname3;",
+                 {{"select count(*) from jxc_htgl where ht_fujian2 is null", "1"}}}),
+    [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
+
+TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
+{
+    // A goods name limit of an older release: 64 characters.
+    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("g_name"), QString(60, QChar(0x8336))}});
+    const qint64 gone = db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G2")}});
+    db().exec(QStringLiteral("delete from jxc_goods where id = ?"), {gone});
+    db().execScript(QStringLiteral(
+        "pragma writable_schema = on;"
+        "update sqlite_master set sql = replace(replace(sql, 'length(g_name) <= 128', 'length(g_name) <= 64'), "
+        "'g_name nvarchar(128)', 'g_name nvarchar(64)') where name = 'jxc_goods';"
+        "pragma writable_schema = off;"));
+    reopen();
+    EXPECT_THROW(db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_name"), QString(65, QLatin1Char('x'))}}), DatabaseError);
+
+    setMark("2019-08-01");
+    upgrade::UpgradeDatabase(db(), kContext);
+
+    EXPECT_EQ(db().text(QStringLiteral("select length(g_name) from jxc_goods where g_sn = 'G1'")), QStringLiteral("60"));
+    const qint64 next = db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G3")}, {QStringLiteral("g_name"), QString(128, QLatin1Char('x'))}});
+    EXPECT_EQ(next, gone + 1); // ids are never reused
+    EXPECT_THROW(db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_name"), QString(129, QLatin1Char('x'))}}), DatabaseError);
+    EXPECT_EQ(db().text(QStringLiteral("select type from pragma_table_info('jxc_goods') where name = 'g_name'")), QStringLiteral("nvarchar(128)"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from pragma_index_list('jxc_goods') where name = 'idxgsngoods'")), QStringLiteral("1"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from sqlite_master where name like '%upgrade%'")), QStringLiteral("0"));
+}
+
+TEST_F(UpgradeTest, AFailingStepRollsBackKeepsTheMarkBeforeItAndStaysDue)
+{
+    setMark("2023-03-01");
+    db().execScript(QStringLiteral(
+        "alter table jxc_goods drop column g_hyrdz; alter table jxc_htgl drop column ht_fujian2;"
+        "create trigger refuse before update on jxc_goods begin select raise(abort, 'goods are locked'); end;"));
+    try {
+        upgrade::UpgradeDatabase(db(), kContext);
+        FAIL() << "the failing step went unreported";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("2023-09-16"))) << e.text().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("goods are locked"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(db().inTransaction());
+    // The two steps before it are done and marked; its column went with its rollback.
+    EXPECT_EQ(mark(), QStringLiteral("2023-04-27"));
+    EXPECT_FALSE(hasColumn("jxc_goods", "g_hyrdz"));
+    EXPECT_FALSE(hasColumn("jxc_htgl", "ht_fujian2"));
+
+    db().execScript(QStringLiteral("drop trigger refuse"));
+    upgrade::UpgradeDatabase(db(), kContext);
+    EXPECT_EQ(mark(), QStringLiteral("2024-12-09"));
+    EXPECT_EQ(db().text(QStringLiteral("select g_hyrdz from jxc_goods where g_sn = '00000000'")), QStringLiteral("False"));
+    EXPECT_TRUE(hasColumn("jxc_htgl", "ht_fujian2"));
+}
+
+TEST_F(UpgradeTest, ABlockRunIgnoringErrorsKeepsWhatRanBeforeItsFailureAndSkipsTheRest)
+{
+    const std::vector<upgrade::Step> list = {{"2030-01-01", nullptr, [](upgrade::Work &w) {
+        w.ignoringErrors([&] {
+            w.exec("insert into jxc_dw (dw_sn) values ('A')");
+            w.exec("insert into jxc_cgd (gl_djh) values ('X')"); // never made
+            w.exec("insert into jxc_dw (dw_sn) values ('B')");
+        });
+        w.exec("insert into jxc_dw (dw_sn) values ('C')");
+    }}};
+    upgrade::UpgradeDatabase(db(), kContext, list);
+    EXPECT_EQ(db().text(QStringLiteral("select group_concat(dw_sn) from jxc_dw where dw_sn in ('A', 'B', 'C')")), QStringLiteral("A,C"));
+    EXPECT_EQ(mark(), QStringLiteral("2030-01-01"));
+}

@@ -1,0 +1,215 @@
+// Driving windows in tests as an operator does.
+#include "UiDriver.h"
+
+#include "database/SharedQuery.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractProxyModel>
+#include <QAction>
+#include <QLineEdit>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace ui {
+
+namespace {
+
+QString plain(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    return caption.trimmed();
+}
+
+QPoint cellCentre(QTableView *view, int row, const QString &field)
+{
+    int column = field.isEmpty() ? -1 : columnOf(view, field);
+    if (column < 0)
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c)) {
+                column = c;
+                break;
+            }
+    const QModelIndex index = view->model()->index(row, column);
+    view->scrollTo(index);
+    return view->visualRect(index).center();
+}
+
+// Runs `act` on the popup menu that the next event loop shows, then closes it.
+void onNextPopup(std::function<void(QMenu *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    int *tries = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu && ++*tries < 200)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete tries;
+        if (menu)
+            act(menu);
+    });
+    timer->start();
+}
+
+void collect(QMenu *menu, QStringList &out, const QString &indent = {})
+{
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        out << (a->isEnabled() ? QString() : QStringLiteral("-")) + indent + plain(a->text());
+        if (a->menu())
+            collect(a->menu(), out, indent + QStringLiteral("  "));
+    }
+}
+
+QAction *findAction(QMenu *menu, const QString &caption)
+{
+    for (QAction *a : menu->actions()) {
+        if (plain(a->text()) == caption)
+            return a;
+        if (a->menu())
+            if (QAction *inner = findAction(a->menu(), caption))
+                return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int columnOf(const QTableView *view, const QString &field)
+{
+    // Grids show a shared query through proxies that keep its columns in place.
+    const QAbstractItemModel *model = view->model();
+    while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    const auto *query = qobject_cast<const QueryModel *>(model);
+    if (!query)
+        return -1;
+    for (int c = 0; c < query->columnCount(); ++c)
+        if (query->fieldAt(c).compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void clickRow(QTableView *view, int row, const QString &field)
+{
+    const QPoint p = cellCentre(view, row, field);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    settle();
+}
+
+void typeIntoCell(QTableView *view, int row, const QString &field, const QString &text)
+{
+    clickRow(view, row, field);
+    // The first key opens the editor (the grid edits on any key) and lands in it; the rest follow.
+    QTest::keyClicks(view, text.left(1));
+    QWidget *editor = cellEditor(view);
+    if (editor && text.size() > 1)
+        QTest::keyClicks(editor, text.mid(1));
+}
+
+QWidget *cellEditor(QTableView *view)
+{
+    for (auto *e : view->viewport()->findChildren<QLineEdit *>())
+        if (!e->isHidden())
+            return e;
+    return nullptr;
+}
+
+void pressKey(QWidget *control, int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(control, Qt::Key(key), modifiers);
+    settle();
+}
+
+void typeText(QWidget *control, const QString &text)
+{
+    QTest::keyClicks(control, text);
+    settle();
+}
+
+void commitText(QWidget *control, const QString &text)
+{
+    control->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(control, &event);
+    settle();
+}
+
+bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption)
+{
+    bool picked = false;
+    onNextPopup([&picked, caption](QMenu *menu) {
+        QAction *a = findAction(menu, caption);
+        picked = a && a->isEnabled();
+        menu->close();
+        if (picked)
+            a->trigger();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+    settle();
+    return picked;
+}
+
+bool pickContextMenuEntry(QTableView *view, int row, const QString &caption)
+{
+    const QPoint p = cellCentre(view, row, {});
+    clickRow(view, row);
+    return pickContextMenuEntry(view->viewport(), p, caption);
+}
+
+QStringList contextMenuEntries(QWidget *widget, const QPoint &pos)
+{
+    QStringList entries;
+    onNextPopup([&entries](QMenu *menu) {
+        collect(menu, entries);
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+    settle();
+    return entries;
+}
+
+QStringList contextMenuEntries(QTableView *view, int row)
+{
+    if (view->model()->rowCount() == 0)
+        return contextMenuEntries(view->viewport(), QPoint(10, 10));
+    const QPoint p = cellCentre(view, row, {});
+    clickRow(view, row);
+    return contextMenuEntries(view->viewport(), p);
+}
+
+bool pickPopupEntry(QWidget *control, const QString &caption)
+{
+    bool picked = false;
+    onNextPopup([&picked, caption](QMenu *menu) {
+        QAction *a = findAction(menu, caption);
+        picked = a && a->isEnabled();
+        menu->close();
+        if (picked)
+            a->trigger();
+    });
+    QTest::mouseClick(control, Qt::LeftButton);
+    settle();
+    return picked;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace ui

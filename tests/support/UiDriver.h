@@ -1,0 +1,40 @@
+// Driving windows in tests as an operator does: typing into a grid cell, clicking a row,
+// pressing a key on a control and picking an entry of a context menu.
+#pragma once
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+class QAbstractItemView;
+class QTableView;
+class QWidget;
+
+namespace ui {
+
+// The view column showing the field (-1 when the model has no such field).
+int columnOf(const QTableView *view, const QString &field);
+// Clicks the cell of the row and field (the first visible column when the field is empty).
+void clickRow(QTableView *view, int row, const QString &field = {});
+// Clicks the cell and types the text into it; the editor stays open until the cell is left.
+void typeIntoCell(QTableView *view, int row, const QString &field, const QString &text);
+// The open editor of the view's cell (nullptr when none is open).
+QWidget *cellEditor(QTableView *view);
+// Presses a key on the control (the focused child when the control has none of its own).
+void pressKey(QWidget *control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types plain ASCII text into the control, key by key.
+void typeText(QWidget *control, const QString &text);
+// Types any text, Chinese included, as an input method commits it.
+void commitText(QWidget *control, const QString &text);
+// Opens the context menu of the widget (of the row's cell for a view) and picks the entry
+// whose caption, without its "&", is the text; false when no enabled entry has it.
+bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption);
+bool pickContextMenuEntry(QTableView *view, int row, const QString &caption);
+// The captions (without "&") of the context menu's entries, disabled ones marked with a leading "-".
+QStringList contextMenuEntries(QWidget *widget, const QPoint &pos);
+QStringList contextMenuEntries(QTableView *view, int row);
+// Picks the entry of the menu that the control pops up when clicked (a drop-down button).
+bool pickPopupEntry(QWidget *control, const QString &caption);
+// Lets queued calls run (a grid writes its edit after the editor closed).
+void settle();
+
+} // namespace ui

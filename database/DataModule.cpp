@@ -151,7 +151,7 @@ void TF_DataModule::ApplicationEvents1Exception(std::exception_ptr error)
     if (F_DataModule && F_DataModule->ADOConn())
         F_DataModule->ADOConn()->rollbackAbandoned();
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const DatabaseError &e) {
         // Decided by the kind of the error, never by its text: every error names the file.
         if (e.endsProgram()) {

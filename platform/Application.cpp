@@ -30,7 +30,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void Application::setErrorHandler(ErrorHandler handler) { g_handler = std::move(handler); }
 
-void Application::reportError(std::exception_ptr error)
+void Application::reportError(const std::exception_ptr &error)
 {
     if (g_handler) {
         g_handler(error);

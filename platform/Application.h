@@ -13,7 +13,7 @@ public:
     using ErrorHandler = std::function<void(std::exception_ptr error)>;
     static void setErrorHandler(ErrorHandler handler);
     // Passes a caught error to the handler (or shows its text when none is set).
-    static void reportError(std::exception_ptr error);
+    static void reportError(const std::exception_ptr &error);
 };
 
 // Sets the fonts, the Chinese texts of the standard buttons, Qt's own Chinese texts, the

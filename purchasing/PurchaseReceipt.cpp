@@ -119,7 +119,7 @@ QString ensureOwnNumber(Database &db, const QString &billNo, const QString &date
 {
     if (!BillNoExists(db, LineTable, NumberColumn, billNo))
         return billNo;
-    const QString renewed = GetNextBillNoForDate(db, LineTable, NumberColumn, Prefix, date);
+    QString renewed = GetNextBillNoForDate(db, LineTable, NumberColumn, Prefix, date);
     // The operator's own lines of the old number go along, so the document keeps them.
     moveOwnLines(db, billNo, renewed, s);
     return renewed;

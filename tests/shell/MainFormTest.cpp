@@ -401,7 +401,7 @@ TEST_F(MainFormTest, TileFaceIsHotUnderTheMouseAndDownWhilePressed)
         qint64 sum = 0;
         for (int y = 0; y < im.height(); ++y)
             for (int x = 0; x < im.width(); ++x)
-                sum += qGray(im.pixel(x, y)) * qAlpha(im.pixel(x, y));
+                sum += qint64(qGray(im.pixel(x, y))) * qAlpha(im.pixel(x, y));
         return sum;
     };
     EXPECT_GT(brightness(QIcon::Active), brightness(QIcon::Normal));

@@ -414,7 +414,7 @@ TF_MainForm::~TF_MainForm()
         F_MainForm = nullptr;
 }
 
-void TF_MainForm::define(const QString &control, ButtonSpec s) { m_specs.insert(control, std::move(s)); }
+void TF_MainForm::define(const QString &control, ButtonSpec s) { m_specs[control] = std::move(s); }
 
 void TF_MainForm::alias(const QString &control, const QString &target) { m_aliases.insert(control, target); }
 

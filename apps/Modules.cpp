@@ -1,7 +1,10 @@
 // Registers the module windows of every subsystem with the window registry.
 // Each subsystem adds its register call here when it brings windows.
+#include "frontdesk/FrontdeskModules.h"
 #include "masterdata/MasterdataModules.h"
+#include "members/MembersModules.h"
 #include "purchasing/PurchasingModules.h"
+#include "sales/SalesModules.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Bbsj.h"
 
@@ -10,5 +13,8 @@ void registerAllModules()
     registerShellWindows();
     registerMasterdataWindows();
     registerPurchasingWindows();
+    registerMembersWindows();
+    registerFrontdeskWindows();
+    registerSalesWindows();
     registerReportWindows();
 }

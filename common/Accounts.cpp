@@ -45,10 +45,10 @@ QString GetBalanceBefore(Database &db, const QString &partnerSn, const QString &
 {
     const auto row =
         entryId != 0
-            ? db.one(QStringLiteral("select k_ljje from jxc_ysyfk where k_type = ? and k_ghskh = ? and k_rq <= ? "
+            ? db.one(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq <= ? "
                                     "and id < ? order by k_rq desc, id desc limit 1"),
                      {type, partnerSn, date, entryId})
-            : db.one(QStringLiteral("select k_ljje from jxc_ysyfk where k_type = ? and k_ghskh = ? and k_rq <= ? "
+            : db.one(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq <= ? "
                                     "order by k_rq desc, id desc limit 1"),
                      {type, partnerSn, date});
     const QString t = row ? row->text(0) : QString();
@@ -57,7 +57,7 @@ QString GetBalanceBefore(Database &db, const QString &partnerSn, const QString &
 
 QString GetCurrentBalance(Database &db, const QString &partnerSn, const QString &type)
 {
-    const auto row = db.one(QStringLiteral("select R(k_ljje, ?) from jxc_ysyfk where k_type = ? and k_ghskh = ? "
+    const auto row = db.one(QStringLiteral("select R(k_ljje, ?) from jxc_ysyfk_run where k_type = ? and k_ghskh = ? "
                                            "order by k_rq desc, id desc limit 1"),
                             {LedgerTotalDecimals(), type, partnerSn});
     const QString t = row ? row->text(0) : QString();
@@ -67,17 +67,19 @@ QString GetCurrentBalance(Database &db, const QString &partnerSn, const QString 
 void RecalcBalances(Database &db, const QString &partnerSn, const QString &type, const QString &fromDate)
 {
     Transaction tx(db);
-    double b = db.number(QStringLiteral("select k_ljje from jxc_ysyfk where k_type = ? and k_ghskh = ? and k_rq < ? "
+    // Read and rewritten in the run part, clustered on (type, partner, date, id).
+    double b = db.number(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq < ? "
                                         "order by k_rq desc, id desc limit 1"),
                          {type, partnerSn, fromDate});
-    const Rows rows = db.query(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje from jxc_ysyfk "
-                                              "where k_type = ? and k_ghskh = ? and k_rq >= ? order by k_rq, id"),
-                               {type, partnerSn, fromDate});
-    for (const Row &r : rows) {
-        b = R(b + r.value(1).toDouble() + r.value(2).toDouble() - r.value(3).toDouble(), ColumnScale);
-        if (r.value(4).isNull() || r.value(4).toDouble() != b)
-            db.exec(QStringLiteral("update jxc_ysyfk set k_ljje = ? where id = ?"), {b, r.value(0)});
-    }
+    db.forEach(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq from jxc_ysyfk_run "
+                              "where k_type = ? and k_ghskh = ? and k_rq >= ? order by k_rq, id"),
+               {type, partnerSn, fromDate}, [&](const RowView &r) {
+                   b = R(b + r.num(1) + r.num(2) - r.num(3), ColumnScale);
+                   if (r.isNull(4) || r.num(4) != b)
+                       db.exec(QStringLiteral("update jxc_ysyfk_run set k_ljje = ? where k_type = ? and k_ghskh = ? "
+                                              "and k_rq = ? and id = ?"),
+                               {b, type, partnerSn, r.text(5), r.integer(0)});
+               });
     if (type == QLatin1String("ghs"))
         db.exec(QStringLiteral("update jxc_ghsxx set ghs_lwje = ? where ghs_sn = ?"), {b, partnerSn});
     tx.commit();

@@ -3,6 +3,7 @@
 
 #include "common/Accounts.h"
 #include "common/CashJournal.h"
+#include "common/DocumentKind.h"
 #include "common/Fifo.h"
 #include "common/Invoice.h"
 #include "common/Ledger.h"
@@ -21,31 +22,21 @@
 
 namespace {
 
-struct Kind {
-    const char *code;
-    const char *name;    // kind name of the messages and the log
-    const char *module;  // rights group
-    int right;
-    const char *header;  // header table
-    const char *key;     // its number column
-    const char *prefix;  // column prefix of state, auditor and audit date
-    const char *date;    // date column
-    const char *warehouse; // warehouse column of the stock test ("" = none)
-    const char *extraReset; // further columns reset ("" = none)
-};
+using Kind = DocumentKind;
 
-const Kind CJ{"CJ", "采购进货单", "cggl", 10, "jxc_jhd", "j_sn", "j_", "j_jhrq", "ck_sn", ", j_hkje = 0"};
-const Kind CT{"CT", "采购退货单", "cggl", 11, "jxc_thd", "gl_djh", "th_", "th_thrq", "", ", th_hkje = 0"};
-const Kind XS{"XS", "商品销售单", "xsgl", 11, "jxc_lsxsd", "gl_djh", "ls_", "ls_xsrq", "", ", ls_dhbz = 0, ls_hkje = 0"};
-const Kind XT{"XT", "顾客退货单", "xsgl", 12, "jxc_xsthd", "gl_djh", "th_", "th_xsrq", "ck_sn", ", th_hkje = 0"};
-const Kind DB{"DB", "库存调拨单", "kcgl", 12, "jxc_kcdbd", "gl_djh", "db_", "db_dbrq", "ck_in", ""};
-const Kind PD{"PD", "库存盘点单", "kcgl", 13, "jxc_kcpd", "gl_djh", "pd_", "pd_rq", "", ""};
-const Kind CF{"CF", "商品拆分单", "kcgl", 15, "jxc_cfd", "gl_djh", "cf_", "cf_cfrq", "", ""};
-const Kind KB{"KB", "商品捆绑单", "kcgl", 15, "jxc_kbd", "gl_djh", "kb_", "kb_kbrq", "", ""};
-const Kind BS{"BS", "商品报损单", "kcgl", 14, "jxc_bsd", "gl_djh", "bs_", "bs_bsrq", "", ""};
-const Kind BY{"BY", "商品报溢单", "kcgl", 14, "jxc_byd", "gl_djh", "by_", "by_byrq", "", ""};
+const Kind &CJ = PurchaseReceiptKind();
+const Kind &CT = PurchaseReturnKind();
+const Kind &XS = SalesSlipKind();
+const Kind &XT = SalesReturnKind();
+const Kind &DB = TransferKind();
+const Kind &PD = StocktakeKind();
+const Kind &CF = SplitKind();
+const Kind &KB = BundleKind();
+const Kind &BS = LossKind();
+const Kind &BY = OverflowKind();
 
 QString s(const char *text) { return QString::fromUtf8(text); }
+const QString &s(const QString &text) { return text; }
 
 const QString lineBreak = QStringLiteral("\r\n\r\n");
 
@@ -53,8 +44,8 @@ const QString lineBreak = QStringLiteral("\r\n\r\n");
 // cancelling twice would take the member effects back twice.
 std::optional<Row> auditedHeader(Database &db, const Kind &k, const QString &billNo)
 {
-    return db.one(QStringLiteral("select * from ") + s(k.header) + QStringLiteral(" where ") + s(k.key) + QStringLiteral(" = ? and ") +
-                      s(k.prefix) + QStringLiteral("status = 1 order by id desc limit 1"),
+    return db.one(QStringLiteral("select * from ") + s(k.headerTable) + QStringLiteral(" where ") + s(k.number) + QStringLiteral(" = ? and ") +
+                      s(k.columnPrefix) + QStringLiteral("status = 1 order by id desc limit 1"),
                   {billNo});
 }
 
@@ -62,8 +53,8 @@ std::optional<Row> auditedHeader(Database &db, const Kind &k, const QString &bil
 // Returns the audited header when the cancellation may go on.
 std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
 {
-    if (!HasRight(db, s(k.module), k.right)) {
-        Messages::info(QStringLiteral("您没有取消审核") + s(k.name) + QStringLiteral("的权限！"));
+    if (!HasRight(db, s(k.rights.group), k.rights.cancel)) {
+        Messages::info(QStringLiteral("您没有取消审核") + s(k.documentName) + QStringLiteral("的权限！"));
         return std::nullopt;
     }
     const bool stocktake = &k == &PD;
@@ -113,8 +104,8 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
         }
     }
     if (&k == &CJ || &k == &CT || &k == &XS || &k == &XT) {
-        const QString auditor = head->text(s(k.prefix) + QStringLiteral("checker"));
-        if (CurRoleSn != AdminRoleSn && auditor != CurAdminName && !AdminHasRight(db, s(k.module), k.right, auditor)) {
+        const QString auditor = head->text(s(k.columnPrefix) + QStringLiteral("checker"));
+        if (CurRoleSn != AdminRoleSn && auditor != CurAdminName && !AdminHasRight(db, s(k.rights.group), k.rights.cancel, auditor)) {
             Messages::info(QStringLiteral("单据：") + billNo + QStringLiteral("，的审核人：") + auditor + lineBreak +
                            QStringLiteral("不允许其他人取消审核！"));
             return std::nullopt;
@@ -129,8 +120,8 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
         if (confirm && !Messages::ask(QStringLiteral("您的操作将取消当前选中的已审核单据：") + billNo + QStringLiteral("，确认吗？")))
             return std::nullopt;
     }
-    if (*k.warehouse) {
-        const QString shortage = CheckStockEnough(db, billNo, head->text(s(k.warehouse)), s(k.code));
+    if (!k.stockTestWarehouse.isEmpty()) {
+        const QString shortage = CheckStockEnough(db, billNo, head->text(s(k.stockTestWarehouse)), s(k.prefix));
         if (!shortage.isEmpty()) {
             if (!IsTrue(AllowNegativeStock)) {
                 Messages::info(shortage);
@@ -145,17 +136,17 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
 
 void resetHeader(Database &db, const Kind &k, const QString &billNo)
 {
-    const QString p = s(k.prefix);
-    db.exec(QStringLiteral("update ") + s(k.header) + QStringLiteral(" set ") + p + QStringLiteral("status = 0, ") + p +
-                QStringLiteral("chkrq = '', ") + p + QStringLiteral("checker = ''") + s(k.extraReset) + QStringLiteral(" where ") +
-                s(k.key) + QStringLiteral(" = ?"),
+    const QString p = s(k.columnPrefix);
+    db.exec(QStringLiteral("update ") + s(k.headerTable) + QStringLiteral(" set ") + p + QStringLiteral("status = 0, ") + p +
+                QStringLiteral("chkrq = '', ") + p + QStringLiteral("checker = ''") + s(k.cancelReset) + QStringLiteral(" where ") +
+                s(k.number) + QStringLiteral(" = ?"),
             {billNo});
 }
 
 void deleteWaitingCopy(Database &db, const Kind &k, const QString &billNo)
 {
-    db.exec(QStringLiteral("delete from ") + s(k.header) + QStringLiteral(" where ") + s(k.key) + QStringLiteral(" = ? and ") +
-                s(k.prefix) + QStringLiteral("status = 0"),
+    db.exec(QStringLiteral("delete from ") + s(k.headerTable) + QStringLiteral(" where ") + s(k.number) + QStringLiteral(" = ? and ") +
+                s(k.columnPrefix) + QStringLiteral("status = 0"),
             {billNo});
 }
 
@@ -278,7 +269,7 @@ void cancel(Database &db, const Kind &k, const QString &billNo, Reverse reverse)
         return;
     Transaction tx(db);
     if (&k != &PD)
-        WriteLog(db, QStringLiteral("取消审核") + s(k.name) + billNo);
+        WriteLog(db, QStringLiteral("取消审核") + s(k.documentName) + billNo);
     deleteWaitingCopy(db, k, billNo);
     reverse(*head);
     if (&k == &PD)

@@ -26,7 +26,7 @@ qint64 AddCashJournalRow(Database &db, const CashJournalRow &row)
 
 QString GetAccountBalance(Database &db, const QString &account)
 {
-    const auto row = db.one(QStringLiteral("select xj_ljje from jxc_xjyh where xj_kmmc = ? and xj_chk = '1' "
+    const auto row = db.one(QStringLiteral("select xj_ljje from jxc_xjyh_run where xj_kmmc = ? and xj_chk = '1' "
                                            "order by xj_rq desc, id desc limit 1"),
                             {account});
     if (!row)
@@ -38,16 +38,17 @@ QString GetAccountBalance(Database &db, const QString &account)
 void RecalcAccountBalances(Database &db, const QString &account, const QString &fromDate)
 {
     Transaction tx(db);
-    double b = db.number(QStringLiteral("select xj_ljje from jxc_xjyh where xj_kmmc = ? and xj_chk = '1' "
+    double b = db.number(QStringLiteral("select xj_ljje from jxc_xjyh_run where xj_kmmc = ? and xj_chk = '1' "
                                         "and xj_rq < ? order by xj_rq desc, id desc limit 1"),
                          {account, fromDate});
-    const Rows rows = db.query(QStringLiteral("select id, xj_je, xj_ljje from jxc_xjyh where xj_kmmc = ? "
-                                              "and xj_chk = '1' and xj_rq >= ? order by xj_rq, id"),
-                               {account, fromDate});
-    for (const Row &r : rows) {
-        b = R(b + r.value(1).toDouble(), ColumnScale);
-        if (r.value(2).isNull() || r.value(2).toDouble() != b)
-            db.exec(QStringLiteral("update jxc_xjyh set xj_ljje = ? where id = ?"), {b, r.value(0)});
-    }
+    // Read and rewritten in the run part, clustered on (account, date, id).
+    db.forEach(QStringLiteral("select id, xj_je, xj_ljje, xj_rq from jxc_xjyh_run where xj_kmmc = ? "
+                              "and xj_chk = '1' and xj_rq >= ? order by xj_rq, id"),
+               {account, fromDate}, [&](const RowView &r) {
+                   b = R(b + r.num(1), ColumnScale);
+                   if (r.isNull(2) || r.num(2) != b)
+                       db.exec(QStringLiteral("update jxc_xjyh_run set xj_ljje = ? where xj_kmmc = ? and xj_rq = ? and id = ?"),
+                               {b, account, r.text(3), r.integer(0)});
+               });
     tx.commit();
 }

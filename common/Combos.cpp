@@ -1,6 +1,8 @@
 // Combo fillers and default records.
 #include "common/Combos.h"
 
+#include "common/MemberLookup.h"
+
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
@@ -267,15 +269,31 @@ void OpenSupplierList() { openList(QStringLiteral("Q_Ghsxx")); }
 
 void OpenCustomerList() { openList(QStringLiteral("Q_Khxx")); }
 
-void OpenSupplierQuery(const QString &descending)
+QString PartnerListSql(PartnerKind kind, bool descending, Params &params)
 {
-    QString sql = QStringLiteral("select * from jxc_ghsxx where ghs_forbid = 0");
-    Params params;
+    if (kind == PartnerKind::Member) {
+        // The members a sales slip may be made with, from the one member look-up; members
+        // belong to no warehouse, so no own-scope limit applies.
+        params = MemberLookup::listParams();
+        return QStringLiteral("select m.* from (") + MemberLookup::listSql(MemberLookup::Scope::Wholesale)
+               + (descending ? QStringLiteral(") m order by m.hy_sn desc") : QStringLiteral(") m order by m.hy_sn"));
+    }
+    const bool customer = kind == PartnerKind::Customer;
+    QString sql = customer ? QStringLiteral("select a.*, b.kt_name as ktname from jxc_khxx a left join jxc_khtype b on a.kt_sn = b.kt_sn "
+                                            "where a.kh_forbid = 0")
+                           : QStringLiteral("select a.* from jxc_ghsxx a where a.ghs_forbid = 0");
+    params.clear();
     if (ownScope()) {
-        sql += QStringLiteral(" and (ck_sn = '-1' or ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
+        sql += QStringLiteral(" and (a.ck_sn = '-1' or a.ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
         params << likeContains(CurAdminSn);
     }
-    sql += descending == QLatin1String("1") ? QStringLiteral(" order by id desc") : QStringLiteral(" order by id");
+    return sql + (descending ? QStringLiteral(" order by a.id desc") : QStringLiteral(" order by a.id"));
+}
+
+void OpenSupplierQuery(const QString &descending)
+{
+    Params params;
+    const QString sql = PartnerListSql(PartnerKind::Supplier, descending == QLatin1String("1"), params);
     SharedQuery *q = F_DataModule->query(QStringLiteral("Q_Ghsxx"));
     q->setSQL(sql, params);
     q->open();
@@ -283,14 +301,8 @@ void OpenSupplierQuery(const QString &descending)
 
 void OpenCustomerQuery(const QString &descending)
 {
-    QString sql = QStringLiteral("select a.*, b.kt_name as ktname from jxc_khxx a left join jxc_khtype b on a.kt_sn = b.kt_sn "
-                                 "where a.kh_forbid = 0");
     Params params;
-    if (ownScope()) {
-        sql += QStringLiteral(" and (a.ck_sn = '-1' or a.ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
-        params << likeContains(CurAdminSn);
-    }
-    sql += descending == QLatin1String("1") ? QStringLiteral(" order by a.id desc") : QStringLiteral(" order by a.id");
+    const QString sql = PartnerListSql(PartnerKind::Customer, descending == QLatin1String("1"), params);
     SharedQuery *q = F_DataModule->query(QStringLiteral("Q_Khxx"));
     q->setSQL(sql, params);
     q->open();

@@ -4,6 +4,7 @@
 // Where and Order By are constant SQL: a Where holds "?" placeholders and its values
 // come separately, so typed input never becomes SQL.
 #pragma once
+#include "common/DocumentKind.h"
 #include "database/Database.h"
 
 #include <QMetaType>
@@ -76,6 +77,10 @@ QString GetDefaultWarehouseName(Database &db);
 bool GetTopValue(const QString &table, const QString &field, const QString &where, const Params &params = {});
 bool GetTopValue(Database &db, const QString &table, const QString &field, const QString &where, const Params &params = {});
 
+// The enabled suppliers or customers (customers with their type's name as ktname), by id,
+// limited to the operator's warehouses with own scope on (cs_shtc); or the members a sales
+// slip may be made with (the member look-up's wholesale list), by code.
+QString PartnerListSql(PartnerKind kind, bool descending, Params &params);
 // The shared supplier and customer lists (Q_Ghsxx, Q_Khxx).
 void OpenSupplierList();
 void OpenCustomerList();

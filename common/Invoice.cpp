@@ -39,10 +39,10 @@ QString GetInvoiceBalanceBefore(Database &db, const QString &partnerSn, const QS
 {
     const auto row =
         entryId != 0
-            ? db.one(QStringLiteral("select fp_ljje from jxc_fpdjb where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
+            ? db.one(QStringLiteral("select fp_ljje from jxc_fpdjb_run where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
                                     "and fp_rq <= ? and id < ? order by fp_rq desc, id desc limit 1"),
                      {partnerSn, type, date, entryId})
-            : db.one(QStringLiteral("select fp_ljje from jxc_fpdjb where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
+            : db.one(QStringLiteral("select fp_ljje from jxc_fpdjb_run where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
                                     "and fp_rq <= ? order by fp_rq desc, id desc limit 1"),
                      {partnerSn, type, date});
     const QString t = row ? row->text(0) : QString();
@@ -52,17 +52,18 @@ QString GetInvoiceBalanceBefore(Database &db, const QString &partnerSn, const QS
 void RecalcInvoiceBalances(Database &db, const QString &partnerSn, const QString &type, const QString &fromDate)
 {
     Transaction tx(db);
-    double b = db.number(QStringLiteral("select fp_ljje from jxc_fpdjb where fp_ghskh = ? and fp_type = ? "
+    double b = db.number(QStringLiteral("select fp_ljje from jxc_fpdjb_run where fp_ghskh = ? and fp_type = ? "
                                         "and fp_check <> 0 and fp_rq < ? order by fp_rq desc, id desc limit 1"),
                          {partnerSn, type, fromDate});
-    const Rows rows = db.query(QStringLiteral("select id, fp_qcje, fp_yfje, fp_kpje, fp_ljje from jxc_fpdjb "
-                                              "where fp_ghskh = ? and fp_type = ? and fp_check <> 0 and fp_rq >= ? "
-                                              "order by fp_rq, id"),
-                               {partnerSn, type, fromDate});
-    for (const Row &r : rows) {
-        b = R(b + r.value(1).toDouble() + r.value(2).toDouble() - r.value(3).toDouble(), ColumnScale);
-        if (r.value(4).isNull() || r.value(4).toDouble() != b)
-            db.exec(QStringLiteral("update jxc_fpdjb set fp_ljje = ? where id = ?"), {b, r.value(0)});
-    }
+    // Read and rewritten in the run part, clustered on (type, partner, date, id).
+    db.forEach(QStringLiteral("select id, fp_qcje, fp_yfje, fp_kpje, fp_ljje, fp_rq from jxc_fpdjb_run "
+                              "where fp_ghskh = ? and fp_type = ? and fp_check <> 0 and fp_rq >= ? order by fp_rq, id"),
+               {partnerSn, type, fromDate}, [&](const RowView &r) {
+                   b = R(b + r.num(1) + r.num(2) - r.num(3), ColumnScale);
+                   if (r.isNull(4) || r.num(4) != b)
+                       db.exec(QStringLiteral("update jxc_fpdjb_run set fp_ljje = ? where fp_type = ? and fp_ghskh = ? "
+                                              "and fp_rq = ? and id = ?"),
+                               {b, type, partnerSn, r.text(5), r.integer(0)});
+               });
     tx.commit();
 }

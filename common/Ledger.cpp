@@ -91,7 +91,7 @@ QString LedgerFlagLabel(const QString &flag, double qty)
 void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
 {
     const auto entry =
-        db.one(QStringLiteral("select gl_djh, g_sn, gl_kdrq, ck_sn, gl_flag from jxc_goodslist where id = ?"), {entryId});
+        db.one(QStringLiteral("select gl_djh, g_sn, gl_kdrq, ck_sn, gl_flag from jxc_goodslist_run where id = ?"), {entryId});
     if (!entry)
         return;
     const QString billNo = entry->text("gl_djh");
@@ -105,7 +105,9 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     Transaction tx(db);
 
     double Q = 0, V = 0, A = 0;
-    const auto before = db.one(QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist "
+    // The running columns are read and written in the ledger's run part, clustered on
+    // (goods, warehouse, date, id): the rows of this goods and warehouse lie together.
+    const auto before = db.one(QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run "
                                               "where g_sn = ? and ck_sn = ? and gl_kdrq < ? "
                                               "order by gl_kdrq desc, id desc limit 1"),
                                {goods, warehouse, date});
@@ -117,19 +119,20 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         A = db.number(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? limit 1"), {goods});
     }
 
-    const Rows rows = db.query(QStringLiteral("select id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-                                              "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje from jxc_goodslist "
-                                              "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id"),
-                               {goods, warehouse, date});
+    static const QString later = QStringLiteral("select id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
+                                                "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq from jxc_goodslist_run "
+                                                "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id");
     static const QString update = QStringLiteral(
-        "update jxc_goodslist set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? where id = ?");
-    for (const Row &row : rows) {
+        "update jxc_goodslist_run set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
+        "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
+    // Streamed: the later rows are read and rewritten one at a time, never held together.
+    db.forEach(later, {goods, warehouse, date}, [&](const RowView &row) {
         if (withoutOwnDocument && row.text(2).compare(billNo, Qt::CaseInsensitive) == 0)
-            continue;
+            return;
         const QString flag = row.text(1);
-        const double s = row.value(3).toDouble();
-        const double e = row.value(4).toDouble();
-        const double p = row.value(5).toDouble();
+        const double s = row.num(3);
+        const double e = row.num(4);
+        const double p = row.num(5);
         const double sqsl = Q, sqje = V;
 
         double Qb = Q, Vb = V;
@@ -158,16 +161,16 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         A = R(A, ad);
         Q = R(Q, qd);
         V = Q == 0 ? 0.0 : R(A * Q, td);
-
         // Values that fit alone may not multiply into a column: refuse rather than store inf.
         for (const double v : {Q, V, A})
             RequireFits(v, QStringLiteral("商品“") + goods + QStringLiteral("”在仓库“") + warehouse +
                                QStringLiteral("”的库存数量或金额"));
-        const auto same = [&row](int i, double v) { return !row.value(i).isNull() && row.value(i).toDouble() == v; };
+
+        const auto same = [&row](int i, double v) { return !row.isNull(i) && row.num(i) == v; };
         if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
-            continue;
-        db.exec(update, {sqsl, sqje, A, Q, V, row.value(0)});
-    }
+            return;
+        db.exec(update, {sqsl, sqje, A, Q, V, goods, warehouse, row.text(11), row.integer(0)});
+    });
 
     if (!IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(entryFlag))
         db.exec(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"), {A, goods, warehouse});
@@ -315,7 +318,7 @@ double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &wareh
 {
     auto v = fixedCost(db, goodsSn);
     if (!v && !IsTrue(UseFixedCost))
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq <= ? order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
@@ -330,21 +333,21 @@ double GetCostPriceAtEntry(Database &db, const QString &goodsSn, const QString &
 {
     auto v = fixedCost(db, goodsSn);
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq = ? and id < ? and gl_flag <> 'qc' "
                                            "order by id desc limit 1"),
                             {goodsSn, warehouseSn, date, entryId}));
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq < ? and gl_flag <> 'qc' "
                                            "order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq < ? order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist where g_sn = ? and ck_sn = ? "
+        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq <= ? order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)

@@ -3,6 +3,7 @@
 
 #include "common/Accounts.h"
 #include "common/CashJournal.h"
+#include "common/DocumentKind.h"
 #include "common/Fifo.h"
 #include "common/Invoice.h"
 #include "common/Ledger.h"
@@ -123,24 +124,18 @@ void updatePurchaseOrderLines(Database &db, const Rows &lines)
 // The money side of a purchase document, the same for receipts and returns: the cash or
 // bank row, the supplier account row and, when invoices are recorded, the invoice row,
 // each followed by the re-run of its running balance from the document date.
-struct PurchaseMoneyKind {
-    QString code;   // "CJ" / "CT"
-    QString text;   // "采购进货" / "采购退货"; the account and invoice rows add "单"
-    QString prefix; // column prefix of the header: "j" / "th"
-};
-
 // Returns the cash row, whose texts the ledger rows repeat.
-CashJournalRow postPurchaseMoney(Database &db, const Row &head, const PurchaseMoneyKind &kind, const QString &billNo,
+CashJournalRow postPurchaseMoney(Database &db, const Row &head, const DocumentKind &kind, const QString &billNo,
                                  const QString &D, double paid, double due)
 {
     const QString supplier = head.text("ghs_sn");
     const QString handlerSn = head.text("u_sn");
-    const QString column = kind.prefix + QLatin1Char('_');
+    const QString &column = kind.columnPrefix;
 
     CashJournalRow cash;
     cash.date = D;
     cash.billNo = billNo;
-    cash.kind = kind.text;
+    cash.kind = kind.caption;
     cash.amount = -paid;
     cash.handler = head.text("u_name");
     cash.partnerName = head.text("ghs_name");
@@ -160,8 +155,8 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const PurchaseMo
     account.paid = paid;
     account.due = due;
     account.type = QStringLiteral("ghs");
-    account.kindCode = kind.code;
-    account.kindText = kind.text + QStringLiteral("单");
+    account.kindCode = kind.prefix;
+    account.kindText = kind.documentName;
     account.note = cash.note;
     account.date = D;
     account.billNo = billNo;
@@ -174,8 +169,8 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const PurchaseMo
         invoice.type = QStringLiteral("ghs");
         invoice.date = D;
         invoice.billNo = billNo;
-        invoice.kindCode = kind.code;
-        invoice.kindText = kind.text + QStringLiteral("单");
+        invoice.kindCode = kind.prefix;
+        invoice.kindText = kind.documentName;
         invoice.due = due;
         invoice.paid = paid;
         invoice.invoiced = head.num(column + QStringLiteral("fpje"));
@@ -235,7 +230,7 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
     // "按实付款结算" (0) books what was paid as the amount due; the rest is a discount.
     const double bookedDue = head->integer("j_jsfs") == 1 ? head->num("j_yfje") : paid;
 
-    const CashJournalRow cash = postPurchaseMoney(db, *head, {QStringLiteral("CJ"), QStringLiteral("采购进货"), QStringLiteral("j")}, billNo, D, paid, bookedDue);
+    const CashJournalRow cash = postPurchaseMoney(db, *head, PurchaseReceiptKind(), billNo, D, paid, bookedDue);
 
     db.exec(QStringLiteral("update jxc_jhsp set id2 = id, jh_qxsl = 0 where j_sn = ?"), {billNo});
     const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns) +
@@ -307,7 +302,7 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
 
     IncUserPurchaseCount(db, handlerSn);
 
-    const CashJournalRow cash = postPurchaseMoney(db, *head, {QStringLiteral("CT"), QStringLiteral("采购退货"), QStringLiteral("th")}, billNo, D, refunded, due);
+    const CashJournalRow cash = postPurchaseMoney(db, *head, PurchaseReturnKind(), billNo, D, refunded, due);
 
     if (FifoCostingOn()) {
         db.exec(QStringLiteral("update jxc_thsp set id2 = id where gl_djh = ? and coalesce(gl_djh2, '') = ''"),

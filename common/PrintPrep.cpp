@@ -2,6 +2,7 @@
 #include "common/PrintPrep.h"
 
 #include "common/Accounts.h"
+#include "common/DocumentKind.h"
 #include "common/OperationLog.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
@@ -293,58 +294,6 @@ void prepareLoan(Database &db, report::Report &r, const QString &billNo)
 
 // ---------------------------------------------------------------- line queries
 
-struct LineKind {
-    const char *prefix;
-    const char *log;
-    const char *select; // the line query, one "?" for the number
-};
-
-// Goods columns every document line query carries.
-#define GOODS_COLUMNS "g.dw_name, g.gg_name, g.color_name"
-
-const LineKind kLineKinds[] = {
-    {"XS", "打印商品销售单",
-     "select l.*, g.g_name || coalesce(l.t_zp, '') as g_name, " GOODS_COLUMNS ", l.ls_taxdj * l.ls_dzl as sj, g.g_sptm, g.g_bz, "
-     "g.g_sccs, c.gc_name, g.gc_sn from jxc_lsxssp l inner join jxc_goods g on g.g_sn = l.g_sn "
-     "inner join jxc_goodsclass c on c.gc_sn = g.gc_sn where l.gl_djh = ? and l.ls_dzl > 0"},
-    {"CJ", "打印采购进货单",
-     "select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name, g.gc_sn from jxc_jhsp l "
-     "inner join jxc_goods g on g.g_sn = l.g_sn inner join jxc_goodsclass c on c.gc_sn = g.gc_sn "
-     "where l.j_sn = ? and coalesce(l.g_sn, '') <> ''"},
-    {"XT", "打印顾客退货单",
-     "select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name from jxc_xsthsp l "
-     "inner join jxc_goods g on g.g_sn = l.g_sn inner join jxc_goodsclass c on c.gc_sn = g.gc_sn "
-     "where l.gl_djh = ? order by l.id"},
-    {"CT", "打印采购退货单",
-     "select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name from jxc_thsp l "
-     "inner join jxc_goods g on g.g_sn = l.g_sn inner join jxc_goodsclass c on c.gc_sn = g.gc_sn "
-     "where l.gl_djh = ? order by l.id"},
-    {"DB", "打印库存调拨单",
-     "select l.*, g.g_name, g.g_jm, " GOODS_COLUMNS ", g.g_sj, l.db_sl * g.g_sj as zje from jxc_dbsp l "
-     "inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"},
-    {"BS", "打印商品报损单",
-     "select l.bs_sl as sl, l.bs_dj as dj, l.bs_zje as zje, l.bs_note as dnote, l.gl_djh, g.g_name, " GOODS_COLUMNS ", l.g_sn "
-     "from jxc_bssp l inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"},
-    {"BY", "打印商品报溢单",
-     "select l.by_sl as sl, l.by_dj as dj, l.by_zje as zje, l.by_note as dnote, l.gl_djh, g.g_name, " GOODS_COLUMNS ", l.g_sn "
-     "from jxc_bysp l inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"},
-    {"CF", "打印商品拆分单",
-     "select l.*, g.g_name, " GOODS_COLUMNS ", c.ck_name from jxc_cfsp l inner join jxc_goods g on g.g_sn = l.g_sn "
-     "left join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_djh = ? order by l.id"},
-    {"KB", "打印商品捆绑单",
-     "select l.*, g.g_name, " GOODS_COLUMNS ", c.ck_name from jxc_kbsp l inner join jxc_goods g on g.g_sn = l.g_sn "
-     "left join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_djh = ? order by l.id"},
-    {"PD", "打印库存盘点单",
-     "select l.*, g.g_name, " GOODS_COLUMNS ", l.pd_sl - l.kc_sl as cysl, g.g_sptm from jxc_kcpdsp l "
-     "inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id desc"},
-    {"khjh", "打印客户借货单",
-     "select l.*, g.g_name, " GOODS_COLUMNS " from jxc_khjhsp l inner join jxc_goods g on g.g_sn = l.g_sn "
-     "where l.gl_djh = ? order by l.id"},
-    {"XH", "打印商品换货单", nullptr},
-};
-
-#undef GOODS_COLUMNS
-
 // The order clause of a sale or purchase bill by the setting (compared as text): entry order,
 // goods code, goods name (with its marker text) or category and then entry order.
 struct OrderColumns {
@@ -412,13 +361,10 @@ PrintLinesQuery FillPrintLines(const QString &billNo, const QString &prefix)
 
 PrintLinesQuery FillPrintLines(Database &db, const QString &billNo, const QString &prefix)
 {
-    const LineKind *kind = nullptr;
-    for (const auto &k : kLineKinds)
-        if (prefix == QLatin1String(k.prefix))
-            kind = &k;
+    const DocumentKind *kind = DocumentKindByPrefix(prefix);
     PrintLinesQuery q;
-    if (kind && kind->select) {
-        q.sql = QString::fromUtf8(kind->select);
+    if (kind && !kind->printLines.isEmpty()) {
+        q.sql = kind->printLines;
         q.params = {billNo};
         const bool sale = prefix == QLatin1String("XS");
         if (sale || prefix == QLatin1String("CJ")) {
@@ -452,7 +398,7 @@ PrintLinesQuery FillPrintLines(Database &db, const QString &billNo, const QStrin
             }
         }
     }
-    WriteLog(db, kind ? QString::fromUtf8(kind->log) : QString());
+    WriteLog(db, kind ? kind->printLog : QString());
     return q;
 }
 

@@ -31,7 +31,7 @@ bool RightSeeSalePrice = false;
 bool RightEditSaleCost = false;
 
 QString SaleBillReport, SaleReturnBillReport, TransferBillReport, PurchaseBillReport, PurchaseReturnBillReport;
-QString MemberDayActive, MailDue;
+QString MemberDayActive, MailDue, MailPassword;
 
 int BackupIntervalHours = 0;
 QString BackupAuto, BackupOnExit;
@@ -288,11 +288,20 @@ void loadPoints(Database &db, const QDate &today)
     }
 }
 
+// Secrets stored sealed; a value an older version stored in clear is read as it is.
+QString openedSecret(const QString &stored)
+{
+    return stored.startsWith(QLatin1String("sealed:")) ? AppSettings::openSecret(stored) : stored;
+}
+
 void loadMail(Database &db, const QDate &today)
 {
     MailDue = QStringLiteral("0");
+    MailPassword.clear();
     try {
-        const auto row = db.one(QStringLiteral("select e_send, e_date from jxc_email order by id limit 1"));
+        const auto row = db.one(QStringLiteral("select e_send, e_date, e_sqpwd from jxc_email order by id limit 1"));
+        if (row)
+            MailPassword = openedSecret(row->text(QStringLiteral("e_sqpwd")));
         if (row && IsTrue(row->text(QStringLiteral("e_send")))
             && row->text(QStringLiteral("e_date")) < today.toString(QStringLiteral("yyyy-MM-dd")))
             MailDue = QStringLiteral("1");
@@ -309,6 +318,7 @@ void LoadSystemParams(Database &db, const QDate &today)
     CurAccountSetName = QStringLiteral("Storlane");
     loadCompany(db);
     loadXtcs(db);
+    MerchantKey = openedSecret(MerchantKey);
     applyClamps();
     RightSeeCost = HasRight(db, QStringLiteral("qtcz"), 7);
     RightChangeBillDate = HasRight(db, QStringLiteral("qtcz"), 8);
@@ -379,7 +389,7 @@ void ClearSystemParams()
     for (QString *s :
          {&CompanyName, &CompanyTele, &CompanyContact, &CompanyAddress, &CompanyShortName, &CompanyNote,
           &SaleBillReport, &SaleReturnBillReport, &TransferBillReport, &PurchaseBillReport, &PurchaseReturnBillReport,
-          &MemberDayActive, &MailDue, &BackupAuto, &BackupOnExit, &SmsSign, &SmsUser, &SmsPassword, &SmsTopupTemplate,
+          &MemberDayActive, &MailDue, &MailPassword, &BackupAuto, &BackupOnExit, &SmsSign, &SmsUser, &SmsPassword, &SmsTopupTemplate,
           &SmsSpendTemplate})
         s->clear();
     for (const auto &s : xtcsSettings)

@@ -99,6 +99,7 @@ extern QString PurchaseReturnBillReport;
 
 extern QString MemberDayActive; // "1" when today is a member day, else ""
 extern QString MailDue;         // "1" when the daily report mail is due, else "0"
+extern QString MailPassword;    // e_sqpwd, opened (never shown or logged)
 
 // Backup (jxc_backup).
 extern int BackupIntervalHours; // back_sj

@@ -1,6 +1,8 @@
 // Small shared routines: clean-up of typed text, amounts in Chinese capitals, and a
 // few one-statement updates and look-ups of the documents and the posting engine.
 #pragma once
+#include "database/SqlName.h" // SqlName lived here; its users keep finding it
+
 #include <QString>
 
 class Database;

@@ -37,6 +37,8 @@ const RawIndex indexes[] = {
     // Codes that postings and windows look up by equality: a scanned barcode, a member's
     // code or card, a supplier, customer, warehouse or staff code.
     {"jxc_goods", "idx_goods_sptm", "g_sptm"},
+    // The goods pickers list the goods most often bought first and page through them.
+    {"jxc_goods", "idx_goods_picker", "g_cgpl desc, g_sn"},
     {"jxc_hyxx", "idx_hyxx_sn", "hy_sn"},
     {"jxc_hyxx", "idx_hyxx_bh", "hy_bh"},
     {"jxc_ghsxx", "idx_ghsxx_sn", "ghs_sn"},
@@ -54,6 +56,7 @@ const RawIndex indexes[] = {
     {"jxc_kcsp", "idx_kcsp_goods", "g_sn, ck_sn"},
     {"jxc_ysyfk", "idx_ysyfk_partner", "k_type, k_ghskh, k_rq, id"},
     {"jxc_ysyfk", "idx_ysyfk_djh", "gl_djh"},
+    {"jxc_ysyfk", "idx_ysyfk_djh2", "gl_djh2"},
     {"jxc_fpdjb", "idx_fpdjb_partner", "fp_type, fp_ghskh, fp_rq, id"},
     {"jxc_fpdjb", "idx_fpdjb_djh", "gl_djh"},
     {"jxc_xjyh", "idx_xjyh_account", "xj_kmmc, xj_rq, id"},
@@ -93,6 +96,30 @@ const RawIndex indexes[] = {
     {"jxc_yyfy", "idx_yyfy_djh", "gl_djh"},
 };
 
+struct RawSplit {
+    const char *table;
+    const char *key;
+    const char *running;
+};
+
+// The tables whose running balances are re-run from a date on: their run part is
+// clustered on the re-run's order, so a back-dated document rewrites neighbouring pages.
+const RawSplit splits[] = {
+    {"jxc_goodslist", "g_sn, ck_sn, gl_kdrq, id",
+     "gl_flag, gl_djh, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje"},
+    {"jxc_ysyfk", "k_type, k_ghskh, k_rq, id", "k_qcje, k_yfje, k_sfje, k_ljje, gl_djh, gl_djh2"},
+    {"jxc_fpdjb", "fp_type, fp_ghskh, fp_rq, id", "fp_check, fp_qcje, fp_yfje, fp_kpje, fp_ljje, gl_djh"},
+    {"jxc_xjyh", "xj_kmmc, xj_rq, id", "xj_chk, xj_je, xj_ljje, gl_djh"},
+};
+
+QStringList names(const char *list)
+{
+    QStringList out;
+    for (const QString &c : QString::fromLatin1(list).split(QLatin1Char(',')))
+        out << c.trimmed();
+    return out;
+}
+
 ColumnDef parseColumn(const QString &table, const QString &text)
 {
     static const QRegularExpression re(QStringLiteral(
@@ -110,35 +137,43 @@ ColumnDef parseColumn(const QString &table, const QString &text)
     return c;
 }
 
+TableDef buildTable(const data::RawTable &raw)
+{
+    TableDef t;
+    t.name = QString::fromLatin1(raw.name);
+    ColumnDef id;
+    id.name = QStringLiteral("id");
+    id.type = QStringLiteral("counter");
+    id.declared = QStringLiteral("integer");
+    id.notNull = true;
+    t.columns << id;
+    // Columns are parted by ", "; the comma of "numeric(28,8)" has no blank after it.
+    const auto parts = QString::fromLatin1(raw.columns).split(QStringLiteral(", "));
+    for (const QString &p : parts)
+        t.columns << parseColumn(t.name, p);
+    for (const char *kept : keptByClearing)
+        if (t.name == QLatin1String(kept))
+            t.clearedWithBusinessData = false;
+    for (const RawSplit &sp : splits)
+        if (t.name == QLatin1String(sp.table))
+            t.split = SplitDef{names(sp.key), names(sp.running)};
+    for (const RawIndex &ix : indexes)
+        if (t.name == QLatin1String(ix.table)) {
+            IndexDef d{QString::fromLatin1(ix.name), names(ix.columns)};
+            // The run part is already clustered on its key.
+            if (t.split && d.columns == t.split->key)
+                continue;
+            t.indexes << d;
+        }
+    return t;
+}
+
 QVector<TableDef> build()
 {
     QVector<TableDef> list;
     list.reserve(data::tableCount);
-    for (int i = 0; i < data::tableCount; ++i) {
-        TableDef t;
-        t.name = QString::fromLatin1(data::tables[i].name);
-        ColumnDef id;
-        id.name = QStringLiteral("id");
-        id.type = QStringLiteral("counter");
-        id.declared = QStringLiteral("integer");
-        id.notNull = true;
-        t.columns << id;
-        // Columns are parted by ", "; the comma of "numeric(28,8)" has no blank after it.
-        const auto parts = QString::fromLatin1(data::tables[i].columns).split(QStringLiteral(", "));
-        for (const QString &p : parts)
-            t.columns << parseColumn(t.name, p);
-        for (const char *kept : keptByClearing)
-            if (t.name == QLatin1String(kept))
-                t.clearedWithBusinessData = false;
-        for (const RawIndex &ix : indexes)
-            if (t.name == QLatin1String(ix.table)) {
-                IndexDef d{QString::fromLatin1(ix.name), {}};
-                for (const QString &c : QString::fromLatin1(ix.columns).split(QLatin1Char(',')))
-                    d.columns << c.trimmed();
-                t.indexes << d;
-            }
-        list << t;
-    }
+    for (int i = 0; i < data::tableCount; ++i)
+        list << buildTable(data::tables[i]);
     return list;
 }
 
@@ -197,19 +232,82 @@ QStringList TableDef::columnNames() const
     return names;
 }
 
-QString TableDef::createSql() const
+bool SplitDef::inRun(const QString &column) const
+{
+    return key.contains(column, Qt::CaseInsensitive) || running.contains(column, Qt::CaseInsensitive);
+}
+
+QStringList TableDef::createSql() const
 {
     QStringList defs;
-    for (const ColumnDef &c : columns)
-        defs << c.definition();
-    return QStringLiteral("create table ") + name + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (!split) {
+        for (const ColumnDef &c : columns)
+            defs << c.definition();
+        return {QStringLiteral("create table ") + name + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')')};
+    }
+    const SplitDef &sp = *split;
+    QStringList dataDefs, runDefs, dataCols, runCols, viewCols, dataNew, runNew, dataSet, runSet;
+    for (const ColumnDef &c : columns) {
+        const bool run = sp.inRun(c.name);
+        const bool key = sp.key.contains(c.name, Qt::CaseInsensitive);
+        if (c.isKey()) {
+            dataDefs << c.definition();
+            runDefs << c.name + QStringLiteral(" integer not null");
+        } else if (run) {
+            // A key column is never NULL: a row without one would have no place in the order.
+            runDefs << (key ? c.definition() + QStringLiteral(" not null default ''") : c.definition());
+        } else {
+            dataDefs << c.definition();
+        }
+        viewCols << (run ? QStringLiteral("r.") : QStringLiteral("d.")) + c.name;
+        if (c.isKey())
+            continue;
+        // Through the view a column not given arrives as NULL, and the defaults of the parts
+        // do not apply: a key becomes '', a yes/no column 0.
+        const QString value = key        ? QStringLiteral("coalesce(new.%1, '')").arg(c.name)
+                              : c.isBit() ? QStringLiteral("coalesce(new.%1, 0)").arg(c.name)
+                                          : QStringLiteral("new.") + c.name;
+        (run ? runCols : dataCols) << c.name;
+        (run ? runNew : dataNew) << value;
+        (run ? runSet : dataSet) << c.name + QStringLiteral(" = ") + value;
+    }
+    const QString data = dataTable(), runT = runTable();
+    return {
+        QStringLiteral("create table ") + data + QStringLiteral(" (") + dataDefs.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        QStringLiteral("create table ") + runT + QStringLiteral(" (") + runDefs.join(QStringLiteral(", ")) +
+            QStringLiteral(", primary key (") + sp.key.join(QStringLiteral(", ")) + QStringLiteral(")) without rowid"),
+        QStringLiteral("create unique index ") + runT + QStringLiteral("_id on ") + runT + QStringLiteral(" (id)"),
+        // A left join on the unique id: a query that reads run columns only never touches the data part.
+        QStringLiteral("create view ") + name + QStringLiteral(" as select ") + viewCols.join(QStringLiteral(", ")) +
+            QStringLiteral(" from ") + runT + QStringLiteral(" r left join ") + data + QStringLiteral(" d on d.id = r.id"),
+        QStringLiteral("create trigger ") + name + QStringLiteral("_insert instead of insert on ") + name +
+            QStringLiteral(" begin insert into ") + data + QStringLiteral(" (id, ") + dataCols.join(QStringLiteral(", ")) +
+            QStringLiteral(") values (new.id, ") + dataNew.join(QStringLiteral(", ")) + QStringLiteral("); insert into ") + runT +
+            QStringLiteral(" (id, ") + runCols.join(QStringLiteral(", ")) + QStringLiteral(") values (last_insert_rowid(), ") +
+            runNew.join(QStringLiteral(", ")) + QStringLiteral("); end"),
+        QStringLiteral("create trigger ") + name + QStringLiteral("_update instead of update on ") + name +
+            QStringLiteral(" begin update ") + data + QStringLiteral(" set ") + dataSet.join(QStringLiteral(", ")) +
+            QStringLiteral(" where id = old.id; update ") + runT + QStringLiteral(" set ") + runSet.join(QStringLiteral(", ")) +
+            QStringLiteral(" where id = old.id; end"),
+        QStringLiteral("create trigger ") + name + QStringLiteral("_delete instead of delete on ") + name +
+            QStringLiteral(" begin delete from ") + data + QStringLiteral(" where id = old.id; delete from ") + runT +
+            QStringLiteral(" where id = old.id; end"),
+    };
 }
 
 QStringList TableDef::indexSql() const
 {
     QStringList list;
-    for (const IndexDef &ix : indexes)
-        list << QStringLiteral("create index %1 on %2 (%3)").arg(ix.name, name, ix.columns.join(QStringLiteral(", ")));
+    for (const IndexDef &ix : indexes) {
+        QString on = name;
+        if (split) {
+            bool allRun = true;
+            for (const QString &c : ix.columns)
+                allRun = allRun && split->inRun(c);
+            on = allRun ? runTable() : dataTable();
+        }
+        list << QStringLiteral("create index %1 on %2 (%3)").arg(ix.name, on, ix.columns.join(QStringLiteral(", ")));
+    }
     return list;
 }
 
@@ -233,6 +331,17 @@ const QVector<TableDef> &allTables()
 {
     static const QVector<TableDef> tables = build();
     return tables;
+}
+
+const TableDef &registryTable()
+{
+    static const TableDef t = [] {
+        TableDef r = buildTable(data::registry);
+        r.inCreateAll = false;
+        r.clearedWithBusinessData = false;
+        return r;
+    }();
+    return t;
 }
 
 const TableDef *findTable(const QString &name)

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace schema {
 
@@ -39,6 +40,19 @@ struct IndexDef {
 using SeedRow = QVector<QPair<QString, QVariant>>;
 using SeedProvider = std::function<QVector<SeedRow>()>;
 
+// A ledger-like table kept in two parts behind a view of its own name, so that one
+// account's (one goods-and-warehouse's) rows stay on neighbouring pages however the shop
+// keeps posting: `<name>_run`, WITHOUT ROWID and clustered on `key` (ending in id), holds
+// the key and the `running` columns a re-run reads and rewrites; `<name>_data`, a rowid
+// table whose id is drawn once and never reused, holds every other column. The view
+// joins them in the catalogue's column order; writes through it are carried to the parts
+// by triggers, and Database::insert writes the parts itself (and returns the id).
+struct SplitDef {
+    QStringList key;     // clustering key of the run part, id last; never NULL ('' instead)
+    QStringList running; // further columns of the run part
+    bool inRun(const QString &column) const;
+};
+
 struct TableDef {
     QString name;
     QVector<ColumnDef> columns;   // "id" first
@@ -48,10 +62,17 @@ struct TableDef {
     // Recreated by ClearBusinessData; master data, operators, members and settings are not.
     bool clearedWithBusinessData = true;
 
+    // Set for the tables kept in two parts (the stock ledger, the partner accounts, the
+    // invoice register and the cash journal).
+    std::optional<SplitDef> split;
+    QString runTable() const { return name + QStringLiteral("_run"); }
+    QString dataTable() const { return name + QStringLiteral("_data"); }
+
     const ColumnDef *column(const QString &name) const;
     QStringList columnNames() const;
-    // The create statement and the index statements.
-    QString createSql() const;
+    // The create statements (for a split table: both parts, the view and its triggers)
+    // and the index statements.
+    QStringList createSql() const;
     QStringList indexSql() const;
     // The seed rows as they are written now (some carry today's date or edition texts).
     QVector<SeedRow> seedRows() const;
@@ -59,6 +80,9 @@ struct TableDef {
 
 // Every table, in the order create-all makes them.
 const QVector<TableDef> &allTables();
+// jxc_xtzt, the one table of the account-set registry file: outside create-all and the
+// clearing routines, and not found by findTable.
+const TableDef &registryTable();
 // The table of that name (case-insensitive), or nullptr.
 const TableDef *findTable(const QString &name);
 QStringList tableNames();

@@ -13,6 +13,8 @@ struct RawTable {
 
 extern const RawTable tables[];
 extern const int tableCount;
+// The one table of the account-set registry file (data/codeinfo.dll).
+extern const RawTable registry;
 
 // Built-in seed rows by table name (tables without seed rows are absent).
 const QHash<QString, SeedProvider> &seedProviders();

@@ -253,6 +253,11 @@ const QHash<QString, SeedProvider> &seedProviders()
 {
     static const QHash<QString, SeedProvider> map = {
         {QStringLiteral("jxc_skin"), [] { return one(row({{"skin_name", "iMaginary"}, {"a_name", "admin"}})); }},
+        // The built-in account set: the main database.
+        {QStringLiteral("jxc_xtzt"), [] {
+             return one(row({{"zt_sn", "100001"}, {"zt_name", "Storlane"}, {"zt_default", "1"}, {"zt_dbname", "jxc.mdb"}},
+                            "zt_forbid", "zt_note zt_dbpwd"));
+         }},
         {QStringLiteral("jxc_goodsclass"), [] {
              return grid("gc_name gc_pid gc_cid gc_sn gc_jm gc_key",
                          {{"所有类别", "0", "1", "", "SYLB", "1"}, {"默认类别", "1", "2", "1000", "MRLB", "2"}});

@@ -171,4 +171,8 @@ const RawTable tables[] = {
 
 const int tableCount = sizeof(tables) / sizeof(tables[0]);
 
+// zt_dbpwd stays empty: the database password lives only in the settings file.
+const RawTable registry = {"jxc_xtzt", "zt_sn varchar(8), zt_name nvarchar(32), zt_note nvarchar(32), zt_default bit, "
+                                       "zt_forbid bit, zt_dbname varchar(64), zt_dbpwd varchar(255)"};
+
 } // namespace schema::data

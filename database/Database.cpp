@@ -1,6 +1,7 @@
 // SQLite access layer.
 #include "database/Database.h"
 
+#include "database/Catalog.h"
 #include "database/Rounding.h"
 
 #include <QDate>
@@ -122,6 +123,11 @@ QString valueText(const QVariant &v, bool isYesNo)
 
 struct Database::Cached {
     QHash<QString, sqlite3_stmt *> statements;
+    // Streamed queries, kept apart: the flush of the statement cache must not finalize a
+    // statement that is still being stepped.
+    QHash<QString, sqlite3_stmt *> streams;
+    // Catalogue tables found as the view of a split table, by name.
+    QHash<QString, bool> views;
 };
 
 namespace {
@@ -166,6 +172,8 @@ Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)
 Database::~Database()
 {
     finalizeAll();
+    for (sqlite3_stmt *s : std::as_const(m_cache->streams))
+        sqlite3_finalize(s);
     sqlite3_close_v2(m_db);
 }
 
@@ -174,6 +182,61 @@ void Database::finalizeAll()
     for (sqlite3_stmt *s : std::as_const(m_cache->statements))
         sqlite3_finalize(s);
     m_cache->statements.clear();
+}
+
+bool RowView::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+double RowView::num(int i) const { return sqlite3_column_double(m_stmt, i); }
+qint64 RowView::integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
+
+QString RowView::text(int i) const
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+}
+
+QVariant RowView::value(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_NULL: return QVariant();
+    default: return QVariant(text(i));
+    }
+}
+
+void Database::forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each)
+{
+    // A statement already being stepped (the same query nested in `each`) gets a copy of its own.
+    sqlite3_stmt *stmt = m_cache->streams.value(sql);
+    bool own = false;
+    if (!stmt || sqlite3_stmt_busy(stmt)) {
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(sql, rc);
+        own = m_cache->streams.contains(sql);
+        if (!own)
+            m_cache->streams.insert(sql, stmt);
+    }
+    struct Done {
+        sqlite3_stmt *stmt;
+        bool own;
+        ~Done()
+        {
+            if (own)
+                sqlite3_finalize(stmt);
+            else {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+            }
+        }
+    } done{stmt, own};
+    bind(stmt, params, sql);
+    const RowView row(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        each(row);
+    if (rc != SQLITE_DONE)
+        fail(sql, rc);
 }
 
 std::unique_ptr<Database> Database::open(const QString &path, bool create)
@@ -321,6 +384,7 @@ int Database::exec(const QString &sql, const Params &params)
 
 void Database::execScript(const QString &sql)
 {
+    m_cache->views.clear(); // the script may make or drop a view
     char *err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -406,7 +470,9 @@ qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); 
 
 bool Database::tableExists(const QString &table)
 {
-    return !text(QStringLiteral("select name from sqlite_master where type='table' and name = ? collate nocase"), {table})
+    // A table kept in two parts is found under its own name as a view.
+    return !text(QStringLiteral("select name from sqlite_master where type in ('table', 'view') and name = ? collate nocase"),
+                 {table})
                 .isEmpty();
 }
 
@@ -420,6 +486,8 @@ QStringList Database::columns(const QString &table)
 
 qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVariant>> &values)
 {
+    if (const schema::TableDef *t = splitTable(table))
+        return insertSplit(*t, values);
     QStringList cols, marks;
     Params params;
     for (const auto &[col, val] : values) {
@@ -432,6 +500,56 @@ qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVari
              QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
          params);
     return lastInsertId();
+}
+
+const schema::TableDef *Database::splitTable(const QString &table)
+{
+    const schema::TableDef *t = schema::findTable(table);
+    if (!t || !t->split)
+        return nullptr;
+    const QString key = t->name;
+    auto it = m_cache->views.constFind(key);
+    if (it == m_cache->views.constEnd())
+        it = m_cache->views.insert(
+            key, text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {key}) == QLatin1String("view"));
+    return it.value() ? t : nullptr;
+}
+
+qint64 Database::insertSplit(const schema::TableDef &t, const QVector<QPair<QString, QVariant>> &values)
+{
+    // The data part draws the id; the run part takes the key (never NULL) and the running columns.
+    QStringList dataCols, dataMarks, runCols{QStringLiteral("id")}, runMarks{QStringLiteral("?")};
+    Params dataParams, runParams{QVariant()};
+    QStringList keyLeft = t.split->key;
+    keyLeft.removeAll(QStringLiteral("id"));
+    for (const auto &[col, val] : values) {
+        if (t.split->inRun(col)) {
+            const bool key = keyLeft.removeAll(col.toLower()) > 0;
+            runCols << col;
+            runMarks << QStringLiteral("?");
+            runParams << (key && val.isNull() ? QVariant(QString()) : val);
+        } else {
+            dataCols << col;
+            dataMarks << QStringLiteral("?");
+            dataParams << val;
+        }
+    }
+    for (const QString &k : std::as_const(keyLeft)) {
+        runCols << k;
+        runMarks << QStringLiteral("?");
+        runParams << QVariant(QString());
+    }
+    exec(QStringLiteral("insert into ") + t.dataTable() +
+             (dataCols.isEmpty() ? QStringLiteral(" default values")
+                                 : QStringLiteral(" (") + dataCols.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                                       dataMarks.join(QLatin1Char(',')) + QStringLiteral(")")),
+         dataParams);
+    const qint64 id = lastInsertId();
+    runParams[0] = id;
+    exec(QStringLiteral("insert into ") + t.runTable() + QStringLiteral(" (") + runCols.join(QLatin1Char(',')) +
+             QStringLiteral(") values (") + runMarks.join(QLatin1Char(',')) + QStringLiteral(")"),
+         runParams);
+    return id;
 }
 
 // ---------------------------------------------------------------- Transaction

@@ -5,11 +5,15 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 struct sqlite3;
+namespace schema {
+struct TableDef;
+}
 struct sqlite3_stmt;
 
 // What went wrong, as far as the program must tell the user. Only the first two leave
@@ -97,6 +101,20 @@ using Rows = QVector<Row>;
 // (dates included) as stored.
 QString valueText(const QVariant &v, bool isYesNo = false);
 
+// The current row of a streamed query (Database::forEach); valid only inside the call.
+class RowView {
+public:
+    explicit RowView(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    bool isNull(int i) const;
+    double num(int i) const;
+    qint64 integer(int i) const;
+    QString text(int i) const;
+    QVariant value(int i) const;
+
+private:
+    sqlite3_stmt *m_stmt;
+};
+
 class Database {
 public:
     // Opens (or, with create, creates) the file. Throws DatabaseError naming the file
@@ -116,6 +134,10 @@ public:
     void execScript(const QString &sql);
     Rows query(const QString &sql, const Params &params = {});
     std::optional<Row> one(const QString &sql, const Params &params = {});
+    // Hands each row to `each` as it is read, holding none of them: memory stays the same
+    // however many rows match. `each` may run other statements, also on the same table
+    // (an update of columns the query does not filter or order by).
+    void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each);
     // First field of the first row, a null QVariant when there is none.
     QVariant scalar(const QString &sql, const Params &params = {});
     // First field of the first row as text; "" when there is no row or it is NULL.
@@ -144,6 +166,9 @@ private:
     friend class Transaction;
     Database(sqlite3 *db, QString path);
     sqlite3_stmt *prepare(const QString &sql);
+    // The catalogue entry of a table stored in two parts in this database, else nullptr.
+    const schema::TableDef *splitTable(const QString &table);
+    qint64 insertSplit(const schema::TableDef &t, const QVector<QPair<QString, QVariant>> &values);
     void bind(sqlite3_stmt *stmt, const Params &params, const QString &sql);
     [[noreturn]] void fail(const QString &what, int rc) const;
     void finalizeAll();

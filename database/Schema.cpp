@@ -38,8 +38,17 @@ void writeSeedRows(Database &db, const schema::TableDef &t)
 void createTable(Database &db, const schema::TableDef &t)
 {
     Transaction tx(db);
+    // The name is a table, or the view of a table kept in two parts (either may be found
+    // in a database made before or after the split).
+    if (db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {t.name}) == QLatin1String("view"))
+        db.execScript(QStringLiteral("drop view ") + t.name);
     db.execScript(QStringLiteral("drop table if exists ") + t.name);
-    db.execScript(t.createSql());
+    if (t.split) {
+        db.execScript(QStringLiteral("drop table if exists ") + t.dataTable());
+        db.execScript(QStringLiteral("drop table if exists ") + t.runTable());
+    }
+    for (const QString &sql : t.createSql())
+        db.execScript(sql);
     for (const QString &sql : t.indexSql())
         db.execScript(sql);
     writeSeedRows(db, t);
@@ -63,6 +72,8 @@ void CreateTable(Database &db, const QString &table)
 {
     createTable(db, tableOrThrow(db, table));
 }
+
+void CreateRegistryTables(Database &db) { createTable(db, schema::registryTable()); }
 
 void CreateAllTables(Database &db)
 {

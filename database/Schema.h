@@ -19,3 +19,5 @@ void CreateAllTables(Database &db);
 void ClearBusinessData(Database &db);
 void ClearAllBusinessData(Database &db);
 void CreateTable(Database &db, const QString &table);
+// The account-set registry's table with its built-in row, in a registry file.
+void CreateRegistryTables(Database &db);

@@ -4,6 +4,7 @@
 // date: the check columns hold 16 characters, a date with its time 19.
 #include "database/UpgradeSteps.h"
 
+#include "database/Catalog.h"
 #include "database/Database.h"
 
 #include <QDate>
@@ -486,6 +487,48 @@ void step20230122(Work &w)
            "l.gl_flag in ('xs','xt'))");
 }
 
+// A table that an older release kept in one piece goes into the two parts it is kept in
+// now (see SplitDef), with its rows, their ids and the id counter.
+void splitWholeTable(Work &w, const schema::TableDef &t)
+{
+    Database &db = w.db();
+    const QString type = db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {t.name});
+    if (!t.split || type != QLatin1String("table"))
+        return;
+    const QString whole = t.name + QStringLiteral("_whole");
+    const QStringList present = db.columns(t.name);
+    const QVariant counter = db.scalar(QStringLiteral("select seq from sqlite_sequence where name = ? collate nocase"), {t.name});
+    // Its indexes bear the names that the parts' indexes take.
+    for (const Row &ix : db.query(QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ? "
+                                                 "collate nocase and sql is not null"),
+                                  {t.name}))
+        db.execScript(QStringLiteral("drop index ") + ix.text(0));
+    db.execScript(QStringLiteral("alter table %1 rename to %2").arg(t.name, whole));
+    for (const QString &sql : t.createSql())
+        db.execScript(sql);
+    QStringList dataCols{QStringLiteral("id")}, dataValues{QStringLiteral("id")}, runCols{QStringLiteral("id")},
+        runValues{QStringLiteral("id")};
+    for (const schema::ColumnDef &c : t.columns) {
+        if (c.isKey() || !present.contains(c.name, Qt::CaseInsensitive))
+            continue;
+        const bool run = t.split->inRun(c.name);
+        const QString value = t.split->key.contains(c.name, Qt::CaseInsensitive) ? QStringLiteral("coalesce(%1, '')").arg(c.name)
+                              : c.isBit()                                        ? QStringLiteral("coalesce(%1, 0)").arg(c.name)
+                                                                                 : c.name;
+        (run ? runCols : dataCols) << c.name;
+        (run ? runValues : dataValues) << value;
+    }
+    db.execScript(QStringLiteral("insert into %1 (%2) select %3 from %4 order by id")
+                      .arg(t.dataTable(), dataCols.join(QStringLiteral(", ")), dataValues.join(QStringLiteral(", ")), whole));
+    db.execScript(QStringLiteral("insert into %1 (%2) select %3 from %4")
+                      .arg(t.runTable(), runCols.join(QStringLiteral(", ")), runValues.join(QStringLiteral(", ")), whole));
+    // Ids are never reused: the counter goes on from where the whole table's stood.
+    if (!counter.isNull() && db.exec(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = ?"),
+                                     {counter, t.dataTable()}) == 0)
+        db.exec(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"), {t.dataTable(), counter});
+    db.execScript(QStringLiteral("drop table ") + whole);
+}
+
 // A step that adds columns under one probe and fills them with one update (or none).
 #define PROBED_ADD(name, table, probe, columns, fill)                                                                  \
     void name(Work &w)                                                                                                 \
@@ -728,6 +771,17 @@ const std::vector<Step> list = {
     {"2024-11-01", nullptr,
      [](Work &w) { w.ignoringErrors([&] { w.exec("create index if not exists idxgsngoods on jxc_goods (g_sn)"); }); }},
     {"2024-12-09", nullptr, [](Work &w) { w.recreate("jxc_tempspxf"); }},
+    // The ledger, accounts, invoices and cash journal went into two parts each; the look-up
+    // indexes of codes and of the cost layers came after the last step above.
+    {"2026-12-16", nullptr,
+     [](Work &w) {
+         for (const schema::TableDef &t : schema::allTables())
+             splitWholeTable(w, t);
+         for (const schema::TableDef &t : schema::allTables())
+             if (w.db().tableExists(t.name))
+                 for (const QString &sql : t.indexSql())
+                     w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
+     }},
 };
 
 } // namespace

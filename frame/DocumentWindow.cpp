@@ -1,181 +1,56 @@
 // The shared frame of the document windows.
 #include "frame/DocumentWindow.h"
 
+#include "common/BillNo.h"
+#include "common/Combos.h"
+#include "common/PrintPrep.h"
+#include "common/Rights.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "frame/CallerTargets.h"
+#include "frame/GoodsPicker.h"
+#include "frame/HeaderChanger.h"
+#include "frame/LineEditor.h"
+#include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
+#include "frame/MasterHandOff.h"
+#include "frame/Panels.h"
 #include "platform/Messages.h"
+#include "platform/Report.h"
+#include "platform/WindowRegistry.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
+#include <QDateEdit>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
-#include <xlsxwriter.h>
 
-// ---------------------------------------------------------------------------------------
+namespace {
 
-EditableLinesModel::EditableLinesModel(QueryModel *source, QObject *parent) : QIdentityProxyModel(parent)
+// A menu entry of its own caption that runs a command and takes its enabled state.
+QAction *entry(QMenu &menu, const QString &caption, QAction *command, bool enabled = true)
 {
-    setSourceModel(source);
+    QAction *a = menu.addAction(caption);
+    a->setEnabled(enabled && command->isEnabled() && command->isVisible());
+    QObject::connect(a, &QAction::triggered, command, &QAction::trigger);
+    return a;
 }
 
-QString EditableLinesModel::editKey(int column) const
-{
-    const auto *source = static_cast<QueryModel *>(sourceModel());
-    const QString field = source->fieldAt(column);
-    for (const auto &e : m_editable)
-        if (e.first.compare(field, Qt::CaseInsensitive) == 0)
-            return e.second;
-    return {};
-}
+} // namespace
 
-Qt::ItemFlags EditableLinesModel::flags(const QModelIndex &index) const
-{
-    auto f = QIdentityProxyModel::flags(index);
-    if (!m_readOnly && index.isValid() && !editKey(index.column()).isEmpty())
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool EditableLinesModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::EditRole || !index.isValid())
-        return false;
-    const QString key = editKey(index.column());
-    if (key.isEmpty())
-        return false;
-    const auto *source = static_cast<QueryModel *>(sourceModel());
-    const Rows &rows = source->query()->rows();
-    if (index.row() >= rows.size())
-        return false;
-    const qint64 id = rows.at(index.row()).integer(QStringLiteral("id"));
-    const QString text = value.toString();
-    // The kind writes the edit to the database and reloads the grid; the model holds no copy.
-    QMetaObject::invokeMethod(this, [this, id, key, text] { emit lineEdited(id, key, text); }, Qt::QueuedConnection);
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------
-
-DocumentGrid::DocumentGrid(SharedQuery *query, QWidget *parent) : QWidget(parent), m_query(query)
-{
-    m_model = new EditableLinesModel(query->model(), this);
-    m_view = new QTableView(this);
-    m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::AnyKeyPressed);
-    m_view->verticalHeader()->setDefaultSectionSize(22);
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_footer = new QLabel(this);
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(m_view);
-    lay->addWidget(m_footer);
-    connect(m_model, &EditableLinesModel::lineEdited, this, &DocumentGrid::lineEdited);
-    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
-        if (m_model->editKey(i.column()).isEmpty())
-            emit rowDoubleClicked();
-    });
-    connect(m_query, &SharedQuery::reset, this, [this] {
-        refreshFooter();
-        if (m_query->currentIndex() >= 0)
-            m_view->selectRow(m_query->currentIndex());
-    });
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (!current.isValid())
-                    return;
-                if (m_query->currentIndex() != current.row())
-                    m_query->setCurrentIndex(current.row());
-                emit currentRowChanged(current.row());
-            });
-}
-
-void DocumentGrid::setColumns(const QVector<QueryModel::Column> &columns)
-{
-    m_query->model()->setColumns(columns);
-    for (int i = 0; i < columns.size(); ++i)
-        m_view->setColumnHidden(i, !columns.at(i).visible);
-    refreshFooter();
-}
-
-void DocumentGrid::setColumnVisible(const QString &field, bool visible)
-{
-    auto columns = m_query->model()->columns();
-    for (auto &c : columns)
-        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
-            c.visible = visible;
-    setColumns(columns);
-}
-
-double DocumentGrid::sum(const QString &field) const
-{
-    double total = 0;
-    for (const auto &r : m_query->rows())
-        total += r.num(field);
-    return total;
-}
-
-QString DocumentGrid::footerText() const
-{
-    QStringList parts;
-    parts << QStringLiteral("记录数：") + QString::number(m_query->recordCount());
-    for (const auto &f : m_sums) {
-        QString caption = f;
-        int decimals = 2;
-        for (const auto &c : m_query->model()->columns())
-            if (c.field.compare(f, Qt::CaseInsensitive) == 0) {
-                if (!c.visible)
-                    caption.clear(); // a hidden column shows no sum either
-                else
-                    caption = c.caption;
-                decimals = c.decimals < 0 ? 2 : c.decimals;
-            }
-        if (!caption.isEmpty())
-            parts << caption + QStringLiteral("：") + QString::number(sum(f), 'f', decimals);
-    }
-    return parts.join(QStringLiteral("    "));
-}
-
-void DocumentGrid::refreshFooter() { m_footer->setText(footerText()); }
-
-bool DocumentGrid::locate(const QString &field, const QVariant &value)
-{
-    if (!m_query->locate(field, value))
-        return false;
-    m_view->selectRow(m_query->currentIndex());
-    return true;
-}
-
-void DocumentGrid::reload()
-{
-    const QVariant id = m_query->isEmpty() ? QVariant() : m_query->value(QStringLiteral("id"));
-    m_query->refresh();
-    if (id.isValid())
-        locate(QStringLiteral("id"), id);
-    refreshFooter();
-}
-
-void DocumentGrid::selectRow(int row)
-{
-    if (row < 0 || row >= m_query->recordCount())
-        return;
-    m_query->setCurrentIndex(row);
-    m_view->selectRow(row);
-}
-
-// ---------------------------------------------------------------------------------------
-
-DocumentWindow::DocumentWindow(const DocumentKind &kind, QWidget *parent) : MasterDialog(parent), m_kind(kind)
+DocumentWindow::DocumentWindow(const DocumentKind &kind, const DocumentScreen &screen, QWidget *parent)
+    : MasterDialog(parent), m_kind(kind), m_screen(screen)
 {
     setWindowTitle(kind.caption);
     resize(1180, 700);
@@ -183,11 +58,102 @@ DocumentWindow::DocumentWindow(const DocumentKind &kind, QWidget *parent) : Mast
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(m_tabs);
 
-    // Entry tab: number, header panel, lines, buttons.
+    actAdd = command(QStringLiteral("老商品添加(F2)"), Qt::Key_F2, [this] { show_Add_Form(); });
+    actNewGoods = command(QStringLiteral("新商品添加(F9)"), Qt::Key_F9, [this] { btnNewClick(); });
+    actModify = command(QStringLiteral("修改"), 0, [this] { btnModiClick(); });
+    actDelete = command(QStringLiteral("删除"), 0, [this] { btnDelClick(); });
+    actPrint = command(QStringLiteral("打印单据(&W)"), 0, [this] { printEntry(false); });
+    actPreview = command(QStringLiteral("预览单据(&X)"), 0, [this] { printEntry(true); });
+    actSave = command(QStringLiteral("保存(F5)"), Qt::Key_F5, [this] { saveDocument(); });
+    actView = command(QStringLiteral("查看单据"), 0, [this] {
+        if (!currentPendingNumber().isEmpty())
+            preview(currentPendingNumber(), true);
+    });
+    actDeleteDocument = command(QStringLiteral("删除单据"), 0, [this] { deletePendingDocument(); });
+    actAudit = command(QStringLiteral("单据审核"), 0, [this] { auditCurrent(); });
+    actAuditAll = command(QStringLiteral("审核全部"), 0, [this] { auditAllListed(); });
+    actChangeHeader = command(QStringLiteral("修改"), 0, [this] { changePendingHeader(); });
+    actPrintList = command(QStringLiteral("打印"), 0, [this] { printPendingList(); });
+    actPrintAll = command(QStringLiteral("连续打印"), 0, [this] { printAllPending(); });
+    actExport = command(QStringLiteral("导出"), 0, [this] { exportPendingList(); });
+    actAddLine = command(QStringLiteral("新增商品"), 0, [this] { addPendingLine(); });
+    actModifyLine = command(QStringLiteral("修改商品"), 0, [this] { modifyPendingLine(); });
+    actDeleteLine = command(QStringLiteral("删除商品"), 0, [this] { deletePendingLine(); });
+
+    buildEntryTab();
+    buildPendingTab();
+    buildMenus();
+    bindKeys();
+}
+
+DocumentWindow::~DocumentWindow()
+{
+    if (!m_callerCode.isEmpty())
+        for (const char *kind : {"comUser", "tnote"})
+            CallerTargets::unregisterTarget(m_callerCode, QLatin1String(kind));
+}
+
+bool DocumentWindow::activationSkipped()
+{
+    // Nothing while a continuous print runs; the activation after a print only lowers its mark.
+    if (BatchPrintingFlag == QLatin1String("1"))
+        return true;
+    actSave->setEnabled(true);
+    btnOK->setEnabled(true);
+    if (PrintingFlag != QLatin1String("1"))
+        return false;
+    PrintingFlag = QStringLiteral("0");
+    return true;
+}
+
+void DocumentWindow::refillHeaderCombos(QComboBox *handler, QComboBox *settlement, const QString &side, QComboBox *warehouse)
+{
+    // Handlers with the kind's staff flag (own scope with cs_shtc); the name shown stays chosen.
+    const QString shown = handler->currentText();
+    FillUserCombo(handler, m_kind.handlerFlag, QString());
+    handler->setCurrentIndex(shown.isEmpty() ? (handler->count() ? 0 : -1) : handler->findText(shown));
+    FillSettleModeCombo(settlement, side);
+    settlement->setCurrentIndex(std::clamp(SettleModeDefault.toInt(), 0, 1));
+    FillDocumentWarehouses(warehouse);
+    warehouse->setEnabled(true);
+}
+
+void DocumentWindow::registerPickerTargets(const QString &callerCode, QComboBox *handler, QWidget *note)
+{
+    m_callerCode = callerCode;
+    CallerTargets::registerTarget(callerCode, QStringLiteral("comUser"), handler);
+    CallerTargets::registerTarget(callerCode, QStringLiteral("tnote"), note);
+}
+
+QAction *DocumentWindow::command(const QString &text, int key, std::function<void()> run)
+{
+    auto *a = new QAction(text, this);
+    if (key)
+        a->setShortcut(QKeySequence(key)); // shown and dispatched by bindKeys, never as a window shortcut
+    connect(a, &QAction::triggered, this, [a, run] {
+        if (a->isEnabled())
+            run();
+    });
+    return a;
+}
+
+QPushButton *DocumentWindow::commandButton(QAction *action, const QString &caption)
+{
+    auto *b = new QPushButton(caption.isEmpty() ? action->text() : caption, this);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    auto sync = [b, action] { b->setEnabled(action->isEnabled()); };
+    connect(action, &QAction::changed, b, sync);
+    sync();
+    return b;
+}
+
+void DocumentWindow::buildEntryTab()
+{
     m_entryTab = new QWidget;
     auto *entry = new QVBoxLayout(m_entryTab);
     auto *top = new QHBoxLayout;
-    auto *title = new QLabel(kind.caption + QStringLiteral("单"));
+    auto *title = new QLabel(m_kind.caption + QStringLiteral("单"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
     top->addWidget(title);
     top->addStretch();
@@ -201,24 +167,78 @@ DocumentWindow::DocumentWindow(const DocumentKind &kind, QWidget *parent) : Mast
     headerLayout = new QGridLayout(headerPanel);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     entry->addWidget(headerPanel);
-    cxGridView = new DocumentGrid(F_DataModule->query(kind.entryLinesQuery));
-    cxGridView->setColumns(kind.entryColumns);
-    cxGridView->setEditable(kind.editable);
-    cxGridView->setSums(kind.entrySums);
+    cxGridView = new DocumentGrid(QStringLiteral("Q_Jhsp"), this);
+    cxGridView->setColumns(m_screen.entryColumns);
+    cxGridView->setEditable(m_screen.editable);
+    cxGridView->setSums(m_screen.entrySums);
     entry->addWidget(cxGridView, 1);
     entryButtons = new QHBoxLayout;
     entry->addLayout(entryButtons);
-    btnOK = makeButton(QStringLiteral("保存(F5)"), [this] { saveDocument(); });
-    m_tabs->addTab(m_entryTab, kind.entryTab);
+    btnAdd = commandButton(actAdd, {});
+    btnNew = commandButton(actNewGoods, {});
+    btnModi = commandButton(actModify, {});
+    btnDel = commandButton(actDelete, {});
+    btnPrin = new QToolButton;
+    btnPrin->setText(QStringLiteral("打印"));
+    btnPrin->setPopupMode(QToolButton::InstantPopup);
+    auto *printMenu = new QMenu(btnPrin);
+    printMenu->addAction(actPrint);
+    printMenu->addAction(actPreview);
+    btnPrin->setMenu(printMenu);
+    btnOK = commandButton(actSave, {});
+    btnExit = makeButton(QStringLiteral("退出"), [this] { close(); });
+    for (QWidget *b : std::initializer_list<QWidget *>{btnAdd, btnNew, btnModi, btnDel, btnPrin, btnOK, btnExit})
+        entryButtons->addWidget(b);
+    entryButtons->addStretch();
+    m_tabs->addTab(m_entryTab, m_screen.entryTab);
 
-    // Pending tab: search, list, lines, buttons, explanation.
+    // The partner: its name box, the "…" button and the floating list.
+    const PartnerTable &p = m_kind.partnerTable();
+    tghs = new QLineEdit;
+    tghs->setMaxLength(32);
+    tghs->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    ListKit::refuseTypedCharacters(tghs);
+    btnPartner = makeButton(QStringLiteral("…"), [this] {
+        RzPanelGhs->openFiltered({});
+        RzPanelGhs->move(RzPanelGhs->parentWidget()->mapFromGlobal(tghs->mapToGlobal(QPoint(0, tghs->height()))));
+    });
+    RzPanelGhs = new PartnerPanel(m_kind.partner, false, this);
+    connect(RzPanelGhs, &PartnerPanel::taken, this, &DocumentWindow::takePartner);
+    connect(tghs, &QLineEdit::textEdited, this, [this](const QString &t) {
+        RzPanelGhs->openFiltered(t.trimmed());
+        RzPanelGhs->move(mapFromGlobal(tghs->mapToGlobal(QPoint(0, tghs->height()))));
+    });
+    btnPartner->setFixedWidth(28);
+    tghs->setVisible(!p.table.isEmpty());
+    btnPartner->setVisible(!p.table.isEmpty());
+
+    RzPanel_Yhzh = new AccountPanel;
+    comYhzh = RzPanel_Yhzh->comYhzh;
+
+    // The barcode panel floats over the entry tab.
+    RzPanel_Tm = new BarcodePanel(m_entryTab);
+    tSptm = RzPanel_Tm->tSptm;
+    connect(RzPanel_Tm, &BarcodePanel::entered, this, [this] { tSptmEnter(); });
+}
+
+void DocumentWindow::buildPendingTab()
+{
     m_pendingTab = new QWidget;
     auto *pending = new QVBoxLayout(m_pendingTab);
     auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("供货商名称：")));
+    const PartnerTable &p = m_kind.partnerTable();
+    auto *partnerLabel = new QLabel(p.caption + QStringLiteral("名称："));
+    search->addWidget(partnerLabel);
     tGhsName = new QLineEdit;
     ListKit::refuseTypedCharacters(tGhsName);
     search->addWidget(tGhsName);
+    auto *pendingPartner = makeButton(QStringLiteral("…"), [this] {
+        RzPanel_Ghs2->openFiltered({});
+        RzPanel_Ghs2->move(mapFromGlobal(tGhsName->mapToGlobal(QPoint(0, tGhsName->height()))));
+    });
+    search->addWidget(pendingPartner);
+    for (QWidget *w : std::initializer_list<QWidget *>{partnerLabel, tGhsName, pendingPartner})
+        w->setVisible(!p.table.isEmpty());
     search->addWidget(new QLabel(QStringLiteral("请输入单据相关信息进行查询：")));
     tchkKey = new QLineEdit;
     ListKit::refuseTypedCharacters(tchkKey);
@@ -227,76 +247,466 @@ DocumentWindow::DocumentWindow(const DocumentKind &kind, QWidget *parent) : Mast
     comSort = new QComboBox;
     comSort->addItems({QStringLiteral("顺序"), QStringLiteral("倒序")});
     search->addWidget(comSort);
-    search->addWidget(makeButton(QStringLiteral("查询(F2)"), [this] { runPendingQuery(); }));
+    search->addWidget(makeButton(QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); }));
     search->addStretch();
     pending->addLayout(search);
-    cxGrid2View = new DocumentGrid(F_DataModule->query(QStringLiteral("Q_Shdj")));
-    cxGrid2View->setColumns(kind.pendingColumns);
-    cxGrid2View->setSums(kind.pendingSums);
+    RzPanel_Ghs2 = new PartnerPanel(m_kind.partner, true, this);
+    connect(RzPanel_Ghs2, &PartnerPanel::taken, this, [this](const QString &, const QString &name) {
+        tGhsName->setText(name);
+        btnSearch2Click();
+    });
+    connect(RzPanel_Ghs2, &PartnerPanel::allChosen, this, [this] {
+        tGhsName->setText(QStringLiteral("全部") + m_kind.partnerTable().caption);
+        btnSearch2Click();
+    });
+    connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString &t) {
+        RzPanel_Ghs2->openFiltered(t.trimmed());
+        RzPanel_Ghs2->move(mapFromGlobal(tGhsName->mapToGlobal(QPoint(0, tGhsName->height()))));
+    });
+
+    cxGrid2View = new DocumentGrid(QStringLiteral("Q_Shdj"), this);
+    cxGrid2View->setColumns(m_screen.pendingColumns);
+    cxGrid2View->setSums(m_screen.pendingSums);
     cxGrid2View->model()->setReadOnly(true);
     pending->addWidget(cxGrid2View, 3);
     labPendingPartner = new QLabel;
     pending->addWidget(labPendingPartner);
-    cxGrid3View = new DocumentGrid(F_DataModule->query(QStringLiteral("Q_Shsp")));
-    cxGrid3View->setColumns(kind.pendingLineColumns);
-    cxGrid3View->setEditable(kind.editable);
-    cxGrid3View->setSums(kind.pendingLineSums);
+    cxGrid3View = new DocumentGrid(QStringLiteral("Q_Shsp"), this);
+    cxGrid3View->setColumns(m_screen.pendingLineColumns);
+    cxGrid3View->setEditable(m_screen.editable);
+    cxGrid3View->setSums(m_screen.entrySums);
     pending->addWidget(cxGrid3View, 2);
     auto *pb = new QHBoxLayout;
-    btnView = makeButton(QStringLiteral("查看单据"), [this] { if (cxGrid2View->rowCount()) viewPendingDocument(); });
-    btnDelDoc = makeButton(QStringLiteral("删除单据"), [this] { if (cxGrid2View->rowCount()) deletePendingDocument(); });
-    btnCheckAll = makeButton(QStringLiteral("审核全部"), [this] { auditAllListed(); });
-    btnChangeHeader = makeButton(QStringLiteral("修改"), [this] { if (cxGrid2View->rowCount()) changePendingHeader(); });
-    btnPrintList = makeButton(QStringLiteral("打印"), [this] { if (cxGrid2View->rowCount()) printPendingList(); });
-    btnPrintAll = makeButton(QStringLiteral("连续打印"), [this] { if (cxGrid2View->rowCount()) printAllPending(); });
-    btnExport = makeButton(QStringLiteral("导出"), [this] { if (cxGrid2View->rowCount()) exportPendingList(); });
-    btnAddLine = makeButton(QStringLiteral("新增商品"), [this] { if (cxGrid2View->rowCount()) addPendingLine(); });
-    btnModiLine = makeButton(QStringLiteral("修改商品"), [this] { if (cxGrid3View->rowCount()) modifyPendingLine(); });
-    btnDelLine = makeButton(QStringLiteral("删除商品"), [this] { if (cxGrid3View->rowCount()) deletePendingLineAction(); });
-    btnExit = makeButton(QStringLiteral("退出"), [this] { close(); });
+    btnView = commandButton(actView, {});
+    btnDelDoc = commandButton(actDeleteDocument, {});
+    btnCheckAll = commandButton(actAuditAll, {});
+    btnChangeHeader = commandButton(actChangeHeader, {});
+    btnPrintList = commandButton(actPrintList, {});
+    btnPrintAll = commandButton(actPrintAll, {});
+    btnExport = commandButton(actExport, {});
+    btnAddLine = commandButton(actAddLine, {});
+    btnModiLine = commandButton(actModifyLine, {});
+    btnDelLine = commandButton(actDeleteLine, {});
+    btnPendingExit = makeButton(QStringLiteral("退出"), [this] { close(); });
     for (auto *b : {btnView, btnDelDoc, btnCheckAll, btnChangeHeader, btnPrintList, btnPrintAll, btnExport, btnAddLine,
-                    btnModiLine, btnDelLine, btnExit})
+                    btnModiLine, btnDelLine, btnPendingExit})
         pb->addWidget(b);
     pb->addStretch();
     pending->addLayout(pb);
-    auto *note = new QLabel(QStringLiteral("说明：") + QLatin1Char('\n') + kind.pendingNote.join(QLatin1Char('\n')));
-    pending->addWidget(note);
-    m_tabs->addTab(m_pendingTab, kind.pendingTab);
+    pending->addWidget(new QLabel(QStringLiteral("说明：") + QLatin1Char('\n') + m_screen.pendingNote.join(QLatin1Char('\n'))));
+    m_tabs->addTab(m_pendingTab, m_screen.pendingTab);
 
     connect(cxGridView, &DocumentGrid::lineEdited, this,
-            [this](qint64 id, const QString &key, const QString &text) { cellEdited(QStringLiteral("entry"), id, key, text); });
+            [this](qint64 id, const QString &key, const QString &text) {
+                editLine(false, id, key, text);
+                cxGridView->reload();
+                updateBottomJe();
+            });
     connect(cxGrid3View, &DocumentGrid::lineEdited, this,
-            [this](qint64 id, const QString &key, const QString &text) { cellEdited(QStringLiteral("pending"), id, key, text); });
-    connect(cxGrid2View, &DocumentGrid::currentRowChanged, this, [this](int) { loadPendingLines(); });
-    connect(cxGrid2View, &DocumentGrid::rowDoubleClicked, this, [this] { viewPendingDocument(); });
-    connect(cxGrid3View, &DocumentGrid::rowDoubleClicked, this, [this] { modifyPendingLine(); });
-    connect(comSort, &QComboBox::currentIndexChanged, this, [this](int) { runPendingQuery(); });
+            [this](qint64 id, const QString &key, const QString &text) {
+                editLine(true, id, key, text);
+                cxGrid3View->reload();
+                updateCheckShdjYfje();
+            });
+    connect(cxGrid2View, &DocumentGrid::currentRowChanged, this, [this](int) { setShspList(); });
+    connect(cxGrid2View, &DocumentGrid::rowDoubleClicked, actView, &QAction::trigger);
+    connect(cxGridView, &DocumentGrid::rowDoubleClicked, actModify, &QAction::trigger);
+    connect(cxGrid3View, &DocumentGrid::rowDoubleClicked, actModifyLine, &QAction::trigger);
+    connect(comSort, &QComboBox::currentIndexChanged, this, [this](int) { btnSearch2Click(); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1)
-            runPendingQuery();
+            btnSearch2Click();
     });
-    bindKey(Qt::Key_F5, [this] { saveDocument(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
+
+void DocumentWindow::buildMenus()
+{
+    auto *entryView = cxGridView->view();
+    entryView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(entryView, &QWidget::customContextMenuRequested, this, [this, entryView](const QPoint &p) {
+        const bool lines = cxGridView->rowCount() > 0;
+        QMenu menu;
+        entry(menu, QStringLiteral("新增商品(&V)"), actAdd);
+        entry(menu, QStringLiteral("修改商品(&W)"), actModify, lines);
+        entry(menu, QStringLiteral("删除商品(&X)"), actDelete, lines);
+        QMenu *print = menu.addMenu(QStringLiteral("打印单据(&Y)"));
+        print->setEnabled(lines && !IsTrue(NoPrintBeforeSave) && actPrint->isEnabled());
+        entry(*print, QStringLiteral("打印单据(&Y)"), actPrint);
+        entry(*print, QStringLiteral("预览单据(&Z)"), actPreview);
+        QAction *toggle = menu.addAction(RzPanel_Tm->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
+                                                                : QStringLiteral("隐藏条码输入面板(&Z)"));
+        toggle->setEnabled(entryRight());
+        connect(toggle, &QAction::triggered, this, [this] {
+            RzPanel_Tm->setVisible(RzPanel_Tm->isHidden());
+            if (!RzPanel_Tm->isHidden()) {
+                RzPanel_Tm->raise();
+                tSptm->setFocus();
+            }
+        });
+        menu.exec(entryView->viewport()->mapToGlobal(p));
+    });
+    auto *listView = cxGrid2View->view();
+    listView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listView, &QWidget::customContextMenuRequested, this, [this, listView](const QPoint &p) {
+        if (!cxGrid2View->rowCount())
+            return;
+        QMenu menu;
+        entry(menu, QStringLiteral("查看单据(&X)"), actView);
+        entry(menu, QStringLiteral("删除单据(&Y)"), actDeleteDocument);
+        entry(menu, QStringLiteral("单据审核(&W)"), actAudit);
+        entry(menu, QStringLiteral("更改日期(&Z)"), actChangeHeader);
+        entry(menu, QStringLiteral("导出Excel表(&E)"), actExport);
+        menu.exec(listView->viewport()->mapToGlobal(p));
+    });
+    auto *linesView = cxGrid3View->view();
+    linesView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(linesView, &QWidget::customContextMenuRequested, this, [this, linesView](const QPoint &p) {
+        QMenu menu;
+        entry(menu, QStringLiteral("增加商品(&X)"), actAddLine);
+        entry(menu, QStringLiteral("修改商品(&Y)"), actModifyLine);
+        entry(menu, QStringLiteral("删除商品 (&Z)"), actDeleteLine);
+        menu.exec(linesView->viewport()->mapToGlobal(p));
+    });
+}
+
+void DocumentWindow::bindKeys()
+{
+    bindKey(Qt::Key_F2, [this] {
+        if (!RzPanelGhs->isHidden())
+            RzPanelGhs->tkey->setFocus();
+        else if (!RzPanel_Ghs2->isHidden())
+            return;
+        else if (isEntryTab())
+            actAdd->trigger();
+        else
+            btnSearch2Click();
+    });
+    bindKey(Qt::Key_F5, [this] {
+        if (!RzPanelGhs->isHidden())
+            RzPanelGhs->take();
+        else if (!RzPanel_Ghs2->isHidden())
+            RzPanel_Ghs2->take();
+        else
+            actSave->trigger();
+    });
+    bindKey(Qt::Key_F8, [this] {
+        if (!RzPanelGhs->isHidden())
+            RzPanelGhs->addPartner();
+    });
+    bindKey(Qt::Key_F9, [this] {
+        if (!RzPanelGhs->isHidden())
+            RzPanelGhs->modifyPartner();
+        else if (!RzPanel_Ghs2->isHidden())
+            return;
+        else if (!btnNew->isHidden())
+            actNewGoods->trigger();
+    });
+    bindKey(Qt::Key_Escape, [this] {
+        if (!RzPanelGhs->isHidden())
+            RzPanelGhs->hide();
+        else if (!RzPanel_Ghs2->isHidden())
+            RzPanel_Ghs2->hide();
+        else
+            close();
+    });
+}
+
+int DocumentWindow::addTab(QWidget *page, const QString &caption) { return m_tabs->addTab(page, caption); }
 
 Database &DocumentWindow::db() const { return MainDb(); }
 
 bool DocumentWindow::isEntryTab() const { return m_tabs->currentIndex() == 0; }
+
+QString DocumentWindow::billNo() const { return jsn->text(); }
+
+bool DocumentWindow::entryRight() const { return HasRight(m_kind.rights.group, m_kind.rights.entry); }
 
 QString DocumentWindow::currentPendingNumber() const
 {
     auto *q = cxGrid2View->query();
     if (!q->isOpen() || q->isEmpty())
         return {};
-    return q->field(m_kind.headerNumber);
+    return q->field(m_kind.number);
+}
+
+DocumentContext DocumentWindow::entryContext()
+{
+    DocumentContext c;
+    c.kind = &m_kind;
+    c.number = billNo();
+    c.date = billDate();
+    c.warehouseSn = warehouseSn();
+    c.partnerSn = partnerSn;
+    c.renumbered = [this](const QString &n) { jsn->setText(n); };
+    c.linesChanged = [this] {
+        openGridViewData(billNo());
+        cxGridView->selectRow(cxGridView->rowCount() - 1);
+        setLineButtons();
+        updateBottomJe();
+    };
+    return c;
+}
+
+DocumentContext DocumentWindow::pendingContext()
+{
+    DocumentContext c;
+    c.kind = &m_kind;
+    c.pending = true;
+    const Row &row = cxGrid2View->query()->current();
+    c.number = row.text(m_kind.number);
+    c.date = row.text(m_kind.dateColumn).left(10);
+    c.warehouseSn = row.text(m_kind.warehouseColumn);
+    c.partnerSn = row.text(m_kind.partnerColumn);
+    c.linesChanged = [this] {
+        cxGrid3View->reload();
+        updateCheckShdjYfje();
+    };
+    return c;
+}
+
+void DocumentWindow::activateFrame(const QString &date)
+{
+    m_tabs->setCurrentIndex(0);
+    RzPanelGhs->hide();
+    RzPanel_Ghs2->hide();
+    RzPanel_Yhzh->hide();
+    jsn->setText(documents::numberOverHeaders(db(), m_kind, date));
+    AppliedBillDate = date;
+    openGridViewData(billNo());
+    setLineButtons();
+    if (cxGridView->rowCount() > 0)
+        updateBottomJe();
+    RzPanelGhs->reload();
+    RzPanelGhs->setEditable(HasRight(QStringLiteral("qtcz"), 2));
+    RzPanel_Ghs2->reload();
+    RzPanel_Yhzh->fill();
+
+    // Rights of the commands, from the kind.
+    const auto &r = m_kind.rights;
+    const bool entry = entryRight();
+    for (QAction *a : {actAdd, actNewGoods, actModify, actDelete})
+        a->setEnabled(entry);
+    for (QAction *a : {actPrint, actPreview})
+        a->setEnabled(entry && !IsTrue(NoPrintBeforeSave));
+    btnNew->setVisible(entry && (r.newGoods == 0 || HasRight(r.group, r.newGoods)));
+    actSave->setEnabled(true);
+    actAudit->setEnabled(HasRight(r.group, r.audit));
+    actAuditAll->setEnabled(HasRight(r.group, r.audit));
+    actDeleteDocument->setEnabled(r.deletePending == 0 || HasRight(r.group, r.deletePending));
+    actDeleteLine->setEnabled(actDeleteDocument->isEnabled());
+    actChangeHeader->setEnabled(RightChangeBillDate && headerChanger());
+    actAddLine->setEnabled(r.addPendingLine == 0 || HasRight(r.group, r.addPendingLine));
+    RzPanel_Tm->setVisible(entry);
+    if (entry)
+        tSptm->setFocus();
+}
+
+bool DocumentWindow::applyDate(QDateEdit *edit)
+{
+    const QString d = edit->date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (!ConfirmDocumentDate(edit->date())) {
+        const QSignalBlocker block(edit);
+        edit->setDate(QDate::fromString(AppliedBillDate, QStringLiteral("yyyy-MM-dd")));
+        return false;
+    }
+    if (d == AppliedBillDate)
+        return true;
+    AppliedBillDate = d;
+    auto &dbase = db();
+    QString renewed = documents::numberOverHeaders(dbase, m_kind, d);
+    if (BillNoExists(dbase, m_kind.lineTable, m_kind.lineNumber, renewed))
+        renewed = documents::numberForDate(dbase, m_kind, d);
+    documents::moveOwnLines(dbase, m_kind, billNo(), renewed, CurAdminName);
+    jsn->setText(renewed);
+    openGridViewData(renewed);
+    return true;
+}
+
+void DocumentWindow::watchPaidAmount(QLineEdit *paid, const QList<QWidget *> &others)
+{
+    m_paid = paid;
+    connect(paid, &QLineEdit::textEdited, this, [this] {
+        if (IsTrue(CashBankOn))
+            RzPanel_Yhzh->show();
+    });
+    m_accountHiders = others;
+    m_accountHiders << cxGridView->view();
+    for (QWidget *w : m_accountHiders)
+        w->installEventFilter(this);
+}
+
+bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering any other header field hides the account panel.
+    if (event->type() == QEvent::FocusIn && m_accountHiders.contains(static_cast<QWidget *>(watched)))
+        RzPanel_Yhzh->hide();
+    return MasterDialog::eventFilter(watched, event);
+}
+
+void DocumentWindow::resizeEvent(QResizeEvent *event)
+{
+    MasterDialog::resizeEvent(event);
+    // The barcode panel keeps its place once the operator has moved it.
+    if (!RzPanel_Tm->wasMoved()) {
+        const int top = height() <= 650 ? 388 : m_entryTab->height() - 150;
+        RzPanel_Tm->move(16, std::max(0, top));
+    }
+}
+
+void DocumentWindow::setLineButtons()
+{
+    const bool lines = cxGridView->rowCount() > 0;
+    btnModi->setVisible(lines);
+    btnDel->setVisible(lines);
+    btnPrin->setVisible(lines && !IsTrue(NoPrintBeforeSave));
 }
 
 void DocumentWindow::setPendingButtons()
 {
     const bool rows = cxGrid2View->rowCount() > 0;
     const bool lines = cxGrid3View->rowCount() > 0;
-    btnModiLine->setEnabled(rows && lines);
-    btnDelLine->setEnabled(rows && lines && btnDelDoc->isEnabled());
+    const auto &r = m_kind.rights;
+    actAddLine->setEnabled(rows && (r.addPendingLine == 0 || HasRight(r.group, r.addPendingLine)));
+    actModifyLine->setEnabled(rows && lines);
+    actDeleteLine->setEnabled(rows && lines && (r.deletePending == 0 || HasRight(r.group, r.deletePending)));
+}
+
+void DocumentWindow::openGridViewData(const QString &number)
+{
+    auto *q = cxGridView->query();
+    q->setSQL(documents::entryLinesSql(m_kind), {number, CurAdminName});
+    q->open();
+    cxGridView->refreshFooter();
+}
+
+void DocumentWindow::tSptmEnter()
+{
+    if (!entryRight())
+        return;
+    const QString number = addByBarcode(tSptm->text(), RzPanel_Tm->actNoRepeat->isChecked());
+    if (number.isEmpty())
+        return;
+    jsn->setText(number);
+    openGridViewData(number);
+    cxGridView->selectRow(cxGridView->rowCount() - 1);
+    setLineButtons();
+    updateBottomJe();
+    if (RzPanel_Tm->actEditAfter->isChecked())
+        btnModiClick();
+}
+
+void DocumentWindow::takePartner(const QString &code, const QString &name)
+{
+    tghs->setText(name);
+    partnerSn = code;
+}
+
+void DocumentWindow::show_Add_Form()
+{
+    if (!entryRight())
+        return;
+    goodsPicker()->pick(entryContext());
+    updateBottomJe();
+}
+
+void DocumentWindow::btnModiClick()
+{
+    auto *q = cxGridView->query();
+    if (!entryRight() || q->isEmpty())
+        return;
+    const qint64 id = q->current().integer(QStringLiteral("id"));
+    lineEditor()->edit(entryContext(), {LineDestination::Line, q->field(QStringLiteral("g_sn")), id});
+    cxGridView->reload();
+    updateBottomJe();
+}
+
+void DocumentWindow::btnNewClick()
+{
+    const auto &r = m_kind.rights;
+    if (!entryRight() || (r.newGoods && !HasRight(r.group, r.newGoods)))
+        return;
+    // The goods add dialog hands the new goods' code back; its line is keyed at once.
+    const QString goods = handoff::addGoods(window(), newGoodsWithStock());
+    if (!goods.isEmpty())
+        lineEditor()->edit(entryContext(), {LineDestination::NewLine, goods});
+    setLineButtons();
+    updateBottomJe();
+}
+
+void DocumentWindow::btnDelClick()
+{
+    auto *q = cxGridView->query();
+    if (q->isEmpty())
+        return;
+    if (!Messages::ask(QStringLiteral("您确定要删除当前选中的商品吗！")))
+        return;
+    documents::deleteLine(db(), m_kind, q->current().integer(QStringLiteral("id")));
+    openGridViewData(billNo());
+    setLineButtons();
+    updateBottomJe();
+}
+
+void DocumentWindow::discardLines()
+{
+    documents::discardOwnLines(db(), m_kind, billNo(), CurAdminName);
+    openGridViewData(billNo());
+}
+
+// ---------------------------------------------------------------------------------------
+// Pending tab
+
+void DocumentWindow::btnSearch2Click()
+{
+    documents::PendingFilter f;
+    f.partner = tGhsName->text();
+    f.key = tchkKey->text();
+    f.descending = comSort->currentIndex() == 1;
+    f.operatorSn = CurAdminSn;
+    f.bound = WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn;
+    Params params;
+    const QString sql = documents::pendingListSql(m_kind, f, params);
+    auto *q = cxGrid2View->query();
+    q->setSQL(sql, params);
+    q->open();
+    cxGrid2View->refreshFooter();
+    if (q->recordCount())
+        cxGrid2View->selectRow(0);
+    setShspList();
+    if (!isEntryTab())
+        cxGrid2View->view()->setFocus();
+}
+
+void DocumentWindow::setShspList()
+{
+    auto *list = cxGrid2View->query();
+    auto *lines = cxGrid3View->query();
+    if (list->isOpen() && !list->isEmpty()) {
+        labPendingPartner->setText(list->field(m_kind.partnerTable().name));
+        lines->setSQL(documents::pendingLinesSql(m_kind), {list->field(m_kind.number)});
+        lines->open();
+    } else {
+        lines->close();
+        labPendingPartner->clear();
+    }
+    cxGrid3View->refreshFooter();
+    setPendingButtons();
+}
+
+void DocumentWindow::updateCheckShdjYfje()
+{
+    const QString n = currentPendingNumber();
+    if (n.isEmpty())
+        return;
+    retotal(n);
+    auto *lines = cxGrid3View->query();
+    const QVariant line = lines->isEmpty() ? QVariant() : lines->value(QStringLiteral("id"));
+    cxGrid2View->query()->open();
+    cxGrid2View->locate(m_kind.number, n);
+    cxGrid2View->refreshFooter();
+    setShspList();
+    // Reopening the list reloads the lines: the operator stays on the line they were on.
+    if (line.isValid())
+        cxGrid3View->locate(QStringLiteral("id"), line);
 }
 
 void DocumentWindow::auditCurrent()
@@ -309,7 +719,7 @@ void DocumentWindow::auditCurrent()
     const QString failure = auditDocument(n);
     if (!failure.isEmpty())
         Messages::error(failure);
-    runPendingQuery();
+    btnSearch2Click();
 }
 
 void DocumentWindow::auditAllListed()
@@ -321,7 +731,7 @@ void DocumentWindow::auditAllListed()
         return;
     QStringList numbers;
     for (const auto &r : q->rows())
-        numbers << r.text(m_kind.headerNumber);
+        numbers << r.text(m_kind.number);
     // Each document is its own transaction: one that fails leaves the others audited.
     QStringList failures;
     for (const auto &n : numbers) {
@@ -331,42 +741,170 @@ void DocumentWindow::auditAllListed()
     }
     if (!failures.isEmpty())
         Messages::error(failures.join(QStringLiteral("\r\n")));
-    runPendingQuery();
+    btnSearch2Click();
 }
 
-bool DocumentGrid::exportXlsx(const QString &path) const
+void DocumentWindow::deletePendingDocument()
 {
-    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
-    if (!book)
-        return false;
-    lxw_worksheet *sheet = workbook_add_worksheet(book, "Sheet1");
-    const auto &columns = m_query->model()->columns();
-    int out = 0;
-    for (int c = 0; c < columns.size(); ++c) {
-        if (!columns.at(c).visible || m_view->isColumnHidden(c))
-            continue;
-        worksheet_write_string(sheet, 0, out, columns.at(c).caption.toUtf8().constData(), nullptr);
-        for (int r = 0; r < m_query->recordCount(); ++r) {
-            const Row &row = m_query->rows().at(r);
-            if (columns.at(c).decimals >= 0)
-                worksheet_write_number(sheet, r + 1, out, row.num(columns.at(c).field), nullptr);
-            else
-                worksheet_write_string(sheet, r + 1, out, row.text(columns.at(c).field).toUtf8().constData(), nullptr);
-        }
-        ++out;
+    const QString n = currentPendingNumber();
+    if (n.isEmpty())
+        return;
+    if (Messages::ask(QStringLiteral("您确定要删除“待审核”单据吗！")))
+        documents::deletePending(db(), m_kind, n);
+    btnSearch2Click();
+}
+
+void DocumentWindow::addPendingLine()
+{
+    if (currentPendingNumber().isEmpty())
+        return;
+    goodsPicker()->pick(pendingContext());
+}
+
+void DocumentWindow::modifyPendingLine()
+{
+    auto *lines = cxGrid3View->query();
+    if (currentPendingNumber().isEmpty() || !lines->isOpen() || lines->isEmpty())
+        return;
+    const qint64 id = lines->current().integer(QStringLiteral("id"));
+    lineEditor()->edit(pendingContext(), {LineDestination::PendingLine, lines->field(QStringLiteral("g_sn")), id});
+    cxGrid3View->locate(QStringLiteral("id"), id);
+}
+
+void DocumentWindow::deletePendingLine()
+{
+    auto *lines = cxGrid3View->query();
+    const QString n = currentPendingNumber();
+    if (n.isEmpty() || !lines->isOpen() || lines->isEmpty())
+        return;
+    if (!Messages::ask(QStringLiteral("您确定要删除当前选中的商品吗！")))
+        return;
+    const bool gone = documents::deletePendingLine(db(), m_kind, n, lines->current().integer(QStringLiteral("id")),
+                                                   [this, n] { retotal(n); });
+    if (gone) {
+        btnSearch2Click();
+    } else {
+        cxGrid2View->query()->open();
+        cxGrid2View->locate(m_kind.number, n);
+        setShspList();
     }
-    return workbook_close(book) == LXW_NO_ERROR;
 }
 
-void DocumentWindow::exportPendingList()
+void DocumentWindow::changePendingHeader()
 {
+    HeaderChanger *changer = headerChanger();
+    if (currentPendingNumber().isEmpty() || !changer)
+        return;
+    const QString number = changer->change(pendingContext());
+    if (number.isEmpty())
+        return;
+    btnSearch2Click();
+    cxGrid2View->locate(m_kind.number, number);
+    setShspList();
+    // The entry tab's proposed number is drawn again: the change may have taken it.
+    jsn->setText(documents::numberOverHeaders(db(), m_kind, billDate()));
+    openGridViewData(billNo());
+}
+
+// ---------------------------------------------------------------------------------------
+// Printing and export
+
+void DocumentWindow::preview(const QString &number, bool stored)
+{
+    m_report = std::make_unique<report::Report>();
+    fillReport(number, stored, *m_report);
+    m_report->showPreview(this);
+}
+
+void DocumentWindow::prepareBill(report::Report &rep, const QString &number, bool stored, bool offerStyle,
+                                 const std::function<QString()> &templateName)
+{
+    // The style asked first holds for the continuous print and the print after saving.
+    if (offerStyle && BatchPrintingFlag != QLatin1String("1") && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
+        PrintStyleFlag = m_kind.code;
+        if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), this)))
+            style->exec();
+        PrintStyleFlag.clear();
+    }
+    rep.loadFromFile(templateName());
+    const PrintLinesQuery lines = FillPrintLines(db(), number, m_kind.prefix);
+    rep.setDataset(report::kLinesDataset, ToReportDataset(db().query(lines.sql, lines.params)));
+    if (stored)
+        PrepareBillReport(db(), rep, number, m_kind.code);
+}
+
+void DocumentWindow::printStored(const QString &number)
+{
+    // The printer is not asked for; the activation that follows the print keeps the window.
+    PrintingFlag = QStringLiteral("1");
+    report::Report rep;
+    fillReport(number, true, rep);
+    rep.printDirect();
+    PrintingFlag = QStringLiteral("0");
+}
+
+void DocumentWindow::printEntry(bool previewOnly)
+{
+    if (cxGridView->rowCount() == 0 || IsTrue(NoPrintBeforeSave))
+        return;
+    if (previewOnly) {
+        preview(billNo(), false);
+        return;
+    }
+    PrintingFlag = QStringLiteral("1");
+    QPrinter printer;
+    QPrintDialog dlg(&printer, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_report = std::make_unique<report::Report>();
+    fillReport(billNo(), false, *m_report);
+    m_report->print(printer);
+}
+
+void DocumentWindow::printAllPending()
+{
+    auto *list = cxGrid2View->query();
+    if (!list->isOpen() || list->isEmpty())
+        return;
+    if (!Messages::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
+        return;
+    BatchPrintingFlag = QStringLiteral("1");
+    QStringList numbers;
+    for (const auto &r : list->rows())
+        numbers << r.text(m_kind.number);
+    for (const auto &n : numbers) {
+        report::Report rep;
+        fillReport(n, true, rep);
+        rep.printDirect();
+    }
+    BatchPrintingFlag.clear();
+}
+
+void DocumentWindow::printPendingList()
+{
+    auto *list = cxGrid2View->query();
+    if (!list->isOpen() || list->isEmpty())
+        return;
+    m_report = std::make_unique<report::Report>();
+    m_report->loadFromFile(m_kind.listTemplate);
+    m_report->setDataset(m_kind.listTemplate.section(QLatin1Char('.'), 0, 0), ToReportDataset(list->rows()));
+    ListKit::setCompanyVariables(*m_report);
+    m_report->showPreview(this);
+}
+
+void DocumentWindow::exportPendingList() { exportGrid(cxGrid2View); }
+
+void DocumentWindow::exportGrid(DocumentGrid *grid)
+{
+    if (!grid->rowCount())
+        return;
     // Only .xlsx is written, with the visible columns of the list.
     QString path = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("(*.xlsx)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
-    if (!cxGrid2View->exportXlsx(path))
+    if (!grid->exportXlsx(path))
         Messages::error(QStringLiteral("导出失败：") + path);
 }
 
@@ -383,9 +921,8 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         else
             discardLines();
     }
-    for (const char *name : {"Q_Ghsxx", "Q_GoodsPrin", "Q_Shdj", "Q_Shsp"})
-        F_DataModule->query(QString::fromLatin1(name))->close();
-    F_DataModule->query(m_kind.entryLinesQuery)->close();
+    for (DocumentGrid *g : {cxGridView, cxGrid2View, cxGrid3View})
+        g->query()->close();
     event->accept();
     MasterDialog::closeEvent(event);
 }

@@ -1,193 +1,218 @@
-// The frame every document window shares: an entry tab with the header panel, the lines
-// grid with its footers and the add/modify/delete/print buttons, a pending tab with the
-// list of documents waiting for audit, their lines and audit one/all, and the question
-// when the window closes with unsaved lines. A document kind is a description plus the
-// overrides of its own rules.
+// The frame every document window shares. The entry tab: the number, the kind's header
+// panel, the lines grid with its footer, the commands (add, new goods, modify, delete,
+// print, save), the barcode panel, the partner panel and the account panel. The pending
+// tab: the list of documents waiting for audit with its partner filter, their lines, and
+// the commands on them. Optional third and fourth tabs. The question when the window
+// closes with unsaved lines. A kind adds its description, its header fields, its line
+// rules and its posting; everything else is here.
 #pragma once
-#include "database/SharedQuery.h"
+#include "common/DocumentData.h"
+#include "frame/DocumentContext.h"
+#include "frame/DocumentGrid.h"
 #include "frame/MasterDialog.h"
 
-#include <QIdentityProxyModel>
 #include <QStringList>
-#include <QTableView>
 #include <QVector>
 
-class QLabel;
-class QLineEdit;
+class QAction;
 class QComboBox;
-class QPushButton;
-class QTabWidget;
-class QVBoxLayout;
+class QDateEdit;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class AccountPanel;
+class BarcodePanel;
+class GoodsPicker;
+class HeaderChanger;
+class LineEditor;
+class PartnerPanel;
+namespace report {
+class Report;
+}
 
-// What a document kind is made of: its tables, number, dates, state, rights, texts and templates.
-struct DocumentKind {
-    QString code;              // "cgjh": FormFlag, PayCallerCode and print kind
-    QString caption;           // window caption, "采购进货"
-    QString entryTab;          // "采购进货"
-    QString pendingTab;        // "待审核采购单"
-    QString headerTable;       // "jxc_jhd"
-    QString lineTable;         // "jxc_jhsp"
-    QString headerNumber;      // number column of the header, "j_sn"
-    QString lineNumber;        // number column of the lines, "j_sn"
-    QString prefix;            // "CJ"
-    QString dateColumn;        // "j_jhrq"
-    QString statusColumn;      // "j_status"
-    QString supplierColumn;    // partner column shown over the pending lines, "ghs_name"
-    QString rightGroup;        // "cggl"
-    int entryRight = 0;        // adding lines and saving
-    int auditRight = 0;        // audit one / all
-    int deletePendingRight = 0;// deleting pending documents and their lines (0: no right needed)
-    int addPendingLineRight = 0; // adding goods to a pending document (0: none needed)
-    QStringList pendingNote;   // the explanation under the pending list
-    QString pendingTemplate;   // "cgjhdsh.fr3"
-    QString pendingDataset;    // "cgjhdsh"
-    QString entryLinesQuery;   // shared query of the entry grid, "Q_Jhsp"
+// What the window shows of its kind: tab captions, the pending tab's note, the grids'
+// columns and sums, and the cells edited in place (field -> edit key).
+struct DocumentScreen {
+    QString entryTab;
+    QString pendingTab;
+    QStringList pendingNote;
     QVector<QueryModel::Column> entryColumns;
     QVector<QueryModel::Column> pendingColumns;
     QVector<QueryModel::Column> pendingLineColumns;
-    QStringList entrySums;      // fields summed in the entry grid's footer
-    QStringList pendingSums;    // fields summed in the pending list's footer
-    QStringList pendingLineSums;
-    // Cells edited in place: field -> edit key handed to the kind ("jh_dj" -> "dj").
+    QStringList entrySums;    // also the pending lines' sums
+    QStringList pendingSums;
     QVector<QPair<QString, QString>> editable;
-};
-
-// The grid model of a document's lines: the shared query's model, with the cells the kind
-// allows editable. An edit names its line by the line's id and is handed on only after
-// the editor has closed: leaving a cell by a click on another row or by an arrow key
-// moves the grid's current row first, so the row is no way to find the edited line.
-class EditableLinesModel : public QIdentityProxyModel {
-    Q_OBJECT
-public:
-    explicit EditableLinesModel(QueryModel *source, QObject *parent = nullptr);
-    void setEditable(const QVector<QPair<QString, QString>> &editable) { m_editable = editable; }
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-    QString editKey(int column) const;
-
-signals:
-    // Emitted from the event loop once the editor is closed.
-    void lineEdited(qint64 lineId, const QString &key, const QString &text);
-
-private:
-    QVector<QPair<QString, QString>> m_editable;
-    bool m_readOnly = false;
-};
-
-// A lines grid with a footer of row count and sums.
-class DocumentGrid : public QWidget {
-    Q_OBJECT
-public:
-    DocumentGrid(SharedQuery *query, QWidget *parent = nullptr);
-    void setColumns(const QVector<QueryModel::Column> &columns);
-    void setColumnVisible(const QString &field, bool visible);
-    void setEditable(const QVector<QPair<QString, QString>> &editable) { m_model->setEditable(editable); }
-    void setSums(const QStringList &fields) { m_sums = fields; refreshFooter(); }
-    void refreshFooter();
-    QString footerText() const;
-    double sum(const QString &field) const;
-
-    SharedQuery *query() const { return m_query; }
-    QTableView *view() const { return m_view; }
-    EditableLinesModel *model() const { return m_model; }
-    // Puts the cursor (and the query's current row) on the row whose field has the value.
-    bool locate(const QString &field, const QVariant &value);
-    void selectRow(int row);
-    int rowCount() const { return m_query->isOpen() ? m_query->recordCount() : 0; }
-    // Writes the rows with the visible columns as an .xlsx workbook.
-    bool exportXlsx(const QString &path) const;
-
-    // Reopens the query and keeps the operator on the line they were on (by its id).
-    void reload();
-
-signals:
-    void lineEdited(qint64 lineId, const QString &key, const QString &text);
-    void rowDoubleClicked();
-    void currentRowChanged(int row);
-
-private:
-    SharedQuery *m_query;
-    EditableLinesModel *m_model;
-    QTableView *m_view;
-    QLabel *m_footer;
-    QStringList m_sums;
 };
 
 class DocumentWindow : public MasterDialog {
     Q_OBJECT
 public:
-    DocumentWindow(const DocumentKind &kind, QWidget *parent = nullptr);
+    DocumentWindow(const DocumentKind &kind, const DocumentScreen &screen, QWidget *parent = nullptr);
+    ~DocumentWindow() override;
 
     const DocumentKind &kind() const { return m_kind; }
     QTabWidget *tabs() const { return m_tabs; }
+    // A third or fourth tab of the kind; its index.
+    int addTab(QWidget *page, const QString &caption);
 
     // Entry tab.
     QLabel *jsn;                  // the proposed number
     QWidget *headerPanel;         // the kind lays out its header controls here
     QGridLayout *headerLayout;
+    QLineEdit *tghs;              // the partner's name (kinds with a partner)
+    QPushButton *btnPartner;      // "…" beside it: the partner panel, unfiltered
+    PartnerPanel *RzPanelGhs;
+    AccountPanel *RzPanel_Yhzh;
+    QComboBox *comYhzh;
     DocumentGrid *cxGridView;     // the lines being keyed
-    QHBoxLayout *entryButtons;    // the kind adds its buttons
-    QPushButton *btnOK;           // "保存(F5)"
+    QHBoxLayout *entryButtons;
+    QPushButton *btnAdd, *btnNew, *btnModi, *btnDel, *btnOK, *btnExit;
+    QToolButton *btnPrin;
+    BarcodePanel *RzPanel_Tm;
+    QLineEdit *tSptm;
 
     // Pending tab.
-    QLineEdit *tGhsName;          // supplier filter
+    QLineEdit *tGhsName;          // partner filter
+    PartnerPanel *RzPanel_Ghs2;
     QLineEdit *tchkKey;           // document key
     QComboBox *comSort;           // "顺序" / "倒序"
     DocumentGrid *cxGrid2View;    // pending documents
     QLabel *labPendingPartner;    // partner of the selected document
     DocumentGrid *cxGrid3View;    // its lines
     QPushButton *btnView, *btnDelDoc, *btnCheckAll, *btnChangeHeader, *btnPrintList, *btnPrintAll, *btnExport,
-        *btnExit, *btnAddLine, *btnModiLine, *btnDelLine;
+        *btnPendingExit, *btnAddLine, *btnModiLine, *btnDelLine;
+
+    // The commands: one action each, with its key and right; buttons, menu entries and keys use it.
+    QAction *actAdd, *actNewGoods, *actModify, *actDelete, *actPrint, *actPreview, *actSave;
+    QAction *actView, *actDeleteDocument, *actAudit, *actAuditAll, *actChangeHeader, *actPrintList, *actPrintAll,
+        *actExport, *actAddLine, *actModifyLine, *actDeleteLine;
+
+    // The supplier or customer chosen for the document (its code; the box shows the name).
+    QString partnerSn;
+    QString AppliedBillDate;
 
     bool isEntryTab() const;
+    QString billNo() const;
     // The number of the selected pending document ("" when the list is empty).
     QString currentPendingNumber() const;
+    // The contexts the dialogs get: the document being keyed, the selected pending one.
+    DocumentContext entryContext();
+    DocumentContext pendingContext();
 
-    // Audit flows of the pending tab (questions, then auditDocument per number).
+    // Shared operations.
+    void openGridViewData(const QString &number);   // the operator's lines of the number
+    void btnSearch2Click();                         // the pending list
+    void setShspList();                             // the selected document's lines
+    void updateCheckShdjYfje();                     // re-totals the selected pending document
     void auditCurrent();
     void auditAllListed();
+    void show_Add_Form();
+    void btnModiClick();
+    void btnDelClick();
+    void btnNewClick();
+    void tSptmEnter();
+    void takePartner(const QString &code, const QString &name);
+    void preview(const QString &number, bool stored);
+    report::Report *lastReport() const { return m_report.get(); }
 
 public slots:
     // The whole initialisation of the window (showing it and after every save).
     void FormActivate() override = 0;
 
 protected:
-    // Saves the document being keyed; true when it was saved.
+    // The kind's own: saving the document being keyed (true when saved).
     virtual bool saveDocument() = 0;
-    // Deletes the operator's unsaved lines (closing with No).
-    virtual void discardLines() = 0;
-    // Whether the entry grid holds lines.
-    virtual bool hasUnsavedLines() const { return cxGridView->rowCount() > 0; }
-    // One cell edit of the line with the id; page "entry" or "pending".
-    virtual void cellEdited(const QString &page, qint64 lineId, const QString &key, const QString &text) = 0;
-    // Runs the pending list query and then loadPendingLines().
-    virtual void runPendingQuery() = 0;
-    // Loads the lines of the selected pending document and sets the line buttons.
-    virtual void loadPendingLines() = 0;
-    // Audits one document in its own transaction; the message when it was refused or failed.
+    // The kind's line rules: one typed cell of a line (pending: of a pending document).
+    virtual void editLine(bool pending, qint64 lineId, const QString &key, const QString &text) = 0;
+    // One scanned barcode; the number in use afterwards, "" when nothing was added.
+    virtual QString addByBarcode(const QString &code, bool refuseRepeats) = 0;
+    // The totals of the document being keyed, after every change of its lines.
+    virtual void updateBottomJe() {}
+    // Re-totals a pending document after its lines changed.
+    virtual void retotal(const QString &number) { Q_UNUSED(number); }
+    // Audits one document in its own transaction; the message when refused or failed.
     virtual QString auditDocument(const QString &number) = 0;
-    virtual void deletePendingDocument() = 0;
-    virtual void addPendingLine() {}
-    virtual void modifyPendingLine() {}
-    virtual void deletePendingLineAction() {}
-    virtual void changePendingHeader() {}
-    virtual void viewPendingDocument() {}
-    virtual void printPendingList() {}
-    virtual void printAllPending() {}
-    virtual void exportPendingList();
+    // The kind's dialogs (members of the frame's families).
+    virtual GoodsPicker *goodsPicker() = 0;
+    virtual LineEditor *lineEditor() = 0;
+    virtual HeaderChanger *headerChanger() { return nullptr; }
+    // The document's date, warehouse (the kind's header fields).
+    virtual QString billDate() const = 0;
+    virtual QString warehouseSn() const = 0;
+    // Fills the report of a number: from the window's fields, or from the stored document.
+    virtual void fillReport(const QString &number, bool stored, report::Report &rep) = 0;
+    // Whether opening stock is asked of a goods added from this window.
+    virtual bool newGoodsWithStock() const { return false; }
+
+    // The shared part of the activation: rights of the commands, panels, the proposed number.
+    void activateFrame(const QString &date);
+    // The document's date changed in the kind's date box: the question for a later date,
+    // then a number of the new date. False when the operator kept the old date.
+    bool applyDate(QDateEdit *edit);
+    // The start of every activation: false when it is to go on; true while a continuous print
+    // runs or right after a print (whose mark it lowers), when the document stays as it is.
+    bool activationSkipped();
+    // The handlers (the kind's staff flag, the name shown kept), the settlement modes of the
+    // side ("cg"/"xs", the default of the settings) and the operator's warehouses.
+    void refillHeaderCombos(QComboBox *handler, QComboBox *settlement, const QString &side, QComboBox *warehouse);
+    // The handler combo and the note box the staff and remark pickers write into when they are
+    // opened with the caller code; unregistered when the window goes.
+    void registerPickerTargets(const QString &callerCode, QComboBox *handler, QWidget *note);
+    // Shows the account panel when the paid amount is typed, hides it on the other fields.
+    void watchPaidAmount(QLineEdit *paid, const QList<QWidget *> &others);
+    void setLineButtons();
+    void setPendingButtons();
+    void printEntry(bool previewOnly);
+    // The bill of the number in the report: the print-style choice first when `offerStyle`
+    // (never during a continuous print), the template templateName() then names, the number's
+    // lines, and for a saved document its stored header. The kind sets the variables of a
+    // document being keyed itself.
+    void prepareBill(report::Report &rep, const QString &number, bool stored, bool offerStyle,
+                     const std::function<QString()> &templateName);
+    // Prints a saved document straight to the printer (the print after saving).
+    void printStored(const QString &number);
+    void printAllPending();
+    void printPendingList();
+    void exportPendingList();
+    // Asks for an .xlsx file and writes the grid's visible columns to it.
+    void exportGrid(DocumentGrid *grid);
+    void deletePendingDocument();
+    void addPendingLine();
+    void modifyPendingLine();
+    void deletePendingLine();
+    void changePendingHeader();
+    void discardLines();
+    bool hasUnsavedLines() const { return cxGridView->rowCount() > 0; }
+    bool entryRight() const;
 
     void closeEvent(QCloseEvent *event) override;
-    void setPendingButtons();
-
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     Database &db() const;
 
-    DocumentKind m_kind;
+    const DocumentKind &m_kind;
+    DocumentScreen m_screen;
     QTabWidget *m_tabs;
     QWidget *m_entryTab;
     QWidget *m_pendingTab;
-    // Set while the window closes after a Yes/No answer, so the question comes once.
+    QString PrintingFlag = QStringLiteral("0");
+    QString BatchPrintingFlag;
+    std::unique_ptr<report::Report> m_report;
+
+private:
+    QAction *command(const QString &text, int key, std::function<void()> run);
+    QPushButton *commandButton(QAction *action, const QString &caption);
+    void buildEntryTab();
+    void buildPendingTab();
+    void buildMenus();
+    void bindKeys();
     bool m_closing = false;
+    QString m_callerCode;
+    QList<QWidget *> m_accountHiders;
+    QLineEdit *m_paid = nullptr;
 };

@@ -9,11 +9,9 @@
 
 namespace ListKit {
 
-namespace {
-report::ReportDataset datasetOf(const ListGrid &grid)
+report::ReportDataset datasetOfRows(const Rows &rows)
 {
     report::ReportDataset data;
-    const Rows rows = grid.visibleRows();
     if (!rows.isEmpty())
         data.columns = rows.first().columnNames();
     for (const Row &r : rows) {
@@ -25,7 +23,7 @@ report::ReportDataset datasetOf(const ListGrid &grid)
     return data;
 }
 
-void setCompany(report::Report &report)
+void setCompanyVariables(report::Report &report)
 {
     report.setVariable(QStringLiteral("comName"), CompanyName);
     report.setVariable(QStringLiteral("comTele"), CompanyTele);
@@ -33,13 +31,16 @@ void setCompany(report::Report &report)
     report.setVariable(QStringLiteral("comNote"), CompanyNote);
     report.setVariable(QStringLiteral("comAddress"), CompanyAddress);
 }
+
+namespace {
+report::ReportDataset datasetOf(const ListGrid &grid) { return datasetOfRows(grid.visibleRows()); }
 } // namespace
 
 bool prepareListReport(report::Report &report, const ListGrid &grid, const QString &templateName)
 {
     if (!report.loadFromFile(templateName))
         return false;
-    setCompany(report);
+    setCompanyVariables(report);
     report.setDataset(report::kLinesDataset, datasetOf(grid));
     return true;
 }
@@ -47,7 +48,7 @@ bool prepareListReport(report::Report &report, const ListGrid &grid, const QStri
 void prepareListReport(report::Report &report, const ListGrid &grid, const report::ReportTemplate &t)
 {
     report.setTemplate(t);
-    setCompany(report);
+    setCompanyVariables(report);
     report.setDataset(report::kLinesDataset, datasetOf(grid));
 }
 

@@ -1,6 +1,7 @@
 // Printing a list window: the grid's shown rows go to a report template as the dataset
 // "frxDBDataset1", with the company values as plain text variables (never expressions).
 #pragma once
+#include "database/Database.h"
 #include "platform/ReportTemplate.h"
 
 #include <QString>
@@ -10,9 +11,15 @@ class ListGrid;
 class QWidget;
 namespace report {
 class Report;
+struct ReportDataset;
 } // namespace report
 
 namespace ListKit {
+
+// Rows as a report dataset, every column as its text.
+report::ReportDataset datasetOfRows(const Rows &rows);
+// comName, comTele, comLxr, comNote, comAddress as plain text.
+void setCompanyVariables(report::Report &report);
 
 // Loads report/<templateName> (or uses the given template), binds the grid's shown rows
 // with every column of the query and sets comName, comTele, comLxr, comNote, comAddress.

@@ -3,7 +3,11 @@
 
 #include "platform/Messages.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -48,6 +52,43 @@ public:
 
 void refuseTypedCharacters(QLineEdit *edit) { edit->setValidator(new RefusingValidator(edit)); }
 
+namespace {
+// Swallows typed, committed or pasted text that would make the box longer than the limit.
+class TypingLimit : public QObject {
+public:
+    TypingLimit(QLineEdit *edit, int maxLength) : QObject(edit), m_edit(edit), m_max(maxLength) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        QString inserted;
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->matches(QKeySequence::Paste))
+                inserted = QGuiApplication::clipboard()->text();
+            else if (!key->text().isEmpty() && key->text().at(0).isPrint())
+                inserted = key->text();
+        } else if (event->type() == QEvent::InputMethod) {
+            inserted = static_cast<QInputMethodEvent *>(event)->commitString();
+        }
+        if (inserted.isEmpty())
+            return false;
+        const qsizetype after = m_edit->text().size() - m_edit->selectedText().size() + inserted.size();
+        return after > m_max && after > m_edit->text().size();
+    }
+
+private:
+    QLineEdit *m_edit;
+    int m_max;
+};
+} // namespace
+
+void limitTyping(QLineEdit *edit, int maxLength)
+{
+    edit->setMaxLength(32767);
+    edit->installEventFilter(new TypingLimit(edit, maxLength));
+}
+
 bool anyFieldContains(const Row &row, const QStringList &fields, const QString &key)
 {
     if (key.isEmpty())
@@ -58,18 +99,75 @@ bool anyFieldContains(const Row &row, const QStringList &fields, const QString &
     return false;
 }
 
+std::function<bool(const Row &)> fieldsContain(const QStringList &fields, const QString &key)
+{
+    // Rows of one query share their column names: the positions are looked up on the first row.
+    auto positions = std::make_shared<QVector<int>>();
+    auto resolved = std::make_shared<bool>(false);
+    return [fields, key, positions, resolved](const Row &row) {
+        if (key.isEmpty())
+            return true;
+        if (!*resolved) {
+            for (const QString &f : fields)
+                positions->append(row.indexOf(f));
+            *resolved = true;
+        }
+        for (int i : std::as_const(*positions))
+            if (i >= 0 && row.text(i).contains(key, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+}
+
+void SearchIndex::rebuild(const Rows &rows, const QStringList &fields)
+{
+    m_texts.clear();
+    m_texts.reserve(rows.size());
+    QVector<int> positions;
+    if (!rows.isEmpty())
+        for (const QString &f : fields)
+            positions << rows.first().indexOf(f);
+    for (const Row &r : rows) {
+        QString joined;
+        for (int i : std::as_const(positions))
+            if (i >= 0) {
+                joined += r.text(i);
+                joined += QChar(0x1F); // keeps a key from matching across two fields
+            }
+        m_texts << joined.toUpper();
+    }
+    m_built = true;
+}
+
+bool SearchIndex::matches(int sourceRow, const QString &key) const
+{
+    if (key.isEmpty())
+        return true;
+    return sourceRow >= 0 && sourceRow < m_texts.size() && m_texts.at(sourceRow).contains(key.toUpper());
+}
+
 } // namespace ListKit
 
 // ---------------------------------------------------------------- RowFilterModel
 
 void RowFilterModel::setPredicate(Predicate predicate)
 {
+    m_positionPredicate = {};
     m_predicate = std::move(predicate);
+    invalidateFilter();
+}
+
+void RowFilterModel::setPositionPredicate(PositionPredicate predicate)
+{
+    m_predicate = {};
+    m_positionPredicate = std::move(predicate);
     invalidateFilter();
 }
 
 bool RowFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
+    if (m_positionPredicate)
+        return m_positionPredicate(sourceRow);
     if (!m_predicate)
         return true;
     auto *model = qobject_cast<QueryModel *>(sourceModel());
@@ -211,6 +309,15 @@ void ListGrid::setFilter(RowFilterModel::Predicate predicate)
     refreshFooter();
 }
 
+void ListGrid::setPositionFilter(RowFilterModel::PositionPredicate predicate)
+{
+    m_proxy->setPositionPredicate(std::move(predicate));
+    if (m_proxy->rowCount() > 0 && !m_view->currentIndex().isValid())
+        m_view->setCurrentIndex(m_proxy->index(0, 0));
+    syncCurrent();
+    refreshFooter();
+}
+
 void ListGrid::setFooter(const QString &field, FooterText text)
 {
     m_footers.insert(field, std::move(text));
@@ -302,13 +409,67 @@ void ListGrid::syncCurrent()
     m_query->setCurrentIndex(m_proxy->mapToSource(current).row());
 }
 
+void ListGrid::setMultiSelect(bool on)
+{
+    m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+Rows ListGrid::selectedRows() const
+{
+    Rows rows;
+    QList<int> seen;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes()) {
+        const int source = m_proxy->mapToSource(index).row();
+        if (source < 0 || source >= m_query->recordCount() || seen.contains(source))
+            continue;
+        seen << source;
+        rows << m_query->rows().at(source);
+    }
+    if (rows.isEmpty() && m_query->currentIndex() >= 0 && m_proxy->rowCount() > 0)
+        rows << m_query->current();
+    return rows;
+}
+
+void ListGrid::setDatabaseSort(SortRequest request)
+{
+    m_sortRequest = std::move(request);
+    QHeaderView *header = m_view->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        const QString field = m_query->model()->fieldAt(section);
+        if (field.isEmpty() || !m_sortRequest)
+            return;
+        // ascending, descending, then the list's own order again
+        if (field != m_sortField)
+            m_sortOrder = Qt::AscendingOrder;
+        else
+            m_sortOrder = m_sortOrder == Qt::AscendingOrder ? int(Qt::DescendingOrder) : m_sortOrder == Qt::DescendingOrder ? -1 : int(Qt::AscendingOrder);
+        m_sortField = m_sortOrder < 0 ? QString() : field;
+        QHeaderView *h = m_view->horizontalHeader();
+        h->setSortIndicatorShown(m_sortOrder >= 0);
+        if (m_sortOrder >= 0)
+            h->setSortIndicator(section, Qt::SortOrder(m_sortOrder));
+        m_sortRequest(m_sortField, m_sortOrder);
+    });
+}
+
+void ListGrid::clearSort()
+{
+    m_sortField.clear();
+    m_sortOrder = -1;
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+}
+
 bool ListGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *e = static_cast<QMouseEvent *>(event);
         if (e->button() == Qt::RightButton) {
             const QModelIndex index = m_view->indexAt(e->position().toPoint());
-            if (index.isValid())
+            // A row of a multi-row selection keeps the selection; another row becomes the selection.
+            if (index.isValid() && m_view->selectionModel()->isSelected(index))
+                m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            else if (index.isValid())
                 m_view->setCurrentIndex(index);
             emit rightButtonReleased(e->globalPosition().toPoint());
             return true;

@@ -20,9 +20,29 @@ QString refusedCharacters();
 QString dropRefused(const QString &text);
 // Makes the box drop the refused characters, typed or pasted.
 void refuseTypedCharacters(QLineEdit *edit);
+// A character limit on what is typed only: a longer text that was loaded stays whole
+// (QLineEdit::setMaxLength would cut it) and may be shortened, but not lengthened.
+void limitTyping(QLineEdit *edit, int maxLength);
 
 // True when one of the fields of the row contains the key, ignoring case; an empty key matches.
 bool anyFieldContains(const Row &row, const QStringList &fields, const QString &key);
+// The same as a grid filter that finds the fields' positions once, for long lists.
+std::function<bool(const Row &)> fieldsContain(const QStringList &fields, const QString &key);
+
+// The searched fields of every row of a long list, joined and upper-cased once, so that a
+// typed search looks at one text per row. Rebuilt after the query is run again.
+class SearchIndex {
+public:
+    void rebuild(const Rows &rows, const QStringList &fields);
+    void clear() { m_texts.clear(); m_built = false; }
+    bool isBuilt() const { return m_built; }
+    // Whether the row (by its position in the query) contains the key, ignoring case.
+    bool matches(int sourceRow, const QString &key) const;
+
+private:
+    QVector<QString> m_texts;
+    bool m_built = false;
+};
 
 } // namespace ListKit
 
@@ -31,9 +51,12 @@ class RowFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     using Predicate = std::function<bool(const Row &)>;
+    // The same by the row's position in the query (for filters that keep their own index).
+    using PositionPredicate = std::function<bool(int sourceRow)>;
     explicit RowFilterModel(QObject *parent = nullptr) : QSortFilterProxyModel(parent) {}
     void setPredicate(Predicate predicate);
-    bool hasPredicate() const { return bool(m_predicate); }
+    void setPositionPredicate(PositionPredicate predicate);
+    bool hasPredicate() const { return bool(m_predicate) || bool(m_positionPredicate); }
     // Text shown after the value of a column ("%" for rates).
     void setSuffix(int column, const QString &suffix) { m_suffixes.insert(column, suffix); }
     QVariant data(const QModelIndex &index, int role) const override;
@@ -43,6 +66,7 @@ protected:
 
 private:
     Predicate m_predicate;
+    PositionPredicate m_positionPredicate;
     QHash<int, QString> m_suffixes;
 };
 
@@ -55,6 +79,7 @@ public:
     void setColumns(const QVector<QueryModel::Column> &columns);
     // Replaces the grid filter; an empty predicate shows every row.
     void setFilter(RowFilterModel::Predicate predicate);
+    void setPositionFilter(RowFilterModel::PositionPredicate predicate);
     void clearFilter() { setFilter({}); }
     bool isFiltered() const { return m_proxy->hasPredicate(); }
 
@@ -67,6 +92,18 @@ public:
 
     SharedQuery *query() const { return m_query; }
     QTableView *view() const { return m_view; }
+    // Several rows may be selected (with Ctrl and Shift).
+    void setMultiSelect(bool on);
+    // The selected rows in the order they were selected; the current row when none is.
+    Rows selectedRows() const;
+    // Sorting in the database: a click on a column header asks for ascending, then
+    // descending, then the list's own order (Qt::SortOrder -1 as int) again; the window
+    // re-runs its statement. The header shows the sort.
+    using SortRequest = std::function<void(const QString &field, int order)>;
+    void setDatabaseSort(SortRequest request);
+    QString sortField() const { return m_sortField; }
+    int sortOrder() const { return m_sortOrder; }
+    void clearSort();
     int visibleRowCount() const { return m_proxy->rowCount(); }
     // The query rows the filter lets through, in grid order.
     Rows visibleRows() const;
@@ -99,6 +136,9 @@ private:
     FooterBar *m_footer;
     QHash<QString, FooterText> m_footers;
     QVector<QueryModel::Column> m_columns;
+    SortRequest m_sortRequest;
+    QString m_sortField;
+    int m_sortOrder = -1;
 };
 
 namespace ListKit {

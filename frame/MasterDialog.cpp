@@ -4,6 +4,7 @@
 #include "common/SystemParams.h"
 #include "platform/Icons.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +57,21 @@ QPushButton *MasterDialog::makeButton(const QString &text, std::function<void()>
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [action] { action(); });
     return b;
+}
+
+QHBoxLayout *MasterDialog::mainAndExitButtons(const QString &mainText, std::function<void()> main,
+                                              const QString &exitText, std::function<void()> onClose)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(makeButton(mainText, main));
+    row->addWidget(makeButton(exitText, [this, onClose] {
+        if (onClose)
+            onClose();
+        reject();
+    }));
+    bindKey(Qt::Key_F5, std::move(main));
+    return row;
 }
 
 QLabel *formLabel(const QString &text, QWidget *parent)

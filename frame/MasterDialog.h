@@ -5,6 +5,7 @@
 #include <QHash>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +30,10 @@ protected:
     void applyFontSize();
 
     QPushButton *makeButton(const QString &text, std::function<void()> action);
+    // The usual foot of a small dialog: its main button (also on F5) and a close button
+    // that runs onClose (when given) and closes.
+    QHBoxLayout *mainAndExitButtons(const QString &mainText, std::function<void()> main,
+                                    const QString &exitText, std::function<void()> onClose = {});
 
 private:
     QHash<int, std::function<void()>> m_keys;

@@ -29,9 +29,13 @@ CategoryTree::CategoryTree(QWidget *parent) : QTreeWidget(parent)
     });
     connect(this, &QTreeWidget::currentItemChanged, this, [this] { markCurrent(); });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit categoryChosen(); });
+    // Only the end of an in-place rename stores a name: fonts and icons change items too.
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
-        if (!m_loading)
-            finishRename(item->data(0, KeyRole).toInt(), item->text(0));
+        const int key = item->data(0, KeyRole).toInt();
+        if (m_loading || key == 0 || key != m_renamingKey)
+            return;
+        m_renamingKey = 0;
+        finishRename(key, item->text(0));
     });
 }
 
@@ -131,6 +135,7 @@ void CategoryTree::renameCurrent()
 {
     if (!currentItem() || currentKey() == goods::RootClassKey)
         return;
+    m_renamingKey = currentKey();
     editItem(currentItem(), 0);
 }
 
@@ -162,6 +167,8 @@ void CategoryTree::deleteCurrent()
 
 void CategoryTree::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (!m_popupEnabled)
+        return;
     if (QTreeWidgetItem *item = itemAt(event->pos()))
         setCurrentItem(item);
     m_popup->exec(event->globalPos());

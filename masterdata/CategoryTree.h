@@ -23,6 +23,8 @@ public:
     void selectSecond();
     // Whether the popup offers creation (the modify window shows the item but ignores it).
     void setCreateEnabled(bool on) { m_createEnabled = on; }
+    // Whether the right mouse button opens the popup (the pickers' trees have none).
+    void setPopupEnabled(bool on) { m_popupEnabled = on; }
 
     QMenu *popup() const { return m_popup; }
 
@@ -47,5 +49,7 @@ private:
     QAction *m_create, *m_rename, *m_delete;
     int m_count = 0;
     bool m_createEnabled = true;
+    bool m_popupEnabled = true;
     bool m_loading = false;
+    int m_renamingKey = 0; // the node being renamed in place
 };

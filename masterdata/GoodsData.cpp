@@ -94,16 +94,12 @@ void deleteCategory(Database &db, int key)
     tx.commit();
 }
 
-QString saveRefusal(Database &db, const NewGoods &g)
+QString requiredFieldsRefusal(const NewGoods &g)
 {
     if (g.className.trimmed().isEmpty())
         return QStringLiteral("类别名称必须填写！");
-    const QString sn = g.sn.trimmed();
-    if (sn.isEmpty())
+    if (g.sn.trimmed().isEmpty())
         return QStringLiteral("商品编号必须填写！");
-    // The code names the goods' picture file picture/<code>.jpg.
-    if (!SafePath::isSafeName(sn + QStringLiteral(".jpg")) || sn == QLatin1String(".") || sn == QLatin1String(".."))
-        return QStringLiteral("商品编号不能含有“/”或“\\”，也不能是“.”或“..”，请重新输入！");
     if (g.name.trimmed().isEmpty())
         return QStringLiteral("商品名称必须填写！");
     if (g.unit.isEmpty() || g.unit == QLatin1String("增加新单位..."))
@@ -112,6 +108,24 @@ QString saveRefusal(Database &db, const NewGoods &g)
         return QStringLiteral("商品规格型号错误，请重新填写！");
     if (g.color == QLatin1String("增加新颜色..."))
         return QStringLiteral("商品颜色错误，请重新填写！");
+    return {};
+}
+
+QString pictureCodeRefusal(const QString &sn)
+{
+    // The code names the goods' picture file picture/<code>.jpg.
+    if (!SafePath::isSafeName(sn + QStringLiteral(".jpg")) || sn == QLatin1String(".") || sn == QLatin1String(".."))
+        return QStringLiteral("商品编号不能含有“/”或“\\”，也不能是“.”或“..”，请重新输入！");
+    return {};
+}
+
+QString saveRefusal(Database &db, const NewGoods &g)
+{
+    if (QString r = requiredFieldsRefusal(g); !r.isEmpty())
+        return r;
+    const QString sn = g.sn.trimmed();
+    if (QString r = pictureCodeRefusal(sn); !r.isEmpty())
+        return r;
     if (g.commissionKind != 0 && g.commission < 0)
         return QStringLiteral("提成数据不能为负数！");
     if (db.one(QStringLiteral("select id from jxc_goods where g_sn = ? limit 1"), {sn}))

@@ -52,6 +52,11 @@ struct NewGoods {
     QString warehouseName;
 };
 
+// The checks the add and modify dialogs share: category, code, name and unit filled, no
+// "增加新..." entry as specification or colour; "" when they hold.
+QString requiredFieldsRefusal(const NewGoods &g);
+// The refusal of a code that could not stand as the picture file name picture/<code>.jpg.
+QString pictureCodeRefusal(const QString &sn);
 // The first refusal of the save checks, in the dialog's order; "" when none holds.
 // A code that could not stand as a picture file name (picture/<code>.jpg) is refused too.
 QString saveRefusal(Database &db, const NewGoods &g);

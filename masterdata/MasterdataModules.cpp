@@ -2,14 +2,25 @@
 // (the set-up guide, shortcuts) open them by name through the registry, which tests the same right.
 #include "masterdata/MasterdataModules.h"
 
+#include "common/Combos.h"
 #include "common/Rights.h"
+#include "database/DataModule.h"
+#include "frame/MasterHandOff.h"
+#include "masterdata/TF_Ghsgl_Add.h"
+#include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Ckgl.h"
+#include "masterdata/TF_Djbz.h"
 #include "masterdata/TF_Ghsgl.h"
+#include "masterdata/TF_Spxxgl.h"
 #include "masterdata/TF_User.h"
 #include "platform/WindowRegistry.h"
 
 void registerMasterdataWindows()
 {
+    // "商品信息管理": kept for the rest of the run.
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl"), [](QWidget *parent) { return new TF_Spxxgl(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Spxxgl"), [] { return HasRight(QStringLiteral("qtcz"), 1); },
+                                  QStringLiteral("商品管理！"));
     // "供货商信息": kept for the rest of the run.
     WindowRegistry::registerWindow(QStringLiteral("Ghsgl"), [](QWidget *parent) { return new TF_Ghsgl(parent); });
     WindowRegistry::registerRight(QStringLiteral("Ghsgl"), [] { return HasRight(QStringLiteral("qtcz"), 2); },
@@ -21,4 +32,34 @@ void registerMasterdataWindows()
     WindowRegistry::registerWindow(QStringLiteral("User"), [](QWidget *parent) { return new TF_User(parent); });
     WindowRegistry::registerRight(QStringLiteral("User"), [] { return HasRight(QStringLiteral("qtcz"), 4); },
                                   QStringLiteral("员工设置！"));
+
+    // What documents ask of the master data: a new goods, a new or changed supplier.
+    handoff::setGoodsAdder([](QWidget *parent, bool withOpeningStock) {
+        // The goods add dialog is kept once made.
+        if (!F_Spxxgl_Add)
+            F_Spxxgl_Add = new TF_Spxxgl_Add(parent);
+        return F_Spxxgl_Add->addForDocument(withOpeningStock);
+    });
+    handoff::setPicker(handoff::Picker::Handler, [](QWidget *parent) {
+        TF_User2 dialog(parent);
+        dialog.exec();
+    });
+    handoff::setPicker(handoff::Picker::Remark, [](QWidget *parent) {
+        TF_Djbz dialog(parent);
+        dialog.exec();
+    });
+    handoff::setPartnerEditor(PartnerKind::Supplier, [](QWidget *parent, const QString &code) {
+        if (code.isEmpty()) {
+            TF_Ghsgl_Add dialog(parent);
+            dialog.exec();
+            return dialog.addedSn();
+        }
+        // The change dialog works on the current row of the shared supplier list.
+        OpenSupplierQuery(QStringLiteral("0"));
+        SharedQuery *list = F_DataModule->query(QStringLiteral("Q_Ghsxx"));
+        if (!list->locate(QStringLiteral("ghs_sn"), code))
+            return QString();
+        TF_Ghsgl_Modi dialog(parent);
+        return dialog.exec() == QDialog::Accepted ? code : QString();
+    });
 }

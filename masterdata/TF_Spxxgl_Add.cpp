@@ -35,7 +35,6 @@ TF_Spxxgl_Add *F_Spxxgl_Add = nullptr;
 
 namespace {
 const QString AddUnitItem = QStringLiteral("增加新单位...");
-const QString CallerCode = QStringLiteral("spxxgl_add");
 
 // A settings switch that counts as on unless it reads "0" or "False".
 bool switchOn(const QString &value) { return value != QLatin1String("0") && value != QLatin1String("False"); }
@@ -61,10 +60,20 @@ QToolButton *smallButton(const QString &text, QWidget *parent)
 }
 } // namespace
 
-TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent) : MasterDialog(parent)
+TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent) : MasterDialog(parent), m_callerCode(QStringLiteral("spxxgl_add"))
 {
     F_Spxxgl_Add = this;
     setWindowTitle(QStringLiteral("增加商品"));
+    build();
+}
+
+TF_Spxxgl_Add::TF_Spxxgl_Add(const QString &callerCode, QWidget *parent) : MasterDialog(parent), m_callerCode(callerCode)
+{
+    build();
+}
+
+void TF_Spxxgl_Add::build()
+{
 
     gc_name = new QLineEdit(this);
     gc_name->setReadOnly(true);
@@ -141,6 +150,7 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent) : MasterDialog(parent)
     btnUpload->setMenu(picMenu);
 
     auto *form = new QGridLayout;
+    m_form = form;
     form->setHorizontalSpacing(6);
     form->setVerticalSpacing(8);
     auto pair = [](QWidget *a, QWidget *b) {
@@ -239,9 +249,9 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent) : MasterDialog(parent)
     connect(closeCk, &QToolButton::clicked, RzPanel_Ck, &QWidget::hide);
     bindKey(Qt::Key_F5, [this] { btnOKClick(); });
 
-    CallerTargets::registerTarget(CallerCode, QStringLiteral("ComDw"), ComDw);
-    CallerTargets::registerTarget(CallerCode, QStringLiteral("comGgxh"), comGgxh);
-    CallerTargets::registerTarget(CallerCode, QStringLiteral("comColor"), comColor);
+    CallerTargets::registerTarget(m_callerCode, QStringLiteral("ComDw"), ComDw);
+    CallerTargets::registerTarget(m_callerCode, QStringLiteral("comGgxh"), comGgxh);
+    CallerTargets::registerTarget(m_callerCode, QStringLiteral("comColor"), comColor);
     resize(720, 470);
 }
 
@@ -268,21 +278,19 @@ void TF_Spxxgl_Add::FormActivate()
 {
     applyFontSize();
     m_optFlag = OptFlag;
-    const bool withStock = FormFlag != QLatin1String("cgjh");
+    const bool withStock = !m_forDocument || m_documentStock;
     lKc->setVisible(withStock);
     g_kc->setVisible(withStock);
-    SeleSn.clear();
+    m_added.clear();
     panelClass->hide();
-    CallerFlag = CallerCode;
+    CallerFlag = m_callerCode;
 
     tree->reload();
     if (tree->isEmpty()) {
         Messages::info(QStringLiteral("请添加商品类别！"));
         return;
     }
-    refillNameCombo(comGgxh, TF_Ggxh::texts());
-    refillNameCombo(comColor, TF_Color::texts());
-    refillNameCombo(ComDw, TF_Dwgl::texts());
+    fillLists();
     FillComboWithCodes(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                        QStringLiteral("id"));
     if (comCk->count() == 0) {
@@ -309,8 +317,15 @@ void TF_Spxxgl_Add::FormActivate()
 
     bool isId = false;
     const qint64 copyId = m_optFlag.toLongLong(&isId);
-    if (isId && FormFlag == QLatin1String("spxxgl"))
+    if (isId && !m_forDocument && FormFlag == QLatin1String("spxxgl"))
         fillCopy(copyId);
+}
+
+void TF_Spxxgl_Add::fillLists()
+{
+    refillNameCombo(comGgxh, TF_Ggxh::texts());
+    refillNameCombo(comColor, TF_Color::texts());
+    refillNameCombo(ComDw, TF_Dwgl::texts());
 }
 
 void TF_Spxxgl_Add::resetFields(bool keepUnitColourWarehouse)
@@ -423,22 +438,22 @@ void TF_Spxxgl_Add::ComDwChange()
     if (ComDw->currentText() != AddUnitItem)
         return;
     ComDw->setCurrentIndex(-1);
-    CallerFlag = CallerCode;
+    CallerFlag = m_callerCode;
     TF_Dwgl manager(this);
     manager.exec();
-    CallerFlag = CallerCode; // stays the add dialog's code while it is open
+    CallerFlag = m_callerCode; // stays the add dialog's code while it is open
 }
 
 void TF_Spxxgl_Add::btnGgxhClick()
 {
-    CallerFlag = CallerCode;
+    CallerFlag = m_callerCode;
     TF_Ggxh manager(this);
     manager.exec();
 }
 
 void TF_Spxxgl_Add::btnColorClick()
 {
-    CallerFlag = CallerCode;
+    CallerFlag = m_callerCode;
     TF_Color manager(this);
     manager.exec();
 }
@@ -459,8 +474,8 @@ void TF_Spxxgl_Add::btnUploadClick()
         Messages::info(QStringLiteral("请选择商品类别！"));
         return;
     }
-    if (!SafePath::isSafeName(code + QStringLiteral(".jpg")) || code == QLatin1String("..") || code == QLatin1String(".")) {
-        Messages::info(QStringLiteral("商品编号不能含有“/”或“\\”，也不能是“.”或“..”，请重新输入！"));
+    if (const QString refusal = goods::pictureCodeRefusal(code); !refusal.isEmpty()) {
+        Messages::info(refusal);
         return;
     }
     KeyFlag = code;
@@ -577,24 +592,32 @@ bool TF_Spxxgl_Add::btnOKClick()
     }
     goods::addGoods(db, g);
 
-    if (FormFlag == QLatin1String("spxxgl")) {
+    if (m_forDocument) {
+        m_added = code;
+        accept();
+    } else if (FormFlag == QLatin1String("spxxgl")) {
         resetFields(true);
         chooseCategory();
         SharedQuery *list = F_DataModule->query(QStringLiteral("Q_Goods"));
         if (list->isOpen())
             list->refresh();
-    } else if (FormFlag == QLatin1String("cgjh") || FormFlag == QLatin1String("cgjhsh")) {
-        ModeFlag = valueText(g.openingQty);
-        SeleSn = code;
-        accept();
     }
     return true;
+}
+
+QString TF_Spxxgl_Add::addForDocument(bool withStock)
+{
+    m_forDocument = true;
+    m_documentStock = withStock;
+    exec();
+    m_forDocument = false;
+    return m_added;
 }
 
 void TF_Spxxgl_Add::done(int r)
 {
     OptFlag.clear();
-    if (FormFlag == QLatin1String("spxxgl")) {
+    if (!m_forDocument && FormFlag == QLatin1String("spxxgl")) {
         SharedQuery *classes = F_DataModule->query(QStringLiteral("ADOQueryGoodsClass"));
         if (classes->isOpen())
             classes->refresh();

@@ -1,7 +1,6 @@
 // "增加商品": adds one goods item, optionally with an opening stock in one warehouse and a
 // picture. Opened from the goods list (FormFlag "spxxgl") it stays open for the next item;
-// from a purchase window ("cgjh", "cgjhsh") it closes after one save and hands back the
-// code in SeleSn and the opening quantity in ModeFlag.
+// opened for a document (addForDocument) it closes after one save and hands the code back.
 #pragma once
 #include "masterdata/GoodsData.h"
 #include "frame/MasterDialog.h"
@@ -11,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -21,6 +21,11 @@ class TF_Spxxgl_Add : public MasterDialog {
 public:
     explicit TF_Spxxgl_Add(QWidget *parent = nullptr);
     ~TF_Spxxgl_Add() override;
+    QString callerCode() const { return m_callerCode; }
+
+    // Opened for a document: the dialog closes after one goods and hands its code back;
+    // withStock asks for opening stock (a document that brings the goods in does not).
+    QString addForDocument(bool withStock);
 
     QString ChosenClassSn;
     int ChosenClassCid = 0;
@@ -33,7 +38,7 @@ public:
 public slots:
     void FormActivate() override;
     void btnClassClick();         // shows the category panel
-    void chooseCategory();        // "确认" / double click on a node
+    virtual void chooseCategory(); // "确认" / double click on a node
     void hideCategoryPanel();     // "退出" of the panel
     void applyBarcodeRule();      // after choosing a category and every key released in g_sn
     void comTcblChange();         // commission kind
@@ -43,9 +48,9 @@ public slots:
     void btnUploadClick();        // "操作": the photo dialog on the goods code
     void takePhotoClick();        // "拍照(&X)"
     void browsePicture(const QString &file); // "浏览(&Y)" with the chosen file
-    void clearPictureClick();     // "清除(&Z)"
+    virtual void clearPictureClick(); // "清除(&Z)"
     void showWarehousePanel();
-    bool btnOKClick();            // "保存(F5)"; true when saved
+    virtual bool btnOKClick();    // "保存(F5)"; true when saved
 
 public:
     QLineEdit *gc_name;
@@ -73,15 +78,24 @@ public:
     CategoryTree *tree;
 
 protected:
+    // The modify dialog shares the form: its own caller code, the same fields.
+    TF_Spxxgl_Add(const QString &callerCode, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int r) override;
+    void fillLists();
+    void loadPreview(const QString &file);
+    QGridLayout *m_form = nullptr;
+    QString m_browsedFile;
 
 private:
+    void build();
     void resetFields(bool keepUnitColourWarehouse);
-    void loadPreview(const QString &file);
     void fillCopy(qint64 goodsId);
+    QString m_callerCode;
     QString m_optFlag;
-    QString m_browsedFile;
+    bool m_forDocument = false;
+    bool m_documentStock = true;
+    QString m_added;
 };
 
 extern TF_Spxxgl_Add *F_Spxxgl_Add;

@@ -15,6 +15,7 @@ struct Entry {
     Factory factory;
     RightTest right;
     QString functionName;
+    QString refusal;
     QPointer<QWidget> instance;
 };
 
@@ -28,11 +29,12 @@ QHash<QString, Entry> &entries()
 
 void registerWindow(const QString &name, Factory factory) { entries()[name].factory = std::move(factory); }
 
-void registerRight(const QString &name, RightTest test, const QString &functionName)
+void registerRight(const QString &name, RightTest test, const QString &functionName, const QString &refusal)
 {
     Entry &e = entries()[name];
     e.right = std::move(test);
     e.functionName = functionName;
+    e.refusal = refusal;
 }
 
 bool hasWindow(const QString &name)
@@ -56,7 +58,9 @@ bool checkRight(const QString &name)
     const auto it = entries().constFind(name);
     if (it == entries().constEnd() || !it->right || it->right())
         return true;
-    Messages::info(QStringLiteral("您没有权限进行") + it->functionName + QStringLiteral("\r\n\r\n或者没有可用的仓库。"));
+    Messages::info(!it->refusal.isEmpty() ? it->refusal
+                                          : QStringLiteral("您没有权限进行") + it->functionName
+                                                + QStringLiteral("\r\n\r\n或者没有可用的仓库。"));
     return false;
 }
 

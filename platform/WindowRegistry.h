@@ -15,8 +15,9 @@ using RightTest = std::function<bool()>;
 
 // Registers (or replaces) the factory of a module window, e.g. "Cgjh" for TF_Cgjh.
 void registerWindow(const QString &name, Factory factory);
-// The right of a module and the function name shown when it is refused.
-void registerRight(const QString &name, RightTest test, const QString &functionName);
+// The right of a module and the function name shown when it is refused. A refusal text
+// given replaces the standard "您没有权限进行…" one (windows kept for the administrator).
+void registerRight(const QString &name, RightTest test, const QString &functionName, const QString &refusal = {});
 bool hasWindow(const QString &name);
 QStringList names();
 

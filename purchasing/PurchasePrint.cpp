@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
+#include "frame/ListPrint.h"
 
 namespace purchasing {
 
@@ -29,32 +30,9 @@ double balance(Database &db, const QString &supplierSn)
 
 } // namespace
 
-report::ReportDataset datasetOf(const Rows &rows)
-{
-    report::ReportDataset d;
-    if (!rows.isEmpty())
-        d.columns = rows.first().columnNames();
-    for (const auto &r : rows) {
-        QStringList values;
-        for (int i = 0; i < r.columnCount(); ++i)
-            values << r.text(i);
-        d.rows << values;
-    }
-    return d;
-}
-
-void setCompanyVariables(report::Report &rep)
-{
-    rep.setVariable(QStringLiteral("comName"), CompanyName);
-    rep.setVariable(QStringLiteral("comTele"), CompanyTele);
-    rep.setVariable(QStringLiteral("comLxr"), CompanyContact);
-    rep.setVariable(QStringLiteral("comNote"), CompanyNote);
-    rep.setVariable(QStringLiteral("comAddress"), CompanyAddress);
-}
-
 void setWindowReceiptVariables(Database &db, report::Report &rep, const PrintWindowValues &v)
 {
-    setCompanyVariables(rep);
+    ListKit::setCompanyVariables(rep);
     rep.setVariable(QStringLiteral("ghsName"), v.supplierName);
     setSupplierVariables(db, rep, v.supplierSn);
     rep.setVariable(QStringLiteral("ckName"), v.warehouse);

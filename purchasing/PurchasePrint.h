@@ -7,11 +7,6 @@
 
 namespace purchasing {
 
-// Rows of a query as a report dataset.
-report::ReportDataset datasetOf(const Rows &rows);
-// comName, comTele, comLxr, comNote, comAddress.
-void setCompanyVariables(report::Report &rep);
-
 // The header of the document being keyed.
 struct PrintWindowValues {
     QString supplierName, supplierSn, warehouse, date, note, supplierBillNo, handler, account;

@@ -2,6 +2,7 @@
 #include "purchasing/PurchaseReceipt.h"
 
 #include "common/BillNo.h"
+#include "common/DocumentData.h"
 #include "common/OperationLog.h"
 #include "common/PostPurchase.h"
 #include "common/Session.h"
@@ -16,25 +17,12 @@ namespace purchasing {
 
 namespace {
 
-const QString HeaderTable = QStringLiteral("jxc_jhd");
-const QString LineTable = QStringLiteral("jxc_jhsp");
-const QString NumberColumn = QStringLiteral("j_sn");
-const QString Prefix = QStringLiteral("CJ");
+const DocumentKind &K = PurchaseReceiptKind();
 
 // Amount columns hold 8 decimals: a value left unrounded by its rule is stored to 8.
 double R8(double x) { return R(x, 8); }
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
-
-// A contains-test on plain text: the typed value can hold % or _ and still matches as typed.
-QString likeContains(const QString &text)
-{
-    QString v = text;
-    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    v.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    v.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + v + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -60,51 +48,14 @@ ReceiptSettings currentReceiptSettings()
 
 double amountDue(Database &db, const QString &billNo, const ReceiptSettings &s)
 {
-    const double due = db.number(QStringLiteral("select coalesce(sum(jh_zje), 0) from jxc_jhsp where j_sn = ? and g_sn <> ?"),
-                                 {billNo, DiscountGoods});
+    const double due = documents::amountDue(db, K, billNo);
     return s.totalDecimalsOn ? R(due, s.T()) : due;
 }
 
 double linesTotal(Database &db, const QString &billNo, const ReceiptSettings &s)
 {
-    const double all = db.number(QStringLiteral("select coalesce(sum(jh_zje), 0) from jxc_jhsp where j_sn = ?"), {billNo});
+    const double all = documents::linesTotal(db, K, billNo);
     return s.totalDecimalsOn ? R(all, s.T()) : all;
-}
-
-QString entryLinesSql()
-{
-    return QStringLiteral("select s.*, s.jh_dj * s.jh_dzl as dj, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-                          "g.g_sccs, g.g_kc, g.g_bz from jxc_jhsp s left join jxc_goods g on g.g_sn = s.g_sn "
-                          "where s.j_sn = ? and s.a_name = ? order by s.id");
-}
-
-QString pendingLinesSql()
-{
-    return QStringLiteral("select s.*, s.jh_dj * s.jh_dzl as dj, g.g_name, g.dw_name, g.gg_name, g.color_name, "
-                          "g.g_sccs, g.g_kc, g.g_bz from jxc_jhsp s left join jxc_goods g on g.g_sn = s.g_sn "
-                          "where s.j_sn = ? order by s.id");
-}
-
-LineValues readLine(const Row &r)
-{
-    LineValues v;
-    v.dj = r.num(QStringLiteral("jh_dj"));
-    v.sl = r.num(QStringLiteral("jh_sl"));
-    v.je = r.num(QStringLiteral("jh_je"));
-    v.tax = r.num(QStringLiteral("jh_tax"));
-    v.taxdj = r.num(QStringLiteral("jh_taxdj"));
-    v.taxje = r.num(QStringLiteral("jh_taxje"));
-    v.zje = r.num(QStringLiteral("jh_zje"));
-    v.rksl = r.num(QStringLiteral("jh_rksl"));
-    v.dzl = r.num(QStringLiteral("jh_dzl"));
-    return v;
-}
-
-void writeLine(Database &db, qint64 lineId, const LineValues &v)
-{
-    db.exec(QStringLiteral("update jxc_jhsp set jh_dj = ?, jh_sl = ?, jh_je = ?, jh_tax = ?, jh_taxdj = ?, jh_taxje = ?, "
-                           "jh_zje = ?, jh_rksl = ?, jh_dzl = ? where id = ?"),
-            {R8(v.dj), R8(v.sl), R8(v.je), R8(v.tax), R8(v.taxdj), R8(v.taxje), R8(v.zje), R8(v.rksl), R8(v.dzl), lineId});
 }
 
 void editLineCell(Database &db, qint64 lineId, const QString &field, const QString &value, const ReceiptSettings &s)
@@ -112,43 +63,13 @@ void editLineCell(Database &db, qint64 lineId, const QString &field, const QStri
     const auto row = db.one(QStringLiteral("select * from jxc_jhsp where id = ?"), {lineId});
     if (!row)
         return;
-    writeLine(db, lineId, applyCellEdit(readLine(*row), field, value, s));
-}
-
-QString ensureOwnNumber(Database &db, const QString &billNo, const QString &date, const ReceiptSettings &s)
-{
-    if (!BillNoExists(db, LineTable, NumberColumn, billNo))
-        return billNo;
-    QString renewed = GetNextBillNoForDate(db, LineTable, NumberColumn, Prefix, date);
-    // The operator's own lines of the old number go along, so the document keeps them.
-    moveOwnLines(db, billNo, renewed, s);
-    return renewed;
-}
-
-void moveOwnLines(Database &db, const QString &from, const QString &to, const ReceiptSettings &s)
-{
-    if (from == to)
-        return;
-    db.exec(QStringLiteral("update jxc_jhsp set j_sn = ? where j_sn = ? and a_name = ?"), {to, from, s.operatorName});
+    documents::writeLine(db, K, lineId, applyCellEdit(documents::readLine(K, *row), field, value, s));
 }
 
 qint64 insertLine(Database &db, const QString &billNo, const QString &goods, const LineValues &v,
                   const ReceiptSettings &s, const QString &remark)
 {
-    return db.insert(LineTable, {{QStringLiteral("j_sn"), billNo},
-                                 {QStringLiteral("g_sn"), goods},
-                                 {QStringLiteral("a_name"), s.operatorName},
-                                 {QStringLiteral("jh_dj"), R8(v.dj)},
-                                 {QStringLiteral("jh_sl"), R8(v.sl)},
-                                 {QStringLiteral("jh_je"), R8(v.je)},
-                                 {QStringLiteral("jh_tax"), R8(v.tax)},
-                                 {QStringLiteral("jh_taxdj"), R8(v.taxdj)},
-                                 {QStringLiteral("jh_taxje"), R8(v.taxje)},
-                                 {QStringLiteral("jh_zje"), R8(v.zje)},
-                                 {QStringLiteral("jh_rksl"), R8(v.rksl)},
-                                 {QStringLiteral("jh_qxsl"), 0},
-                                 {QStringLiteral("jh_dzl"), R8(v.dzl)},
-                                 {QStringLiteral("jh_bz"), remark}});
+    return documents::insertLine(db, K, billNo, goods, v, s.operatorName, remark);
 }
 
 BarcodeResult addByBarcode(Database &db, const QString &code, const QString &billNo, const QString &date,
@@ -175,14 +96,14 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &bil
     const double p = proposedPrice(goods->num(QStringLiteral("g_scjj")), goods->num(QStringLiteral("g_jj")),
                                    goods->num(QStringLiteral("g_pjjj")), s);
     Transaction tx(db);
-    r.billNo = ensureOwnNumber(db, billNo, date, s);
+    r.billNo = documents::ensureOwnNumber(db, K, billNo, date, s.operatorName);
     std::optional<Row> existing;
     if (s.repeatAccumulates)
         existing = db.one(QStringLiteral("select * from jxc_jhsp where j_sn = ? and g_sn = ? and a_name = ? order by id limit 1"),
                           {r.billNo, gsn, s.operatorName});
     if (existing) {
         r.lineId = existing->integer(QStringLiteral("id"));
-        writeLine(db, r.lineId, barcodeRepeat(readLine(*existing), s));
+        documents::writeLine(db, K, r.lineId, barcodeRepeat(documents::readLine(K, *existing), s));
     } else {
         r.lineId = insertLine(db, r.billNo, gsn, barcodeNewLine(p, s), s);
     }
@@ -195,35 +116,13 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &bil
 // ---------------------------------------------------------------------------------------
 // Picker scratch rows
 
-void clearScratch(Database &db, const ReceiptSettings &s)
-{
-    db.exec(QStringLiteral("delete from jxc_tempspxf where a_name = ?"), {s.operatorName});
-}
-
-bool alreadyPicked(Database &db, const QString &goods, const QString &billNo, const ReceiptSettings &s)
-{
-    if (!db.text(QStringLiteral("select id from jxc_tempspxf where a_name = ? and g_sn = ? limit 1"), {s.operatorName, goods}).isEmpty())
-        return true;
-    return !db.text(QStringLiteral("select id from jxc_jhsp where j_sn = ? and g_sn = ? limit 1"), {billNo, goods}).isEmpty();
-}
-
 qint64 addScratchRow(Database &db, const QString &goods, double quantity, const ReceiptSettings &s)
 {
     const auto g = db.one(QStringLiteral("select g_scjj, g_jj, g_pjjj from jxc_goods where g_sn = ?"), {goods});
     const double p = g ? proposedPrice(g->num(QStringLiteral("g_scjj")), g->num(QStringLiteral("g_jj")),
                                        g->num(QStringLiteral("g_pjjj")), s)
                        : 0;
-    const auto v = pickerNewRow(p, quantity, s);
-    return db.insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("g_sn"), goods},
-                                                      {QStringLiteral("a_name"), s.operatorName},
-                                                      {QStringLiteral("ts_dj"), R8(v.dj)},
-                                                      {QStringLiteral("ts_sl"), R8(v.sl)},
-                                                      {QStringLiteral("ts_dzl"), R8(v.dzl)},
-                                                      {QStringLiteral("ts_tax"), R8(v.tax)},
-                                                      {QStringLiteral("ts_taxdj"), R8(v.taxdj)},
-                                                      {QStringLiteral("ts_taxje"), R8(v.taxje)},
-                                                      {QStringLiteral("ts_je"), R8(v.je)},
-                                                      {QStringLiteral("ts_zje"), R8(v.zje)}});
+    return documents::insertScratchRow(db, goods, pickerNewRow(p, quantity, s), s.operatorName);
 }
 
 void editScratchCell(Database &db, qint64 rowId, const QString &field, const QString &value, const ReceiptSettings &s)
@@ -231,86 +130,24 @@ void editScratchCell(Database &db, qint64 rowId, const QString &field, const QSt
     const auto r = db.one(QStringLiteral("select * from jxc_tempspxf where id = ?"), {rowId});
     if (!r)
         return;
-    LineValues v;
-    v.dj = r->num(QStringLiteral("ts_dj"));
-    v.sl = r->num(QStringLiteral("ts_sl"));
-    v.tax = r->num(QStringLiteral("ts_tax"));
-    v.taxdj = r->num(QStringLiteral("ts_taxdj"));
-    v.dzl = r->num(QStringLiteral("ts_dzl"));
-    v = pickerCellEdit(v, field, value, s);
-    db.exec(QStringLiteral("update jxc_tempspxf set ts_dj = ?, ts_sl = ?, ts_taxdj = ?, ts_dzl = ?, ts_je = ?, ts_zje = ?, "
-                           "ts_taxje = ? where id = ?"),
-            {R8(v.dj), R8(v.sl), R8(v.taxdj), R8(v.dzl), R8(v.je), R8(v.zje), R8(v.taxje), rowId});
+    documents::writeScratchRow(db, rowId, pickerCellEdit(documents::readScratchRow(*r), field, value, s));
 }
 
 int copyScratchRows(Database &db, const QString &billNo, const ReceiptSettings &s)
 {
-    Transaction tx(db);
-    const auto rows = db.query(QStringLiteral("select * from jxc_tempspxf where a_name = ? order by id"), {s.operatorName});
-    for (const auto &r : rows) {
-        LineValues v;
-        v.dj = r.num(QStringLiteral("ts_dj"));
-        v.sl = r.num(QStringLiteral("ts_sl"));
-        v.zje = r.num(QStringLiteral("ts_zje"));
-        v.je = r.num(QStringLiteral("ts_je"));
-        v.tax = r.num(QStringLiteral("ts_tax"));
-        v.taxdj = r.num(QStringLiteral("ts_taxdj"));
-        v.taxje = r.num(QStringLiteral("ts_taxje"));
-        v.dzl = r.num(QStringLiteral("ts_dzl"));
-        v.rksl = s.goodsReceipt ? 0 : v.sl;
-        insertLine(db, billNo, r.text(QStringLiteral("g_sn")), v, s, r.text(QStringLiteral("ts_note")));
-    }
-    clearScratch(db, s);
-    tx.commit();
-    return rows.size();
+    return documents::copyScratchRows(db, K, billNo, s.operatorName, [&s](const DocumentLine &row) { return pickedLine(row, s); });
 }
 
-EditorTarget editorTargetOf(const QString &editFlag)
+LineValues pickedLine(LineValues row, const ReceiptSettings &s)
 {
-    if (editFlag == QLatin1String("cgjh_add"))
-        return EditorTarget::NewScratch;
-    if (editFlag == QLatin1String("cgjh_modi"))
-        return EditorTarget::Scratch;
-    if (editFlag == QLatin1String("cgjh_new"))
-        return EditorTarget::NewLine;
-    if (editFlag == QLatin1String("cgjh_modish"))
-        return EditorTarget::PendingLine;
-    return EditorTarget::Line;
+    row.rksl = s.goodsReceipt ? 0 : row.sl;
+    return row;
 }
 
 qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QString &billNo, const QString &goods,
                       const LineValues &v, const QString &remark, const ReceiptSettings &s)
 {
-    const QString note = SafeSQLText(remark.trimmed());
-    switch (target) {
-    case EditorTarget::NewScratch:
-        return db.insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("g_sn"), goods},
-                                                          {QStringLiteral("a_name"), s.operatorName},
-                                                          {QStringLiteral("ts_dj"), R8(v.dj)},
-                                                          {QStringLiteral("ts_sl"), R8(v.sl)},
-                                                          {QStringLiteral("ts_zje"), R8(v.zje)},
-                                                          {QStringLiteral("ts_je"), R8(v.je)},
-                                                          {QStringLiteral("ts_tax"), R8(v.tax)},
-                                                          {QStringLiteral("ts_taxdj"), R8(v.taxdj)},
-                                                          {QStringLiteral("ts_taxje"), R8(v.taxje)},
-                                                          {QStringLiteral("ts_dzl"), R8(v.dzl)},
-                                                          {QStringLiteral("ts_note"), note}});
-    case EditorTarget::Scratch:
-        db.exec(QStringLiteral("update jxc_tempspxf set ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_je = ?, ts_tax = ?, ts_taxdj = ?, "
-                               "ts_taxje = ?, ts_dzl = ?, ts_note = ? where id = ?"),
-                {R8(v.dj), R8(v.sl), R8(v.zje), R8(v.je), R8(v.tax), R8(v.taxdj), R8(v.taxje), R8(v.dzl), note, id});
-        return id;
-    case EditorTarget::NewLine:
-        return insertLine(db, billNo, goods, v, s, note);
-    case EditorTarget::Line:
-    case EditorTarget::PendingLine:
-        writeLine(db, id, v);
-        db.exec(QStringLiteral("update jxc_jhsp set jh_bz = ? where id = ?"), {note, id});
-        if (target == EditorTarget::PendingLine)
-            db.exec(QStringLiteral("update jxc_jhsp set a_name = ? where id = ?"), {s.operatorName, id});
-        return id;
-    }
-    return id;
+    return documents::saveEditedLine(db, K, target, id, billNo, goods, v, remark, s.operatorName);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -347,14 +184,14 @@ SaveResult saveReceipt(Database &db, ReceiptHeader h, const ReceiptSettings &s)
                                             {h.billNo, s.operatorName}));
         // Another document may have been saved under the proposed number meanwhile.
         if (!db.text(QStringLiteral("select id from jxc_jhd where j_sn = ? limit 1"), {h.billNo}).isEmpty()) {
-            const QString renewed = GetNextBillNoForDate(db, HeaderTable, NumberColumn, Prefix, h.date);
-            moveOwnLines(db, h.billNo, renewed, s);
+            const QString renewed = documents::numberOverHeaders(db, K, h.date);
+            documents::moveOwnLines(db, K, h.billNo, renewed, s.operatorName);
             h.billNo = renewed;
         }
         const double due = amountDue(db, h.billNo, s);
         const bool spreadMode = h.settlement == 0 && s.differenceMode == QLatin1String("0");
         const bool direct = h.receiveShown && h.receiveChecked;
-        db.insert(HeaderTable, {{QStringLiteral("j_sn"), h.billNo},
+        db.insert(K.headerTable, {{QStringLiteral("j_sn"), h.billNo},
                                 {QStringLiteral("ghs_sn"), h.supplierSn},
                                 {QStringLiteral("ck_sn"), h.warehouseSn},
                                 {QStringLiteral("j_jhrq"), h.date},
@@ -405,7 +242,7 @@ CheckResult auditReceipt(Database &db, const QString &billNo, const ReceiptSetti
         return {false, QString()};
     try {
         Transaction tx(db);
-        FixDuplicateBillNo(db, billNo, Prefix);
+        FixDuplicateBillNo(db, billNo, K.prefix);
         const auto head = db.one(QStringLiteral("select * from jxc_jhd where j_sn = ? order by id limit 1"), {billNo});
         if (!head)
             return {false, QString()};
@@ -416,7 +253,7 @@ CheckResult auditReceipt(Database &db, const QString &billNo, const ReceiptSetti
             db.exec(QStringLiteral("update jxc_jhd set j_yhje = ?, j_status = 1, j_checker = ?, j_chkrq = ? where id = ?"),
                     {R(yhje, std::max(s.amountDecimals, s.T())), s.operatorName, today(), head->integer(QStringLiteral("id"))});
             db.exec(QStringLiteral("delete from jxc_jhd where j_sn = ? and j_status = 0"), {billNo});
-            PostPurchaseReceipt(db, billNo);
+            K.post(db, billNo);
         } else {
             db.exec(QStringLiteral("delete from jxc_jhd where j_sn = ? and j_status = 0"), {billNo});
         }
@@ -456,78 +293,11 @@ void retotalPending(Database &db, const QString &billNo, const ReceiptSettings &
         db.exec(QStringLiteral("update jxc_jhd set j_yfje = ?, j_sfje = ? where j_sn = ? and j_status = 0"), {due, all, billNo});
 }
 
-void deletePending(Database &db, const QString &billNo, const ReceiptSettings &)
-{
-    Transaction tx(db);
-    const QString contract = db.text(QStringLiteral("select ht_sn from jxc_jhd where j_sn = ? and j_status = 0 order by id limit 1"), {billNo});
-    db.exec(QStringLiteral("delete from jxc_jhd where j_sn = ? and j_status = 0"), {billNo});
-    db.exec(QStringLiteral("delete from jxc_jhsp where j_sn = ?"), {billNo});
-    WriteLog(db, QStringLiteral("删除采购进货单：") + billNo);
-    if (!contract.isEmpty())
-        DeleteContract(db, contract);
-    tx.commit();
-}
-
-bool deletePendingLine(Database &db, const QString &billNo, qint64 lineId, const ReceiptSettings &s)
-{
-    Transaction tx(db);
-    db.exec(QStringLiteral("delete from jxc_jhsp where id = ?"), {lineId});
-    bool documentGone = false;
-    if (db.text(QStringLiteral("select id from jxc_jhsp where j_sn = ? limit 1"), {billNo}).isEmpty()) {
-        db.exec(QStringLiteral("delete from jxc_jhd where j_sn = ? and j_status = 0"), {billNo});
-        WriteLog(db, QStringLiteral("因删除单据的所有商品而删除采购进货单：") + billNo);
-        documentGone = true;
-    } else {
-        retotalPending(db, billNo, s);
-    }
-    tx.commit();
-    return documentGone;
-}
-
-QString pendingListSql(const PendingFilter &f, Params &params)
-{
-    QString sql = QStringLiteral(
-        "select d.*, g.ghs_name, c.ck_name, u.u_name, d.j_yfje - d.j_sfje - d.j_yhje as wfje from jxc_jhd d "
-        "join jxc_ghsxx g on g.ghs_sn = d.ghs_sn join jxc_ckxx c on c.ck_sn = d.ck_sn join jxc_user u on u.u_sn = d.u_sn "
-        "where d.j_status = 0");
-    params.clear();
-    if (f.bound) {
-        sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
-        params << likeContains(f.operatorSn + QLatin1Char(','));
-    }
-    QString supplier = f.supplier.trimmed();
-    if (supplier == QStringLiteral("全部供货商") || supplier == QStringLiteral("当前供货商"))
-        supplier.clear();
-    if (!supplier.isEmpty()) {
-        sql += QStringLiteral(" and (g.ghs_name like ? escape '\\' or g.ghs_jm like ? escape '\\' or g.ghs_sn like ? escape '\\')");
-        params << likeContains(supplier) << likeContains(supplier) << likeContains(supplier);
-    }
-    const QString key = f.key.trimmed();
-    if (!key.isEmpty()) {
-        sql += QStringLiteral(" and (d.j_sn like ? escape '\\' or c.ck_name like ? escape '\\' or c.ck_sn like ? escape '\\'"
-                              " or d.j_note like ? escape '\\')");
-        params << likeContains(key) << likeContains(key) << likeContains(key) << likeContains(key);
-    }
-    sql += f.descending ? QStringLiteral(" order by d.j_jhrq desc, d.j_sn desc, d.id desc")
-                        : QStringLiteral(" order by d.j_jhrq, d.j_sn, d.id");
-    return sql;
-}
-
-QString numberForDate(Database &db, const QString &date)
-{
-    return GetNextBillNoForDate(db, LineTable, NumberColumn, Prefix, date);
-}
-
-QString numberForDateOverHeaders(Database &db, const QString &date)
-{
-    return GetNextBillNoForDate(db, HeaderTable, NumberColumn, Prefix, date);
-}
-
 QString changePendingHeader(Database &db, HeaderChange c, const ReceiptSettings &s)
 {
     Transaction tx(db);
-    if (c.date != c.loadedDate && BillNoExists(db, LineTable, NumberColumn, c.billNo))
-        c.billNo = GetNextBillNoForDate(db, LineTable, NumberColumn, Prefix, c.date);
+    if (c.date != c.loadedDate && BillNoExists(db, K.lineTable, K.lineNumber, c.billNo))
+        c.billNo = documents::numberForDate(db, K, c.date);
     db.exec(QStringLiteral("update jxc_jhd set j_sn = ?, ghs_sn = ?, ck_sn = ?, u_sn = ?, j_jhrq = ?, j_fpno = ?, j_fpje = ?, "
                            "j_note = ?, j_sfje = ?, j_jsfs = ?, j_kmmc = ? where j_sn = ? and j_status = 0"),
             {c.billNo, c.supplierSn, c.warehouseSn, c.handlerSn, c.date, c.invoiceNo.trimmed(), c.invoiceAmount,

@@ -2,6 +2,7 @@
 // (cell edit, barcode, picker, line editor), and the data functions (lines, save, audit,
 // pending documents) that the window, the pickers and the tests call.
 #pragma once
+#include "common/DocumentData.h"
 #include "database/Database.h"
 
 #include <QString>
@@ -39,17 +40,8 @@ inline const QString DiscountGoods = QStringLiteral("00000000");
 // ---------------------------------------------------------------------------------------
 // Line arithmetic. Each road rounds in its own order, so each is its own function.
 
-struct LineValues {
-    double dj = 0;     // jh_dj, net unit price
-    double sl = 1;     // jh_sl
-    double je = 0;     // jh_je, net amount
-    double tax = 0;    // jh_tax, percent
-    double taxdj = 0;  // jh_taxdj, gross unit price
-    double taxje = 0;  // jh_taxje
-    double zje = 0;    // jh_zje, gross total: what counts towards the amount due
-    double rksl = 0;   // jh_rksl, received into physical stock
-    double dzl = 1;    // jh_dzl, 1 = no discount
-};
+// A receipt line: jh_dj, jh_sl, jh_je, jh_tax, jh_taxdj, jh_taxje, jh_zje, jh_rksl, jh_dzl.
+using LineValues = DocumentLine;
 
 // In-place edit of one cell of a receipt line ("dj", "taxdj", "tax", "dzl", "sl").
 // An empty text counts as the bad value of its field (0 for prices, 1 for quantity
@@ -125,22 +117,8 @@ double amountDue(Database &db, const QString &billNo, const ReceiptSettings &s);
 // Sum of all lines of the document, the discount line included.
 double linesTotal(Database &db, const QString &billNo, const ReceiptSettings &s);
 
-// The statement of the entry grid: the operator's lines of the number with their goods.
-QString entryLinesSql();
-// The statement of the lines of a pending document (every operator's).
-QString pendingLinesSql();
-
-LineValues readLine(const Row &row);
-void writeLine(Database &db, qint64 lineId, const LineValues &v);
-
 // One cell edit written at once to the line (by id).
 void editLineCell(Database &db, qint64 lineId, const QString &field, const QString &value, const ReceiptSettings &s);
-
-// When another operator holds lines under the proposed number, a new number of the
-// date is drawn over the lines table. Returns the number to use from now on.
-QString ensureOwnNumber(Database &db, const QString &billNo, const QString &date, const ReceiptSettings &s);
-// Moves the operator's unsaved lines to another number.
-void moveOwnLines(Database &db, const QString &from, const QString &to, const ReceiptSettings &s);
 
 // Appends a line to the document being keyed.
 qint64 insertLine(Database &db, const QString &billNo, const QString &goods, const LineValues &v,
@@ -160,6 +138,8 @@ struct BarcodeResult {
 BarcodeResult addByBarcode(Database &db, const QString &code, const QString &billNo, const QString &date,
                            const BarcodeOptions &o, const ReceiptSettings &s);
 
+// A picked row as it becomes a line: received at once unless goods receipts are on.
+LineValues pickedLine(LineValues row, const ReceiptSettings &s);
 // Copies the operator's picker rows (ascending id, whatever their discount) to lines of
 // the number and deletes the rows. One transaction.
 int copyScratchRows(Database &db, const QString &billNo, const ReceiptSettings &s);
@@ -167,20 +147,7 @@ int copyScratchRows(Database &db, const QString &billNo, const ReceiptSettings &
 qint64 addScratchRow(Database &db, const QString &goods, double quantity, const ReceiptSettings &s);
 // Rewrites a picker row after a cell edit.
 void editScratchCell(Database &db, qint64 rowId, const QString &field, const QString &value, const ReceiptSettings &s);
-// Whether the goods is already picked by the operator or already a line of the document.
-bool alreadyPicked(Database &db, const QString &goods, const QString &billNo, const ReceiptSettings &s);
-// The operator's scratch rows go (ClearTempSpxf).
-void clearScratch(Database &db, const ReceiptSettings &s);
-
-// Where the line editor writes its line.
-enum class EditorTarget {
-    NewScratch,  // "cgjh_add": a new picker row
-    Scratch,     // "cgjh_modi": the current picker row
-    NewLine,     // "cgjh_new": a new line of the document being keyed
-    Line,        // "cgjh": a line of the document being keyed (its operator kept)
-    PendingLine  // "cgjh_modish": a line of a pending document (the editing operator recorded)
-};
-EditorTarget editorTargetOf(const QString &editFlag);
+using EditorTarget = LineDestination;
 // Writes the editor's line; returns the id written (new or existing).
 qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QString &billNo, const QString &goods,
                       const LineValues &v, const QString &remark, const ReceiptSettings &s);
@@ -230,22 +197,6 @@ int auditAll(Database &db, const QStringList &billNos, const ReceiptSettings &s,
 
 // Re-totals a pending document after its lines changed (updateCheckShdjYfje).
 void retotalPending(Database &db, const QString &billNo, const ReceiptSettings &s);
-// Deletes a pending document with its lines (and the contract it names).
-void deletePending(Database &db, const QString &billNo, const ReceiptSettings &s);
-// Deletes one line of a pending document; the document goes too when it was the last.
-// Returns true when the document was deleted.
-bool deletePendingLine(Database &db, const QString &billNo, qint64 lineId, const ReceiptSettings &s);
-
-// Statement and values of the pending list.
-struct PendingFilter {
-    QString supplier;   // tGhsName
-    QString key;        // tchkKey
-    bool descending = false;
-    QString operatorSn; // for warehouse binding
-    bool bound = false; // cs_cgyh "1" and a role other than "100001"
-};
-QString pendingListSql(const PendingFilter &f, Params &params);
-
 // Changing the header of a pending receipt (TF_ModiDateJh).
 struct HeaderChange {
     QString loadedBillNo;
@@ -262,9 +213,4 @@ struct HeaderChange {
 };
 // Returns the number the document has afterwards.
 QString changePendingHeader(Database &db, HeaderChange c, const ReceiptSettings &s);
-// The number a pending receipt gets for a new date.
-QString numberForDate(Database &db, const QString &date);
-// The number the entry tab proposes for a date (drawn over the saved headers).
-QString numberForDateOverHeaders(Database &db, const QString &date);
-
 } // namespace purchasing

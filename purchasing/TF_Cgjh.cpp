@@ -1,21 +1,17 @@
-// The purchase receipt window.
+// The purchase receipt window: its description on the screen, its header fields, its
+// line rules and its saving and audit; the frame does the rest.
 #include "purchasing/TF_Cgjh.h"
 
-#include "common/Accounts.h"
-#include "common/BillNo.h"
-#include "common/OperationLog.h"
+#include "common/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
-#include "common/TextUtil.h"
 #include "database/DataModule.h"
-#include "database/Rounding.h"
 #include "frame/CallerTargets.h"
 #include "frame/ListWindow.h"
-#include "masterdata/TF_Spxxgl_Add.h"
-#include "masterdata/TF_Djbz.h"
-#include "masterdata/TF_User.h"
+#include "frame/MasterHandOff.h"
+#include "frame/Panels.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
@@ -24,27 +20,14 @@
 #include "purchasing/TF_Cgjh_Sele.h"
 #include "purchasing/TF_ModiDateJh.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
-#include <QEvent>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-TF_Cgjh *F_Cgjh = nullptr;
 
 using namespace purchasing;
 
@@ -80,138 +63,89 @@ QVector<QueryModel::Column> lineColumns(bool pending)
     return c;
 }
 
-QString comboCode(const QComboBox *combo)
+const DocumentScreen &receiptScreen()
 {
-    return combo->currentIndex() < 0 ? QString() : combo->currentData().toString();
+    static const DocumentScreen s{
+        .entryTab = QStringLiteral("采购进货"),
+        .pendingTab = QStringLiteral("待审核采购单"),
+        .pendingNote = {QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"),
+                        QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+                        QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")},
+        .entryColumns = lineColumns(false),
+        .pendingColumns = {{QStringLiteral("j_sn"), QStringLiteral("单据号")},
+                           {QStringLiteral("j_jhrq"), QStringLiteral("开单日期")},
+                           {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
+                           {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+                           {QStringLiteral("j_yfje"), QStringLiteral("应付金额"), 2},
+                           {QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 2},
+                           {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 2},
+                           {QStringLiteral("j_yhje"), QStringLiteral("优惠金额"), 2},
+                           {QStringLiteral("j_kmmc"), QStringLiteral("结算方式")},
+                           {QStringLiteral("a_name"), QStringLiteral("操作员")},
+                           {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                           {QStringLiteral("j_sn2"), QStringLiteral("原始单号")},
+                           {QStringLiteral("j_note"), QStringLiteral("备注")}},
+        .pendingLineColumns = lineColumns(true),
+        .entrySums = {QStringLiteral("jh_sl"), QStringLiteral("jh_zje"), QStringLiteral("jh_je"), QStringLiteral("jh_taxje")},
+        .pendingSums = {QStringLiteral("j_yfje"), QStringLiteral("j_sfje"), QStringLiteral("wfje"), QStringLiteral("j_yhje")},
+        .editable = {{QStringLiteral("jh_dj"), QStringLiteral("dj")},
+                     {QStringLiteral("jh_sl"), QStringLiteral("sl")},
+                     {QStringLiteral("jh_tax"), QStringLiteral("tax")},
+                     {QStringLiteral("jh_taxdj"), QStringLiteral("taxdj")},
+                     {QStringLiteral("jh_dzl"), QStringLiteral("dzl")}},
+    };
+    return s;
 }
 
 double num(const QLineEdit *e) { return e->text().trimmed().toDouble(); }
 
 } // namespace
 
-const DocumentKind &PurchaseReceiptKind()
-{
-    static const DocumentKind kind = [] {
-        DocumentKind k;
-        k.code = QStringLiteral("cgjh");
-        k.caption = QStringLiteral("采购进货");
-        k.entryTab = QStringLiteral("采购进货");
-        k.pendingTab = QStringLiteral("待审核采购单");
-        k.headerTable = QStringLiteral("jxc_jhd");
-        k.lineTable = QStringLiteral("jxc_jhsp");
-        k.headerNumber = QStringLiteral("j_sn");
-        k.lineNumber = QStringLiteral("j_sn");
-        k.prefix = QStringLiteral("CJ");
-        k.dateColumn = QStringLiteral("j_jhrq");
-        k.statusColumn = QStringLiteral("j_status");
-        k.supplierColumn = QStringLiteral("ghs_name");
-        k.rightGroup = QStringLiteral("cggl");
-        k.entryRight = 1;
-        k.auditRight = 6;
-        k.deletePendingRight = 14;
-        k.addPendingLineRight = 13;
-        k.pendingNote = {QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"),
-                         QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-                         QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
-        k.pendingTemplate = QStringLiteral("cgjhdsh.fr3");
-        k.pendingDataset = QStringLiteral("cgjhdsh");
-        k.entryLinesQuery = QStringLiteral("Q_Jhsp");
-        k.entryColumns = lineColumns(false);
-        k.pendingLineColumns = lineColumns(true);
-        k.pendingColumns = {{QStringLiteral("j_sn"), QStringLiteral("单据号")},
-                            {QStringLiteral("j_jhrq"), QStringLiteral("开单日期")},
-                            {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
-                            {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-                            {QStringLiteral("j_yfje"), QStringLiteral("应付金额"), 2},
-                            {QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 2},
-                            {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 2},
-                            {QStringLiteral("j_yhje"), QStringLiteral("优惠金额"), 2},
-                            {QStringLiteral("j_kmmc"), QStringLiteral("结算方式")},
-                            {QStringLiteral("a_name"), QStringLiteral("操作员")},
-                            {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                            {QStringLiteral("j_sn2"), QStringLiteral("原始单号")},
-                            {QStringLiteral("j_note"), QStringLiteral("备注")}};
-        k.entrySums = {QStringLiteral("jh_sl"), QStringLiteral("jh_zje"), QStringLiteral("jh_je"), QStringLiteral("jh_taxje")};
-        k.pendingSums = {QStringLiteral("j_yfje"), QStringLiteral("j_sfje"), QStringLiteral("wfje"), QStringLiteral("j_yhje")};
-        k.pendingLineSums = k.entrySums;
-        k.editable = {{QStringLiteral("jh_dj"), QStringLiteral("dj")},
-                      {QStringLiteral("jh_sl"), QStringLiteral("sl")},
-                      {QStringLiteral("jh_tax"), QStringLiteral("tax")},
-                      {QStringLiteral("jh_taxdj"), QStringLiteral("taxdj")},
-                      {QStringLiteral("jh_dzl"), QStringLiteral("dzl")}};
-        return k;
-    }();
-    return kind;
-}
-
-TF_Cgjh::TF_Cgjh(QWidget *parent) : DocumentWindow(PurchaseReceiptKind(), parent)
+TF_Cgjh::TF_Cgjh(QWidget *parent) : DocumentWindow(PurchaseReceiptKind(), receiptScreen(), parent)
 {
     setObjectName(QStringLiteral("F_Cgjh"));
-    F_Cgjh = this;
     auto *g = headerLayout;
     auto label = [](const QString &t) { return new QLabel(t); };
 
-    tghs = new QLineEdit;
-    tghs->setMaxLength(32);
-    tghs->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    ListKit::refuseTypedCharacters(tghs);
-    auto *btnGhs = makeButton(QStringLiteral("…"), [this] {
-        ghsGrid->clearFilter();
-        RzPanelGhs->show();
-        RzPanelGhs->raise();
-    });
     comCk = new QComboBox;
     dateCg = new QDateEdit;
     dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dateCg->setCalendarPopup(true);
+    labYfje = label(QStringLiteral("应付金额："));
     tyfje = new QLineEdit;
     tyfje->setReadOnly(true);
+    labSfje = label(QStringLiteral("实付金额："));
     tsfje = new QLineEdit;
     tsfje->setMaxLength(10);
     comJsfs = new QComboBox;
     comUser = new QComboBox;
-    btnUser = makeButton(QStringLiteral("…"), [this] {
-        CallerFlag = QStringLiteral("jh");
-        TF_User2 dlg(this);
-        dlg.exec();
-        CallerFlag.clear();
-    });
+    btnUser = makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Handler, this, QStringLiteral("jh")); });
     labSn2 = label(QStringLiteral("原始单号："));
     tsn2 = new QLineEdit;
     tsn2->setMaxLength(16);
     ListKit::refuseTypedCharacters(tsn2);
     tnote = new QLineEdit;
     tnote->setMaxLength(200);
-    btnNote = makeButton(QStringLiteral("…"), [this] {
-        CallerFlag = QStringLiteral("jh");
-        TF_Djbz dlg(this);
-        dlg.exec();
-        CallerFlag.clear();
-    });
+    btnNote = makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Remark, this, QStringLiteral("jh")); });
     labFp = label(QStringLiteral("发票号："));
     tfpno = new QLineEdit;
     tfpno->setMaxLength(32);
     ListKit::refuseTypedCharacters(tfpno);
     tfpje = new QLineEdit;
-    RzPanel_Yhzh = new QWidget;
-    auto *yh = new QHBoxLayout(RzPanel_Yhzh);
-    yh->setContentsMargins(0, 0, 0, 0);
-    yh->addWidget(label(QStringLiteral("同时选择付款账户：")));
-    comYhzh = new QComboBox;
-    yh->addWidget(comYhzh);
-    yh->addWidget(makeButton(QStringLiteral("X"), [this] { RzPanel_Yhzh->hide(); }));
     chkZj = new QCheckBox(QStringLiteral("本单商品直接入库"));
+    for (QPushButton *b : {btnUser, btnNote})
+        b->setFixedWidth(28);
 
     g->addWidget(label(QStringLiteral("供货商：")), 0, 0);
     g->addWidget(tghs, 0, 1);
-    g->addWidget(btnGhs, 0, 2);
+    g->addWidget(btnPartner, 0, 2);
     g->addWidget(label(QStringLiteral("收货仓库：")), 0, 3);
     g->addWidget(comCk, 0, 4);
     g->addWidget(label(QStringLiteral("收货日期：")), 0, 5);
     g->addWidget(dateCg, 0, 6);
-    g->addWidget(label(QStringLiteral("应付金额：")), 1, 0);
+    g->addWidget(labYfje, 1, 0);
     g->addWidget(tyfje, 1, 1);
-    g->addWidget(label(QStringLiteral("实付金额：")), 1, 3);
+    g->addWidget(labSfje, 1, 3);
     g->addWidget(tsfje, 1, 4);
     g->addWidget(comJsfs, 1, 5);
     g->addWidget(label(QStringLiteral("经办人：")), 1, 6);
@@ -228,208 +162,61 @@ TF_Cgjh::TF_Cgjh(QWidget *parent) : DocumentWindow(PurchaseReceiptKind(), parent
     g->addWidget(RzPanel_Yhzh, 3, 3, 1, 3);
     g->addWidget(chkZj, 3, 6, 1, 2);
 
-    btnAdd = makeButton(QStringLiteral("老商品添加(F2)"), [this] { show_Add_Form(); });
-    btnNew = makeButton(QStringLiteral("新商品添加(F9)"), [this] { btnNewClick(); });
-    btnModi = makeButton(QStringLiteral("修改"), [this] { btnModiClick(); });
-    btnDel = makeButton(QStringLiteral("删除"), [this] { btnDelClick(); });
-    btnPrin = new QToolButton;
-    btnPrin->setText(QStringLiteral("打印"));
-    btnPrin->setPopupMode(QToolButton::InstantPopup);
-    auto *printMenu = new QMenu(btnPrin);
-    printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { printEntry(false); });
-    printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { printEntry(true); });
-    btnPrin->setMenu(printMenu);
-    for (QWidget *b : std::initializer_list<QWidget *>{btnAdd, btnNew, btnModi, btnDel, btnPrin, btnOK})
-        entryButtons->addWidget(b);
-    entryButtons->addWidget(makeButton(QStringLiteral("退出"), [this] { close(); }));
-    entryButtons->addStretch();
-
-    // Barcode panel, floating over the entry tab.
-    RzPanel_Tm = new QFrame(m_entryTab);
-    RzPanel_Tm->setFrameShape(QFrame::Box);
-    RzPanel_Tm->setAutoFillBackground(true);
-    auto *tm = new QHBoxLayout(RzPanel_Tm);
-    tm->addWidget(label(QStringLiteral("条码：")));
-    tSptm = new QLineEdit;
-    tSptm->setObjectName(QStringLiteral("tSptm"));
-    tm->addWidget(tSptm);
-    auto *tmMenuButton = new QToolButton;
-    tmMenuButton->setText(QStringLiteral("▼"));
-    tmMenuButton->setPopupMode(QToolButton::InstantPopup);
-    auto *tmMenu = new QMenu(tmMenuButton);
-    actNoRepeat = tmMenu->addAction(QStringLiteral("同一条码不能重复添加商品(&Y)"));
-    actNoRepeat->setCheckable(true);
-    actEditAfter = tmMenu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
-    actEditAfter->setCheckable(true);
-    tmMenu->addAction(QStringLiteral("隐藏条码输入面板(&X)"), this, [this] { RzPanel_Tm->hide(); });
-    tmMenuButton->setMenu(tmMenu);
-    tm->addWidget(tmMenuButton);
-    RzPanel_Tm->resize(300, 40);
-    connect(tSptm, &QLineEdit::returnPressed, this, &TF_Cgjh::tSptmEnter);
-
-    // Supplier panel over Q_Ghsxx.
-    RzPanelGhs = new QFrame(m_entryTab);
-    RzPanelGhs->setFrameShape(QFrame::Box);
-    RzPanelGhs->setAutoFillBackground(true);
-    auto *gp = new QVBoxLayout(RzPanelGhs);
-    auto *gpTop = new QHBoxLayout;
-    tkey = new QLineEdit;
-    ListKit::refuseTypedCharacters(tkey);
-    comSx = new QComboBox;
-    comSx->addItems({QStringLiteral("编号顺序"), QStringLiteral("编号倒序")});
-    gpTop->addWidget(tkey);
-    gpTop->addWidget(comSx);
-    gp->addLayout(gpTop);
-    ghsGrid = new ListGrid(F_DataModule->query(QStringLiteral("Q_Ghsxx")));
-    ghsGrid->setColumns({{QStringLiteral("ghs_sn"), QStringLiteral("编号")},
-                         {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
-                         {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
-                         {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
-                         {QStringLiteral("ghs_address"), QStringLiteral("联系地址")},
-                         {QStringLiteral("gt_name"), QStringLiteral("供货商类型")}});
-    ghsGrid->setFooter(QStringLiteral("ghs_sn"), [](const ListGrid &grid) {
-        return QStringLiteral("记录数：") + QString::number(grid.visibleRowCount());
-    });
-    gp->addWidget(ghsGrid);
-    auto *gpButtons = new QHBoxLayout;
-    gpButtons->addWidget(makeButton(QStringLiteral("确定(F5)"), [this] { takeSupplier(); }));
-    gpButtons->addWidget(makeButton(QStringLiteral("退出(Esc)"), [this] { RzPanelGhs->hide(); }));
-    gp->addLayout(gpButtons);
-    RzPanelGhs->setGeometry(80, 70, 620, 300);
-    RzPanelGhs->hide();
-    connect(ghsGrid, &ListGrid::rowDoubleClicked, this, &TF_Cgjh::takeSupplier);
-    connect(tghs, &QLineEdit::textEdited, this, [this](const QString &t) {
-        RzPanelGhs->show();
-        RzPanelGhs->raise();
-        ghsFilter(t.trimmed());
-    });
-    connect(tkey, &QLineEdit::textEdited, this, [this](const QString &t) { ghsFilter(t.trimmed()); });
-    connect(comSx, &QComboBox::currentIndexChanged, this, [this](int i) {
-        F_DataModule->query(QStringLiteral("Q_Ghsxx"))
-            ->setSQL(i == 0 ? QStringLiteral("select * from jxc_ghsxx where ghs_forbid = 0 order by id")
-                            : QStringLiteral("select * from jxc_ghsxx where ghs_forbid = 0 order by id desc"));
-        F_DataModule->query(QStringLiteral("Q_Ghsxx"))->open();
-    });
-
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] {
-        if (!m_settingDate)
-            dateCgChange();
-    });
-    connect(tsfje, &QLineEdit::textEdited, this, [this] {
-        if (IsTrue(CashBankOn))
-            RzPanel_Yhzh->show();
-    });
-    for (QWidget *w : std::initializer_list<QWidget *>{tghs, comCk, dateCg, comJsfs, comUser, tnote})
-        w->installEventFilter(this);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] { applyDate(dateCg); });
+    watchPaidAmount(tsfje, {tghs, comCk, dateCg, comJsfs, comUser, tnote});
 
     CallerTargets::registerTarget(QStringLiteral("jh"), QStringLiteral("comUser"), comUser);
     CallerTargets::registerTarget(QStringLiteral("jh"), QStringLiteral("tnote"), tnote);
-
-    bindKey(Qt::Key_F2, [this] {
-        if (RzPanelGhs->isVisible())
-            tkey->setFocus();
-        else if (isEntryTab())
-            show_Add_Form();
-        else
-            btnSearch2Click();
-    });
-    bindKey(Qt::Key_F5, [this] {
-        if (RzPanelGhs->isVisible())
-            takeSupplier();
-        else
-            btnOKClick();
-    });
-    bindKey(Qt::Key_F9, [this] {
-        if (btnNew->isVisible())
-            btnNewClick();
-    });
-    bindKey(Qt::Key_Escape, [this] {
-        if (RzPanelGhs->isVisible())
-            RzPanelGhs->hide();
-        else
-            close();
-    });
-    // The context items of the pending list: audit one.
-    cxGrid2View->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid2View->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        if (!cxGrid2View->rowCount())
-            return;
-        QMenu menu;
-        menu.addAction(QStringLiteral("查看单据(&X)"), this, [this] { viewPendingDocument(); });
-        menu.addAction(QStringLiteral("删除单据(&Y)"), this, [this] { deletePendingDocument(); })->setEnabled(btnDelDoc->isEnabled());
-        menu.addAction(QStringLiteral("单据审核(&W)"), this, [this] { auditCurrent(); })->setEnabled(btnCheckAll->isEnabled());
-        menu.addAction(QStringLiteral("更改日期(&Z)"), this, [this] { changePendingHeader(); })->setEnabled(btnChangeHeader->isEnabled());
-        menu.addAction(QStringLiteral("导出Excel表(&E)"), this, [this] { exportPendingList(); });
-        menu.exec(cxGrid2View->view()->viewport()->mapToGlobal(p));
-    });
 }
 
 TF_Cgjh::~TF_Cgjh()
 {
     CallerTargets::unregisterTarget(QStringLiteral("jh"), QStringLiteral("comUser"));
     CallerTargets::unregisterTarget(QStringLiteral("jh"), QStringLiteral("tnote"));
-    if (F_Cgjh == this)
-        F_Cgjh = nullptr;
 }
 
-QString TF_Cgjh::billNo() const { return jsn->text(); }
 QString TF_Cgjh::billDate() const { return dateCg->date().toString(QStringLiteral("yyyy-MM-dd")); }
 
-bool TF_Cgjh::eventFilter(QObject *watched, QEvent *event)
+QString TF_Cgjh::warehouseSn() const { return ComboCode(comCk); }
+
+TF_Cgjh_Add *TF_Cgjh::picker()
 {
-    // Entering any other header field hides the account panel.
-    if (event->type() == QEvent::FocusIn && watched != tsfje && IsTrue(CashBankOn))
-        RzPanel_Yhzh->hide();
-    return DocumentWindow::eventFilter(watched, event);
+    if (!m_picker)
+        m_picker = new TF_Cgjh_Add(this);
+    return m_picker;
 }
 
-void TF_Cgjh::resizeEvent(QResizeEvent *event)
+TF_Cgjh_Sele *TF_Cgjh::editor()
 {
-    DocumentWindow::resizeEvent(event);
-    const int top = height() <= 650 ? 388 : m_entryTab->height() - 150;
-    RzPanel_Tm->move(16, std::max(0, top));
+    if (!m_editor)
+        m_editor = new TF_Cgjh_Sele(this);
+    return m_editor;
 }
 
-// ---------------------------------------------------------------------------------------
+GoodsPicker *TF_Cgjh::goodsPicker() { return picker(); }
+
+LineEditor *TF_Cgjh::lineEditor() { return editor(); }
+
+HeaderChanger *TF_Cgjh::headerChanger()
+{
+    if (!m_changer)
+        m_changer = new TF_ModiDateJh(this);
+    return m_changer;
+}
 
 void TF_Cgjh::fillCombos()
 {
-    auto &d = db();
-    // Handlers: staff with the purchasing flag; the previous choice stays selected.
+    // Handlers: staff with the purchasing flag (own scope with cs_shtc); the previous choice stays.
     const QString previous = comUser->currentText();
-    comUser->clear();
-    for (const auto &r : d.query(QStringLiteral("select u_sn, u_name from jxc_user where u_jy = 0 and u_cg <> 0 order by id")))
-        comUser->addItem(r.text(QStringLiteral("u_name")), r.text(QStringLiteral("u_sn")));
+    FillUserCombo(comUser, m_kind.handlerFlag, QString());
     if (!previous.isEmpty())
         comUser->setCurrentIndex(comUser->findText(previous));
     else if (comUser->count())
         comUser->setCurrentIndex(0);
-
-    comJsfs->clear();
-    comJsfs->addItem(QStringLiteral("按实付款结算"), QStringLiteral("1"));
-    comJsfs->addItem(QStringLiteral("余款记入应付帐"), QStringLiteral("2"));
+    FillSettleModeCombo(comJsfs, QStringLiteral("cg"));
     comJsfs->setCurrentIndex(std::clamp(SettleModeDefault.toInt(), 0, 1));
-
-    comCk->clear();
-    const bool bound = WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn;
-    Rows warehouses = d.query(QStringLiteral("select ck_sn, ck_name, ck_default, ck_asn from jxc_ckxx order by id"));
-    int selected = -1;
-    for (const auto &r : warehouses) {
-        if (bound && !r.text(QStringLiteral("ck_asn")).contains(CurAdminSn + QLatin1Char(',')))
-            continue;
-        comCk->addItem(r.text(QStringLiteral("ck_name")), r.text(QStringLiteral("ck_sn")));
-        if (selected < 0 && r.yes(QStringLiteral("ck_default")))
-            selected = comCk->count() - 1;
-    }
-    comCk->setCurrentIndex(selected >= 0 ? selected : (comCk->count() ? 0 : -1));
+    FillDocumentWarehouses(comCk);
     comCk->setEnabled(true);
-
-    comYhzh->clear();
-    if (d.tableExists(QStringLiteral("jxc_yhzh")))
-        for (const auto &r : d.query(QStringLiteral("select yh_sn, yh_name from jxc_yhzh order by id")))
-            comYhzh->addItem(r.text(QStringLiteral("yh_name")), r.text(QStringLiteral("yh_sn")));
-    if (comYhzh->count())
-        comYhzh->setCurrentIndex(0);
 }
 
 void TF_Cgjh::FormActivate()
@@ -442,75 +229,36 @@ void TF_Cgjh::FormActivate()
         return;
     }
     applyFontSize();
-    auto &d = db();
     tsn2->clear();
-    FormFlag = QStringLiteral("cgjh");
-    ModeFlag.clear();
-    KeyFlag.clear();
     tsfje->setText(QStringLiteral("0"));
-    m_tabs->setCurrentIndex(0);
-    RzPanelGhs->hide();
-    btnModi->hide();
-    btnDel->hide();
-    btnPrin->hide();
-
-    // The default supplier: the first enabled one marked default, else the first enabled one.
-    auto supplier = d.one(QStringLiteral("select ghs_sn, ghs_name from jxc_ghsxx where ghs_default <> 0 and ghs_forbid = 0 order by id limit 1"));
-    if (!supplier)
-        supplier = d.one(QStringLiteral("select ghs_sn, ghs_name from jxc_ghsxx where ghs_forbid = 0 order by id limit 1"));
-    tghs->setText(supplier ? supplier->text(QStringLiteral("ghs_name")) : QString());
-    SelSupplierSn = supplier ? supplier->text(QStringLiteral("ghs_sn")) : QString();
-
+    // The default supplier (own scope with cs_shtc).
+    tghs->setText(GetDefaultSupplierName(db()));
+    partnerSn = GetDefaultSupplierSn(db());
     tyfje->setText(QStringLiteral("0"));
     tnote->clear();
     tfpno->clear();
     tfpje->setText(QStringLiteral("0"));
-
-    m_settingDate = true;
-    if (BillDateDefault != QLatin1String("1") || OpenFlag == QLatin1String("0"))
-        dateCg->setDate(QDate::currentDate());
-    m_settingDate = false;
-    OpenFlag.clear();
-    jsn->setText(GetNextBillNoForDate(d, QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), billDate()));
-    OptFlag.clear();
-    EditFlag.clear();
-    AppliedBillDate = billDate();
-
-    openGridViewData(billNo());
-    if (cxGridView->rowCount() > 0) {
-        setLineButtons();
-        updateBottomJe();
+    {
+        const QSignalBlocker block(dateCg);
+        if (BillDateDefault != QLatin1String("1") || OpenFlag == QLatin1String("0"))
+            dateCg->setDate(QDate::currentDate());
     }
+    OpenFlag.clear();
     fillCombos();
-    F_DataModule->query(QStringLiteral("Q_Ghsxx"))
-        ->setSQL(comSx->currentIndex() == 0 ? QStringLiteral("select * from jxc_ghsxx where ghs_forbid = 0 order by id")
-                                            : QStringLiteral("select * from jxc_ghsxx where ghs_forbid = 0 order by id desc"));
-    F_DataModule->query(QStringLiteral("Q_Ghsxx"))->open();
+    activateFrame(billDate());
 
     PrintingFlag = QStringLiteral("0");
     chkZj->setChecked(false);
     chkZj->setVisible(IsTrue(GoodsReceiptOn));
-    btnPrin->setEnabled(!IsTrue(NoPrintBeforeSave));
     labSn2->setVisible(IsTrue(UseOriginalBillNo));
     tsn2->setVisible(IsTrue(UseOriginalBillNo));
     for (QWidget *w : std::initializer_list<QWidget *>{labFp, tfpno, tfpje})
         w->setVisible(IsTrue(InvoicesOn));
-    RzPanel_Yhzh->hide(); // shown when the amount paid is entered, with the cash and bank function
+    setColumnRights();
+}
 
-    // Rights.
-    const bool entry = HasRight(QStringLiteral("cggl"), 1);
-    for (QWidget *w : std::initializer_list<QWidget *>{btnAdd, btnNew, btnModi, btnDel, btnPrin})
-        w->setEnabled(entry && (w != btnPrin || !IsTrue(NoPrintBeforeSave)));
-    btnNew->setVisible(entry && HasRight(QStringLiteral("cggl"), 15));
-    btnOK->setEnabled(true);
-    btnCheckAll->setEnabled(HasRight(QStringLiteral("cggl"), 6));
-    btnDelDoc->setEnabled(HasRight(QStringLiteral("cggl"), 14));
-    btnChangeHeader->setEnabled(RightChangeBillDate);
-    btnAddLine->setEnabled(HasRight(QStringLiteral("cggl"), 13));
-    RzPanel_Tm->setVisible(entry);
-    if (entry)
-        tSptm->setFocus();
-
+void TF_Cgjh::setColumnRights()
+{
     // Prices and amounts only with the cost right; tax and discount columns by their functions.
     const bool cost = RightSeeCost;
     const bool tax = CanSeePrice(TaxOn, QStringLiteral("cj"));
@@ -540,24 +288,8 @@ void TF_Cgjh::FormActivate()
             c.visible = IsTrue(UseOriginalBillNo);
     }
     cxGrid2View->setColumns(listColumns);
-    tyfje->setVisible(cost);
-    tsfje->setVisible(cost);
-}
-
-void TF_Cgjh::setLineButtons()
-{
-    const bool lines = cxGridView->rowCount() > 0;
-    btnModi->setVisible(lines);
-    btnDel->setVisible(lines);
-    btnPrin->setVisible(lines && !IsTrue(NoPrintBeforeSave));
-}
-
-void TF_Cgjh::openGridViewData(const QString &number)
-{
-    auto *q = F_DataModule->query(QStringLiteral("Q_Jhsp"));
-    q->setSQL(entryLinesSql(), {number, CurAdminName});
-    q->open();
-    cxGridView->refreshFooter();
+    for (QWidget *w : std::initializer_list<QWidget *>{labYfje, tyfje, labSfje, tsfje})
+        w->setVisible(cost);
 }
 
 void TF_Cgjh::updateBottomJe()
@@ -569,163 +301,34 @@ void TF_Cgjh::updateBottomJe()
         tsfje->setText(tyfje->text());
 }
 
-void TF_Cgjh::setChange(qint64 lineId, const QString &value, const QString &field, const QString &page)
+void TF_Cgjh::retotal(const QString &number) { retotalPending(db(), number, currentReceiptSettings()); }
+
+void TF_Cgjh::editLine(bool, qint64 lineId, const QString &key, const QString &text)
 {
-    const bool pending = page == QLatin1String("cgjhsh");
-    DocumentGrid *grid = pending ? cxGrid3View : cxGridView;
-    editLineCell(db(), lineId, field, value, currentReceiptSettings());
-    grid->reload();
-    if (pending)
-        updateCheckShdjYfje();
-    else
-        updateBottomJe();
+    editLineCell(db(), lineId, key, text, currentReceiptSettings());
 }
 
-void TF_Cgjh::cellEdited(const QString &page, qint64 lineId, const QString &key, const QString &text)
+QString TF_Cgjh::addByBarcode(const QString &code, bool refuseRepeats)
 {
-    setChange(lineId, text, key, page == QLatin1String("pending") ? QStringLiteral("cgjhsh") : QStringLiteral("cgjh"));
-}
-
-void TF_Cgjh::dateCgChange()
-{
-    const QString d = billDate();
-    if (dateCg->date() > QDate::currentDate()) {
-        const QString text = QStringLiteral("您选择的日期：") + d + QStringLiteral("，") + QStringLiteral("\r\n\r\n")
-                             + QStringLiteral("大于计算机的当前日期：")
-                             + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("，")
-                             + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？");
-        if (!Messages::ask(text)) {
-            m_settingDate = true;
-            dateCg->setDate(QDate::fromString(AppliedBillDate, QStringLiteral("yyyy-MM-dd")));
-            m_settingDate = false;
-            return;
-        }
-    }
-    if (d == AppliedBillDate)
-        return;
-    AppliedBillDate = d;
-    auto &dbase = db();
-    QString renewed = GetNextBillNoForDate(dbase, QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), d);
-    if (BillNoExists(dbase, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), renewed))
-        renewed = GetNextBillNoForDate(dbase, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("CJ"), d);
-    moveOwnLines(dbase, billNo(), renewed, currentReceiptSettings());
-    jsn->setText(renewed);
-    openGridViewData(renewed);
-}
-
-void TF_Cgjh::tSptmEnter()
-{
-    if (!HasRight(QStringLiteral("cggl"), 1))
-        return;
     BarcodeOptions o;
-    o.refuseRepeats = actNoRepeat->isChecked();
-    const auto r = addByBarcode(db(), tSptm->text(), billNo(), billDate(), o, currentReceiptSettings());
+    o.refuseRepeats = refuseRepeats;
+    const auto r = purchasing::addByBarcode(db(), code, billNo(), billDate(), o, currentReceiptSettings());
     if (!r.message.isEmpty())
         Messages::info(r.message);
     if (r.clearEdit)
         tSptm->clear();
-    if (!r.added)
-        return;
-    jsn->setText(r.billNo);
-    openGridViewData(r.billNo);
-    cxGridView->selectRow(cxGridView->rowCount() - 1);
-    setLineButtons();
-    updateBottomJe();
-    if (actEditAfter->isChecked())
-        btnModiClick();
-}
-
-void TF_Cgjh::show_Add_Form()
-{
-    if (!HasRight(QStringLiteral("cggl"), 1))
-        return;
-    if (!F_Cgjh_Add)
-        F_Cgjh_Add = new TF_Cgjh_Add(this);
-    F_Cgjh_Add->exec();
-    updateBottomJe();
-}
-
-void TF_Cgjh::openLineEditor(const QString &mode)
-{
-    if (!F_Cgjh_Sele)
-        F_Cgjh_Sele = new TF_Cgjh_Sele(this);
-    EditFlag = mode;
-    F_Cgjh_Sele->exec();
-    EditFlag.clear();
-    SeleSn.clear();
-}
-
-void TF_Cgjh::btnModiClick()
-{
-    auto *q = cxGridView->query();
-    if (!HasRight(QStringLiteral("cggl"), 1) || q->isEmpty())
-        return;
-    SeleSn = q->field(QStringLiteral("g_sn"));
-    openLineEditor(QStringLiteral("cgjh"));
-    cxGridView->refreshFooter();
-    updateBottomJe();
-}
-
-void TF_Cgjh::btnNewClick()
-{
-    if (!HasRight(QStringLiteral("cggl"), 1) || !HasRight(QStringLiteral("cggl"), 15))
-        return;
-    SeleSn.clear();
-    // The goods add dialog is kept once made; it answers with the new code in SeleSn.
-    if (!F_Spxxgl_Add)
-        F_Spxxgl_Add = new TF_Spxxgl_Add(window());
-    F_Spxxgl_Add->exec();
-    if (!SeleSn.isEmpty()) {
-        openLineEditor(QStringLiteral("cgjh_new"));
-        setLineButtons();
-    }
-    EditFlag.clear();
-    SeleSn.clear();
-    updateBottomJe();
-}
-
-void TF_Cgjh::btnDelClick()
-{
-    auto *q = cxGridView->query();
-    if (q->isEmpty())
-        return;
-    if (!Messages::ask(QStringLiteral("您确定要删除当前选中的商品吗！")))
-        return;
-    db().exec(QStringLiteral("delete from jxc_jhsp where id = ?"), {q->current().integer(QStringLiteral("id"))});
-    openGridViewData(billNo());
-    setLineButtons();
-    updateBottomJe();
-}
-
-void TF_Cgjh::ghsFilter(const QString &text)
-{
-    QString key = text;
-    if (key == QStringLiteral("全部供货商") || key == QStringLiteral("当前供货商"))
-        key.clear();
-    const QStringList fields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
-                                QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")};
-    ghsGrid->setFilter([fields, key](const Row &r) { return ListKit::anyFieldContains(r, fields, key); });
-}
-
-void TF_Cgjh::takeSupplier()
-{
-    auto *q = ghsGrid->query();
-    if (!q->isOpen() || q->isEmpty() || ghsGrid->visibleRowCount() == 0)
-        return;
-    tghs->setText(q->field(QStringLiteral("ghs_name")));
-    SelSupplierSn = q->field(QStringLiteral("ghs_sn"));
-    RzPanelGhs->hide();
+    return r.added ? r.billNo : QString();
 }
 
 ReceiptHeader TF_Cgjh::currentHeader() const
 {
     ReceiptHeader h;
     h.billNo = billNo();
-    h.supplierSn = SelSupplierSn;
+    h.supplierSn = partnerSn;
     h.supplierText = tghs->text();
-    h.warehouseSn = comboCode(comCk);
+    h.warehouseSn = warehouseSn();
     h.date = billDate();
-    h.handlerSn = comboCode(comUser);
+    h.handlerSn = ComboCode(comUser);
     h.paid = num(tsfje);
     h.settlement = std::max(0, comJsfs->currentIndex());
     h.note = tnote->text();
@@ -736,6 +339,12 @@ ReceiptHeader TF_Cgjh::currentHeader() const
     h.receiveShown = !chkZj->isHidden();
     h.receiveChecked = chkZj->isChecked();
     return h;
+}
+
+bool TF_Cgjh::saveDocument()
+{
+    btnOKClick();
+    return m_saved;
 }
 
 void TF_Cgjh::btnOKClick()
@@ -763,78 +372,9 @@ void TF_Cgjh::btnOKClick()
         report::Report rep;
         setPrinPara(saved.billNo, QStringLiteral("2"), rep);
         rep.printDirect();
-        F_DataModule->query(QStringLiteral("Q_GoodsPrin"))->close();
         PrintingFlag = QStringLiteral("0");
     }
     FormActivate();
-}
-
-void TF_Cgjh::discardLines()
-{
-    db().exec(QStringLiteral("delete from jxc_jhsp where j_sn = ? and a_name = ?"), {billNo(), CurAdminName});
-    openGridViewData(billNo());
-}
-
-// ---------------------------------------------------------------------------------------
-// Pending tab
-
-void TF_Cgjh::btnSearch2Click()
-{
-    PendingFilter f;
-    f.supplier = tGhsName->text();
-    f.key = tchkKey->text();
-    f.descending = comSort->currentIndex() == 1;
-    f.operatorSn = CurAdminSn;
-    f.bound = WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn;
-    Params params;
-    const QString sql = pendingListSql(f, params);
-    auto *q = F_DataModule->query(QStringLiteral("Q_Shdj"));
-    q->setSQL(sql, params);
-    q->open();
-    cxGrid2View->refreshFooter();
-    if (q->recordCount())
-        cxGrid2View->selectRow(0);
-    setShspList();
-    if (!isEntryTab())
-        cxGrid2View->view()->setFocus();
-}
-
-void TF_Cgjh::setShspList()
-{
-    auto *list = F_DataModule->query(QStringLiteral("Q_Shdj"));
-    auto *lines = F_DataModule->query(QStringLiteral("Q_Shsp"));
-    if (list->isOpen() && !list->isEmpty()) {
-        btnAddLine->setEnabled(HasRight(QStringLiteral("cggl"), 13));
-        btnModiLine->setEnabled(true);
-        btnDelLine->setEnabled(btnDelDoc->isEnabled());
-        labPendingPartner->setText(list->field(QStringLiteral("ghs_name")));
-        lines->setSQL(pendingLinesSql(), {list->field(QStringLiteral("j_sn"))});
-        lines->open();
-    } else {
-        lines->close();
-        labPendingPartner->clear();
-        btnAddLine->setEnabled(false);
-        btnModiLine->setEnabled(false);
-        btnDelLine->setEnabled(false);
-    }
-    cxGrid3View->refreshFooter();
-}
-
-void TF_Cgjh::updateCheckShdjYfje()
-{
-    const QString n = currentPendingNumber();
-    if (n.isEmpty())
-        return;
-    retotalPending(db(), n, currentReceiptSettings());
-    auto *lines = cxGrid3View->query();
-    const QVariant line = lines->isEmpty() ? QVariant() : lines->value(QStringLiteral("id"));
-    auto *list = F_DataModule->query(QStringLiteral("Q_Shdj"));
-    list->open();
-    cxGrid2View->locate(QStringLiteral("j_sn"), n);
-    cxGrid2View->refreshFooter();
-    // Reopening the list reloads the lines: the operator stays on the line they were on.
-    if (line.isValid())
-        cxGrid3View->locate(QStringLiteral("id"), line);
 }
 
 QString TF_Cgjh::checkDj(const QString &number)
@@ -843,96 +383,30 @@ QString TF_Cgjh::checkDj(const QString &number)
     return r.ok ? QString() : r.message;
 }
 
-void TF_Cgjh::deletePendingDocument()
+void TF_Cgjh::fillReport(const QString &number, bool stored, report::Report &rep)
 {
-    const QString n = currentPendingNumber();
-    if (n.isEmpty() || !HasRight(QStringLiteral("cggl"), 14))
-        return;
-    if (Messages::ask(QStringLiteral("您确定要删除“待审核”单据吗！")))
-        deletePending(db(), n, currentReceiptSettings());
-    btnSearch2Click();
+    setPrinPara(number, stored ? QStringLiteral("2") : QStringLiteral("1"), rep);
 }
-
-void TF_Cgjh::addPendingLine()
-{
-    if (currentPendingNumber().isEmpty() || !HasRight(QStringLiteral("cggl"), 13))
-        return;
-    FormFlag = QStringLiteral("cgjhsh");
-    if (!F_Cgjh_Add)
-        F_Cgjh_Add = new TF_Cgjh_Add(this);
-    F_Cgjh_Add->exec();
-    FormFlag = QStringLiteral("cgjh");
-}
-
-void TF_Cgjh::modifyPendingLine()
-{
-    auto *lines = cxGrid3View->query();
-    if (!lines->isOpen() || lines->isEmpty())
-        return;
-    const qint64 id = lines->current().integer(QStringLiteral("id"));
-    FormFlag = QStringLiteral("cgjhsh");
-    SeleSn = lines->field(QStringLiteral("g_sn"));
-    openLineEditor(QStringLiteral("cgjh_modish"));
-    cxGrid3View->locate(QStringLiteral("id"), id);
-    FormFlag = QStringLiteral("cgjh");
-}
-
-void TF_Cgjh::deletePendingLineAction()
-{
-    auto *lines = cxGrid3View->query();
-    const QString n = currentPendingNumber();
-    if (n.isEmpty() || !lines->isOpen() || lines->isEmpty() || !HasRight(QStringLiteral("cggl"), 14))
-        return;
-    if (!Messages::ask(QStringLiteral("您确定要删除当前选中的商品吗！")))
-        return;
-    const bool gone = deletePendingLine(db(), n, lines->current().integer(QStringLiteral("id")), currentReceiptSettings());
-    if (gone) {
-        btnSearch2Click();
-    } else {
-        auto *list = F_DataModule->query(QStringLiteral("Q_Shdj"));
-        list->open();
-        cxGrid2View->locate(QStringLiteral("j_sn"), n);
-        setShspList();
-    }
-}
-
-void TF_Cgjh::changePendingHeader()
-{
-    if (currentPendingNumber().isEmpty() || !RightChangeBillDate)
-        return;
-    PayCallerCode = QStringLiteral("cgjh");
-    {
-        TF_ModiDateJh dlg(this);
-        dlg.exec();
-    }
-    PayCallerCode.clear();
-}
-
-// ---------------------------------------------------------------------------------------
-// Printing
 
 void TF_Cgjh::setPrinPara(const QString &number, const QString &flag, report::Report &rep)
 {
     if (IsTrue(ChoosePurchasePrintStyle) && BatchPrintingFlag != QLatin1String("1")
         && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
-        PrintStyleFlag = QStringLiteral("cgjh");
+        PrintStyleFlag = m_kind.code;
         if (auto *w = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), this)))
             w->exec();
         PrintStyleFlag.clear();
     }
-    rep.loadFromFile(PurchaseBillReport.isEmpty() ? QStringLiteral("cgjh.fr3") : PurchaseBillReport);
-    const auto lines = FillPrintLines(db(), number, QStringLiteral("CJ"));
-    auto *q = F_DataModule->query(QStringLiteral("Q_GoodsPrin"));
-    q->setSQL(lines.sql, lines.params);
-    q->open();
-    rep.setDataset(report::kLinesDataset, ToReportDataset(q->rows()));
+    rep.loadFromFile(PurchaseBillReport.isEmpty() ? m_kind.templates.first() : PurchaseBillReport);
+    const auto lines = FillPrintLines(db(), number, m_kind.prefix);
+    rep.setDataset(report::kLinesDataset, ToReportDataset(db().query(lines.sql, lines.params)));
     if (flag == QLatin1String("2")) {
-        PrepareBillReport(db(), rep, number, QStringLiteral("cgjh"));
+        PrepareBillReport(db(), rep, number, m_kind.code);
         return;
     }
     PrintWindowValues v;
     v.supplierName = tghs->text().trimmed();
-    v.supplierSn = SelSupplierSn;
+    v.supplierSn = partnerSn;
     v.warehouse = comCk->currentText();
     v.date = billDate();
     v.note = tnote->text();
@@ -943,69 +417,4 @@ void TF_Cgjh::setPrinPara(const QString &number, const QString &flag, report::Re
     v.paid = num(tsfje);
     v.settlement = std::max(0, comJsfs->currentIndex());
     purchasing::setWindowReceiptVariables(db(), rep, v);
-}
-
-void TF_Cgjh::preview(const QString &number, const QString &flag)
-{
-    m_report = std::make_unique<report::Report>();
-    setPrinPara(number, flag, *m_report);
-    m_report->showPreview(this);
-    F_DataModule->query(QStringLiteral("Q_GoodsPrin"))->close();
-}
-
-void TF_Cgjh::printEntry(bool previewOnly)
-{
-    if (cxGridView->rowCount() == 0 || IsTrue(NoPrintBeforeSave))
-        return;
-    if (previewOnly) {
-        preview(billNo(), QStringLiteral("1"));
-        return;
-    }
-    PrintingFlag = QStringLiteral("1");
-    QPrinter printer;
-    QPrintDialog dlg(&printer, this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    m_report = std::make_unique<report::Report>();
-    setPrinPara(billNo(), QStringLiteral("1"), *m_report);
-    m_report->print(printer);
-    F_DataModule->query(QStringLiteral("Q_GoodsPrin"))->close();
-}
-
-void TF_Cgjh::viewPendingDocument()
-{
-    const QString n = currentPendingNumber();
-    if (!n.isEmpty())
-        preview(n, QStringLiteral("2"));
-}
-
-void TF_Cgjh::printAllPending()
-{
-    auto *list = F_DataModule->query(QStringLiteral("Q_Shdj"));
-    if (!list->isOpen() || list->isEmpty())
-        return;
-    if (!Messages::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
-        return;
-    BatchPrintingFlag = QStringLiteral("1");
-    QStringList numbers;
-    for (const auto &r : list->rows())
-        numbers << r.text(QStringLiteral("j_sn"));
-    for (const auto &n : numbers) {
-        report::Report rep;
-        setPrinPara(n, QStringLiteral("2"), rep);
-        rep.printDirect();
-    }
-    BatchPrintingFlag.clear();
-}
-
-void TF_Cgjh::printPendingList()
-{
-    auto *list = F_DataModule->query(QStringLiteral("Q_Shdj"));
-    if (!list->isOpen() || list->isEmpty())
-        return;
-    m_report = std::make_unique<report::Report>();
-    m_report->loadFromFile(m_kind.pendingTemplate);
-    m_report->setDataset(m_kind.pendingDataset, purchasing::datasetOf(list->rows()));
-    purchasing::setCompanyVariables(*m_report);
-    m_report->showPreview(this);
 }

@@ -1,21 +1,14 @@
 // Purchase receipt entry: lines are written as they are keyed, the header on save; the
-// second tab lists the receipts waiting for audit.
+// second tab lists the receipts waiting for audit. The frame does the rest.
 #pragma once
 #include "frame/DocumentWindow.h"
 #include "purchasing/PurchaseReceipt.h"
 
-class QAction;
 class QCheckBox;
 class QDateEdit;
-class QFrame;
-class QToolButton;
-class ListGrid;
-namespace report {
-class Report;
-}
-
-// The description of the purchase receipt kind.
-const DocumentKind &PurchaseReceiptKind();
+class TF_Cgjh_Add;
+class TF_Cgjh_Sele;
+class TF_ModiDateJh;
 
 class TF_Cgjh : public DocumentWindow {
     Q_OBJECT
@@ -23,36 +16,17 @@ public:
     explicit TF_Cgjh(QWidget *parent = nullptr);
     ~TF_Cgjh() override;
 
-    // Published operations (pickers and editors call them).
-    void openGridViewData(const QString &billNo);
-    void updateBottomJe();
-    // One cell edit written to the line with the id; page "cgjh" entry grid, "cgjhsh" pending lines.
-    void setChange(qint64 lineId, const QString &value, const QString &field, const QString &page);
-    void updateCheckShdjYfje();
-    void setShspList();
+    void FormActivate() override;
+    void btnOKClick();
     // Audits one document; "" when audited (or nothing to do), else the reason.
     QString checkDj(const QString &billNo);
     // Fills the report for the number: flag "1" from the window, "2" from the stored document.
     void setPrinPara(const QString &billNo, const QString &flag, report::Report &rep);
-    void show_Add_Form();
-    void ghsFilter(const QString &text);
 
-    // Handlers.
-    void FormActivate() override;
-    void btnOKClick();
-    void btnSearch2Click();
-    void dateCgChange();
-    void tSptmEnter();
-    void btnModiClick();
-    void btnDelClick();
-    void btnNewClick();
-    void takeSupplier();
-    void preview(const QString &billNo, const QString &flag);
-
-    // Controls (established names).
-    QLineEdit *tghs;
+    // Header controls (established names).
     QComboBox *comCk;
     QDateEdit *dateCg;
+    QLabel *labYfje, *labSfje;
     QLineEdit *tyfje;
     QLineEdit *tsfje;
     QComboBox *comJsfs;
@@ -63,59 +37,35 @@ public:
     QLabel *labFp;
     QLineEdit *tfpno;
     QLineEdit *tfpje;
-    QWidget *RzPanel_Yhzh;
-    QComboBox *comYhzh;
     QCheckBox *chkZj;
-    QPushButton *btnAdd, *btnNew, *btnModi, *btnDel, *btnUser, *btnNote;
-    QToolButton *btnPrin;
-    QFrame *RzPanel_Tm;
-    QLineEdit *tSptm;
-    QAction *actNoRepeat;  // "同一条码不能重复添加商品(&Y)"
-    QAction *actEditAfter; // "添加完商品后打开修改窗口(&Z)"
-    QFrame *RzPanelGhs;
-    QLineEdit *tkey;
-    ListGrid *ghsGrid;
-    QComboBox *comSx;
+    QPushButton *btnUser, *btnNote;
 
-    QString AppliedBillDate;
-    QString PrintingFlag = QStringLiteral("0");
-    QString BatchPrintingFlag;
-
-    // The number being keyed and the document's date as text.
-    QString billNo() const;
-    QString billDate() const;
+    QString billDate() const override;
+    QString warehouseSn() const override;
     // The header as keyed.
     purchasing::ReceiptHeader currentHeader() const;
-    // The last report prepared (tests look at it).
-    report::Report *lastReport() const { return m_report.get(); }
+
+    TF_Cgjh_Add *picker();
+    TF_Cgjh_Sele *editor();
 
 protected:
-    bool saveDocument() override { btnOKClick(); return m_saved; }
-    void discardLines() override;
-    void cellEdited(const QString &page, qint64 lineId, const QString &key, const QString &text) override;
-    void runPendingQuery() override { btnSearch2Click(); }
-    void loadPendingLines() override { setShspList(); }
+    bool saveDocument() override;
+    void editLine(bool pending, qint64 lineId, const QString &key, const QString &text) override;
+    QString addByBarcode(const QString &code, bool refuseRepeats) override;
+    void updateBottomJe() override;
+    void retotal(const QString &number) override;
     QString auditDocument(const QString &number) override { return checkDj(number); }
-    void deletePendingDocument() override;
-    void addPendingLine() override;
-    void modifyPendingLine() override;
-    void deletePendingLineAction() override;
-    void changePendingHeader() override;
-    void viewPendingDocument() override;
-    void printPendingList() override;
-    void printAllPending() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    GoodsPicker *goodsPicker() override;
+    LineEditor *lineEditor() override;
+    HeaderChanger *headerChanger() override;
+    void fillReport(const QString &number, bool stored, report::Report &rep) override;
 
 private:
-    void setLineButtons();
     void fillCombos();
-    void printEntry(bool previewOnly);
-    void openLineEditor(const QString &mode);
+    void setColumnRights();
 
     bool m_saved = false;
-    bool m_settingDate = false;
-    std::unique_ptr<report::Report> m_report;
+    TF_Cgjh_Add *m_picker = nullptr;
+    TF_Cgjh_Sele *m_editor = nullptr;
+    TF_ModiDateJh *m_changer = nullptr;
 };
-
-extern TF_Cgjh *F_Cgjh;

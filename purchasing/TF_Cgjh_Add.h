@@ -1,67 +1,38 @@
-// The goods picker of purchase receipts: goods are picked into the operator's scratch
-// rows and copied to the document on confirmation.
+// The goods picker of purchase receipts: a member of the frame's picker family with a
+// default quantity, the two list limits (the document's warehouse, its supplier's goods)
+// and "添加新商品"; a goods picked twice is asked about.
 #pragma once
-#include "frame/MasterDialog.h"
-
-#include <QStringList>
+#include "frame/GoodsPicker.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-class DocumentGrid;
-class ListGrid;
+class TF_Cgjh_Sele;
 
-class TF_Cgjh_Add : public MasterDialog {
+class TF_Cgjh_Add : public GoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Add(QWidget *parent = nullptr);
-    ~TF_Cgjh_Add() override;
 
-    void FormActivate() override;
-    void cxPageChange();
-    void hcjSx();
-    void btnSeleClick();
-    void AddGoods();
-    void AutoSelect();
-    void btnModiClick();
-    void btnDelClick();
-    void btnDelAllClick();
     void btnAddClick();
-    void btnOKClick();
-    void setChange(qint64 rowId, const QString &key, const QString &text);
 
-    QLineEdit *tkey;
-    QLabel *Label5;
-    QLineEdit *tsl;
-    QCheckBox *chkCk, *chkGhs;
-    QPushButton *btnAdd, *btnSele, *btnModi, *btnDel, *btnOK, *btnCancel;
-    QTabWidget *cxTabs;
-    ListGrid *goodsList;  // "商品清单" over Q_GoodsJh
-    QTreeWidget *DBTreeView;
-    ListGrid *goodsList2; // "商品列表" over Q_Goods2
-    DocumentGrid *cxGrid1View; // picked rows over Q_Tempspxf
-
-    QString PickWarehouseSn;
-    QString PickSupplierSn;
-    QString RepeatAnswer;
-    QString SearchEnterMark;
+    QLineEdit *tsl;            // "默认添加数量："
+    QCheckBox *chkCk, *chkGhs; // only the warehouse's / the supplier's goods
+    QPushButton *btnAdd;       // "添加新商品"
+    // The shape of the list as last built: "1" all, "2" the warehouse's, "3" the supplier's.
     QString ListShape;
 
-    // The document the rows go to (the entry tab's number or the pending document's).
-    QString documentNumber() const;
-    // Goods codes of the selected rows of the active list, in selection order.
-    QStringList selectedGoods() const;
-    ListGrid *activeList() const;
-
 protected:
-    void done(int r) override;
+    QString goodsListSql(Params &params, const QString *category) override;
+    QVector<QueryModel::Column> goodsColumns() const override;
+    QVector<QueryModel::Column> pickedColumns() const override;
+    QVector<QPair<QString, QString>> pickedEditable() const override;
+    void addAtOnce(const Row &goods, QString &asked) override;
+    bool mayPickOne(const Row &goods) override;
+    bool checkBulk(int count) override;
+    void editPickedCell(qint64 rowId, const QString &key, const QString &text) override;
+    DocumentLine lineOf(const DocumentLine &row) const override;
+    LineEditor *lineEditor() override;
+    void activateMember() override;
 
 private:
-    void openSelection();
-    bool m_confirmed = false;
+    TF_Cgjh_Sele *m_editor = nullptr;
 };
-
-extern TF_Cgjh_Add *F_Cgjh_Add;

@@ -1,29 +1,14 @@
-// Changes the header of a pending purchase receipt: date (with a number of the new
-// date), warehouse, supplier, handler, invoice, remark, payment and settlement.
+// Changes the header of a pending purchase receipt: a member of the frame's header
+// changer family with the receipt's columns and its settlement.
 #pragma once
-#include "frame/MasterDialog.h"
+#include "frame/HeaderChanger.h"
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-
-class TF_ModiDateJh : public MasterDialog {
+class TF_ModiDateJh : public HeaderChanger {
     Q_OBJECT
 public:
     explicit TF_ModiDateJh(QWidget *parent = nullptr);
 
-    void FormActivate() override;
-    void dateCgChange();
-    void btnSaveClick();
-
-    QLabel *gldjh;
-    QDateEdit *dateCg;
-    QComboBox *comCk2, *comGhs, *comUser, *comYhzh, *comJsfs;
-    QLineEdit *tfpno, *tfpje, *tnote, *tyfje, *tsfje;
-    QString LoadedBillNo;
-    QString LoadedBillDate;
-
-private:
-    bool m_loading = false;
+protected:
+    void load(const Row &header) override;
+    QString save() override;
 };

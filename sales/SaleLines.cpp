@@ -37,10 +37,8 @@ SlipSettings currentSlipSettings()
 
 double roundShown(double x, int n)
 {
-    n = std::clamp(n, 0, 8);
-    const double scale = std::pow(10.0, n);
-    const double r = std::round(x * scale) / scale;
-    return r == 0 ? 0.0 : r;
+    const double scale = std::pow(10.0, std::clamp(n, 0, 8));
+    return std::round(x * scale) / scale + 0.0; // + 0.0: no negative zero
 }
 
 namespace {
@@ -83,40 +81,59 @@ double totalOrRaw(double x, const SlipSettings &s) { return s.totalDecimalsOn ? 
 
 } // namespace
 
+namespace {
+
+// What a typed value does to the line before the amounts are extended again.
+struct CellRule {
+    const char *field;
+    bool positive;  // empty, zero or negative counts as 1 (else as 0 below zero)
+    bool keepNet;   // the net amount does not depend on the value
+    void (*apply)(SaleLine &, double, const SlipSettings &);
+};
+
+const CellRule CellRules[] = {
+    {"dj", false, false, [](SaleLine &l, double v, const SlipSettings &s) {
+         l.dj = v;
+         l.taxdj = R(v * (1 + l.tax / 100), s.amountDecimals);
+     }},
+    {"taxdj", false, false, [](SaleLine &l, double v, const SlipSettings &s) {
+         l.taxdj = v;
+         l.dj = R(v / (1 + l.tax / 100), s.amountDecimals);
+     }},
+    {"tax", false, true, [](SaleLine &l, double v, const SlipSettings &s) {
+         l.tax = v;
+         l.taxdj = R(l.dj * (1 + v / 100), s.amountDecimals);
+     }},
+    {"sl", true, false, [](SaleLine &l, double v, const SlipSettings &s) {
+         l.sl = v;
+         l.cksl = s.goodsIssue ? 0 : v;
+         l.zcb = R(l.cbj * v, s.T());
+     }},
+    {"dzl", true, false, [](SaleLine &l, double v, const SlipSettings &) { l.dzl = v; }},
+};
+
+} // namespace
+
 CellEdit editCell(SaleLine l, const QString &field, const QString &text, CellRoad road, const SlipSettings &s)
 {
-    const int A = s.amountDecimals;
     CellEdit result;
-    int unit = A;
-    bool keepNet = false;
-    if (field == QLatin1String("dj")) {
-        l.dj = atLeastZero(text);
-        l.taxdj = R(l.dj * (1 + l.tax / 100), A);
-    } else if (field == QLatin1String("taxdj")) {
-        l.taxdj = atLeastZero(text);
-        l.dj = R(l.taxdj / (1 + l.tax / 100), A);
-    } else if (field == QLatin1String("tax")) {
-        l.tax = atLeastZero(text);
-        l.taxdj = R(l.dj * (1 + l.tax / 100), A);
-        keepNet = true;
-    } else if (field == QLatin1String("sl")) {
-        l.sl = positiveElseOne(text);
-        l.cksl = s.goodsIssue ? 0 : l.sl;
-        l.zcb = R(l.cbj * l.sl, s.T());
-    } else if (field == QLatin1String("dzl")) {
-        double v = positiveElseOne(text);
-        if (v < s.minimumDiscount()) {
-            result.belowMinimum = true;
-            v = 1;
-        }
-        l.dzl = v;
-        if (road == CellRoad::SlipGrid)
-            unit = s.T();
-    } else {
-        result.line = l;
+    result.line = l;
+    const CellRule *rule = nullptr;
+    for (const CellRule &r : CellRules)
+        if (field == QLatin1String(r.field))
+            rule = &r;
+    if (!rule)
         return result;
+    double v = rule->positive ? positiveElseOne(text) : atLeastZero(text);
+    const bool discount = qstrcmp(rule->field, "dzl") == 0;
+    if (discount && v < s.minimumDiscount()) {
+        result.belowMinimum = true;
+        v = 1;
     }
-    extend(l, unit, s.T(), keepNet);
+    rule->apply(l, v, s);
+    // The discount's unit amounts round to T in the slip's grid, to A in the basket.
+    const int unit = discount && road == CellRoad::SlipGrid ? s.T() : s.amountDecimals;
+    extend(l, unit, s.T(), rule->keepNet);
     result.line = l;
     return result;
 }

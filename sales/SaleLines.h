@@ -101,6 +101,7 @@ public:
     void typeTotal(double zje);      // discount (discount function on) or prices (off) from the total
     void takeHistory(double dj, double sl); // a history row: its price and quantity
     void takeQuote(double price);
+    void setCost(double cbj) { m_line.cbj = cbj; } // the cost field, where the operator may change it
 
     const SaleLine &line() const { return m_line; }
     double discountedPrice() const { return m_discounted; }

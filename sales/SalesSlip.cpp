@@ -3,7 +3,10 @@
 
 #include "common/Accounts.h"
 #include "common/BillNo.h"
+#include "common/Combos.h"
+#include "common/DocumentKind.h"
 #include "common/Ledger.h"
+#include "common/MemberLookup.h"
 #include "common/OperationLog.h"
 #include "common/PostSale.h"
 #include "common/PriceProposal.h"
@@ -33,136 +36,111 @@ bool ask(const QString &text) { return Messages::ask(text); }
 } // namespace
 
 // ---------------------------------------------------------------------------------------
-// Numbers
-
-QString proposedNumber(Database &db, const QString &date)
-{
-    return GetNextBillNoForDate(db, Headers, NumberColumn, SlipPrefix, date);
-}
-
-namespace {
-
-void moveOwnLines(Database &db, const QString &from, const QString &to, const QString &operatorName)
-{
-    if (from != to)
-        db.exec(QStringLiteral("update jxc_lsxssp set gl_djh = ? where gl_djh = ? and a_name = ?"), {to, from, operatorName});
-}
-
-} // namespace
-
-QString ensureOwnNumber(Database &db, const QString &number, const QString &date, const SlipSettings &s)
-{
-    if (!BillNoExists(db, Lines, NumberColumn, number))
-        return number;
-    Transaction tx(db);
-    const QString renewed = GetNextBillNoForDate(db, Lines, NumberColumn, SlipPrefix, date);
-    moveOwnLines(db, number, renewed, s.operatorName);
-    tx.commit();
-    return renewed;
-}
-
-QString renumberForDate(Database &db, const QString &number, const QString &date, const SlipSettings &s)
-{
-    Transaction tx(db);
-    QString renewed = proposedNumber(db, date);
-    if (BillNoExists(db, Lines, NumberColumn, renewed))
-        renewed = GetNextBillNoForDate(db, Lines, NumberColumn, SlipPrefix, date);
-    moveOwnLines(db, number, renewed, s.operatorName);
-    tx.commit();
-    return renewed;
-}
-
-// ---------------------------------------------------------------------------------------
 // Lines
 
 namespace {
 
-// The goods columns every lines grid shows beside the line.
-#define GOODS_OF_LINE                                                                                                  \
-    "g.g_name, g.g_jm, g.g_jj, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, l.ls_dj * l.ls_dzl as zhj "
+// Where a line is kept: the slip's lines (ls_ columns) or the operator's basket (ts_).
+struct LineStore {
+    const char *table;
+    const char *prefix;
+    CellRoad road;
+    bool issued; // the store keeps the issued quantity (ls_cksl)
+};
+const LineStore SlipLines{"jxc_lsxssp", "ls_", CellRoad::SlipGrid, true};
+const LineStore BasketRows{"jxc_tempspxf", "ts_", CellRoad::Basket, false};
 
-} // namespace
+// The amounts both stores keep under their prefix; <prefix>cbj2 repeats the cost.
+struct Amount {
+    const char *column;
+    double SaleLine::*field;
+};
+const Amount Amounts[] = {{"dj", &SaleLine::dj},       {"sl", &SaleLine::sl},   {"je", &SaleLine::je},
+                          {"tax", &SaleLine::tax},     {"taxdj", &SaleLine::taxdj}, {"taxje", &SaleLine::taxje},
+                          {"zje", &SaleLine::zje},     {"dzl", &SaleLine::dzl}, {"cbj", &SaleLine::cbj},
+                          {"cbj2", &SaleLine::cbj},    {"zcb", &SaleLine::zcb}, {"lsj", &SaleLine::lsj},
+                          {"cksl", &SaleLine::cksl}};
 
-QString entryLinesSql()
-{
-    return QStringLiteral("select l.*, " GOODS_OF_LINE "from jxc_lsxssp l left join jxc_goods g on g.g_sn = l.g_sn "
-                          "where l.gl_djh = ? and l.a_name = ? order by l.id");
-}
+bool kept(const LineStore &st, const Amount &a) { return st.issued || qstrcmp(a.column, "cksl") != 0; }
+QString columnOf(const LineStore &st, const Amount &a) { return QLatin1String(st.prefix) + QLatin1String(a.column); }
 
-QString pendingLinesSql()
-{
-    return QStringLiteral("select l.*, " GOODS_OF_LINE "from jxc_lsxssp l left join jxc_goods g on g.g_sn = l.g_sn "
-                          "where l.gl_djh = ? order by l.id");
-}
-
-#undef GOODS_OF_LINE
-
-SaleLine readLine(const Row &r)
+SaleLine readFrom(const LineStore &st, const Row &r)
 {
     SaleLine l;
-    l.dj = r.num(QStringLiteral("ls_dj"));
-    l.sl = r.num(QStringLiteral("ls_sl"));
-    l.je = r.num(QStringLiteral("ls_je"));
-    l.tax = r.num(QStringLiteral("ls_tax"));
-    l.taxdj = r.num(QStringLiteral("ls_taxdj"));
-    l.taxje = r.num(QStringLiteral("ls_taxje"));
-    l.zje = r.num(QStringLiteral("ls_zje"));
-    l.dzl = r.num(QStringLiteral("ls_dzl"));
-    l.cbj = r.num(QStringLiteral("ls_cbj"));
-    l.zcb = r.num(QStringLiteral("ls_zcb"));
-    l.cksl = r.num(QStringLiteral("ls_cksl"));
-    l.lsj = r.num(QStringLiteral("ls_lsj"));
+    for (const Amount &a : Amounts)
+        if (kept(st, a) && qstrcmp(a.column, "cbj2") != 0)
+            l.*a.field = r.num(columnOf(st, a));
     return l;
 }
 
-void writeLine(Database &db, qint64 lineId, const SaleLine &l)
+void writeTo(Database &db, const LineStore &st, qint64 id, const SaleLine &l)
 {
-    db.exec(QStringLiteral("update jxc_lsxssp set ls_dj = ?, ls_sl = ?, ls_je = ?, ls_tax = ?, ls_taxdj = ?, ls_taxje = ?, "
-                           "ls_zje = ?, ls_dzl = ?, ls_cbj = ?, ls_cbj2 = ?, ls_zcb = ?, ls_cksl = ? where id = ?"),
-            {stored(l.dj), stored(l.sl), stored(l.je), stored(l.tax), stored(l.taxdj), stored(l.taxje), stored(l.zje),
-             stored(l.dzl), stored(l.cbj), stored(l.cbj), stored(l.zcb), stored(l.cksl), lineId});
+    QStringList assignments;
+    Params values;
+    for (const Amount &a : Amounts) {
+        if (!kept(st, a))
+            continue;
+        assignments << columnOf(st, a) + QStringLiteral(" = ?");
+        values << stored(l.*a.field);
+    }
+    values << id;
+    db.exec(QStringLiteral("update ") + QLatin1String(st.table) + QStringLiteral(" set ") + assignments.join(QStringLiteral(", "))
+                + QStringLiteral(" where id = ?"),
+            values);
 }
+
+// A new row: the amounts, then the store's own columns.
+qint64 appendTo(Database &db, const LineStore &st, const SaleLine &l, QVector<QPair<QString, QVariant>> values)
+{
+    for (const Amount &a : Amounts)
+        if (kept(st, a))
+            values.append({columnOf(st, a), stored(l.*a.field)});
+    return db.insert(QLatin1String(st.table), values);
+}
+
+// One typed cell of a stored line, by its id.
+void editStored(Database &db, const LineStore &st, qint64 id, const QString &field, const QString &text, const SlipSettings &s)
+{
+    const auto row = db.one(QStringLiteral("select * from ") + QLatin1String(st.table) + QStringLiteral(" where id = ?"), {id});
+    if (!row)
+        return;
+    const CellEdit e = editCell(readFrom(st, *row), field, text, st.road, s);
+    if (e.belowMinimum)
+        Messages::info(minimumDiscountRestored(s));
+    writeTo(db, st, id, e.line);
+}
+
+} // namespace
+
+SaleLine readLine(const Row &row) { return readFrom(SlipLines, row); }
+
+void writeLine(Database &db, qint64 lineId, const SaleLine &l) { writeTo(db, SlipLines, lineId, l); }
 
 qint64 insertLine(Database &db, const QString &number, const QString &goods, const SaleLine &l, const QString &operatorName,
                   const QString &remark)
 {
-    return db.insert(Lines, {{NumberColumn, number},
-                             {QStringLiteral("g_sn"), goods},
-                             {QStringLiteral("a_name"), operatorName},
-                             {QStringLiteral("t_zp"), QString()},
-                             {QStringLiteral("ls_sl"), stored(l.sl)},
-                             {QStringLiteral("ls_dj"), stored(l.dj)},
-                             {QStringLiteral("ls_dzl"), stored(l.dzl)},
-                             {QStringLiteral("ls_zhje"), stored(l.dj)},
-                             {QStringLiteral("ls_tax"), stored(l.tax)},
-                             {QStringLiteral("ls_taxdj"), stored(l.taxdj)},
-                             {QStringLiteral("ls_je"), stored(l.je)},
-                             {QStringLiteral("ls_zje"), stored(l.zje)},
-                             {QStringLiteral("ls_taxje"), stored(l.taxje)},
-                             {QStringLiteral("ls_lsj"), stored(l.lsj)},
-                             {QStringLiteral("ls_cksl"), stored(l.cksl)},
-                             {QStringLiteral("ls_qxsl"), 0},
-                             {QStringLiteral("ls_cbj"), stored(l.cbj)},
-                             {QStringLiteral("ls_cbj2"), stored(l.cbj)},
-                             {QStringLiteral("ls_zcb"), stored(l.zcb)},
-                             {QStringLiteral("ls_bz"), remark}});
+    // The scanned price is kept for display in ls_zhje.
+    return appendTo(db, SlipLines, l,
+                    {{NumberColumn, number}, {QStringLiteral("g_sn"), goods}, {QStringLiteral("a_name"), operatorName},
+                     {QStringLiteral("t_zp"), QString()}, {QStringLiteral("ls_zhje"), stored(l.dj)},
+                     {QStringLiteral("ls_qxsl"), 0}, {QStringLiteral("ls_bz"), remark}});
 }
 
 namespace {
 
-// The lines' gross total, the discount goods line left out or not, rounded to T with cs_zjews on.
-double summed(Database &db, const QString &number, bool withDiscountLine, const SlipSettings &s)
-{
-    const double v = db.number(QStringLiteral("select coalesce(sum(ls_zje), 0) from jxc_lsxssp where gl_djh = ? and (? = 1 or g_sn <> ?)"),
-                               {number, withDiscountLine ? 1 : 0, DiscountGoods});
-    return s.totalDecimalsOn ? R(v, s.T()) : v;
-}
+double roundedTotal(double v, const SlipSettings &s) { return s.totalDecimalsOn ? R(v, s.T()) : v; }
 
 } // namespace
 
-double amountDue(Database &db, const QString &number, const SlipSettings &s) { return summed(db, number, false, s); }
+double amountDue(Database &db, const QString &number, const SlipSettings &s)
+{
+    return roundedTotal(documents::amountDue(db, SalesSlipKind(), number), s);
+}
 
-double linesTotal(Database &db, const QString &number, const SlipSettings &s) { return summed(db, number, true, s); }
+double linesTotal(Database &db, const QString &number, const SlipSettings &s)
+{
+    return roundedTotal(documents::linesTotal(db, SalesSlipKind(), number), s);
+}
 
 QString minimumDiscountRestored(const SlipSettings &s)
 {
@@ -172,31 +150,28 @@ QString minimumDiscountRestored(const SlipSettings &s)
 
 void editLineCell(Database &db, qint64 lineId, const QString &field, const QString &text, const SlipSettings &s)
 {
-    const auto row = db.one(QStringLiteral("select * from jxc_lsxssp where id = ?"), {lineId});
-    if (!row)
-        return;
-    const CellEdit e = editCell(readLine(*row), field, text, CellRoad::SlipGrid, s);
-    if (e.belowMinimum)
-        Messages::info(minimumDiscountRestored(s));
-    writeLine(db, lineId, e.line);
+    editStored(db, SlipLines, lineId, field, text, s);
 }
 
-Proposal proposalFor(Database &db, const QString &pricingMember, const QString &goods, const QString &warehouse,
+Proposal proposalFor(Database &db, const QString &memberSn, double levelRate, const QString &goods, const QString &warehouse,
                      const QString &date)
 {
+    // The member price look-up reads the level's rate from MemberDiscount and answers in it;
+    // whatever the global held before is put back.
     Proposal p;
-    const double levelRate = MemberDiscount;
-    GetGoodsPriceForMember(db, pricingMember, goods);
+    const double kept = MemberDiscount;
+    MemberDiscount = levelRate;
+    GetGoodsPriceForMember(db, memberSn, goods);
     p.price = MemberPrice;
     p.discount = MemberDiscount;
-    MemberDiscount = levelRate;
+    MemberDiscount = kept;
     p.retail = GetRetailPrice(db, goods).toDouble();
     p.cost = GetCostPriceAt(db, goods, warehouse, date.left(10));
     return p;
 }
 
 BarcodeResult addByBarcode(Database &db, const QString &code, const QString &number, const QString &date,
-                           const QString &warehouse, const QString &pricingMember, const BarcodeOptions &o,
+                           const QString &warehouse, const SlipCustomer &customer, const BarcodeOptions &o,
                            const SlipSettings &s)
 {
     BarcodeResult result;
@@ -230,7 +205,7 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &num
         if (!ask(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?")))
             return result;
     }
-    const Proposal p = proposalFor(db, pricingMember, goods, warehouse, date);
+    const Proposal p = proposalFor(db, customer.sn, customer.discount, goods, warehouse, date);
     Transaction tx(db);
     if (s.repeatAccumulates) {
         const auto own = db.one(QStringLiteral("select * from jxc_lsxssp where gl_djh = ? and g_sn = ? and a_name = ? "
@@ -244,7 +219,7 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &num
             return result;
         }
     }
-    result.number = ensureOwnNumber(db, number, date.left(10), s);
+    result.number = documents::ensureOwnNumber(db, SalesSlipKind(), number, date.left(10), s.operatorName);
     result.lineId = insertLine(db, result.number, goods, scannedLine(p, s), s.operatorName);
     tx.commit();
     result.added = result.clearEdit = true;
@@ -254,69 +229,25 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &num
 // ---------------------------------------------------------------------------------------
 // Basket
 
-QString basketSql()
-{
-    return QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name, t.ts_dj * t.ts_dzl as zhj "
-                          "from jxc_tempspxf t left join jxc_goods g on g.g_sn = t.g_sn "
-                          "where t.a_name = ? and t.ts_dzl > 0 order by t.id desc");
-}
-
-SaleLine readBasketRow(const Row &r)
-{
-    SaleLine l;
-    l.dj = r.num(QStringLiteral("ts_dj"));
-    l.sl = r.num(QStringLiteral("ts_sl"));
-    l.je = r.num(QStringLiteral("ts_je"));
-    l.tax = r.num(QStringLiteral("ts_tax"));
-    l.taxdj = r.num(QStringLiteral("ts_taxdj"));
-    l.taxje = r.num(QStringLiteral("ts_taxje"));
-    l.zje = r.num(QStringLiteral("ts_zje"));
-    l.dzl = r.num(QStringLiteral("ts_dzl"));
-    l.cbj = r.num(QStringLiteral("ts_cbj"));
-    l.zcb = r.num(QStringLiteral("ts_zcb"));
-    l.lsj = r.num(QStringLiteral("ts_lsj"));
-    return l;
-}
+SaleLine readBasketRow(const Row &row) { return readFrom(BasketRows, row); }
 
 qint64 insertBasketRow(Database &db, const QString &goods, const SaleLine &l, const QString &operatorName, const QString &note)
 {
-    return db.insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("g_sn"), goods},
-                                                      {QStringLiteral("a_name"), operatorName},
-                                                      {QStringLiteral("t_zp"), QString()},
-                                                      {QStringLiteral("ts_dj"), stored(l.dj)},
-                                                      {QStringLiteral("ts_sl"), stored(l.sl)},
-                                                      {QStringLiteral("ts_zje"), stored(l.zje)},
-                                                      {QStringLiteral("ts_dzl"), stored(l.dzl)},
-                                                      {QStringLiteral("ts_je"), stored(l.je)},
-                                                      {QStringLiteral("ts_tax"), stored(l.tax)},
-                                                      {QStringLiteral("ts_taxdj"), stored(l.taxdj)},
-                                                      {QStringLiteral("ts_taxje"), stored(l.taxje)},
-                                                      {QStringLiteral("ts_lsj"), stored(l.lsj)},
-                                                      {QStringLiteral("ts_cbj"), stored(l.cbj)},
-                                                      {QStringLiteral("ts_cbj2"), stored(l.cbj)},
-                                                      {QStringLiteral("ts_zcb"), stored(l.zcb)},
-                                                      {QStringLiteral("ts_note"), note}});
+    return appendTo(db, BasketRows, l,
+                    {{QStringLiteral("g_sn"), goods}, {QStringLiteral("a_name"), operatorName}, {QStringLiteral("t_zp"), QString()},
+                     {QStringLiteral("ts_note"), note}});
 }
 
 void writeBasketRow(Database &db, qint64 rowId, const SaleLine &l, const QString *note)
 {
-    db.exec(QStringLiteral("update jxc_tempspxf set ts_dj = ?, ts_sl = ?, ts_je = ?, ts_tax = ?, ts_taxdj = ?, ts_taxje = ?, "
-                           "ts_zje = ?, ts_dzl = ?, ts_cbj = ?, ts_cbj2 = ?, ts_zcb = ? where id = ?"),
-            {stored(l.dj), stored(l.sl), stored(l.je), stored(l.tax), stored(l.taxdj), stored(l.taxje), stored(l.zje),
-             stored(l.dzl), stored(l.cbj), stored(l.cbj), stored(l.zcb), rowId});
+    writeTo(db, BasketRows, rowId, l);
     if (note)
         db.exec(QStringLiteral("update jxc_tempspxf set ts_note = ? where id = ?"), {*note, rowId});
 }
 
 void editBasketCell(Database &db, qint64 rowId, const QString &field, const QString &text, const SlipSettings &s)
 {
-    const auto row = db.one(QStringLiteral("select * from jxc_tempspxf where id = ?"), {rowId});
-    if (!row)
-        return;
-    const CellEdit e = editCell(readBasketRow(*row), field, text, CellRoad::Basket, s);
-    if (e.belowMinimum)
-        Messages::info(minimumDiscountRestored(s));
-    writeBasketRow(db, rowId, e.line);
+    editStored(db, BasketRows, rowId, field, text, s);
 }
 
 bool alreadyPicked(Database &db, const QString &goods, const QString &number, bool ownLinesOnly, const SlipSettings &s)
@@ -343,23 +274,65 @@ int copyBasket(Database &db, const QString &number, const SlipSettings &s)
     return n;
 }
 
-qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QString &goods, const SaleLine &l,
-                      const QString &note, const SlipSettings &s)
+QString pickerGoodsSql(const PickerList &l, Params &params)
+{
+    params.clear();
+    // The warehouse's stock row: required, or joined when present.
+    const bool needStockRow = !l.negativeAllowed || l.warehouseOnly;
+    QString sql = QStringLiteral("select g.*, coalesce(k.kc_sl, 0) as kc_sl from jxc_goods g ")
+                  + (needStockRow ? QStringLiteral("inner join") : QStringLiteral("left join"))
+                  + QStringLiteral(" jxc_kcsp k on k.g_sn = g.g_sn and k.ck_sn = ? where coalesce(g.g_jy, 0) = 0 and g.g_sn <> ?");
+    params << l.warehouse << DiscountGoods;
+    if (!l.negativeAllowed)
+        sql += QStringLiteral(" and k.kc_sl > 0");
+    if (l.customersGoods) {
+        // Without negative stock: sold to the customer out of this warehouse.
+        sql += QStringLiteral(" and exists (select 1 from jxc_lsxssp s inner join jxc_lsxsd h on h.gl_djh = s.gl_djh "
+                              "where s.g_sn = g.g_sn and h.ls_status = 1 and h.kh_sn = ? and (? = 1 or h.ck_sn = ?))");
+        params << l.customer << (l.negativeAllowed ? 1 : 0) << l.warehouse;
+    }
+    if (!l.category.isEmpty()) {
+        sql += QStringLiteral(" and g.gc_sn = ?");
+        params << l.category;
+    }
+    return sql + QStringLiteral(" order by g.g_xspl desc, g.g_sn");
+}
+
+QString customerHistorySql(bool allCustomers)
+{
+    return QStringLiteral("select h.ls_xsrq, s.gl_djh, s.ls_dj, s.ls_sl, s.ls_zje from jxc_lsxssp s "
+                          "inner join jxc_lsxsd h on h.gl_djh = s.gl_djh and h.ls_status = 1 "
+                          "where s.g_sn = ? and exists (select 1 from jxc_hyxx m where m.hy_sn = h.kh_sn)")
+           + (allCustomers ? QString() : QStringLiteral(" and h.kh_sn = ?"))
+           + QStringLiteral(" order by s.gl_djh desc, s.id desc limit 20");
+}
+
+QString quotesSql()
+{
+    return QStringLiteral("select q.kb_bjrq, q.kb_bj, g.g_jj, g.g_sj, u.u_name, q.kb_note from jxc_khbj q "
+                          "inner join jxc_user u on u.u_sn = q.u_sn left join jxc_goods g on g.g_sn = q.g_sn "
+                          "where q.g_sn = ? and q.kh_sn = ? order by q.id desc limit 10");
+}
+
+qint64 saveEditorLine(Database &db, LineDestination where, qint64 id, const QString &number, const QString &goods,
+                      const SaleLine &l, const QString &note, const SlipSettings &s)
 {
     const QString remark = SafeSQLText(note.trimmed());
-    switch (target) {
-    case EditorTarget::NewBasketRow:
+    switch (where) {
+    case LineDestination::NewScratch:
         return insertBasketRow(db, goods, l, s.operatorName, remark);
-    case EditorTarget::BasketRow:
+    case LineDestination::Scratch:
         writeBasketRow(db, id, l, &remark);
         return id;
-    case EditorTarget::Line:
-    case EditorTarget::PendingLine: {
+    case LineDestination::NewLine:
+        return insertLine(db, number, goods, l, s.operatorName, remark);
+    case LineDestination::Line:
+    case LineDestination::PendingLine: {
         Transaction tx(db);
         writeLine(db, id, l);
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_bz = ? where id = ?"), {remark, id});
-        if (target == EditorTarget::PendingLine)
-            db.exec(QStringLiteral("update jxc_lsxssp set a_name = ? where id = ?"), {s.operatorName, id});
+        // Editing a pending slip's line records the editing operator.
+        db.exec(QStringLiteral("update jxc_lsxssp set ls_bz = ?, a_name = case when ? = 1 then ? else a_name end where id = ?"),
+                {remark, where == LineDestination::PendingLine ? 1 : 0, s.operatorName, id});
         tx.commit();
         return id;
     }
@@ -370,36 +343,20 @@ qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QStrin
 // ---------------------------------------------------------------------------------------
 // Customer
 
-namespace {
-
-SlipCustomer customerOf(const std::optional<Row> &r)
+SlipCustomer customerBySn(Database &db, const QString &memberSn)
 {
     SlipCustomer c;
-    if (!r)
+    const auto m = memberSn.isEmpty() ? std::nullopt : MemberLookup::findByCode(db, memberSn);
+    if (!m)
         return c;
-    c.sn = r->text(QStringLiteral("hy_sn"));
-    c.name = r->text(QStringLiteral("hy_name"));
-    c.discount = r->isNull(QStringLiteral("hl_zk")) ? 1 : r->num(QStringLiteral("hl_zk"));
-    c.cardBalance = r->num(QStringLiteral("hy_zhje"));
+    c.sn = m->text(QStringLiteral("hy_sn"));
+    c.name = m->text(QStringLiteral("hy_name"));
+    c.discount = MemberLookup::levelRate(*m);
+    c.cardBalance = m->num(QStringLiteral("hy_zhje"));
     return c;
 }
 
-const char *const CustomerColumns = "select m.hy_sn, m.hy_name, m.hy_zhje, l.hl_zk from jxc_hyxx m "
-                                    "left join jxc_hyfl l on l.hl_sn = m.hl_sn ";
-
-} // namespace
-
-SlipCustomer firstWholesaleCustomer(Database &db)
-{
-    return customerOf(db.one(QString::fromLatin1(CustomerColumns)
-                             + QStringLiteral("where coalesce(l.hl_pfsp, 0) <> 0 order by m.hl_sn, m.hy_sn, m.id limit 1")));
-}
-
-SlipCustomer customerBySn(Database &db, const QString &memberSn)
-{
-    return customerOf(db.one(QString::fromLatin1(CustomerColumns) + QStringLiteral("where m.hy_sn = ? order by m.id limit 1"),
-                             {memberSn}));
-}
+SlipCustomer firstWholesaleCustomer(Database &db) { return customerBySn(db, GetFirstWholesaleMemberSn(db)); }
 
 // ---------------------------------------------------------------------------------------
 // Saving
@@ -481,8 +438,8 @@ SaveResult saveSlip(Database &db, SlipHeader h, const SlipSettings &s)
         const QString day = h.date.left(10);
         // Another slip may have been saved under the proposed number meanwhile.
         if (!db.text(QStringLiteral("select id from jxc_lsxsd where gl_djh = ? limit 1"), {h.number}).isEmpty()) {
-            const QString renewed = proposedNumber(db, day);
-            moveOwnLines(db, h.number, renewed, s.operatorName);
+            const QString renewed = documents::numberOverHeaders(db, SalesSlipKind(), day);
+            documents::moveOwnLines(db, SalesSlipKind(), h.number, renewed, s.operatorName);
             h.number = renewed;
         }
         const int lineCount = int(db.number(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = ?"),
@@ -523,20 +480,20 @@ SaveResult saveSlip(Database &db, SlipHeader h, const SlipSettings &s)
                             {QStringLiteral("pos_djq"), 0}, {QStringLiteral("pos_sdjf"), 0}, {QStringLiteral("pos_xfcs"), 0},
                             {QStringLiteral("pos_wxje"), 0}, {QStringLiteral("pos_zfbje"), 0}, {QStringLiteral("pos_zlje"), 0},
                             {QStringLiteral("pos_mlje"), 0}});
-        if (direct)
-            db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl where gl_djh = ?"), {h.number});
-        if (!s.goodsIssue)
-            db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_qxsl = 0 where gl_djh = ?"), {h.number});
-        if (h.settlement == 0 && std::abs(due - h.received) >= 0.000001)
+        // The goods leave the warehouse with the slip unless goods issue is a step of its own and
+        // the operator did not tick direct issue; without that step nothing is left to give up.
+        if (direct || !s.goodsIssue)
+            db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_qxsl = case when ? = 1 then ls_qxsl else 0 end "
+                                   "where gl_djh = ?"),
+                    {s.goodsIssue ? 1 : 0, h.number});
+        if (!s.auditOnSave) // an audit at once logs the posting instead
+            WriteLog(db, QStringLiteral("增加未审核销售单%1，共%2种商品").arg(h.number).arg(lineCount));
+        if (h.settlement == 0) // a difference below 0.000001 changes nothing
             SpreadSaleDiscount(db, h.number, h.received, due);
-        if (!s.auditOnSave)
-            WriteLog(db, QStringLiteral("增加未审核销售单") + h.number + QStringLiteral("，共") + QString::number(lineCount)
-                             + QStringLiteral("种商品"));
         tx.commit();
     }
     result.number = h.number;
-    // The saved slip stays saved even when its audit is refused or fails.
-    if (s.auditOnSave)
+    if (s.auditOnSave) // the saved slip stays saved even when its audit is refused or fails
         result.audit = auditSlip(db, h.number, s);
     return result;
 }
@@ -615,6 +572,10 @@ AuditResult auditSlip(Database &db, const QString &number, const SlipSettings &s
         PostSale(db, number);
         tx.commit();
         result.outcome = AuditResult::Audited;
+        // The member's message names the amount due as it stood before the audit and the
+        // points the posting left in ModeFlag.
+        result.sms = SmsComposer::spendSms(db, head->text(QStringLiteral("kh_sn")),
+                                           valueText(head->value(QStringLiteral("ls_yfje"))), ModeFlag);
     } catch (const std::exception &e) {
         result.outcome = AuditResult::Failed;
         result.message = QString::fromUtf8(e.what());
@@ -624,34 +585,6 @@ AuditResult auditSlip(Database &db, const QString &number, const SlipSettings &s
 
 // ---------------------------------------------------------------------------------------
 // Pending slips
-
-QString pendingListSql(const PendingFilter &f, Params &params)
-{
-    QString sql = QStringLiteral("select h.*, h.ls_yfje - h.ls_sfje - coalesce(h.ls_yhje, 0) as wfje, m.hy_name, c.ck_name, "
-                                 "u.u_name from jxc_lsxsd h inner join jxc_hyxx m on m.hy_sn = h.kh_sn "
-                                 "inner join jxc_ckxx c on c.ck_sn = h.ck_sn inner join jxc_user u on u.u_sn = h.u_sn "
-                                 "where h.ls_status = 0 and coalesce(h.ls_dhbz, 0) = 0");
-    params.clear();
-    if (f.bound) {
-        sql += QStringLiteral(" and c.ck_asn like ?");
-        params << (QStringLiteral("%") + f.operatorSn + QStringLiteral("%"));
-    }
-    const QString customer = f.customer.trimmed();
-    if (!customer.isEmpty()) {
-        sql += QStringLiteral(" and (m.hy_name like ? or m.hy_jm like ? or m.hy_sn like ?)");
-        const QString like = QStringLiteral("%") + customer + QStringLiteral("%");
-        params << like << like << like;
-    }
-    const QString key = f.key.trimmed();
-    if (!key.isEmpty()) {
-        sql += QStringLiteral(" and (h.gl_djh like ? or c.ck_name like ? or h.ck_sn like ? or h.ls_note like ?)");
-        const QString like = QStringLiteral("%") + key + QStringLiteral("%");
-        params << like << like << like << like;
-    }
-    sql += f.descending ? QStringLiteral(" order by h.ls_xsrq desc, h.gl_djh desc, h.id desc")
-                        : QStringLiteral(" order by h.ls_xsrq, h.gl_djh, h.id");
-    return sql;
-}
 
 void retotalPending(Database &db, const QString &number, const SlipSettings &s)
 {

@@ -3,6 +3,8 @@
 // engine, and the pending slips. The window, the picker, the line editor and the tests
 // call these. Questions and refusals go through the one message service.
 #pragma once
+#include "common/DocumentData.h"
+#include "common/SmsComposer.h"
 #include "database/Database.h"
 #include "sales/SaleLines.h"
 
@@ -16,24 +18,21 @@ inline const QString SlipPrefix = QStringLiteral("XS");
 inline const QString DiscountGoods = QStringLiteral("00000000");
 
 // ---------------------------------------------------------------------------------------
-// Numbers
+// The customer (a member of a level that buys at wholesale prices)
 
-// The number the entry tab proposes for a date (drawn over the saved slips).
-QString proposedNumber(Database &db, const QString &date);
-// When another operator holds lines under the number, a new number of the date is drawn
-// over the lines and the operator's own lines move along. Returns the number to use.
-QString ensureOwnNumber(Database &db, const QString &number, const QString &date, const SlipSettings &s);
-// The number for a changed date: drawn over the slips, then over the lines when another
-// operator uses it; the operator's lines move to it.
-QString renumberForDate(Database &db, const QString &number, const QString &date, const SlipSettings &s);
+struct SlipCustomer {
+    QString sn;           // hy_sn, SelCustomerSn
+    QString name;         // hy_name
+    double discount = 1;  // hl_zk of the level, MemberDiscount
+    double cardBalance = 0; // hy_zhje
+};
+// The first wholesale member (the default customer of a new slip); empty when there is none.
+SlipCustomer firstWholesaleCustomer(Database &db);
+// The member of the code through the one member look-up; empty when there is none.
+SlipCustomer customerBySn(Database &db, const QString &memberSn);
 
 // ---------------------------------------------------------------------------------------
 // Lines
-
-// The operator's lines of the number being keyed, with their goods (values: number, operator).
-QString entryLinesSql();
-// Every line of a pending slip, whoever keyed it (value: its number).
-QString pendingLinesSql();
 
 SaleLine readLine(const Row &row);
 void writeLine(Database &db, qint64 lineId, const SaleLine &l);
@@ -51,10 +50,9 @@ QString minimumDiscountRestored(const SlipSettings &s);
 // discount message when the discount fell back to 1.
 void editLineCell(Database &db, qint64 lineId, const QString &field, const QString &text, const SlipSettings &s);
 
-// The proposal for a goods of the slip: the member's price and rate (MemberDiscount is
-// kept and put back, so the level's rate stays for the next goods), the retail price and
-// the cost at the date in the warehouse.
-Proposal proposalFor(Database &db, const QString &pricingMember, const QString &goods, const QString &warehouse,
+// The proposal for a goods of the slip: the price and rate for the member of the level rate
+// (MemberDiscount is left as it was), the retail price and the cost at the date in the warehouse.
+Proposal proposalFor(Database &db, const QString &memberSn, double levelRate, const QString &goods, const QString &warehouse,
                      const QString &date);
 
 // Barcode entry.
@@ -70,14 +68,12 @@ struct BarcodeResult {
 // Looks the goods up in the warehouse, refuses or asks about stock (message service) and
 // adds one piece: a new line, or one more on the operator's line when cs_possk is on.
 BarcodeResult addByBarcode(Database &db, const QString &code, const QString &number, const QString &date,
-                           const QString &warehouse, const QString &pricingMember, const BarcodeOptions &o,
+                           const QString &warehouse, const SlipCustomer &customer, const BarcodeOptions &o,
                            const SlipSettings &s);
 
 // ---------------------------------------------------------------------------------------
 // The basket of the goods picker (the operator's rows of jxc_tempspxf)
 
-// The rows shown (discount above 0), newest first, with their goods (value: operator).
-QString basketSql();
 SaleLine readBasketRow(const Row &row);
 qint64 insertBasketRow(Database &db, const QString &goods, const SaleLine &l, const QString &operatorName,
                        const QString &note = {});
@@ -91,29 +87,27 @@ bool alreadyPicked(Database &db, const QString &goods, const QString &number, bo
 // empties it. Returns the count copied.
 int copyBasket(Database &db, const QString &number, const SlipSettings &s);
 
-// Where the line editor writes.
-enum class EditorTarget {
-    NewBasketRow, // "spxs_add"
-    BasketRow,    // "spxs_modi"
-    Line,         // "spxs": a line of the slip being keyed
-    PendingLine,  // "spxs_modish": a line of a pending slip (the editing operator recorded)
+// The goods the picker lists: never disabled goods nor the discount goods, each with its
+// stock kc_sl in the document's warehouse (0 without a stock row), by sales frequency.
+struct PickerList {
+    QString warehouse;        // the document's warehouse
+    QString customer;         // the document's customer
+    bool customersGoods = false; // "显示当前客户的商品": goods on the customer's audited slips
+    bool warehouseOnly = false;  // "显示当前仓库的商品" (offered only with negative stock allowed)
+    bool negativeAllowed = false; // cs_kc: without it only goods in stock in the warehouse
+    QString category;         // "商品列表": only goods of that category code ("" = all)
 };
-// Writes the editor's line; returns the id written.
-qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QString &goods, const SaleLine &l,
-                      const QString &note, const SlipSettings &s);
+QString pickerGoodsSql(const PickerList &l, Params &params);
 
-// ---------------------------------------------------------------------------------------
-// The customer (a member of a level that buys at wholesale prices)
+// The line editor's history: the newest audited sale lines of the goods (20), of the
+// customer only unless all customers are shown (cs_activate off); values: goods[, customer].
+QString customerHistorySql(bool allCustomers);
+// The customer's quotes for the goods (10 newest); values: goods, customer.
+QString quotesSql();
 
-struct SlipCustomer {
-    QString sn;           // hy_sn, SelCustomerSn
-    QString name;         // hy_name
-    double discount = 1;  // hl_zk of the level, MemberDiscount
-    double cardBalance = 0; // hy_zhje
-};
-// The first wholesale member (the default customer of a new slip).
-SlipCustomer firstWholesaleCustomer(Database &db);
-SlipCustomer customerBySn(Database &db, const QString &memberSn);
+// Writes the line editor's line where it belongs; returns the id written.
+qint64 saveEditorLine(Database &db, LineDestination where, qint64 id, const QString &number, const QString &goods,
+                      const SaleLine &l, const QString &note, const SlipSettings &s);
 
 // ---------------------------------------------------------------------------------------
 // Saving
@@ -140,6 +134,9 @@ bool confirmSave(Database &db, const SlipHeader &h, const SlipSettings &s);
 struct AuditResult {
     enum Outcome { Audited, AlreadyAudited, NoLines, Refused, Failed } outcome = NoLines;
     QString message; // the database error of a failure
+    // The message the member is due after the audit (composed only: sending it and its
+    // record belong to the SMS service).
+    SmsComposer::MemberSms sms;
     bool ok() const { return outcome == Audited; }
 };
 struct SaveResult {
@@ -161,14 +158,6 @@ AuditResult auditSlip(Database &db, const QString &number, const SlipSettings &s
 // ---------------------------------------------------------------------------------------
 // Pending slips
 
-struct PendingFilter {
-    QString customer;   // member name, pinyin code or code contains it
-    QString key;        // number, warehouse name or code, or note contains it
-    bool descending = false;
-    QString operatorSn; // with warehouse binding: only the operator's warehouses
-    bool bound = false;
-};
-QString pendingListSql(const PendingFilter &f, Params &params);
 // Re-totals a pending slip after its lines changed (updateCheckShdjYfje).
 void retotalPending(Database &db, const QString &number, const SlipSettings &s);
 

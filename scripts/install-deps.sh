@@ -22,6 +22,8 @@ packages=(
   poppler-utils                       # pdftotext/pdftoppm check printed documents in tests
   oxygen-icon-theme                   # the pictures of the main window's and document windows' buttons (PNG, no SVG plugin needed)
   qt6-translations-l10n               # Qt's own dialogs (file, print, the edit menu of text boxes) in Chinese
+  python3-xlwt                        # test only: writes the .xls fixtures of the import tests (FreeXL reads
+                                      # them back, Chinese included; a whole number written 12.0 reads as 12)
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fills a home folder: the shipped report templates, skins and help page, and a new
-# database data/jxc.mdb when there is none. Files already there are kept.
+# database data/jxc.mdb and account-set registry data/codeinfo.dll when there are none.
+# Files already there are kept.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 home="$1"

@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/DatabaseFile.h"
 #include "platform/AppHome.h"
 #include "platform/SafePath.h"
 
@@ -152,3 +153,37 @@ int DeleteBackupFiles(Database &db, const QString &folder, const QDate &today)
 }
 
 int deleteBackupFiles(const QString &folder) { return DeleteBackupFiles(MainDb(), folder); }
+
+QString RestoreDatabaseFrom(TF_DataModule &dm, const QString &backupFile)
+{
+    const DatabaseFileCheck check = CheckDatabaseFile(backupFile);
+    if (!check.ours())
+        return check.reason;
+    const QString path = dm.mainPath();
+    dm.closeMain();
+    QString failure;
+    sqlite3 *source = nullptr;
+    sqlite3 *dest = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(backupFile).constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        failure = QStringLiteral("无法打开数据库文件");
+    } else {
+        sqlite3_busy_timeout(dest, 10000);
+        sqlite3_backup *b = sqlite3_backup_init(dest, "main", source, "main");
+        if (!b) {
+            failure = QString::fromUtf8(sqlite3_errmsg(dest));
+        } else {
+            // One step: the database takes the backup's pages in one transaction or not at all.
+            const int rc = sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE)
+                failure = rc == SQLITE_BUSY || rc == SQLITE_LOCKED
+                              ? QStringLiteral("数据库正被其他用户或程序占用")
+                              : QString::fromUtf8(sqlite3_errstr(rc));
+        }
+    }
+    sqlite3_close_v2(source);
+    sqlite3_close_v2(dest);
+    dm.openMain(path);
+    return failure;
+}

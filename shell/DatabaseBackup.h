@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+class TF_DataModule;
 
 // <account set><yy_MM_dd_hh_mm_ss>.DAT, e.g. "Storlane25_03_07_14_05_09.DAT".
 QString BackupFileName(const QString &accountSet, const QDateTime &moment);
@@ -34,3 +35,10 @@ QString backupDatabase();
 // of other names, other account sets included, are never touched. Returns the count.
 int DeleteBackupFiles(Database &db, const QString &folder, const QDate &today = QDate::currentDate());
 int deleteBackupFiles(const QString &folder);
+
+// Restores the main database from a backup file of ours (older versions included): the
+// reverse of CopyDatabaseTo. The shared queries and the main connection are closed, the
+// pages are copied in through SQLite's online backup (never a file copy under the
+// write-ahead log), and the connection is opened again, also when the restore failed.
+// Returns "" on success, else what went wrong; a file that is not ours changes nothing.
+QString RestoreDatabaseFrom(TF_DataModule &dm, const QString &backupFile);

@@ -3,5 +3,7 @@
 #pragma once
 
 // "PwdModi" (password change), "Xtsd" (screen lock), "GridMsg" (layout hint, kept),
-// "About" (about box); and the right of each module of the main window's buttons.
+// "About" (about box), "Admin" (operators), "Xtcs" (system settings), "Backup" (backup
+// and restore) and "Role" (roles, for the administrator role only); and the right of
+// each module of the main window's buttons.
 void registerShellWindows();

@@ -620,3 +620,47 @@ TEST_F(RandomBooks, EveryRunningValueIsARecomputationFromScratchAndAllCancelledI
     EXPECT_EQ(db().number("select count(*) from jxc_ysyfk"), 0);
     EXPECT_EQ(db().number("select count(*) from jxc_rklist") + db().number("select count(*) from jxc_cklist"), 0);
 }
+
+TEST_F(RandomBooks, BackDatedAuditCancelAndReauditOnTheClusteredLayout)
+{
+    // The ledger and the three balances live in run parts clustered on their re-run order.
+    for (const char *t : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
+        ASSERT_EQ(db().text("select type from sqlite_master where name = ?", {QString::fromLatin1(t)}), "view") << t;
+    int n = 0;
+    for (int day = 2; day <= 20; day += 2)
+        for (const QString &g : goods) {
+            Doc d{"CJ", QStringLiteral("CJ%1").arg(++n), QDate(2025, 3, day).toString("yyyy-MM-dd"), g, "100001", "现金", 3.333};
+            PurchaseHead h;
+            h.paid = 5;
+            receive(d.no, d.date, {{g, d.qty, 2.5 + day, R(3.33 * (2.5 + day), 2)}}, h);
+            d.qty = 3.33, d.partner = R(3.33 * (2.5 + day), 2) - 5, d.cash = -5, d.invoice = R(3.33 * (2.5 + day), 2);
+            docs.append(d);
+            costFresh[g + "100001"] = averageFresh[g] = true;
+            SaleDocHead s;
+            s.paid = 1;
+            sell(QStringLiteral("XS%1").arg(n), d.date, {{g, 1.005, 40, 0, -1, 40.2}}, s);
+            docs.append({"XS", QStringLiteral("XS%1").arg(n), d.date, g, "100001", "现金", 1.01, 39.2, 1, 40.2});
+            costFresh[g + "100001"] = averageFresh[g] = false;
+        }
+    expectEveryRunningValue();
+
+    // Back-dated to the first day: every later row of both goods, the supplier, the
+    // customer, the invoice register and the cash account re-run.
+    Doc back{"CJ", "CJB", "2025-03-01", "000001", "100001", "现金", 7.77};
+    PurchaseHead h;
+    h.paid = 10;
+    receive(back.no, back.date, {{"000001", 7.77, 9.99, 77.62}}, h);
+    back.partner = 77.62 - 10, back.cash = -10, back.invoice = 77.62;
+    docs.append(back);
+    costFresh["000001100001"] = averageFresh["000001"] = true;
+    expectEveryRunningValue();
+
+    ASSERT_TRUE(cancelDoc(back));
+    expectEveryRunningValue();
+    reaudit(back);
+    expectEveryRunningValue();
+    // A name carried into the ledger through the view, as the supplier window does.
+    db().exec("update jxc_goodslist set ghs_name = '新名' where ghs_sn = '100001'");
+    EXPECT_EQ(db().number("select count(*) from jxc_goodslist where ghs_name = '新名'"), 41);
+    expectEveryRunningValue();
+}

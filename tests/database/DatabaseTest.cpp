@@ -115,6 +115,30 @@ TEST(DatabaseLayer, IdsAreNotReusedAfterDelete)
     EXPECT_EQ(db->insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("c")}}), 3);
 }
 
+TEST(DatabaseLayer, StreamedRowsMayBeRewrittenAndTheSameQueryNested)
+{
+    auto db = scratch();
+    for (int i = 1; i <= 3; ++i)
+        db->insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("n%1").arg(i)}, {QStringLiteral("amount"), i}});
+    const QString all = QStringLiteral("select id, amount from t where amount >= ? order by id");
+    double running = 0;
+    int inner = 0;
+    db->forEach(all, {1}, [&](const RowView &r) {
+        running += r.num(1);
+        db->exec(QStringLiteral("update t set flag = 1, name = ? where id = ?"), {QString::number(running), r.integer(0)});
+        // The same query inside gets a statement of its own.
+        db->forEach(all, {3}, [&](const RowView &) { ++inner; });
+    });
+    EXPECT_EQ(inner, 3);
+    EXPECT_EQ(db->text(QStringLiteral("select group_concat(name, ',') from (select name from t order by id)")), "1,3,6");
+    // A failing statement inside leaves the streamed statement usable for the next call.
+    EXPECT_THROW(db->forEach(all, {1}, [&](const RowView &) { db->exec(QStringLiteral("select * from nowhere")); }),
+                 DatabaseError);
+    int rows = 0;
+    db->forEach(all, {2}, [&](const RowView &) { ++rows; });
+    EXPECT_EQ(rows, 2);
+}
+
 struct RoundCase {
     double x;
     int n;

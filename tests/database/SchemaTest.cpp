@@ -43,10 +43,13 @@ protected:
     std::unique_ptr<Database> m_db;
 };
 
+// The tables of the shop under their own names: a table kept in two parts is its view.
 QStringList userTables(Database &db)
 {
     QStringList names;
-    for (const Row &r : db.query(QStringLiteral("select name from sqlite_master where type='table' and name like 'jxc%' order by name")))
+    for (const Row &r : db.query(QStringLiteral("select name from sqlite_master where type in ('table', 'view') and name like 'jxc%' "
+                                                "and name not like '%!_run' escape '!' and name not like '%!_data' escape '!' "
+                                                "order by name")))
         names << r.text(0);
     return names;
 }
@@ -89,6 +92,14 @@ TEST_F(SchemaTest, CreatesEveryCatalogueTableAndNothingElse)
     // Tables that code names but nothing creates stay missing.
     for (const char *missing : {"jxc_xsd", "jxc_goodsdw", "jxc_goodstm", "jxc_tempspxf2", "jxc_xtzt"})
         EXPECT_FALSE(db().tableExists(QString::fromLatin1(missing))) << missing;
+    // The ledger, the partner accounts, the invoice register and the cash journal are
+    // views over a run part and a data part.
+    for (const char *split : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"}) {
+        const QString name = QString::fromLatin1(split);
+        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name}), "view") << split;
+        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name + "_run"}), "table") << split;
+        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name + "_data"}), "table") << split;
+    }
 }
 
 TEST_F(SchemaTest, ColumnsMatchTheCatalogue)
@@ -103,10 +114,21 @@ TEST_F(SchemaTest, ColumnsMatchTheCatalogue)
             EXPECT_EQ(info[i].text(QStringLiteral("name")).toStdString(), c.name.toStdString());
             // The engine reports the key's type in capitals.
             EXPECT_EQ(info[i].text(QStringLiteral("type")).toLower().toStdString(), c.declared.toStdString());
+            // A view reports no constraints: they are the part's that holds the column (the
+            // id is the data part's key; the run part's clustering columns are never NULL).
+            std::optional<Row> part = info[i];
+            if (t.split) {
+                const bool run = t.split->inRun(c.name) && !c.isKey();
+                if (run && t.split->key.contains(c.name))
+                    continue;
+                part = db().one(QStringLiteral("select * from pragma_table_info(?) where name = ?"),
+                                {run ? t.runTable() : t.dataTable(), c.name});
+                ASSERT_TRUE(part);
+            }
             if (!c.isKey())
-                EXPECT_EQ(info[i].integer(QStringLiteral("notnull")) != 0, !c.nullable());
-            EXPECT_EQ(info[i].integer(QStringLiteral("pk")) != 0, c.isKey());
-            EXPECT_EQ(info[i].text(QStringLiteral("dflt_value")).toStdString(), c.isBit() ? "0" : "");
+                EXPECT_EQ(part->integer(QStringLiteral("notnull")) != 0, !c.nullable());
+            EXPECT_EQ(part->integer(QStringLiteral("pk")) != 0, c.isKey());
+            EXPECT_EQ(part->text(QStringLiteral("dflt_value")).toStdString(), c.isBit() ? "0" : "");
         }
     }
 }
@@ -149,15 +171,20 @@ TEST_F(SchemaTest, SecondaryIndexesAreThereAndNotUnique)
         for (const schema::IndexDef &ix : t.indexes) {
             SCOPED_TRACE(ix.name.toStdString());
             ++total;
+            bool inRun = t.split.has_value();
+            for (const QString &c : ix.columns)
+                inRun = inRun && t.split->inRun(c);
+            const QString on = !t.split ? t.name : inRun ? t.runTable() : t.dataTable();
             const auto row = db().one(QStringLiteral("select name from pragma_index_list(?) where name = ? and \"unique\" = 0"),
-                                      {t.name, ix.name});
+                                      {on, ix.name});
             EXPECT_TRUE(row.has_value());
         }
     EXPECT_GT(total, 30);
     const Rows cols = db().query(QStringLiteral("select name from pragma_index_info('idxgsngoods')"));
     ASSERT_EQ(cols.size(), 1);
     EXPECT_EQ(cols[0].text(0), QStringLiteral("g_sn"));
-    const Rows ledger = db().query(QStringLiteral("select name from pragma_index_info('idx_goodslist_goods') order by seqno"));
+    // The ledger's order of re-running is the clustering key of its run part.
+    const Rows ledger = db().query(QStringLiteral("select name from pragma_table_info('jxc_goodslist_run') where pk > 0 order by pk"));
     ASSERT_EQ(ledger.size(), 4);
     EXPECT_EQ(ledger[0].text(0) + ledger[1].text(0) + ledger[2].text(0) + ledger[3].text(0), QStringLiteral("g_snck_sngl_kdrqid"));
 }
@@ -235,7 +262,7 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
                           Want{"cs_posfkws", "2"}, Want{"cs_poshooktoday", "True"}, Want{"cs_xsjgts", "1"},
                           Want{"cs_employ", "True"}, Want{"cs_activate", "True"}, Want{"cs_activatets", "1"},
                           Want{"cs_cs013", "True"}, Want{"cs_posrq", "True"}, Want{"cs_cs032", "0"}, Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""}, Want{"cs_employdate", "2024-12-09"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
+                          Want{"cs_ts", ""}, Want{"cs_employdate", "2026-12-16"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }
 
@@ -410,4 +437,21 @@ TEST_F(SchemaFixtureTest, FreshTestDatabaseIsComplete)
         EXPECT_TRUE(db().tableExists(name)) << name.toStdString();
     EXPECT_EQ(db().text(QStringLiteral("select a_name from jxc_admin")), QStringLiteral("admin"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_kcsp where g_sn = '00000000'")), QStringLiteral("1"));
+}
+
+TEST(RegistryTable, HoldsTheBuiltInSetOutsideCreateAll)
+{
+    const schema::TableDef &t = schema::registryTable();
+    EXPECT_EQ(t.name, QStringLiteral("jxc_xtzt"));
+    EXPECT_FALSE(t.inCreateAll);
+    EXPECT_FALSE(t.clearedWithBusinessData);
+    EXPECT_EQ(schema::findTable(QStringLiteral("jxc_xtzt")), nullptr);
+    auto db = Database::openMemory();
+    CreateRegistryTables(*db);
+    const Rows rows = db->query(QStringLiteral("select zt_sn, zt_name, zt_default, zt_forbid, zt_dbname, zt_dbpwd from jxc_xtzt"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].text(0) + QLatin1Char('/') + rows[0].text(1) + QLatin1Char('/') + rows[0].text(2) + QLatin1Char('/')
+                  + rows[0].text(3) + QLatin1Char('/') + rows[0].text(4) + QLatin1Char('/') + rows[0].text(5),
+              QStringLiteral("100001/Storlane/True/False/jxc.mdb/"));
+    EXPECT_EQ(db->text(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name like 'jxc%'")), QStringLiteral("1"));
 }

@@ -67,8 +67,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 91u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2024-12-09"));
+    ASSERT_EQ(upgrade::steps().size(), 92u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-16"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -83,7 +83,7 @@ TEST_F(UpgradeTest, EveryStepRunsFromAnEmptyMarkAndTheSchemaStaysTheCatalogues)
     const std::string columns = columnsOf();
     setMark("");
     upgrade::UpgradeDatabase(db(), kContext);
-    EXPECT_EQ(mark(), QStringLiteral("2024-12-09"));
+    EXPECT_EQ(mark(), upgrade::currentMark());
     EXPECT_EQ(columnsOf(), columns);
     EXPECT_TRUE(db().tableExists(QStringLiteral("jxc_rklist")));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_fylx where fy_lx in ('运费', '包装费', '应付工资')")), QStringLiteral("3"));
@@ -98,14 +98,14 @@ TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)
     upgrade::UpgradeDatabase(db(), kContext);
     EXPECT_TRUE(hasColumn("jxc_goods", "g_zhxs"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_gnb")), QStringLiteral("0"));
-    EXPECT_EQ(mark(), QStringLiteral("2024-12-09"));
+    EXPECT_EQ(mark(), upgrade::currentMark());
 
     // A mark later than every step runs nothing.
-    setMark("2025-01-01");
+    setMark("2027-01-01");
     db().exec(QStringLiteral("alter table jxc_goods drop column g_hyrdz"));
     upgrade::UpgradeDatabase(db(), kContext);
     EXPECT_FALSE(hasColumn("jxc_goods", "g_hyrdz"));
-    EXPECT_EQ(mark(), QStringLiteral("2025-01-01"));
+    EXPECT_EQ(mark(), QStringLiteral("2027-01-01"));
 }
 
 struct StepCase {
@@ -198,7 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"ContractAttachments", "2024-05-10",
                  "insert into jxc_htgl (ht_sn) values ('100001');"
                  "alter table jxc_htgl drop column ht_fujian2; alter table jxc_htgl drop column ht_fjname3;",
-                 {{"select count(*) from jxc_htgl where ht_fujian2 is null", "1"}}}),
+                 {{"select count(*) from jxc_htgl where ht_fujian2 is null", "1"}}},
+        StepCase{"LookUpIndexes", "2026-12-16", "drop index idx_goods_sptm; drop index idx_rklist_goods;",
+                 {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_goods_sptm', 'idx_rklist_goods')",
+                   "2"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
@@ -210,10 +213,15 @@ TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
     db().execScript(QStringLiteral(
         "pragma writable_schema = on;"
         "update sqlite_master set sql = replace(replace(sql, 'length(g_name) <= 128', 'length(g_name) <= 64'), "
-        "'g_name nvarchar(128)', 'g_name nvarchar(64)') where name = 'jxc_goods';"
+        "'g_name nvarchar(128)', 'g_name nvarchar(64)') where name in ('jxc_goods', 'jxc_goodslist_data');"
         "pragma writable_schema = off;"));
     reopen();
     EXPECT_THROW(db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_name"), QString(65, QLatin1Char('x'))}}), DatabaseError);
+    // The ledger keeps the name in its data part, behind the view.
+    const qint64 entry = db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                                                       {QStringLiteral("g_name"), QStringLiteral("茶杯")},
+                                                                       {QStringLiteral("gl_sl"), 3}});
+    EXPECT_THROW(db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_name"), QString(65, QLatin1Char('x'))}}), DatabaseError);
 
     setMark("2019-08-01");
     upgrade::UpgradeDatabase(db(), kContext);
@@ -225,6 +233,59 @@ TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
     EXPECT_EQ(db().text(QStringLiteral("select type from pragma_table_info('jxc_goods') where name = 'g_name'")), QStringLiteral("nvarchar(128)"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from pragma_index_list('jxc_goods') where name = 'idxgsngoods'")), QStringLiteral("1"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from sqlite_master where name like '%upgrade%'")), QStringLiteral("0"));
+    EXPECT_EQ(db().text(QStringLiteral("select g_name || '/' || gl_sl from jxc_goodslist where id = ?"), {entry}), QStringLiteral("茶杯/3"));
+    const qint64 wide = db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_name"), QString(128, QLatin1Char('x'))}});
+    EXPECT_EQ(wide, entry + 1);
+    EXPECT_EQ(db().text(QStringLiteral("select length(g_name) from jxc_goodslist where id = ?"), {wide}), QStringLiteral("128"));
+}
+
+TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounter)
+{
+    const std::string columns = columnsOf();
+    // The layout of an older release: one table under the ledger's name.
+    const schema::TableDef &t = *schema::findTable(QStringLiteral("jxc_goodslist"));
+    QStringList defs;
+    for (const schema::ColumnDef &c : t.columns)
+        defs << c.definition();
+    db().execScript(QStringLiteral("drop view jxc_goodslist; drop table jxc_goodslist_data; drop table jxc_goodslist_run;"));
+    db().execScript(QStringLiteral("create table jxc_goodslist (") + defs.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    db().execScript(QStringLiteral("create index idx_goodslist_goods on jxc_goodslist (g_sn, ck_sn, gl_kdrq, id)"));
+    db().execScript(QStringLiteral(
+        "insert into jxc_goodslist (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_sl, gl_kc, g_name) values (1, 'G1', '100001', '2024-01-02', 'cj', 5, 5, '茶杯');"
+        "insert into jxc_goodslist (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_sl, gl_kc, g_name) values (4, 'G1', '100001', '2024-01-03', 'xs', 2, 3, '茶杯');"
+        "insert into jxc_goodslist (id, gl_kdrq, gl_flag, gl_sl) values (6, '2024-01-04', 'qc', 1);"
+        "update sqlite_sequence set seq = 9 where name = 'jxc_goodslist';"));
+    // The accounts, invoices and cash journal of that release too, one row each.
+    for (const char *name : {"jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"}) {
+        const schema::TableDef &other = *schema::findTable(QString::fromLatin1(name));
+        QStringList cols;
+        for (const schema::ColumnDef &c : other.columns)
+            cols << c.definition();
+        db().execScript(QStringLiteral("drop view %1; drop table %2; drop table %3; create table %1 (%4); "
+                                       "insert into %1 (id, gl_djh) values (3, 'X1')")
+                            .arg(other.name, other.dataTable(), other.runTable(), cols.join(QStringLiteral(", "))));
+    }
+    const QStringList before = dumpRows(db()).filter(QStringLiteral("jxc_goodslist:"));
+    setMark("2024-12-09");
+    upgrade::UpgradeDatabase(db(), kContext);
+
+    for (const char *name : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
+        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {QString::fromLatin1(name)}),
+                  QStringLiteral("view")) << name;
+    for (const char *name : {"jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
+        EXPECT_EQ(db().text(QStringLiteral("select gl_djh from ") + QString::fromLatin1(name) + QStringLiteral(" where id = 3")),
+                  QStringLiteral("X1")) << name;
+    EXPECT_EQ(columnsOf(), columns);
+    const QStringList after = dumpRows(db()).filter(QStringLiteral("jxc_goodslist:"));
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after.mid(0, 2), before.mid(0, 2));
+    // The run part keeps no NULL code: a row without one reads '' now.
+    EXPECT_EQ(db().text(QStringLiteral("select '[' || g_sn || '][' || ck_sn || ']' || gl_sl from jxc_goodslist where id = 6")),
+              QStringLiteral("[][]1"));
+    EXPECT_EQ(db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_sn"), QStringLiteral("G2")}}), 10);
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from sqlite_master where name = 'jxc_goodslist_whole'")), QStringLiteral("0"));
+    EXPECT_EQ(db().text(QStringLiteral("select tbl_name from sqlite_master where name = 'idx_goodslist_djh'")),
+              QStringLiteral("jxc_goodslist_run"));
 }
 
 TEST_F(UpgradeTest, AFailingStepRollsBackKeepsTheMarkBeforeItAndStaysDue)
@@ -248,7 +309,7 @@ TEST_F(UpgradeTest, AFailingStepRollsBackKeepsTheMarkBeforeItAndStaysDue)
 
     db().execScript(QStringLiteral("drop trigger refuse"));
     upgrade::UpgradeDatabase(db(), kContext);
-    EXPECT_EQ(mark(), QStringLiteral("2024-12-09"));
+    EXPECT_EQ(mark(), upgrade::currentMark());
     EXPECT_EQ(db().text(QStringLiteral("select g_hyrdz from jxc_goods where g_sn = '00000000'")), QStringLiteral("False"));
     EXPECT_TRUE(hasColumn("jxc_htgl", "ht_fujian2"));
 }

@@ -1,5 +1,9 @@
 // The category tree and the add-goods dialog driven as an operator would, on a fresh database.
 #include "MasterdataFixture.h"
+#include "UiDriver.h"
+
+#include "frame/MasterHandOff.h"
+#include "masterdata/MasterdataModules.h"
 
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsData.h"
@@ -220,22 +224,29 @@ TEST_F(GoodsAddTest, SaveChecksRefuseInOrder)
     FormFlag.clear();
 }
 
-TEST_F(GoodsAddTest, FromThePurchaseWindowItHandsTheCodeBack)
+TEST_F(GoodsAddTest, ForADocumentItHandsTheCodeBack)
 {
-    FormFlag = QStringLiteral("cgjh");
-    TF_Spxxgl_Add w;
-    w.FormActivate();
-    EXPECT_TRUE(w.g_kc->isHidden());
-    w.btnClassClick();
-    ASSERT_TRUE(w.tree->selectKey(2));
-    w.chooseCategory();
-    w.g_name->setText(QStringLiteral("牙刷"));
-    w.ComDw->setCurrentIndex(w.ComDw->findText(QStringLiteral("件")));
-    ASSERT_TRUE(w.btnOKClick());
-    EXPECT_EQ(SeleSn, QStringLiteral("20000001"));
-    EXPECT_EQ(ModeFlag, QStringLiteral("0"));
+    registerMasterdataWindows();
+    bool shown = false;
+    ui::onNextDialog([&shown](QDialog *d) {
+        auto *w = qobject_cast<TF_Spxxgl_Add *>(d);
+        if (!w)
+            return d->reject();
+        shown = true;
+        // A document that brings the goods in asks no opening stock.
+        EXPECT_TRUE(w->g_kc->isHidden());
+        w->btnClassClick();
+        ASSERT_TRUE(w->tree->selectKey(2));
+        w->chooseCategory();
+        w->g_name->setText(QStringLiteral("牙刷"));
+        w->ComDw->setCurrentIndex(w->ComDw->findText(QStringLiteral("件")));
+        EXPECT_TRUE(w->btnOKClick());
+    });
+    EXPECT_EQ(handoff::addGoods(nullptr, false), QStringLiteral("20000001"));
+    EXPECT_TRUE(shown);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_kcsp where g_sn = '20000001'")), 0);
-    FormFlag.clear();
+    ui::forgetDialogs();
+    delete F_Spxxgl_Add;
 }
 
 TEST_F(GoodsAddTest, BarcodeFromCategoryNumberAndCode)

@@ -190,7 +190,7 @@ namespace {
 // A ledger write that fails part-way through a posting (as a full disk would).
 void failLedgerWritesOf(Database &db, const QString &goods)
 {
-    db.exec(QStringLiteral("create trigger fail_ledger before insert on jxc_goodslist when new.g_sn = '")
+    db.exec(QStringLiteral("create trigger fail_ledger before insert on jxc_goodslist_run when new.g_sn = '")
             + goods + QStringLiteral("' begin select raise(abort, 'ledger write failed'); end"));
 }
 } // namespace
@@ -258,9 +258,9 @@ TEST_F(PurchaseTest, DeletingTheLastPendingLineDeletesTheDocument)
     const qint64 a = key(n, QStringLiteral("10000001"), 1, 8);
     const qint64 b = key(n, QStringLiteral("10000002"), 2, 2.5);
     saveReceipt(db(), header(n, 13), settings());
-    EXPECT_FALSE(deletePendingLine(db(), n, a, settings()));
+    EXPECT_FALSE(documents::deletePendingLine(db(), PurchaseReceiptKind(), n, a, [&] { retotalPending(db(), n, settings()); }));
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {n}), 5);
-    EXPECT_TRUE(deletePendingLine(db(), n, b, settings()));
+    EXPECT_TRUE(documents::deletePendingLine(db(), PurchaseReceiptKind(), n, b, [&] { retotalPending(db(), n, settings()); }));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), 0);
     EXPECT_TRUE(logTexts().contains(QStringLiteral("因删除单据的所有商品而删除采购进货单：") + n));
 }
@@ -287,12 +287,12 @@ TEST_F(PurchaseTest, PendingListMatchesTypedTextAsPlainTextAndNeedsItsHandler)
     auto h = header(n, 8);
     h.note = QStringLiteral("100%现货");
     saveReceipt(db(), h, settings());
-    auto listed = [&](const PendingFilter &f) {
+    auto listed = [&](const documents::PendingFilter &f) {
         Params p;
-        const QString sql = pendingListSql(f, p);
+        const QString sql = documents::pendingListSql(PurchaseReceiptKind(), f, p);
         return db().query(sql, p).size();
     };
-    PendingFilter f;
+    documents::PendingFilter f;
     EXPECT_EQ(listed(f), 1);
     f.key = QStringLiteral("现货");
     EXPECT_EQ(listed(f), 1);
@@ -304,10 +304,10 @@ TEST_F(PurchaseTest, PendingListMatchesTypedTextAsPlainTextAndNeedsItsHandler)
     f.key = QStringLiteral("_");
     EXPECT_EQ(listed(f), 0);
     f.key.clear();
-    f.supplier = QStringLiteral("全部供货商");
+    f.partner = QStringLiteral("全部供货商");
     EXPECT_EQ(listed(f), 1);
     db().exec(QStringLiteral("delete from jxc_user"));
-    EXPECT_EQ(listed(PendingFilter{}), 0);
+    EXPECT_EQ(listed(documents::PendingFilter{}), 0);
 }
 
 TEST_F(PurchaseTest, ChangingTheDateRenumbersAndMovesTheLines)
@@ -320,7 +320,7 @@ TEST_F(PurchaseTest, ChangingTheDateRenumbersAndMovesTheLines)
     c.loadedBillNo = n;
     c.loadedDate = today();
     c.date = yesterday;
-    c.billNo = numberForDate(db(), yesterday);
+    c.billNo = documents::numberForDate(db(), PurchaseReceiptKind(), yesterday);
     c.warehouseSn = c.supplierSn = c.handlerSn = QStringLiteral("100001");
     c.paid = 8;
     const QString m = changePendingHeader(db(), c, settings());
@@ -355,7 +355,7 @@ TEST_F(PurchaseTest, PickedRowsBecomeLinesInOrder)
     const qint64 second = addScratchRow(db(), QStringLiteral("10000001"), 1, s);
     editScratchCell(db(), second, QStringLiteral("sl"), QStringLiteral("4"), s);
     db().exec(QStringLiteral("update jxc_tempspxf set ts_dzl = 0 where g_sn = '10000002'")); // not listed, still copied
-    EXPECT_TRUE(alreadyPicked(db(), QStringLiteral("10000001"), QString(), s));
+    EXPECT_TRUE(documents::alreadyPicked(db(), PurchaseReceiptKind(), QStringLiteral("10000001"), QString(), s.operatorName));
     const QString n = newNumber();
     EXPECT_EQ(copyScratchRows(db(), n, s), 2);
     const auto rows = db().query(QStringLiteral("select * from jxc_jhsp where j_sn = ? order by id"), {n});
@@ -364,7 +364,7 @@ TEST_F(PurchaseTest, PickedRowsBecomeLinesInOrder)
     EXPECT_DOUBLE_EQ(rows[1].num(QStringLiteral("jh_zje")), 32);
     EXPECT_DOUBLE_EQ(rows[1].num(QStringLiteral("jh_rksl")), 4);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
-    EXPECT_TRUE(alreadyPicked(db(), QStringLiteral("10000001"), n, s)); // now on the document
+    EXPECT_TRUE(documents::alreadyPicked(db(), PurchaseReceiptKind(), QStringLiteral("10000001"), n, s.operatorName)); // now on the document
 }
 
 TEST_F(PurchaseTest, EditorRecordsTheOperatorOnPendingLinesOnly)

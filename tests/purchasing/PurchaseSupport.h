@@ -49,7 +49,7 @@ protected:
     purchasing::ReceiptSettings settings() const { return purchasing::currentReceiptSettings(); }
 
     QString today() const { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
-    QString newNumber() { return purchasing::numberForDateOverHeaders(db(), today()); }
+    QString newNumber() { return documents::numberOverHeaders(db(), PurchaseReceiptKind(), today()); }
 
     // A line keyed under the number: quantity q at price p.
     qint64 key(const QString &billNo, const QString &goods, double q, double p)

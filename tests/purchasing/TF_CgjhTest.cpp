@@ -1,23 +1,34 @@
 // The purchase receipt window under the offscreen platform, driven as an operator would:
-// two goods by barcode, one by the picker, save, audit, then the audit cancelled.
+// keys into the barcode box, typed cells, the supplier panel's keys, the picker and the
+// line editor, the context menus; then save, audit and the audit cancelled.
 #include "PurchaseSupport.h"
 #include "UiDriver.h"
 
 #include "common/CancelAudit.h"
+#include "common/Rights.h"
 #include "database/DataModule.h"
+#include "frame/GoodsList.h"
+#include "frame/HeaderChanger.h"
 #include "frame/ListWindow.h"
+#include "frame/Panels.h"
+#include "masterdata/MasterdataModules.h"
+#include "masterdata/TF_Ghsgl_Add.h"
 #include "platform/AppHome.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 #include "purchasing/PurchasingModules.h"
 #include "purchasing/TF_Cgjh.h"
 #include "purchasing/TF_Cgjh_Add.h"
+#include "purchasing/TF_Cgjh_Sele.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 using namespace purchasing;
 
@@ -28,6 +39,7 @@ protected:
     void SetUp() override
     {
         PurchaseTest::SetUp();
+        registerMasterdataWindows();
         // The receipt template comes from the shipped templates.
         QDir().mkpath(AppHome::path(QStringLiteral("report")));
         for (const char *t : {"cgjh.json", "cgjhdsh.json"})
@@ -40,19 +52,26 @@ protected:
         EXPECT_TRUE(auditReceipt(db(), n, settings()).ok);
         window = std::make_unique<TF_Cgjh>();
         window->resize(1180, 700);
-        window->FormActivate();
+        window->show();
+        ui::settle();
     }
     void TearDown() override
     {
-        delete F_Cgjh_Add;
+        ui::forgetDialogs();
         window.reset();
+        WindowRegistry::clear();
         PurchaseTest::TearDown();
     }
 
+    // A code scanned into the barcode box: the scanner types it and ends with Enter.
     void scan(const QString &code)
     {
-        window->tSptm->setText(code);
-        window->tSptmEnter();
+        ui::typeText(window->tSptm, code);
+        ui::pressKey(window->tSptm, Qt::Key_Return);
+    }
+    int lines(const QString &number)
+    {
+        return count(QStringLiteral("select count(*) from jxc_jhsp where j_sn = ?"), {number});
     }
 
     std::unique_ptr<TF_Cgjh> window;
@@ -70,21 +89,40 @@ TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
     scan(QStringLiteral("6902"));
     const QString number = window->billNo();
     ASSERT_EQ(window->cxGridView->rowCount(), 2);
-    window->show();
     auto *view = window->cxGridView->view();
     ui::typeIntoCell(view, 0, QStringLiteral("jh_dj"), QStringLiteral("13"));
     ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
     ui::typeIntoCell(view, 0, QStringLiteral("jh_sl"), QStringLiteral("5"));
     ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
 
-    // One goods by the picker: three rulers at the default quantity.
-    F_Cgjh_Add = new TF_Cgjh_Add(window.get());
-    F_Cgjh_Add->FormActivate();
-    F_Cgjh_Add->tsl->setText(QStringLiteral("3"));
-    ASSERT_TRUE(F_Cgjh_Add->goodsList->locate(QStringLiteral("g_sn"), QStringLiteral("10000003")));
-    F_Cgjh_Add->AutoSelect();
-    EXPECT_EQ(F_Cgjh_Add->cxGrid1View->rowCount(), 1);
-    F_Cgjh_Add->btnOKClick();
+    // One goods by the picker (F2): searched, Enter to the list, Enter takes it into the
+    // line editor, three rulers confirmed there (F5), the picker confirmed (F5).
+    bool pickerSeen = false, editorSeen = false;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *picker = qobject_cast<TF_Cgjh_Add *>(d);
+        pickerSeen = picker;
+        if (!picker)
+            return d->reject();
+        ui::typeText(picker->tkey, QStringLiteral("10000003"));
+        ui::pressKey(picker->tkey, Qt::Key_Return);
+        EXPECT_EQ(picker->goodsList->shownRowCount(), 1);
+        EXPECT_TRUE(picker->goodsList->view()->hasFocus() || QApplication::focusWidget() == picker->goodsList->view());
+        ui::onNextDialog([&](QDialog *e) {
+            auto *editor = qobject_cast<TF_Cgjh_Sele *>(e);
+            editorSeen = editor;
+            if (!editor)
+                return e->reject();
+            editor->tsl->selectAll();
+            ui::typeText(editor->tsl, QStringLiteral("3"));
+            ui::pressKey(editor, Qt::Key_F5);
+        });
+        ui::pressKey(picker->goodsList->view(), Qt::Key_Return);
+        EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+        ui::pressKey(picker, Qt::Key_F5);
+    });
+    ui::pressKey(window.get(), Qt::Key_F2);
+    EXPECT_TRUE(pickerSeen);
+    EXPECT_TRUE(editorSeen);
 
     ASSERT_EQ(window->cxGridView->rowCount(), 3);
     // 5 x 13 + 1 x 2.50 + 3 x 4 = 79.50; the paid amount follows the due amount.
@@ -92,7 +130,6 @@ TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
     EXPECT_EQ(window->tsfje->text(), QStringLiteral("79.50"));
     EXPECT_EQ(window->cxGridView->footerText().left(5), QStringLiteral("记录数：3"));
 
-    window->show();
     window->grab().save(buildPath(QStringLiteral("cgjh-window.png")));
     // The receipt as it prints from the window.
     {
@@ -102,19 +139,20 @@ TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
         EXPECT_EQ(rep.variable(QStringLiteral("xxyf")), QStringLiteral("79.50"));
     }
 
-    // Save: pending, the window starts a new document.
-    window->btnOKClick();
+    // Save (F5): pending, the window starts a new document.
+    ui::pressKey(window.get(), Qt::Key_F5);
     EXPECT_TRUE(messages().contains(saveQuestion(settings())));
     EXPECT_NE(window->billNo(), number);
     EXPECT_EQ(window->cxGridView->rowCount(), 0);
     EXPECT_EQ(db().number(QStringLiteral("select j_status from jxc_jhd where j_sn = ?"), {number}), 0);
 
-    // Pending tab: the document is listed with its lines; audit it.
+    // Pending tab: the document is listed with its lines; audited from the list's menu.
     window->tabs()->setCurrentIndex(1);
     ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
     EXPECT_EQ(window->currentPendingNumber(), number);
     EXPECT_EQ(window->cxGrid3View->rowCount(), 3);
-    window->auditCurrent();
+    EXPECT_EQ(window->labPendingPartner->text(), QStringLiteral("普通供货商"));
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 0);
 
     const auto head = db().one(QStringLiteral("select * from jxc_jhd where j_sn = ?"), {number});
@@ -169,24 +207,33 @@ TEST_F(CgjhWindowTest, ClosingWithUnsavedLinesAsks)
     Messages::setResponder([](const Messages::Shown &s) {
         return s.kind == Messages::Kind::Question ? Messages::Cancel : Messages::Ok;
     });
-    window->show();
-    window->close();
-    EXPECT_TRUE(window->isVisible());
+    ui::pressKey(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isHidden());
     Messages::setResponder([](const Messages::Shown &s) {
         return s.kind == Messages::Kind::Question ? Messages::No : Messages::Ok;
     });
-    window->close();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where j_sn = ?"), {number}), 0);
+    ui::pressKey(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(lines(number), 0);
 }
 
 TEST_F(CgjhWindowTest, WithoutTheEntryRightNoLineCanBeAdded)
 {
     db().exec(QStringLiteral("update jxc_role set cggl = '0000010000000000' where r_sn = '100001'"));
     window->FormActivate();
+    EXPECT_TRUE(window->RzPanel_Tm->isHidden());
     scan(QStringLiteral("6901"));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhsp where j_sn = ?"), {window->billNo()}), 0);
-    EXPECT_FALSE(window->RzPanel_Tm->isVisible());
+    bool dialog = false;
+    ui::onNextDialog([&](QDialog *d) {
+        dialog = true;
+        d->reject();
+    });
+    ui::pressKey(window.get(), Qt::Key_F2);
+    ui::pressKey(window.get(), Qt::Key_F9);
+    QTest::qWait(100);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(lines(window->billNo()), 0);
+    EXPECT_FALSE(window->btnAdd->isEnabled());
 }
 
 TEST_F(CgjhWindowTest, RegisteredWithItsRights)
@@ -202,6 +249,161 @@ TEST_F(CgjhWindowTest, RegisteredWithItsRights)
     db().exec(QStringLiteral("update jxc_role set cggl = '0111100110111111' where r_sn = '100001'"));
     EXPECT_FALSE(WindowRegistry::checkRight(QStringLiteral("Cgjh")));
     WindowRegistry::clear();
+}
+
+// The supplier panel: typing opens it filtered, F2 goes to its search box, F5 takes the
+// supplier, F8 and F9 add and change suppliers (not goods), Esc closes only the panel.
+TEST_F(CgjhWindowTest, SupplierPanelKeys)
+{
+    db().insert(QStringLiteral("jxc_ghsxx"), {{QStringLiteral("ghs_sn"), QStringLiteral("100002")},
+                                              {QStringLiteral("ghs_name"), QStringLiteral("文具批发")},
+                                              {QStringLiteral("ghs_jm"), QStringLiteral("WJPF")},
+                                              {QStringLiteral("ghs_forbid"), 0},
+                                              {QStringLiteral("ghs_default"), 0}});
+    window->FormActivate();
+    window->tghs->selectAll();
+    ui::typeText(window->tghs, QStringLiteral("WJ"));
+    ASSERT_FALSE(window->RzPanelGhs->isHidden());
+    EXPECT_EQ(window->RzPanelGhs->grid->visibleRowCount(), 1);
+    ui::pressKey(window.get(), Qt::Key_F2);
+    EXPECT_EQ(window->focusWidget(), window->RzPanelGhs->tkey);
+
+    QString seen;
+    auto record = [&seen](QDialog *d) {
+        seen = QString::fromLatin1(d->metaObject()->className());
+        d->reject();
+    };
+    ui::onNextDialog(record);
+    ui::pressKey(window.get(), Qt::Key_F8);
+    EXPECT_EQ(seen, QStringLiteral("TF_Ghsgl_Add"));
+    seen.clear();
+    window->RzPanelGhs->filter(QStringLiteral("WJ"));
+    ui::onNextDialog(record);
+    ui::pressKey(window.get(), Qt::Key_F9);
+    EXPECT_EQ(seen, QStringLiteral("TF_Ghsgl_Modi"));
+
+    ui::pressKey(window.get(), Qt::Key_F5);
+    EXPECT_TRUE(window->RzPanelGhs->isHidden());
+    EXPECT_EQ(window->tghs->text(), QStringLiteral("文具批发"));
+    EXPECT_EQ(window->partnerSn, QStringLiteral("100002"));
+
+    window->tghs->selectAll();
+    ui::typeText(window->tghs, QStringLiteral("x"));
+    ASSERT_FALSE(window->RzPanelGhs->isHidden());
+    ui::pressKey(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->RzPanelGhs->isHidden());
+    EXPECT_FALSE(window->isHidden());
+}
+
+// The entry grid's menu follows the lines and the settings; its entries run the commands.
+TEST_F(CgjhWindowTest, EntryGridContextMenu)
+{
+    const QStringList empty = ui::contextMenuEntries(window->cxGridView->view(), 0);
+    EXPECT_TRUE(empty.contains(QStringLiteral("新增商品(V)")));
+    EXPECT_TRUE(empty.contains(QStringLiteral("-修改商品(W)")));
+    EXPECT_TRUE(empty.contains(QStringLiteral("-删除商品(X)")));
+    EXPECT_TRUE(empty.contains(QStringLiteral("隐藏条码输入面板(Z)")));
+    scan(QStringLiteral("6901"));
+    scan(QStringLiteral("6902"));
+    const QStringList two = ui::contextMenuEntries(window->cxGridView->view(), 0);
+    EXPECT_TRUE(two.contains(QStringLiteral("修改商品(W)")));
+    EXPECT_TRUE(two.contains(QStringLiteral("  预览单据(Z)")));
+
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGridView->view(), 1, QStringLiteral("删除商品(X)")));
+    EXPECT_EQ(lines(window->billNo()), 1);
+    EXPECT_EQ(db().text(QStringLiteral("select g_sn from jxc_jhsp where j_sn = ?"), {window->billNo()}), QStringLiteral("10000001"));
+
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGridView->view(), 0, QStringLiteral("隐藏条码输入面板(Z)")));
+    EXPECT_TRUE(window->RzPanel_Tm->isHidden());
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGridView->view(), 0, QStringLiteral("显示条码输入面板(Z)")));
+    EXPECT_FALSE(window->RzPanel_Tm->isHidden());
+}
+
+// The pending lines' menu adds, changes and deletes lines of the pending document.
+TEST_F(CgjhWindowTest, PendingLinesContextMenu)
+{
+    const QString number = newNumber();
+    key(number, QStringLiteral("10000001"), 1, 8);
+    key(number, QStringLiteral("10000002"), 2, 2.5);
+    saveReceipt(db(), header(number, 13, 1), settings());
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid3View->rowCount(), 2);
+    const QStringList entries = ui::contextMenuEntries(window->cxGrid3View->view(), 0);
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("增加商品(X)"), QStringLiteral("修改商品(Y)"), QStringLiteral("删除商品 (Z)")}));
+
+    // Changed in the line editor: the pending document is re-totalled.
+    ui::onNextDialog([](QDialog *d) {
+        auto *editor = qobject_cast<TF_Cgjh_Sele *>(d);
+        if (!editor)
+            return d->reject();
+        editor->tsl->selectAll();
+        ui::typeText(editor->tsl, QStringLiteral("4"));
+        ui::pressKey(editor, Qt::Key_F5);
+    });
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid3View->view(), 1, QStringLiteral("修改商品(Y)")));
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select jh_sl from jxc_jhsp where j_sn = ? and g_sn = '10000002'"), {number}), 4);
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {number}), 18);
+
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid3View->view(), 0, QStringLiteral("删除商品 (Z)")));
+    EXPECT_EQ(lines(number), 1);
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {number}), 10);
+
+    // Added through the picker: confirmed rows become lines of the pending document.
+    ui::onNextDialog([](QDialog *d) {
+        auto *picker = qobject_cast<TF_Cgjh_Add *>(d);
+        if (!picker)
+            return d->reject();
+        picker->tsl->setText(QStringLiteral("2"));
+        ASSERT_TRUE(picker->goodsList->locate(QStringLiteral("g_sn"), QStringLiteral("10000003")));
+        picker->AutoSelect();
+        ui::pressKey(picker, Qt::Key_F5);
+    });
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid3View->view(), 0, QStringLiteral("增加商品(X)")));
+    EXPECT_EQ(lines(number), 2);
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {number}), 18);
+}
+
+// Without the cost right the line editor shows no price, total or history, nor their captions.
+TEST_F(CgjhWindowTest, LineEditorHidesCostWithoutTheRight)
+{
+    scan(QStringLiteral("6901"));
+    RightSeeCost = false;
+    window->FormActivate();
+    bool checked = false;
+    ui::onNextDialog([&checked](QDialog *d) {
+        auto *editor = qobject_cast<TF_Cgjh_Sele *>(d);
+        if (editor) {
+            EXPECT_TRUE(editor->tgpjjj->isHidden());
+            EXPECT_TRUE(editor->tzje->isHidden());
+            EXPECT_TRUE(editor->gscjj->isHidden());
+            EXPECT_TRUE(editor->cxPage->isHidden());
+            int hiddenCaptions = 0;
+            for (auto *l : editor->findChildren<QLabel *>())
+                if ((l->text() == QStringLiteral("参考进价：") || l->text() == QStringLiteral("总计：")
+                     || l->text() == QStringLiteral("上次进价：")) && l->isHidden())
+                    ++hiddenCaptions;
+            EXPECT_EQ(hiddenCaptions, 3);
+            checked = true;
+        }
+        d->reject();
+    });
+    ui::clickRow(window->cxGridView->view(), 0);
+    QTest::mouseClick(window->btnModi, Qt::LeftButton);
+    ui::settle();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(window->tyfje->isHidden());
+    RightSeeCost = true;
+}
+
+// The barcode panel can be dragged and stays where it was put.
+TEST_F(CgjhWindowTest, BarcodePanelCanBeMoved)
+{
+    const QPoint before = window->RzPanel_Tm->pos();
+    ui::drag(window->RzPanel_Tm, QPoint(120, -60));
+    EXPECT_EQ(window->RzPanel_Tm->pos(), before + QPoint(120, -60));
+    window->resize(1200, 720);
+    ui::settle();
+    EXPECT_EQ(window->RzPanel_Tm->pos(), before + QPoint(120, -60));
 }
 
 namespace {
@@ -272,3 +474,82 @@ INSTANTIATE_TEST_SUITE_P(
                       GridCellCase{"PendingPriceLeftByClick", true, false, "jh_dj", "13"},
                       GridCellCase{"PendingQuantityLeftByArrow", true, true, "jh_sl", "7"}),
     [](const ::testing::TestParamInfo<GridCellCase> &info) { return std::string(info.param.name); });
+
+// With own scope (cs_shtc) an operator outside the administrator role is offered only the
+// suppliers and handlers of his warehouses, in the window and in the header changer.
+TEST_F(CgjhWindowTest, OwnScopeKeepsOtherWarehousesSuppliersAndHandlersOut)
+{
+    for (const auto &[sn, name, ck] : {std::tuple{"100002", "近郊供货", "100001"}, std::tuple{"100003", "外仓供货", "100009"}})
+        db().insert(QStringLiteral("jxc_ghsxx"), {{QStringLiteral("ghs_sn"), QString::fromUtf8(sn)},
+                                                  {QStringLiteral("ghs_name"), QString::fromUtf8(name)},
+                                                  {QStringLiteral("ghs_forbid"), 0},
+                                                  {QStringLiteral("ghs_default"), 0},
+                                                  {QStringLiteral("ck_sn"), QString::fromUtf8(ck)}});
+    for (const auto &[sn, name, ck] : {std::tuple{"100002", "采购乙", "100001"}, std::tuple{"100003", "仓管甲", "100009"}})
+        db().insert(QStringLiteral("jxc_user"), {{QStringLiteral("u_sn"), QString::fromUtf8(sn)},
+                                                 {QStringLiteral("u_name"), QString::fromUtf8(name)},
+                                                 {QStringLiteral("u_cg"), 1},
+                                                 {QStringLiteral("u_jy"), 0},
+                                                 {QStringLiteral("ck_sn"), QString::fromUtf8(ck)}});
+    db().exec(QStringLiteral("create temp table r as select * from jxc_role where r_sn = '100001'"));
+    db().exec(QStringLiteral("update r set r_sn = '100002', id = id + 1000"));
+    db().exec(QStringLiteral("insert into jxc_role select * from r"));
+    const QString number = newNumber();
+    key(number, QStringLiteral("10000001"), 1, 8);
+    saveReceipt(db(), header(number, 8), settings());
+    CurRoleSn = QStringLiteral("100002");
+    OwnScopeOn = QStringLiteral("True");
+    RightChangeBillDate = true;
+    window->FormActivate();
+
+    auto offered = [](QComboBox *c) {
+        QStringList names;
+        for (int i = 0; i < c->count(); ++i)
+            names << c->itemText(i);
+        return names;
+    };
+    EXPECT_TRUE(offered(window->comUser).contains(QStringLiteral("采购乙")));
+    EXPECT_FALSE(offered(window->comUser).contains(QStringLiteral("仓管甲")));
+    QStringList listed;
+    for (const auto &r : window->RzPanelGhs->grid->query()->rows())
+        listed << r.text(QStringLiteral("ghs_name"));
+    EXPECT_TRUE(listed.contains(QStringLiteral("近郊供货")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("外仓供货")));
+
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+    QStringList suppliers, handlers;
+    ui::onNextDialog([&](QDialog *d) {
+        if (auto *changer = qobject_cast<HeaderChanger *>(d)) {
+            suppliers = offered(changer->comGhs);
+            handlers = offered(changer->comUser);
+        }
+        d->reject();
+    });
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("更改日期(Z)")));
+    EXPECT_TRUE(suppliers.contains(QStringLiteral("近郊供货")));
+    EXPECT_FALSE(suppliers.contains(QStringLiteral("外仓供货")));
+    EXPECT_TRUE(handlers.contains(QStringLiteral("采购乙")));
+    EXPECT_FALSE(handlers.contains(QStringLiteral("仓管甲")));
+    OwnScopeOn = QStringLiteral("False");
+    CurRoleSn = QStringLiteral("100001");
+}
+
+// A later date is asked about; No keeps the date and the number. An earlier date gives
+// the document a number of that date, and the keyed lines go along.
+TEST_F(CgjhWindowTest, DocumentDateRenumbersAndAsksForALaterDate)
+{
+    scan(QStringLiteral("6901"));
+    const QString number = window->billNo();
+    answerQuestions(false);
+    window->dateCg->setDate(QDate::currentDate().addDays(1));
+    EXPECT_EQ(window->dateCg->date(), QDate::currentDate());
+    EXPECT_EQ(window->billNo(), number);
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("您选择的日期：")));
+    window->dateCg->setDate(QDate::currentDate().addDays(-1));
+    const QString renumbered = window->billNo();
+    EXPECT_EQ(renumbered.mid(2, 6), QDate::currentDate().addDays(-1).toString(QStringLiteral("yyMMdd")));
+    EXPECT_EQ(lines(number), 0);
+    EXPECT_EQ(lines(renumbered), 1);
+    EXPECT_EQ(window->cxGridView->rowCount(), 1);
+}

@@ -79,7 +79,7 @@ protected:
 
     sales::SlipSettings settings() const { return sales::currentSlipSettings(); }
     QString today() const { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
-    QString newNumber() { return sales::proposedNumber(db(), today()); }
+    QString newNumber() { return documents::numberOverHeaders(db(), SalesSlipKind(), today()); }
 
     // A line keyed by the operator: q pieces at price p, cost c, no tax or discount.
     qint64 key(const QString &number, const QString &goods, double q, double p, double c = 0,

@@ -22,14 +22,15 @@ class SalesBarcodeTest : public SalesTest {
 protected:
     BarcodeResult scan(const QString &code, const QString &number, BarcodeOptions o = {})
     {
-        return addByBarcode(db(), code, number, today(), QStringLiteral("100001"), QStringLiteral("200001"), o, settings());
+        return addByBarcode(db(), code, number, today(), QStringLiteral("100001"), customerBySn(db(), QStringLiteral("200001")), o,
+                            settings());
     }
     int lines(const QString &number) { return int(value(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ?"), {number})); }
 };
 
 TEST_F(SalesBarcodeTest, AScanAddsOnePieceAtTheMembersPriceAndTheWarehouseCost)
 {
-    MemberDiscount = 0.9; // the level's rate, as the customer choice leaves it
+    MemberDiscount = 0.5; // whatever the global holds, the customer's level rate prices
     const QString n = newNumber();
     const auto r = scan(QStringLiteral(" 6901 "), n);
     ASSERT_TRUE(r.added);
@@ -44,7 +45,7 @@ TEST_F(SalesBarcodeTest, AScanAddsOnePieceAtTheMembersPriceAndTheWarehouseCost)
     EXPECT_DOUBLE_EQ(l->num(QStringLiteral("ls_zje")), 9);
     EXPECT_DOUBLE_EQ(l->num(QStringLiteral("ls_cbj")), 6);
     EXPECT_DOUBLE_EQ(l->num(QStringLiteral("ls_lsj")), 12);
-    EXPECT_DOUBLE_EQ(MemberDiscount, 0.9); // the level's rate is put back
+    EXPECT_DOUBLE_EQ(MemberDiscount, 0.5); // and the global is left as it was
 }
 
 TEST_F(SalesBarcodeTest, RefusesWhatTheWarehouseDoesNotHold)
@@ -86,7 +87,7 @@ TEST_F(SalesBarcodeTest, ARepeatedScanAddsALineRaisesTheLineOrIsRefused)
     const auto r = scan(QStringLiteral("6901"), m);
     EXPECT_EQ(lines(m), 1);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_sl from jxc_lsxssp where id = ?"), {r.lineId}), 2);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_zje from jxc_lsxssp where id = ?"), {r.lineId}), 20);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_zje from jxc_lsxssp where id = ?"), {r.lineId}), 18); // at the level rate 0.9
 
     const auto refused = scan(QStringLiteral("6901"), m, BarcodeOptions{true});
     EXPECT_FALSE(refused.added);
@@ -106,17 +107,6 @@ TEST_F(SalesBarcodeTest, ANumberAnotherOperatorKeysUnderIsRenewedBeforeTheLine)
 }
 
 // --- numbers, cells and the basket ------------------------------------------------------------
-
-TEST_F(SalesTest, ANewDateRenumbersOnlyTheOperatorsLines)
-{
-    const QString n = newNumber();
-    key(n, Pencil, 1, 10);
-    key(n, Eraser, 1, 4, 0, QStringLiteral("lisi"));
-    const QString other = sales::renumberForDate(db(), n, QStringLiteral("2026-01-05"), settings());
-    EXPECT_TRUE(other.startsWith(QStringLiteral("XS260105")));
-    EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'admin'"), {other}), 1);
-    EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'lisi'"), {n}), 1);
-}
 
 TEST_F(SalesTest, ATypedCellIsWrittenToItsLineAndAFallenBackDiscountIsSaid)
 {
@@ -162,7 +152,7 @@ TEST_F(SalesTest, TheEditorWritesAPendingLineUnderTheEditingOperator)
     l.dj = l.taxdj = 9;
     l.sl = l.cksl = 2;
     l.je = l.zje = 18;
-    saveEditorLine(db(), EditorTarget::PendingLine, id, Pencil, l, QStringLiteral("a'b"), settings());
+    saveEditorLine(db(), LineDestination::PendingLine, id, n, Pencil, l, QStringLiteral("a'b"), settings());
     const auto row = db().one(QStringLiteral("select * from jxc_lsxssp where id = ?"), {id});
     EXPECT_EQ(row->text(QStringLiteral("a_name")), QStringLiteral("admin"));
     EXPECT_EQ(row->text(QStringLiteral("ls_bz")), QStringLiteral("a‘b"));
@@ -422,7 +412,7 @@ TEST_F(SalesTest, APendingSlipIsRetotalledFromItsLines)
     }
 }
 
-TEST_F(SalesTest, ThePendingListFindsByKeyAndCustomerInTheChosenOrder)
+TEST_F(SalesTest, ThePendingListFindsByKeyAndMemberInTheChosenOrder)
 {
     QStringList numbers;
     for (const char *note : {"送货上门", "自提"}) {
@@ -432,17 +422,115 @@ TEST_F(SalesTest, ThePendingListFindsByKeyAndCustomerInTheChosenOrder)
         h.note = QString::fromUtf8(note);
         numbers << saveSlip(db(), h, settings()).number;
     }
-    auto listed = [&](const PendingFilter &f) {
+    auto listed = [&](const documents::PendingFilter &f) {
         Params p;
         QStringList l;
-        for (const auto &r : db().query(pendingListSql(f, p), p))
+        for (const auto &r : db().query(documents::pendingListSql(SalesSlipKind(), f, p), p))
             l << r.text(QStringLiteral("gl_djh"));
         return l;
     };
     EXPECT_EQ(listed({}), numbers);
     EXPECT_EQ(listed({.descending = true}), (QStringList{numbers[1], numbers[0]}));
     EXPECT_EQ(listed({.key = QStringLiteral("自提")}), QStringList{numbers[1]});
-    EXPECT_EQ(listed({.customer = QStringLiteral("张")}).size(), 2);
-    EXPECT_TRUE(listed({.customer = QStringLiteral("李")}).isEmpty());
+    EXPECT_EQ(listed({.partner = QStringLiteral("张")}).size(), 2);
+    EXPECT_EQ(listed({.partner = QStringLiteral("全部会员")}).size(), 2);
+    EXPECT_TRUE(listed({.partner = QStringLiteral("李")}).isEmpty());
+    db().exec(QStringLiteral("update jxc_lsxsd set ls_dhbz = 1 where gl_djh = ?"), {numbers[0]});
+    EXPECT_EQ(listed({}), QStringList{numbers[1]});
     EXPECT_TRUE(listed({.operatorSn = QStringLiteral("200009"), .bound = true}).isEmpty());
+}
+
+TEST_F(SalesAuditTest, TheMembersMessageIsComposedButNotSent)
+{
+    AutoSmsOn = QStringLiteral("True");
+    SmsUser = QStringLiteral("shop");
+    SmsPassword = QStringLiteral("secret");
+    SmsSign = QStringLiteral("文具店");
+    SmsSpendTemplate = QStringLiteral("{HYNAME}本次消费{xfje}元，积分{bcjf}，卡内余额{czkje}");
+    const QString n = saved(6, 40);
+    const AuditResult r = auditSlip(db(), n, settings());
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.sms.due);
+    EXPECT_EQ(r.sms.mobile, QStringLiteral("13800000000"));
+    EXPECT_EQ(r.sms.text, QStringLiteral("张三本次消费60元，积分6，卡内余额10【文具店】"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_smshy")), 0);
+}
+
+// --- the picker's goods lists and the editor's history ---------------------------------------
+
+struct ListCase {
+    const char *name;
+    bool customersGoods, warehouseOnly, negativeAllowed;
+    const char *category;
+    const char *listed; // goods codes in list order, by their last digit
+};
+class SalesPickerListTest : public SalesTest, public ::testing::WithParamInterface<ListCase> {
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        addGoods(QStringLiteral("10000004"), QStringLiteral("卷笔刀"), QStringLiteral("6904"), 3, 0, 1); // a row, no stock
+        addGoods(QStringLiteral("10000005"), QStringLiteral("停用"), QStringLiteral("6905"), 3, 9, 1);
+        db().exec(QStringLiteral("update jxc_goods set g_jy = 1 where g_sn = '10000005'"));
+        db().exec(QStringLiteral("update jxc_goods set g_xspl = 5 where g_sn = '10000002'"));
+        db().exec(QStringLiteral("update jxc_goods set gc_sn = '1001' where g_sn = '10000003'"));
+        // The customer bought erasers here and rulers elsewhere; a pending slip does not count.
+        sold(QStringLiteral("XS1"), QStringLiteral("10000002"), QStringLiteral("100001"), 1);
+        sold(QStringLiteral("XS2"), QStringLiteral("10000003"), QStringLiteral("100002"), 1);
+        sold(QStringLiteral("XS3"), QStringLiteral("10000001"), QStringLiteral("100001"), 0);
+    }
+    void sold(const QString &number, const QString &goods, const QString &warehouse, int status)
+    {
+        db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), number}, {QStringLiteral("kh_sn"), QStringLiteral("200001")},
+                                                  {QStringLiteral("ck_sn"), warehouse}, {QStringLiteral("ls_status"), status}});
+        key(number, goods, 1, 1);
+    }
+};
+
+TEST_P(SalesPickerListTest, ListsTheGoodsOfTheVariant)
+{
+    const auto &c = GetParam();
+    PickerList l{QStringLiteral("100001"), QStringLiteral("200001"), c.customersGoods, c.warehouseOnly, c.negativeAllowed,
+                 QString::fromLatin1(c.category)};
+    Params p;
+    QString listed;
+    for (const auto &r : db().query(pickerGoodsSql(l, p), p))
+        listed += r.text(QStringLiteral("g_sn")).right(1);
+    EXPECT_EQ(listed, QString::fromLatin1(c.listed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, SalesPickerListTest,
+    ::testing::Values(ListCase{"InStockHere", false, false, false, "", "21"}, ListCase{"AllGoods", false, false, true, "", "2134"},
+                      ListCase{"AllWithARowHere", false, true, true, "", "214"},
+                      ListCase{"CustomersGoodsInStockHere", true, false, false, "", "2"},
+                      ListCase{"CustomersGoodsAnywhere", true, false, true, "", "23"},
+                      ListCase{"CustomersGoodsWithARowHere", true, true, true, "", "2"},
+                      ListCase{"OneCategory", false, false, true, "1001", "3"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SalesTest, TheHistoryShowsTheCustomersAuditedSalesUnlessAllAreAsked)
+{
+    for (const auto &[number, customer, status] : {std::tuple{"XS1", "200001", 1}, {"XS2", "100001", 1}, {"XS3", "200001", 0}}) {
+        db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), QString::fromLatin1(number)},
+                                                  {QStringLiteral("kh_sn"), QString::fromLatin1(customer)},
+                                                  {QStringLiteral("ls_status"), status}});
+        key(QString::fromLatin1(number), QStringLiteral("10000001"), 2, 9);
+    }
+    auto numbers = [&](bool all) {
+        Params p{QStringLiteral("10000001")};
+        if (!all)
+            p << QStringLiteral("200001");
+        QStringList l;
+        for (const auto &r : db().query(customerHistorySql(all), p))
+            l << r.text(QStringLiteral("gl_djh"));
+        return l;
+    };
+    EXPECT_EQ(numbers(false), QStringList{QStringLiteral("XS1")});
+    EXPECT_EQ(numbers(true), (QStringList{QStringLiteral("XS2"), QStringLiteral("XS1")}));
+    db().exec(QStringLiteral("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn) values ('10000001', 8.5, '200001', '2026-01-02', '100001')"));
+    db().exec(QStringLiteral("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn) values ('10000001', 7, '200001', '2026-01-03', '999999')"));
+    const Rows quotes = db().query(quotesSql(), {QStringLiteral("10000001"), QStringLiteral("200001")});
+    ASSERT_EQ(quotes.size(), 1); // a quote by staff that no longer exists is left out
+    EXPECT_EQ(quotes.first().text(QStringLiteral("u_name")), QStringLiteral("默认员工"));
 }

@@ -3,6 +3,7 @@
 
 #include "shell/OperatorPassword.h"
 #include "shell/SchemaUpgrade.h"
+#include "database/UpgradeSteps.h"
 #include "shell/TF_Login.h"
 #include "shell/TF_Skin.h"
 
@@ -156,7 +157,7 @@ TEST_F(LoginTest, AFailingUpgradeStepStopsTheSignInAndKeepsItsMark)
     db().execScript(QStringLiteral("drop trigger refuse"));
     w.btnOKClick();
     EXPECT_EQ(LoginOk, QStringLiteral("1"));
-    EXPECT_EQ(db().text(QStringLiteral("select cs_employdate from jxc_xtcs")), QStringLiteral("2024-12-09"));
+    EXPECT_EQ(db().text(QStringLiteral("select cs_employdate from jxc_xtcs")), upgrade::currentMark());
     EXPECT_TRUE(db().columns(QStringLiteral("jxc_goods")).contains(QStringLiteral("g_hyrdz")));
 }
 

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -16,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace ui {
 
@@ -204,6 +208,56 @@ bool pickPopupEntry(QWidget *control, const QString &caption)
     QTest::mouseClick(control, Qt::LeftButton);
     settle();
     return picked;
+}
+
+namespace {
+// Watches for dialogs not yet seen; a test's leftovers must not act on the next test's dialogs.
+QList<QPointer<QTimer>> &dialogWatches()
+{
+    static QList<QPointer<QTimer>> w;
+    return w;
+}
+} // namespace
+
+void forgetDialogs()
+{
+    for (const auto &t : dialogWatches())
+        if (t) {
+            t->stop();
+            t->deleteLater();
+        }
+    dialogWatches().clear();
+}
+
+void onNextDialog(std::function<void(QDialog *)> act)
+{
+    QWidget *before = QApplication::activeModalWidget();
+    auto *timer = new QTimer;
+    dialogWatches() << timer;
+    timer->setInterval(10);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, before, act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        const bool ready = dialog && dialog != before && dialog->isVisible();
+        if (!ready && ++*tries < 200)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (ready)
+            act(dialog);
+    });
+    timer->start();
+}
+
+void drag(QWidget *widget, const QPoint &offset)
+{
+    const QPoint from = widget->rect().center();
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + offset), widget->mapToGlobal(QPointF(from + offset)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, from + offset);
+    settle();
 }
 
 void settle()

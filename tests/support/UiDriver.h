@@ -4,6 +4,9 @@
 #include <QPoint>
 #include <QString>
 #include <Qt>
+#include <functional>
+
+class QDialog;
 
 class QAbstractItemView;
 class QTableView;
@@ -34,6 +37,13 @@ QStringList contextMenuEntries(QWidget *widget, const QPoint &pos);
 QStringList contextMenuEntries(QTableView *view, int row);
 // Picks the entry of the menu that the control pops up when clicked (a drop-down button).
 bool pickPopupEntry(QWidget *control, const QString &caption);
+// Runs `act` on the next modal dialog that opens (within two seconds); `act` drives it as
+// an operator would and closes it. Dialogs opened inside `act` take their own onNextDialog.
+void onNextDialog(std::function<void(QDialog *)> act);
+// Stops every dialog watch still waiting (a test's end).
+void forgetDialogs();
+// Drags the widget by the mouse from its centre by the offset.
+void drag(QWidget *widget, const QPoint &offset);
 // Lets queued calls run (a grid writes its edit after the editor closed).
 void settle();
 

@@ -1,0 +1,390 @@
+// The books at the speed of the disk: a back-dated 20-line receipt into a 1,000,000-row
+// ledger (1,000 goods x 1,000 days), the same after 100,000 further rows appended in time
+// order and with 200,000 cash rows in the journal, a receipt dated today, a sale to a member
+// among 100,000 and a barcode looked up among 100,000 goods. Beside each back-dated figure
+// the same program re-runs the same rows in a bare SQLite table clustered on
+// (goods, warehouse, date, id) with the C API, the floor, and prints the ratio.
+#include "common/CashJournal.h"
+#include "common/Ledger.h"
+#include "common/PostPurchase.h"
+#include "common/PostSale.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "database/Database.h"
+#include "database/Rounding.h"
+#include "database/Schema.h"
+#include "platform/Messages.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+void settings()
+{
+    QtyDecimals = 2;
+    AmountDecimals = 2;
+    TotalDecimals = QStringLiteral("2");
+    UseFixedCost = QStringLiteral("False");
+    CostMethod = QStringLiteral("0");
+    InvoicesOn = QStringLiteral("False");
+    AllowNegativeStock = QStringLiteral("True");
+    MoneyPerPoint = QStringLiteral("10");
+    PointsRule = QStringLiteral("1");
+    CurAdminName = QStringLiteral("admin");
+    CurRoleSn = QStringLiteral("100001");
+    Messages::setResponder([](const Messages::Shown &) { return Messages::Yes; });
+}
+
+const QDate firstDay(2023, 1, 1);
+QString day(int n) { return firstDay.addDays(n).toString(Qt::ISODate); }
+QString goodsCode(int i) { return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+void exec(sqlite3 *db, const char *sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        fprintf(stderr, "floor: %s\n", err);
+        sqlite3_free(err);
+        std::abort();
+    }
+}
+
+// The floor: the ledger's re-run columns in a bare table clustered on the re-run order,
+// re-run with prepared C statements, nothing else.
+class Floor {
+public:
+    explicit Floor(const QString &path)
+    {
+        sqlite3_open(path.toUtf8().constData(), &m_db);
+        exec(m_db, "pragma journal_mode=wal");
+        exec(m_db, "pragma synchronous=full");
+        exec(m_db, "create table l (g text not null, w text not null, d text not null, id integer not null, "
+                   "s real, e real, p real, sq real, sv real, a real, q real, v real, primary key (g, w, d, id)) without rowid");
+    }
+    ~Floor()
+    {
+        sqlite3_finalize(m_read);
+        sqlite3_finalize(m_write);
+        sqlite3_finalize(m_add);
+        sqlite3_close(m_db);
+    }
+    sqlite3 *db() const { return m_db; }
+
+    // The same rows as the project's ledger, in the order it holds them.
+    void copyFrom(const QString &projectFile)
+    {
+        exec(m_db, "begin");
+        const QByteArray attach = "attach '" + projectFile.toUtf8() + "' as p";
+        exec(m_db, attach.constData());
+        exec(m_db, "insert into l select g_sn, ck_sn, gl_kdrq, id, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje "
+                   "from p.jxc_goodslist_run order by id");
+        exec(m_db, "commit");
+        exec(m_db, "detach p");
+        sqlite3_prepare_v2(m_db, "select id, s, e, p, sq, sv, a, q, v, d from l where g = ? and w = ? and d >= ? order by d, id", -1,
+                           &m_read, nullptr);
+        sqlite3_prepare_v2(m_db, "update l set sq = ?, sv = ?, a = ?, q = ?, v = ? where g = ? and w = ? and d = ? and id = ?", -1,
+                           &m_write, nullptr);
+        sqlite3_prepare_v2(m_db, "insert into l (g, w, d, id, s, e, p, sq, sv, a, q, v) values (?, '100001', ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)",
+                           -1, &m_add, nullptr);
+    }
+
+    // One back-dated receipt: its rows added, each goods re-run from the date, one commit.
+    double receipt(const std::vector<QString> &goods, const QString &date, double qty, double price)
+    {
+        QElapsedTimer t;
+        t.start();
+        exec(m_db, "begin immediate");
+        for (const QString &g : goods) {
+            const QByteArray gb = g.toUtf8(), db = date.toUtf8();
+            sqlite3_bind_text(m_add, 1, gb.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(m_add, 2, db.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(m_add, 3, ++m_nextId);
+            sqlite3_bind_double(m_add, 4, qty);
+            sqlite3_bind_double(m_add, 5, qty * price);
+            sqlite3_bind_double(m_add, 6, price);
+            sqlite3_step(m_add);
+            sqlite3_reset(m_add);
+            rerun(gb, db);
+        }
+        exec(m_db, "commit");
+        return t.nsecsElapsed() / 1e6;
+    }
+    void setNextId(qint64 id) { m_nextId = id; }
+
+private:
+    void rerun(const QByteArray &g, const QByteArray &d)
+    {
+        double Q = 0, V = 0, A = 0;
+        sqlite3_stmt *before = nullptr;
+        sqlite3_prepare_v2(m_db, "select q, a, v from l where g = ? and w = '100001' and d < ? order by d desc, id desc limit 1", -1,
+                           &before, nullptr);
+        sqlite3_bind_text(before, 1, g.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(before, 2, d.constData(), -1, SQLITE_STATIC);
+        if (sqlite3_step(before) == SQLITE_ROW) {
+            Q = sqlite3_column_double(before, 0);
+            A = sqlite3_column_double(before, 1);
+            V = sqlite3_column_double(before, 2);
+        }
+        sqlite3_finalize(before);
+        sqlite3_bind_text(m_read, 1, g.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(m_read, 2, "100001", -1, SQLITE_STATIC);
+        sqlite3_bind_text(m_read, 3, d.constData(), -1, SQLITE_STATIC);
+        while (sqlite3_step(m_read) == SQLITE_ROW) {
+            const double s = sqlite3_column_double(m_read, 1), e = sqlite3_column_double(m_read, 2);
+            const double sq = Q, sv = V;
+            Q = R(Q + s, 2);
+            if (Q != 0)
+                A = R(std::abs((V + e) / Q), 2);
+            V = R(A * Q, 2);
+            if (sqlite3_column_double(m_read, 4) == sq && sqlite3_column_double(m_read, 5) == sv &&
+                sqlite3_column_double(m_read, 6) == A && sqlite3_column_double(m_read, 7) == Q && sqlite3_column_double(m_read, 8) == V)
+                continue;
+            sqlite3_bind_double(m_write, 1, sq);
+            sqlite3_bind_double(m_write, 2, sv);
+            sqlite3_bind_double(m_write, 3, A);
+            sqlite3_bind_double(m_write, 4, Q);
+            sqlite3_bind_double(m_write, 5, V);
+            sqlite3_bind_text(m_write, 6, g.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(m_write, 7, "100001", -1, SQLITE_STATIC);
+            sqlite3_bind_text(m_write, 8, reinterpret_cast<const char *>(sqlite3_column_text(m_read, 9)), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(m_write, 9, sqlite3_column_int64(m_read, 0));
+            sqlite3_step(m_write);
+            sqlite3_reset(m_write);
+        }
+        sqlite3_reset(m_read);
+    }
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_read = nullptr, *m_write = nullptr, *m_add = nullptr;
+    qint64 m_nextId = 0;
+};
+
+// The shop's database: goods, the ledger rows of one receipt per goods and day written in
+// time order (so on a rowid table one goods' rows would lie on as many pages as it has
+// rows), every running value settled.
+std::unique_ptr<Database> makeShop(const QString &path, int goods, int days)
+{
+    auto db = Database::open(path, true);
+    CreateAllTables(*db);
+    Transaction tx(*db);
+    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                            "insert into jxc_goods (g_sn, g_name, g_pjjj, g_kc, g_cgpl, g_xspl, g_sptm) "
+                            "select printf('%06d', i), 'G' || i, 10, 0, 0, 0, '69' || printf('%011d', i) from n"),
+             {goods - 1});
+    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                            "insert into jxc_goodslist_data (id, gl_zje, ck_name, ghs_sn) select i + 1, 10 + (i % 7), '仓库', '100001' from n"),
+             {goods * days - 1});
+    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                            "insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
+                            "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
+                            "select i + 1, printf('%06d', i % ?), '100001', date(?, '+' || (i / ?) || ' days'), 'cj', 'CJ' || (i / ?), "
+                            "1, 10 + (i % 7), 10 + (i % 7), 0, 0, 0, 0, 0 from n"),
+             {goods * days - 1, goods, firstDay.toString(Qt::ISODate), goods, goods});
+    db->exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
+                            "select g_sn, '100001', ?, ?, 10, 0 from jxc_goods where g_sn <> '00000000'"),
+             {days, days});
+    tx.commit();
+    Transaction tx2(*db);
+    for (int g = 0; g < goods; ++g)
+        RecostGoodsLedger(*db, db->number(QStringLiteral("select min(id) from jxc_goodslist_run where g_sn = ?"), {goodsCode(g)}));
+    tx2.commit();
+    return db;
+}
+
+// `rows` further ledger rows appended in time order, after the last day, as the shop
+// keeps posting: every goods in turn, day after day.
+void appendInTimeOrder(Database &db, int goods, int days, int rows)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                           "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_zje, ck_sn, "
+                           "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
+                           "select 'cj', 'CJN' || (i / ?), date(?, '+' || (? + i / ?) || ' days'), printf('%06d', i % ?), "
+                           "10, 1, 10, 10, '100001', 0, 0, 0, 0, 0 from n"),
+            {rows - 1, goods, firstDay.toString(Qt::ISODate), days, goods, goods});
+    for (int g = 0; g < goods; ++g)
+        RecostGoodsLedger(db, db.number(QStringLiteral("select min(id) from jxc_goodslist_run where g_sn = ? and gl_kdrq >= ?"),
+                                        {goodsCode(g), day(days)}));
+    tx.commit();
+}
+
+// Cash rows of the account "现金" spread over the days, settled.
+void addCashRows(Database &db, int rows, int days)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                           "insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, xj_chk, xj_ljje) "
+                           "select date(?, '+' || (i * ? / ?) || ' days'), 'XS' || i, '商品销售', 5, '现金', '1', 0 from n"),
+            {rows - 1, firstDay.toString(Qt::ISODate), days, rows});
+    RecalcAccountBalances(db, QStringLiteral("现金"), day(0));
+    tx.commit();
+}
+
+// A 20-line receipt of goods spread over the catalogue, saved and audited as the purchase
+// window does; returns its goods.
+std::vector<QString> writeReceipt(Database &db, const QString &no, const QString &date, int n, int goods)
+{
+    std::vector<QString> codes;
+    db.insert(QStringLiteral("jxc_jhd"), {{"j_sn", no}, {"ghs_sn", "100001"}, {"ck_sn", "100001"}, {"j_jhrq", date},
+                                          {"j_yfje", 2000.0}, {"j_sfje", 2000.0}, {"u_sn", "100001"},
+                                          {"j_jsfs", 1}, {"j_kmmc", "现金"}, {"j_status", 0}});
+    for (int l = 0; l < 20; ++l) {
+        codes.push_back(goodsCode((n * 37 + l * 50) % goods));
+        db.insert(QStringLiteral("jxc_jhsp"), {{"j_sn", no}, {"g_sn", codes.back()}, {"jh_dj", 10.0}, {"jh_sl", 10.0}, {"jh_je", 100.0},
+                                               {"jh_zje", 100.0}, {"jh_rksl", 10.0}, {"jh_tax", 0.0}, {"jh_taxdj", 10.0},
+                                               {"jh_taxje", 0.0}, {"jh_dzl", 1.0}});
+    }
+    return codes;
+}
+
+double audit(Database &db, const QString &no, const QString &date)
+{
+    QElapsedTimer t;
+    t.start();
+    Transaction tx(db);
+    db.exec(QStringLiteral("update jxc_jhd set j_status = 1, j_checker = ?, j_chkrq = ? where j_sn = ?"), {CurAdminName, date, no});
+    PostPurchaseReceipt(db, no);
+    tx.commit();
+    return t.nsecsElapsed() / 1e6;
+}
+
+long peakRssKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// A back-dated receipt into the big ledger; argument 0 plain, 1 after 100,000 appended
+// rows, 2 with 200,000 cash rows as well. The floor re-runs the same goods over the same
+// rows (the ledger only: the bare table has no cash journal).
+void BM_BackDatedReceipt(benchmark::State &state)
+{
+    settings();
+    const int goods = 1000, days = 1000;
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/jxc.mdb");
+    auto db = makeShop(file, goods, days);
+    int lastDay = days - 1;
+    if (state.range(0) >= 1) {
+        appendInTimeOrder(*db, goods, days, 100000);
+        lastDay += 100000 / goods;
+    }
+    if (state.range(0) >= 2)
+        addCashRows(*db, 200000, lastDay + 1);
+    db->exec(QStringLiteral("pragma wal_checkpoint(truncate)"));
+    Floor floor(dir.path() + QStringLiteral("/floor.db"));
+    floor.copyFrom(file);
+    floor.setNextId(db->number(QStringLiteral("select max(id) from jxc_goodslist_run")) + 1000000);
+    exec(floor.db(), "pragma wal_checkpoint(truncate)");
+
+    double project = 0, bare = 0;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString no = QStringLiteral("CJB%1").arg(++n, 6, 10, QLatin1Char('0'));
+        const std::vector<QString> codes = writeReceipt(*db, no, day(0), n, goods);
+        state.ResumeTiming();
+        project += audit(*db, no, day(0));
+        state.PauseTiming();
+        bare += floor.receipt(codes, day(0), 10, 10);
+        state.ResumeTiming();
+    }
+    state.counters["project_ms"] = project / n;
+    state.counters["floor_ms"] = bare / n;
+    state.counters["ratio"] = project / bare;
+    state.counters["ledger_rows"] = db->number(QStringLiteral("select count(*) from jxc_goodslist_run"));
+    state.counters["cash_rows"] = db->number(QStringLiteral("select count(*) from jxc_xjyh_run"));
+}
+BENCHMARK(BM_BackDatedReceipt)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A 20-line receipt dated after the last row: each goods re-runs one row.
+void BM_ReceiptDatedToday(benchmark::State &state)
+{
+    settings();
+    QTemporaryDir dir;
+    auto db = makeShop(dir.path() + QStringLiteral("/jxc.mdb"), 1000, 1000);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString no = QStringLiteral("CJT%1").arg(++n, 6, 10, QLatin1Char('0'));
+        writeReceipt(*db, no, day(1000 + n), n, 1000);
+        state.ResumeTiming();
+        audit(*db, no, day(1000 + n));
+    }
+}
+BENCHMARK(BM_ReceiptDatedToday)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A three-line sale to one member among 100,000, dated today, on a small ledger.
+void BM_SaleToAMember(benchmark::State &state)
+{
+    settings();
+    QTemporaryDir dir;
+    auto db = makeShop(dir.path() + QStringLiteral("/jxc.mdb"), 1000, 10);
+    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 99999) "
+                            "insert into jxc_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_jf, hy_zjf, hy_zhje, hy_zje, hy_sj) "
+                            "select 'M' || printf('%06d', i), 'C' || i, '会员' || i, '100002', 0, 0, 0, 0, 1 from n"));
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString no = QStringLiteral("XS%1").arg(++n, 6, 10, QLatin1Char('0'));
+        db->insert(QStringLiteral("jxc_lsxsd"), {{"gl_djh", no}, {"kh_sn", QStringLiteral("M050000")}, {"ck_sn", "100001"},
+                                                 {"ls_xsrq", day(20)}, {"ls_yfje", 30.0}, {"ls_sfje", 30.0}, {"u_sn", "100001"},
+                                                 {"ls_jsfs", 1}, {"ls_kmmc", "现金"}, {"ls_status", 1}, {"ls_checker", "admin"}});
+        for (int l = 0; l < 3; ++l)
+            db->insert(QStringLiteral("jxc_lsxssp"), {{"gl_djh", no}, {"g_sn", goodsCode((n * 7 + l) % 1000)}, {"ls_dj", 10.0},
+                                                      {"ls_sl", 1.0}, {"ls_je", 10.0}, {"ls_zje", 10.0}, {"ls_cbj", 10.0},
+                                                      {"ls_zcb", 10.0}, {"ls_cksl", 1.0}, {"ls_dzl", 1.0}});
+        state.ResumeTiming();
+        Transaction tx(*db);
+        PostSale(*db, no);
+        tx.commit();
+    }
+}
+BENCHMARK(BM_SaleToAMember)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The receipt window's barcode look-up among 100,000 goods, of a code no goods has (the
+// worst case: without the index every such scan reads the whole goods table).
+void BM_UnknownBarcode(benchmark::State &state)
+{
+    settings();
+    QTemporaryDir dir;
+    auto db = makeShop(dir.path() + QStringLiteral("/jxc.mdb"), 100000, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db->one(QStringLiteral("select * from jxc_goods where g_sptm = ? order by id limit 1"),
+                                         {QStringLiteral("6900000000000X")}));
+}
+BENCHMARK(BM_UnknownBarcode)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Peak memory of re-running one goods with 10,000 and with 200,000 rows: the later rows
+// are streamed, so the second needs no more than the first.
+void BM_RerunPeakMemory(benchmark::State &state)
+{
+    settings();
+    QTemporaryDir dir;
+    auto db = makeShop(dir.path() + QStringLiteral("/jxc.mdb"), 1, static_cast<int>(state.range(0)));
+    const qint64 first = db->number(QStringLiteral("select min(id) from jxc_goodslist_run"));
+    const long before = peakRssKb();
+    int n = 0;
+    for (auto _ : state) {
+        db->exec(QStringLiteral("update jxc_goodslist_run set gl_sl = ? where id = ?"), {(++n % 2) ? 2.0 : 1.0, first});
+        Transaction tx(*db);
+        RecostGoodsLedger(*db, first);
+        tx.commit();
+    }
+    state.counters["peak_rss_growth_kb"] = static_cast<double>(peakRssKb() - before);
+    state.counters["rows"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RerunPeakMemory)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

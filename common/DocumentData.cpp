@@ -1,0 +1,339 @@
+// The data functions every goods document shares.
+#include "common/DocumentData.h"
+
+#include "common/BillNo.h"
+#include "common/OperationLog.h"
+#include "common/TextUtil.h"
+#include "database/Rounding.h"
+
+namespace documents {
+
+namespace {
+
+// Amount columns hold 8 decimals: a value left unrounded by its rule is stored to 8.
+double R8(double x) { return R(x, 8); }
+
+// The built-in goods that carries the difference between due and paid.
+const QString DiscountGoods = QStringLiteral("00000000");
+
+// A contains-test on plain text: the typed value can hold % or _ and still matches as typed.
+QString likeContains(const QString &text)
+{
+    QString v = text;
+    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    v.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    v.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + v + QLatin1Char('%');
+}
+
+QString linesSql(const DocumentKind &k, const QString &where)
+{
+    return QStringLiteral("select s.*, s.") + k.line("dj") + QStringLiteral(" * s.") + k.line("dzl")
+           + QStringLiteral(" as dj, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz from ")
+           + k.lineTable + QStringLiteral(" s left join jxc_goods g on g.g_sn = s.g_sn where ") + where
+           + QStringLiteral(" order by s.id");
+}
+
+} // namespace
+
+QString numberForDate(Database &db, const DocumentKind &k, const QString &date)
+{
+    return GetNextBillNoForDate(db, k.lineTable, k.lineNumber, k.prefix, date);
+}
+
+QString numberOverHeaders(Database &db, const DocumentKind &k, const QString &date)
+{
+    return GetNextBillNoForDate(db, k.headerTable, k.number, k.prefix, date);
+}
+
+QString ensureOwnNumber(Database &db, const DocumentKind &k, const QString &number, const QString &date,
+                        const QString &operatorName)
+{
+    if (!BillNoExists(db, k.lineTable, k.lineNumber, number))
+        return number;
+    const QString renewed = numberForDate(db, k, date);
+    moveOwnLines(db, k, number, renewed, operatorName);
+    return renewed;
+}
+
+void moveOwnLines(Database &db, const DocumentKind &k, const QString &from, const QString &to, const QString &operatorName)
+{
+    if (from == to)
+        return;
+    db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ") + k.lineNumber + QStringLiteral(" = ? where ")
+                + k.lineNumber + QStringLiteral(" = ? and a_name = ?"),
+            {to, from, operatorName});
+}
+
+QString entryLinesSql(const DocumentKind &k)
+{
+    return linesSql(k, QStringLiteral("s.") + k.lineNumber + QStringLiteral(" = ? and s.a_name = ?"));
+}
+
+QString pendingLinesSql(const DocumentKind &k) { return linesSql(k, QStringLiteral("s.") + k.lineNumber + QStringLiteral(" = ?")); }
+
+double amountDue(Database &db, const DocumentKind &k, const QString &number)
+{
+    return db.number(QStringLiteral("select coalesce(sum(") + k.line("zje") + QStringLiteral("), 0) from ") + k.lineTable
+                         + QStringLiteral(" where ") + k.lineNumber + QStringLiteral(" = ? and g_sn <> ?"),
+                     {number, DiscountGoods});
+}
+
+double linesTotal(Database &db, const DocumentKind &k, const QString &number)
+{
+    return db.number(QStringLiteral("select coalesce(sum(") + k.line("zje") + QStringLiteral("), 0) from ") + k.lineTable
+                         + QStringLiteral(" where ") + k.lineNumber + QStringLiteral(" = ?"),
+                     {number});
+}
+
+DocumentLine readLine(const DocumentKind &k, const Row &r)
+{
+    DocumentLine v;
+    v.dj = r.num(k.line("dj"));
+    v.sl = r.num(k.line("sl"));
+    v.je = r.num(k.line("je"));
+    v.tax = r.num(k.line("tax"));
+    v.taxdj = r.num(k.line("taxdj"));
+    v.taxje = r.num(k.line("taxje"));
+    v.zje = r.num(k.line("zje"));
+    v.dzl = r.num(k.line("dzl"));
+    if (k.receivesGoods)
+        v.rksl = r.num(k.line("rksl"));
+    return v;
+}
+
+void writeLine(Database &db, const DocumentKind &k, qint64 lineId, const DocumentLine &v)
+{
+    QString sql = QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ");
+    QStringList sets;
+    Params params;
+    auto set = [&](const char *column, double value) {
+        sets << k.line(column) + QStringLiteral(" = ?");
+        params << R8(value);
+    };
+    set("dj", v.dj);
+    set("sl", v.sl);
+    set("je", v.je);
+    set("tax", v.tax);
+    set("taxdj", v.taxdj);
+    set("taxje", v.taxje);
+    set("zje", v.zje);
+    if (k.receivesGoods)
+        set("rksl", v.rksl);
+    set("dzl", v.dzl);
+    params << lineId;
+    db.exec(sql + sets.join(QStringLiteral(", ")) + QStringLiteral(" where id = ?"), params);
+}
+
+qint64 insertLine(Database &db, const DocumentKind &k, const QString &number, const QString &goods, const DocumentLine &v,
+                  const QString &operatorName, const QString &remark)
+{
+    QVector<QPair<QString, QVariant>> values = {{k.lineNumber, number},
+                                                {QStringLiteral("g_sn"), goods},
+                                                {QStringLiteral("a_name"), operatorName},
+                                                {k.line("dj"), R8(v.dj)},
+                                                {k.line("sl"), R8(v.sl)},
+                                                {k.line("je"), R8(v.je)},
+                                                {k.line("tax"), R8(v.tax)},
+                                                {k.line("taxdj"), R8(v.taxdj)},
+                                                {k.line("taxje"), R8(v.taxje)},
+                                                {k.line("zje"), R8(v.zje)}};
+    if (k.receivesGoods)
+        values += {{k.line("rksl"), R8(v.rksl)}, {k.line("qxsl"), 0}};
+    values += {{k.line("dzl"), R8(v.dzl)}, {k.line("bz"), remark}};
+    return db.insert(k.lineTable, values);
+}
+
+void deleteLine(Database &db, const DocumentKind &k, qint64 lineId)
+{
+    db.exec(QStringLiteral("delete from ") + k.lineTable + QStringLiteral(" where id = ?"), {lineId});
+}
+
+void discardOwnLines(Database &db, const DocumentKind &k, const QString &number, const QString &operatorName)
+{
+    db.exec(QStringLiteral("delete from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber
+                + QStringLiteral(" = ? and a_name = ?"),
+            {number, operatorName});
+}
+
+qint64 saveEditedLine(Database &db, const DocumentKind &k, LineDestination where, qint64 id, const QString &number,
+                      const QString &goods, const DocumentLine &v, const QString &remark, const QString &operatorName)
+{
+    const QString note = SafeSQLText(remark.trimmed());
+    switch (where) {
+    case LineDestination::NewScratch:
+        return insertScratchRow(db, goods, v, operatorName, note);
+    case LineDestination::Scratch:
+        writeScratchRow(db, id, v, &note);
+        return id;
+    case LineDestination::NewLine:
+        return insertLine(db, k, number, goods, v, operatorName, note);
+    case LineDestination::Line:
+    case LineDestination::PendingLine:
+        writeLine(db, k, id, v);
+        db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ") + k.line("bz") + QStringLiteral(" = ? where id = ?"),
+                {note, id});
+        // Editing a pending document's line records the editing operator.
+        if (where == LineDestination::PendingLine)
+            db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set a_name = ? where id = ?"), {operatorName, id});
+        return id;
+    }
+    return id;
+}
+
+QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &params)
+{
+    const PartnerTable &p = k.partnerTable();
+    QString sql = QStringLiteral("select d.*, ");
+    if (!p.table.isEmpty())
+        sql += QStringLiteral("p.") + p.name + QStringLiteral(", ");
+    sql += QStringLiteral("c.ck_name, u.u_name, d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje")
+           + QStringLiteral(" - d.") + k.head("yhje") + QStringLiteral(" as wfje from ") + k.headerTable + QStringLiteral(" d ");
+    if (!p.table.isEmpty())
+        sql += QStringLiteral("join ") + p.table + QStringLiteral(" p on p.") + p.code + QStringLiteral(" = d.") + k.partnerColumn
+               + QStringLiteral(" ");
+    sql += QStringLiteral("join jxc_ckxx c on c.ck_sn = d.") + k.warehouseColumn
+           + QStringLiteral(" join jxc_user u on u.u_sn = d.u_sn where d.") + k.status() + QStringLiteral(" = 0") + k.pendingCondition;
+    params.clear();
+    if (f.bound) {
+        sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
+        params << likeContains(f.operatorSn + QLatin1Char(','));
+    }
+    QString partner = f.partner.trimmed();
+    if (partner == QStringLiteral("全部") + p.caption || partner == QStringLiteral("当前") + p.caption)
+        partner.clear();
+    if (!partner.isEmpty() && !p.table.isEmpty()) {
+        sql += QStringLiteral(" and (p.") + p.name + QStringLiteral(" like ? escape '\\' or p.") + p.shortCode
+               + QStringLiteral(" like ? escape '\\' or p.") + p.code + QStringLiteral(" like ? escape '\\')");
+        params << likeContains(partner) << likeContains(partner) << likeContains(partner);
+    }
+    const QString key = f.key.trimmed();
+    if (!key.isEmpty()) {
+        sql += QStringLiteral(" and (d.") + k.number + QStringLiteral(" like ? escape '\\' or c.ck_name like ? escape '\\'"
+                                                                      " or c.ck_sn like ? escape '\\' or d.")
+               + k.head("note") + QStringLiteral(" like ? escape '\\')");
+        params << likeContains(key) << likeContains(key) << likeContains(key) << likeContains(key);
+    }
+    const QString order = QStringLiteral("d.") + k.dateColumn + QStringLiteral("%1, d.") + k.number + QStringLiteral("%1, d.id%1");
+    sql += QStringLiteral(" order by ") + order.arg(f.descending ? QStringLiteral(" desc") : QString());
+    return sql;
+}
+
+void deletePending(Database &db, const DocumentKind &k, const QString &number)
+{
+    Transaction tx(db);
+    const QString pendingHeader = QStringLiteral(" from ") + k.headerTable + QStringLiteral(" where ") + k.number
+                                  + QStringLiteral(" = ? and ") + k.status() + QStringLiteral(" = 0");
+    const QString contract = k.contracts ? db.text(QStringLiteral("select ht_sn") + pendingHeader + QStringLiteral(" order by id limit 1"), {number})
+                                       : QString();
+    db.exec(QStringLiteral("delete") + pendingHeader, {number});
+    db.exec(QStringLiteral("delete from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber + QStringLiteral(" = ?"), {number});
+    WriteLog(db, QStringLiteral("删除") + k.documentName + QStringLiteral("：") + number);
+    if (!contract.isEmpty())
+        DeleteContract(db, contract);
+    tx.commit();
+}
+
+bool deletePendingLine(Database &db, const DocumentKind &k, const QString &number, qint64 lineId,
+                       const std::function<void()> &retotal)
+{
+    Transaction tx(db);
+    deleteLine(db, k, lineId);
+    bool documentGone = false;
+    if (db.text(QStringLiteral("select id from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber
+                    + QStringLiteral(" = ? limit 1"),
+                {number})
+            .isEmpty()) {
+        db.exec(QStringLiteral("delete from ") + k.headerTable + QStringLiteral(" where ") + k.number + QStringLiteral(" = ? and ")
+                    + k.status() + QStringLiteral(" = 0"),
+                {number});
+        WriteLog(db, QStringLiteral("因删除单据的所有商品而删除") + k.documentName + QStringLiteral("：") + number);
+        documentGone = true;
+    } else if (retotal) {
+        retotal();
+    }
+    tx.commit();
+    return documentGone;
+}
+
+void clearScratch(Database &db, const QString &operatorName)
+{
+    db.exec(QStringLiteral("delete from jxc_tempspxf where a_name = ?"), {operatorName});
+}
+
+bool alreadyPicked(Database &db, const DocumentKind &k, const QString &goods, const QString &number,
+                   const QString &operatorName)
+{
+    if (!db.text(QStringLiteral("select id from jxc_tempspxf where a_name = ? and g_sn = ? limit 1"), {operatorName, goods}).isEmpty())
+        return true;
+    return !db.text(QStringLiteral("select id from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber
+                        + QStringLiteral(" = ? and g_sn = ? limit 1"),
+                    {number, goods})
+                .isEmpty();
+}
+
+QString scratchRowsSql()
+{
+    return QStringLiteral("select t.*, t.ts_dj * t.ts_dzl as g_sj, g.g_name, g.dw_name, g.gg_name, g.color_name "
+                          "from jxc_tempspxf t left join jxc_goods g on g.g_sn = t.g_sn where t.a_name = ? and t.ts_dzl > 0 "
+                          "order by t.id desc");
+}
+
+DocumentLine readScratchRow(const Row &r)
+{
+    DocumentLine v;
+    v.dj = r.num(QStringLiteral("ts_dj"));
+    v.sl = r.num(QStringLiteral("ts_sl"));
+    v.je = r.num(QStringLiteral("ts_je"));
+    v.tax = r.num(QStringLiteral("ts_tax"));
+    v.taxdj = r.num(QStringLiteral("ts_taxdj"));
+    v.taxje = r.num(QStringLiteral("ts_taxje"));
+    v.zje = r.num(QStringLiteral("ts_zje"));
+    v.dzl = r.num(QStringLiteral("ts_dzl"));
+    return v;
+}
+
+qint64 insertScratchRow(Database &db, const QString &goods, const DocumentLine &v, const QString &operatorName,
+                        const QString &note)
+{
+    return db.insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("g_sn"), goods},
+                                                      {QStringLiteral("a_name"), operatorName},
+                                                      {QStringLiteral("ts_dj"), R8(v.dj)},
+                                                      {QStringLiteral("ts_sl"), R8(v.sl)},
+                                                      {QStringLiteral("ts_zje"), R8(v.zje)},
+                                                      {QStringLiteral("ts_je"), R8(v.je)},
+                                                      {QStringLiteral("ts_tax"), R8(v.tax)},
+                                                      {QStringLiteral("ts_taxdj"), R8(v.taxdj)},
+                                                      {QStringLiteral("ts_taxje"), R8(v.taxje)},
+                                                      {QStringLiteral("ts_dzl"), R8(v.dzl)},
+                                                      {QStringLiteral("ts_note"), note}});
+}
+
+void writeScratchRow(Database &db, qint64 rowId, const DocumentLine &v, const QString *note)
+{
+    db.exec(QStringLiteral("update jxc_tempspxf set ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_je = ?, ts_tax = ?, ts_taxdj = ?, "
+                           "ts_taxje = ?, ts_dzl = ? where id = ?"),
+            {R8(v.dj), R8(v.sl), R8(v.zje), R8(v.je), R8(v.tax), R8(v.taxdj), R8(v.taxje), R8(v.dzl), rowId});
+    if (note)
+        db.exec(QStringLiteral("update jxc_tempspxf set ts_note = ? where id = ?"), {*note, rowId});
+}
+
+void deleteScratchRow(Database &db, qint64 rowId)
+{
+    db.exec(QStringLiteral("delete from jxc_tempspxf where id = ?"), {rowId});
+}
+
+int copyScratchRows(Database &db, const DocumentKind &k, const QString &number, const QString &operatorName,
+                    const std::function<DocumentLine(const DocumentLine &)> &lineOf)
+{
+    Transaction tx(db);
+    const auto rows = db.query(QStringLiteral("select * from jxc_tempspxf where a_name = ? order by id"), {operatorName});
+    for (const auto &r : rows)
+        insertLine(db, k, number, r.text(QStringLiteral("g_sn")), lineOf(readScratchRow(r)), operatorName,
+                   r.text(QStringLiteral("ts_note")));
+    clearScratch(db, operatorName);
+    tx.commit();
+    return rows.size();
+}
+
+} // namespace documents

@@ -1,0 +1,4 @@
+// Registers the front-desk windows with the window registry.
+#pragma once
+
+void registerFrontdeskWindows();

@@ -1,0 +1,23 @@
+// The member windows and the rights of their main-window buttons.
+#include "members/MembersModules.h"
+
+#include "common/Rights.h"
+#include "members/TF_Hygl_Add.h"
+#include "members/TF_Hyksz.h"
+#include "members/TF_Hyxf.h"
+#include "members/TF_Hyzs.h"
+#include "platform/WindowRegistry.h"
+
+void registerMembersWindows()
+{
+    WindowRegistry::registerWindow(QStringLiteral("Hyksz"), [](QWidget *parent) { return new TF_Hyksz(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Hyksz"),
+                                  [] { return HasRight(QStringLiteral("rcgl"), 3) || HasRight(QStringLiteral("qtcz"), 3); },
+                                  QStringLiteral("会员卡设置！"));
+    // The top-up is opened from the front desk and the member windows, which test their own rights.
+    WindowRegistry::registerWindow(QStringLiteral("Hyxf"), [](QWidget *parent) { return new TF_Hyxf(parent); });
+    // Enrolment, opened by member management and by the sales slip's "添加(F8)".
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Add"), [](QWidget *parent) { return new TF_Hygl_Add(parent); });
+    // The top-up bonus list, opened by the member-card settings after a top-up gift rule.
+    WindowRegistry::registerWindow(QStringLiteral("Hyzs"), [](QWidget *parent) { return new TF_Hyzs(parent); });
+}

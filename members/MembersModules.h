@@ -1,0 +1,4 @@
+// Registers the member windows with the window registry.
+#pragma once
+
+void registerMembersWindows();

@@ -1,0 +1,28 @@
+// Reading spreadsheet workbooks for the imports: .xlsx through liborcus, .xls through FreeXL.
+// Only the first sheet in the workbook's own order is read, every cell as text by one rule:
+// a number as its shortest decimal text ("12", not "12.0"), a date cell as "yyyy-MM-dd", an
+// empty or missing cell as empty text.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace workbook {
+
+struct Sheet {
+    QString name;
+    QVector<QStringList> rows; // row 1 (the captions) first; every row as wide as the widest
+    int columnCount() const { return rows.isEmpty() ? 0 : int(rows.first().size()); }
+};
+
+// The first sheet of the file; nothing when the file is no workbook of these two kinds or
+// has no sheet (error, when given, says why in the reader's words).
+std::optional<Sheet> readFirstSheet(const QString &path, QString *error = nullptr);
+
+// The text of a numeric cell: the shortest decimal text that reads back as the number.
+QString numberText(double value);
+// The text of a date cell given as days since 1899-12-30 (the workbooks' day count).
+QString serialDateText(double serial);
+
+} // namespace workbook

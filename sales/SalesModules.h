@@ -1,0 +1,4 @@
+// The wholesale sales windows and the rights that open them.
+#pragma once
+
+void registerSalesWindows();

@@ -1,0 +1,43 @@
+// "系统设置": the company data and every system, point-of-sale and mail setting.
+#pragma once
+#include "frame/MasterDialog.h"
+#include "shell/SystemSettings.h"
+
+#include <QHash>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+class TF_Xtcs : public MasterDialog {
+    Q_OBJECT
+public:
+    explicit TF_Xtcs(QWidget *parent = nullptr);
+    // The control that edits the column (named after it).
+    QWidget *control(const QString &column) const { return m_controls.value(column); }
+
+public slots:
+    void FormActivate() override;
+    void btnOKClick();      // "确定(F5)": save, then reload the settings
+    void btnDefaultClick(); // "恢复默认系统设置"
+
+public:
+    QTabWidget *tabs;
+    QGroupBox *groupMail;
+    QPushButton *btnOK, *btnDefault, *btnTestMail, *btnSmtp;
+
+private:
+    // Saving; false when a check refused it.
+    bool saveValues();
+    void loadValues();
+    settings::Values collect() const;
+    void showMailType();
+
+    QHash<QString, QWidget *> m_controls;
+    QHash<QString, QWidget *> m_rows; // label + control of a row, to hide with the mail type
+    settings::Values m_loaded;
+    bool m_receiptOnAtOpen = false;
+    bool m_issueOnAtOpen = false;
+    bool m_passwordTouched = false;
+};

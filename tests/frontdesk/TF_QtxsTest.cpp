@@ -1,0 +1,189 @@
+// The front desk driven as an operator does: card number, checkout, goods picker, line
+// dialog, payment dialog; and what the sale leaves in the books.
+#include "FrontDeskFixture.h"
+
+#include "common/Session.h"
+#include "frame/ListWindow.h"
+#include "frame/MemberPickPanel.h"
+#include "frontdesk/TF_Posxs_HyPwd.h"
+#include "frontdesk/TF_Qtxs.h"
+#include "frontdesk/TF_Qtxs_Add.h"
+#include "frontdesk/TF_Qtxs_Add2.h"
+#include "frontdesk/TF_Qtxs_Fk.h"
+#include "frontdesk/TF_Qtxs_Sele.h"
+#include "UiDriver.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    ui::typeText(edit, text);
+}
+
+void doubleClickRow(QTableView *view, int row)
+{
+    const QRect r = view->visualRect(view->model()->index(row, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+class FrontDeskWindowTest : public FrontDeskTest {
+protected:
+    void SetUp() override
+    {
+        FrontDeskTest::SetUp();
+        addGoods(QStringLiteral("G1"), 50, 10, QStringLiteral("纯棉毛巾"));
+        addMember(QStringLiteral("200001"), QStringLiteral("VIP01"), 100);
+        window = std::make_unique<TF_Qtxs>();
+        window->show();
+        QTest::qWaitForWindowExposed(window.get());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        FrontDeskTest::TearDown();
+    }
+    void findMember(const QString &card)
+    {
+        ui::typeText(window->tbh, card);
+        ui::pressKey(window->tbh, Qt::Key_Return);
+    }
+    // Opens the checkout with F4 and, in it, picks two units of G1 through the picker and the
+    // new-line dialog, then confirms with F5 and runs `pay` in the payment dialog.
+    void ringUpTwoTowels(std::function<void(TF_Qtxs_Fk *)> pay, QString *priceShown = nullptr)
+    {
+        whenShown<TF_Qtxs_Add>([=](TF_Qtxs_Add *checkout) {
+            whenShown<TF_Qtxs_Add2>([=](TF_Qtxs_Add2 *picker) {
+                whenShown<TF_Qtxs_Sele>([=](TF_Qtxs_Sele *line) {
+                    if (priceShown)
+                        *priceShown = line->tgsj->text() + QLatin1Char('|') + line->tdzl->text() + QLatin1Char('|') +
+                                      line->tzje->text();
+                    retype(line->tsl, QStringLiteral("2"));
+                    ui::pressKey(line, Qt::Key_F5);
+                });
+                doubleClickRow(picker->allGoods()->view(), 0);
+                ui::pressKey(picker, Qt::Key_F5);
+            });
+            ui::pressKey(checkout, Qt::Key_F8);
+            whenShown<TF_Qtxs_Fk>(pay);
+            ui::pressKey(checkout, Qt::Key_F5);
+            if (checkout->isVisible())
+                checkout->reject();
+        });
+        ui::pressKey(window->tbh, Qt::Key_F4);
+    }
+    std::unique_ptr<TF_Qtxs> window;
+};
+
+TEST_F(FrontDeskWindowTest, CheckoutWithTwoTendersPostsSaleStockStoredValuePointsAndJournal)
+{
+    findMember(QStringLiteral("VIP01"));
+    ASSERT_EQ(window->FrontDeskMemberSn, QStringLiteral("200001"));
+    EXPECT_EQ(window->memberLabel(QStringLiteral("hy_name"))->text(), QStringLiteral("王芳"));
+    EXPECT_DOUBLE_EQ(CurMemberDiscount, 0.9);
+
+    QString priceShown;
+    ringUpTwoTowels(
+        [](TF_Qtxs_Fk *pay) {
+            // Balance 100 covers the due of 90: the dialog proposes stored value; the member
+            // pays 60 from the card and 50 in cash, 20 back.
+            EXPECT_EQ(pay->tczk->text(), QStringLiteral("90.00"));
+            retype(pay->tczk, QStringLiteral("60"));
+            retype(pay->txj, QStringLiteral("50"));
+            EXPECT_EQ(pay->zlje->text(), QStringLiteral("20.00"));
+            ui::pressKey(pay, Qt::Key_F5);
+        },
+        &priceShown);
+    // The level rate is in the proposed price: 50 at 0.9 for 45 a towel.
+    EXPECT_EQ(priceShown, QStringLiteral("50.00|0.9|45.00"));
+
+    const auto sale = db().one(QStringLiteral("select * from jxc_lsxsd where hy_sn = '200001'"));
+    ASSERT_TRUE(sale) << messages().join(QLatin1Char('\n')).toStdString();
+    const QString bill = sale->text(QStringLiteral("gl_djh"));
+    EXPECT_TRUE(bill.startsWith(QLatin1String("XS")));
+    EXPECT_EQ(sale->text(QStringLiteral("ls_zt")), QStringLiteral("qtxs"));
+    EXPECT_EQ(sale->integer(QStringLiteral("ls_status")), 1);
+    EXPECT_DOUBLE_EQ(sale->num(QStringLiteral("ls_yfje")), 90);
+    EXPECT_DOUBLE_EQ(sale->num(QStringLiteral("ls_sfje")), 90);
+    EXPECT_DOUBLE_EQ(sale->num(QStringLiteral("pos_czk")), 60);
+    EXPECT_DOUBLE_EQ(sale->num(QStringLiteral("pos_xj")), 50);
+    EXPECT_DOUBLE_EQ(sale->num(QStringLiteral("pos_zlje")), 20);
+    EXPECT_DOUBLE_EQ(sale->num(QStringLiteral("pos_sdjf")), 9);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select ls_zje from jxc_lsxssp where gl_djh = ? and g_sn = 'G1'"), {bill}), 90);
+    // Stock, ledger, member and cash journal.
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1' and ck_sn = '100001'")), 8);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select gl_sl from jxc_goodslist where gl_djh = ? and g_sn = 'G1'"), {bill}), 2);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 40);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_jf from jxc_hyxx where hy_sn = '200001'")), 9);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zje from jxc_hyxx where hy_sn = '200001'")), 90);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_xjyh where gl_djh = ?"), {bill}), 1);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
+    // The history shows the sale and the member panel the new balance.
+    EXPECT_EQ(window->history()->visibleRowCount(), 1);
+    EXPECT_EQ(window->memberLabel(QStringLiteral("hy_zhje"))->text(), QStringLiteral("40"));
+
+    QDir().mkpath(buildPath(QStringLiteral("screens")));
+    window->resize(1280, 720);
+    window->grab().save(buildPath(QStringLiteral("screens/frontdesk.png")));
+}
+
+TEST_F(FrontDeskWindowTest, StoredValueAboveTheDueIsRefusedAndNothingIsWritten)
+{
+    findMember(QStringLiteral("VIP01"));
+    ringUpTwoTowels([this](TF_Qtxs_Fk *pay) {
+        retype(pay->tczk, QStringLiteral("100"));
+        retype(pay->txj, QStringLiteral("0"));
+        ui::pressKey(pay, Qt::Key_F5);
+        EXPECT_TRUE(pay->isVisible());
+        EXPECT_EQ(Messages::lastText(), QStringLiteral("储值卡付款不能超过应付金额（扣除抹零），储值卡不能找零！"));
+        ui::pressKey(pay, Qt::Key_Escape);
+    });
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd")), 0);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxssp")), 0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 100);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1'")), 10);
+}
+
+TEST_F(FrontDeskWindowTest, EmptyBoxFindsTheWalkInMemberAtFullPriceAndUnknownCardsAreRefused)
+{
+    ui::pressKey(window->tbh, Qt::Key_Return);
+    EXPECT_EQ(window->FrontDeskMemberSn, WalkInMemberSn);
+    EXPECT_DOUBLE_EQ(CurMemberDiscount, 1);
+    findMember(QStringLiteral("NOPE"));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("会员不存在，请重新查询！"));
+    EXPECT_TRUE(window->FrontDeskMemberSn.isEmpty());
+    ui::pressKey(window->tbh, Qt::Key_F4);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("请先选择会员，再添加消费！"));
+}
+
+TEST_F(FrontDeskWindowTest, ListedMemberWithPasswordNeedsItAndAnOldClearPasswordIsUpgraded)
+{
+    addMember(QStringLiteral("200002"), QStringLiteral("VIP02"), 0, QStringLiteral("8888"));
+    window->hide(); // showing the window again reads the member list afresh
+    window->show();
+    ui::typeText(window->tbh, QStringLiteral("VIP02"));
+    ASSERT_FALSE(window->searchPanel()->isHidden());
+    ASSERT_EQ(window->searchPanel()->grid()->visibleRowCount(), 1);
+    whenShown<TF_Posxs_HyPwd>([](TF_Posxs_HyPwd *prompt) {
+        ui::typeText(prompt->tpwd, QStringLiteral("1234"));
+        ui::pressKey(prompt, Qt::Key_F5);
+        EXPECT_EQ(Messages::lastText(), QStringLiteral("会员不存在，请重新输入！"));
+        EXPECT_TRUE(prompt->isVisible());
+        retype(prompt->tpwd, QStringLiteral("8888"));
+        ui::pressKey(prompt, Qt::Key_F5);
+    });
+    ui::pressKey(window->tbh, Qt::Key_F5);
+    EXPECT_EQ(window->FrontDeskMemberSn, QStringLiteral("200002"));
+    EXPECT_TRUE(db().text(QStringLiteral("select hy_mm from jxc_hyxx where hy_sn = '200002'")).startsWith(QLatin1String("$argon2")));
+}
+
+} // namespace

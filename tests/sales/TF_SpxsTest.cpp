@@ -1,0 +1,304 @@
+// The sales slip window under the offscreen platform, driven as an operator would: the
+// member typed and taken in the member panel, a barcode scanned, a typed cell, the picker
+// with its basket and the line editor, the received amount, save, the audit from the
+// pending list's menu; then the books: ledger with cost and profit, stock, the customer's
+// account, the cash journal and the member's points.
+#include "SalesFixture.h"
+#include "UiDriver.h"
+
+#include "common/Accounts.h"
+#include "common/DocumentKind.h"
+#include "common/Rights.h"
+#include "database/DataModule.h"
+#include "frame/GoodsList.h"
+#include "frame/ListWindow.h"
+#include "frame/Panels.h"
+#include "masterdata/MasterdataModules.h"
+#include "platform/AppHome.h"
+#include "platform/Report.h"
+#include "platform/WindowRegistry.h"
+#include "sales/SalesModules.h"
+#include "sales/TF_Spxs.h"
+#include "sales/TF_Spxs_Add.h"
+#include "sales/TF_Spxs_Sele.h"
+#include "shell/ShellWindows.h"
+#include "shell/TF_PrinSele.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace sales;
+
+namespace {
+
+class SpxsWindowTest : public SalesTest {
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        registerMasterdataWindows();
+        registerShellWindows();
+        QDir().mkpath(AppHome::path(QStringLiteral("report")));
+        for (const char *t : {"spxs.json", "spxs2.json", "spxs4.json", "spxsdsh.json"})
+            QFile::copy(sourcePath(QStringLiteral("resources/report/") + QString::fromLatin1(t)),
+                        AppHome::path(QStringLiteral("report/") + QString::fromLatin1(t)));
+        AllowEditSalePrice = QStringLiteral("1");
+        CashBankOn = QStringLiteral("1");
+        window = std::make_unique<TF_Spxs>();
+        window->setGeometry(40, 40, 1180, 700);
+        window->show();
+        ui::settle();
+    }
+    void TearDown() override
+    {
+        // Dialogs still watched go first, then the window, its registered dialogs last.
+        ui::forgetDialogs();
+        window.reset();
+        WindowRegistry::clear();
+        SalesTest::TearDown();
+    }
+
+    // The scanner types the code into the barcode box and ends it with Enter.
+    void scan(const QString &code) { ui::typeText(window->tSptm, code + QLatin1Char('\r')); }
+    // Replaces the text of a box as the operator does: select everything, type.
+    void retype(QLineEdit *e, const QString &text)
+    {
+        e->setFocus();
+        e->selectAll();
+        ui::typeText(e, text);
+    }
+    int count(const QString &sql, const Params &p = {}) { return int(value(sql, p)); }
+
+    std::unique_ptr<TF_Spxs> window;
+};
+
+} // namespace
+
+TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
+{
+    // The customer: "张" typed into the customer box opens the member panel filtered to 张三,
+    // F5 takes him with his level's rate (0.9) and his card balance.
+    EXPECT_EQ(window->tkh->text(), QStringLiteral("无卡客户"));
+    window->tkh->setFocus();
+    window->tkh->selectAll();
+    ui::commitText(window->tkh, QStringLiteral("张"));
+    ASSERT_FALSE(window->RzPanelGhs->isHidden());
+    EXPECT_EQ(window->RzPanelGhs->grid->visibleRowCount(), 1);
+    EXPECT_TRUE(window->RzPanelGhs->btnAdd->isHidden()); // no member enrolment window yet
+    ui::pressKey(window.get(), Qt::Key_F5);
+    EXPECT_TRUE(window->RzPanelGhs->isHidden());
+    EXPECT_EQ(window->tkh->text(), QStringLiteral("张三"));
+    EXPECT_EQ(window->tzhje->text(), QStringLiteral("50.00"));
+
+    // A pencil by barcode at the member's price (10 at 0.9), then six of them in the grid.
+    scan(QStringLiteral("6901"));
+    const QString number = window->billNo();
+    ASSERT_EQ(window->cxGridView->rowCount(), 1);
+    auto *view = window->cxGridView->view();
+    ui::typeIntoCell(view, 0, QStringLiteral("ls_sl"), QStringLiteral("6"));
+    ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
+    ui::settle();
+    EXPECT_EQ(window->tyfje->text(), QStringLiteral("54.00"));
+
+    // Erasers by the picker (F2): searched, Enter to the list, Enter into the line editor, ten
+    // confirmed there (F5), the basket confirmed (F5).
+    bool pickerSeen = false, editorSeen = false;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *picker = qobject_cast<TF_Spxs_Add *>(d);
+        pickerSeen = picker;
+        if (!picker)
+            return d->reject();
+        ui::typeText(picker->tkey, QStringLiteral("10000002"));
+        ui::pressKey(picker->tkey, Qt::Key_Return);
+        EXPECT_EQ(picker->goodsList->shownRowCount(), 1);
+        ui::onNextDialog([&](QDialog *e) {
+            auto *editor = qobject_cast<TF_Spxs_Sele *>(e);
+            editorSeen = editor;
+            if (!editor)
+                return e->reject();
+            EXPECT_EQ(editor->tgsj->text(), QStringLiteral("4.00"));
+            EXPECT_EQ(editor->tdzl->text(), QStringLiteral("0.9000"));
+            retype(editor->tsl, QStringLiteral("10"));
+            EXPECT_EQ(editor->tzje->text(), QStringLiteral("36.00"));
+            ui::pressKey(editor, Qt::Key_F5);
+        });
+        ui::pressKey(picker->goodsList->view(), Qt::Key_Return);
+        EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+        ui::pressKey(picker, Qt::Key_F5);
+    });
+    ui::pressKey(window.get(), Qt::Key_F2);
+    EXPECT_TRUE(pickerSeen);
+    EXPECT_TRUE(editorSeen);
+    ASSERT_EQ(window->cxGridView->rowCount(), 2);
+
+    // The pencils' line in the line editor ("修改"): five pieces.
+    ui::clickRow(view, 0);
+    ui::onNextDialog([&](QDialog *e) {
+        auto *editor = qobject_cast<TF_Spxs_Sele *>(e);
+        if (!editor)
+            return e->reject();
+        EXPECT_EQ(editor->tsl->text(), QStringLiteral("6.00"));
+        retype(editor->tsl, QStringLiteral("5"));
+        ui::pressKey(editor, Qt::Key_F5);
+    });
+    window->btnModi->click();
+    ui::settle();
+    // 5 x 9 + 10 x 3.6 = 81; the received amount follows the due amount.
+    EXPECT_EQ(window->tyfje->text(), QStringLiteral("81.00"));
+    EXPECT_EQ(window->tssje->text(), QStringLiteral("81.00"));
+
+    // 60 received, the rest on the customer's account.
+    ui::pressKey(window->comJsfs, Qt::Key_Down);
+    EXPECT_EQ(window->comJsfs->currentText(), QStringLiteral("余款记入应收帐"));
+    retype(window->tssje, QStringLiteral("60"));
+    EXPECT_FALSE(window->RzPanel_Yhzh->isHidden());
+    window->grab().save(buildPath(QStringLiteral("spxs-window.png")));
+
+    // The slip as it prints from the window, as a PDF and its first page as a PNG.
+    {
+        report::Report rep;
+        window->setPrinPara(number, QStringLiteral("1"), rep);
+        EXPECT_EQ(rep.variable(QStringLiteral("hyname")), QStringLiteral("张三"));
+        EXPECT_EQ(rep.variable(QStringLiteral("xxyf")), QStringLiteral("81.00"));
+        EXPECT_EQ(rep.variable(QStringLiteral("xxsf")), QStringLiteral("60.00"));
+        const QString pdf = buildPath(QStringLiteral("spxs-slip.pdf"));
+        ASSERT_TRUE(rep.exportPdf(pdf));
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       QStringLiteral("-singlefile"), pdf, buildPath(QStringLiteral("spxs-slip"))});
+    }
+
+    // Save (F5): pending; the window starts the next slip.
+    ui::pressKey(window.get(), Qt::Key_F5);
+    EXPECT_TRUE(messages().join(QLatin1Char('|')).contains(QStringLiteral("单据保存后处于“未审核”状态")));
+    EXPECT_NE(window->billNo(), number);
+    EXPECT_EQ(window->cxGridView->rowCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh = ?"), {number}), 0);
+
+    // The pending tab lists it with its lines and its member; audited from the list's menu.
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(window->currentPendingNumber(), number);
+    EXPECT_EQ(window->cxGrid3View->rowCount(), 2);
+    EXPECT_EQ(window->labPendingPartner->text(), QStringLiteral("张三"));
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 0);
+
+    const auto head = db().one(QStringLiteral("select * from jxc_lsxsd where gl_djh = ?"), {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->integer(QStringLiteral("ls_status")), 1);
+    EXPECT_EQ(head->text(QStringLiteral("ls_checker")), QStringLiteral("admin"));
+    EXPECT_DOUBLE_EQ(head->num(QStringLiteral("ls_yfje")), 81);
+    EXPECT_DOUBLE_EQ(head->num(QStringLiteral("ls_sfje")), 60);
+    EXPECT_DOUBLE_EQ(head->num(QStringLiteral("pos_czk")), 50);
+    EXPECT_DOUBLE_EQ(head->num(QStringLiteral("ls_lr")), 26); // (45 - 30) + (36 - 25)
+    // Ledger rows with their cost and profit.
+    const Rows ledger = db().query(QStringLiteral("select * from jxc_goodslist where gl_djh = ? order by g_sn"), {number});
+    ASSERT_EQ(ledger.size(), 2);
+    EXPECT_EQ(ledger[0].text(QStringLiteral("gl_flag")), QStringLiteral("xs"));
+    EXPECT_DOUBLE_EQ(ledger[0].num(QStringLiteral("gl_sl")), 5);
+    EXPECT_DOUBLE_EQ(ledger[0].num(QStringLiteral("gl_cbj")), 6);
+    EXPECT_DOUBLE_EQ(ledger[0].num(QStringLiteral("gl_lr")), 15);
+    EXPECT_DOUBLE_EQ(ledger[1].num(QStringLiteral("gl_sl")), 10);
+    EXPECT_DOUBLE_EQ(ledger[1].num(QStringLiteral("gl_cbj")), 2.5);
+    EXPECT_DOUBLE_EQ(ledger[1].num(QStringLiteral("gl_lr")), 11);
+    // Stock, the customer's account, the cash journal, the member.
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 95);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000002")), 90);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select g_kc from jxc_goods where g_sn = '10000001'")), 95);
+    EXPECT_DOUBLE_EQ(GetCurrentBalance(db(), QStringLiteral("200001"), QStringLiteral("kh")).toDouble(), 21);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {number}), 60);
+    EXPECT_DOUBLE_EQ(member("hy_zje"), 81);
+    EXPECT_DOUBLE_EQ(member("hy_jf"), 8);
+    EXPECT_DOUBLE_EQ(member("hy_zhje"), 0); // the card paid its 50
+
+    // The saved slip as it prints.
+    {
+        report::Report rep;
+        window->setPrinPara(number, QStringLiteral("2"), rep);
+        EXPECT_EQ(rep.variable(QStringLiteral("checker")), QStringLiteral("admin"));
+        const QString pdf = buildPath(QStringLiteral("spxs-slip-saved.pdf"));
+        EXPECT_TRUE(rep.exportPdf(pdf));
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       QStringLiteral("-singlefile"), pdf, buildPath(QStringLiteral("spxs-slip-saved"))});
+    }
+}
+
+TEST_F(SpxsWindowTest, WithoutTheSalePriceRightOnlyTheStyleWithoutPricesIsOffered)
+{
+    RightSeeSalePrice = false;
+    SaleBillReport = QStringLiteral("spxs4.fr3");
+    ChooseSalePrintStyle = QStringLiteral("1");
+    window->FormActivate();
+    scan(QStringLiteral("6901"));
+    bool offered = false;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *style = qobject_cast<TF_PrinSele *>(d);
+        if (!style)
+            return d->reject();
+        offered = true;
+        EXPECT_FALSE(style->RadioButton1->isEnabled());
+        EXPECT_TRUE(style->RadioButton2->isEnabled());
+        EXPECT_FALSE(style->RadioButton3->isEnabled());
+        EXPECT_TRUE(style->RadioButton2->isChecked());
+        style->RadioButton1->click(); // even reached, the style with prices is not taken
+        ui::onNextDialog([](QDialog *preview) { preview->reject(); });
+        ui::pressKey(style, Qt::Key_F5);
+    });
+    EXPECT_TRUE(ui::pickPopupEntry(window->btnPrin, QStringLiteral("预览单据(X)")));
+    ui::settle();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(SaleBillReport, QStringLiteral("spxs4.fr3"));
+    ASSERT_NE(window->lastReport(), nullptr);
+    EXPECT_EQ(window->lastReport()->fileName(), QStringLiteral("spxs4.fr3"));
+    // Without the right the amounts stay out of sight.
+    EXPECT_TRUE(window->tyfje->isHidden());
+    EXPECT_TRUE(window->cxGridView->view()->isColumnHidden(ui::columnOf(window->cxGridView->view(), QStringLiteral("ls_zje"))));
+}
+
+TEST_F(SpxsWindowTest, WindowsNotBuiltYetStayOutOfReach)
+{
+    EXPECT_TRUE(window->btnWxsk->isHidden());
+    EXPECT_TRUE(window->btnChangeHeader->isHidden());
+    EXPECT_FALSE(window->actImport->isVisible());
+    EXPECT_TRUE(window->btnNew->isHidden());
+    EXPECT_TRUE(window->chkZj->isHidden());
+    GoodsIssueOn = QStringLiteral("True");
+    window->FormActivate();
+    EXPECT_FALSE(window->chkZj->isHidden());
+}
+
+TEST_F(SpxsWindowTest, TheMainWindowsWholesaleButtonOpensTheSlipByItsRights)
+{
+    WindowRegistry::clear();
+    registerSalesWindows();
+    ASSERT_TRUE(WindowRegistry::hasWindow(QStringLiteral("Spxs")));
+    EXPECT_EQ(WindowRegistry::instance(QStringLiteral("Spxs"))->windowTitle(), QStringLiteral("商品销售"));
+    EXPECT_EQ(OpenFlag, QStringLiteral("0"));
+    db().exec(QStringLiteral("update jxc_role set xsgl = '000000000010000000' where r_sn = '100001'"));
+    EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Spxs"))); // cancelling audits is enough
+    db().exec(QStringLiteral("update jxc_role set xsgl = '011111011101111111' where r_sn = '100001'"));
+    EXPECT_FALSE(WindowRegistry::checkRight(QStringLiteral("Spxs")));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("您没有权限进行批发销售\r\n\r\n或者没有可用的仓库。"));
+}
+
+TEST_F(SpxsWindowTest, ClosingWithUnsavedLinesAsksAndNoRemovesOnlyTheOperatorsLines)
+{
+    scan(QStringLiteral("6901"));
+    const QString number = window->billNo();
+    key(number, QStringLiteral("10000002"), 1, 4, 0, QStringLiteral("lisi"));
+    Messages::setResponder([](const Messages::Shown &s) { return s.kind == Messages::Kind::Question ? Messages::No : Messages::Ok; });
+    ui::pressKey(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'admin'"), {number}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'lisi'"), {number}), 1);
+}

@@ -10,6 +10,7 @@
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"
 #include "masterdata/Pictures.h"
+#include "masterdata/TF_Spxxgl_Pic.h"
 #include "members/Enrolment.h"
 #include "members/TF_Hycs_Add.h"
 #include "members/TF_Hygl_Sf.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleValidator>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -165,14 +167,39 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : MasterDialog(parent)
     dg->addLayout(referrer, 6, 1);
     auto *photo = new QHBoxLayout;
     photo->addWidget(tphoto, 1);
+    photo->addWidget(makeButton(QStringLiteral("拍照(&X)"), [this] {
+        KeyFlag = QStringLiteral("jxc");
+        PayAmount.clear();
+        {
+            TF_Spxxgl_Pic camera(this);
+            camera.exec();
+        }
+        KeyFlag.clear();
+        m_cameraPhoto = !PayAmount.isEmpty();
+        if (m_cameraPhoto) {
+            tphoto->clear();
+            photoPreview->setPixmap(QPixmap(PayAmount));
+        } else {
+            photoPreview->clear();
+        }
+        PayAmount.clear();
+    }));
     photo->addWidget(makeButton(QStringLiteral("浏览(&Y)"), [this] {
         const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("(*.bmp *.jpg *.png)"));
         if (file.isEmpty())
             return;
         tphoto->setText(file);
         photoPreview->setPixmap(QPixmap(file));
+        m_cameraPhoto = false;
     }));
     photo->addWidget(makeButton(QStringLiteral("清除(&Z)"), [this] {
+        const auto pending = pictures::picturePath(QStringLiteral("jxc.jpg"));
+        if (m_cameraPhoto && pending && QFile::exists(*pending)) {
+            if (!Messages::ask(QStringLiteral("您确定要删除当前会员的照片吗？")))
+                return;
+            QFile::remove(*pending);
+            m_cameraPhoto = false;
+        }
         tphoto->clear();
         photoPreview->clear();
     }));
@@ -328,6 +355,7 @@ void TF_Hygl_Add::FormActivate()
     pages->setCurrentIndex(0);
     m_details->setCurrentIndex(0);
     m_referrerSn.clear();
+    m_cameraPhoto = false;
     m_lastSms.clear();
     m_referrers->hide();
     for (QLineEdit *e : findChildren<QLineEdit *>())
@@ -455,12 +483,17 @@ bool TF_Hygl_Add::btnOKClick()
         return false;
     }
     // The photo follows the committed member, through the confined picture path.
-    if (!tphoto->text().isEmpty()) {
+    const auto pending = pictures::picturePath(QStringLiteral("jxc.jpg"));
+    const QString source = m_cameraPhoto && pending ? *pending : tphoto->text();
+    if (!source.isEmpty()) {
         try {
-            pictures::savePic(tphoto->text(), QStringLiteral("HY") + result.memberSn + QStringLiteral(".jpg"));
+            pictures::savePic(source, QStringLiteral("HY") + result.memberSn + QStringLiteral(".jpg"));
         } catch (const std::exception &) {
             Messages::info(QStringLiteral("会员照片不能保存！"));
         }
+        if (m_cameraPhoto && pending)
+            QFile::remove(*pending);
+        m_cameraPhoto = false;
     }
     CallerFlag = QStringLiteral("ok");
     if (in.storedValue > 0) {

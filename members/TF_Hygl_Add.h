@@ -65,6 +65,7 @@ private:
     ListGrid *m_lines;
     MemberPickPanel *m_referrers;
     QString m_referrerSn;
+    bool m_cameraPhoto = false; // picture/jxc.jpg waits to be stored under the new member
     QString m_lastSms;
     bool m_activating = false;
 };

@@ -33,6 +33,7 @@ void FrontDeskTest::SetUp()
 void FrontDeskTest::TearDown()
 {
     WindowRegistry::destroyInstances();
+    WindowRegistry::clear();
     ClearSystemParams();
     ClearSessionGlobals();
     DbTest::TearDown();

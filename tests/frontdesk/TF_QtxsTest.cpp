@@ -187,3 +187,29 @@ TEST_F(FrontDeskWindowTest, ListedMemberWithPasswordNeedsItAndAnOldClearPassword
 }
 
 } // namespace
+
+#include "members/MembersModules.h"
+#include "members/TF_Hygl_Sf.h"
+#include "members/TF_Hyxf.h"
+
+namespace {
+
+TEST_F(FrontDeskWindowTest, TopUpFromTheFrontDeskShowsTheNewBalance)
+{
+    registerMembersWindows();
+    window->hide(); // the top-up button shows once its window is registered
+    window->show();
+    ASSERT_FALSE(window->btnTopup->isHidden());
+    findMember(QStringLiteral("VIP01"));
+    whenShown<TF_Hyxf>([](TF_Hyxf *topup) {
+        retype(topup->txfje, QStringLiteral("50"));
+        whenShown<TF_Hygl_Sf>([](TF_Hygl_Sf *pay) { ui::pressKey(pay, Qt::Key_F5); });
+        ui::pressKey(topup, Qt::Key_F5);
+    });
+    ui::pressKey(window->tbh, Qt::Key_F7);
+    EXPECT_EQ(window->memberLabel(QStringLiteral("hy_zhje"))->text(), QStringLiteral("150"));
+    EXPECT_TRUE(EditFlag.isEmpty());
+    EXPECT_TRUE(CallerFlag.isEmpty());
+}
+
+} // namespace

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,9 +126,14 @@ protected:
 
 TEST_F(EnrolmentTest, EnrolsWithDepositCountedServicesAndReferralInOneGo)
 {
+    QImage face(40, 50, QImage::Format_RGB32);
+    face.fill(Qt::darkCyan);
+    const QString chosen = homePath() + QStringLiteral("/face.png");
+    ASSERT_TRUE(face.save(chosen));
     TF_Hygl_Add dialog;
-    whenShown<TF_Hygl_Add>([this](TF_Hygl_Add *d) {
+    whenShown<TF_Hygl_Add>([this, chosen](TF_Hygl_Add *d) {
         fillMember(d);
+        d->tphoto->setText(chosen); // what "浏览(&Y)" puts there after the file dialog
         QDir().mkpath(buildPath(QStringLiteral("screens")));
         clickTab(d, QStringLiteral("详细信息(可选)"));
         d->grab().save(buildPath(QStringLiteral("screens/enrolment.png")));
@@ -157,6 +164,7 @@ TEST_F(EnrolmentTest, EnrolsWithDepositCountedServicesAndReferralInOneGo)
                      100);
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select hy_jf from jxc_hyxx where hy_sn = '100002'")), 5);
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_hycstmp")), 0);
+    EXPECT_TRUE(QFile::exists(homePath() + QStringLiteral("/picture/HY") + sn + QStringLiteral(".jpg")));
 }
 
 TEST_F(EnrolmentTest, ACancelledPaymentLeavesNothingBehind)

@@ -252,7 +252,7 @@ struct Layout {
         if (row >= 0)
             return ds->value(row, field);
         for (int r = 0; r < ds->rows.size(); ++r) {
-            const QString v = ds->value(r, field);
+            QString v = ds->value(r, field);
             if (!v.isEmpty())
                 return v;
         }

@@ -233,6 +233,10 @@ ReportDesigner::ReportDesigner(const QString &path, QWidget *parent) : QDialog(p
     rebuild();
 }
 
+// The scene dies with the dialog's children and reports its emptied selection on the way;
+// by then the designer is no longer whole, so it stops listening first.
+ReportDesigner::~ReportDesigner() { disconnect(m_scene, nullptr, this, nullptr); }
+
 int ReportDesigner::bandIndex(BandKind kind) const
 {
     for (int i = 0; i < m_template.bands.size(); ++i)

@@ -323,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, SchemaLengthTest,
                                            LengthCase{"jxc_goods", "g_name", 128, QChar(0x5546)},
                                            LengthCase{"jxc_jhd", "j_sn", 16, QLatin1Char('C')},
                                            LengthCase{"jxc_admin", "a_pwd", 255, QLatin1Char('h')},
-                                           LengthCase{"jxc_khtype", "kt_sn", 8, QLatin1Char('1')}));
+                                           LengthCase{"jxc_khtype", "kt_sn", 8, QLatin1Char('1')}),
+                         [](const auto &info) { return caseName({info.param.table, info.param.column}); });
 
 TEST_F(SchemaTest, TextComparesIgnoreCaseAndYesNoIsNeverNull)
 {

@@ -51,7 +51,12 @@ TEST_P(BarcodeScanTest, ThreeScansOfOneCode)
 INSTANTIATE_TEST_SUITE_P(Receipt, BarcodeScanTest,
                          ::testing::Values(ScanCase{true, false, false, 1, 3, 3}, ScanCase{false, false, false, 3, 1, 1},
                                            // The repeat refusal comes before accumulating.
-                                           ScanCase{true, true, false, 1, 1, 1}, ScanCase{true, false, true, 1, 3, 0}));
+                                           ScanCase{true, true, false, 1, 1, 1}, ScanCase{true, false, true, 1, 3, 0}),
+                         [](const auto &info) {
+                             return caseName({info.param.accumulate ? "Accumulating" : "LinePerScan",
+                                              info.param.refuseRepeats ? "RefusingRepeats" : "AllowingRepeats",
+                                              info.param.goodsReceipt ? "WithGoodsReceipt" : "WithoutGoodsReceipt"});
+                         });
 
 TEST_F(PurchaseTest, BarcodeTakesANewNumberWhenAnotherOperatorHoldsIt)
 {

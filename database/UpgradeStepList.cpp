@@ -782,6 +782,8 @@ const std::vector<Step> list = {
                  for (const QString &sql : t.indexSql())
                      w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
      }},
+    // Label rows name the goods they were made for, so goods sharing a barcode keep their own labels.
+    {"2026-12-17", nullptr, [](Work &w) { w.add("jxc_txm", "g_sn varchar(32)"); }},
 };
 
 } // namespace

@@ -67,8 +67,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 92u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-16"));
+    ASSERT_EQ(upgrade::steps().size(), 93u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-17"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -201,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"select count(*) from jxc_htgl where ht_fujian2 is null", "1"}}},
         StepCase{"LookUpIndexes", "2026-12-16", "drop index idx_goods_sptm; drop index idx_rklist_goods;",
                  {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_goods_sptm', 'idx_rklist_goods')",
-                   "2"}}}),
+                   "2"}}},
+        StepCase{"LabelRowsNameTheirGoods", "2026-12-17", "alter table jxc_txm drop column g_sn;",
+                 {{"select count(*) from pragma_table_info('jxc_txm') where name = 'g_sn'", "1"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

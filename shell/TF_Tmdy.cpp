@@ -198,7 +198,7 @@ void TF_Tmdy::resizeEvent(QResizeEvent *event)
 void TF_Tmdy::placePicker()
 {
     const QRect grid = cxGrid1->geometry();
-    pnlGoods->setGeometry(grid.left(), grid.top(), std::min(grid.width(), 640), std::max(grid.height(), 200));
+    pnlGoods->setGeometry(grid.left(), grid.top(), grid.width(), std::max(grid.height(), 200));
 }
 
 void TF_Tmdy::showPicker()

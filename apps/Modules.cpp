@@ -7,6 +7,7 @@
 #include "sales/SalesModules.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Bbsj.h"
+#include "stock/StockModules.h"
 
 void registerAllModules()
 {
@@ -16,5 +17,6 @@ void registerAllModules()
     registerMembersWindows();
     registerFrontdeskWindows();
     registerSalesWindows();
+    registerStockWindows();
     registerReportWindows();
 }

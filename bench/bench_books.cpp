@@ -68,12 +68,16 @@ public:
         exec(m_db, "pragma synchronous=full");
         exec(m_db, "create table l (g text not null, w text not null, d text not null, id integer not null, "
                    "s real, e real, p real, sq real, sv real, a real, q real, v real, primary key (g, w, d, id)) without rowid");
+        exec(m_db, "create table c (k text not null, d text not null, id integer not null, je real, b real, "
+                   "primary key (k, d, id)) without rowid");
     }
     ~Floor()
     {
         sqlite3_finalize(m_read);
         sqlite3_finalize(m_write);
         sqlite3_finalize(m_add);
+        sqlite3_finalize(m_cashRead);
+        sqlite3_finalize(m_cashWrite);
         sqlite3_close(m_db);
     }
     sqlite3 *db() const { return m_db; }
@@ -86,6 +90,7 @@ public:
         exec(m_db, attach.constData());
         exec(m_db, "insert into l select g_sn, ck_sn, gl_kdrq, id, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje "
                    "from p.jxc_goodslist_run order by id");
+        exec(m_db, "insert into c select xj_kmmc, xj_rq, id, xj_je, xj_ljje from p.jxc_xjyh_run where xj_chk = '1' order by id");
         exec(m_db, "commit");
         exec(m_db, "detach p");
         sqlite3_prepare_v2(m_db, "select id, s, e, p, sq, sv, a, q, v, d from l where g = ? and w = ? and d >= ? order by d, id", -1,
@@ -94,6 +99,8 @@ public:
                            &m_write, nullptr);
         sqlite3_prepare_v2(m_db, "insert into l (g, w, d, id, s, e, p, sq, sv, a, q, v) values (?, '100001', ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)",
                            -1, &m_add, nullptr);
+        sqlite3_prepare_v2(m_db, "select id, je, b, d from c where k = ? and d >= ? order by d, id", -1, &m_cashRead, nullptr);
+        sqlite3_prepare_v2(m_db, "update c set b = ? where k = ? and d = ? and id = ?", -1, &m_cashWrite, nullptr);
     }
 
     // One back-dated receipt: its rows added, each goods re-run from the date, one commit.
@@ -114,6 +121,11 @@ public:
             sqlite3_reset(m_add);
             rerun(gb, db);
         }
+        // The receipt's payment: one cash row, and the account's later rows re-run.
+        const QByteArray db = date.toUtf8();
+        const QByteArray insertCash = "insert into c values ('现金', '" + db + "', " + QByteArray::number(++m_nextId) + ", -2000, 0)";
+        exec(m_db, insertCash.constData());
+        rerunCash(db);
         exec(m_db, "commit");
         return t.nsecsElapsed() / 1e6;
     }
@@ -162,8 +174,33 @@ private:
         sqlite3_reset(m_read);
     }
 
+    void rerunCash(const QByteArray &d)
+    {
+        double b = 0;
+        sqlite3_stmt *before = nullptr;
+        sqlite3_prepare_v2(m_db, "select b from c where k = '现金' and d < ? order by d desc, id desc limit 1", -1, &before, nullptr);
+        sqlite3_bind_text(before, 1, d.constData(), -1, SQLITE_STATIC);
+        if (sqlite3_step(before) == SQLITE_ROW)
+            b = sqlite3_column_double(before, 0);
+        sqlite3_finalize(before);
+        sqlite3_bind_text(m_cashRead, 1, "现金", -1, SQLITE_STATIC);
+        sqlite3_bind_text(m_cashRead, 2, d.constData(), -1, SQLITE_STATIC);
+        while (sqlite3_step(m_cashRead) == SQLITE_ROW) {
+            b = R(b + sqlite3_column_double(m_cashRead, 1), 8);
+            if (sqlite3_column_double(m_cashRead, 2) == b)
+                continue;
+            sqlite3_bind_double(m_cashWrite, 1, b);
+            sqlite3_bind_text(m_cashWrite, 2, "现金", -1, SQLITE_STATIC);
+            sqlite3_bind_text(m_cashWrite, 3, reinterpret_cast<const char *>(sqlite3_column_text(m_cashRead, 3)), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(m_cashWrite, 4, sqlite3_column_int64(m_cashRead, 0));
+            sqlite3_step(m_cashWrite);
+            sqlite3_reset(m_cashWrite);
+        }
+        sqlite3_reset(m_cashRead);
+    }
+
     sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_read = nullptr, *m_write = nullptr, *m_add = nullptr;
+    sqlite3_stmt *m_read = nullptr, *m_write = nullptr, *m_add = nullptr, *m_cashRead = nullptr, *m_cashWrite = nullptr;
     qint64 m_nextId = 0;
 };
 
@@ -265,7 +302,7 @@ long peakRssKb()
 
 // A back-dated receipt into the big ledger; argument 0 plain, 1 after 100,000 appended
 // rows, 2 with 200,000 cash rows as well. The floor re-runs the same goods over the same
-// rows (the ledger only: the bare table has no cash journal).
+// rows and the cash account over its later rows, in bare clustered tables.
 void BM_BackDatedReceipt(benchmark::State &state)
 {
     settings();
@@ -280,6 +317,8 @@ void BM_BackDatedReceipt(benchmark::State &state)
     }
     if (state.range(0) >= 2)
         addCashRows(*db, 200000, lastDay + 1);
+    if (qEnvironmentVariableIsSet("BENCH_TEMP_MEMORY"))
+        db->exec(QStringLiteral("pragma temp_store = memory"));
     db->exec(QStringLiteral("pragma wal_checkpoint(truncate)"));
     Floor floor(dir.path() + QStringLiteral("/floor.db"));
     floor.copyFrom(file);

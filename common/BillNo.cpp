@@ -1,6 +1,7 @@
 // Drawing of codes and document numbers, and the repair of duplicate numbers.
 #include "common/BillNo.h"
 
+#include "common/DocumentKind.h"
 #include "common/Pinyin.h"
 #include "common/Session.h"
 #include "common/TextUtil.h"
@@ -110,13 +111,20 @@ QString firstNumericGoodsCode(Database &db, const QString &prefix, const QString
 {
     Params params{likePrefix(prefix)};
     params += extra;
-    const Rows rows = db.query(QStringLiteral("select g_sn from jxc_goods where g_sn like ? escape '\\'") + condition
-                                   + QStringLiteral(" order by ") + order,
-                               params);
-    for (const Row &r : rows)
-        if (allDigits(r.text(0)))
-            return r.text(0);
-    return {};
+    // Read in pages: the first code is nearly always numeric, and a category may hold many.
+    constexpr int Page = 64;
+    const QString sql = QStringLiteral("select g_sn from jxc_goods where g_sn like ? escape '\\'") + condition +
+                        QStringLiteral(" order by ") + order + QStringLiteral(" limit ? offset ?");
+    for (int offset = 0;; offset += Page) {
+        Params paged = params;
+        paged << Page << offset;
+        const Rows rows = db.query(sql, paged);
+        for (const Row &r : rows)
+            if (allDigits(r.text(0)))
+                return r.text(0);
+        if (rows.size() < Page)
+            return {};
+    }
 }
 
 QString nextGoodsCode(Database &db, const QString &categoryCode)
@@ -147,9 +155,6 @@ QString nextGoodsCode(Database &db, const QString &categoryCode)
     return QString::number(m2v + 1);
 }
 
-struct FixKind {
-    const char *header, *number, *status, *date, *lines;
-};
 
 } // namespace
 
@@ -282,24 +287,16 @@ void FixDuplicateBillNo(const QString &billNo, const QString &prefix) { FixDupli
 
 void FixDuplicateBillNo(Database &db, const QString &billNo, const QString &prefix)
 {
-    static const FixKind kinds[] = {
-        {"CJ", "j_sn", "j_status", "j_jhrq", "jxc_jhsp"},
-        {"CT", "gl_djh", "th_status", "th_thrq", "jxc_thsp"},
-        {"XS", "gl_djh", "ls_status", "ls_xsrq", "jxc_lsxssp"},
-        {"XT", "gl_djh", "th_status", "th_xsrq", "jxc_xsthsp"},
-    };
-    static const char *headers[] = {"jxc_jhd", "jxc_thd", "jxc_lsxsd", "jxc_xsthd"};
-    int k = -1;
-    for (int i = 0; i < 4; ++i)
-        if (prefix == QLatin1String(kinds[i].header))
-            k = i;
-    if (k < 0)
+    // The kinds whose numbers two operators can save at once: receipts, returns and sales.
+    const DocumentKind *kind = DocumentKindByPrefix(prefix);
+    if (!kind || (prefix != QLatin1String("CJ") && prefix != QLatin1String("CT") && prefix != QLatin1String("XS")
+                  && prefix != QLatin1String("XT")))
         return;
-    const QString h = QLatin1String(headers[k]);
-    const QString num = QLatin1String(kinds[k].number);
-    const QString status = QLatin1String(kinds[k].status);
-    const QString date = QLatin1String(kinds[k].date);
-    const QString lines = QLatin1String(kinds[k].lines);
+    const QString &h = kind->headerTable;
+    const QString &num = kind->number;
+    const QString status = kind->status();
+    const QString &date = kind->dateColumn;
+    const QString &lines = kind->lineTable;
     const QString whereNum = QStringLiteral(" from ") + h + QStringLiteral(" where ") + num + QStringLiteral(" = ?");
 
     Transaction tx(db);

@@ -4,6 +4,7 @@
 #include "common/CancelAudit.h"
 #include "common/PostPurchase.h"
 #include "common/PostSale.h"
+#include "common/PostStock.h"
 
 namespace {
 
@@ -113,12 +114,12 @@ const DocumentKind &TransferKind()
         .code = u("kcdb"), .prefix = u("DB"), .caption = u("库存调拨"), .documentName = u("库存调拨单"),
         .headerTable = u("jxc_kcdbd"), .lineTable = u("jxc_dbsp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
         .columnPrefix = u("db_"), .linePrefix = u("db_"), .dateColumn = u("db_dbrq"), .stockTestWarehouse = u("ck_in"),
-        .partner = PartnerKind::WarehousePair, .rights = {.group = u("kcgl"), .cancel = 12},
+        .partner = PartnerKind::WarehousePair, .rights = {.group = u("kcgl"), .entry = 1, .audit = 8, .cancel = 12},
         .templates = {u("kcdbd.fr3"), u("kcdbd2.fr3")},
         .printLog = u("打印库存调拨单"),
         .printLines = u("select l.*, g.g_name, g.g_jm, " GOODS_COLUMNS ", g.g_sj, l.db_sl * g.g_sj as zje from jxc_dbsp l "
                         "inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
-        .cancel = CancelTransferAudit,
+        .post = PostTransfer, .cancel = CancelTransferAudit,
     };
     return k;
 }

@@ -125,18 +125,30 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     static const QString update = QStringLiteral(
         "update jxc_goodslist_run set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
         "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
+    // What each flag does, worked out once per flag rather than once per row.
+    struct FlagTraits {
+        bool stockSigned, issueSigned, recomputes, recomputesWhenIn, takesPrice, takesPriceWhenIn;
+    };
+    QHash<QString, FlagTraits> traits;
+    const auto traitsOf = [&traits](const QString &flag) -> const FlagTraits & {
+        auto it = traits.constFind(flag);
+        if (it == traits.constEnd())
+            it = traits.insert(flag, {IsStockSignedFlag(flag), IsIssueSignedFlag(flag), FlagRecomputesAverage(flag, -1),
+                                      FlagRecomputesAverage(flag, 1), FlagTakesPriceAtZero(flag, -1), FlagTakesPriceAtZero(flag, 1)});
+        return it.value();
+    };
     // Streamed: the later rows are read and rewritten one at a time, never held together.
     db.forEach(later, {goods, warehouse, date}, [&](const RowView &row) {
         if (withoutOwnDocument && row.text(2).compare(billNo, Qt::CaseInsensitive) == 0)
             return;
-        const QString flag = row.text(1);
+        const FlagTraits &f = traitsOf(row.text(1));
         const double s = row.num(3);
         const double e = row.num(4);
         const double p = row.num(5);
         const double sqsl = Q, sqje = V;
 
         double Qb = Q, Vb = V;
-        if (IsStockSignedFlag(flag)) {
+        if (f.stockSigned) {
             double s1 = s, e1 = e;
             // A movement against the sign of the stock blends by absolute values.
             if ((s > 0 && Q < 0) || (s < 0 && Q > 0)) {
@@ -148,23 +160,24 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
             Q += s;
             Qb += s1;
             Vb += e1;
-        } else if (IsIssueSignedFlag(flag)) {
+        } else if (f.issueSigned) {
             Q -= s;
         }
-        if (FlagRecomputesAverage(flag, s) && Q != 0 && Qb != 0) {
+        if ((f.recomputes || (f.recomputesWhenIn && s > 0)) && Q != 0 && Qb != 0) {
             Q = R(Q, qd);
             if (Q != 0)
                 A = std::abs(Vb / Qb);
         }
-        if (FlagTakesPriceAtZero(flag, s) && Q == 0 && Qb != 0)
+        if ((f.takesPrice || (f.takesPriceWhenIn && s > 0)) && Q == 0 && Qb != 0)
             A = std::abs(p);
         A = R(A, ad);
         Q = R(Q, qd);
         V = Q == 0 ? 0.0 : R(A * Q, td);
         // Values that fit alone may not multiply into a column: refuse rather than store inf.
-        for (const double v : {Q, V, A})
-            RequireFits(v, QStringLiteral("商品“") + goods + QStringLiteral("”在仓库“") + warehouse +
-                               QStringLiteral("”的库存数量或金额"));
+        if (!FitsNumericColumn(Q) || !FitsNumericColumn(V) || !FitsNumericColumn(A))
+            for (const double v : {Q, V, A})
+                RequireFits(v, QStringLiteral("商品“") + goods + QStringLiteral("”在仓库“") + warehouse +
+                                   QStringLiteral("”的库存数量或金额"));
 
         const auto same = [&row](int i, double v) { return !row.isNull(i) && row.num(i) == v; };
         if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))

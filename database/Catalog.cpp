@@ -246,19 +246,37 @@ QStringList TableDef::createSql() const
         return {QStringLiteral("create table ") + name + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')')};
     }
     const SplitDef &sp = *split;
-    QStringList dataDefs, runDefs, dataCols, runCols, viewCols, dataNew, runNew, dataSet, runSet;
+    QStringList dataDefs, runDefs;
     for (const ColumnDef &c : columns) {
-        const bool run = sp.inRun(c.name);
         const bool key = sp.key.contains(c.name, Qt::CaseInsensitive);
         if (c.isKey()) {
             dataDefs << c.definition();
             runDefs << c.name + QStringLiteral(" integer not null");
-        } else if (run) {
+        } else if (sp.inRun(c.name)) {
             // A key column is never NULL: a row without one would have no place in the order.
             runDefs << (key ? c.definition() + QStringLiteral(" not null default ''") : c.definition());
         } else {
             dataDefs << c.definition();
         }
+    }
+    const QString data = dataTable(), runT = runTable();
+    return QStringList{
+        QStringLiteral("create table ") + data + QStringLiteral(" (") + dataDefs.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        QStringLiteral("create table ") + runT + QStringLiteral(" (") + runDefs.join(QStringLiteral(", ")) +
+            QStringLiteral(", primary key (") + sp.key.join(QStringLiteral(", ")) + QStringLiteral(")) without rowid"),
+        QStringLiteral("create unique index ") + runT + QStringLiteral("_id on ") + runT + QStringLiteral(" (id)"),
+    } + viewSql();
+}
+
+QStringList TableDef::viewSql() const
+{
+    if (!split)
+        return {};
+    const SplitDef &sp = *split;
+    QStringList dataCols, runCols, viewCols, dataNew, runNew, dataSet, runSet;
+    for (const ColumnDef &c : columns) {
+        const bool run = sp.inRun(c.name);
+        const bool key = sp.key.contains(c.name, Qt::CaseInsensitive);
         viewCols << (run ? QStringLiteral("r.") : QStringLiteral("d.")) + c.name;
         if (c.isKey())
             continue;
@@ -273,10 +291,6 @@ QStringList TableDef::createSql() const
     }
     const QString data = dataTable(), runT = runTable();
     return {
-        QStringLiteral("create table ") + data + QStringLiteral(" (") + dataDefs.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        QStringLiteral("create table ") + runT + QStringLiteral(" (") + runDefs.join(QStringLiteral(", ")) +
-            QStringLiteral(", primary key (") + sp.key.join(QStringLiteral(", ")) + QStringLiteral(")) without rowid"),
-        QStringLiteral("create unique index ") + runT + QStringLiteral("_id on ") + runT + QStringLiteral(" (id)"),
         // A left join on the unique id: a query that reads run columns only never touches the data part.
         QStringLiteral("create view ") + name + QStringLiteral(" as select ") + viewCols.join(QStringLiteral(", ")) +
             QStringLiteral(" from ") + runT + QStringLiteral(" r left join ") + data + QStringLiteral(" d on d.id = r.id"),

@@ -74,6 +74,8 @@ struct TableDef {
     // and the index statements.
     QStringList createSql() const;
     QStringList indexSql() const;
+    // Of a split table: the view and its triggers alone (made again after a part is rebuilt).
+    QStringList viewSql() const;
     // The seed rows as they are written now (some carry today's date or edition texts).
     QVector<SeedRow> seedRows() const;
 };

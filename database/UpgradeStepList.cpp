@@ -782,8 +782,14 @@ const std::vector<Step> list = {
                  for (const QString &sql : t.indexSql())
                      w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
      }},
+    // The auxiliary units, extra barcodes, their import's scratch rows and the storage location.
+    {"2026-12-17", nullptr,
+     [](Work &w) {
+         w.ensure("jxc_goodsdw jxc_goodstm jxc_tempspxf2");
+         w.add("jxc_goods", "hj_name nvarchar(64)");
+     }},
     // Label rows name the goods they were made for, so goods sharing a barcode keep their own labels.
-    {"2026-12-17", nullptr, [](Work &w) { w.add("jxc_txm", "g_sn varchar(32)"); }},
+    {"2026-12-18", nullptr, [](Work &w) { w.add("jxc_txm", "g_sn varchar(32)"); }},
 };
 
 } // namespace

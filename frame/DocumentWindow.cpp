@@ -605,6 +605,11 @@ void DocumentWindow::show_Add_Form()
 {
     if (!entryRight())
         return;
+    // Goods come out of (or go into) a warehouse: without one there is nothing to pick from.
+    if (!m_kind.warehouseColumn.isEmpty() && warehouseSn().isEmpty()) {
+        Messages::info(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
     goodsPicker()->pick(entryContext());
     updateBottomJe();
 }

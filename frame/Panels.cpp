@@ -217,7 +217,8 @@ void PartnerPanel::setEditable(bool on)
 {
     const bool editable = on && handoff::hasPartnerEditor(m_kind);
     btnAdd->setVisible(editable);
-    btnModi->setVisible(editable);
+    // Members are enrolled from a document, never changed there.
+    btnModi->setVisible(editable && m_kind != PartnerKind::Member);
 }
 
 void PartnerPanel::reload()

@@ -4,6 +4,7 @@
 #include "common/BillNo.h"
 #include "common/Combos.h"
 #include "common/Ledger.h"
+#include "common/OpeningStock.h"
 #include "common/Pinyin.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
@@ -12,7 +13,6 @@
 #include "database/Rounding.h"
 #include "platform/SafePath.h"
 
-#include <QDate>
 
 namespace goods {
 
@@ -20,12 +20,6 @@ namespace {
 // A category may receive children only while its code is shorter than this.
 constexpr int MaxClassCodeLength = 16;
 
-int totalDecimals()
-{
-    bool ok = false;
-    const int t = TotalDecimals.toInt(&ok);
-    return ok ? t : LedgerTotalDecimals();
-}
 } // namespace
 
 ClassResult createCategory(Database &db, int parentKey)
@@ -150,10 +144,7 @@ QString defaultSupplierSnForGoods(Database &db)
     return db.text(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_default <> 0 order by id limit 1"));
 }
 
-QString openingLedgerDate()
-{
-    return QDate(QDate::currentDate().year() - 5, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
-}
+QString openingLedgerDate() { return OpeningLedgerDate(); }
 
 void addGoods(Database &db, const NewGoods &g)
 {
@@ -205,59 +196,8 @@ void addGoods(Database &db, const NewGoods &g)
                {QStringLiteral("g_tsjf"), 0},
                {QStringLiteral("g_hyrdz"), 0}});
 
-    if (qty > 0) {
-        const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        const double value = R(price * qty, totalDecimals());
-        InitStockSnapshot(db, month);
-        db.exec(QStringLiteral("update jxc_kcjs set js_sl = coalesce(js_sl, 0) + ?, js_zje = coalesce(js_zje, 0) + ? "
-                               "where js_rq = ? and ck_sn = ?"),
-                {qty, value, month, g.warehouseSn});
-        db.insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), sn},
-                                               {QStringLiteral("ck_sn"), g.warehouseSn},
-                                               {QStringLiteral("kc_sl"), qty},
-                                               {QStringLiteral("kc_zsl"), qty},
-                                               {QStringLiteral("kc_cbj"), price},
-                                               {QStringLiteral("kc_xssl"), 0}});
-        const auto goodsRow = db.one(QStringLiteral("select * from jxc_goods where g_sn = ? order by id desc limit 1"), {sn});
-        db.insert(QStringLiteral("jxc_goodslist"),
-                  {{QStringLiteral("gl_flag"), QStringLiteral("qc")},
-                   {QStringLiteral("gl_djh"), QString()},
-                   {QStringLiteral("gl_kdrq"), openingLedgerDate()},
-                   {QStringLiteral("g_sn"), sn},
-                   {QStringLiteral("g_name"), goodsRow->text(QStringLiteral("g_name"))},
-                   {QStringLiteral("g_jm"), goodsRow->text(QStringLiteral("g_jm"))},
-                   {QStringLiteral("dw_name"), goodsRow->text(QStringLiteral("dw_name"))},
-                   {QStringLiteral("gg_name"), goodsRow->text(QStringLiteral("gg_name"))},
-                   {QStringLiteral("color_name"), goodsRow->text(QStringLiteral("color_name"))},
-                   {QStringLiteral("gl_dj"), price},
-                   {QStringLiteral("gl_sl"), qty},
-                   {QStringLiteral("gl_zje"), value},
-                   {QStringLiteral("gl_kczje"), value},
-                   {QStringLiteral("gl_je"), value},
-                   {QStringLiteral("gl_lr"), 0},
-                   {QStringLiteral("gl_dzl"), 1},
-                   {QStringLiteral("u_name"), GetDefaultUserName(db)},
-                   {QStringLiteral("a_name"), CurAdminName},
-                   {QStringLiteral("ck_sn"), g.warehouseSn},
-                   {QStringLiteral("ck_name"), g.warehouseName},
-                   {QStringLiteral("ghs_sn"), QString()},
-                   {QStringLiteral("ghs_name"), QStringLiteral("期初建账")},
-                   {QStringLiteral("gl_sysl"), qty},
-                   {QStringLiteral("gl_fdmc"), QString()},
-                   {QStringLiteral("gl_dqkc"), 0},
-                   {QStringLiteral("gl_kc"), qty},
-                   {QStringLiteral("gl_pjjj"), price},
-                   {QStringLiteral("gl_checker"), CurAdminName},
-                   {QStringLiteral("gl_chkrq"), today},
-                   {QStringLiteral("gl_sqsl"), 0},
-                   {QStringLiteral("gl_sqje"), 0},
-                   {QStringLiteral("gl_note"), goodsRow->text(QStringLiteral("g_bz"))},
-                   {QStringLiteral("gl_tax"), 0},
-                   {QStringLiteral("gl_taxdj"), price},
-                   {QStringLiteral("gl_taxje"), 0},
-                   {QStringLiteral("gl_lsj"), 0}});
-    }
+    if (qty > 0)
+        WriteOpeningStock(db, {sn, g.warehouseSn, g.warehouseName, qty, price});
     tx.commit();
 }
 

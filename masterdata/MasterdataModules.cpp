@@ -12,6 +12,7 @@
 #include "masterdata/TF_Djbz.h"
 #include "masterdata/TF_Ghsgl.h"
 #include "masterdata/TF_Spxxgl.h"
+#include "masterdata/TF_Spxxgl_Import.h"
 #include "masterdata/TF_User.h"
 #include "platform/WindowRegistry.h"
 
@@ -21,6 +22,14 @@ void registerMasterdataWindows()
     WindowRegistry::registerWindow(QStringLiteral("Spxxgl"), [](QWidget *parent) { return new TF_Spxxgl(parent); });
     WindowRegistry::registerRight(QStringLiteral("Spxxgl"), [] { return HasRight(QStringLiteral("qtcz"), 1); },
                                   QStringLiteral("商品管理！"));
+    // The goods imports, opened from the goods list with its right.
+    const auto goodsRight = [] { return HasRight(QStringLiteral("qtcz"), 1); };
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_Import"), [](QWidget *parent) { return new TF_Spxxgl_Import(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_ImportDj"), [](QWidget *parent) { return new TF_Spxxgl_ImportDj(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_ImportFzdw"), [](QWidget *parent) { return new TF_Spxxgl_ImportFzdw(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_ImportKw"), [](QWidget *parent) { return new TF_Spxxgl_ImportKw(parent); });
+    for (const char *name : {"Spxxgl_Import", "Spxxgl_ImportDj", "Spxxgl_ImportFzdw", "Spxxgl_ImportKw"})
+        WindowRegistry::registerRight(QString::fromLatin1(name), goodsRight, QStringLiteral("商品管理！"));
     // "供货商信息": kept for the rest of the run.
     WindowRegistry::registerWindow(QStringLiteral("Ghsgl"), [](QWidget *parent) { return new TF_Ghsgl(parent); });
     WindowRegistry::registerRight(QStringLiteral("Ghsgl"), [] { return HasRight(QStringLiteral("qtcz"), 2); },

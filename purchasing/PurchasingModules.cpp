@@ -1,6 +1,7 @@
 // The purchasing windows and the rights that open them.
 #include "purchasing/PurchasingModules.h"
 
+#include "common/DocumentKind.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "platform/WindowRegistry.h"
@@ -14,8 +15,9 @@ void registerPurchasingWindows()
     });
     WindowRegistry::registerRight(QStringLiteral("Cgjh"),
                                   [] {
-                                      return HasRight(QStringLiteral("cggl"), 1) || HasRight(QStringLiteral("cggl"), 6)
-                                             || HasRight(QStringLiteral("cggl"), 10);
+                                      // Keying, auditing or cancelling receipts opens the window.
+                                      const auto &r = PurchaseReceiptKind().rights;
+                                      return HasRight(r.group, r.entry) || HasRight(r.group, r.audit) || HasRight(r.group, r.cancel);
                                   },
-                                  QStringLiteral("采购进货"));
+                                  PurchaseReceiptKind().caption);
 }

@@ -21,7 +21,6 @@ SlipSettings currentSlipSettings()
     s.goodsIssue = IsTrue(GoodsIssueOn);
     s.allowNegativeStock = IsTrue(AllowNegativeStock);
     s.repeatAccumulates = IsTrue(ScanAccumulate);
-    s.discountOn = IsTrue(DiscountOn);
     s.taxRate = DefaultTaxRate.toDouble();
     s.minDiscount = MinSaleDiscount;
     s.differenceMode = DifferenceBalanceMode;
@@ -29,8 +28,6 @@ SlipSettings currentSlipSettings()
     // Audit on saving counts only "0" and "False" as off: an empty setting audits.
     s.auditOnSave = AuditOnSave != QLatin1String("0") && AuditOnSave != QLatin1String("False");
     s.warnPrepayment = IsTrue(WarnLowPrepayment);
-    s.dateWithTime = IsTrue(SaleDateWithTime);
-    s.invoices = IsTrue(InvoicesOn);
     s.operatorName = CurAdminName;
     return s;
 }

@@ -18,15 +18,12 @@ struct SlipSettings {
     bool goodsIssue = false;         // cs_spck: goods leave physical stock by goods issues
     bool allowNegativeStock = false; // cs_kc
     bool repeatAccumulates = false;  // cs_possk: a repeated scan adds one piece
-    bool discountOn = false;         // cs_jhzk: the discount function
     double taxRate = 0;              // cs_tax, percent
     QString minDiscount;             // cs_zdzk, "" or "0" = no limit
     QString differenceMode = QStringLiteral("1"); // cs_xsjgts: "1" discount goods line, "0" spread
     QString paidDefault = QStringLiteral("0");    // cs_xsje: "0" received follows due, "1" stays as keyed
     bool auditOnSave = false;        // cs_shdj (only "0" and "False" count as off)
     bool warnPrepayment = false;     // cs_cs001
-    bool dateWithTime = false;       // cs_cs014
-    bool invoices = false;           // cs_kp
     QString operatorName;            // CurAdminName
 
     // T: the decimals of totals.

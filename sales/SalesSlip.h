@@ -83,6 +83,10 @@ void editBasketCell(Database &db, qint64 rowId, const QString &field, const QStr
 // Whether the goods is in the operator's basket or already a line of the slip (for the
 // single add only the operator's own lines count).
 bool alreadyPicked(Database &db, const QString &goods, const QString &number, bool ownLinesOnly, const SlipSettings &s);
+// Writes the line editor's line where it belongs; returns the id written.
+qint64 saveEditorLine(Database &db, LineDestination where, qint64 id, const QString &number, const QString &goods,
+                      const SaleLine &l, const QString &note, const SlipSettings &s);
+
 // Copies the operator's basket (ascending id) to lines of the number in one statement and
 // empties it. Returns the count copied.
 int copyBasket(Database &db, const QString &number, const SlipSettings &s);
@@ -104,10 +108,6 @@ QString pickerGoodsSql(const PickerList &l, Params &params);
 QString customerHistorySql(bool allCustomers);
 // The customer's quotes for the goods (10 newest); values: goods, customer.
 QString quotesSql();
-
-// Writes the line editor's line where it belongs; returns the id written.
-qint64 saveEditorLine(Database &db, LineDestination where, qint64 id, const QString &number, const QString &goods,
-                      const SaleLine &l, const QString &note, const SlipSettings &s);
 
 // ---------------------------------------------------------------------------------------
 // Saving

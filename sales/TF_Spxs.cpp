@@ -174,7 +174,8 @@ TF_Spxs::TF_Spxs(QWidget *parent) : DocumentWindow(SalesSlipKind(), slipScreen()
     });
     actExportLines = importMenu->addAction(QStringLiteral("导出商品销售单到Excel(&X)"), this, [this] { exportLines(); });
     btnImport->setMenu(importMenu);
-    btnWxsk = makeButton(QStringLiteral("微信收款(F6)"), [] {});
+    btnWxsk = makeButton(QStringLiteral("微信收款(F6)"), [this] { btnWxskClick(); });
+    bindKey(Qt::Key_F6, [this] { btnWxskClick(); });
     entryButtons->insertWidget(entryButtons->count() - 1, btnImport);
     entryButtons->insertWidget(entryButtons->count() - 1, btnWxsk);
 
@@ -230,6 +231,8 @@ void TF_Spxs::FormActivate()
     EditFlag.clear();
     refillHeaderCombos(comUser, comJsfs, QStringLiteral("xs"), comCk);
     activateFrame(billDate());
+    // "添加(F8)" enrols a member once the enrolment window exists.
+    RzPanelGhs->setEditable(WindowRegistry::hasWindow(QStringLiteral("Hygl_Add")));
     chkZj->setChecked(false);
     chkZj->setVisible(IsTrue(GoodsIssueOn));
     for (QWidget *w : std::initializer_list<QWidget *>{labFp, tfpno, tfpje})
@@ -237,7 +240,9 @@ void TF_Spxs::FormActivate()
     // A sale adds no new goods; the windows no issue has built stay out of reach.
     btnNew->setVisible(false);
     actImport->setVisible(WindowRegistry::hasWindow(QStringLiteral("Spxs_Import")));
-    btnWxsk->setVisible(false);
+    // Barcode payment needs the merchant settings and the payment window.
+    btnWxsk->setVisible(IsTrue(MobilePayOn) && !MerchantId.isEmpty() && !MerchantKey.isEmpty()
+                        && WindowRegistry::hasWindow(QStringLiteral("Wxfk")));
     btnChangeHeader->setVisible(false);
     // Price cells take the keyboard only when sale prices may be changed.
     const bool prices = IsTrue(AllowEditSalePrice);
@@ -400,3 +405,27 @@ void TF_Spxs::setPrinPara(const QString &number, const QString &mode, report::Re
 }
 
 void TF_Spxs::exportLines() { exportGrid(cxGridView); }
+
+void TF_Spxs::btnWxskClick()
+{
+    if (btnWxsk->isHidden())
+        return;
+    if (cxGridView->rowCount() == 0) {
+        Messages::info(QStringLiteral("单据中没有业务发生，不能收款！"));
+        return;
+    }
+    PayBillNo = billNo();
+    PayAmount = tssje->text();
+    PayCallerCode = m_kind.code;
+    // The received amount changes only by an amount the payment window confirmed.
+    auto *payment = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("Wxfk"), this));
+    if (payment && payment->exec() == QDialog::Accepted) {
+        bool number = false;
+        const double paid = PayAmount.toDouble(&number);
+        if (number && FitsNumericColumn(paid))
+            tssje->setText(PayAmount);
+    }
+    PayBillNo.clear();
+    PayAmount.clear();
+    PayCallerCode.clear();
+}

@@ -21,6 +21,8 @@ public:
     QString checkDj(const QString &number);
     // "保存(F5)".
     void btnOKClick() { saveDocument(); }
+    // "微信收款(F6)": the barcode payment of the slip being keyed.
+    void btnWxskClick();
     // Fills the report of the number: mode "1" from the window, "2" from the saved slip.
     void setPrinPara(const QString &number, const QString &mode, report::Report &rep);
 

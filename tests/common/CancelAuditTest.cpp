@@ -4,6 +4,8 @@
 
 #include "common/Accounts.h"
 #include "common/CancelAudit.h"
+#include "common/DocumentKind.h"
+#include "common/PostStock.h"
 #include "common/CashJournal.h"
 #include "common/Ledger.h"
 #include "common/PostSale.h"
@@ -305,20 +307,20 @@ TEST_F(RoundTrip, Transfer)
 {
     const auto diff = roundTrip(
         [&] {
-            Transaction tx(db());
-            header(QStringLiteral("jxc_kcdbd"), QStringLiteral("db_"), QStringLiteral("db_dbrq"), QStringLiteral("DB0005"), QStringLiteral("2025-03-10"),
-                   {{"ck_out", QStringLiteral("100001")}, {"ck_in", QStringLiteral("W2")}});
-            db().insert(QStringLiteral("jxc_dbsp"), {{"gl_djh", QStringLiteral("DB0005")}, {"g_sn", QStringLiteral("000001")}, {"db_sl", 4}});
-            postStock(QStringLiteral("db"), QStringLiteral("DB0005"), QStringLiteral("2025-03-10"),
-                      {{QStringLiteral("000001"), QStringLiteral("100001"), -4, here, QStringLiteral("调拨出库")},
-                       {QStringLiteral("000001"), QStringLiteral("W2"), 4, 5, QStringLiteral("调拨入库")}},
-                      false);
-            tx.commit();
+            db().insert(QStringLiteral("jxc_kcdbd"), {{"gl_djh", QStringLiteral("DB0005")}, {"db_dbrq", QStringLiteral("2025-03-10")},
+                                                      {"db_status", 0}, {"ck_out", QStringLiteral("100001")}, {"ck_in", QStringLiteral("W2")},
+                                                      {"u_sn", QStringLiteral("100001")}, {"a_name", QStringLiteral("admin")}});
+            db().insert(QStringLiteral("jxc_dbsp"), {{"gl_djh", QStringLiteral("DB0005")}, {"g_sn", QStringLiteral("000001")}, {"db_sl", 4},
+                                                     {"db_dj", GetCostPriceAt(db(), QStringLiteral("000001"), QStringLiteral("100001"),
+                                                                              QStringLiteral("2025-03-10"))},
+                                                     {"a_name", QStringLiteral("admin")}});
+            const StockAuditResult r = AuditStockDocument(db(), TransferKind(), QStringLiteral("DB0005"));
+            ASSERT_TRUE(r.ok) << r.message.toStdString();
         },
         [&] { CancelTransferAudit(db(), QStringLiteral("DB0005")); });
-    // The goods-wide average the posting applied is not refreshed; the snapshot value
-    // is taken back by the rows' amounts while the posting re-valued the warehouses.
-    EXPECT_EQ(text(diff), set({"jxc_goods|000001|g_pjjj", "jxc_kcjs|2025-03/W2|js_zje"}));
+    // Everything the audit posted goes back exactly; the header is pending again.
+    EXPECT_TRUE(diff.isEmpty()) << text(diff);
+    EXPECT_EQ(status(QStringLiteral("jxc_kcdbd"), QStringLiteral("db_status")), QStringLiteral("0"));
 }
 
 TEST_F(RoundTrip, Stocktake)

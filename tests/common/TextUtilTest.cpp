@@ -104,6 +104,7 @@ TEST_F(UtilitiesTest, StockQuantityAndStaffCounters)
 TEST_F(UtilitiesTest, AuxiliaryUnitOrTheBaseUnit)
 {
     db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("dw_name"), QStringLiteral("瓶")}, {QStringLiteral("g_zhxs"), 6}});
+    db().exec(QStringLiteral("drop table jxc_goodsdw")); // a database made before the table existed
     SyncAuxUnit(QStringLiteral("G1")); // no unit table in this database: the base unit
     EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")), QStringLiteral("瓶/1"));
     db().exec(QStringLiteral("create table jxc_goodsdw (id integer primary key autoincrement, g_sn varchar(32), g_zhxs numeric(28,8), dw_name nvarchar(64))"));

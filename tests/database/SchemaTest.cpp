@@ -85,12 +85,13 @@ TEST_F(SchemaTest, CreatesEveryCatalogueTableAndNothingElse)
     QStringList want = schema::tableNames();
     want.sort();
     EXPECT_EQ(userTables(db()), want);
-    // The 157 tables of the shop database plus the two first-in-first-out layer tables.
-    EXPECT_EQ(want.size(), 159);
+    // The 157 tables of the shop database, the two first-in-first-out layer tables and the
+    // auxiliary units, extra barcodes and their import's scratch rows.
+    EXPECT_EQ(want.size(), 162);
     EXPECT_TRUE(want.contains(QStringLiteral("jxc_rklist")));
     EXPECT_TRUE(want.contains(QStringLiteral("jxc_cklist")));
     // Tables that code names but nothing creates stay missing.
-    for (const char *missing : {"jxc_xsd", "jxc_goodsdw", "jxc_goodstm", "jxc_tempspxf2", "jxc_xtzt"})
+    for (const char *missing : {"jxc_xsd", "jxc_xtzt"})
         EXPECT_FALSE(db().tableExists(QString::fromLatin1(missing))) << missing;
     // The ledger, the partner accounts, the invoice register and the cash journal are
     // views over a run part and a data part.
@@ -137,7 +138,7 @@ TEST_F(SchemaTest, CatalogueHoldsTheDeclaredTypesAndWidths)
 {
     const schema::TableDef *goods = schema::findTable(QStringLiteral("JXC_GOODS"));
     ASSERT_TRUE(goods);
-    EXPECT_EQ(goods->columns.size(), 61);
+    EXPECT_EQ(goods->columns.size(), 62);
     EXPECT_EQ(goods->columns.first().name, QStringLiteral("id"));
     const schema::ColumnDef *sn = goods->column(QStringLiteral("g_sn"));
     ASSERT_TRUE(sn);
@@ -262,7 +263,7 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
                           Want{"cs_posfkws", "2"}, Want{"cs_poshooktoday", "True"}, Want{"cs_xsjgts", "1"},
                           Want{"cs_employ", "True"}, Want{"cs_activate", "True"}, Want{"cs_activatets", "1"},
                           Want{"cs_cs013", "True"}, Want{"cs_posrq", "True"}, Want{"cs_cs032", "0"}, Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""}, Want{"cs_employdate", "2026-12-17"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
+                          Want{"cs_ts", ""}, Want{"cs_employdate", "2026-12-18"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }
 

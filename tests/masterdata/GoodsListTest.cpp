@@ -8,12 +8,14 @@
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsData.h"
 #include "masterdata/GoodsList.h"
+#include "masterdata/MasterdataModules.h"
 #include "masterdata/TF_Spxxgl.h"
 #include "masterdata/TF_Spxxgl_Batch.h"
 #include "masterdata/TF_Spxxgl_Modi.h"
 #include "masterdata/TF_Spxxgl_Move.h"
 #include "platform/AppHome.h"
 #include "platform/Report.h"
+#include "platform/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -424,11 +426,19 @@ TEST_F(GoodsListTest, SearchingOnEnterWaitsForEnter)
 TEST_F(GoodsListTest, AddingIsRefusedWithoutAWarehouseAndImportsWaitForTheirWindows)
 {
     db().exec(QStringLiteral("delete from jxc_ckxx"));
+    WindowRegistry::clear();
     auto list = openList();
     EXPECT_TRUE(list->btnImport->isHidden());
     EXPECT_TRUE(list->btnOtherImport->isHidden());
     click(list.get(), QStringLiteral("增加"));
     EXPECT_EQ(Messages::lastText(), QStringLiteral("请先添加仓库信息！"));
+    // Registered, the imports show; the auxiliary-unit and location items stay hidden.
+    registerMasterdataWindows();
+    list->FormActivate();
+    EXPECT_FALSE(list->btnImport->isHidden());
+    EXPECT_TRUE(list->actImportDj->isVisible());
+    EXPECT_FALSE(list->actImportDw->isVisible());
+    EXPECT_FALSE(list->actImportHw->isVisible());
 }
 
 TEST_F(GoodsListTest, BatchDialogsChangeTheSelectedGoods)

@@ -114,10 +114,12 @@ TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
                 return e->reject();
             editor->tsl->selectAll();
             ui::typeText(editor->tsl, QStringLiteral("3"));
+            editor->grab().save(buildPath(QStringLiteral("cgjh-line-editor.png")));
             ui::pressKey(editor, Qt::Key_F5);
         });
         ui::pressKey(picker->goodsList->view(), Qt::Key_Return);
         EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+        picker->grab().save(buildPath(QStringLiteral("cgjh-picker.png")));
         ui::pressKey(picker, Qt::Key_F5);
     });
     ui::pressKey(window.get(), Qt::Key_F2);
@@ -552,4 +554,41 @@ TEST_F(CgjhWindowTest, DocumentDateRenumbersAndAsksForALaterDate)
     EXPECT_EQ(lines(number), 0);
     EXPECT_EQ(lines(renumbered), 1);
     EXPECT_EQ(window->cxGridView->rowCount(), 1);
+}
+
+// The pending tab's supplier filter: typing opens its panel, a taken supplier filters the
+// list, "查询全部供货商" lists every supplier's documents again.
+TEST_F(CgjhWindowTest, PendingSupplierFilter)
+{
+    db().insert(QStringLiteral("jxc_ghsxx"), {{QStringLiteral("ghs_sn"), QStringLiteral("100002")},
+                                              {QStringLiteral("ghs_name"), QStringLiteral("文具批发")},
+                                              {QStringLiteral("ghs_jm"), QStringLiteral("WJPF")},
+                                              {QStringLiteral("ghs_forbid"), 0},
+                                              {QStringLiteral("ghs_default"), 0}});
+    for (const char *supplier : {"100001", "100002"}) {
+        const QString n = newNumber();
+        key(n, QStringLiteral("10000001"), 1, 8);
+        auto h = header(n, 8);
+        h.supplierSn = QString::fromLatin1(supplier);
+        saveReceipt(db(), h, settings());
+    }
+    window->FormActivate();
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 2);
+    ui::typeText(window->tGhsName, QStringLiteral("WJ"));
+    ASSERT_FALSE(window->RzPanel_Ghs2->isHidden());
+    ui::pressKey(window.get(), Qt::Key_F5);
+    EXPECT_TRUE(window->RzPanel_Ghs2->isHidden());
+    EXPECT_EQ(window->tGhsName->text(), QStringLiteral("文具批发"));
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(window->labPendingPartner->text(), QStringLiteral("文具批发"));
+
+    window->tGhsName->selectAll();
+    ui::typeText(window->tGhsName, QStringLiteral("x"));
+    ASSERT_FALSE(window->RzPanel_Ghs2->isHidden());
+    QTest::mouseClick(window->RzPanel_Ghs2->chkAll, Qt::LeftButton);
+    ui::settle();
+    EXPECT_TRUE(window->RzPanel_Ghs2->isHidden());
+    EXPECT_EQ(window->tGhsName->text(), QStringLiteral("全部供货商"));
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 2);
 }

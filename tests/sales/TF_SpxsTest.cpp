@@ -130,10 +130,12 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
             EXPECT_EQ(editor->tdzl->text(), QStringLiteral("0.9000"));
             retype(editor->tsl, QStringLiteral("10"));
             EXPECT_EQ(editor->tzje->text(), QStringLiteral("36.00"));
+            editor->grab().save(buildPath(QStringLiteral("spxs-editor.png")));
             ui::pressKey(editor, Qt::Key_F5);
         });
         ui::pressKey(picker->goodsList->view(), Qt::Key_Return);
         EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
+        picker->grab().save(buildPath(QStringLiteral("spxs-picker.png")));
         ui::pressKey(picker, Qt::Key_F5);
     });
     ui::pressKey(window.get(), Qt::Key_F2);
@@ -190,6 +192,7 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
     EXPECT_EQ(window->currentPendingNumber(), number);
     EXPECT_EQ(window->cxGrid3View->rowCount(), 2);
     EXPECT_EQ(window->labPendingPartner->text(), QStringLiteral("张三"));
+    window->grab().save(buildPath(QStringLiteral("spxs-pending.png")));
     EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 0);
 
@@ -301,4 +304,107 @@ TEST_F(SpxsWindowTest, ClosingWithUnsavedLinesAsksAndNoRemovesOnlyTheOperatorsLi
     EXPECT_TRUE(window->isHidden());
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'admin'"), {number}), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'lisi'"), {number}), 1);
+}
+
+TEST_F(SpxsWindowTest, F8InTheMemberPanelEnrolsAMemberWithTheMemberManagementRight)
+{
+    registerSalesWindows();
+    int enrolments = 0;
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Add"), [](QWidget *parent) { return new QDialog(parent); });
+    window->FormActivate();
+    window->tkh->setFocus();
+    window->tkh->selectAll();
+    ui::commitText(window->tkh, QStringLiteral("李"));
+    ASSERT_FALSE(window->RzPanelGhs->isHidden());
+    EXPECT_EQ(window->RzPanelGhs->grid->visibleRowCount(), 0);
+    EXPECT_FALSE(window->RzPanelGhs->btnAdd->isHidden());
+    EXPECT_TRUE(window->RzPanelGhs->btnModi->isHidden()); // members are not changed from a slip
+    ui::onNextDialog([&](QDialog *d) {
+        ++enrolments;
+        EXPECT_TRUE(CallerFlag.isEmpty());
+        addMember(QStringLiteral("200002"), QStringLiteral("李四"), QStringLiteral("100003"), 0);
+        CallerFlag = QStringLiteral("ok");
+        d->accept();
+    });
+    ui::pressKey(window.get(), Qt::Key_F8);
+    EXPECT_EQ(enrolments, 1);
+    EXPECT_TRUE(CallerFlag.isEmpty());
+    ui::pressKey(window.get(), Qt::Key_F5); // the new member is the current row
+    EXPECT_EQ(window->tkh->text(), QStringLiteral("李四"));
+
+    // The side door tests the right of the main window's member management.
+    db().exec(QStringLiteral("update jxc_role set rcgl = '111101111111', qtcz = '11111111101111111111' where r_sn = '100001'"));
+    window->tkh->selectAll();
+    ui::commitText(window->tkh, QStringLiteral("张"));
+    ui::onNextDialog([&](QDialog *d) {
+        ++enrolments;
+        d->reject();
+    });
+    ui::pressKey(window.get(), Qt::Key_F8);
+    QTest::qWait(50);
+    EXPECT_EQ(enrolments, 1);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("您没有权限进行会员管理\r\n\r\n或者没有可用的仓库。"));
+}
+
+TEST_F(SpxsWindowTest, WithoutAWarehouseNoGoodsCanBePicked)
+{
+    db().exec(QStringLiteral("delete from jxc_ckxx"));
+    window->FormActivate();
+    bool dialog = false;
+    ui::onNextDialog([&](QDialog *d) {
+        dialog = true;
+        d->reject();
+    });
+    ui::pressKey(window.get(), Qt::Key_F2);
+    QTest::qWait(50);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("请添加仓库信息！"));
+}
+
+TEST_F(SpxsWindowTest, TheBarcodePaymentTakesOnlyAConfirmedAmount)
+{
+    MobilePayOn = QStringLiteral("1");
+    MerchantId = QStringLiteral("m1");
+    MerchantKey = QStringLiteral("k1");
+    window->FormActivate();
+    EXPECT_TRUE(window->btnWxsk->isHidden()); // no payment window yet
+    bool accept = false;
+    WindowRegistry::registerWindow(QStringLiteral("Wxfk"), [](QWidget *parent) { return new QDialog(parent); });
+    window->FormActivate();
+    ASSERT_FALSE(window->btnWxsk->isHidden());
+    ui::pressKey(window.get(), Qt::Key_F6);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("单据中没有业务发生，不能收款！"));
+    scan(QStringLiteral("6901"));
+    for (bool confirmed : {false, true}) {
+        accept = confirmed;
+        ui::onNextDialog([&](QDialog *d) {
+            EXPECT_EQ(PayBillNo, window->billNo());
+            EXPECT_EQ(PayAmount, QStringLiteral("10.00")); // the walk-in customer pays the full price
+            PayAmount = QStringLiteral("5");
+            accept ? d->accept() : d->reject();
+        });
+        ui::pressKey(window.get(), Qt::Key_F6);
+        EXPECT_EQ(window->tssje->text(), confirmed ? QStringLiteral("5") : QStringLiteral("10.00"));
+        EXPECT_TRUE(PayAmount.isEmpty());
+        window->tssje->setText(QStringLiteral("10.00"));
+    }
+}
+
+TEST_F(SpxsWindowTest, AuditingAllLeavesARefusedSlipPendingAndAuditsTheOthers)
+{
+    QStringList numbers;
+    for (double pencils : {5.0, 500.0}) {
+        const QString n = newNumber();
+        key(n, QStringLiteral("10000001"), pencils, 9, 6);
+        numbers << saveSlip(db(), header(n, pencils * 9), settings()).number;
+    }
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 2);
+    window->btnCheckAll->click();
+    ui::settle();
+    EXPECT_EQ(count(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh = ?"), {numbers[0]}), 1);
+    EXPECT_EQ(count(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh = ?"), {numbers[1]}), 0);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“10000001”：不能销售！"));
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(window->currentPendingNumber(), numbers[1]);
 }

@@ -1,0 +1,70 @@
+// Writes the template workbooks of the imports into the given folder (resources/模板文件):
+// the mapped imports' captions come from the field dictionary, the fixed-column imports'
+// columns in the order they are read.
+#include "database/Database.h"
+#include "database/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <xlsxwriter.h>
+
+namespace {
+
+bool writeTemplate(const QString &path, const QStringList &captions)
+{
+    lxw_workbook *book = workbook_new(path.toUtf8().constData());
+    if (!book)
+        return false;
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Sheet1");
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+    for (int c = 0; c < captions.size(); ++c) {
+        worksheet_write_string(sheet, 0, lxw_col_t(c), captions.at(c).toUtf8().constData(), bold);
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), 14, nullptr);
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+QStringList dictionaryCaptions(Database &db, const char *table)
+{
+    QStringList out;
+    for (const Row &r : db.query(QStringLiteral("select i_fieldname from jxc_import where i_tablename = ? order by id"),
+                                 {QString::fromLatin1(table)}))
+        out << r.text(0);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: make-import-templates <folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    auto db = Database::openMemory();
+    CreateAllTables(*db);
+    struct Template {
+        const char *file;
+        QStringList captions;
+    };
+    const QVector<Template> templates{
+        {"商品信息模板.xlsx", dictionaryCaptions(*db, "jxc_goods")},
+        {"供货商模板.xlsx", dictionaryCaptions(*db, "jxc_ghsxx")},
+        {"客户模板.xlsx", dictionaryCaptions(*db, "jxc_khxx")},
+        {"商品单价模板.xlsx", {"商品编号", "商品名称", "单价"}},
+        {"商品辅助单位模板.xlsx", {"商品编号", "商品名称", "单位", "转换系数", "条码"}},
+        {"商品库位信息模板.xlsx", {"商品编号", "商品名称", "库位"}},
+    };
+    int failures = 0;
+    for (const Template &t : templates)
+        if (!writeTemplate(folder + QLatin1Char('/') + QString::fromUtf8(t.file), t.captions)) {
+            std::fprintf(stderr, "cannot write %s\n", t.file);
+            ++failures;
+        }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,46 @@
+// Posting of the audited stock documents (transfer, stocktake, loss, overflow, split,
+// bundle): their ledger rows, stock rows, goods stock, monthly snapshot, re-run of each
+// goods' ledger and the log row. Each kind turns its lines into movements; the one
+// posting writes them.
+#pragma once
+#include "common/PostingRefused.h"
+
+#include <QString>
+#include <QVector>
+
+class Database;
+struct DocumentKind;
+
+// One line's movement into (+) or out of (−) one warehouse.
+struct StockMovement {
+    qint64 lineId = 0;      // id2: the document line it comes from
+    QString goodsSn;
+    QString warehouseSn;
+    double qty = 0;         // signed, at the quantity decimals
+    double price = 0;       // gl_dj and gl_taxdj: the unit cost the ledger values it at
+    double amount = 0;      // gl_zje and gl_je, signed like qty
+    QString text;           // ghs_name: "调拨入库", "调拨出库", ...
+    QString lineNote;       // gl_bz (losses and overflows)
+    QString operatorName;   // a_name of the line
+};
+
+// Posts the movements of an audited document of a stock kind, in their order: every
+// ledger row first, then per row (in id order) the stock row, the goods' total stock (not
+// for transfers), the month's snapshot and the re-run of the goods' ledger. Refuses
+// (PostingRefused) when a goods or warehouse record is missing or a value does not fit;
+// a missing handler posts with an empty handler name. All or nothing.
+void PostStockDocument(Database &db, const DocumentKind &kind, const QString &billNo, const QVector<StockMovement> &moves);
+
+// The transfer's movements: per line, in line order, first into the in-warehouse, then
+// out of the out-warehouse, both valued at db_dj whatever the transfer's own amount basis.
+void PostTransfer(Database &db, const QString &billNo);
+
+struct StockAuditResult {
+    bool ok = true;
+    QString message; // why it was not audited ("" when there was nothing to audit)
+};
+// Audits a saved document of a stock kind: marks the newest header of the number
+// audited by the signed-in operator today, removes other pending headers of the number
+// and posts it, all in one transaction. A document already audited changes nothing and
+// answers not ok without a message. The stock question is the caller's, before this.
+StockAuditResult AuditStockDocument(Database &db, const DocumentKind &kind, const QString &billNo);

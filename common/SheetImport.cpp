@@ -1,0 +1,108 @@
+// The shared pieces of the spreadsheet imports.
+#include "common/SheetImport.h"
+
+#include <cmath>
+
+namespace sheetimport {
+
+QVector<Mapping> mapCaptions(Database &db, const QStringList &captions, const QString &table)
+{
+    QVector<Mapping> out;
+    for (const QString &c : captions) {
+        const QString id = db.text(QStringLiteral("select i_fieldid from jxc_import where i_tablename = ? and i_fieldname = ? "
+                                                  "order by id limit 1"),
+                                   {table, c});
+        out << Mapping{c, id, !id.isEmpty()};
+    }
+    saveMapping(db, out);
+    return out;
+}
+
+void saveMapping(Database &db, const QVector<Mapping> &mapping)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from jxc_importchk"));
+    for (const Mapping &m : mapping)
+        db.insert(QStringLiteral("jxc_importchk"), {{QStringLiteral("i_fieldid"), m.ticked ? m.fieldId : QString()},
+                                                    {QStringLiteral("i_excelfield"), m.caption},
+                                                    {QStringLiteral("i_sele"), m.ticked ? 1 : 0},
+                                                    {QStringLiteral("i_image"), 0}});
+    tx.commit();
+}
+
+QVector<QPair<QString, QString>> dictionary(Database &db, const QString &table)
+{
+    QVector<QPair<QString, QString>> out;
+    for (const Row &r : db.query(QStringLiteral("select i_fieldid, i_fieldname from jxc_import where i_tablename = ? order by id"), {table}))
+        out << qMakePair(r.text(0), r.text(1));
+    return out;
+}
+
+Columns mappedColumns(const QVector<Mapping> &mapping)
+{
+    Columns out;
+    for (int i = 0; i < mapping.size(); ++i)
+        if (mapping.at(i).ticked && !mapping.at(i).fieldId.isEmpty())
+            out.insert(mapping.at(i).fieldId, i);
+    return out;
+}
+
+QString cell(const QStringList &row, const Columns &columns, const QString &fieldId)
+{
+    const auto it = columns.constFind(fieldId);
+    return it == columns.constEnd() ? QString() : row.value(it.value());
+}
+
+bool isMapped(const Columns &columns, const QString &fieldId) { return columns.contains(fieldId); }
+
+void saveStaged(Database &db, const QVector<StagedRow> &rows)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from jxc_importdata"));
+    for (const StagedRow &r : rows)
+        db.insert(QStringLiteral("jxc_importdata"), {{QStringLiteral("id_exceldata"), r.label.left(128)},
+                                                     {QStringLiteral("id_status"), r.status.left(64)},
+                                                     {QStringLiteral("id_sele"), r.ticked ? 1 : 0},
+                                                     {QStringLiteral("id_image"), r.glyph}});
+    tx.commit();
+}
+
+QString nonNumberRefusal(const QVector<QStringList> &sheetRows, const QVector<StagedRow> &staged, const Columns &columns,
+                         const QVector<QPair<QString, QString>> &numericFields)
+{
+    for (const StagedRow &s : staged) {
+        if (!s.ticked)
+            continue;
+        const QStringList &row = sheetRows.at(s.sheetRow);
+        for (const auto &[field, caption] : numericFields) {
+            const QString text = cell(row, columns, field).trimmed();
+            if (text.isEmpty())
+                continue;
+            bool ok = false;
+            const double v = text.toDouble(&ok);
+            if (!ok || !std::isfinite(v) || std::fabs(v) >= 1e20)
+                return QStringLiteral("第") + QString::number(s.sheetRow + 1) + QStringLiteral("行“") + caption +
+                       QStringLiteral("”不是数字，导入已取消，没有导入任何数据！");
+        }
+    }
+    return {};
+}
+
+double number(const QString &cellText)
+{
+    const QString t = cellText.trimmed();
+    return t.isEmpty() ? 0.0 : t.toDouble();
+}
+
+QString summary(int total, int imported, int failed, int cancelled)
+{
+    const QString gap = QStringLiteral("\r\n\r\n");
+    QString text = QStringLiteral("导入完毕") + gap + QStringLiteral("共") + QString::number(total) + QStringLiteral("条记录") + gap +
+                   QStringLiteral("成功导入") + QString::number(imported) + QStringLiteral("条") + gap + QStringLiteral("失败") +
+                   QString::number(failed) + QStringLiteral("条");
+    if (cancelled >= 0)
+        text += gap + QStringLiteral("取消导入") + QString::number(cancelled) + QStringLiteral("条");
+    return text;
+}
+
+} // namespace sheetimport

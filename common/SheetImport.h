@@ -1,0 +1,58 @@
+// What every mapped spreadsheet import shares, without windows: the column mapping of a run
+// (jxc_importchk) from the sheet's captions through the field dictionary, the staged rows
+// (jxc_importdata), the check that numeric cells hold numbers, and the run's summary.
+#pragma once
+#include "database/Database.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace sheetimport {
+
+struct Mapping {
+    QString caption; // the sheet column's caption
+    QString fieldId; // the dictionary field, "" when the column is not imported
+    bool ticked = false;
+};
+
+// One mapping row per sheet column: the field whose dictionary caption equals the caption
+// exactly, ticked when there is one. Replaces every row of jxc_importchk.
+QVector<Mapping> mapCaptions(Database &db, const QStringList &captions, const QString &table);
+// Stores the operator's mapping (one row per column, in column order).
+void saveMapping(Database &db, const QVector<Mapping> &mapping);
+// The dictionary of a table: field id and caption, in dictionary order.
+QVector<QPair<QString, QString>> dictionary(Database &db, const QString &table);
+
+// Column of each mapped field (ticked rows only; of several columns the last counts).
+using Columns = QHash<QString, int>;
+Columns mappedColumns(const QVector<Mapping> &mapping);
+// The cell of a mapped field in a sheet row; empty when the field is not mapped.
+QString cell(const QStringList &row, const Columns &columns, const QString &fieldId);
+bool isMapped(const Columns &columns, const QString &fieldId);
+
+enum Glyph { Waiting = 1, Imported = 2, Failed = 3 };
+struct StagedRow {
+    int sheetRow = 0;  // index into the sheet's rows (0 = the caption row)
+    QString label;     // id_exceldata
+    bool ticked = true;
+    QString status;    // id_status
+    int glyph = Waiting;
+};
+// Replaces the rows of jxc_importdata with the staged rows (in order).
+void saveStaged(Database &db, const QVector<StagedRow> &rows);
+
+// A cell of a numeric field that is not a number ends the run before anything is written:
+// the first such cell of the ticked rows, worded with its sheet row and the column's caption;
+// "" when every such cell is empty or a finite number.
+QString nonNumberRefusal(const QVector<QStringList> &sheetRows, const QVector<StagedRow> &staged,
+                         const Columns &columns, const QVector<QPair<QString, QString>> &numericFields);
+// A trimmed cell as a number: 0 when empty (the caller has run nonNumberRefusal).
+double number(const QString &cellText);
+
+// "导入完毕\r\n\r\n共n条记录\r\n\r\n成功导入s条\r\n\r\n失败f条" and, for mapped imports,
+// "\r\n\r\n取消导入c条".
+QString summary(int total, int imported, int failed, int cancelled = -1);
+
+} // namespace sheetimport

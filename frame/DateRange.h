@@ -1,0 +1,43 @@
+// The date range of query tabs: "查询日期：" from "至" to, with the preset menu beside it
+// ("今天" … "所有时间"). A range includes the whole of its last day.
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+class QDateEdit;
+class QMenu;
+class QToolButton;
+
+enum class DatePreset { Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime };
+
+struct DateRange {
+    QDate from, to;
+};
+// The range a preset stands for on the given day.
+DateRange presetRange(DatePreset preset, const QDate &today);
+// Bounds for comparing stored dates as text: the first day as "yyyy-MM-dd", the last one
+// followed by " 23:59:59", so that every time of the last day is inside.
+QString rangeStartText(const QDate &from);
+QString rangeEndText(const QDate &to);
+
+class DateRangeBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit DateRangeBar(QWidget *parent = nullptr);
+
+    QDateEdit *dateFrom;
+    QDateEdit *dateTo;
+    QToolButton *btnPreset;   // opens the preset menu
+    QMenu *presetMenu;
+
+    void setRange(const QDate &from, const QDate &to);
+    // Sets the range of the preset and announces it.
+    void choose(DatePreset preset);
+    QString startText() const;
+    QString endText() const;
+
+signals:
+    // A preset was chosen; the window runs its query.
+    void presetChosen();
+};

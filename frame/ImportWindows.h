@@ -1,0 +1,114 @@
+// The two forms of spreadsheet import window. The mapped import: "打开文件" reads a workbook,
+// its captions are matched to the field dictionary and can be changed, "下一步" lists the rows
+// with ticks, "导入" runs. The fixed-column import: instructions, then a result list of the
+// rows with their flags and messages. An import adds its own panels, options and run.
+#pragma once
+#include "common/SheetImport.h"
+#include "frame/MasterDialog.h"
+#include "platform/Workbook.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace ListKit {
+// "软件提供的Excel模板": the template workbook 模板文件/<name> opened with the desktop's program.
+QLabel *templateLink(const QString &templateFile, QWidget *parent);
+// Asks for a workbook ("(*.xlsx)|*.xlsx|(*.xls)|*.xls"); "" when cancelled.
+QString chooseWorkbook(QWidget *parent);
+} // namespace ListKit
+
+class MappedImportWindow : public MasterDialog {
+    Q_OBJECT
+public:
+    // table: the dictionary's target table; noun: "商品" in "选择要导入的 商品资料（共n条记录）";
+    // listQuery: the master list's shared query, read again after a run.
+    MappedImportWindow(const QString &title, const QString &table, const QString &noun, const QString &templateFile,
+                       const QString &listQuery, QWidget *parent = nullptr);
+
+    const QVector<sheetimport::Mapping> &mapping() const { return m_mapping; }
+    const QVector<sheetimport::StagedRow> &staged() const { return m_staged; }
+
+public slots:
+    void FormActivate() override;
+    bool openFile(const QString &path); // "打开文件" with the chosen file
+    void btnOpenClick();
+    void btnNext3Click();               // to the rows, staging them
+    void chkAllClick();
+    void btnImportClick();
+    // Changes the field of a mapping row (the drop-down); "" unticks it.
+    void setMappedField(int row, const QString &fieldId);
+
+public:
+    QStackedWidget *pages;
+    QLabel *lMapping, *lRows;
+    QTableWidget *mapGrid, *rowGrid;
+    QPushButton *btnNext3, *btnImport;
+    QCheckBox *chkAll;
+
+protected:
+    // The mapping and row pages' places for the import's own options.
+    QVBoxLayout *mappingOptions() const { return m_mappingOptions; }
+    QVBoxLayout *rowOptions() const { return m_rowOptions; }
+    int mappingPage() const { return m_mappingPage; }
+    // Pages before the mapping step (instructions, category) are inserted before it.
+    void insertLeadingPage(QWidget *page);
+    // The import's own parts: its rows offered, its run (the staged rows get their statuses).
+    virtual QVector<sheetimport::StagedRow> stageRows(const workbook::Sheet &sheet, const sheetimport::Columns &columns,
+                                                      bool allTicked) = 0;
+    struct Outcome {
+        QString refusal;
+        int total = 0, imported = 0, failed = 0, cancelled = 0;
+    };
+    virtual Outcome runImport(const workbook::Sheet &sheet, const sheetimport::Columns &columns,
+                              QVector<sheetimport::StagedRow> &staged) = 0;
+    void showMappingPage();
+    void done(int r) override;
+
+private:
+    void fillMapping();
+    void fillRows();
+    std::optional<workbook::Sheet> readSheet();
+
+    QString m_table, m_noun, m_listQuery;
+    QString m_file;
+    QVector<sheetimport::Mapping> m_mapping;
+    QVector<sheetimport::StagedRow> m_staged;
+    QVBoxLayout *m_mappingOptions, *m_rowOptions;
+    int m_mappingPage = 0;
+    bool m_filling = false;
+};
+
+class FixedImportWindow : public MasterDialog {
+    Q_OBJECT
+public:
+    // columns: the captions of the result list after the flag; mainText: the second panel's
+    // button ("打开并导入(F5)" or "导入(F5)"); withOpen: a separate "打开文件(F2)".
+    FixedImportWindow(const QString &title, const QString &instructions, const QString &templateFile,
+                      const QStringList &columns, const QString &mainText, bool withOpen, QWidget *parent = nullptr);
+
+public slots:
+    void FormActivate() override;
+    void btnNext3Click(); // "下一步(&N)"
+    void btnPrev4Click(); // "上一步(&P)"
+
+public:
+    QStackedWidget *pages;
+    QTableWidget *grid;
+    QPushButton *btnNext3, *btnMain, *btnOpen = nullptr;
+
+protected:
+    // The second panel's place above the result list (the price choice).
+    QVBoxLayout *resultOptions() const { return m_resultOptions; }
+    virtual void btnMainClick() = 0;
+    virtual void btnOpenClick() {}
+    // Shows the result rows: the flag, then one text per column.
+    void showRows(const QVector<QStringList> &rows);
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QVBoxLayout *m_resultOptions;
+};

@@ -1,0 +1,10 @@
+// The stock control windows. Their rights are those of the main window's buttons.
+#include "stock/StockModules.h"
+
+#include "platform/WindowRegistry.h"
+#include "stock/TF_Kccx.h"
+
+void registerStockWindows()
+{
+    WindowRegistry::registerWindow(QStringLiteral("Kccx"), [](QWidget *parent) { return new TF_Kccx(parent); });
+}

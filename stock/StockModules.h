@@ -1,0 +1,4 @@
+// Registers the stock control windows with the window registry.
+#pragma once
+
+void registerStockWindows();

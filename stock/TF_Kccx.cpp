@@ -1,0 +1,418 @@
+// The stock query window.
+#include "stock/TF_Kccx.h"
+
+#include "common/Combos.h"
+#include "common/NumberFormat.h"
+#include "common/Rights.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "common/TextUtil.h"
+#include "database/DataModule.h"
+#include "frame/ListPrint.h"
+#include "frame/ListWindow.h"
+#include "frame/Panels.h"
+#include "masterdata/CategoryTree.h"
+#include "platform/Report.h"
+#include "platform/WindowRegistry.h"
+#include "stock/StockQuery.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString AllCategories = QStringLiteral("所有类别");
+
+void fillStockWarehouses(QComboBox *combo, const QString &allText)
+{
+    QString where;
+    Params params;
+    if (WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn) {
+        where = QStringLiteral("where ck_asn like ?");
+        params << QStringLiteral("%") + CurAdminSn + QStringLiteral(",%");
+    }
+    FillWarehouseCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
+                       where, params, allText);
+    combo->setCurrentIndex(combo->count() ? 0 : -1);
+}
+
+QString qtyText(double v) { return FormatNumber(v, QtyFormat(QtyDecimals)); }
+QString moneyText(double v) { return FormatNumber(v, MoneyFormat(AmountDecimals)); }
+
+} // namespace
+
+TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Kccx"));
+    setWindowTitle(QStringLiteral("当前库存查询"));
+    m_query = F_DataModule->query(QStringLiteral("Q_Kccx"));
+    m_history = F_DataModule->query(QStringLiteral("Q_Lskc"));
+
+    PageControl1 = new QTabWidget(this);
+
+    // The current stock.
+    auto *page1 = new QWidget(PageControl1);
+    cbCk = new QComboBox(page1);
+    cbCk->setMinimumWidth(120);
+    edtLb = new QPushButton(AllCategories, page1);
+    edtLb->setMinimumWidth(120);
+    edtKey = new QLineEdit(page1);
+    ListKit::refuseTypedCharacters(edtKey);
+    btnCx = new QPushButton(QStringLiteral("查询(F2)"), page1);
+    chkZero = new QCheckBox(QStringLiteral("不显示库存为零的商品"), page1);
+    chkJy = new QCheckBox(QStringLiteral("显示禁用商品"), page1);
+    btnAll = new QPushButton(QStringLiteral("全部"), page1);
+    btnFind = new QPushButton(QStringLiteral("查找"), page1);
+    btnMx = new QPushButton(QStringLiteral("查看明细"), page1);
+    btnHd = new QPushButton(QStringLiteral("库存核对"), page1);
+    btnJj = new QPushButton(QStringLiteral("修改均价"), page1);
+    btnPrin = new QPushButton(QStringLiteral("打印"), page1);
+    btnExport = new QPushButton(QStringLiteral("导出"), page1);
+    btnExit = new QPushButton(QStringLiteral("退出"), page1);
+    // The search conditions, the stock check and the average-price change come with their
+    // own dialogs; until those exist their buttons stay hidden.
+    btnFind->hide();
+    btnHd->hide();
+    btnJj->hide();
+    cxGrid1 = new ListGrid(m_query, page1);
+    cxGrid1->setDatabaseSort([this](const QString &field, int order) {
+        m_sortField = order < 0 ? QString() : field;
+        m_descending = order == Qt::DescendingOrder;
+        btnCxClick();
+    });
+    lblSum = new QLabel(page1);
+    auto *hint = new QLabel(QStringLiteral("红色代表当前库存小于最低库存"), page1);
+    hint->setStyleSheet(QStringLiteral("color: #c83232;"));
+
+    auto *row1 = new QHBoxLayout;
+    row1->addWidget(new QLabel(QStringLiteral("仓库："), page1));
+    row1->addWidget(cbCk);
+    row1->addWidget(new QLabel(QStringLiteral("商品类别："), page1));
+    row1->addWidget(edtLb);
+    row1->addWidget(new QLabel(QStringLiteral("商品编号名称或规格："), page1));
+    row1->addWidget(edtKey, 1);
+    row1->addWidget(btnCx);
+    auto *row2 = new QHBoxLayout;
+    row2->addWidget(chkZero);
+    row2->addWidget(chkJy);
+    row2->addStretch();
+    for (QPushButton *b : {btnAll, btnFind, btnMx, btnHd, btnJj, btnPrin, btnExport, btnExit})
+        row2->addWidget(b);
+    auto *foot1 = new QHBoxLayout;
+    foot1->addWidget(lblSum, 1);
+    foot1->addWidget(hint);
+    auto *lay1 = new QVBoxLayout(page1);
+    lay1->addLayout(row1);
+    lay1->addLayout(row2);
+    lay1->addWidget(cxGrid1, 1);
+    lay1->addLayout(foot1);
+    PageControl1->addTab(page1, QStringLiteral("库存变动情况"));
+
+    // The stock at the end of a day.
+    auto *page2 = new QWidget(PageControl1);
+    dateJz = new QDateEdit(page2);
+    dateJz->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateJz->setCalendarPopup(true);
+    cbCk2 = new QComboBox(page2);
+    cbCk2->setMinimumWidth(120);
+    edtLb2 = new QPushButton(AllCategories, page2);
+    edtLb2->setMinimumWidth(120);
+    edtKey2 = new QLineEdit(page2);
+    ListKit::refuseTypedCharacters(edtKey2);
+    btnCx2 = new QPushButton(QStringLiteral("查询(F2)"), page2);
+    btnExport2 = new QPushButton(QStringLiteral("导出"), page2);
+    btnExit2 = new QPushButton(QStringLiteral("退出"), page2);
+    cxGrid2 = new ListGrid(m_history, page2);
+    lblSum2 = new QLabel(page2);
+    auto *row3 = new QHBoxLayout;
+    row3->addWidget(new QLabel(QStringLiteral("截止时间："), page2));
+    row3->addWidget(dateJz);
+    row3->addWidget(new QLabel(QStringLiteral("仓库："), page2));
+    row3->addWidget(cbCk2);
+    row3->addWidget(new QLabel(QStringLiteral("商品类别："), page2));
+    row3->addWidget(edtLb2);
+    row3->addWidget(new QLabel(QStringLiteral("商品名称或编号："), page2));
+    row3->addWidget(edtKey2, 1);
+    row3->addWidget(btnCx2);
+    row3->addWidget(btnExport2);
+    row3->addWidget(btnExit2);
+    auto *lay2 = new QVBoxLayout(page2);
+    lay2->addLayout(row3);
+    lay2->addWidget(cxGrid2, 1);
+    lay2->addWidget(lblSum2);
+    PageControl1->addTab(page2, QStringLiteral("历史库存查询"));
+
+    // The category panel floats over the tabs while a category is chosen.
+    pnlLb = new QFrame(this);
+    pnlLb->setFrameShape(QFrame::Box);
+    pnlLb->setAutoFillBackground(true);
+    tvLb = new CategoryTree(pnlLb);
+    tvLb->setPopupEnabled(false);
+    btnLbOK = new QPushButton(QStringLiteral("确定"), pnlLb);
+    btnLbExit = new QPushButton(QStringLiteral("退出"), pnlLb);
+    auto *lbButtons = new QHBoxLayout;
+    lbButtons->addStretch();
+    lbButtons->addWidget(btnLbOK);
+    lbButtons->addWidget(btnLbExit);
+    auto *lbLay = new QVBoxLayout(pnlLb);
+    lbLay->addWidget(tvLb, 1);
+    lbLay->addLayout(lbButtons);
+    pnlLb->resize(260, 340);
+    pnlLb->hide();
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(PageControl1);
+    resize(1100, 640);
+
+    connect(btnCx, &QPushButton::clicked, this, &TF_Kccx::btnCxClick);
+    connect(edtKey, &QLineEdit::returnPressed, this, &TF_Kccx::btnCxClick);
+    connect(cbCk, &QComboBox::currentIndexChanged, this, [this] { if (!m_suppress) btnCxClick(); });
+    connect(chkZero, &QCheckBox::toggled, this, [this] { if (!m_suppress) btnCxClick(); });
+    connect(chkJy, &QCheckBox::toggled, this, [this] { if (!m_suppress) btnCxClick(); });
+    connect(btnAll, &QPushButton::clicked, this, &TF_Kccx::btnAllClick);
+    connect(btnMx, &QPushButton::clicked, this, &TF_Kccx::btnMxClick);
+    connect(cxGrid1, &ListGrid::rowDoubleClicked, this, &TF_Kccx::btnMxClick);
+    connect(btnPrin, &QPushButton::clicked, this, &TF_Kccx::btnPrinClick);
+    connect(btnExport, &QPushButton::clicked, this, [this] { ListKit::exportWithDialog(*cxGrid1, this); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCx2, &QPushButton::clicked, this, &TF_Kccx::btnCx2Click);
+    connect(edtKey2, &QLineEdit::returnPressed, this, &TF_Kccx::btnCx2Click);
+    connect(cbCk2, &QComboBox::currentIndexChanged, this, [this] { if (!m_suppress) btnCx2Click(); });
+    connect(btnExport2, &QPushButton::clicked, this, [this] { ListKit::exportWithDialog(*cxGrid2, this); });
+    connect(btnExit2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { if (i == 1 && !m_suppress) btnCx2Click(); });
+    connect(edtLb, &QPushButton::clicked, this, [this] { openCategoryPanel(edtLb); });
+    connect(edtLb2, &QPushButton::clicked, this, [this] { openCategoryPanel(edtLb2); });
+    connect(btnLbOK, &QPushButton::clicked, this, &TF_Kccx::btnLbOKClick);
+    connect(tvLb, &CategoryTree::categoryChosen, this, &TF_Kccx::btnLbOKClick);
+    connect(btnLbExit, &QPushButton::clicked, pnlLb, &QWidget::hide);
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, [this] { PageControl1->currentIndex() == 0 ? btnCxClick() : btnCx2Click(); });
+
+    connect(cxGrid1, &ListGrid::rightButtonReleased, this, [this](const QPoint &pos) {
+        QMenu menu(this);
+        QAction *mx = menu.addAction(QStringLiteral("查看该商品变动情况(&X)"), this, &TF_Kccx::btnMxClick);
+        mx->setEnabled(btnMx->isEnabled() && !btnMx->isHidden());
+        menu.addAction(QStringLiteral("复制商品名称(&Y)"), this, [this] { copyField(QStringLiteral("g_name")); });
+        menu.addAction(QStringLiteral("复制商品编号(&Z)"), this, [this] { copyField(QStringLiteral("g_sn")); });
+        menu.addAction(QStringLiteral("导出为Excel(&E)"), this, [this] { ListKit::exportWithDialog(*cxGrid1, this); });
+        menu.exec(pos);
+    });
+}
+
+TF_Kccx::~TF_Kccx()
+{
+    m_query->close();
+    m_history->close();
+}
+
+void TF_Kccx::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_Kccx::FormActivate()
+{
+    QFont f = font();
+    f.setPointSize(UiFontSize);
+    setFont(f);
+    m_suppress = true;
+    PageControl1->setCurrentIndex(0);
+    fillStockWarehouses(cbCk, QStringLiteral("所有仓库"));
+    fillStockWarehouses(cbCk2, QString());
+    btnMx->setEnabled(HasRight(QStringLiteral("tjgl"), 12));
+    // The ledger detail opens only where the statistics bring it.
+    btnMx->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Jxctj")));
+    btnPrin->setEnabled(RightSeeCost && RightSeeSalePrice);
+    m_category.clear();
+    m_category2.clear();
+    edtLb->setText(AllCategories);
+    edtLb2->setText(AllCategories);
+    edtKey->clear();
+    edtKey2->clear();
+    dateJz->setDate(QDate::currentDate());
+    tvLb->reload();
+    pnlLb->hide();
+    KeyFlag.clear();
+    btnCxClick();
+    m_suppress = false;
+    setColumnRights();
+}
+
+void TF_Kccx::setColumnRights()
+{
+    const bool book = IsTrue(GoodsReceiptOn) || IsTrue(GoodsIssueOn);
+    cxGrid1->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                         {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                         {QStringLiteral("gc_name"), QStringLiteral("商品类别")},
+                         {QStringLiteral("kcsl"), QStringLiteral("当前库存"), QtyDecimals},
+                         {QStringLiteral("kczsl"), QStringLiteral("帐面库存"), QtyDecimals, book},
+                         {QStringLiteral("xssl"), QStringLiteral("销售总数"), QtyDecimals},
+                         {QStringLiteral("g_scjj"), QStringLiteral("上次进价"), AmountDecimals, RightSeeCost},
+                         {QStringLiteral("cbjj"), QStringLiteral("成本均价"), AmountDecimals, RightSeeCost},
+                         {QStringLiteral("g_sj"), QStringLiteral("预设售价"), AmountDecimals, RightSeeSalePrice},
+                         {QStringLiteral("xszje"), QStringLiteral("售价总值"), AmountDecimals, RightSeeSalePrice},
+                         {QStringLiteral("kczje"), QStringLiteral("库存总值"), AmountDecimals, RightSeeCost},
+                         {QStringLiteral("dw_name"), QStringLiteral("单位")},
+                         {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+                         {QStringLiteral("color_name"), QStringLiteral("颜色")},
+                         {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+                         {QStringLiteral("g_jy"), QStringLiteral("禁用")},
+                         {QStringLiteral("g_bz"), QStringLiteral("备注")}});
+    cxGrid2->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                         {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                         {QStringLiteral("gc_name"), QStringLiteral("商品类别")},
+                         {QStringLiteral("dw_name"), QStringLiteral("单位")},
+                         {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+                         {QStringLiteral("color_name"), QStringLiteral("颜色")},
+                         {QStringLiteral("gl_pjjj"), QStringLiteral("商品均价"), AmountDecimals, RightSeeCost},
+                         {QStringLiteral("gl_kc"), QStringLiteral("库存数量"), QtyDecimals},
+                         {QStringLiteral("gl_kczje"), QStringLiteral("库存总值"), AmountDecimals, RightSeeCost}});
+}
+
+void TF_Kccx::btnCxClick()
+{
+    stock::CurrentStockFilter f;
+    f.warehouseSn = cbCk->currentIndex() < 0 ? QStringLiteral("-1") : ComboCode(cbCk);
+    f.categorySn = edtLb->text() == AllCategories ? QString() : m_category;
+    f.keyword = SafeSQLText(edtKey->text().trimmed());
+    f.hideZero = chkZero->isChecked();
+    f.showDisabled = chkJy->isChecked();
+    if (WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn)
+        f.boundOperatorSn = CurAdminSn + QLatin1Char(',');
+    f.sortField = m_sortField;
+    f.descending = m_descending;
+    Params params;
+    const QString sql = stock::currentStockSql(f, params);
+    m_query->setSQL(sql, params);
+    m_query->open();
+    KeyFlag.clear();
+    showTotals();
+}
+
+void TF_Kccx::showTotals()
+{
+    stock::CurrentStockFilter f;
+    f.warehouseSn = cbCk->currentIndex() < 0 ? QStringLiteral("-1") : ComboCode(cbCk);
+    f.categorySn = edtLb->text() == AllCategories ? QString() : m_category;
+    f.keyword = SafeSQLText(edtKey->text().trimmed());
+    f.hideZero = chkZero->isChecked();
+    f.showDisabled = chkJy->isChecked();
+    const stock::StockTotals t = stock::currentStockTotals(MainDb(), f);
+    QString text = QStringLiteral("合计：") + QString::number(m_query->recordCount()) + QStringLiteral("    当前库存：") + qtyText(t.qty);
+    if (IsTrue(GoodsReceiptOn) || IsTrue(GoodsIssueOn))
+        text += QStringLiteral("    帐面库存：") + qtyText(t.bookQty);
+    text += QStringLiteral("    销售总数：") + qtyText(t.sold);
+    if (RightSeeSalePrice)
+        text += QStringLiteral("    售价总值：") + moneyText(t.saleValue);
+    if (RightSeeCost)
+        text += QStringLiteral("    库存总值：") + moneyText(t.stockValue);
+    lblSum->setText(text);
+}
+
+void TF_Kccx::btnAllClick()
+{
+    m_suppress = true;
+    cbCk->setCurrentIndex(cbCk->count() ? 0 : -1);
+    edtLb->setText(AllCategories);
+    m_category.clear();
+    edtKey->clear();
+    btnCxClick();
+    m_suppress = false;
+}
+
+void TF_Kccx::btnMxClick()
+{
+    if (m_query->isEmpty() || m_query->currentIndex() < 0 || !HasRight(QStringLiteral("tjgl"), 12))
+        return;
+    if (!WindowRegistry::hasWindow(QStringLiteral("Jxctj")))
+        return;
+    DetailGoodsKey = m_query->field(QStringLiteral("g_sn"));
+    QWidget *w = WindowRegistry::instance(QStringLiteral("Jxctj"), this);
+    if (!w)
+        return;
+    w->setWindowTitle(QStringLiteral("商品库存明细表(") + m_query->field(QStringLiteral("g_name")) + QStringLiteral(")"));
+    if (auto *dialog = qobject_cast<QDialog *>(w)) {
+        dialog->exec();
+    } else {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+    }
+}
+
+void TF_Kccx::btnPrinClick()
+{
+    if (m_query->isEmpty())
+        return;
+    report::Report r;
+    if (!ListKit::prepareListReport(r, *cxGrid1, QStringLiteral("kccx.fr3"))) {
+        r.checkLoaded(); // names the missing file
+        return;
+    }
+    r.setVariable(QStringLiteral("ckName"), cbCk->currentText());
+    r.showPreview(this);
+}
+
+void TF_Kccx::btnCx2Click()
+{
+    if (cbCk2->currentIndex() < 0)
+        return;
+    stock::HistoryFilter f;
+    f.warehouseSn = ComboCode(cbCk2);
+    f.day = dateJz->date().toString(QStringLiteral("yyyy-MM-dd"));
+    f.categorySn = edtLb2->text() == AllCategories ? QString() : m_category2;
+    f.keyword = SafeSQLText(edtKey2->text().trimmed());
+    Params params;
+    const QString sql = stock::historyStockSql(MainDb(), f, CurAdminName, params);
+    m_history->setSQL(sql, params);
+    m_history->open();
+    lblSum2->setText(QStringLiteral("品种合计:") + QString::number(m_history->recordCount()) + QStringLiteral("    记录数：")
+                     + QString::number(m_history->recordCount()));
+}
+
+void TF_Kccx::openCategoryPanel(QPushButton *box)
+{
+    m_categoryBox = box;
+    const QPoint at = box->mapTo(this, QPoint(0, box->height()));
+    pnlLb->move(at);
+    pnlLb->raise();
+    pnlLb->show();
+    tvLb->setFocus();
+}
+
+// The root "所有类别" has an empty code: choosing it drops the category condition.
+void TF_Kccx::btnLbOKClick()
+{
+    pnlLb->hide();
+    if (!m_categoryBox)
+        return;
+    const QString name = tvLb->currentName().isEmpty() ? AllCategories : tvLb->currentName();
+    m_categoryBox->setText(name);
+    if (m_categoryBox == edtLb) {
+        m_category = tvLb->currentSn();
+        btnCxClick();
+    } else {
+        m_category2 = tvLb->currentSn();
+        btnCx2Click();
+    }
+}
+
+void TF_Kccx::copyField(const QString &field)
+{
+    if (!m_query->isEmpty() && m_query->currentIndex() >= 0)
+        QApplication::clipboard()->setText(m_query->field(field));
+}

@@ -1,0 +1,83 @@
+// "当前库存查询": the current stock per goods over one warehouse or all, and the stock of a
+// warehouse at the end of a chosen day; it leads on to the ledger detail of one goods.
+#pragma once
+#include <QDialog>
+
+class CategoryTree;
+class ListGrid;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class SharedQuery;
+
+class TF_Kccx : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Kccx(QWidget *parent = nullptr);
+    ~TF_Kccx() override;
+
+    QTabWidget *PageControl1;
+    // "库存变动情况"
+    QComboBox *cbCk;          // "仓库："
+    QPushButton *edtLb;       // "商品类别：" box; a click opens the category panel
+    QLineEdit *edtKey;        // "商品编号名称或规格："
+    QPushButton *btnCx;       // "查询(F2)"
+    QCheckBox *chkZero;       // "不显示库存为零的商品"
+    QCheckBox *chkJy;         // "显示禁用商品"
+    QPushButton *btnAll;      // "全部"
+    QPushButton *btnFind;     // "查找"
+    QPushButton *btnMx;       // "查看明细"
+    QPushButton *btnHd;       // "库存核对"
+    QPushButton *btnJj;       // "修改均价"
+    QPushButton *btnPrin;     // "打印"
+    QPushButton *btnExport;   // "导出"
+    QPushButton *btnExit;     // "退出"
+    ListGrid *cxGrid1;
+    QLabel *lblSum;           // "合计：" and the totals
+    // "历史库存查询"
+    QDateEdit *dateJz;        // "截止时间："
+    QComboBox *cbCk2;
+    QPushButton *edtLb2;
+    QLineEdit *edtKey2;       // "商品名称或编号："
+    QPushButton *btnCx2;
+    QPushButton *btnExport2;
+    QPushButton *btnExit2;
+    ListGrid *cxGrid2;
+    QLabel *lblSum2;          // "品种合计:" and "记录数："
+    // The category panel shared by both tabs.
+    QFrame *pnlLb;
+    CategoryTree *tvLb;
+    QPushButton *btnLbOK;     // "确定"
+    QPushButton *btnLbExit;   // "退出"
+
+public slots:
+    void FormActivate();
+    void btnCxClick();
+    void btnAllClick();
+    void btnMxClick();
+    void btnPrinClick();
+    void btnCx2Click();
+    void btnLbOKClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void openCategoryPanel(QPushButton *box);
+    void setColumnRights();
+    void showTotals();
+    void copyField(const QString &field);
+
+    SharedQuery *m_query = nullptr;
+    SharedQuery *m_history = nullptr;
+    bool m_suppress = false;          // the window is setting its own controls
+    QString m_category, m_category2;  // chosen category codes ("" all)
+    QPushButton *m_categoryBox = nullptr;
+    QString m_sortField;
+    bool m_descending = false;
+};

@@ -1,0 +1,157 @@
+// The stock query under the offscreen platform: three goods in two warehouses, chosen as
+// an operator would through the warehouse combo, the check boxes and the buttons.
+#include "StockFixture.h"
+#include "UiDriver.h"
+
+#include "database/DataModule.h"
+#include "frame/ListWindow.h"
+#include "platform/WindowRegistry.h"
+#include "stock/StockModules.h"
+#include "stock/TF_Kccx.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The ledger detail of the statistics: it records what it was opened with and closes.
+QString openedFor, openedCaption;
+class FakeLedgerDetail : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        openedFor = DetailGoodsKey;
+        openedCaption = windowTitle();
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
+
+class KccxWindowTest : public StockTest {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        // Pencils: 10 at 5.00 in the first warehouse, 10 at 7.00 in the second.
+        addGoods(QStringLiteral("10000001"), QStringLiteral("铅笔"), 6.5, 9);
+        addStock(QStringLiteral("10000001"), QStringLiteral("100001"), 10, 5, 10);
+        addStock(QStringLiteral("10000001"), QStringLiteral("100002"), 10, 7, 10);
+        // Erasers only in the first warehouse.
+        addGoods(QStringLiteral("10000002"), QStringLiteral("橡皮"), 2, 3);
+        addStock(QStringLiteral("10000002"), QStringLiteral("100001"), 3, 2, 3);
+        // Rulers sold out in the second: their book stock is 0, so their own average shows.
+        addGoods(QStringLiteral("10000003"), QStringLiteral("尺子"), 4.25, 6);
+        addStock(QStringLiteral("10000003"), QStringLiteral("100002"), 0, 3.9, 0);
+        addStock(DiscountGoodsSnText(), QStringLiteral("100001"), 1, 1, 1);
+        openedFor.clear();
+        openedCaption.clear();
+        registerStockWindows();
+        window = std::make_unique<TF_Kccx>();
+        window->show();
+        ui::settle();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        WindowRegistry::clear();
+        StockTest::TearDown();
+    }
+    static QString DiscountGoodsSnText() { return QStringLiteral("00000000"); }
+    SharedQuery *list() const { return window->cxGrid1->query(); }
+    std::optional<Row> rowOf(const QString &goods) const
+    {
+        for (const Row &r : list()->rows())
+            if (r.text(QStringLiteral("g_sn")) == goods)
+                return r;
+        return std::nullopt;
+    }
+    std::unique_ptr<TF_Kccx> window;
+};
+
+TEST_F(KccxWindowTest, AllWarehousesSumTheStockAndWeighTheCostByBookQuantity)
+{
+    EXPECT_EQ(window->cbCk->currentText(), QStringLiteral("所有仓库"));
+    ASSERT_EQ(list()->recordCount(), 3); // never the discount goods
+    const auto pencil = rowOf(QStringLiteral("10000001"));
+    ASSERT_TRUE(pencil);
+    EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("kcsl")), 20);
+    EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("cbjj")), 6);
+    EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("kczje")), 120);
+    EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("xszje")), 180);
+    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("10000003"))->num(QStringLiteral("cbjj")), 4.25);
+    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：23.00")));
+
+    // The discount goods stays out even when its code is searched for.
+    ui::typeText(window->edtKey, QStringLiteral("00000000"));
+    ui::pressKey(window->edtKey, Qt::Key_Return);
+    EXPECT_EQ(list()->recordCount(), 0);
+}
+
+TEST_F(KccxWindowTest, OneWarehouseShowsItsOwnRowsAndCostAndHidesZeroStockOnRequest)
+{
+    ui::pressKey(window->cbCk, Qt::Key_Down); // the first warehouse
+    ui::pressKey(window->cbCk, Qt::Key_Down); // the second
+    ASSERT_EQ(window->cbCk->currentText(), QStringLiteral("二号仓库"));
+    ASSERT_EQ(list()->recordCount(), 2);
+    EXPECT_FALSE(rowOf(QStringLiteral("10000002")));
+    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("10000001"))->num(QStringLiteral("kcsl")), 10);
+    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("10000001"))->num(QStringLiteral("cbjj")), 7);
+    EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("10000003"))->num(QStringLiteral("cbjj")), 3.9);
+
+    QTest::mouseClick(window->chkZero, Qt::LeftButton, {}, QPoint(4, window->chkZero->height() / 2));
+    ASSERT_TRUE(window->chkZero->isChecked());
+    ASSERT_EQ(list()->recordCount(), 1);
+    EXPECT_EQ(list()->rows().first().text(QStringLiteral("g_sn")), QStringLiteral("10000001"));
+
+    QTest::mouseClick(window->btnAll, Qt::LeftButton);
+    EXPECT_EQ(window->cbCk->currentText(), QStringLiteral("所有仓库"));
+    EXPECT_EQ(list()->recordCount(), 2); // the sold-out rulers stay hidden
+}
+
+TEST_F(KccxWindowTest, DetailOpensTheLedgerDetailOfTheGoodsUnderTheCursorAndMissingDialogsStayHidden)
+{
+    EXPECT_TRUE(window->btnHd->isHidden());
+    EXPECT_TRUE(window->btnJj->isHidden());
+    EXPECT_TRUE(window->btnMx->isHidden()); // no ledger detail registered yet
+
+    WindowRegistry::registerWindow(QStringLiteral("Jxctj"), [](QWidget *parent) { return new FakeLedgerDetail(parent); });
+    window->hide();
+    window->show();
+    ui::settle();
+    ASSERT_FALSE(window->btnMx->isHidden());
+    ui::clickRow(window->cxGrid1->view(), 1);
+    ASSERT_EQ(list()->field(QStringLiteral("g_sn")), QStringLiteral("10000002"));
+    QTest::mouseClick(window->btnMx, Qt::LeftButton);
+    EXPECT_EQ(openedFor, QStringLiteral("10000002"));
+    EXPECT_EQ(openedCaption, QStringLiteral("商品库存明细表(橡皮)"));
+}
+
+TEST_F(KccxWindowTest, HistoryTakesTheLastLedgerRowOfTheLatestDayUpToTheCutOff)
+{
+    const auto ledger = [&](const QString &goods, const QString &date, double kc) {
+        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_flag"), QStringLiteral("db")}, {QStringLiteral("g_sn"), goods},
+                                                      {QStringLiteral("ck_sn"), QStringLiteral("100001")}, {QStringLiteral("gl_kdrq"), date},
+                                                      {QStringLiteral("gl_kc"), kc}, {QStringLiteral("gl_pjjj"), 5},
+                                                      {QStringLiteral("gl_kczje"), kc * 5}});
+    };
+    const QString day = window->dateJz->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString tomorrow = window->dateJz->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    ledger(QStringLiteral("10000001"), day, 4);
+    ledger(QStringLiteral("10000001"), day + QStringLiteral(" 18:00:00"), 6);
+    ledger(QStringLiteral("10000001"), day, 8);          // same day, later row: it holds
+    ledger(QStringLiteral("10000001"), tomorrow, 99);    // after the cut-off
+    window->PageControl1->setCurrentIndex(1);
+    ui::settle();
+    SharedQuery *h = window->cxGrid2->query();
+    ASSERT_EQ(h->recordCount(), 1); // the erasers have no ledger row
+    EXPECT_DOUBLE_EQ(h->rows().first().num(QStringLiteral("gl_kc")), 8);
+}
+
+} // namespace

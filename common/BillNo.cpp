@@ -4,8 +4,8 @@
 #include "common/DocumentKind.h"
 #include "common/Pinyin.h"
 #include "common/Session.h"
-#include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/SqlName.h"
 
 #include <QDate>
 
@@ -143,7 +143,7 @@ QString nextGoodsCode(Database &db, const QString &categoryCode)
     const qint64 mv = m.toLongLong(&ok);
     if (m.isEmpty() || !ok || mv == 0)
         return fallbackGoodsCode(p);
-    const QString r = QString::number(mv + 1);
+    QString r = QString::number(mv + 1);
     if (r.startsWith(p))
         return r;
     // The category's range is full (10019999 + 1): continue in the range that follows.
@@ -208,7 +208,7 @@ QString InsertWithNextSn(Database &db, const QString &table, const QString &fiel
     // The transaction takes the write lock first, so a second operator's save waits
     // for this one and then draws after it.
     Transaction tx(db);
-    const QString code = GetNextSn(db, table, field);
+    QString code = GetNextSn(db, table, field);
     auto row = values;
     row.append({field, code});
     db.insert(SqlName(table), row);

@@ -85,7 +85,7 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
             return std::nullopt;
         }
     }
-    const auto head = auditedHeader(db, k, billNo);
+    auto head = auditedHeader(db, k, billNo);
     if (!head)
         return std::nullopt;
     if (stocktake) {

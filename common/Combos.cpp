@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
+#include "database/SqlName.h"
 #include "database/DataModule.h"
 
 #include <QComboBox>

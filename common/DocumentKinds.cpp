@@ -113,7 +113,8 @@ const DocumentKind &TransferKind()
     static const DocumentKind k{
         .code = u("kcdb"), .prefix = u("DB"), .caption = u("库存调拨"), .documentName = u("库存调拨单"),
         .headerTable = u("jxc_kcdbd"), .lineTable = u("jxc_dbsp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
-        .columnPrefix = u("db_"), .linePrefix = u("db_"), .dateColumn = u("db_dbrq"), .stockTestWarehouse = u("ck_in"),
+        .columnPrefix = u("db_"), .linePrefix = u("db_"), .dateColumn = u("db_dbrq"), .warehouseColumn = u("ck_out"),
+        .stockTestWarehouse = u("ck_in"),
         .partner = PartnerKind::WarehousePair, .rights = {.group = u("kcgl"), .entry = 1, .audit = 8, .cancel = 12},
         .templates = {u("kcdbd.fr3"), u("kcdbd2.fr3")},
         .printLog = u("打印库存调拨单"),
@@ -224,4 +225,13 @@ const DocumentKind *DocumentKindByPrefix(const QString &prefix)
         if (d().prefix == prefix)
             return &d();
     return nullptr;
+}
+
+bool CancelDocumentAudit(Database &db, const QString &billNo)
+{
+    const DocumentKind *kind = DocumentKindByPrefix(billNo.left(2));
+    if (!kind || !kind->cancel)
+        return false;
+    kind->cancel(db, billNo);
+    return true;
 }

@@ -293,7 +293,7 @@ QString GetMemberLevel(Database &db, const QString &member, qint64 added)
     if (!m)
         return {};
     if (IsTrue(m->text(QStringLiteral("hy_sj")))) {
-        const QString level = rangeLevel(db, wholePart(m->num(QStringLiteral("hy_zjf"))) + added);
+        QString level = rangeLevel(db, wholePart(m->num(QStringLiteral("hy_zjf"))) + added);
         if (!level.isEmpty())
             return level;
     }

@@ -8,7 +8,7 @@ constexpr char16_t LastIdeograph = 0x9FA5;
 
 QString ReadPYCell(int offset, bool firstOnly)
 {
-    QString out(QLatin1Char(PinyinTable[offset]));
+    QString out(1, QLatin1Char(PinyinTable[offset]));
     if (!firstOnly)
         for (int i = 1; i < 3 && PinyinTable[offset + i] != ' '; ++i)
             out += QLatin1Char(PinyinTable[offset + i]);

@@ -291,13 +291,3 @@ QString CheckBeforeCancel(const QString &, const QString &) { return QStringLite
 
 QString CheckBeforeCancel2(const QString &) { return QStringLiteral("ok"); }
 
-QString SqlName(const QString &name)
-{
-    bool ok = !name.isEmpty();
-    for (const QChar c : name)
-        if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'))))
-            ok = false;
-    if (!ok)
-        throw std::invalid_argument(("invalid table or column name: " + name).toStdString());
-    return name;
-}

@@ -1,6 +1,8 @@
 // Small shared routines: clean-up of typed text, amounts in Chinese capitals, and a
 // few one-statement updates and look-ups of the documents and the posting engine.
 #pragma once
+#include "database/SqlName.h" // SqlName lived here; its users keep finding it
+
 #include <QString>
 
 class Database;
@@ -55,6 +57,3 @@ void StartShiftRecord(Database &db);
 QString CheckBeforeCancel(const QString &billNo, const QString &dateText);
 QString CheckBeforeCancel2(const QString &billNo);
 
-// A table or column name for SQL text: letters, digits and "_" only, else throws.
-// Names come from our constants; this keeps a slip from becoming SQL.
-QString SqlName(const QString &name);

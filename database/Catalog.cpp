@@ -383,7 +383,7 @@ void registerSeedRows(const QString &table, SeedProvider provider)
 {
     QMutexLocker lock(&extraMutex);
     if (provider)
-        extraSeeds().insert(table.toLower(), std::move(provider));
+        extraSeeds()[table.toLower()] = std::move(provider);
     else
         extraSeeds().remove(table.toLower());
 }

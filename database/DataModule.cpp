@@ -2,9 +2,10 @@
 #include "database/DataModule.h"
 
 #include "database/DatabaseFile.h"
-#include "database/DbAccess.h"
 #include "platform/AppHome.h"
+#include "platform/AppSettings.h"
 #include "platform/Messages.h"
+#include "platform/SafePath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,7 +86,18 @@ void TF_DataModule::DataModuleCreate()
         if (!(perms & QFileDevice::WriteOwner))
             QFile::setPermissions(path, perms | QFileDevice::WriteOwner); // failure shows on open
     }
-    ConnectDatabase(QStringLiteral("jxc.mdb"));
+    connectMain(QStringLiteral("jxc.mdb"));
+}
+
+void TF_DataModule::connectMain(const QString &fileName)
+{
+    const QString folder = AppHome::path(QStringLiteral("data"));
+    const auto path = SafePath::child(folder, fileName);
+    if (!path)
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("数据库文件名不合法：") + fileName, fileName);
+    // The password setting must exist (account sets share it); SQLite itself has none.
+    (void)AppSettings::databasePassword();
+    openMain(*path);
 }
 
 void TF_DataModule::setTerminate(std::function<void()> terminate) { terminateHook() = std::move(terminate); }
@@ -139,7 +151,7 @@ void TF_DataModule::ApplicationEvents1Exception(std::exception_ptr error)
     if (F_DataModule && F_DataModule->ADOConn())
         F_DataModule->ADOConn()->rollbackAbandoned();
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const DatabaseError &e) {
         // Decided by the kind of the error, never by its text: every error names the file.
         if (e.endsProgram()) {

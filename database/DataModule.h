@@ -14,7 +14,7 @@ public:
     TF_DataModule();
     ~TF_DataModule() override;
 
-    // Clears the read-only flag of data/jxc.mdb and opens it (ConnectDatabase).
+    // Clears the read-only flag of data/jxc.mdb and opens it (connectMain).
     // An error goes to the program-wide handler.
     void DataModuleCreate();
     // The program-wide error handler, for every error that left an event handler: a
@@ -32,6 +32,8 @@ public:
     // Account-set registry (ADOConnZT); nullptr while closed.
     Database *ADOConnZT() const { return m_registry.get(); }
 
+    // Opens data/<fileName> as the main connection; the error names the file.
+    void connectMain(const QString &fileName);
     void openMain(const QString &path);
     void closeMain();
     void openRegistry(const QString &path);

@@ -3,8 +3,6 @@
 
 #include "database/DataModule.h"
 #include "platform/AppHome.h"
-#include "platform/AppSettings.h"
-#include "platform/SafePath.h"
 
 #include <QFileInfo>
 
@@ -62,16 +60,7 @@ void DropIndexIfExists(const QString &index, const QString &table)
     }
 }
 
-void ConnectDatabase(const QString &fileName)
-{
-    const QString folder = AppHome::path(QStringLiteral("data"));
-    const auto path = SafePath::child(folder, fileName);
-    if (!path)
-        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("数据库文件名不合法：") + fileName, fileName);
-    // The password setting must exist (account sets share it); SQLite itself has none.
-    (void)AppSettings::databasePassword();
-    dm().openMain(*path);
-}
+void ConnectDatabase(const QString &fileName) { dm().connectMain(fileName); }
 
 void ConnectAccountSetDB() { dm().openRegistry(AppHome::path(QStringLiteral("data/codeinfo.dll"))); }
 

@@ -77,6 +77,8 @@ protected:
     virtual void activateMember() {}
     // Whether Enter in the search box moves to the list (and Enter in the list takes the row).
     virtual bool enterMovesToList() const { return true; }
+    // The column a goods list field sorts on in the member's statement ("g." + field).
+    virtual QString sortColumn(const QString &field) const { return QStringLiteral("g.") + field; }
 
     // The goods' own columns every list and picked-row grid starts with: code, name, unit,
     // specification, colour.

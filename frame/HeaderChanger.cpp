@@ -107,12 +107,13 @@ QString HeaderChanger::change(const DocumentContext &context)
         SelectComboText(comGhs, header->text(p.name));
     // A handler no longer listed stays unselected; saving then refuses.
     comUser->setCurrentIndex(comUser->findText(header->text(QStringLiteral("u_name"))));
-    load(*header);
     setRowShown(tfpno, IsTrue(InvoicesOn));
     setRowShown(tfpje, IsTrue(InvoicesOn));
     setRowShown(comYhzh, IsTrue(CashBankOn));
     setRowShown(tyfje, RightSeeCost);
     setRowShown(tsfje, RightSeeCost);
+    // Last, so that a member may hide the rows its kind has not.
+    load(*header);
     LoadedBillNo = gldjh->text();
     LoadedBillDate = dateText();
     m_loading = false;

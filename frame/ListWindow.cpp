@@ -178,6 +178,15 @@ bool RowFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 
 QVariant RowFilterModel::data(const QModelIndex &index, int role) const
 {
+    if (role == Qt::ForegroundRole && m_rowColour) {
+        const auto *source = qobject_cast<const QueryModel *>(sourceModel());
+        const int row = mapToSource(index).row();
+        if (source && row >= 0 && row < source->query()->rows().size()) {
+            const QColor c = m_rowColour(source->query()->rows().at(row));
+            if (c.isValid())
+                return c;
+        }
+    }
     const QVariant v = QSortFilterProxyModel::data(index, role);
     if (role == Qt::DisplayRole && m_suffixes.contains(index.column()) && !v.toString().isEmpty())
         return v.toString() + m_suffixes.value(index.column());
@@ -322,6 +331,12 @@ void ListGrid::setFooter(const QString &field, FooterText text)
 {
     m_footers.insert(field, std::move(text));
     refreshFooter();
+}
+
+void ListGrid::setRowColour(RowFilterModel::RowColour colour)
+{
+    m_proxy->setRowColour(std::move(colour));
+    m_view->viewport()->update();
 }
 
 void ListGrid::setSuffix(const QString &field, const QString &suffix)

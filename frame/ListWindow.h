@@ -4,6 +4,7 @@
 #pragma once
 #include "database/SharedQuery.h"
 
+#include <QColor>
 #include <QHash>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -59,6 +60,9 @@ public:
     bool hasPredicate() const { return bool(m_predicate) || bool(m_positionPredicate); }
     // Text shown after the value of a column ("%" for rates).
     void setSuffix(int column, const QString &suffix) { m_suffixes.insert(column, suffix); }
+    // The text colour of a row (an invalid colour: the grid's own).
+    using RowColour = std::function<QColor(const Row &)>;
+    void setRowColour(RowColour colour) { m_rowColour = std::move(colour); }
     QVariant data(const QModelIndex &index, int role) const override;
 
 protected:
@@ -67,6 +71,7 @@ protected:
 private:
     Predicate m_predicate;
     PositionPredicate m_positionPredicate;
+    RowColour m_rowColour;
     QHash<int, QString> m_suffixes;
 };
 
@@ -88,6 +93,8 @@ public:
     void setFooter(const QString &field, FooterText text);
     // Text shown after the values of a column (the stored number stays as it is).
     void setSuffix(const QString &field, const QString &suffix);
+    // Draws rows in the colour the function gives for them (warnings in red).
+    void setRowColour(RowFilterModel::RowColour colour);
     QString footerText(const QString &field) const;
 
     SharedQuery *query() const { return m_query; }

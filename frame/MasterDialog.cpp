@@ -2,6 +2,7 @@
 #include "frame/MasterDialog.h"
 
 #include "common/SystemParams.h"
+#include "platform/Icons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -52,6 +53,7 @@ void MasterDialog::applyFontSize()
 QPushButton *MasterDialog::makeButton(const QString &text, std::function<void()> action)
 {
     auto *b = new QPushButton(text, this);
+    b->setIcon(Icons::command(text));
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [action] { action(); });
     return b;

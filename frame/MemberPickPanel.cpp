@@ -28,7 +28,7 @@ QPushButton *MemberPickPanel::addButton(const QString &caption, std::function<vo
 {
     auto *button = new QPushButton(caption, this);
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, [action] { action(); });
+    connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
     m_buttons->addWidget(button);
     return button;
 }

@@ -11,6 +11,7 @@
 #include "masterdata/GoodsData.h"
 
 #include <cmath>
+#include <functional>
 
 namespace goodsimport {
 
@@ -274,32 +275,20 @@ QVector<QPair<QString, QString>> priceColumns(bool wholesalePrices, bool retailP
     return out;
 }
 
-FixedResult importPrices(Database &db, const workbook::Sheet &sheet, const QString &column)
+namespace {
+// One result row per data row of the sheet, in one transaction; the step sets the row's
+// flag, value and message and answers whether it wrote the row.
+FixedResult eachDataRow(Database &db, const workbook::Sheet &sheet,
+                        const std::function<bool(const QStringList &cells, FixedRow &row)> &step)
 {
     FixedResult result;
-    bool known = false;
-    for (const auto &c : priceColumns(true, true))
-        known = known || c.second == column;
-    if (!known)
-        return result;
     Transaction tx(db);
     for (const QStringList &r : dataRows(sheet)) {
         FixedRow row{QStringLiteral("2"), r.at(0), r.at(1), QString(), {}, {}, {}};
         ++result.total;
-        bool ok = false;
-        const double price = r.at(2).toDouble(&ok);
         if (!goodsExists(db, row.sn)) {
             row.message = QStringLiteral("商品不存在");
-        } else if (r.at(2).isEmpty()) {
-            row.message = QStringLiteral("单价不能为空");
-        } else if (!ok || !std::isfinite(price) || std::fabs(price) >= 1e20) {
-            row.message = QStringLiteral("单价必须为数字");
-        } else if (price < 0) {
-            row.value = r.at(2);
-            row.message = QStringLiteral("单价不能为负数");
-        } else {
-            row.value = r.at(2);
-            db.exec(QStringLiteral("update jxc_goods set ") + SqlName(column) + QStringLiteral(" = ? where g_sn = ?"), {price, row.sn});
+        } else if (step(r, row)) {
             row.flag = QStringLiteral("0");
             row.message = QStringLiteral("可顺利导入");
             ++result.imported;
@@ -309,28 +298,47 @@ FixedResult importPrices(Database &db, const workbook::Sheet &sheet, const QStri
     tx.commit();
     return result;
 }
+} // namespace
+
+FixedResult importPrices(Database &db, const workbook::Sheet &sheet, const QString &column)
+{
+    bool known = false;
+    for (const auto &c : priceColumns(true, true))
+        known = known || c.second == column;
+    if (!known)
+        return {};
+    return eachDataRow(db, sheet, [&db, &column](const QStringList &r, FixedRow &row) {
+        bool ok = false;
+        const double price = r.at(2).toDouble(&ok);
+        if (r.at(2).isEmpty()) {
+            row.message = QStringLiteral("单价不能为空");
+            return false;
+        }
+        if (!ok || !std::isfinite(price) || std::fabs(price) >= 1e20) {
+            row.message = QStringLiteral("单价必须为数字");
+            return false;
+        }
+        row.value = r.at(2);
+        if (price < 0) {
+            row.message = QStringLiteral("单价不能为负数");
+            return false;
+        }
+        db.exec(QStringLiteral("update jxc_goods set ") + SqlName(column) + QStringLiteral(" = ? where g_sn = ?"), {price, row.sn});
+        return true;
+    });
+}
 
 FixedResult importLocations(Database &db, const workbook::Sheet &sheet)
 {
-    FixedResult result;
-    Transaction tx(db);
-    for (const QStringList &r : dataRows(sheet)) {
-        FixedRow row{QStringLiteral("2"), r.at(0), r.at(1), r.at(2), {}, {}, {}};
-        ++result.total;
-        if (!goodsExists(db, row.sn)) {
-            row.message = QStringLiteral("商品不存在");
-        } else if (row.value.isEmpty()) {
+    return eachDataRow(db, sheet, [&db](const QStringList &r, FixedRow &row) {
+        row.value = r.at(2);
+        if (row.value.isEmpty()) {
             row.message = QStringLiteral("库位不能为空");
-        } else {
-            db.exec(QStringLiteral("update jxc_goods set hj_name = ? where g_sn = ?"), {row.value.left(64), row.sn});
-            row.flag = QStringLiteral("0");
-            row.message = QStringLiteral("可顺利导入");
-            ++result.imported;
+            return false;
         }
-        result.rows << row;
-    }
-    tx.commit();
-    return result;
+        db.exec(QStringLiteral("update jxc_goods set hj_name = ? where g_sn = ?"), {row.value.left(64), row.sn});
+        return true;
+    });
 }
 
 FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet)

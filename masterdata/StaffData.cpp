@@ -48,7 +48,7 @@ QVector<QPair<QString, QVariant>> columnsOf(const StaffInput &in)
 QString addStaff(Database &db, const StaffInput &in)
 {
     Transaction tx(db);
-    const QString sn = GetNextSn(db, QStringLiteral("jxc_user"), QStringLiteral("u_sn"));
+    QString sn = GetNextSn(db, QStringLiteral("jxc_user"), QStringLiteral("u_sn"));
     auto columns = columnsOf(in);
     columns.prepend({QStringLiteral("u_sn"), sn});
     columns << QPair<QString, QVariant>{QStringLiteral("u_cgpl"), 0} << QPair<QString, QVariant>{QStringLiteral("u_xspl"), 0}
@@ -161,7 +161,7 @@ NameList colours() { return {QStringLiteral("jxc_color"), QStringLiteral("color_
 QString addName(Database &db, const NameList &list, const QString &name)
 {
     Transaction tx(db);
-    const QString sn = GetNextSn(db, list.table, list.snColumn);
+    QString sn = GetNextSn(db, list.table, list.snColumn);
     db.insert(list.table, {{list.snColumn, sn}, {list.nameColumn, name.trimmed()}});
     tx.commit();
     return sn;

@@ -46,7 +46,7 @@ QString addSupplier(Database &db, const SupplierInput &in)
     Transaction tx(db);
     if (in.isDefault)
         db.exec(QStringLiteral("update jxc_ghsxx set ghs_default = 0"));
-    const QString sn = GetNextSn(db, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"));
+    QString sn = GetNextSn(db, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"));
     auto columns = supplierColumns(in);
     columns.prepend({QStringLiteral("ghs_sn"), sn});
     columns << QPair<QString, QVariant>{QStringLiteral("ghs_pl"), 0};

@@ -151,27 +151,21 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
     m_grid->setFooter(QStringLiteral("g_sn"), [](const ListGrid &) { return QStringLiteral("商品合计:"); });
     m_grid->setFooter(QStringLiteral("g_name"), [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });
     // Stock of the enabled goods that match the search and lie in the tree's current branch.
-    m_grid->setFooter(QStringLiteral("g_kc"), [this](const ListGrid &g) {
-        const Rows &rows = g.query()->rows();
-        if (rows.isEmpty())
-            return FormatNumber(0, QtyFormat(QtyDecimals));
-        const int jy = rows.first().indexOf(QStringLiteral("g_jy"));
-        const int kc = rows.first().indexOf(QStringLiteral("g_kc"));
-        const int cls = rows.first().indexOf(QStringLiteral("gc_sn"));
+    m_grid->setFooter(QStringLiteral("g_kc"), [this](const ListGrid &) {
+        const StockColumns &stock = stockColumns();
         const QString branch = tree ? tree->currentSn() : QString();
         const ListKit::SearchIndex *index = SearchText.isEmpty() ? nullptr : &searchIndex();
         double total = 0;
-        for (int i = 0; i < rows.size(); ++i) {
-            const Row &r = rows.at(i);
-            if (r.value(jy).toInt() == 0 && (!index || index->matches(i, SearchText)) &&
-                (branch.isEmpty() || r.text(cls).startsWith(branch)))
-                total += r.value(kc).toDouble();
-        }
+        for (int i = 0; i < stock.qty.size(); ++i)
+            if (stock.enabled.at(i) && (!index || index->matches(i, SearchText)) &&
+                (branch.isEmpty() || stock.classSn.at(i).startsWith(branch)))
+                total += stock.qty.at(i);
         return FormatNumber(total, QtyFormat(QtyDecimals));
     });
     // A list read again gets a new index; a search on the screen is applied to the new rows.
     connect(m_grid->query(), &SharedQuery::reset, this, [this] {
         m_index.clear();
+        m_stock.built = false;
         if (!SearchText.isEmpty() && !searchOnEnter() && m_grid->query()->isOpen())
             searchGoods();
     });
@@ -394,6 +388,30 @@ const ListKit::SearchIndex &TF_Spxxgl::searchIndex()
     if (!m_index.isBuilt())
         m_index.rebuild(m_grid->query()->rows(), goods::searchFields());
     return m_index;
+}
+
+const TF_Spxxgl::StockColumns &TF_Spxxgl::stockColumns()
+{
+    // The footer runs when the list is read again, maybe before the reset that clears this:
+    // the cache belongs to the rows it was read from.
+    const Rows &rows = m_grid->query()->rows();
+    if (m_stock.built && m_stock.rows == rows.constData() && m_stock.qty.size() == rows.size())
+        return m_stock;
+    m_stock = {};
+    m_stock.built = true;
+    m_stock.rows = rows.constData();
+    if (rows.isEmpty())
+        return m_stock;
+    const int jy = rows.first().indexOf(QStringLiteral("g_jy"));
+    const int kc = rows.first().indexOf(QStringLiteral("g_kc"));
+    const int cls = rows.first().indexOf(QStringLiteral("gc_sn"));
+    m_stock.enabled.reserve(rows.size());
+    for (const Row &r : rows) {
+        m_stock.enabled << (r.value(jy).toInt() == 0);
+        m_stock.qty << r.value(kc).toDouble();
+        m_stock.classSn << r.text(cls);
+    }
+    return m_stock;
 }
 
 QVector<ListedGoods> TF_Spxxgl::selectedGoods() const

@@ -90,11 +90,21 @@ private:
     void locateGoods(const QString &sn);
 
     const ListKit::SearchIndex &searchIndex();
+    // The footer's columns of every listed goods, read once per list.
+    struct StockColumns {
+        bool built = false;
+        const Row *rows = nullptr; // the rows it was read from
+        QVector<bool> enabled;
+        QVector<double> qty;
+        QStringList classSn;
+    };
+    const StockColumns &stockColumns();
     void previewReport(bool (TF_Spxxgl::*prepare)(report::Report &));
 
     ListGrid *m_grid;
     QMenu *m_popup;
     ListKit::SearchIndex m_index;
+    StockColumns m_stock;
     QString m_classFilter;   // the category branch of a click while searching in the database
     bool m_byClass = false;
 };

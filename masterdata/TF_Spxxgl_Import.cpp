@@ -89,6 +89,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent)
 
     chkAutoBH = new QCheckBox(QStringLiteral("自动编号"), this);
     mappingOptions()->addWidget(chkAutoBH);
+    mappingOptions()->addWidget(costNote(this));
     chkRepeat = new QCheckBox(QStringLiteral("商品名称不允许重复"), this);
     chkSptm = new QCheckBox(QStringLiteral("条码不能重复"), this);
     comCk = new QComboBox(this);

@@ -67,7 +67,7 @@ QString addWarehouse(Database &db, const WarehouseInput &in)
 {
     Transaction tx(db);
     clearFlags(db, in);
-    const QString sn = GetNextSn(db, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_sn"));
+    QString sn = GetNextSn(db, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_sn"));
     auto columns = columnsOf(db, in);
     columns.prepend({QStringLiteral("ck_sn"), sn});
     db.insert(QStringLiteral("jxc_ckxx"), columns);

@@ -29,7 +29,7 @@ QString path(const QString &relative) { return dir() + QLatin1Char('/') + relati
 
 QString ensureFolder(const QString &relative)
 {
-    const QString p = path(relative);
+    QString p = path(relative);
     QDir().mkpath(p);
     return p;
 }

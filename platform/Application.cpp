@@ -1,12 +1,15 @@
 // Application object with the program-wide error handler.
 #include "platform/Application.h"
 
+#include "platform/Icons.h"
 #include "platform/Messages.h"
 #include "platform/ScreenFit.h"
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <exception>
 
 namespace {
@@ -27,7 +30,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void Application::setErrorHandler(ErrorHandler handler) { g_handler = std::move(handler); }
 
-void Application::reportError(std::exception_ptr error)
+void Application::reportError(const std::exception_ptr &error)
 {
     if (g_handler) {
         g_handler(error);
@@ -56,5 +59,25 @@ void prepareApplicationLook()
         }
     }
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    loadQtTranslations();
+    Icons::useTheme();
     ScreenFit::install();
+}
+
+bool loadQtTranslations()
+{
+    // Qt's own texts (file and print dialogs, the edit menu of every text box) in Chinese;
+    // qtbase holds them all for the modules the programs use.
+    static QTranslator *qtTexts = nullptr;
+    if (qtTexts)
+        return true;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    qtTexts = translator;
+    return true;
 }

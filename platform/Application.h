@@ -13,9 +13,12 @@ public:
     using ErrorHandler = std::function<void(std::exception_ptr error)>;
     static void setErrorHandler(ErrorHandler handler);
     // Passes a caught error to the handler (or shows its text when none is set).
-    static void reportError(std::exception_ptr error);
+    static void reportError(const std::exception_ptr &error);
 };
 
-// Sets the fonts, the Chinese texts of the standard buttons and the process-wide
-// formats shared by both programs, and keeps every window inside its screen.
+// Sets the fonts, the Chinese texts of the standard buttons, Qt's own Chinese texts, the
+// icon theme and the process-wide formats shared by both programs, and keeps every window
+// inside its screen.
 void prepareApplicationLook();
+// Installs Qt's own Chinese translations (qtbase_zh_CN); false when they are not installed.
+bool loadQtTranslations();

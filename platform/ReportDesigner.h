@@ -46,6 +46,7 @@ public:
     // Opens the template file at path; a missing or unreadable file opens an empty A4 design
     // that "保存" writes under that path.
     explicit ReportDesigner(const QString &path, QWidget *parent = nullptr);
+    ~ReportDesigner() override;
 
     QString path() const { return m_path; }
     ReportTemplate &reportTemplate() { return m_template; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (Ninja, ccache when present).
+# Configures and builds everything with a preset of CMakePresets.json (Ninja, ccache when
+# present): release (default) into build/, debug or ci (sanitizers) into build-debug/, build-ci/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset="${1:-release}"
 jobs=$(nproc 2>/dev/null || echo 2)
-# Optimised without debug information: links stay quick on a small machine.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
-cmake --build build -j "$jobs"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"

@@ -20,6 +20,8 @@ packages=(
   xvfb xauth                          # windows under a virtual display for screenshots
   fonts-wqy-microhei                  # without a CJK font every Chinese character is a box
   poppler-utils                       # pdftotext/pdftoppm check printed documents in tests
+  oxygen-icon-theme                   # the pictures of the main window's and document windows' buttons (PNG, no SVG plugin needed)
+  qt6-translations-l10n               # Qt's own dialogs (file, print, the edit menu of text boxes) in Chinese
   python3-xlwt                        # test only: writes the .xls fixtures of the import tests (FreeXL reads
                                       # them back, Chinese included; a whole number written 12.0 reads as 12)
 )

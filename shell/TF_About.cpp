@@ -4,6 +4,7 @@
 #include "database/EditionParams.h"
 #include "platform/SystemShell.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>

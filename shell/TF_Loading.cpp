@@ -4,6 +4,7 @@
 #include "database/EditionParams.h"
 #include "platform/Formats.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>

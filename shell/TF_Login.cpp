@@ -15,6 +15,7 @@
 #include "shell/TF_Skin.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -9,7 +9,9 @@
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
 #include "database/EditionParams.h"
+#include "platform/Icons.h"
 #include "platform/Messages.h"
+#include "platform/PictureButton.h"
 #include "platform/SystemShell.h"
 #include "platform/WindowRegistry.h"
 #include "shell/DatabaseBackup.h"
@@ -201,6 +203,69 @@ QString faceOf(const QString &function)
     return face;
 }
 
+// The picture of every button's face: freedesktop names of the icon theme. A shortcut that
+// does what another button does shows that button's picture.
+QString pictureOf(const QString &control)
+{
+    static const QHash<QString, QString> pictures = {
+        // Panel 1, purchasing.
+        {"btn_Menu1_Btn1", "document-import"}, {"btn_Menu1_Btn6", "archive-insert"},
+        {"btn_Menu1_Btn2", "document-revert"}, {"btn_Menu1_Btn4", "edit-find"},
+        {"btn_Menu1_Btn5", "view-list-details"}, {"btn_Menu1_Btn3", "view-bank-account"},
+        // Panel 2, sales.
+        {"btn_Menu2_Btn1", "wallet-open"}, {"btn_Menu2_Btn3", "view-financial-transfer"},
+        {"btn_Menu2_Btn4", "document-revert"}, {"btn_Menu2_Btn5", "view-credit-card-account"},
+        {"btn_Menu2_Btn6", "edit-find"}, {"btn_Menu2_Btn7", "view-list-details"},
+        {"btn_Menu2_Btn8", "archive-remove"},
+        // Panel 3, stock.
+        {"btn_Menu3_Btn1", "transform-move"}, {"btn_Menu3_Btn2", "split"},
+        {"btn_Menu3_Btn3", "data-warning"}, {"btn_Menu3_Btn4", "view-pim-tasks"},
+        {"btn_Menu3_Btn5", "view-history"}, {"btn_Menu3_Btn6", "dialog-warning"},
+        {"btn_Menu3_Right3", "view-statistics"},
+        // Panel 8, accounts.
+        {"btn_Menu8_Btn1", "view-income-categories"}, {"btn_Menu8_Btn2", "view-financial-payment-mode"},
+        {"btn_Menu8_Btn3", "view-financial-list"}, {"btn_Menu8_Btn4", "view-expenses-categories"},
+        {"btn_Menu8_Btn5", "view-financial-transfer"}, {"btn_Menu8_Btn6", "view-documents-finances"},
+        {"btn_Menu8_Btn7", "view-form"}, {"btn_Menu8_Btn8", "view-form-table"},
+        // Panel 4, statistics.
+        {"btn_Menu4_BtnJ", "office-chart-bar"}, {"btn_Menu4_Btn1", "view-calendar-month"},
+        {"btn_Menu4_Btn2", "office-chart-pie"}, {"btn_Menu4_Btn3", "user-group-properties"},
+        {"btn_Menu4_Btn4", "view-statistics"}, {"btn_Menu4_Btn5", "view-history"},
+        {"btn_Menu4_BtnC", "smartphone"}, {"btn_Menu4_Btn6", "view-credit-card-account"},
+        {"btn_Menu4_Btn7", "im-user"}, {"btn_Menu4_Btn8", "office-chart-line"},
+        {"btn_Menu4_Btn9", "view-sort-descending"}, {"btn_Menu4_BtnA", "office-chart-area"},
+        {"btn_Menu4_BtnB", "office-chart-ring"},
+        // Panel 5, daily work.
+        {"btn_Menu5_Btn1", "view-pim-contacts"}, {"btn_Menu5_Btn3", "user-properties"},
+        {"btn_Menu5_Btn5", "secure-card"}, {"btn_Menu5_Btn6", "view-calendar-upcoming-events"},
+        {"btn_Menu5_Btn8", "system-users"}, {"img_Menu5_Cangku", "utilities-file-archiver"},
+        {"btn_Menu5_Right1", "view-expenses-categories"}, {"btn_Menu5_Right2", "view-bank"},
+        {"btn_Menu5_Right3", "view-loan-asset"}, {"btn_Menu5_Right4", "view-documents-finances"},
+        // Panel 6, basic settings.
+        {"btn_Menu6_Btn1", "view-catalog"}, {"btn_Menu6_Btn2", "view-pim-contacts"},
+        {"btn_Menu6_Btn3", "preferences-desktop-user-password"}, {"btn_Menu6_Btn4", "configure"},
+        {"btn_Menu6_Btn5", "utilities-file-archiver"}, {"btn_Menu6_Btn6", "view-currency-list"},
+        {"btn_Menu6_Btn7", "user-properties"}, {"btn_Menu6_Btn8", "system-users"},
+        {"btn_Menu6_Btn9", "preferences-other"}, {"btn_Menu6_Btn10", "secure-card"},
+        // The skin shortcut of every panel.
+        {"btn_Menu1_Right5", "preferences-desktop-theme"}, {"btn_Menu2_Right5", "preferences-desktop-theme"},
+        {"btn_Menu3_Right4", "preferences-desktop-theme"}, {"btn_Menu4_Right4", "preferences-desktop-theme"},
+        {"btn_Menu5_Right5", "preferences-desktop-theme"}, {"btn_Menu6_Right5", "preferences-desktop-theme"},
+        // Top bar.
+        {"btn_Bqjl", "view-pim-notes"}, {"btn_Hbgl", "system-switch-user"}, {"btn_Djcx", "edit-find"},
+        {"btn_Xsfx", "office-chart-area"}, {"btn_Help", "help-contents"}, {"btn_Rjbz", "help-about"},
+        {"btn_Tcxt", "application-exit"},
+        // The panel buttons of the left bar.
+        {"menu1_btn", "document-import"}, {"menu2_btn", "view-financial-transfer"}, {"menu3_btn", "utilities-file-archiver"},
+        {"menu8_btn", "view-bank-account"}, {"menu4_btn", "office-chart-bar"}, {"menu5_btn", "view-calendar-day"},
+        {"menu6_btn", "configure"},
+    };
+    // Every warehouse picture button shows the warehouse.
+    if (control.startsWith(QLatin1String("img_")))
+        return QStringLiteral("utilities-file-archiver");
+    return pictures.value(control);
+}
+
 // Ends a local event loop when the watched window is hidden or destroyed.
 class ModalWatcher : public QObject {
 public:
@@ -349,7 +414,7 @@ TF_MainForm::~TF_MainForm()
         F_MainForm = nullptr;
 }
 
-void TF_MainForm::define(const QString &control, ButtonSpec s) { m_specs.insert(control, std::move(s)); }
+void TF_MainForm::define(const QString &control, ButtonSpec s) { m_specs[control] = std::move(s); }
 
 void TF_MainForm::alias(const QString &control, const QString &target) { m_aliases.insert(control, target); }
 
@@ -375,15 +440,27 @@ QLabel *TF_MainForm::statusPane(const QString &name) const { return m_panes.valu
 
 QPushButton *TF_MainForm::addTile(QWidget *parent, const QString &name, const QString &face, const QString &role)
 {
-    auto *b = new QPushButton(face, parent);
+    // A picture face with the function's name under it: the picture alone does not say
+    // which window a tile opens.
+    auto *b = new PictureButton(face, parent);
     b->setObjectName(name);
     b->setProperty("role", role);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
-    if (role == QLatin1String("module"))
+    const QString picture = name.startsWith(QLatin1String("img_")) ? pictureOf(name) : pictureOf(m_aliases.value(name, name));
+    if (role == QLatin1String("module")) {
+        b->setPicture(Icons::themed(picture), QSize(48, 48));
         b->setMinimumSize(150, 84);
-    else if (role == QLatin1String("shortcut"))
+        // The tiles of a row share its height, so that a two-line name keeps the row even.
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    } else if (role == QLatin1String("shortcut")) {
+        b->setPicture(Icons::themed(picture), QSize(22, 22));
+        b->setFaceLayout(PictureButton::Layout::NameBeside);
         b->setMinimumSize(130, 36);
+    } else {
+        b->setPicture(Icons::themed(picture), QSize(22, 22));
+        b->setFaceLayout(PictureButton::Layout::NameBeside);
+    }
     connect(b, &QPushButton::clicked, this, [this, name] { runControl(name); });
     return b;
 }
@@ -426,8 +503,10 @@ void TF_MainForm::buildLeftBar()
         {6, QStringLiteral("基础设置")},
     };
     for (const auto &m : menus) {
-        auto *b = new QPushButton(m.second, left);
+        auto *b = new PictureButton(m.second, left);
         b->setObjectName(QStringLiteral("menu%1_btn").arg(m.first));
+        b->setPicture(Icons::themed(pictureOf(b->objectName())), QSize(32, 32));
+        b->setFaceLayout(PictureButton::Layout::NameBeside);
         b->setProperty("role", "menu");
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);

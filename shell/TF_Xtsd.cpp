@@ -8,6 +8,7 @@
 #include "shell/OperatorPassword.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace stock {
@@ -143,6 +144,9 @@ StockQueryTab::StockQueryTab(const DocumentKind &kind, QWidget *parent) : QWidge
     s.summaryDocumentColumns = head + amounts;
     s.detailColumns = head + goods + amounts;
     views->setup(s);
+    // Document numbers are 13 characters long.
+    for (ListGrid *g : {views->gridDjb, views->gridHzb2, views->gridMxb})
+        g->view()->setColumnWidth(0, 130);
 
     auto *top = new QHBoxLayout;
     top->addWidget(dateRange);

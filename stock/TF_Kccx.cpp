@@ -93,6 +93,10 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
         m_descending = order == Qt::DescendingOrder;
         btnCxClick();
     });
+    // Below the goods' minimum stock: red.
+    cxGrid1->setRowColour([](const Row &r) {
+        return r.num(QStringLiteral("kcsl")) < r.num(QStringLiteral("g_zdkc")) ? QColor(Qt::red) : QColor();
+    });
     lblSum = new QLabel(page1);
     auto *hint = new QLabel(QStringLiteral("红色代表当前库存小于最低库存"), page1);
     hint->setStyleSheet(QStringLiteral("color: #c83232;"));

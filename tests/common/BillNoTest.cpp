@@ -77,7 +77,8 @@ TEST_P(BillNoDrawTest, NextNumberOfTheDay)
 INSTANTIATE_TEST_SUITE_P(Numbers, BillNoDrawTest,
                          ::testing::Values(DrawCase{"", "CJ25030710001"}, DrawCase{"CJ25030710007", "CJ25030710008"},
                                            DrawCase{"CJ25030700005", "CJ25030710001"},
-                                           DrawCase{"CJ25030799998", "CJ25030799999"}));
+                                           DrawCase{"CJ25030799998", "CJ25030799999"}),
+                         [](const auto &info) { return caseName({"after", *info.param.existing ? info.param.existing : "none"}); });
 
 TEST_F(BillNoTest, DayCounterPast99999IsRefused)
 {
@@ -331,4 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodsCase{"1001", {"1001ABC"}, "10010001"},  // hand-typed codes take no part
                       GoodsCase{"0", {"00000000"}, "00000001"},      // a greatest code of 0 falls back
                       // the continuation past a full range never hands out a taken code
-                      GoodsCase{"1001", {"10029999", "10030000", "10019999"}, "10030001"}));
+                      GoodsCase{"1001", {"10029999", "10030000", "10019999"}, "10030001"}),
+    [](const auto &info) {
+        QStringList taken;
+        for (const char *code : info.param.existing)
+            taken << QString::fromLatin1(code);
+        return caseName({info.param.category, "after", taken.isEmpty() ? QStringLiteral("none") : taken.join(u'_')});
+    });

@@ -418,7 +418,8 @@ TEST_P(LossOverflowRoundTrip, BooksAreBack)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LossOverflowRoundTrip,
                          ::testing::Values(LossCase{"bs", "jxc_bsd", "bs_", "bs_bsrq", -1, &CancelLossAudit, true},
-                                           LossCase{"by", "jxc_byd", "by_", "by_byrq", 2, &CancelOverflowAudit, false}));
+                                           LossCase{"by", "jxc_byd", "by_", "by_byrq", 2, &CancelOverflowAudit, false}),
+                         [](const auto &info) { return caseName({info.param.flag}); });
 
 // ---------------------------------------------------------------- refusals and questions
 

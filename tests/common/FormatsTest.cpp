@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 struct ShowCase {
     double value;
     const char *format;
@@ -24,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShowCase{0.25, "#0.00;-#.00", "0.25"}, ShowCase{1234.5, "￥,0;-￥,0", "￥1,235"},
                       ShowCase{-1234.5, "￥,0.00;-￥,0.00", "-￥1,234.50"}, ShowCase{1234567.891, "#,0.00;-#,0.00", "1,234,567.89"},
                       ShowCase{0, "#,0.00;-#,0.00", "0.00"}, ShowCase{2.675, "#0.00", "2.68"}, ShowCase{-3, "#0", "-3"},
-                      ShowCase{1.5, "0.0#", "1.5"}, ShowCase{1.25, "0.0#", "1.25"}));
+                      ShowCase{1.5, "0.0#", "1.5"}, ShowCase{1.25, "0.0#", "1.25"}),
+    [](const auto &info) { return caseName({"shows", QString::fromUtf8(info.param.shown)}); });
 
 class FamilyTest : public ::testing::Test {
 protected:
@@ -109,4 +112,7 @@ TEST_P(RoundingShownTest, HalvesGoUpForBothSigns) { EXPECT_DOUBLE_EQ(R(GetParam(
 INSTANTIATE_TEST_SUITE_P(Amounts, RoundingShownTest,
                          ::testing::Values(RoundCase{0.125, 2, 0.13}, RoundCase{-0.125, 2, -0.12}, RoundCase{2.675, 2, 2.68},
                                            RoundCase{2.5, 0, 3}, RoundCase{-2.5, 0, -2}, RoundCase{1.005, 2, 1.01},
-                                           RoundCase{-1.005, 2, -1.00}));
+                                           RoundCase{-1.005, 2, -1.00}),
+                         [](const auto &info) {
+                             return caseName({casePart(info.param.x), "places", casePart(info.param.n)});
+                         });

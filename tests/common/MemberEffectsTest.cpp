@@ -210,7 +210,10 @@ INSTANTIATE_TEST_SUITE_P(Dates, BirthdayPointsTest,
                              MultipleCase{"1990-05-10", "2025-05-10", "0", 2 * 10 + 15},
                              MultipleCase{"1990-05-10", "2025-05-11", "0", 3 * 10 + 15},
                              // the birthday is taken in the document's year
-                             MultipleCase{"1990-12-31", "2025-01-02", "1", 3 * 10 + 15}));
+                             MultipleCase{"1990-12-31", "2025-01-02", "1", 3 * 10 + 15}),
+                         [](const auto &info) {
+                             return caseName({"born", info.param.birthday, "sold", info.param.saleDate, "mode", info.param.mode});
+                         });
 
 TEST_F(MemberEffectsTest, ReferralPointsFlowUpTheChain)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 struct KeyCase {
     const char16_t *text;
     const char16_t *key;
@@ -22,7 +24,8 @@ INSTANTIATE_TEST_SUITE_P(Names, PinyinKeyTest,
                                            KeyCase{u"\uFF21", u"\uFF21"},       // full-width A passes through
                                            KeyCase{u"\u9FA6x", u"\u9FA6X"},     // past the table: unchanged
                                            KeyCase{u"长城宽带", u"CCKD"}, KeyCase{u"重庆", u"ZQ"},
-                                           KeyCase{u"快乐", u"KL"}, KeyCase{u"（小）", u"（X）"}));
+                                           KeyCase{u"快乐", u"KL"}, KeyCase{u"（小）", u"（X）"}),
+                         [](const auto &info) { return caseName({QString::fromUtf16(info.param.key)}); });
 
 struct CellCase {
     char16_t ch;
@@ -40,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, PinyinCellTest,
                          ::testing::Values(CellCase{u'一', "y"}, CellCase{u'行', "xh"}, CellCase{u'长', "cz"},
                                            CellCase{u'重', "zc"}, CellCase{u'乐', "ly"},
                                            // no reading in Unihan: from our own short list
-                                           CellCase{0x5159, "s"}, CellCase{0x74F1, "h"}, CellCase{0x7505, "l"}));
+                                           CellCase{0x5159, "s"}, CellCase{0x74F1, "h"}, CellCase{0x7505, "l"}),
+                         [](const auto &info) { return caseName({QString(QChar(info.param.ch)), info.param.letters}); });
 
 TEST(PinyinTable, EveryCellHasALowerCaseLetterThenBlanksPadding)
 {

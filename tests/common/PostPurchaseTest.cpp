@@ -102,7 +102,8 @@ TEST_P(SettleMode, PaidNineHundredOnAThousand)
     EXPECT_DOUBLE_EQ(db().number("select k_sfje from jxc_ysyfk where gl_djh = 'CJ1'"), 900);
 }
 // "按实付款结算" books the payment as the amount due; "余款记入应付帐" owes the rest.
-INSTANTIATE_TEST_SUITE_P(Purchase, SettleMode, ::testing::Values(SettleCase{0, 0}, SettleCase{1, 100}));
+INSTANTIATE_TEST_SUITE_P(Purchase, SettleMode, ::testing::Values(SettleCase{0, 0}, SettleCase{1, 100}),
+                         [](const auto &info) { return caseName({"mode", casePart(info.param.mode)}); });
 
 TEST_F(PurchasePosting, InvoiceRowBooksWhatWasDueUnderTheSettlementMode)
 {

@@ -144,7 +144,10 @@ TEST_P(ReceiptDebtTest, DebtBeforeAndIncludingTheReceipt)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReceiptDebtTest,
                          ::testing::Values(DebtCase{1, 1, 1000, "800", "1000"}, DebtCase{0, 1, 800, "800", "1000"},
-                                           DebtCase{1, 0, 1000, "1000", "1000"}, DebtCase{0, 0, 650, "650", "650"}));
+                                           DebtCase{1, 0, 1000, "1000", "1000"}, DebtCase{0, 0, 650, "650", "650"}),
+                         [](const auto &info) {
+                             return caseName({"status", casePart(info.param.status), "mode", casePart(info.param.mode)});
+                         });
 
 TEST_F(PrintPrepTest, ReceiptVariablesAreTheStoredTextsAndReplaceTheTemplatesOwn)
 {
@@ -291,7 +294,8 @@ TEST_P(FillLinesTest, SaleFilledToTheNextMultipleOfTheFixedRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, FillLinesTest,
-                         ::testing::Values(FillCase{23, 30}, FillCase{20, 20}, FillCase{0, 0}, FillCase{1, 10}));
+                         ::testing::Values(FillCase{23, 30}, FillCase{20, 20}, FillCase{0, 0}, FillCase{1, 10}),
+                         [](const auto &info) { return caseName({casePart(info.param.lines), "lines"}); });
 
 TEST_F(PrintPrepTest, LinesFollowThePrintOrderAndLeaveOutWhatCannotPrint)
 {

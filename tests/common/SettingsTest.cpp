@@ -111,7 +111,11 @@ TEST_P(DecimalsLoadTest, DecimalsAreClamped)
 INSTANTIATE_TEST_SUITE_P(Clamps, DecimalsLoadTest,
                          ::testing::Values(DecimalsCase{9, 3, 1, 2, "3"}, DecimalsCase{2, 12, 1, 2, "2"},
                                            DecimalsCase{4, 6, 0, 4, "4"}, DecimalsCase{0, QVariant(), 1, 0, "2"},
-                                           DecimalsCase{-1, -1, 1, 2, "2"}, DecimalsCase{3, 8, 1, 3, "8"}));
+                                           DecimalsCase{-1, -1, 1, 2, "2"}, DecimalsCase{3, 8, 1, 3, "8"}),
+                         [](const auto &info) {
+                             const auto part = [](const QVariant &v) { return v.isNull() ? QStringLiteral("none") : v.toString(); };
+                             return caseName({part(info.param.xsws), part(info.param.jews), part(info.param.zjews)});
+                         });
 
 TEST_F(SettingsTest, CustomerDisplaySpeedAndFontSize)
 {

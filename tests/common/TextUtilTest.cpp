@@ -1,7 +1,10 @@
 // Text clean-up, amounts in capitals and PosN.
 #include "common/TextUtil.h"
+#include "database/SqlName.h"
 
 #include <gtest/gtest.h>
+
+#include "TestSupport.h"
 
 TEST(SafeText, MapsPunctuationAsTheStoredDataExpects)
 {
@@ -35,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CapitalCase{"20300405.6", "贰仟零叁拾万零肆佰零伍元陆角"},
                       CapitalCase{"-12.5", "负壹拾贰元伍角"}, CapitalCase{"123.456", "壹佰贰拾叁元肆角伍分"},
                       CapitalCase{"1,234.50", ""}, CapitalCase{"+5", ""}, CapitalCase{"12.", "壹拾贰元整"},
-                      CapitalCase{"0.1", "壹角"}, CapitalCase{"1.2.3", ""}));
+                      CapitalCase{"0.1", "壹角"}, CapitalCase{"1.2.3", ""}),
+    [](const auto &info) { return caseName({info.param.amount}); });
 
 TEST(Capitals, DigitsAndUnits)
 {
@@ -68,8 +72,6 @@ TEST(SqlName, RefusesAnythingButAPlainName)
 // The one-statement look-ups and updates on a fresh database.
 #include "common/Session.h"
 #include "platform/AppHome.h"
-
-#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, ValueTextTest,
                                            TextCase{"select count(*) from t where 1>2", "0"},
                                            TextCase{"select '2026-12-15 08:30:00'", "2026-12-15 08:30:00"},
                                            TextCase{"select 2.0 * 1.5", "3"},
-                                           TextCase{"select R(2.345, 2)", "2.35"}));
+                                           TextCase{"select R(2.345, 2)", "2.35"}),
+                         [](const auto &info) { return caseName({info.param.sql}); });
 
 TEST(DatabaseLayer, FailedStatementRollsBackTheWholeTransaction)
 {
@@ -149,7 +150,10 @@ INSTANTIATE_TEST_SUITE_P(Amounts, RoundTest,
                          ::testing::Values(RoundCase{2.5, 0, 3}, RoundCase{-2.5, 0, -2}, RoundCase{1.005, 2, 1.01},
                                            RoundCase{2.675, 2, 2.68}, RoundCase{-1.235, 2, -1.23},
                                            RoundCase{0.125, 2, 0.13}, RoundCase{10, 2, 10},
-                                           RoundCase{3.14159, 4, 3.1416}, RoundCase{-0.0000000001, 2, 0}));
+                                           RoundCase{3.14159, 4, 3.1416}, RoundCase{-0.0000000001, 2, 0}),
+                         [](const auto &info) {
+                             return caseName({casePart(info.param.x), "places", casePart(info.param.n)});
+                         });
 
 class OpenFileTest : public HomeTest {};
 

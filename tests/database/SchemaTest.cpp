@@ -263,7 +263,7 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
                           Want{"cs_posfkws", "2"}, Want{"cs_poshooktoday", "True"}, Want{"cs_xsjgts", "1"},
                           Want{"cs_employ", "True"}, Want{"cs_activate", "True"}, Want{"cs_activatets", "1"},
                           Want{"cs_cs013", "True"}, Want{"cs_posrq", "True"}, Want{"cs_cs032", "0"}, Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""}, Want{"cs_employdate", "2026-12-17"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
+                          Want{"cs_ts", ""}, Want{"cs_employdate", "2026-12-18"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }
 
@@ -323,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, SchemaLengthTest,
                                            LengthCase{"jxc_goods", "g_name", 128, QChar(0x5546)},
                                            LengthCase{"jxc_jhd", "j_sn", 16, QLatin1Char('C')},
                                            LengthCase{"jxc_admin", "a_pwd", 255, QLatin1Char('h')},
-                                           LengthCase{"jxc_khtype", "kt_sn", 8, QLatin1Char('1')}));
+                                           LengthCase{"jxc_khtype", "kt_sn", 8, QLatin1Char('1')}),
+                         [](const auto &info) { return caseName({info.param.table, info.param.column}); });
 
 TEST_F(SchemaTest, TextComparesIgnoreCaseAndYesNoIsNeverNull)
 {

@@ -164,6 +164,7 @@ TEST_F(GoodsAddTest, TwoGoodsWithOpeningStockInTwoWarehouses)
 
 struct BadCodeCase {
     const char *code;
+    const char *name;
 };
 class BadGoodsCodeTest : public MasterdataTest, public ::testing::WithParamInterface<BadCodeCase> {};
 
@@ -185,8 +186,10 @@ TEST_P(BadGoodsCodeTest, IsRefusedBeforeAnythingIsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(PathCodes, BadGoodsCodeTest,
-                         ::testing::Values(BadCodeCase{"../x"}, BadCodeCase{"a/b"}, BadCodeCase{"a\\b"}, BadCodeCase{".."},
-                                           BadCodeCase{"."}));
+                         ::testing::Values(BadCodeCase{"../x", "IntoTheParent"}, BadCodeCase{"a/b", "Slash"},
+                                           BadCodeCase{"a\\b", "Backslash"}, BadCodeCase{"..", "Parent"},
+                                           BadCodeCase{".", "Self"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GoodsAddTest, SaveChecksRefuseInOrder)
 {

@@ -73,6 +73,20 @@ protected:
         ASSERT_TRUE(w.openFile(file));
     }
     QString path(const char *name) const { return homePath() + QLatin1Char('/') + QLatin1String(name); }
+    // A goods of the category made in SetUp, without opening stock.
+    void addGoods(const QString &sn, const QString &name, double purchase = 0, double sale = 0)
+    {
+        goods::NewGoods g;
+        g.classSn = QStringLiteral("1001");
+        g.classCid = 3;
+        g.className = QStringLiteral("饮料");
+        g.sn = sn;
+        g.name = name;
+        g.unit = QStringLiteral("件");
+        g.purchasePrice = purchase;
+        g.salePrice = sale;
+        goods::addGoods(db(), g);
+    }
     int m_class = 0;
 };
 
@@ -156,16 +170,7 @@ class PriceImportTest : public GoodsImportTest, public ::testing::WithParamInter
 
 TEST_P(PriceImportTest, FlagsAndWritesTheRow)
 {
-    goods::NewGoods g;
-    g.classSn = QStringLiteral("1001");
-    g.classCid = 3;
-    g.className = QStringLiteral("饮料");
-    g.sn = QStringLiteral("30000001");
-    g.name = QStringLiteral("苹果");
-    g.unit = QStringLiteral("件");
-    g.purchasePrice = 4;
-    g.salePrice = 6;
-    goods::addGoods(db(), g);
+    addGoods(QStringLiteral("30000001"), QStringLiteral("苹果"), 4, 6);
     const auto &p = GetParam();
     const auto r = goodsimport::importPrices(
         db(), sheetOf({{"商品编号", "商品名称", "单价"}, {QString::fromUtf8(p.code), "苹果", QString::fromUtf8(p.price)}}),
@@ -193,18 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Prices, PriceImportTest,
 
 TEST_F(GoodsImportTest, AuxiliaryUnitsAreCheckedThenWrittenWithDerivedPrices)
 {
-    for (const auto &[sn, name] : {std::pair{"30000001", "苹果"}, std::pair{"30000002", "香蕉"}}) {
-        goods::NewGoods g;
-        g.classSn = QStringLiteral("1001");
-        g.classCid = 3;
-        g.className = QStringLiteral("饮料");
-        g.sn = QString::fromLatin1(sn);
-        g.name = QString::fromUtf8(name);
-        g.unit = QStringLiteral("件");
-        g.purchasePrice = 2;
-        g.salePrice = 3;
-        goods::addGoods(db(), g);
-    }
+    addGoods(QStringLiteral("30000001"), QStringLiteral("苹果"), 2, 3);
+    addGoods(QStringLiteral("30000002"), QStringLiteral("香蕉"), 2, 3);
     const auto read = goodsimport::readAuxUnits(db(), sheetOf({{"商品编号", "商品名称", "单位", "转换系数", "条码"},
                                                                 {"30000001", "苹果", "箱", "12", "690001"},
                                                                 {"30000002", "香蕉串", "把", "6", ""},
@@ -243,14 +238,7 @@ TEST_F(GoodsImportTest, AuxiliaryUnitsAreCheckedThenWrittenWithDerivedPrices)
 
 TEST_F(GoodsImportTest, StorageLocationsGoToTheGoods)
 {
-    goods::NewGoods g;
-    g.classSn = QStringLiteral("1001");
-    g.classCid = 3;
-    g.className = QStringLiteral("饮料");
-    g.sn = QStringLiteral("30000001");
-    g.name = QStringLiteral("苹果");
-    g.unit = QStringLiteral("件");
-    goods::addGoods(db(), g);
+    addGoods(QStringLiteral("30000001"), QStringLiteral("苹果"));
     const auto r = goodsimport::importLocations(
         db(), sheetOf({{"商品编号", "商品名称", "库位"}, {"30000001", "苹果", "A-01"}, {"39999999", "", "B-02"}, {"30000001", "", ""}}));
     EXPECT_EQ(r.imported, 1);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -267,6 +268,15 @@ TEST_F(SupplierTest, ScreenshotOfTheList)
     list.FormActivate();
     const QImage image = list.grab().toImage();
     EXPECT_FALSE(image.isNull());
+    // The command buttons carry the pictures of their commands.
+    int pictured = 0;
+    for (auto *b : list.findChildren<QPushButton *>()) {
+        if (b->text() == QStringLiteral("增加") || b->text() == QStringLiteral("退出") || b->text() == QStringLiteral("打印")) {
+            EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+            ++pictured;
+        }
+    }
+    EXPECT_EQ(pictured, 3);
     QDir().mkpath(buildPath(QStringLiteral("screenshots")));
     image.save(buildPath(QStringLiteral("screenshots/supplier_list.png")));
     TF_Ghsgl_Add dialog;

@@ -264,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(Symbologies, ReportBarcodeTest,
                          ::testing::Values(BarcodeCase{"ean13", "6901234567892", true},
                                            BarcodeCase{"ean13", "6901234567890", false}, // wrong check digit
                                            BarcodeCase{"code39", "ABC-123", true},
-                                           BarcodeCase{"code128", "g0001/XL", true}));
+                                           BarcodeCase{"code128", "g0001/XL", true}),
+                         [](const auto &info) { return caseName({info.param.symbology, info.param.content}); });
 
 TEST_F(ReportTest, PreviewPagesThroughZoomsAndExports)
 {
@@ -420,4 +421,5 @@ TEST_P(ShippedTemplateTest, LoadsAndPrintsSampleLines)
 
 INSTANTIATE_TEST_SUITE_P(Bills, ShippedTemplateTest,
                          ::testing::Values("cgjh", "cgjh2", "cgth", "cgth2", "spxs", "spxs2", "spxs4", "xsth", "xsth2", "xsth4",
-                                           "kcdbd", "kcdbd2", "posxp", "posxp58"));
+                                           "kcdbd", "kcdbd2", "posxp", "posxp58"),
+                         [](const auto &info) { return caseName({info.param}); });

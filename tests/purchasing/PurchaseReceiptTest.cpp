@@ -51,7 +51,12 @@ TEST_P(BarcodeScanTest, ThreeScansOfOneCode)
 INSTANTIATE_TEST_SUITE_P(Receipt, BarcodeScanTest,
                          ::testing::Values(ScanCase{true, false, false, 1, 3, 3}, ScanCase{false, false, false, 3, 1, 1},
                                            // The repeat refusal comes before accumulating.
-                                           ScanCase{true, true, false, 1, 1, 1}, ScanCase{true, false, true, 1, 3, 0}));
+                                           ScanCase{true, true, false, 1, 1, 1}, ScanCase{true, false, true, 1, 3, 0}),
+                         [](const auto &info) {
+                             return caseName({info.param.accumulate ? "Accumulating" : "LinePerScan",
+                                              info.param.refuseRepeats ? "RefusingRepeats" : "AllowingRepeats",
+                                              info.param.goodsReceipt ? "WithGoodsReceipt" : "WithoutGoodsReceipt"});
+                         });
 
 TEST_F(PurchaseTest, BarcodeTakesANewNumberWhenAnotherOperatorHoldsIt)
 {
@@ -376,4 +381,21 @@ TEST_F(PurchaseTest, EditorRecordsTheOperatorOnPendingLinesOnly)
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select jh_zje from jxc_jhsp where id = ?"), {line}), 18);
     saveEditorLine(db(), EditorTarget::PendingLine, line, n, QStringLiteral("10000001"), v, QString(), settings());
     EXPECT_EQ(db().text(QStringLiteral("select a_name from jxc_jhsp where id = ?"), {line}), QStringLiteral("admin"));
+}
+
+// The audit of a receipt is cancelled by its number through the kind's routine; a number
+// of no kind is refused.
+TEST_F(PurchaseTest, AuditCancelledByNumberThroughItsKind)
+{
+    const QString n = newNumber();
+    key(n, QStringLiteral("10000001"), 4, 8);
+    saveReceipt(db(), header(n, 32), settings());
+    ASSERT_TRUE(auditReceipt(db(), n, settings()).ok);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 4);
+    CancelAuditResult.clear();
+    EXPECT_TRUE(CancelDocumentAudit(db(), n));
+    EXPECT_EQ(CancelAuditResult, QStringLiteral("ok"));
+    EXPECT_EQ(db().number(QStringLiteral("select j_status from jxc_jhd where j_sn = ?"), {n}), 0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 0);
+    EXPECT_FALSE(CancelDocumentAudit(db(), QStringLiteral("ZZ2401011001")));
 }

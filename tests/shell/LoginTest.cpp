@@ -7,6 +7,7 @@
 #include "shell/TF_Login.h"
 #include "shell/TF_Skin.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -4,6 +4,7 @@
 #include "common/SystemParams.h"
 #include "database/EditionParams.h"
 #include "platform/Application.h"
+#include "platform/PictureButton.h"
 #include "platform/WindowRegistry.h"
 #include "shell/TF_Login.h"
 #include "shell/TF_MainForm.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -74,6 +76,22 @@ protected:
         addRole(QStringLiteral("200001"), rights);
         addOperator(QStringLiteral("100002"), QStringLiteral("clerk"), QStringLiteral("200001"), QString());
         signInAs(QStringLiteral("clerk"));
+    }
+    // Shows the window at that size as the first showing does, signed in through the dialog;
+    // the start tasks are left out.
+    void showSignedIn(const QSize &size)
+    {
+        QTimer::singleShot(0, [] {
+            if (auto *login = qobject_cast<TF_Login *>(QApplication::activeModalWidget())) {
+                login->tpwd->clear();
+                login->btnOKClick();
+            }
+        });
+        form->setWindowState(Qt::WindowNoState);
+        form->resize(size);
+        form->show();
+        form->Timer1->stop();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     }
     static QString refusal(const QString &function)
     {
@@ -160,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Kccx, WarehouseDoorTest,
                                            DoorCase{"img_Menu5_Cangku", "rcgl:10", "Kccx"},
                                            DoorCase{"btn_Menu1_Right1", "qtcz:1", "Spxxgl"},
                                            DoorCase{"btn_Xsfx", "tjgl:9", "Yyfx"},
-                                           DoorCase{"btn_Poslsz", "tjgl:13", "Posxs_Lsz"}));
+                                           DoorCase{"btn_Poslsz", "tjgl:13", "Posxs_Lsz"}),
+                         [](const auto &info) { return caseName({info.param.control}); });
 
 TEST_F(MainFormTest, SupplierAccountsGetTheirCaptionAndFreedWindowsAreMadeAgain)
 {
@@ -319,22 +338,76 @@ TEST_F(MainFormTest, F1ShowsTheHelpPage)
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("操作说明")));
 }
 
-TEST_F(MainFormTest, DrawsItsPanelsWithChineseTexts)
+// The window at the screen sizes of the shops: every tile of every panel shows its picture
+// and its name inside the window. Kept for a look: <build>/screenshots/mainform-<size>.png
+class MainFormLookTest : public MainFormTest, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(MainFormLookTest, EveryPanelShowsItsPictureTilesWithinTheWindow)
 {
+    const QSize size = GetParam();
     prepareApplicationLook();
-    F_Skin = new TF_Skin(form);
-    F_Skin->ChangeSkin(QStringLiteral("iMaginary"));
-    form->FormActivate();
-    form->setWindowState(Qt::WindowNoState);
-    form->resize(1280, 800);
-    form->statusPane(QStringLiteral("RzStatusPane_Admin"))->setText(QStringLiteral("操作员：") + CurAdminName);
-    form->statusPane(QStringLiteral("RzStatusPane_Rj"))->setText(QStringLiteral("当前帐套:Storlane"));
-    QApplication::processEvents();
-    const QImage image = form->grab().toImage();
-    // The test screen is 800×600: the window is kept inside it, and the picture is all of it.
-    EXPECT_EQ(image.size(), form->size() * image.devicePixelRatio());
-    EXPECT_EQ(form->button(QStringLiteral("btn_Menu1_Btn1"))->text(), QStringLiteral("采购进货"));
-    // Kept for a look under Xvfb: <build>/screenshots/mainform.png
+    showSignedIn(size);
     QDir().mkpath(buildPath(QStringLiteral("screenshots")));
-    image.save(buildPath(QStringLiteral("screenshots/mainform.png")));
+    for (int n : {1, 2, 3, 8, 4, 5, 6}) {
+        QTest::mouseClick(form->button(QStringLiteral("menu%1_btn").arg(n)), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(form->currentPanel(), n);
+        for (auto *tile : form->panel(n)->findChildren<PictureButton *>()) {
+            SCOPED_TRACE(tile->objectName().toStdString());
+            EXPECT_FALSE(tile->picture().isNull());
+            EXPECT_FALSE(tile->text().isEmpty());
+            const QRect shown(tile->mapTo(form, QPoint(0, 0)), tile->size());
+            EXPECT_TRUE(form->rect().contains(shown));
+            EXPECT_GE(tile->width(), tile->sizeHint().width());
+            EXPECT_GE(tile->height(), tile->sizeHint().height());
+        }
+        const QImage image = form->grab().toImage();
+        EXPECT_EQ(image.size(), size * image.devicePixelRatio());
+        image.save(buildPath(QStringLiteral("screenshots/mainform-%1x%2-panel%3.png")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(n)));
+    }
+    EXPECT_EQ(form->button(QStringLiteral("btn_Menu1_Btn1"))->text(), QStringLiteral("采购进货"));
+    for (const char *name : {"btn_Tcxt", "menu1_btn", "img_Menu1_Cangku"}) {
+        auto *b = qobject_cast<PictureButton *>(form->button(QLatin1String(name)));
+        ASSERT_TRUE(b) << name;
+        EXPECT_FALSE(b->picture().isNull()) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainFormLookTest, ::testing::Values(QSize(1366, 768), QSize(1600, 1000)),
+                         [](const auto &info) {
+                             return caseName({casePart(info.param.width()), "by", casePart(info.param.height())});
+                         });
+
+TEST_F(MainFormTest, TileFaceIsHotUnderTheMouseAndDownWhilePressed)
+{
+    showSignedIn(QSize(1366, 768));
+    auto *tile = qobject_cast<PictureButton *>(form->button(QStringLiteral("btn_Menu1_Btn1")));
+    ASSERT_TRUE(tile);
+    auto *other = form->button(QStringLiteral("btn_Menu1_Btn2"));
+    QTest::mouseMove(other);
+    EXPECT_EQ(tile->face(), QIcon::Normal);
+    QTest::mouseMove(tile);
+    QApplication::processEvents();
+    EXPECT_EQ(tile->face(), QIcon::Active);
+    QTest::mousePress(tile, Qt::LeftButton);
+    EXPECT_EQ(tile->face(), QIcon::Selected);
+    // The three faces differ: the hot one is lighter and the down one darker than the up one.
+    const QSize at = tile->iconSize();
+    const auto brightness = [&](QIcon::Mode mode) {
+        const QImage im = tile->picture().pixmap(at, mode).toImage();
+        qint64 sum = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                sum += qint64(qGray(im.pixel(x, y))) * qAlpha(im.pixel(x, y));
+        return sum;
+    };
+    EXPECT_GT(brightness(QIcon::Active), brightness(QIcon::Normal));
+    EXPECT_LT(brightness(QIcon::Selected), brightness(QIcon::Normal));
+    // Let go beside the tile: no click, the face is up again.
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(-4, -4));
+    QTest::mouseMove(other);
+    EXPECT_EQ(tile->face(), QIcon::Normal);
 }

@@ -18,7 +18,8 @@ INSTANTIATE_TEST_SUITE_P(Typed, NormaliseTest,
                          ::testing::Values(NormaliseCase{"  abc  ", "abc"}, NormaliseCase{"a,b", "a，b"},
                                            NormaliseCase{"it's", "it‘s"}, NormaliseCase{"x^y`z", "xyz"},
                                            NormaliseCase{"(1+2)-3", "(1+2)-3"}, NormaliseCase{"$5!", "￥5！"},
-                                           NormaliseCase{"*#", "*#"}));
+                                           NormaliseCase{"*#", "*#"}),
+                         [](const auto &info) { return caseName({QString::fromUtf8(info.param.typed)}); });
 
 TEST(PasswordHashTest, SaltedHashMatchesOnlyItsPassword)
 {

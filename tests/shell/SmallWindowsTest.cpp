@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 
 TEST_F(ShellTest, LockOpensOnlyWithThePassword)
 {

@@ -57,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StyleCase{"spxs", true, "", 1, true, true}, StyleCase{"spxs", true, "spxs2.fr3", 3, true, true},
                       StyleCase{"spxs", false, "spxs4.fr3", 2, false, false},
                       StyleCase{"cgjh", true, "cgjh2.fr3", 2, true, false}, StyleCase{"cgjh", false, "cgjh2.fr3", 2, false, false},
-                      StyleCase{"cgjh", true, "", 1, true, false}));
+                      StyleCase{"cgjh", true, "", 1, true, false}),
+    [](const auto &info) {
+        return caseName({info.param.family, info.param.right ? "right" : "noright",
+                         *info.param.current ? QString::fromLatin1(info.param.current).section(u'.', 0, 0) : "none"});
+    });
 
 TEST_F(PrinSeleTest, AChoiceHoldsEvenWhenTheDialogIsLeftWithEsc)
 {

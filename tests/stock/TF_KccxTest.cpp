@@ -94,6 +94,21 @@ TEST_F(KccxWindowTest, AllWarehousesSumTheStockAndWeighTheCostByBookQuantity)
     EXPECT_EQ(list()->recordCount(), 0);
 }
 
+TEST_F(KccxWindowTest, GoodsBelowTheirMinimumStockAreDrawnRed)
+{
+    db().exec(QStringLiteral("update jxc_goods set g_zdkc = 5 where g_sn = '10000002'"));
+    QTest::mouseClick(window->btnCx, Qt::LeftButton);
+    const QAbstractItemModel *m = window->cxGrid1->view()->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QString goods = m->index(r, 0).data().toString();
+        const QVariant colour = m->index(r, 3).data(Qt::ForegroundRole);
+        if (goods == QLatin1String("10000002"))
+            EXPECT_EQ(colour.value<QColor>(), QColor(Qt::red));
+        else
+            EXPECT_FALSE(colour.value<QColor>() == QColor(Qt::red)) << goods.toStdString();
+    }
+}
+
 TEST_F(KccxWindowTest, OneWarehouseShowsItsOwnRowsAndCostAndHidesZeroStockOnRequest)
 {
     ui::pressKey(window->cbCk, Qt::Key_Down); // the first warehouse

@@ -95,3 +95,39 @@ QString sourcePath(const QString &relative)
 }
 
 QString buildPath(const QString &relative) { return QStringLiteral(STORLANE_BUILD_DIR) + QLatin1Char('/') + relative; }
+
+std::string caseName(std::initializer_list<QString> parts)
+{
+    std::string name;
+    for (const QString &part : parts) {
+        std::string word;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const char16_t c = part.at(i).unicode();
+            if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+                word += char(c);
+            else if (c == u'.')
+                word += 'p';
+            else if (c == u'+')
+                word += "plus";
+            else if (c == u'-' && word.empty())
+                word += "minus";
+            else if (c > 0x7f)
+                word += QStringLiteral("u%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper().replace(0, 1, u'u').toStdString();
+            else if (!word.empty() && word.back() != '_')
+                word += '_';
+        }
+        while (!word.empty() && word.back() == '_')
+            word.pop_back();
+        if (word.empty())
+            word = "empty";
+        if (!name.empty())
+            name += '_';
+        name += word;
+    }
+    return name;
+}
+
+QString casePart(double value)
+{
+    return QString::number(value, 'g', 15);
+}

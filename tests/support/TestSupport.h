@@ -45,3 +45,11 @@ QStringList dumpSchema(Database &db);
 QString sourcePath(const QString &relative);
 // The build tree (for the programs themselves).
 QString buildPath(const QString &relative);
+
+// The name of one case of a table of cases, made of its parts joined by '_': letters and
+// digits stay, '.' is written 'p', a leading '-' "minus" and '+' "plus", other characters
+// separate words, and a character outside ASCII is its code point (u4E2D). The name is the
+// same at every build, so a failing case can be re-run by the name a colleague pasted.
+std::string caseName(std::initializer_list<QString> parts);
+// A number as a name part in its shortest form (2.5, -0.125: named 2p5, minus0p125).
+QString casePart(double value);

@@ -4,6 +4,7 @@
 #include "common/DocumentKind.h"
 #include "common/Pinyin.h"
 #include "common/Session.h"
+#include "common/SessionMark.h"
 #include "database/DataModule.h"
 #include "database/SqlName.h"
 
@@ -247,10 +248,15 @@ bool BillNoExists(Database &db, const QString &table, const QString &field, cons
     const QString where = QStringLiteral(" from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field) + QStringLiteral(" = ?");
     const qint64 all = db.scalar(QStringLiteral("select count(*)") + where, {billNo}).toLongLong();
     if (all > 0) {
-        const qint64 own = db.scalar(QStringLiteral("select count(*)") + where + QStringLiteral(" and a_name = ?"), {billNo, CurAdminName}).toLongLong();
+        // Own lines are this place's: the same operator keying at another place, or a saved
+        // document's lines, make the number taken.
+        const qint64 own = db.scalar(QStringLiteral("select count(*)") + where + QStringLiteral(" and a_name = ? and coalesce(a_mark, ?) = ?"),
+                                     {billNo, CurAdminName, SessionMark(), SessionMark()})
+                               .toLongLong();
         const qint64 others = db.scalar(QStringLiteral("select count(*)") + where
-                                            + QStringLiteral(" and a_name <> ? and a_name is not null and a_name <> ''"),
-                                        {billNo, CurAdminName})
+                                            + QStringLiteral(" and ((a_name <> ? and a_name is not null and a_name <> '') "
+                                                             "or (a_name = ? and coalesce(a_mark, ?) <> ?))"),
+                                        {billNo, CurAdminName, CurAdminName, SessionMark(), SessionMark()})
                                   .toLongLong();
         if (own == 0 || others > 0)
             return true;

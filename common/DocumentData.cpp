@@ -3,6 +3,7 @@
 
 #include "common/BillNo.h"
 #include "common/OperationLog.h"
+#include "common/SessionMark.h"
 #include "common/TextUtil.h"
 #include "database/Rounding.h"
 
@@ -25,6 +26,10 @@ QString likeContains(const QString &text)
     v.replace(QLatin1Char('_'), QStringLiteral("\\_"));
     return QLatin1Char('%') + v + QLatin1Char('%');
 }
+
+// Lines and picked rows of this place: the operator's name and the place's mark. A row
+// without a mark (written before marks, or by a road that sets none) counts for every place.
+const QString OwnRows = QStringLiteral("a_name = ? and coalesce(a_mark, ?) = ?");
 
 QString linesSql(const DocumentKind &k, const QString &where)
 {
@@ -61,13 +66,14 @@ void moveOwnLines(Database &db, const DocumentKind &k, const QString &from, cons
     if (from == to)
         return;
     db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ") + k.lineNumber + QStringLiteral(" = ? where ")
-                + k.lineNumber + QStringLiteral(" = ? and a_name = ?"),
-            {to, from, operatorName});
+                + k.lineNumber + QStringLiteral(" = ? and ") + OwnRows,
+            {to, from, operatorName, SessionMark(), SessionMark()});
 }
 
 QString entryLinesSql(const DocumentKind &k)
 {
-    return linesSql(k, QStringLiteral("s.") + k.lineNumber + QStringLiteral(" = ? and s.a_name = ?"));
+    return linesSql(k, QStringLiteral("s.") + k.lineNumber
+                           + QStringLiteral(" = ? and s.a_name = ? and coalesce(s.a_mark, ?) = ?"));
 }
 
 QString pendingLinesSql(const DocumentKind &k) { return linesSql(k, QStringLiteral("s.") + k.lineNumber + QStringLiteral(" = ?")); }
@@ -131,6 +137,7 @@ qint64 insertLine(Database &db, const DocumentKind &k, const QString &number, co
     QVector<QPair<QString, QVariant>> values = {{k.lineNumber, number},
                                                 {QStringLiteral("g_sn"), goods},
                                                 {QStringLiteral("a_name"), operatorName},
+                                                {QStringLiteral("a_mark"), SessionMark()},
                                                 {k.line("dj"), R8(v.dj)},
                                                 {k.line("sl"), R8(v.sl)},
                                                 {k.line("je"), R8(v.je)},
@@ -152,8 +159,8 @@ void deleteLine(Database &db, const DocumentKind &k, qint64 lineId)
 void discardOwnLines(Database &db, const DocumentKind &k, const QString &number, const QString &operatorName)
 {
     db.exec(QStringLiteral("delete from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber
-                + QStringLiteral(" = ? and a_name = ?"),
-            {number, operatorName});
+                + QStringLiteral(" = ? and ") + OwnRows,
+            {number, operatorName, SessionMark(), SessionMark()});
 }
 
 qint64 saveEditedLine(Database &db, const DocumentKind &k, LineDestination where, qint64 id, const QString &number,
@@ -258,13 +265,15 @@ bool deletePendingLine(Database &db, const DocumentKind &k, const QString &numbe
 
 void clearScratch(Database &db, const QString &operatorName)
 {
-    db.exec(QStringLiteral("delete from jxc_tempspxf where a_name = ?"), {operatorName});
+    db.exec(QStringLiteral("delete from jxc_tempspxf where ") + OwnRows, {operatorName, SessionMark(), SessionMark()});
 }
 
 bool alreadyPicked(Database &db, const DocumentKind &k, const QString &goods, const QString &number,
                    const QString &operatorName)
 {
-    if (!db.text(QStringLiteral("select id from jxc_tempspxf where a_name = ? and g_sn = ? limit 1"), {operatorName, goods}).isEmpty())
+    if (!db.text(QStringLiteral("select id from jxc_tempspxf where ") + OwnRows + QStringLiteral(" and g_sn = ? limit 1"),
+                 {operatorName, SessionMark(), SessionMark(), goods})
+             .isEmpty())
         return true;
     return !db.text(QStringLiteral("select id from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber
                         + QStringLiteral(" = ? and g_sn = ? limit 1"),
@@ -275,7 +284,8 @@ bool alreadyPicked(Database &db, const DocumentKind &k, const QString &goods, co
 QString scratchRowsSql()
 {
     return QStringLiteral("select t.*, t.ts_dj * t.ts_dzl as g_sj, g.g_name, g.dw_name, g.gg_name, g.color_name "
-                          "from jxc_tempspxf t left join jxc_goods g on g.g_sn = t.g_sn where t.a_name = ? and t.ts_dzl > 0 "
+                          "from jxc_tempspxf t left join jxc_goods g on g.g_sn = t.g_sn "
+                          "where t.a_name = ? and coalesce(t.a_mark, ?) = ? and t.ts_dzl > 0 "
                           "order by t.id desc");
 }
 
@@ -298,6 +308,7 @@ qint64 insertScratchRow(Database &db, const QString &goods, const DocumentLine &
 {
     return db.insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("g_sn"), goods},
                                                       {QStringLiteral("a_name"), operatorName},
+                                                      {QStringLiteral("a_mark"), SessionMark()},
                                                       {QStringLiteral("ts_dj"), R8(v.dj)},
                                                       {QStringLiteral("ts_sl"), R8(v.sl)},
                                                       {QStringLiteral("ts_zje"), R8(v.zje)},
@@ -327,7 +338,8 @@ int copyScratchRows(Database &db, const DocumentKind &k, const QString &number, 
                     const std::function<DocumentLine(const DocumentLine &)> &lineOf)
 {
     Transaction tx(db);
-    const auto rows = db.query(QStringLiteral("select * from jxc_tempspxf where a_name = ? order by id"), {operatorName});
+    const auto rows = db.query(QStringLiteral("select * from jxc_tempspxf where ") + OwnRows + QStringLiteral(" order by id"),
+                               {operatorName, SessionMark(), SessionMark()});
     for (const auto &r : rows)
         insertLine(db, k, number, r.text(QStringLiteral("g_sn")), lineOf(readScratchRow(r)), operatorName,
                    r.text(QStringLiteral("ts_note")));

@@ -790,6 +790,15 @@ const std::vector<Step> list = {
      }},
     // Label rows name the goods they were made for, so goods sharing a barcode keep their own labels.
     {"2026-12-18", nullptr, [](Work &w) { w.add("jxc_txm", "g_sn varchar(32)"); }},
+    // The mark of the place where unsaved lines and picked rows were keyed. Rows from before
+    // stay without one and count for every place, so no unsaved line is lost.
+    {"2026-12-19", nullptr,
+     [](Work &w) {
+         for (const char *t : {"jxc_jhsp", "jxc_tempspxf", "jxc_thsp", "jxc_lsxssp", "jxc_xsthsp", "jxc_dbsp", "jxc_cfsp",
+                               "jxc_kbsp", "jxc_bssp", "jxc_bysp", "jxc_kcpdsp", "jxc_khjhsp"})
+             if (w.db().tableExists(QString::fromLatin1(t)))
+                 w.add(t, "a_mark varchar(40)");
+     }},
 };
 
 } // namespace

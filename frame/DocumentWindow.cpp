@@ -6,6 +6,7 @@
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"
+#include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "frame/CallerTargets.h"
@@ -594,7 +595,7 @@ void DocumentWindow::setPendingButtons()
 void DocumentWindow::openGridViewData(const QString &number)
 {
     auto *q = cxGridView->query();
-    q->setSQL(documents::entryLinesSql(m_kind), {number, CurAdminName});
+    q->setSQL(documents::entryLinesSql(m_kind), {number, CurAdminName, SessionMark(), SessionMark()});
     q->open();
     cxGridView->refreshFooter();
 }

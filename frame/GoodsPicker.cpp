@@ -2,6 +2,7 @@
 #include "frame/GoodsPicker.h"
 
 #include "common/Session.h"
+#include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "frame/DocumentGrid.h"
@@ -200,7 +201,7 @@ void GoodsPicker::hcjSx() { activeList()->model()->setFilter(tkey->text()); }
 void GoodsPicker::openSelection()
 {
     auto *q = cxGrid1View->query();
-    q->setSQL(documents::scratchRowsSql(), {CurAdminName});
+    q->setSQL(documents::scratchRowsSql(), {CurAdminName, SessionMark(), SessionMark()});
     q->open();
     cxGrid1View->refreshFooter();
 }

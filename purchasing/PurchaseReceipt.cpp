@@ -6,6 +6,7 @@
 #include "common/OperationLog.h"
 #include "common/PostPurchase.h"
 #include "common/Session.h"
+#include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/Rounding.h"
@@ -100,8 +101,9 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &bil
     r.billNo = documents::ensureOwnNumber(db, K, billNo, date, s.operatorName);
     std::optional<Row> existing;
     if (s.repeatAccumulates)
-        existing = db.one(QStringLiteral("select * from jxc_jhsp where j_sn = ? and g_sn = ? and a_name = ? order by id limit 1"),
-                          {r.billNo, gsn, s.operatorName});
+        existing = db.one(QStringLiteral("select * from jxc_jhsp where j_sn = ? and g_sn = ? and a_name = ? and coalesce(a_mark, ?) = ? "
+                                         "order by id limit 1"),
+                          {r.billNo, gsn, s.operatorName, SessionMark(), SessionMark()});
     if (existing) {
         r.lineId = existing->integer(QStringLiteral("id"));
         documents::writeLine(db, K, r.lineId, barcodeRepeat(documents::readLine(K, *existing), s));
@@ -156,7 +158,9 @@ qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QStrin
 
 CheckResult checkBeforeSave(Database &db, const ReceiptHeader &h, const ReceiptSettings &s)
 {
-    if (db.text(QStringLiteral("select id from jxc_jhsp where j_sn = ? and a_name = ? limit 1"), {h.billNo, s.operatorName}).isEmpty())
+    if (db.text(QStringLiteral("select id from jxc_jhsp where j_sn = ? and a_name = ? and coalesce(a_mark, ?) = ? limit 1"),
+                {h.billNo, s.operatorName, SessionMark(), SessionMark()})
+            .isEmpty())
         return {false, QStringLiteral("单据中没有业务发生，不能保存！")};
     if (h.supplierText.trimmed().isEmpty())
         return {false, QStringLiteral("请选择供货商！")};
@@ -181,8 +185,8 @@ SaveResult saveReceipt(Database &db, ReceiptHeader h, const ReceiptSettings &s)
         h.paid = R(h.paid, s.T());
     {
         Transaction tx(db);
-        const int lineCount = int(db.number(QStringLiteral("select count(*) from jxc_jhsp where j_sn = ? and a_name = ?"),
-                                            {h.billNo, s.operatorName}));
+        const int lineCount = int(db.number(QStringLiteral("select count(*) from jxc_jhsp where j_sn = ? and a_name = ? and coalesce(a_mark, ?) = ?"),
+                                            {h.billNo, s.operatorName, SessionMark(), SessionMark()}));
         // Another document may have been saved under the proposed number meanwhile.
         if (!db.text(QStringLiteral("select id from jxc_jhd where j_sn = ? limit 1"), {h.billNo}).isEmpty()) {
             const QString renewed = documents::numberOverHeaders(db, K, h.date);
@@ -214,6 +218,8 @@ SaveResult saveReceipt(Database &db, ReceiptHeader h, const ReceiptSettings &s)
                                 {QStringLiteral("j_kmmc"), h.account},
                                 {QStringLiteral("j_crk"), (!s.goodsReceipt || direct) ? 1 : 0},
                                 {QStringLiteral("j_qk"), direct ? 1 : 0}});
+        // The lines are the document's now: no place's unsaved lines any more.
+        db.exec(QStringLiteral("update jxc_jhsp set a_mark = ? where j_sn = ?"), {SavedLinesMark, h.billNo});
         if (direct)
             db.exec(QStringLiteral("update jxc_jhsp set jh_rksl = jh_sl where j_sn = ?"), {h.billNo});
         if (!s.goodsReceipt)

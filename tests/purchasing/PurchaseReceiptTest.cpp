@@ -3,6 +3,7 @@
 #include "PurchaseSupport.h"
 
 #include "common/OperationLog.h"
+#include "common/SessionMark.h"
 
 using namespace purchasing;
 
@@ -398,4 +399,50 @@ TEST_F(PurchaseTest, AuditCancelledByNumberThroughItsKind)
     EXPECT_EQ(db().number(QStringLiteral("select j_status from jxc_jhd where j_sn = ?"), {n}), 0);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 0);
     EXPECT_FALSE(CancelDocumentAudit(db(), QStringLiteral("ZZ2401011001")));
+}
+
+// One operator signed in at two places keys a receipt at each at the same time: each place
+// keys, saves and posts only its own lines, and a saved receipt's lines are never moved.
+TEST_F(PurchaseTest, TwoPlacesOfOneOperatorKeepTheirReceiptsApart)
+{
+    const double balanceBefore = supplierBalance();
+    // Both places propose the same next number; each scans ten pencils and picks a ruler.
+    const QString proposed = newNumber();
+    QString number[2];
+    for (int place = 0; place < 2; ++place) {
+        StartSessionMark(QStringLiteral("place-") + QString::number(place));
+        const auto scanned = addByBarcode(db(), QStringLiteral("6901"), proposed, today(), {}, settings());
+        ASSERT_TRUE(scanned.added);
+        number[place] = scanned.billNo;
+        editLineCell(db(), scanned.lineId, QStringLiteral("sl"), QStringLiteral("10"), settings());
+        addScratchRow(db(), QStringLiteral("10000003"), 1, settings());
+    }
+    EXPECT_NE(number[0], number[1]);
+    for (int place = 0; place < 2; ++place) {
+        StartSessionMark(QStringLiteral("place-") + QString::number(place));
+        EXPECT_EQ(copyScratchRows(db(), number[place], settings()), 1);
+    }
+
+    // The first place saves and audits, then the second.
+    const QString lines = QStringLiteral("select count(*) from jxc_jhsp where j_sn = ?");
+    double stockAfter[2] = {};
+    for (int place = 0; place < 2; ++place) {
+        StartSessionMark(QStringLiteral("place-") + QString::number(place));
+        const QString saved = saveReceipt(db(), header(number[place], 0, 1), settings()).billNo; // on account
+        ASSERT_TRUE(auditReceipt(db(), saved, settings()).ok);
+        number[place] = saved;
+        stockAfter[place] = stock(QStringLiteral("10000001"));
+    }
+    EXPECT_NE(number[0], number[1]);
+    for (int place = 0; place < 2; ++place) {
+        EXPECT_EQ(count(lines, {number[place]}), 2) << place;
+        EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {number[place]}), 84) << place;
+    }
+    EXPECT_DOUBLE_EQ(stockAfter[0], 10);
+    EXPECT_DOUBLE_EQ(stockAfter[1], 20);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000003")), 2);
+    EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("10000001"), "g_kc"), 20);
+    // Owed: 10 x 8.00 + 1 x 4.00 at each place.
+    EXPECT_DOUBLE_EQ(supplierBalance() - balanceBefore, 168);
+    StartSessionMark({});
 }

@@ -81,7 +81,7 @@ protected:
     virtual QString sortColumn(const QString &field) const { return QStringLiteral("g.") + field; }
 
     // The goods' own columns every list and picked-row grid starts with: code, name, unit,
-    // specification, colour.
+    // size, colour.
     static QVector<QueryModel::Column> goodsIdentityColumns();
     // The shared limits of adding many goods at once: at most 300 rows, a default quantity above 0.
     static bool bulkAllowed(int count, double defaultQuantity);

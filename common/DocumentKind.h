@@ -96,3 +96,7 @@ const DocumentKind &ExchangeKind();           // XH
 
 // The kind of a number prefix ("CJ"), or nullptr.
 const DocumentKind *DocumentKindByPrefix(const QString &prefix);
+// Cancels the audit of the document a number names by its kind's routine (the query
+// windows and the stocktake cancel documents of several kinds by number). False when the
+// number's prefix names no kind that can be cancelled.
+bool CancelDocumentAudit(Database &db, const QString &billNo);

@@ -226,3 +226,12 @@ const DocumentKind *DocumentKindByPrefix(const QString &prefix)
             return &d();
     return nullptr;
 }
+
+bool CancelDocumentAudit(Database &db, const QString &billNo)
+{
+    const DocumentKind *kind = DocumentKindByPrefix(billNo.left(2));
+    if (!kind || !kind->cancel)
+        return false;
+    kind->cancel(db, billNo);
+    return true;
+}

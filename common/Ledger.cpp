@@ -256,7 +256,7 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
                                                        {"ck_name", e.warehouseName},
                                                        {"ghs_sn", e.partnerSn},
                                                        {"ghs_name", e.partnerName},
-                                                       {"gg_name", e.spec},
+                                                       {"gg_name", e.size},
                                                        {"color_name", e.colour},
                                                        {"gl_sysl", e.sourceQty},
                                                        {"id2", e.lineId ? QVariant(*e.lineId) : QVariant()},

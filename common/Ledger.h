@@ -59,7 +59,7 @@ struct LedgerEntry {
     QString billNo;        // gl_djh
     QString date;          // gl_kdrq, as the document stores it
     QString goodsSn;       // g_sn
-    QString goodsName, pinyin, unit, spec, colour; // g_name, g_jm, dw_name, gg_name, color_name
+    QString goodsName, pinyin, unit, size, colour; // g_name, g_jm, dw_name, gg_name, color_name
     double price = 0;      // gl_dj
     double cost = 0;       // gl_cbj
     double totalCost = 0;  // gl_zcb

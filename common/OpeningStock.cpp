@@ -39,7 +39,7 @@ void WriteOpeningStock(Database &db, const OpeningEntry &o, bool refreshSnapshot
     e.goodsName = goods->text(QStringLiteral("g_name"));
     e.pinyin = goods->text(QStringLiteral("g_jm"));
     e.unit = goods->text(QStringLiteral("dw_name"));
-    e.spec = goods->text(QStringLiteral("gg_name"));
+    e.size = goods->text(QStringLiteral("gg_name"));
     e.colour = goods->text(QStringLiteral("color_name"));
     e.price = o.price;
     e.qty = o.qty;

@@ -48,7 +48,7 @@ LedgerEntry lineEntry(const Row &line, const QString &prefix, double sign, const
     e.goodsName = line.text("g_name");
     e.pinyin = line.text("g_jm");
     e.unit = line.text("dw_name");
-    e.spec = line.text("gg_name");
+    e.size = line.text("gg_name");
     e.colour = line.text("color_name");
     e.average = line.num("g_pjjj");
     e.price = col("dj");

@@ -166,7 +166,7 @@ LedgerEntry lineEntry(const Row &l, const QString &prefix, double sign, const Ro
     e.goodsName = l.text(QStringLiteral("g_name"));
     e.pinyin = l.text(QStringLiteral("g_jm"));
     e.unit = l.text(QStringLiteral("dw_name"));
-    e.spec = l.text(QStringLiteral("gg_name"));
+    e.size = l.text(QStringLiteral("gg_name"));
     e.colour = l.text(QStringLiteral("color_name"));
     e.average = l.num(QStringLiteral("goods_average"));
     e.price = col("dj");

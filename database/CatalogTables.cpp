@@ -110,7 +110,7 @@ const RawTable tables[] = {
     {"jxc_lsfdxx", "fd_sn varchar(8) not null, fd_name varchar(64), fd_lxr varchar(32), fd_tele varchar(32), fd_address varchar(128), fd_note nvarchar(200)"},
     {"jxc_nj", "nj_jsrq varchar(16), nj_year varchar(16), nj_xm nvarchar(32), nj_ds int, nj_sl numeric(28,8), nj_je numeric(28,8)"},
     {"jxc_tm", "g_sn varchar(32), tm_sl numeric(28,8)"},
-    {"jxc_txm", "tm_code varchar(64)"},
+    {"jxc_txm", "tm_code varchar(64), g_sn varchar(32)"},
     {"jxc_tmdy", "tm_width int, tm_height int, tm_num int, tm_padding int, tm_titledisp bit, tm_title varchar(64), tm_titleleft int, tm_titletop int, tm_titlepadding int, tm_titlealign int, tm_code varchar(64), tm_codeleft int, tm_codetop int, tm_codeheight int, tm_codetype int, tm_codedisp bit, tm_footdisp bit, tm_foot varchar(64), tm_footleft int, tm_foottop int, tm_footpadding int, tm_footalign int"},
     {"jxc_email", "e_smtp nvarchar(64), e_sqpwd nvarchar(255), e_email nvarchar(64), e_lx int, e_fj1 bit, e_fj2 bit, e_fj3 bit, e_fj4 bit, e_fj5 bit, e_fj6 bit, e_fj7 bit, e_fj8 bit, e_fj9 bit, e_send bit, e_date varchar(16)"},
     {"jxc_numeric", "nu_zd nvarchar(64), nu_biao nvarchar(64)"},

@@ -788,6 +788,8 @@ const std::vector<Step> list = {
          w.ensure("jxc_goodsdw jxc_goodstm jxc_tempspxf2");
          w.add("jxc_goods", "hj_name nvarchar(64)");
      }},
+    // Label rows name the goods they were made for, so goods sharing a barcode keep their own labels.
+    {"2026-12-18", nullptr, [](Work &w) { w.add("jxc_txm", "g_sn varchar(32)"); }},
 };
 
 } // namespace

@@ -236,6 +236,7 @@ void DocumentWindow::buildPendingTab()
         RzPanel_Ghs2->openFiltered({});
         RzPanel_Ghs2->move(mapFromGlobal(tGhsName->mapToGlobal(QPoint(0, tGhsName->height()))));
     });
+    pendingPartner->setFixedWidth(28);
     search->addWidget(pendingPartner);
     for (QWidget *w : std::initializer_list<QWidget *>{partnerLabel, tGhsName, pendingPartner})
         w->setVisible(!p.table.isEmpty());
@@ -535,11 +536,28 @@ void DocumentWindow::watchPaidAmount(QLineEdit *paid, const QList<QWidget *> &ot
         w->installEventFilter(this);
 }
 
+void DocumentWindow::showWhileFocused(QWidget *button, const QList<QWidget *> &fields)
+{
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    for (QWidget *f : fields) {
+        m_focusButtons.insert(f, button);
+        f->installEventFilter(this);
+    }
+}
+
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *w = static_cast<QWidget *>(watched);
     // Entering any other header field hides the account panel.
-    if (event->type() == QEvent::FocusIn && m_accountHiders.contains(static_cast<QWidget *>(watched)))
+    if (event->type() == QEvent::FocusIn && m_accountHiders.contains(w))
         RzPanel_Yhzh->hide();
+    if (QWidget *button = m_focusButtons.value(w)) {
+        if (event->type() == QEvent::FocusIn)
+            button->show();
+        else if (event->type() == QEvent::FocusOut)
+            button->hide();
+    }
     return MasterDialog::eventFilter(watched, event);
 }
 
@@ -551,6 +569,8 @@ void DocumentWindow::resizeEvent(QResizeEvent *event)
         const int top = height() <= 650 ? 388 : m_entryTab->height() - 150;
         RzPanel_Tm->move(16, std::max(0, top));
     }
+    // The pending documents' lines take 245 pixels in a small window, else half of what is left.
+    cxGrid3View->setFixedHeight(height() <= 650 ? 245 : std::max(120, (height() - 260) / 2));
 }
 
 void DocumentWindow::setLineButtons()

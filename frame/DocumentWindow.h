@@ -11,6 +11,7 @@
 #include "frame/DocumentGrid.h"
 #include "frame/MasterDialog.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -165,6 +166,9 @@ protected:
     void registerPickerTargets(const QString &callerCode, QComboBox *handler, QWidget *note);
     // Shows the account panel when the paid amount is typed, hides it on the other fields.
     void watchPaidAmount(QLineEdit *paid, const QList<QWidget *> &others);
+    // A picker button ("…" of the handler or remark) shown only while one of its fields has
+    // the focus; clicking it leaves the focus where it is.
+    void showWhileFocused(QWidget *button, const QList<QWidget *> &fields);
     void setLineButtons();
     void setPendingButtons();
     void printEntry(bool previewOnly);
@@ -214,5 +218,6 @@ private:
     bool m_closing = false;
     QString m_callerCode;
     QList<QWidget *> m_accountHiders;
+    QHash<QWidget *, QWidget *> m_focusButtons; // field -> its picker button
     QLineEdit *m_paid = nullptr;
 };

@@ -85,6 +85,18 @@ void GoodsListModel::setQuery(const QString &sql, const Params &params)
         startIndex();
 }
 
+void GoodsListModel::sortBy(const QString &orderExpression)
+{
+    if (m_sql.isEmpty())
+        return;
+    const int at = m_sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    const QString sql = (at < 0 ? m_sql : m_sql.left(at)) + QStringLiteral(" order by ") + orderExpression;
+    const QString filter = m_filter;
+    setQuery(sql, m_params);
+    if (!filter.isEmpty())
+        setFilter(filter);
+}
+
 std::vector<QString> GoodsListModel::haystacks(const Rows &rows, const QStringList &fields)
 {
     std::vector<QString> hay;
@@ -276,6 +288,18 @@ GoodsList::GoodsList(QWidget *parent) : QWidget(parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_footer = StackGridWithFooter(this, m_view);
     connect(m_view, &QTableView::doubleClicked, this, &GoodsList::rowDoubleClicked);
+    // A header click sorts by that column in the database; a second click turns the order.
+    auto *header = m_view->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this, header](int section) {
+        if (section < 0 || section >= m_model->columns().size())
+            return;
+        m_sortDescending = section == m_sortSection && !m_sortDescending;
+        m_sortSection = section;
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(section, m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        emit sortRequested(m_model->columns().at(section).field, m_sortDescending);
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, &GoodsList::refreshFooter);
     connect(m_model, &GoodsListModel::totalCountChanged, this, &GoodsList::refreshFooter);
 }

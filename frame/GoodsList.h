@@ -29,6 +29,9 @@ public:
     void setQuery(const QString &sql, const Params &params);
     void clear();
     ~GoodsListModel() override;
+    // Re-runs the statement ordered by the expression instead of its own order (the column
+    // header's sort); the typed filter stays.
+    void sortBy(const QString &orderExpression);
     // Keeps the rows containing the text (upper-cased) in one of the search fields; empty shows all.
     void setFilter(const QString &text);
     QString filter() const { return m_filter; }
@@ -103,10 +106,14 @@ public:
 
 signals:
     void rowDoubleClicked();
+    // A click on a column header: the list is to be sorted by the field, descending or not.
+    void sortRequested(const QString &field, bool descending);
 
 private:
     GoodsListModel *m_model;
     QTableView *m_view;
     QLabel *m_footer;
     QString m_prefix;
+    int m_sortSection = -1;
+    bool m_sortDescending = false;
 };

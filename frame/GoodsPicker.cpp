@@ -66,6 +66,9 @@ GoodsPicker::GoodsPicker(const QString &caption, QWidget *parent) : MasterDialog
                 btnSeleClick();
         });
         l->view()->installEventFilter(this);
+        connect(l, &GoodsList::sortRequested, this, [this, l](const QString &field, bool descending) {
+            l->model()->sortBy(sortColumn(field) + (descending ? QStringLiteral(" desc") : QString()));
+        });
     }
     split->addWidget(cxTabs);
 

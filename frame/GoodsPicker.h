@@ -77,9 +77,11 @@ protected:
     virtual void activateMember() {}
     // Whether Enter in the search box moves to the list (and Enter in the list takes the row).
     virtual bool enterMovesToList() const { return true; }
+    // The column a goods list field sorts on in the member's statement ("g." + field).
+    virtual QString sortColumn(const QString &field) const { return QStringLiteral("g.") + field; }
 
     // The goods' own columns every list and picked-row grid starts with: code, name, unit,
-    // specification, colour.
+    // size, colour.
     static QVector<QueryModel::Column> goodsIdentityColumns();
     // The shared limits of adding many goods at once: at most 300 rows, a default quantity above 0.
     static bool bulkAllowed(int count, double defaultQuantity);

@@ -11,7 +11,7 @@ namespace counter {
 
 // ---------------------------------------------------------------- cart rows
 // The checkout's cart: the operator's rows that carry a member code, with goods name, unit,
-// specification, colour, maker and remark, in id order (Q_Spxf4).
+// size, colour, maker and remark, in id order (Q_Spxf4).
 QString cartSql();
 Params cartParams();
 // Lines chosen in a picker and not yet confirmed: the operator's rows with empty hy_sn,
@@ -75,7 +75,7 @@ struct Statement {
 Statement goodsListStatement(const GoodsFilter &filter);
 Rows goodsList(Database &db, const GoodsFilter &filter);
 // Whether a goods row stays under the typed search (upper-cased text in name, pinyin, code,
-// specification, barcode or colour).
+// size, barcode or colour).
 bool goodsMatches(const Row &row, const QString &typed);
 
 // ---------------------------------------------------------------- checkout

@@ -53,7 +53,7 @@ struct NewGoods {
 };
 
 // The checks the add and modify dialogs share: category, code, name and unit filled, no
-// "增加新..." entry as specification or colour; "" when they hold.
+// "增加新..." entry as size or colour; "" when they hold.
 QString requiredFieldsRefusal(const NewGoods &g);
 // The refusal of a code that could not stand as the picture file name picture/<code>.jpg.
 QString pictureCodeRefusal(const QString &sn);

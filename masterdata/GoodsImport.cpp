@@ -32,7 +32,7 @@ QString nextCode(const QString &code)
     return ok ? QString::number(n + 1).rightJustified(code.size(), QLatin1Char('0')) : QString();
 }
 
-// Adds name to a list table (unit, specification, colour) when no row has it.
+// Adds name to a list table (unit, size, colour) when no row has it.
 void ensureListed(Database &db, const QString &table, const QString &snField, const QString &nameField, const QString &name)
 {
     if (name.isEmpty())
@@ -204,7 +204,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
             const QVariant minStock = isMapped(columns, QStringLiteral("g_zdkc"))
                                           ? QVariant(qint64(R(sheetimport::number(cell(row, columns, QStringLiteral("g_zdkc"))), 0)))
                                           : QVariant();
-            const QVariant spec = mappedText(row, columns, QStringLiteral("gg_name"), 64);
+            const QVariant sizeText = mappedText(row, columns, QStringLiteral("gg_name"), 64);
             const QVariant colour = mappedText(row, columns, QStringLiteral("color_name"), 64);
             db.insert(QStringLiteral("jxc_goods"),
                       {{QStringLiteral("g_sn"), code},
@@ -224,7 +224,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
                        {QStringLiteral("g_sptm"), mappedText(row, columns, QStringLiteral("g_sptm"))},
                        {QStringLiteral("g_sccs"), mappedText(row, columns, QStringLiteral("g_sccs"))},
                        {QStringLiteral("g_bz"), mappedText(row, columns, QStringLiteral("g_bz"))},
-                       {QStringLiteral("gg_name"), spec},
+                       {QStringLiteral("gg_name"), sizeText},
                        {QStringLiteral("color_name"), colour},
                        {QStringLiteral("ghs_sn"), supplier},
                        {QStringLiteral("gc_cid"), classCid},
@@ -237,7 +237,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
                        {QStringLiteral("g_tsjf"), 0}, {QStringLiteral("g_cgpl"), 0}, {QStringLiteral("g_xspl"), 0},
                        {QStringLiteral("g_tclb"), 0}});
             ensureListed(db, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), unit);
-            ensureListed(db, QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), spec.toString());
+            ensureListed(db, QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), sizeText.toString());
             ensureListed(db, QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"), colour.toString());
             // The month's snapshot is brought up to date once, after the last row.
             WriteOpeningStock(db, {code, o.warehouseSn, o.warehouseName, qty, price}, false);

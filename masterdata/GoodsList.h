@@ -75,7 +75,7 @@ QString modifyRefusal(Database &db, qint64 id, const NewGoods &g);
 bool barcodeTakenByOther(Database &db, qint64 id, const QString &barcode);
 bool nameTakenByOther(Database &db, qint64 id, const QString &name);
 // Writes the goods row, the log row, moves the rows keyed by an old code to the new one,
-// refreshes the auxiliary unit, carries name, unit, specification and colour into the
+// refreshes the auxiliary unit, carries name, unit, size and colour into the
 // ledger and, with sameCommissionForClass, gives the category the commission: one transaction.
 void modifyGoods(Database &db, qint64 id, const NewGoods &g, bool sameCommissionForClass);
 

@@ -9,11 +9,13 @@
 #include "masterdata/TF_Ghsgl_Add.h"
 #include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Ckgl.h"
+#include "masterdata/TF_Dept.h"
 #include "masterdata/TF_Djbz.h"
 #include "masterdata/TF_Ghsgl.h"
 #include "masterdata/TF_Spxxgl.h"
 #include "masterdata/TF_Spxxgl_Import.h"
 #include "masterdata/TF_User.h"
+#include "masterdata/TF_Ywygl.h"
 #include "platform/WindowRegistry.h"
 
 void registerMasterdataWindows()
@@ -41,6 +43,13 @@ void registerMasterdataWindows()
     WindowRegistry::registerWindow(QStringLiteral("User"), [](QWidget *parent) { return new TF_User(parent); });
     WindowRegistry::registerRight(QStringLiteral("User"), [] { return HasRight(QStringLiteral("qtcz"), 4); },
                                   QStringLiteral("员工设置！"));
+    // "业务员管理" of the daily-work panel: kept for the rest of the run.
+    WindowRegistry::registerWindow(QStringLiteral("Ywygl"), [](QWidget *parent) { return new TF_Ywygl(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Ywygl"), [] { return HasRight(QStringLiteral("rcgl"), 2); },
+                                  QStringLiteral("业务员管理！"));
+    // "部门管理": no button of its own; the expense and income entry opens it from its
+    // department combo and registers the combo under its caller code.
+    WindowRegistry::registerWindow(QStringLiteral("Dept"), [](QWidget *parent) { return new TF_Dept(parent); });
 
     // What documents ask of the master data: a new goods, a new or changed supplier.
     handoff::setGoodsAdder([](QWidget *parent, bool withOpeningStock) {

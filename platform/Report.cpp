@@ -404,10 +404,10 @@ struct Layout {
         return items;
     }
 
-    void place(const QVector<DrawItem> &items, double top)
+    void place(const QVector<DrawItem> &items, double top, double left = 0)
     {
         for (DrawItem d : items) {
-            d.rect.translate(t.marginLeft, top);
+            d.rect.translate(t.marginLeft + left, top);
             pages.back().items.push_back(d);
         }
     }
@@ -456,14 +456,24 @@ struct Layout {
         const ReportDataset *ds = master ? dataset(master->datasetName()) : nullptr;
         const int rows = ds ? int(ds->rows.size()) : 0;
         bool rowOnPage = false;
-        for (int r = 0; r < rows; ++r) {
-            const double h = bandHeight(master, r);
+        const int across = master ? std::max(1, master->columns) : 1;
+        const double step = master && master->columnWidth > 0 ? master->columnWidth : t.contentWidth() / across;
+        // Rows side by side make one line as tall as its tallest row.
+        for (int r = 0; r < rows; r += across) {
+            const int last = std::min(rows, r + across);
+            double h = 0;
+            for (int i = r; i < last; ++i)
+                h = std::max(h, bandHeight(master, i));
             if (y + h > limit + 0.01 && (rowOnPage || y > firstTop)) {
                 finishPage(footer);
                 newPage(false);
                 rowOnPage = false;
             }
-            emitBand(master, r);
+            for (int i = r; i < last; ++i) {
+                double ignored = 0;
+                place(bandItems(*master, i, int(pages.size()), &ignored), y, (i - r) * step);
+            }
+            y += h;
             rowOnPage = true;
         }
         if (summary) {

@@ -485,9 +485,21 @@ void ReportDesigner::editBand()
     height->setValue(m_template.bands.at(bi).height);
     form->addRow(QStringLiteral("高度："), height);
     QLineEdit *dataset = nullptr;
+    QSpinBox *columns = nullptr;
+    QDoubleSpinBox *columnWidth = nullptr;
     if (kind == BandKind::MasterData) {
         dataset = new QLineEdit(m_template.bands.at(bi).datasetName(), &dlg);
         form->addRow(QStringLiteral("数据集："), dataset);
+        columns = new QSpinBox(&dlg);
+        columns->setRange(1, 20);
+        columns->setValue(m_template.bands.at(bi).columns);
+        form->addRow(QStringLiteral("每行列数："), columns);
+        columnWidth = new QDoubleSpinBox(&dlg);
+        columnWidth->setRange(0, 1000);
+        columnWidth->setDecimals(1);
+        columnWidth->setSuffix(QStringLiteral(" mm"));
+        columnWidth->setValue(m_template.bands.at(bi).columnWidth);
+        form->addRow(QStringLiteral("列宽："), columnWidth);
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     form->addRow(buttons);
@@ -495,8 +507,12 @@ void ReportDesigner::editBand()
     connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (dataset)
+    if (dataset) {
         m_template.bands[bi].dataset = dataset->text().trimmed();
+        m_template.bands[bi].columns = columns->value();
+        m_template.bands[bi].columnWidth = columnWidth->value();
+        markModified();
+    }
     setBandHeight(kind, height->value());
 }
 

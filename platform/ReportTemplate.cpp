@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -241,8 +242,13 @@ QJsonObject ReportTemplate::toJson() const
         QJsonObject o;
         o[QStringLiteral("type")] = bandKindName(b.kind);
         o[QStringLiteral("height")] = mm(b.height);
-        if (b.kind == BandKind::MasterData)
+        if (b.kind == BandKind::MasterData) {
             o[QStringLiteral("dataset")] = b.datasetName();
+            if (b.columns > 1) {
+                o[QStringLiteral("columns")] = b.columns;
+                o[QStringLiteral("columnWidth")] = mm(b.columnWidth);
+            }
+        }
         QJsonArray objs;
         for (const auto &obj : b.objects)
             objs.append(obj.toJson());
@@ -297,6 +303,8 @@ std::optional<ReportTemplate> ReportTemplate::fromJson(const QJsonObject &root, 
         b.kind = *kind;
         b.height = std::max(0.0, o.value(QStringLiteral("height")).toDouble(6));
         b.dataset = o.value(QStringLiteral("dataset")).toString();
+        b.columns = std::clamp(o.value(QStringLiteral("columns")).toInt(1), 1, 20);
+        b.columnWidth = std::max(0.0, o.value(QStringLiteral("columnWidth")).toDouble(0));
         for (const auto &ov : o.value(QStringLiteral("objects")).toArray())
             b.objects.push_back(ReportObject::fromJson(ov.toObject()));
         t.bands.push_back(b);

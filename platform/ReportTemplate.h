@@ -58,6 +58,11 @@ struct ReportBand {
     BandKind kind = BandKind::MasterData;
     double height = 6;   // mm
     QString dataset;     // MasterData: the dataset it repeats for (empty: frxDBDataset1)
+    // MasterData: rows printed side by side (labels), left to right, then the next line;
+    // columnWidth is the step between their left edges in mm (0: the page's content width
+    // shared out evenly).
+    int columns = 1;
+    double columnWidth = 0;
     QVector<ReportObject> objects;
 
     QString datasetName() const { return dataset.isEmpty() ? kLinesDataset : dataset; }

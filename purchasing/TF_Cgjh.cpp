@@ -164,6 +164,8 @@ TF_Cgjh::TF_Cgjh(QWidget *parent) : DocumentWindow(PurchaseReceiptKind(), receip
 
     connect(dateCg, &QDateEdit::dateChanged, this, [this] { applyDate(dateCg); });
     watchPaidAmount(tsfje, {tghs, comCk, dateCg, comJsfs, comUser, tnote});
+    showWhileFocused(btnUser, {comUser, comJsfs});
+    showWhileFocused(btnNote, {tnote});
 
     CallerTargets::registerTarget(QStringLiteral("jh"), QStringLiteral("comUser"), comUser);
     CallerTargets::registerTarget(QStringLiteral("jh"), QStringLiteral("tnote"), tnote);

@@ -116,6 +116,14 @@ QString TF_Cgjh_Add::goodsListSql(Params &params, const QString *category)
     return from + where + QStringLiteral(" order by g.g_cgpl desc, g.g_sn");
 }
 
+QString TF_Cgjh_Add::sortColumn(const QString &field) const
+{
+    // The stock column is the warehouse's stock row when the list is limited to it.
+    if (field == QLatin1String("kc_sl"))
+        return ListShape == QLatin1String("2") ? QStringLiteral("k.kc_sl") : QStringLiteral("g.g_kc");
+    return GoodsPicker::sortColumn(field);
+}
+
 bool TF_Cgjh_Add::checkBulk(int count)
 {
     if (count > 300) {

@@ -31,6 +31,7 @@ protected:
     void editPickedCell(qint64 rowId, const QString &key, const QString &text) override;
     DocumentLine lineOf(const DocumentLine &row) const override;
     LineEditor *lineEditor() override;
+    QString sortColumn(const QString &field) const override;
     void activateMember() override;
 
 private:

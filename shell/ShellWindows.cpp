@@ -9,6 +9,7 @@
 #include "shell/TF_Admin.h"
 #include "shell/TF_Backup.h"
 #include "shell/TF_Role.h"
+#include "shell/TF_Tmdy.h"
 #include "shell/TF_Xtcs.h"
 #include "shell/TF_GridMsg.h"
 #include "shell/TF_MainForm.h"
@@ -38,4 +39,5 @@ void registerShellWindows()
     WindowRegistry::registerWindow(QStringLiteral("Role"), [](QWidget *parent) { return new TF_Role(parent); });
     WindowRegistry::registerRight(QStringLiteral("Role"), [] { return CurRoleSn == admin::kAdministrator; },
                                   QStringLiteral("角色管理！"), QStringLiteral("只有系统管理员才能使用此功能！"));
+    registerLabelWindow();
 }

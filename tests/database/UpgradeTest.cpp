@@ -67,8 +67,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 93u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-17"));
+    ASSERT_EQ(upgrade::steps().size(), 94u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-18"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -205,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"AuxiliaryUnitsAndLocations", "2026-12-17",
                  "drop table jxc_goodsdw; drop table jxc_goodstm; drop table jxc_tempspxf2; alter table jxc_goods drop column hj_name;",
                  {{"select count(*) from sqlite_master where type = 'table' and name in ('jxc_goodsdw', 'jxc_goodstm', 'jxc_tempspxf2')", "3"},
-                  {"select count(*) from jxc_goods where hj_name is null", "1"}}}),
+                  {"select count(*) from jxc_goods where hj_name is null", "1"}}},
+        StepCase{"LabelRowsNameTheirGoods", "2026-12-18", "alter table jxc_txm drop column g_sn;",
+                 {{"select count(*) from pragma_table_info('jxc_txm') where name = 'g_sn'", "1"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

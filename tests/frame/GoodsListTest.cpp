@@ -66,3 +66,13 @@ TEST_F(GoodsListTest, FilterFindsGoodsBeyondThePagesShown)
     EXPECT_EQ(m->rowCount(), 400);
     EXPECT_EQ(m->totalCount(), 1000);
 }
+
+TEST_F(GoodsListTest, SortedByTheDatabaseKeepingTheFilter)
+{
+    m->setFilter(QStringLiteral("hp99"));
+    m->sortBy(QStringLiteral("g.g_sn desc"));
+    ASSERT_EQ(m->rowCount(), 11);
+    EXPECT_EQ(codeAt(0), QStringLiteral("20000999"));
+    m->setFilter(QString());
+    EXPECT_EQ(codeAt(0), QStringLiteral("20001000"));
+}

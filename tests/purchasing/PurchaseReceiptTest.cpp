@@ -382,3 +382,20 @@ TEST_F(PurchaseTest, EditorRecordsTheOperatorOnPendingLinesOnly)
     saveEditorLine(db(), EditorTarget::PendingLine, line, n, QStringLiteral("10000001"), v, QString(), settings());
     EXPECT_EQ(db().text(QStringLiteral("select a_name from jxc_jhsp where id = ?"), {line}), QStringLiteral("admin"));
 }
+
+// The audit of a receipt is cancelled by its number through the kind's routine; a number
+// of no kind is refused.
+TEST_F(PurchaseTest, AuditCancelledByNumberThroughItsKind)
+{
+    const QString n = newNumber();
+    key(n, QStringLiteral("10000001"), 4, 8);
+    saveReceipt(db(), header(n, 32), settings());
+    ASSERT_TRUE(auditReceipt(db(), n, settings()).ok);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 4);
+    CancelAuditResult.clear();
+    EXPECT_TRUE(CancelDocumentAudit(db(), n));
+    EXPECT_EQ(CancelAuditResult, QStringLiteral("ok"));
+    EXPECT_EQ(db().number(QStringLiteral("select j_status from jxc_jhd where j_sn = ?"), {n}), 0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 0);
+    EXPECT_FALSE(CancelDocumentAudit(db(), QStringLiteral("ZZ2401011001")));
+}

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QHeaderView>
 #include <QTest>
 
 using namespace purchasing;
@@ -154,6 +155,7 @@ TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
     EXPECT_EQ(window->currentPendingNumber(), number);
     EXPECT_EQ(window->cxGrid3View->rowCount(), 3);
     EXPECT_EQ(window->labPendingPartner->text(), QStringLiteral("普通供货商"));
+    window->grab().save(buildPath(QStringLiteral("cgjh-pending.png")));
     EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 0);
 
@@ -591,4 +593,44 @@ TEST_F(CgjhWindowTest, PendingSupplierFilter)
     EXPECT_TRUE(window->RzPanel_Ghs2->isHidden());
     EXPECT_EQ(window->tGhsName->text(), QStringLiteral("全部供货商"));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 2);
+}
+
+// The handler's and remark's "…" buttons are there while their fields have the focus.
+TEST_F(CgjhWindowTest, PickerButtonsShowWithTheirFields)
+{
+    QApplication::setActiveWindow(window.get());
+    EXPECT_TRUE(window->btnUser->isHidden());
+    window->comUser->setFocus();
+    ui::settle();
+    EXPECT_FALSE(window->btnUser->isHidden());
+    EXPECT_TRUE(window->btnNote->isHidden());
+    window->tnote->setFocus();
+    ui::settle();
+    EXPECT_TRUE(window->btnUser->isHidden());
+    EXPECT_FALSE(window->btnNote->isHidden());
+}
+
+// A click on a goods list's column header sorts the list by it; a second click turns it.
+TEST_F(CgjhWindowTest, PickerSortsByTheClickedColumn)
+{
+    QStringList firsts;
+    ui::onNextDialog([&firsts](QDialog *d) {
+        auto *picker = qobject_cast<TF_Cgjh_Add *>(d);
+        if (!picker)
+            return d->reject();
+        auto *view = picker->goodsList->view();
+        auto first = [picker] { return picker->goodsList->model()->rowAt(0).text(QStringLiteral("g_sn")); };
+        firsts << first();
+        const int column = 1; // "商品名称"
+        auto *header = view->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        firsts << first();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        firsts << first();
+        d->reject();
+    });
+    ui::pressKey(window.get(), Qt::Key_F2);
+    // Bought most first (the pencils), then by name: 尺子, 橡皮, 铅笔 and back.
+    EXPECT_EQ(firsts, (QStringList{QStringLiteral("10000001"), QStringLiteral("10000003"), QStringLiteral("10000001")}));
 }

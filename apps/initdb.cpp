@@ -45,8 +45,9 @@ int main(int argc, char **argv)
             std::printf("%s\n", qPrintable(QStringLiteral("数据库已存在，是本系统的数据库，未做任何修改：") + path));
             return rc;
         }
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QStringLiteral("数据库文件已存在，但不是本系统可用的数据库，未做任何修改。") + check.reason));
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QStringLiteral("数据库文件已存在，但不是本系统可用的数据库，未做任何修改。") + check.reason));
         return 2;
     }
     try {

@@ -67,7 +67,8 @@ public:
         exec(m_db, "pragma journal_mode=wal");
         exec(m_db, "pragma synchronous=full");
         exec(m_db, "create table l (g text not null, w text not null, d text not null, id integer not null, "
-                   "s real, e real, p real, sq real, sv real, a real, q real, v real, primary key (g, w, d, id)) without rowid");
+                   "s real, e real, p real, sq real, sv real, a real, q real, v real, primary key (g, w, d, id)) "
+                   "without rowid");
         exec(m_db, "create table c (k text not null, d text not null, id integer not null, je real, b real, "
                    "primary key (k, d, id)) without rowid");
     }
@@ -88,18 +89,25 @@ public:
         exec(m_db, "begin");
         const QByteArray attach = "attach '" + projectFile.toUtf8() + "' as p";
         exec(m_db, attach.constData());
-        exec(m_db, "insert into l select g_sn, ck_sn, gl_kdrq, id, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje "
+        exec(m_db, "insert into l select g_sn, ck_sn, gl_kdrq, id, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, "
+                   "gl_kc, gl_kczje "
                    "from p.jxc_goodslist_run order by id");
-        exec(m_db, "insert into c select xj_kmmc, xj_rq, id, xj_je, xj_ljje from p.jxc_xjyh_run where xj_chk = '1' order by id");
+        exec(m_db, "insert into c select xj_kmmc, xj_rq, id, xj_je, xj_ljje from p.jxc_xjyh_run where xj_chk = '1' "
+                   "order by id");
         exec(m_db, "commit");
         exec(m_db, "detach p");
-        sqlite3_prepare_v2(m_db, "select id, s, e, p, sq, sv, a, q, v, d from l where g = ? and w = ? and d >= ? order by d, id", -1,
-                           &m_read, nullptr);
-        sqlite3_prepare_v2(m_db, "update l set sq = ?, sv = ?, a = ?, q = ?, v = ? where g = ? and w = ? and d = ? and id = ?", -1,
-                           &m_write, nullptr);
-        sqlite3_prepare_v2(m_db, "insert into l (g, w, d, id, s, e, p, sq, sv, a, q, v) values (?, '100001', ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)",
-                           -1, &m_add, nullptr);
-        sqlite3_prepare_v2(m_db, "select id, je, b, d from c where k = ? and d >= ? order by d, id", -1, &m_cashRead, nullptr);
+        sqlite3_prepare_v2(
+            m_db, "select id, s, e, p, sq, sv, a, q, v, d from l where g = ? and w = ? and d >= ? order by d, id", -1,
+            &m_read, nullptr);
+        sqlite3_prepare_v2(
+            m_db, "update l set sq = ?, sv = ?, a = ?, q = ?, v = ? where g = ? and w = ? and d = ? and id = ?", -1,
+            &m_write, nullptr);
+        sqlite3_prepare_v2(
+            m_db,
+            "insert into l (g, w, d, id, s, e, p, sq, sv, a, q, v) values (?, '100001', ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)",
+            -1, &m_add, nullptr);
+        sqlite3_prepare_v2(m_db, "select id, je, b, d from c where k = ? and d >= ? order by d, id", -1, &m_cashRead,
+                           nullptr);
         sqlite3_prepare_v2(m_db, "update c set b = ? where k = ? and d = ? and id = ?", -1, &m_cashWrite, nullptr);
     }
 
@@ -123,7 +131,8 @@ public:
         }
         // The receipt's payment: one cash row, and the account's later rows re-run.
         const QByteArray db = date.toUtf8();
-        const QByteArray insertCash = "insert into c values ('现金', '" + db + "', " + QByteArray::number(++m_nextId) + ", -2000, 0)";
+        const QByteArray insertCash =
+            "insert into c values ('现金', '" + db + "', " + QByteArray::number(++m_nextId) + ", -2000, 0)";
         exec(m_db, insertCash.constData());
         rerunCash(db);
         exec(m_db, "commit");
@@ -136,8 +145,9 @@ private:
     {
         double Q = 0, V = 0, A = 0;
         sqlite3_stmt *before = nullptr;
-        sqlite3_prepare_v2(m_db, "select q, a, v from l where g = ? and w = '100001' and d < ? order by d desc, id desc limit 1", -1,
-                           &before, nullptr);
+        sqlite3_prepare_v2(
+            m_db, "select q, a, v from l where g = ? and w = '100001' and d < ? order by d desc, id desc limit 1", -1,
+            &before, nullptr);
         sqlite3_bind_text(before, 1, g.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(before, 2, d.constData(), -1, SQLITE_STATIC);
         if (sqlite3_step(before) == SQLITE_ROW) {
@@ -156,8 +166,9 @@ private:
             if (Q != 0)
                 A = R(std::abs((V + e) / Q), 2);
             V = R(A * Q, 2);
-            if (sqlite3_column_double(m_read, 4) == sq && sqlite3_column_double(m_read, 5) == sv &&
-                sqlite3_column_double(m_read, 6) == A && sqlite3_column_double(m_read, 7) == Q && sqlite3_column_double(m_read, 8) == V)
+            if (sqlite3_column_double(m_read, 4) == sq && sqlite3_column_double(m_read, 5) == sv
+                && sqlite3_column_double(m_read, 6) == A && sqlite3_column_double(m_read, 7) == Q
+                && sqlite3_column_double(m_read, 8) == V)
                 continue;
             sqlite3_bind_double(m_write, 1, sq);
             sqlite3_bind_double(m_write, 2, sv);
@@ -166,7 +177,8 @@ private:
             sqlite3_bind_double(m_write, 5, V);
             sqlite3_bind_text(m_write, 6, g.constData(), -1, SQLITE_STATIC);
             sqlite3_bind_text(m_write, 7, "100001", -1, SQLITE_STATIC);
-            sqlite3_bind_text(m_write, 8, reinterpret_cast<const char *>(sqlite3_column_text(m_read, 9)), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(m_write, 8, reinterpret_cast<const char *>(sqlite3_column_text(m_read, 9)), -1,
+                              SQLITE_TRANSIENT);
             sqlite3_bind_int64(m_write, 9, sqlite3_column_int64(m_read, 0));
             sqlite3_step(m_write);
             sqlite3_reset(m_write);
@@ -178,7 +190,8 @@ private:
     {
         double b = 0;
         sqlite3_stmt *before = nullptr;
-        sqlite3_prepare_v2(m_db, "select b from c where k = '现金' and d < ? order by d desc, id desc limit 1", -1, &before, nullptr);
+        sqlite3_prepare_v2(m_db, "select b from c where k = '现金' and d < ? order by d desc, id desc limit 1", -1,
+                           &before, nullptr);
         sqlite3_bind_text(before, 1, d.constData(), -1, SQLITE_STATIC);
         if (sqlite3_step(before) == SQLITE_ROW)
             b = sqlite3_column_double(before, 0);
@@ -191,7 +204,8 @@ private:
                 continue;
             sqlite3_bind_double(m_cashWrite, 1, b);
             sqlite3_bind_text(m_cashWrite, 2, "现金", -1, SQLITE_STATIC);
-            sqlite3_bind_text(m_cashWrite, 3, reinterpret_cast<const char *>(sqlite3_column_text(m_cashRead, 3)), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(m_cashWrite, 3, reinterpret_cast<const char *>(sqlite3_column_text(m_cashRead, 3)), -1,
+                              SQLITE_TRANSIENT);
             sqlite3_bind_int64(m_cashWrite, 4, sqlite3_column_int64(m_cashRead, 0));
             sqlite3_step(m_cashWrite);
             sqlite3_reset(m_cashWrite);
@@ -217,21 +231,25 @@ std::unique_ptr<Database> makeShop(const QString &path, int goods, int days)
                             "select printf('%06d', i), 'G' || i, 10, 0, 0, 0, '69' || printf('%011d', i) from n"),
              {goods - 1});
     db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                            "insert into jxc_goodslist_data (id, gl_zje, ck_name, ghs_sn) select i + 1, 10 + (i % 7), '仓库', '100001' from n"),
+                            "insert into jxc_goodslist_data (id, gl_zje, ck_name, ghs_sn) select i + 1, 10 + (i % 7), "
+                            "'仓库', '100001' from n"),
              {goods * days - 1});
-    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                            "insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-                            "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
-                            "select i + 1, printf('%06d', i % ?), '100001', date(?, '+' || (i / ?) || ' days'), 'cj', 'CJ' || (i / ?), "
-                            "1, 10 + (i % 7), 10 + (i % 7), 0, 0, 0, 0, 0 from n"),
-             {goods * days - 1, goods, firstDay.toString(Qt::ISODate), goods, goods});
+    db->exec(
+        QStringLiteral(
+            "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+            "insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
+            "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
+            "select i + 1, printf('%06d', i % ?), '100001', date(?, '+' || (i / ?) || ' days'), 'cj', 'CJ' || (i / ?), "
+            "1, 10 + (i % 7), 10 + (i % 7), 0, 0, 0, 0, 0 from n"),
+        {goods * days - 1, goods, firstDay.toString(Qt::ISODate), goods, goods});
     db->exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
                             "select g_sn, '100001', ?, ?, 10, 0 from jxc_goods where g_sn <> '00000000'"),
              {days, days});
     tx.commit();
     Transaction tx2(*db);
     for (int g = 0; g < goods; ++g)
-        RecostGoodsLedger(*db, db->number(QStringLiteral("select min(id) from jxc_goodslist_run where g_sn = ?"), {goodsCode(g)}));
+        RecostGoodsLedger(
+            *db, db->number(QStringLiteral("select min(id) from jxc_goodslist_run where g_sn = ?"), {goodsCode(g)}));
     tx2.commit();
     return db;
 }
@@ -241,15 +259,17 @@ std::unique_ptr<Database> makeShop(const QString &path, int goods, int days)
 void appendInTimeOrder(Database &db, int goods, int days, int rows)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                           "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_zje, ck_sn, "
-                           "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
-                           "select 'cj', 'CJN' || (i / ?), date(?, '+' || (? + i / ?) || ' days'), printf('%06d', i % ?), "
-                           "10, 1, 10, 10, '100001', 0, 0, 0, 0, 0 from n"),
-            {rows - 1, goods, firstDay.toString(Qt::ISODate), days, goods, goods});
+    db.exec(
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                       "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_zje, ck_sn, "
+                       "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
+                       "select 'cj', 'CJN' || (i / ?), date(?, '+' || (? + i / ?) || ' days'), printf('%06d', i % ?), "
+                       "10, 1, 10, 10, '100001', 0, 0, 0, 0, 0 from n"),
+        {rows - 1, goods, firstDay.toString(Qt::ISODate), days, goods, goods});
     for (int g = 0; g < goods; ++g)
-        RecostGoodsLedger(db, db.number(QStringLiteral("select min(id) from jxc_goodslist_run where g_sn = ? and gl_kdrq >= ?"),
-                                        {goodsCode(g), day(days)}));
+        RecostGoodsLedger(
+            db, db.number(QStringLiteral("select min(id) from jxc_goodslist_run where g_sn = ? and gl_kdrq >= ?"),
+                          {goodsCode(g), day(days)}));
     tx.commit();
 }
 
@@ -257,9 +277,10 @@ void appendInTimeOrder(Database &db, int goods, int days, int rows)
 void addCashRows(Database &db, int rows, int days)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                           "insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, xj_chk, xj_ljje) "
-                           "select date(?, '+' || (i * ? / ?) || ' days'), 'XS' || i, '商品销售', 5, '现金', '1', 0 from n"),
+    db.exec(QStringLiteral(
+                "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                "insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, xj_chk, xj_ljje) "
+                "select date(?, '+' || (i * ? / ?) || ' days'), 'XS' || i, '商品销售', 5, '现金', '1', 0 from n"),
             {rows - 1, firstDay.toString(Qt::ISODate), days, rows});
     RecalcAccountBalances(db, QStringLiteral("现金"), day(0));
     tx.commit();
@@ -270,14 +291,29 @@ void addCashRows(Database &db, int rows, int days)
 std::vector<QString> writeReceipt(Database &db, const QString &no, const QString &date, int n, int goods)
 {
     std::vector<QString> codes;
-    db.insert(QStringLiteral("jxc_jhd"), {{"j_sn", no}, {"ghs_sn", "100001"}, {"ck_sn", "100001"}, {"j_jhrq", date},
-                                          {"j_yfje", 2000.0}, {"j_sfje", 2000.0}, {"u_sn", "100001"},
-                                          {"j_jsfs", 1}, {"j_kmmc", "现金"}, {"j_status", 0}});
+    db.insert(QStringLiteral("jxc_jhd"), {{"j_sn", no},
+                                          {"ghs_sn", "100001"},
+                                          {"ck_sn", "100001"},
+                                          {"j_jhrq", date},
+                                          {"j_yfje", 2000.0},
+                                          {"j_sfje", 2000.0},
+                                          {"u_sn", "100001"},
+                                          {"j_jsfs", 1},
+                                          {"j_kmmc", "现金"},
+                                          {"j_status", 0}});
     for (int l = 0; l < 20; ++l) {
         codes.push_back(goodsCode((n * 37 + l * 50) % goods));
-        db.insert(QStringLiteral("jxc_jhsp"), {{"j_sn", no}, {"g_sn", codes.back()}, {"jh_dj", 10.0}, {"jh_sl", 10.0}, {"jh_je", 100.0},
-                                               {"jh_zje", 100.0}, {"jh_rksl", 10.0}, {"jh_tax", 0.0}, {"jh_taxdj", 10.0},
-                                               {"jh_taxje", 0.0}, {"jh_dzl", 1.0}});
+        db.insert(QStringLiteral("jxc_jhsp"), {{"j_sn", no},
+                                               {"g_sn", codes.back()},
+                                               {"jh_dj", 10.0},
+                                               {"jh_sl", 10.0},
+                                               {"jh_je", 100.0},
+                                               {"jh_zje", 100.0},
+                                               {"jh_rksl", 10.0},
+                                               {"jh_tax", 0.0},
+                                               {"jh_taxdj", 10.0},
+                                               {"jh_taxje", 0.0},
+                                               {"jh_dzl", 1.0}});
     }
     return codes;
 }
@@ -287,7 +323,8 @@ double audit(Database &db, const QString &no, const QString &date)
     QElapsedTimer t;
     t.start();
     Transaction tx(db);
-    db.exec(QStringLiteral("update jxc_jhd set j_status = 1, j_checker = ?, j_chkrq = ? where j_sn = ?"), {CurAdminName, date, no});
+    db.exec(QStringLiteral("update jxc_jhd set j_status = 1, j_checker = ?, j_chkrq = ? where j_sn = ?"),
+            {CurAdminName, date, no});
     PostPurchaseReceipt(db, no);
     tx.commit();
     return t.nsecsElapsed() / 1e6;
@@ -368,20 +405,36 @@ void BM_SaleToAMember(benchmark::State &state)
     settings();
     QTemporaryDir dir;
     auto db = makeShop(dir.path() + QStringLiteral("/jxc.mdb"), 1000, 10);
-    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 99999) "
-                            "insert into jxc_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_jf, hy_zjf, hy_zhje, hy_zje, hy_sj) "
-                            "select 'M' || printf('%06d', i), 'C' || i, '会员' || i, '100002', 0, 0, 0, 0, 1 from n"));
+    db->exec(
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 99999) "
+                       "insert into jxc_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_jf, hy_zjf, hy_zhje, hy_zje, hy_sj) "
+                       "select 'M' || printf('%06d', i), 'C' || i, '会员' || i, '100002', 0, 0, 0, 0, 1 from n"));
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString no = QStringLiteral("XS%1").arg(++n, 6, 10, QLatin1Char('0'));
-        db->insert(QStringLiteral("jxc_lsxsd"), {{"gl_djh", no}, {"kh_sn", QStringLiteral("M050000")}, {"ck_sn", "100001"},
-                                                 {"ls_xsrq", day(20)}, {"ls_yfje", 30.0}, {"ls_sfje", 30.0}, {"u_sn", "100001"},
-                                                 {"ls_jsfs", 1}, {"ls_kmmc", "现金"}, {"ls_status", 1}, {"ls_checker", "admin"}});
+        db->insert(QStringLiteral("jxc_lsxsd"), {{"gl_djh", no},
+                                                 {"kh_sn", QStringLiteral("M050000")},
+                                                 {"ck_sn", "100001"},
+                                                 {"ls_xsrq", day(20)},
+                                                 {"ls_yfje", 30.0},
+                                                 {"ls_sfje", 30.0},
+                                                 {"u_sn", "100001"},
+                                                 {"ls_jsfs", 1},
+                                                 {"ls_kmmc", "现金"},
+                                                 {"ls_status", 1},
+                                                 {"ls_checker", "admin"}});
         for (int l = 0; l < 3; ++l)
-            db->insert(QStringLiteral("jxc_lsxssp"), {{"gl_djh", no}, {"g_sn", goodsCode((n * 7 + l) % 1000)}, {"ls_dj", 10.0},
-                                                      {"ls_sl", 1.0}, {"ls_je", 10.0}, {"ls_zje", 10.0}, {"ls_cbj", 10.0},
-                                                      {"ls_zcb", 10.0}, {"ls_cksl", 1.0}, {"ls_dzl", 1.0}});
+            db->insert(QStringLiteral("jxc_lsxssp"), {{"gl_djh", no},
+                                                      {"g_sn", goodsCode((n * 7 + l) % 1000)},
+                                                      {"ls_dj", 10.0},
+                                                      {"ls_sl", 1.0},
+                                                      {"ls_je", 10.0},
+                                                      {"ls_zje", 10.0},
+                                                      {"ls_cbj", 10.0},
+                                                      {"ls_zcb", 10.0},
+                                                      {"ls_cksl", 1.0},
+                                                      {"ls_dzl", 1.0}});
         state.ResumeTiming();
         Transaction tx(*db);
         PostSale(*db, no);

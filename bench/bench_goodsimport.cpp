@@ -30,10 +30,12 @@ void BM_ImportGoods(benchmark::State &state)
             auto db = Database::open(home.path() + QStringLiteral("/data/jxc.mdb"), true);
             CreateAllTables(*db);
             Transaction tx(*db);
-            db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                                    "insert into jxc_goods (g_sn, g_name, g_jm, dw_name, g_kc, g_jj, g_zhxs, gc_sn, gc_cid, g_jy) "
-                                    "select printf('%08d', 20000001 + i), '已有商品' || i, 'YY', '件', 10, 2, 1, '1000', 2, 0 from n"),
-                     {Existing - 1});
+            db->exec(
+                QStringLiteral(
+                    "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                    "insert into jxc_goods (g_sn, g_name, g_jm, dw_name, g_kc, g_jj, g_zhxs, gc_sn, gc_cid, g_jy) "
+                    "select printf('%08d', 20000001 + i), '已有商品' || i, 'YY', '件', 10, 2, 1, '1000', 2, 0 from n"),
+                {Existing - 1});
             db->exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
                                     "select g_sn, '100001', 10, 10, 2, 0 from jxc_goods where g_sn <> '00000000'"));
             tx.commit();
@@ -47,8 +49,9 @@ void BM_ImportGoods(benchmark::State &state)
         workbook::Sheet sheet;
         sheet.rows << QStringList{"商品名称", "单位", "规格型号", "期初库存", "预设进价", "预设售价"};
         for (int i = 0; i < Rows; ++i)
-            sheet.rows << QStringList{QStringLiteral("导入商品%1").arg(i), QStringLiteral("件"), QStringLiteral("%1ml").arg(i % 20),
-                                      QString::number(1 + i % 50), QString::number(2 + i % 7), QString::number(5 + i % 9)};
+            sheet.rows << QStringList{QStringLiteral("导入商品%1").arg(i), QStringLiteral("件"),
+                                      QStringLiteral("%1ml").arg(i % 20),  QString::number(1 + i % 50),
+                                      QString::number(2 + i % 7),          QString::number(5 + i % 9)};
         const auto mapping = sheetimport::mapCaptions(MainDb(), sheet.rows.first(), QStringLiteral("jxc_goods"));
         const auto columns = sheetimport::mappedColumns(mapping);
         goodsimport::Options o;

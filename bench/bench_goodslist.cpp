@@ -32,12 +32,13 @@ void makeGoods(Database &db)
                            "insert into jxc_goodsclass (gc_name, gc_jm, gc_key, gc_pid, gc_cid, gc_sn) "
                            "select '类别' || i, 'LB' || i, 1000 + i, 1, 1000 + i, printf('%04d', 1001 + i) from n"),
             {Categories - 1});
-    db.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                           "insert into jxc_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_lsj, g_zdkc, g_kc, g_zhxs, dw_name, "
-                           "dw_name2, gg_name, color_name, g_sptm, g_jy, g_gdcbj, g_tc, gc_cid, gc_sn, g_sccs, g_bz) "
-                           "select printf('%08d', 10000001 + i), '商品' || i || '号', 'SP' || i, 10 + (i % 13), "
-                           "15 + (i % 17), 0, 5, i % 97, 1, '件', '件', (i % 50) || 'ml', '色' || (i % 9), "
-                           "printf('69%011d', i), 0, 0, 0, 1000 + (i % ?), printf('%04d', 1001 + (i % ?)), '厂家', '' from n"),
+    db.exec(QStringLiteral(
+                "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                "insert into jxc_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_lsj, g_zdkc, g_kc, g_zhxs, dw_name, "
+                "dw_name2, gg_name, color_name, g_sptm, g_jy, g_gdcbj, g_tc, gc_cid, gc_sn, g_sccs, g_bz) "
+                "select printf('%08d', 10000001 + i), '商品' || i || '号', 'SP' || i, 10 + (i % 13), "
+                "15 + (i % 17), 0, 5, i % 97, 1, '件', '件', (i % 50) || 'ml', '色' || (i % 9), "
+                "printf('69%011d', i), 0, 0, 0, 1000 + (i % ?), printf('%04d', 1001 + (i % ?)), '厂家', '' from n"),
             {GoodsCount - 1, Categories, Categories});
     tx.commit();
 }

@@ -73,14 +73,29 @@ void auditBackDatedReceipt(benchmark::State &state, bool largeCache)
     for (auto _ : state) {
         state.PauseTiming();
         const QString no = QStringLiteral("CJB%1").arg(++n, 6, 10, QLatin1Char('0'));
-        db->insert(QStringLiteral("jxc_jhd"), {{"j_sn", no}, {"ghs_sn", "100001"}, {"ck_sn", "100001"}, {"j_jhrq", date},
-                                               {"j_yfje", 2000.0}, {"j_sfje", 2000.0}, {"u_sn", "100001"},
-                                               {"j_jsfs", 1}, {"j_kmmc", "现金"}, {"j_status", 0}});
+        db->insert(QStringLiteral("jxc_jhd"), {{"j_sn", no},
+                                               {"ghs_sn", "100001"},
+                                               {"ck_sn", "100001"},
+                                               {"j_jhrq", date},
+                                               {"j_yfje", 2000.0},
+                                               {"j_sfje", 2000.0},
+                                               {"u_sn", "100001"},
+                                               {"j_jsfs", 1},
+                                               {"j_kmmc", "现金"},
+                                               {"j_status", 0}});
         for (int l = 0; l < 20; ++l)
             db->insert(QStringLiteral("jxc_jhsp"),
-                       {{"j_sn", no}, {"g_sn", QStringLiteral("%1").arg((n * 37 + l * 50) % goods, 6, 10, QLatin1Char('0'))},
-                        {"jh_dj", 10.0}, {"jh_sl", 10.0}, {"jh_je", 100.0}, {"jh_zje", 100.0}, {"jh_rksl", 10.0},
-                        {"jh_tax", 0.0}, {"jh_taxdj", 10.0}, {"jh_taxje", 0.0}, {"jh_dzl", 1.0}});
+                       {{"j_sn", no},
+                        {"g_sn", QStringLiteral("%1").arg((n * 37 + l * 50) % goods, 6, 10, QLatin1Char('0'))},
+                        {"jh_dj", 10.0},
+                        {"jh_sl", 10.0},
+                        {"jh_je", 100.0},
+                        {"jh_zje", 100.0},
+                        {"jh_rksl", 10.0},
+                        {"jh_tax", 0.0},
+                        {"jh_taxdj", 10.0},
+                        {"jh_taxje", 0.0},
+                        {"jh_dzl", 1.0}});
         state.ResumeTiming();
 
         Transaction tx(*db);

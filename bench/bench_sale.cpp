@@ -53,8 +53,14 @@ std::unique_ptr<Database> makeLedger(const QString &path, int goods, int days)
     db->exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
                             "select g_sn, '100001', ?, ?, 10, 0 from jxc_goods where g_sn <> '00000000'"),
              {days, days});
-    db->insert(QStringLiteral("jxc_hyxx"), {{"hy_sn", QStringLiteral("M1")}, {"hy_name", QStringLiteral("会员")}, {"hl_sn", QStringLiteral("100002")},
-                                             {"hy_jf", 0.0}, {"hy_zjf", 0.0}, {"hy_zhje", 0.0}, {"hy_zje", 0.0}, {"hy_sj", 1}});
+    db->insert(QStringLiteral("jxc_hyxx"), {{"hy_sn", QStringLiteral("M1")},
+                                            {"hy_name", QStringLiteral("会员")},
+                                            {"hl_sn", QStringLiteral("100002")},
+                                            {"hy_jf", 0.0},
+                                            {"hy_zjf", 0.0},
+                                            {"hy_zhje", 0.0},
+                                            {"hy_zje", 0.0},
+                                            {"hy_sj", 1}});
     tx.commit();
     const Rows firsts = db->query(QStringLiteral("select min(id) first_id from jxc_goodslist group by g_sn"));
     Transaction tx2(*db);
@@ -67,21 +73,41 @@ std::unique_ptr<Database> makeLedger(const QString &path, int goods, int days)
 QString writeSale(Database &db, int n, int goods, const QString &date)
 {
     const QString no = QStringLiteral("XSB%1").arg(n, 6, 10, QLatin1Char('0'));
-    db.insert(QStringLiteral("jxc_lsxsd"), {{"gl_djh", no}, {"kh_sn", QStringLiteral("M1")}, {"ck_sn", QStringLiteral("100001")},
-                                            {"ls_xsrq", date}, {"ls_yfje", 2000.0}, {"ls_sfje", 1500.0}, {"u_sn", QStringLiteral("100001")},
-                                            {"ls_jsfs", 1}, {"ls_kmmc", QStringLiteral("现金")}, {"ls_status", 0}, {"pos_czk", 0.0}});
+    db.insert(QStringLiteral("jxc_lsxsd"), {{"gl_djh", no},
+                                            {"kh_sn", QStringLiteral("M1")},
+                                            {"ck_sn", QStringLiteral("100001")},
+                                            {"ls_xsrq", date},
+                                            {"ls_yfje", 2000.0},
+                                            {"ls_sfje", 1500.0},
+                                            {"u_sn", QStringLiteral("100001")},
+                                            {"ls_jsfs", 1},
+                                            {"ls_kmmc", QStringLiteral("现金")},
+                                            {"ls_status", 0},
+                                            {"pos_czk", 0.0}});
     for (int l = 0; l < 20; ++l)
         db.insert(QStringLiteral("jxc_lsxssp"),
-                  {{"gl_djh", no}, {"g_sn", QStringLiteral("%1").arg((n * 37 + l * 50) % goods, 6, 10, QLatin1Char('0'))},
-                   {"ls_dj", 20.0}, {"ls_sl", 5.0}, {"ls_je", 100.0}, {"ls_zje", 100.0}, {"ls_cksl", 5.0}, {"ls_cbj", 10.0},
-                   {"ls_zcb", 50.0}, {"ls_tax", 0.0}, {"ls_taxdj", 20.0}, {"ls_taxje", 0.0}, {"ls_dzl", 1.0}, {"ls_lsj", 20.0}});
+                  {{"gl_djh", no},
+                   {"g_sn", QStringLiteral("%1").arg((n * 37 + l * 50) % goods, 6, 10, QLatin1Char('0'))},
+                   {"ls_dj", 20.0},
+                   {"ls_sl", 5.0},
+                   {"ls_je", 100.0},
+                   {"ls_zje", 100.0},
+                   {"ls_cksl", 5.0},
+                   {"ls_cbj", 10.0},
+                   {"ls_zcb", 50.0},
+                   {"ls_tax", 0.0},
+                   {"ls_taxdj", 20.0},
+                   {"ls_taxje", 0.0},
+                   {"ls_dzl", 1.0},
+                   {"ls_lsj", 20.0}});
     return no;
 }
 
 void audit(Database &db, const QString &no, const QString &date)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("update jxc_lsxsd set ls_status = 1, ls_checker = ?, ls_chkrq = ? where gl_djh = ?"), {CurAdminName, date, no});
+    db.exec(QStringLiteral("update jxc_lsxsd set ls_status = 1, ls_checker = ?, ls_chkrq = ? where gl_djh = ?"),
+            {CurAdminName, date, no});
     PostSale(db, no);
     tx.commit();
 }

@@ -63,7 +63,8 @@ void BM_SettleMillionLedgerRows(benchmark::State &state)
             QElapsedTimer t;
             t.start();
             try {
-                till->exec(QStringLiteral("insert into jxc_posxsd (gl_djh, pos_xsrq) values ('PS1', '2024-09-27 10:00:00')"));
+                till->exec(
+                    QStringLiteral("insert into jxc_posxsd (gl_djh, pos_xsrq) values ('PS1', '2024-09-27 10:00:00')"));
                 posWriteOk = 1;
             } catch (const DatabaseError &) {
                 posWriteOk = 0;

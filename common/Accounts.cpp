@@ -68,9 +68,10 @@ void RecalcBalances(Database &db, const QString &partnerSn, const QString &type,
 {
     Transaction tx(db);
     // Read and rewritten in the run part, clustered on (type, partner, date, id).
-    double b = db.number(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq < ? "
-                                        "order by k_rq desc, id desc limit 1"),
-                         {type, partnerSn, fromDate});
+    double b =
+        db.number(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq < ? "
+                                 "order by k_rq desc, id desc limit 1"),
+                  {type, partnerSn, fromDate});
     db.forEach(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq from jxc_ysyfk_run "
                               "where k_type = ? and k_ghskh = ? and k_rq >= ? order by k_rq, id"),
                {type, partnerSn, fromDate}, [&](const RowView &r) {
@@ -90,17 +91,17 @@ void RecalcBalances(Database &db, const QString &partnerSn, const QString &type,
 namespace {
 
 struct SettlementSide {
-    bool collection;         // true: customer collection "SK"; false: supplier payment "FK"
-    const char *partnerSql;  // the document joined with handler and partner name
-    QString type;            // k_type
-    QString roundOffPrefix;  // number prefix of the round-off row
-    QString roundOffPayWay;  // k_fkfs of the round-off row
-    QString roundOffKind;    // k_djlx
-    QString roundOffText;    // k_djtxt
-    QString roundOffNote;    // k_note, followed by the document number
-    QString ledgerFlag;      // flag of the discount-goods ledger row
-    QString cashKind;        // xj_dlx
-    QString logText;         // log text before the partner name
+    bool collection;        // true: customer collection "SK"; false: supplier payment "FK"
+    const char *partnerSql; // the document joined with handler and partner name
+    QString type;           // k_type
+    QString roundOffPrefix; // number prefix of the round-off row
+    QString roundOffPayWay; // k_fkfs of the round-off row
+    QString roundOffKind;   // k_djlx
+    QString roundOffText;   // k_djtxt
+    QString roundOffNote;   // k_note, followed by the document number
+    QString ledgerFlag;     // flag of the discount-goods ledger row
+    QString cashKind;       // xj_dlx
+    QString logText;        // log text before the partner name
 };
 
 void postSettlement(Database &db, const QString &billNo, const SettlementSide &side)
@@ -136,8 +137,8 @@ void postSettlement(Database &db, const QString &billNo, const SettlementSide &s
     AddAccountRow(db, main);
 
     if (roundOff != 0) {
-        const QString M = GetNextBillNoForDate(db, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"),
-                                               side.roundOffPrefix, D);
+        const QString M =
+            GetNextBillNoForDate(db, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), side.roundOffPrefix, D);
         AccountRow off;
         off.partnerSn = partner;
         off.operatorName = main.operatorName;

@@ -46,8 +46,8 @@ QString likePrefix(const QString &prefix)
 QString greatestWithPrefix(Database &db, const QString &table, const QString &field, const QString &prefix)
 {
     const QString f = SqlName(field);
-    return db.text(QStringLiteral("select max(") + f + QStringLiteral(") from ") + SqlName(table) + QStringLiteral(" where ")
-                       + f + QStringLiteral(" like ? escape '\\'"),
+    return db.text(QStringLiteral("select max(") + f + QStringLiteral(") from ") + SqlName(table)
+                       + QStringLiteral(" where ") + f + QStringLiteral(" like ? escape '\\'"),
                    {likePrefix(prefix)});
 }
 
@@ -60,7 +60,10 @@ QString yymmdd(const QString &dateText)
 }
 
 // The day of a yymmdd counter as a date for messages.
-QString dayText(const QString &day) { return QStringLiteral("20") + day.left(2) + QLatin1Char('-') + day.mid(2, 2) + QLatin1Char('-') + day.mid(4, 2); }
+QString dayText(const QString &day)
+{
+    return QStringLiteral("20") + day.left(2) + QLatin1Char('-') + day.mid(2, 2) + QLatin1Char('-') + day.mid(4, 2);
+}
 
 QString nextBillNo(Database &db, const QString &table, const QString &field, const QString &prefix, const QString &day)
 {
@@ -85,16 +88,17 @@ QString nextBillNo(Database &db, const QString &table, const QString &field, con
     if (s < 10000)
         s = 10000;
     if (s + 1 > 99999)
-        throw CodeExhausted(QStringLiteral("%1日的单据号已经用完（每天最多99999张），无法生成新的单据号！")
-                                .arg(dayText(day)));
+        throw CodeExhausted(
+            QStringLiteral("%1日的单据号已经用完（每天最多99999张），无法生成新的单据号！").arg(dayText(day)));
     return p + QString::number(s + 1);
 }
 
 bool tableHas(Database &db, const QString &table, const QString &field, const QString &value)
 {
-    return db.one(QStringLiteral("select 1 from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field)
-                      + QStringLiteral(" = ? limit 1"),
-                  {value})
+    return db
+        .one(QStringLiteral("select 1 from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field)
+                 + QStringLiteral(" = ? limit 1"),
+             {value})
         .has_value();
 }
 
@@ -114,8 +118,8 @@ QString firstNumericGoodsCode(Database &db, const QString &prefix, const QString
     params += extra;
     // Read in pages: the first code is nearly always numeric, and a category may hold many.
     constexpr int Page = 64;
-    const QString sql = QStringLiteral("select g_sn from jxc_goods where g_sn like ? escape '\\'") + condition +
-                        QStringLiteral(" order by ") + order + QStringLiteral(" limit ? offset ?");
+    const QString sql = QStringLiteral("select g_sn from jxc_goods where g_sn like ? escape '\\'") + condition
+                        + QStringLiteral(" order by ") + order + QStringLiteral(" limit ? offset ?");
     for (int offset = 0;; offset += Page) {
         Params paged = params;
         paged << Page << offset;
@@ -139,7 +143,8 @@ QString nextGoodsCode(Database &db, const QString &categoryCode)
     if (t.isEmpty())
         return fallbackGoodsCode(p);
     const int n = t.size() > 8 ? 8 : t.size();
-    const QString m = firstNumericGoodsCode(db, p, QStringLiteral(" and length(g_sn) = ?"), QStringLiteral("g_sn desc"), {n});
+    const QString m =
+        firstNumericGoodsCode(db, p, QStringLiteral(" and length(g_sn) = ?"), QStringLiteral("g_sn desc"), {n});
     bool ok = false;
     const qint64 mv = m.toLongLong(&ok);
     if (m.isEmpty() || !ok || mv == 0)
@@ -149,13 +154,13 @@ QString nextGoodsCode(Database &db, const QString &categoryCode)
         return r;
     // The category's range is full (10019999 + 1): continue in the range that follows.
     const QString p2 = r.left(p.size());
-    const QString m2 = firstNumericGoodsCode(db, p2, QStringLiteral(" and length(g_sn) = 8"), QStringLiteral("g_sn desc"));
+    const QString m2 =
+        firstNumericGoodsCode(db, p2, QStringLiteral(" and length(g_sn) = 8"), QStringLiteral("g_sn desc"));
     const qint64 m2v = m2.toLongLong(&ok);
     if (m2.isEmpty() || !ok)
         return fallbackGoodsCode(p2);
     return QString::number(m2v + 1);
 }
-
 
 } // namespace
 
@@ -166,10 +171,10 @@ QString GetNextSn(Database &db, const QString &table, const QString &field)
     const QString f = SqlName(field);
     // Longest first: text order alone would put "999999" above "1000000" and hand
     // out 1000000 again and again.
-    const QString top = db.text(QStringLiteral("select ") + f + QStringLiteral(" from ") + SqlName(table)
-                                + QStringLiteral(" where ") + f + QStringLiteral(" is not null and ") + f
-                                + QStringLiteral(" <> '' order by length(") + f + QStringLiteral(") desc, ") + f
-                                + QStringLiteral(" desc limit 1"));
+    const QString top =
+        db.text(QStringLiteral("select ") + f + QStringLiteral(" from ") + SqlName(table) + QStringLiteral(" where ")
+                + f + QStringLiteral(" is not null and ") + f + QStringLiteral(" <> '' order by length(") + f
+                + QStringLiteral(") desc, ") + f + QStringLiteral(" desc limit 1"));
     if (top.isEmpty())
         return QStringLiteral("100001");
     return QString::number(toCounter(top, QStringLiteral("编号")) + 1);
@@ -245,29 +250,35 @@ bool BillNoExists(const QString &table, const QString &field, const QString &bil
 
 bool BillNoExists(Database &db, const QString &table, const QString &field, const QString &billNo)
 {
-    const QString where = QStringLiteral(" from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field) + QStringLiteral(" = ?");
+    const QString where =
+        QStringLiteral(" from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field) + QStringLiteral(" = ?");
     const qint64 all = db.scalar(QStringLiteral("select count(*)") + where, {billNo}).toLongLong();
     if (all > 0) {
         // Own lines are this place's: the same operator keying at another place, or a saved
         // document's lines, make the number taken.
-        const qint64 own = db.scalar(QStringLiteral("select count(*)") + where + QStringLiteral(" and a_name = ? and coalesce(a_mark, ?) = ?"),
+        const qint64 own = db.scalar(QStringLiteral("select count(*)") + where
+                                         + QStringLiteral(" and a_name = ? and coalesce(a_mark, ?) = ?"),
                                      {billNo, CurAdminName, SessionMark(), SessionMark()})
                                .toLongLong();
-        const qint64 others = db.scalar(QStringLiteral("select count(*)") + where
-                                            + QStringLiteral(" and ((a_name <> ? and a_name is not null and a_name <> '') "
-                                                             "or (a_name = ? and coalesce(a_mark, ?) <> ?))"),
-                                        {billNo, CurAdminName, CurAdminName, SessionMark(), SessionMark()})
-                                  .toLongLong();
+        const qint64 others =
+            db.scalar(QStringLiteral("select count(*)") + where
+                          + QStringLiteral(" and ((a_name <> ? and a_name is not null and a_name <> '') "
+                                           "or (a_name = ? and coalesce(a_mark, ?) <> ?))"),
+                      {billNo, CurAdminName, CurAdminName, SessionMark(), SessionMark()})
+                .toLongLong();
         if (own == 0 || others > 0)
             return true;
     }
     if (!billNo.startsWith(QLatin1String("XS")))
         return false;
     return tableHas(db, QStringLiteral("jxc_lsxssptemp"), QStringLiteral("gl_djh"), billNo)
-        || tableHas(db, QStringLiteral("jxc_posxssp"), QStringLiteral("gl_djh"), billNo);
+           || tableHas(db, QStringLiteral("jxc_posxssp"), QStringLiteral("gl_djh"), billNo);
 }
 
-bool GetLastId(const QString &table, const QString &field, const QString &value) { return GetLastId(MainDb(), table, field, value); }
+bool GetLastId(const QString &table, const QString &field, const QString &value)
+{
+    return GetLastId(MainDb(), table, field, value);
+}
 
 bool GetLastId(Database &db, const QString &table, const QString &field, const QString &value)
 {
@@ -295,8 +306,9 @@ void FixDuplicateBillNo(Database &db, const QString &billNo, const QString &pref
 {
     // The kinds whose numbers two operators can save at once: receipts, returns and sales.
     const DocumentKind *kind = DocumentKindByPrefix(prefix);
-    if (!kind || (prefix != QLatin1String("CJ") && prefix != QLatin1String("CT") && prefix != QLatin1String("XS")
-                  && prefix != QLatin1String("XT")))
+    if (!kind
+        || (prefix != QLatin1String("CJ") && prefix != QLatin1String("CT") && prefix != QLatin1String("XS")
+            && prefix != QLatin1String("XT")))
         return;
     const QString &h = kind->headerTable;
     const QString &num = kind->number;
@@ -316,7 +328,9 @@ void FixDuplicateBillNo(Database &db, const QString &billNo, const QString &pref
         db.exec(QStringLiteral("delete") + whereNum + QStringLiteral(" and ") + status
                     + QStringLiteral(" = 0 and coalesce(a_name, '') = ?"),
                 {billNo, audited->text(0)});
-        if (db.scalar(QStringLiteral("select count(*)") + whereNum + QStringLiteral(" and ") + status + QStringLiteral(" = 0"), {billNo})
+        if (db.scalar(QStringLiteral("select count(*)") + whereNum + QStringLiteral(" and ") + status
+                          + QStringLiteral(" = 0"),
+                      {billNo})
                 .toLongLong()
             == 0) {
             tx.commit();
@@ -324,10 +338,10 @@ void FixDuplicateBillNo(Database &db, const QString &billNo, const QString &pref
         }
         inUse = true;
     }
-    const Rows groups = db.query(QStringLiteral("select coalesce(a_name, '') as a_name, min(id) as rid") + whereNum
-                                     + QStringLiteral(" and ") + status
-                                     + QStringLiteral(" = 0 group by coalesce(a_name, '') order by coalesce(a_name, '')"),
-                                 {billNo});
+    const Rows groups = db.query(
+        QStringLiteral("select coalesce(a_name, '') as a_name, min(id) as rid") + whereNum + QStringLiteral(" and ")
+            + status + QStringLiteral(" = 0 group by coalesce(a_name, '') order by coalesce(a_name, '')"),
+        {billNo});
     for (const Row &g : groups) {
         if (!inUse) {
             inUse = true;
@@ -335,15 +349,18 @@ void FixDuplicateBillNo(Database &db, const QString &billNo, const QString &pref
         }
         const QString name = g.text(QStringLiteral("a_name"));
         const qint64 rid = g.integer(QStringLiteral("rid"));
-        const QString day = db.text(QStringLiteral("select ") + date + QStringLiteral(" from ") + h + QStringLiteral(" where id = ?"), {rid})
-                                .left(10);
+        const QString day =
+            db.text(QStringLiteral("select ") + date + QStringLiteral(" from ") + h + QStringLiteral(" where id = ?"),
+                    {rid})
+                .left(10);
         // Drawn from the lines; a header of a group without lines also holds a number,
         // so the header table is asked too and the greater proposal wins.
         QString n2 = GetNextBillNoForDate(db, lines, num, prefix, day);
         const QString fromHeader = GetNextBillNoForDate(db, h, num, prefix, day);
         if (fromHeader > n2)
             n2 = fromHeader;
-        db.exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + num + QStringLiteral(" = ? where id = ?"), {n2, rid});
+        db.exec(QStringLiteral("update ") + h + QStringLiteral(" set ") + num + QStringLiteral(" = ? where id = ?"),
+                {n2, rid});
         db.exec(QStringLiteral("update ") + lines + QStringLiteral(" set ") + num + QStringLiteral(" = ? where ") + num
                     + QStringLiteral(" = ? and coalesce(a_name, '') = ?"),
                 {n2, billNo, name});
@@ -369,8 +386,9 @@ QString GetNextGoodsClassSn(Database &db, const QString &nodeKey)
         return QString::number(next);
     }
     const QString parent = db.text(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key = ?"), {pid});
-    const QString top = db.text(QStringLiteral("select max(gc_sn) from jxc_goodsclass where gc_sn like ? escape '\\' and length(gc_sn) = ?"),
-                                {likePrefix(parent), parent.size() + 3});
+    const QString top = db.text(
+        QStringLiteral("select max(gc_sn) from jxc_goodsclass where gc_sn like ? escape '\\' and length(gc_sn) = ?"),
+        {likePrefix(parent), parent.size() + 3});
     if (top.isEmpty())
         return parent + QStringLiteral("100");
     const qint64 last = toCounter(top.right(3), QStringLiteral("类别编号")) + 1;
@@ -405,7 +423,8 @@ void SetClassName(SharedQuery *dataset, const QString &name)
 
 void SetClassName(Database &db, qint64 rowId, const QString &name)
 {
-    db.exec(QStringLiteral("update jxc_goodsclass set gc_name = ?, gc_jm = ? where id = ?"), {name, GetPYCodeAnsi(name), rowId});
+    db.exec(QStringLiteral("update jxc_goodsclass set gc_name = ?, gc_jm = ? where id = ?"),
+            {name, GetPYCodeAnsi(name), rowId});
 }
 
 QString GetNextGoodsSn(const QString &categoryCode) { return GetNextGoodsSn(MainDb(), categoryCode); }

@@ -39,7 +39,8 @@ QString InsertWithNextSn(Database &db, const QString &table, const QString &fiel
 // ("yyyy-MM-dd", a time part is ignored).
 QString GetNextBillNo(const QString &table, const QString &field, const QString &prefix);
 QString GetNextBillNo(Database &db, const QString &table, const QString &field, const QString &prefix);
-QString GetNextBillNoForDate(const QString &table, const QString &field, const QString &prefix, const QString &dateText);
+QString GetNextBillNoForDate(const QString &table, const QString &field, const QString &prefix,
+                             const QString &dateText);
 QString GetNextBillNoForDate(Database &db, const QString &table, const QString &field, const QString &prefix,
                              const QString &dateText);
 // True when the number is taken by somebody other than the signed-in operator

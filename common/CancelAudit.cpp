@@ -44,8 +44,9 @@ const QString lineBreak = QStringLiteral("\r\n\r\n");
 // cancelling twice would take the member effects back twice.
 std::optional<Row> auditedHeader(Database &db, const Kind &k, const QString &billNo)
 {
-    return db.one(QStringLiteral("select * from ") + s(k.headerTable) + QStringLiteral(" where ") + s(k.number) + QStringLiteral(" = ? and ") +
-                      s(k.columnPrefix) + QStringLiteral("status = 1 order by id desc limit 1"),
+    return db.one(QStringLiteral("select * from ") + s(k.headerTable) + QStringLiteral(" where ") + s(k.number)
+                      + QStringLiteral(" = ? and ") + s(k.columnPrefix)
+                      + QStringLiteral("status = 1 order by id desc limit 1"),
                   {billNo});
 }
 
@@ -63,13 +64,15 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
         return std::nullopt;
 
     if (&k == &CJ && db.one(QStringLiteral("select id from jxc_rksp where j_sn = ? limit 1"), {billNo})) {
-        Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("已有入库信息，不能取消审核！") + lineBreak +
-                       QStringLiteral("请在商品入库单中删除该单据的所有信息，") + lineBreak + QStringLiteral("然后再取消审核！"));
+        Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("已有入库信息，不能取消审核！") + lineBreak
+                       + QStringLiteral("请在商品入库单中删除该单据的所有信息，") + lineBreak
+                       + QStringLiteral("然后再取消审核！"));
         return std::nullopt;
     }
     if (&k == &XS && db.one(QStringLiteral("select id from jxc_cksp where gl_djh2 = ? limit 1"), {billNo})) {
-        Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("已有出库信息，不能取消审核！") + lineBreak +
-                       QStringLiteral("请在商品出库单中删除该单据的所有信息，") + lineBreak + QStringLiteral("然后再取消审核！"));
+        Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("已有出库信息，不能取消审核！") + lineBreak
+                       + QStringLiteral("请在商品出库单中删除该单据的所有信息，") + lineBreak
+                       + QStringLiteral("然后再取消审核！"));
         return std::nullopt;
     }
     if ((&k == &CJ || &k == &XT) && FifoCostingOn()) {
@@ -79,9 +82,9 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
                                                      "order by id limit 1"),
                                       {billNo, billNo});
         if (!taker.isEmpty()) {
-            Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("的商品已按先进先出法由单据") + taker +
-                           QStringLiteral("出库，不能取消审核！") + lineBreak + QStringLiteral("请先取消审核单据") + taker +
-                           QStringLiteral("，") + lineBreak + QStringLiteral("然后再取消审核！"));
+            Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("的商品已按先进先出法由单据") + taker
+                           + QStringLiteral("出库，不能取消审核！") + lineBreak + QStringLiteral("请先取消审核单据")
+                           + taker + QStringLiteral("，") + lineBreak + QStringLiteral("然后再取消审核！"));
             return std::nullopt;
         }
     }
@@ -92,22 +95,24 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
         const QString date = head->text(QStringLiteral("pd_rq"));
         const qint64 last = static_cast<qint64>(
             db.number(QStringLiteral("select coalesce(max(id), 0) from jxc_goodslist where gl_djh = ?"), {billNo}));
-        const QString later = db.text(QStringLiteral("select l.gl_djh from jxc_goodslist l where l.ck_sn = ? and l.gl_kdrq >= ? "
-                                                     "and l.id > ? and l.g_sn in (select g_sn from jxc_kcpdsp where gl_djh = ?) "
-                                                     "order by l.gl_kdrq, l.id limit 1"),
-                                      {head->text(QStringLiteral("ck_sn")), date + QStringLiteral(" 23:59:59"), last, billNo});
+        const QString later =
+            db.text(QStringLiteral("select l.gl_djh from jxc_goodslist l where l.ck_sn = ? and l.gl_kdrq >= ? "
+                                   "and l.id > ? and l.g_sn in (select g_sn from jxc_kcpdsp where gl_djh = ?) "
+                                   "order by l.gl_kdrq, l.id limit 1"),
+                    {head->text(QStringLiteral("ck_sn")), date + QStringLiteral(" 23:59:59"), last, billNo});
         if (!later.isEmpty()) {
-            Messages::info(QStringLiteral("在【") + date + QStringLiteral("】日期之后盘点商品已发生业务，") + lineBreak +
-                           QStringLiteral("单号为：【") + later + QStringLiteral("】，") + lineBreak + QStringLiteral("该盘点单 ") +
-                           billNo + QStringLiteral(" 不能撤销！"));
+            Messages::info(QStringLiteral("在【") + date + QStringLiteral("】日期之后盘点商品已发生业务，") + lineBreak
+                           + QStringLiteral("单号为：【") + later + QStringLiteral("】，") + lineBreak
+                           + QStringLiteral("该盘点单 ") + billNo + QStringLiteral(" 不能撤销！"));
             return std::nullopt;
         }
     }
     if (&k == &CJ || &k == &CT || &k == &XS || &k == &XT) {
         const QString auditor = head->text(s(k.columnPrefix) + QStringLiteral("checker"));
-        if (CurRoleSn != AdminRoleSn && auditor != CurAdminName && !AdminHasRight(db, s(k.rights.group), k.rights.cancel, auditor)) {
-            Messages::info(QStringLiteral("单据：") + billNo + QStringLiteral("，的审核人：") + auditor + lineBreak +
-                           QStringLiteral("不允许其他人取消审核！"));
+        if (CurRoleSn != AdminRoleSn && auditor != CurAdminName
+            && !AdminHasRight(db, s(k.rights.group), k.rights.cancel, auditor)) {
+            Messages::info(QStringLiteral("单据：") + billNo + QStringLiteral("，的审核人：") + auditor + lineBreak
+                           + QStringLiteral("不允许其他人取消审核！"));
             return std::nullopt;
         }
     }
@@ -117,7 +122,9 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
             Messages::info(check);
             return std::nullopt;
         }
-        if (confirm && !Messages::ask(QStringLiteral("您的操作将取消当前选中的已审核单据：") + billNo + QStringLiteral("，确认吗？")))
+        if (confirm
+            && !Messages::ask(QStringLiteral("您的操作将取消当前选中的已审核单据：") + billNo
+                              + QStringLiteral("，确认吗？")))
             return std::nullopt;
     }
     if (!k.stockTestWarehouse.isEmpty()) {
@@ -137,16 +144,16 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
 void resetHeader(Database &db, const Kind &k, const QString &billNo)
 {
     const QString p = s(k.columnPrefix);
-    db.exec(QStringLiteral("update ") + s(k.headerTable) + QStringLiteral(" set ") + p + QStringLiteral("status = 0, ") + p +
-                QStringLiteral("chkrq = '', ") + p + QStringLiteral("checker = ''") + s(k.cancelReset) + QStringLiteral(" where ") +
-                s(k.number) + QStringLiteral(" = ?"),
+    db.exec(QStringLiteral("update ") + s(k.headerTable) + QStringLiteral(" set ") + p + QStringLiteral("status = 0, ")
+                + p + QStringLiteral("chkrq = '', ") + p + QStringLiteral("checker = ''") + s(k.cancelReset)
+                + QStringLiteral(" where ") + s(k.number) + QStringLiteral(" = ?"),
             {billNo});
 }
 
 void deleteWaitingCopy(Database &db, const Kind &k, const QString &billNo)
 {
-    db.exec(QStringLiteral("delete from ") + s(k.headerTable) + QStringLiteral(" where ") + s(k.number) + QStringLiteral(" = ? and ") +
-                s(k.columnPrefix) + QStringLiteral("status = 0"),
+    db.exec(QStringLiteral("delete from ") + s(k.headerTable) + QStringLiteral(" where ") + s(k.number)
+                + QStringLiteral(" = ? and ") + s(k.columnPrefix) + QStringLiteral("status = 0"),
             {billNo});
 }
 
@@ -160,17 +167,19 @@ void addToGoods(Database &db, const QString &goods, double qty, const QString &c
 {
     const int qd = LedgerQtyDecimals();
     if (counter.isEmpty())
-        db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?) where g_sn = ?"), {qty, qd, goods});
+        db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?) where g_sn = ?"),
+                {qty, qd, goods});
     else
-        db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), ") + counter + QStringLiteral(" = coalesce(") +
-                    counter + QStringLiteral(", 0) + ? where g_sn = ?"),
+        db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), ") + counter
+                    + QStringLiteral(" = coalesce(") + counter + QStringLiteral(", 0) + ? where g_sn = ?"),
                 {qty, qd, counterStep, goods});
 }
 
 void subtractFromSnapshot(Database &db, const QString &date, const QString &warehouse, double qty, double value)
 {
-    db.exec(QStringLiteral("update jxc_kcjs set js_sl = R(coalesce(js_sl, 0) - ?, ?), js_zje = R(coalesce(js_zje, 0) - ?, ?) "
-                           "where js_rq = ? and ck_sn = ?"),
+    db.exec(QStringLiteral(
+                "update jxc_kcjs set js_sl = R(coalesce(js_sl, 0) - ?, ?), js_zje = R(coalesce(js_zje, 0) - ?, ?) "
+                "where js_rq = ? and ck_sn = ?"),
             {qty, LedgerQtyDecimals(), value, LedgerTotalDecimals(), date.left(7), warehouse});
 }
 
@@ -187,17 +196,19 @@ void snapshot(Database &db, const QString &warehouse, const QString &date)
 void reverseMoney(Database &db, const QString &billNo, const QString &partner, const QString &type, const QString &date)
 {
     QStringList numbers{billNo};
-    for (const Row &r : db.query(QStringLiteral("select distinct gl_djh from jxc_ysyfk where gl_djh2 = ? and gl_djh <> ? "
-                                                "union select distinct gl_djh from jxc_ysyfk_dj where gl_djh2 = ? and gl_djh <> ?"),
-                                 {billNo, billNo, billNo, billNo}))
+    for (const Row &r :
+         db.query(QStringLiteral("select distinct gl_djh from jxc_ysyfk where gl_djh2 = ? and gl_djh <> ? "
+                                 "union select distinct gl_djh from jxc_ysyfk_dj where gl_djh2 = ? and gl_djh <> ?"),
+                  {billNo, billNo, billNo, billNo}))
         if (!r.text(0).isEmpty() && !numbers.contains(r.text(0)))
             numbers << r.text(0);
 
     QMap<QString, QString> accounts; // account → earliest date of a deleted row
     for (const QString &n : numbers) {
-        for (const Row &r : db.query(QStringLiteral("select coalesce(xj_kmmc, '') as k, min(xj_rq) as d from jxc_xjyh where gl_djh = ? "
-                                                    "group by coalesce(xj_kmmc, '')"),
-                                     {n})) {
+        for (const Row &r : db.query(
+                 QStringLiteral("select coalesce(xj_kmmc, '') as k, min(xj_rq) as d from jxc_xjyh where gl_djh = ? "
+                                "group by coalesce(xj_kmmc, '')"),
+                 {n})) {
             const QString k = r.text(QStringLiteral("k"));
             const QString d = r.text(QStringLiteral("d")).left(10);
             if (!accounts.contains(k) || d < accounts[k])
@@ -239,7 +250,8 @@ void deleteLedgerRows(Database &db, const QString &billNo)
 // Expenses and incomes a stock document booked for its cost differences.
 void deleteExpenses(Database &db, const QString &billNo)
 {
-    db.exec(QStringLiteral("delete from jxc_yyfy where gl_djh = ? or instr(coalesce(fy_note, ''), ?) > 0"), {billNo, billNo});
+    db.exec(QStringLiteral("delete from jxc_yyfy where gl_djh = ? or instr(coalesce(fy_note, ''), ?) > 0"),
+            {billNo, billNo});
 }
 
 // The member effects of a sale (sign −1) or return (+1) taken back.
@@ -250,13 +262,15 @@ void reverseMember(Database &db, const QString &member, double points, double sp
     const QString level = GetMemberLevel(db, member, static_cast<qint64>(sign * points));
     if (level.isEmpty()) // the member is gone
         return;
-    db.exec(QStringLiteral("update jxc_hyxx set hy_zjf = coalesce(hy_zjf, 0) + ?, hy_jf = coalesce(hy_jf, 0) + ?, "
-                           "hy_zje = R(coalesce(hy_zje, 0) - ?, ?), hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?), hl_sn = ? "
-                           "where hy_sn = ?"),
-            {sign * points, sign * points, spend, LedgerTotalDecimals(), storedValueBack, LedgerTotalDecimals(), level, member});
+    db.exec(
+        QStringLiteral("update jxc_hyxx set hy_zjf = coalesce(hy_zjf, 0) + ?, hy_jf = coalesce(hy_jf, 0) + ?, "
+                       "hy_zje = R(coalesce(hy_zje, 0) - ?, ?), hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?), hl_sn = ? "
+                       "where hy_sn = ?"),
+        {sign * points, sign * points, spend, LedgerTotalDecimals(), storedValueBack, LedgerTotalDecimals(), level,
+         member});
     UpdateSpendRemainder(db, member);
-    if (!ReferrerPointsOn.isEmpty() && ReferrerPointsOn != QLatin1String("0") && ReferrerPointsDivisor != QLatin1String("0") &&
-        !ReferrerPointsDivisor.isEmpty())
+    if (!ReferrerPointsOn.isEmpty() && ReferrerPointsOn != QLatin1String("0")
+        && ReferrerPointsDivisor != QLatin1String("0") && !ReferrerPointsDivisor.isEmpty())
         AddReferrerPoints(db, member, static_cast<qint64>(sign * points));
 }
 
@@ -303,9 +317,10 @@ void reversePurchaseMoney(Database &db, const Row &h, const QString &billNo, con
 enum class Order { RecostFirst, RecostLast };
 void reverseStockDocument(Database &db, const QString &billNo, Order order, bool refreshIncoming, bool refreshAll)
 {
-    for (const Row &r : db.query(QStringLiteral("select id, g_sn, ck_sn, gl_sl, gl_zje, gl_dj, gl_kdrq from jxc_goodslist "
-                                                "where gl_djh = ? order by id"),
-                                 {billNo})) {
+    for (const Row &r :
+         db.query(QStringLiteral("select id, g_sn, ck_sn, gl_sl, gl_zje, gl_dj, gl_kdrq from jxc_goodslist "
+                                 "where gl_djh = ? order by id"),
+                  {billNo})) {
         const QString goods = r.text(QStringLiteral("g_sn"));
         const QString warehouse = r.text(QStringLiteral("ck_sn"));
         const double qty = r.num(QStringLiteral("gl_sl"));
@@ -327,10 +342,11 @@ void CancelPurchaseAudit(Database &db, const QString &billNo)
 {
     cancel(db, CJ, billNo, [&](const Row &h) {
         const QString warehouse = h.text(QStringLiteral("ck_sn"));
-        for (const Row &r : db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, s.gl_dj, coalesce(l.jh_rksl, 0) as rksl "
-                                                    "from jxc_goodslist s join jxc_jhsp l on l.j_sn = s.gl_djh and l.id2 = s.id2 "
-                                                    "and l.g_sn = s.g_sn where s.gl_djh = ? and s.g_sn <> ? order by s.id"),
-                                     {billNo, DiscountGoodsSn})) {
+        for (const Row &r :
+             db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, s.gl_dj, coalesce(l.jh_rksl, 0) as rksl "
+                                     "from jxc_goodslist s join jxc_jhsp l on l.j_sn = s.gl_djh and l.id2 = s.id2 "
+                                     "and l.g_sn = s.g_sn where s.gl_djh = ? and s.g_sn <> ? order by s.id"),
+                      {billNo, DiscountGoodsSn})) {
             const QString goods = r.text(QStringLiteral("g_sn"));
             const double received = R(r.num(QStringLiteral("rksl")), LedgerQtyDecimals()); // as the posting rounded it
             subtractFromStock(db, goods, warehouse, received, r.num(QStringLiteral("gl_sl")));
@@ -347,15 +363,17 @@ void CancelPurchaseReturnAudit(Database &db, const QString &billNo)
 {
     cancel(db, CT, billNo, [&](const Row &h) {
         const QString warehouse = h.text(QStringLiteral("ck_sn"));
-        const Rows rows = db.query(QStringLiteral("select id, g_sn, gl_sl, gl_dj, coalesce(id2, 0) as id2 from jxc_goodslist "
-                                                  "where gl_djh = ? and g_sn <> ? order by id"),
-                                   {billNo, DiscountGoodsSn});
+        const Rows rows =
+            db.query(QStringLiteral("select id, g_sn, gl_sl, gl_dj, coalesce(id2, 0) as id2 from jxc_goodslist "
+                                    "where gl_djh = ? and g_sn <> ? order by id"),
+                     {billNo, DiscountGoodsSn});
         for (const Row &r : rows) {
             const QString goods = r.text(QStringLiteral("g_sn"));
             const double qty = r.num(QStringLiteral("gl_sl")); // negative
             if (r.integer(QStringLiteral("id2")) != 0) {
                 // A return made for a purchase quantity that will not be received.
-                db.exec(QStringLiteral("update jxc_jhsp set jh_qxsl = 0 where id2 = ?"), {r.integer(QStringLiteral("id2"))});
+                db.exec(QStringLiteral("update jxc_jhsp set jh_qxsl = 0 where id2 = ?"),
+                        {r.integer(QStringLiteral("id2"))});
                 subtractFromStock(db, goods, warehouse, -qty, 0);
                 addToGoods(db, goods, qty);
             }
@@ -368,9 +386,10 @@ void CancelPurchaseReturnAudit(Database &db, const QString &billNo)
             const qint64 id2 = rows.last().integer(QStringLiteral("id2"));
             db.exec(QStringLiteral("update jxc_thsp set id2 = 0 where gl_djh = ?"), {billNo});
             db.exec(QStringLiteral("update jxc_thd set th_note = '' where gl_djh = ?"), {billNo});
-            db.exec(QStringLiteral("update jxc_jhd set j_crk = 0 where j_sn = (select j_sn from jxc_jhsp where id2 = ? limit 1) "
-                                   "and exists (select 1 from jxc_jhsp l where l.j_sn = jxc_jhd.j_sn "
-                                   "and coalesce(l.jh_sl, 0) > coalesce(l.jh_rksl, 0) + coalesce(l.jh_qxsl, 0))"),
+            db.exec(QStringLiteral(
+                        "update jxc_jhd set j_crk = 0 where j_sn = (select j_sn from jxc_jhsp where id2 = ? limit 1) "
+                        "and exists (select 1 from jxc_jhsp l where l.j_sn = jxc_jhd.j_sn "
+                        "and coalesce(l.jh_sl, 0) > coalesce(l.jh_rksl, 0) + coalesce(l.jh_qxsl, 0))"),
                     {id2});
         }
         resetHeader(db, CT, billNo);
@@ -384,10 +403,11 @@ void CancelSaleAudit(Database &db, const QString &billNo)
         const QString warehouse = h.text(QStringLiteral("ck_sn"));
         const QString date = h.text(QStringLiteral("ls_xsrq")).left(10);
         const int qd = LedgerQtyDecimals();
-        for (const Row &r : db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, coalesce(l.ls_cksl, 0) as cksl "
-                                                    "from jxc_goodslist s join jxc_lsxssp l on l.gl_djh = s.gl_djh and l.id2 = s.id2 "
-                                                    "and l.g_sn = s.g_sn where s.gl_djh = ? and s.g_sn <> ? order by s.id"),
-                                     {billNo, DiscountGoodsSn})) {
+        for (const Row &r :
+             db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, coalesce(l.ls_cksl, 0) as cksl "
+                                     "from jxc_goodslist s join jxc_lsxssp l on l.gl_djh = s.gl_djh and l.id2 = s.id2 "
+                                     "and l.g_sn = s.g_sn where s.gl_djh = ? and s.g_sn <> ? order by s.id"),
+                      {billNo, DiscountGoodsSn})) {
             const QString goods = r.text(QStringLiteral("g_sn"));
             const double qty = r.num(QStringLiteral("gl_sl"));
             const double issued = R(r.num(QStringLiteral("cksl")), qd); // as the posting rounded it
@@ -424,7 +444,8 @@ void CancelSalesReturnAudit(Database &db, const QString &billNo)
             const double qty = r.num(QStringLiteral("gl_sl")); // negative
             if (r.integer(QStringLiteral("id2")) != 0) {
                 // A return made by the goods issue for a sold quantity that will not be issued.
-                db.exec(QStringLiteral("update jxc_lsxssp set ls_qxsl = 0 where id2 = ?"), {r.integer(QStringLiteral("id2"))});
+                db.exec(QStringLiteral("update jxc_lsxssp set ls_qxsl = 0 where id2 = ?"),
+                        {r.integer(QStringLiteral("id2"))});
                 subtractFromStock(db, goods, warehouse, qty, 0);
                 addToGoods(db, goods, -qty);
             }
@@ -436,7 +457,8 @@ void CancelSalesReturnAudit(Database &db, const QString &billNo)
             const qint64 id2 = rows.last().integer(QStringLiteral("id2"));
             db.exec(QStringLiteral("update jxc_xsthsp set id2 = 0 where gl_djh = ?"), {billNo});
             db.exec(QStringLiteral("update jxc_xsthd set th_note = '' where gl_djh = ?"), {billNo});
-            db.exec(QStringLiteral("update jxc_lsxsd set ls_crk = 0 where gl_djh = (select gl_djh from jxc_lsxssp where id2 = ? limit 1) "
+            db.exec(QStringLiteral("update jxc_lsxsd set ls_crk = 0 where gl_djh = (select gl_djh from jxc_lsxssp "
+                                   "where id2 = ? limit 1) "
                                    "and exists (select 1 from jxc_lsxssp l where l.gl_djh = jxc_lsxsd.gl_djh "
                                    "and coalesce(l.ls_sl, 0) > coalesce(l.ls_cksl, 0) + coalesce(l.ls_qxsl, 0))"),
                     {id2});
@@ -474,10 +496,11 @@ void CancelStocktake(Database &db, const QString &billNo)
 {
     cancel(db, PD, billNo, [&](const Row &h) {
         const QString warehouse = h.text(QStringLiteral("ck_sn"));
-        for (const Row &r : db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, s.gl_zje, s.gl_kdrq, l.kc_sl, l.kc_zsl "
-                                                    "from jxc_goodslist s join jxc_kcpdsp l on l.gl_djh = s.gl_djh and l.id2 = s.id2 "
-                                                    "where s.gl_djh = ? order by s.id"),
-                                     {billNo})) {
+        for (const Row &r :
+             db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, s.gl_zje, s.gl_kdrq, l.kc_sl, l.kc_zsl "
+                                     "from jxc_goodslist s join jxc_kcpdsp l on l.gl_djh = s.gl_djh and l.id2 = s.id2 "
+                                     "where s.gl_djh = ? order by s.id"),
+                      {billNo})) {
             const QString goods = r.text(QStringLiteral("g_sn"));
             // Back to the book values the line recorded before counting.
             db.exec(QStringLiteral("update jxc_kcsp set kc_sl = ?, kc_zsl = ? where g_sn = ? and ck_sn = ?"),

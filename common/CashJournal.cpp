@@ -47,7 +47,8 @@ void RecalcAccountBalances(Database &db, const QString &account, const QString &
                {account, fromDate}, [&](const RowView &r) {
                    b = R(b + r.num(1), ColumnScale);
                    if (r.isNull(2) || r.num(2) != b)
-                       db.exec(QStringLiteral("update jxc_xjyh_run set xj_ljje = ? where xj_kmmc = ? and xj_rq = ? and id = ?"),
+                       db.exec(QStringLiteral(
+                                   "update jxc_xjyh_run set xj_ljje = ? where xj_kmmc = ? and xj_rq = ? and id = ?"),
                                {b, account, r.text(3), r.integer(0)});
                });
     tx.commit();

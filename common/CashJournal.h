@@ -8,16 +8,16 @@ class Database;
 // A journal row as document posting writes it: counted (xj_chk "1"), xj_ljje 0 as a
 // first value until RecalcAccountBalances runs.
 struct CashJournalRow {
-    QString date;        // xj_rq, "yyyy-MM-dd"
-    QString billNo;      // gl_djh
-    QString kind;        // xj_dlx: "采购进货", "采购退货", "商品销售", "顾客退货", "收款单", "付款单"
-    double amount = 0;   // xj_je: + money in, − money out
-    QString handler;     // u_name
-    QString partnerName; // ghs_name
-    QString partnerSn;   // ghs_sn
-    QString warehouse;   // ck_name
-    QString account;     // xj_kmmc; a document without an account gives ""
-    QString note;        // xj_note
+    QString date;   // xj_rq, "yyyy-MM-dd"
+    QString billNo; // gl_djh
+    QString kind;   // xj_dlx: "采购进货", "采购退货", "商品销售", "顾客退货", "收款单", "付款单"
+    double amount = 0;    // xj_je: + money in, − money out
+    QString handler;      // u_name
+    QString partnerName;  // ghs_name
+    QString partnerSn;    // ghs_sn
+    QString warehouse;    // ck_name
+    QString account;      // xj_kmmc; a document without an account gives ""
+    QString note;         // xj_note
     QString operatorName; // a_name
 };
 

@@ -20,8 +20,9 @@ QString orderClause(const QString &orderBy)
     if (orderBy.trimmed().isEmpty())
         return {};
     for (const QChar c : orderBy)
-        if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(',')
-                                    || c == QLatin1Char(' ') || c == QLatin1Char('.'))))
+        if (!(c.unicode() < 128
+              && (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(',') || c == QLatin1Char(' ')
+                  || c == QLatin1Char('.'))))
             throw std::invalid_argument(("invalid order list: " + orderBy).toStdString());
     return QStringLiteral(" order by ") + orderBy;
 }
@@ -40,8 +41,9 @@ QString likeContains(const QString &code)
 void addRows(QComboBox *combo, const QString &table, const QString &nameField, const QString &codeField,
              const QString &orderBy, const QString &where, const Params &params)
 {
-    const Rows rows = MainDb().query(QStringLiteral("select ") + SqlName(nameField) + QStringLiteral(", ") + SqlName(codeField)
-                                         + QStringLiteral(" from ") + SqlName(table) + QLatin1Char(' ') + where + orderClause(orderBy),
+    const Rows rows = MainDb().query(QStringLiteral("select ") + SqlName(nameField) + QStringLiteral(", ")
+                                         + SqlName(codeField) + QStringLiteral(" from ") + SqlName(table)
+                                         + QLatin1Char(' ') + where + orderClause(orderBy),
                                      params);
     for (const Row &r : rows)
         AddCodedItem(combo, r.text(0), r.text(1));
@@ -49,7 +51,8 @@ void addRows(QComboBox *combo, const QString &table, const QString &nameField, c
 
 void addPlainRows(QComboBox *combo, const QString &table, const QString &field, const QString &orderBy)
 {
-    const Rows rows = MainDb().query(QStringLiteral("select ") + SqlName(field) + QStringLiteral(" from ") + SqlName(table) + orderClause(orderBy));
+    const Rows rows = MainDb().query(QStringLiteral("select ") + SqlName(field) + QStringLiteral(" from ")
+                                     + SqlName(table) + orderClause(orderBy));
     for (const Row &r : rows)
         combo->addItem(r.text(0));
 }
@@ -63,7 +66,8 @@ QString firstText(Database &db, const QString &sql, const QString &column)
 
 QString defaultUser(Database &db, const QString &column)
 {
-    const auto row = db.one(QStringLiteral("select u_sn, u_name from jxc_user where u_name is null or u_name = '' order by id limit 1"));
+    const auto row = db.one(
+        QStringLiteral("select u_sn, u_name from jxc_user where u_name is null or u_name = '' order by id limit 1"));
     if (row)
         return row->text(column);
     return firstText(db, QStringLiteral("select u_sn, u_name from jxc_user order by id limit 1"), column);
@@ -75,12 +79,14 @@ QString defaultSupplier(Database &db, const QString &column)
         "select ghs_sn, ghs_name from jxc_ghsxx where ghs_default <> 0 and ghs_forbid = 0 order by id limit 1"));
     if (row)
         return row->text(column);
-    return firstText(db, QStringLiteral("select ghs_sn, ghs_name from jxc_ghsxx where ghs_forbid = 0 order by id limit 1"), column);
+    return firstText(
+        db, QStringLiteral("select ghs_sn, ghs_name from jxc_ghsxx where ghs_forbid = 0 order by id limit 1"), column);
 }
 
 QString defaultMember(Database &db, const QString &column)
 {
-    const auto row = db.one(QStringLiteral("select hy_sn, hy_name from jxc_hyxx where hy_sn = ? order by id limit 1"), {WalkInMemberSn});
+    const auto row = db.one(QStringLiteral("select hy_sn, hy_name from jxc_hyxx where hy_sn = ? order by id limit 1"),
+                            {WalkInMemberSn});
     if (row)
         return row->text(column);
     return firstText(db, QStringLiteral("select hy_sn, hy_name from jxc_hyxx order by id limit 1"), column);
@@ -96,7 +102,8 @@ QString wholesaleMember(Database &db, const QString &column)
 
 QString defaultWarehouse(Database &db, const QString &column)
 {
-    const auto row = db.one(QStringLiteral("select ck_sn, ck_name from jxc_ckxx where ck_default <> 0 order by id limit 1"));
+    const auto row =
+        db.one(QStringLiteral("select ck_sn, ck_name from jxc_ckxx where ck_default <> 0 order by id limit 1"));
     if (row)
         return row->text(column);
     return firstText(db, QStringLiteral("select ck_sn, ck_name from jxc_ckxx order by id limit 1"), column);
@@ -131,11 +138,11 @@ void FillAdminCombo(QComboBox *combo, const QString &allText)
     if (!allText.isEmpty() && CurRoleSn == AdminRoleSn)
         AddCodedItem(combo, allText, QStringLiteral("-1"));
     if (ownScope())
-        addRows(combo, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"), QStringLiteral("id"),
-                QStringLiteral("where a_jyt = 0 and a_sn = ?"), {CurAdminSn});
+        addRows(combo, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"),
+                QStringLiteral("id"), QStringLiteral("where a_jyt = 0 and a_sn = ?"), {CurAdminSn});
     else
-        addRows(combo, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"), QStringLiteral("id"),
-                QStringLiteral("where a_jyt = 0"), {});
+        addRows(combo, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"),
+                QStringLiteral("id"), QStringLiteral("where a_jyt = 0"), {});
 }
 
 void FillUserCombo(QComboBox *combo, const QString &flagField, const QString &allText)
@@ -148,10 +155,12 @@ void FillUserCombo(QComboBox *combo, const QString &flagField, const QString &al
     if (!flagField.isEmpty())
         where += QStringLiteral(" and ") + SqlName(flagField) + QStringLiteral(" <> 0");
     if (ownScope()) {
-        where += QStringLiteral(" and (ck_sn = '-1' or ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
+        where += QStringLiteral(
+            " and (ck_sn = '-1' or ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
         params << likeContains(CurAdminSn);
     }
-    addRows(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"), QStringLiteral("id"), where, params);
+    addRows(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"), QStringLiteral("id"),
+            where, params);
 }
 
 void FillComboFromTable(QComboBox *combo, const QString &table, const QString &field, const QString &orderBy,
@@ -259,8 +268,8 @@ bool GetTopValue(const QString &table, const QString &field, const QString &wher
 
 bool GetTopValue(Database &db, const QString &table, const QString &field, const QString &where, const Params &params)
 {
-    const auto row = db.one(QStringLiteral("select ") + SqlName(field) + QStringLiteral(" from ") + SqlName(table) + QLatin1Char(' ')
-                                + where + QStringLiteral(" limit 1"),
+    const auto row = db.one(QStringLiteral("select ") + SqlName(field) + QStringLiteral(" from ") + SqlName(table)
+                                + QLatin1Char(' ') + where + QStringLiteral(" limit 1"),
                             params);
     return row && !row->text(0).isEmpty();
 }
@@ -279,12 +288,14 @@ QString PartnerListSql(PartnerKind kind, bool descending, Params &params)
                + (descending ? QStringLiteral(") m order by m.hy_sn desc") : QStringLiteral(") m order by m.hy_sn"));
     }
     const bool customer = kind == PartnerKind::Customer;
-    QString sql = customer ? QStringLiteral("select a.*, b.kt_name as ktname from jxc_khxx a left join jxc_khtype b on a.kt_sn = b.kt_sn "
-                                            "where a.kh_forbid = 0")
+    QString sql = customer ? QStringLiteral(
+                      "select a.*, b.kt_name as ktname from jxc_khxx a left join jxc_khtype b on a.kt_sn = b.kt_sn "
+                      "where a.kh_forbid = 0")
                            : QStringLiteral("select a.* from jxc_ghsxx a where a.ghs_forbid = 0");
     params.clear();
     if (ownScope()) {
-        sql += QStringLiteral(" and (a.ck_sn = '-1' or a.ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
+        sql += QStringLiteral(
+            " and (a.ck_sn = '-1' or a.ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
         params << likeContains(CurAdminSn);
     }
     return sql + (descending ? QStringLiteral(" order by a.id desc") : QStringLiteral(" order by a.id"));

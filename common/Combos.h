@@ -75,7 +75,8 @@ QString GetDefaultWarehouseName(Database &db);
 
 // Whether the first row of table filtered by where has a non-empty field.
 bool GetTopValue(const QString &table, const QString &field, const QString &where, const Params &params = {});
-bool GetTopValue(Database &db, const QString &table, const QString &field, const QString &where, const Params &params = {});
+bool GetTopValue(Database &db, const QString &table, const QString &field, const QString &where,
+                 const Params &params = {});
 
 // The enabled suppliers or customers (customers with their type's name as ktname), by id,
 // limited to the operator's warehouses with own scope on (cs_shtc); or the members a sales

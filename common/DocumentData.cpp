@@ -34,7 +34,8 @@ const QString OwnRows = QStringLiteral("a_name = ? and coalesce(a_mark, ?) = ?")
 QString linesSql(const DocumentKind &k, const QString &where)
 {
     return QStringLiteral("select s.*, s.") + k.line("dj") + QStringLiteral(" * s.") + k.line("dzl")
-           + QStringLiteral(" as dj, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz from ")
+           + QStringLiteral(
+               " as dj, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz from ")
            + k.lineTable + QStringLiteral(" s left join jxc_goods g on g.g_sn = s.g_sn where ") + where
            + QStringLiteral(" order by s.id");
 }
@@ -61,12 +62,13 @@ QString ensureOwnNumber(Database &db, const DocumentKind &k, const QString &numb
     return renewed;
 }
 
-void moveOwnLines(Database &db, const DocumentKind &k, const QString &from, const QString &to, const QString &operatorName)
+void moveOwnLines(Database &db, const DocumentKind &k, const QString &from, const QString &to,
+                  const QString &operatorName)
 {
     if (from == to)
         return;
-    db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ") + k.lineNumber + QStringLiteral(" = ? where ")
-                + k.lineNumber + QStringLiteral(" = ? and ") + OwnRows,
+    db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ") + k.lineNumber
+                + QStringLiteral(" = ? where ") + k.lineNumber + QStringLiteral(" = ? and ") + OwnRows,
             {to, from, operatorName, SessionMark(), SessionMark()});
 }
 
@@ -76,19 +78,23 @@ QString entryLinesSql(const DocumentKind &k)
                            + QStringLiteral(" = ? and s.a_name = ? and coalesce(s.a_mark, ?) = ?"));
 }
 
-QString pendingLinesSql(const DocumentKind &k) { return linesSql(k, QStringLiteral("s.") + k.lineNumber + QStringLiteral(" = ?")); }
+QString pendingLinesSql(const DocumentKind &k)
+{
+    return linesSql(k, QStringLiteral("s.") + k.lineNumber + QStringLiteral(" = ?"));
+}
 
 double amountDue(Database &db, const DocumentKind &k, const QString &number)
 {
-    return db.number(QStringLiteral("select coalesce(sum(") + k.line("zje") + QStringLiteral("), 0) from ") + k.lineTable
-                         + QStringLiteral(" where ") + k.lineNumber + QStringLiteral(" = ? and g_sn <> ?"),
+    return db.number(QStringLiteral("select coalesce(sum(") + k.line("zje") + QStringLiteral("), 0) from ")
+                         + k.lineTable + QStringLiteral(" where ") + k.lineNumber
+                         + QStringLiteral(" = ? and g_sn <> ?"),
                      {number, DiscountGoods});
 }
 
 double linesTotal(Database &db, const DocumentKind &k, const QString &number)
 {
-    return db.number(QStringLiteral("select coalesce(sum(") + k.line("zje") + QStringLiteral("), 0) from ") + k.lineTable
-                         + QStringLiteral(" where ") + k.lineNumber + QStringLiteral(" = ?"),
+    return db.number(QStringLiteral("select coalesce(sum(") + k.line("zje") + QStringLiteral("), 0) from ")
+                         + k.lineTable + QStringLiteral(" where ") + k.lineNumber + QStringLiteral(" = ?"),
                      {number});
 }
 
@@ -131,8 +137,8 @@ void writeLine(Database &db, const DocumentKind &k, qint64 lineId, const Documen
     db.exec(sql + sets.join(QStringLiteral(", ")) + QStringLiteral(" where id = ?"), params);
 }
 
-qint64 insertLine(Database &db, const DocumentKind &k, const QString &number, const QString &goods, const DocumentLine &v,
-                  const QString &operatorName, const QString &remark)
+qint64 insertLine(Database &db, const DocumentKind &k, const QString &number, const QString &goods,
+                  const DocumentLine &v, const QString &operatorName, const QString &remark)
 {
     QVector<QPair<QString, QVariant>> values = {{k.lineNumber, number},
                                                 {QStringLiteral("g_sn"), goods},
@@ -178,11 +184,13 @@ qint64 saveEditedLine(Database &db, const DocumentKind &k, LineDestination where
     case LineDestination::Line:
     case LineDestination::PendingLine:
         writeLine(db, k, id, v);
-        db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ") + k.line("bz") + QStringLiteral(" = ? where id = ?"),
+        db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ") + k.line("bz")
+                    + QStringLiteral(" = ? where id = ?"),
                 {note, id});
         // Editing a pending document's line records the editing operator.
         if (where == LineDestination::PendingLine)
-            db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set a_name = ? where id = ?"), {operatorName, id});
+            db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set a_name = ? where id = ?"),
+                    {operatorName, id});
         return id;
     }
     return id;
@@ -195,12 +203,14 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     if (!p.table.isEmpty())
         sql += QStringLiteral("p.") + p.name + QStringLiteral(", ");
     sql += QStringLiteral("c.ck_name, u.u_name, d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje")
-           + QStringLiteral(" - d.") + k.head("yhje") + QStringLiteral(" as wfje from ") + k.headerTable + QStringLiteral(" d ");
+           + QStringLiteral(" - d.") + k.head("yhje") + QStringLiteral(" as wfje from ") + k.headerTable
+           + QStringLiteral(" d ");
     if (!p.table.isEmpty())
-        sql += QStringLiteral("join ") + p.table + QStringLiteral(" p on p.") + p.code + QStringLiteral(" = d.") + k.partnerColumn
-               + QStringLiteral(" ");
+        sql += QStringLiteral("join ") + p.table + QStringLiteral(" p on p.") + p.code + QStringLiteral(" = d.")
+               + k.partnerColumn + QStringLiteral(" ");
     sql += QStringLiteral("join jxc_ckxx c on c.ck_sn = d.") + k.warehouseColumn
-           + QStringLiteral(" join jxc_user u on u.u_sn = d.u_sn where d.") + k.status() + QStringLiteral(" = 0") + k.pendingCondition;
+           + QStringLiteral(" join jxc_user u on u.u_sn = d.u_sn where d.") + k.status() + QStringLiteral(" = 0")
+           + k.pendingCondition;
     params.clear();
     if (f.bound) {
         sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
@@ -216,12 +226,14 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     }
     const QString key = f.key.trimmed();
     if (!key.isEmpty()) {
-        sql += QStringLiteral(" and (d.") + k.number + QStringLiteral(" like ? escape '\\' or c.ck_name like ? escape '\\'"
-                                                                      " or c.ck_sn like ? escape '\\' or d.")
+        sql += QStringLiteral(" and (d.") + k.number
+               + QStringLiteral(" like ? escape '\\' or c.ck_name like ? escape '\\'"
+                                " or c.ck_sn like ? escape '\\' or d.")
                + k.head("note") + QStringLiteral(" like ? escape '\\')");
         params << likeContains(key) << likeContains(key) << likeContains(key) << likeContains(key);
     }
-    const QString order = QStringLiteral("d.") + k.dateColumn + QStringLiteral("%1, d.") + k.number + QStringLiteral("%1, d.id%1");
+    const QString order =
+        QStringLiteral("d.") + k.dateColumn + QStringLiteral("%1, d.") + k.number + QStringLiteral("%1, d.id%1");
     sql += QStringLiteral(" order by ") + order.arg(f.descending ? QStringLiteral(" desc") : QString());
     return sql;
 }
@@ -231,10 +243,14 @@ void deletePending(Database &db, const DocumentKind &k, const QString &number)
     Transaction tx(db);
     const QString pendingHeader = QStringLiteral(" from ") + k.headerTable + QStringLiteral(" where ") + k.number
                                   + QStringLiteral(" = ? and ") + k.status() + QStringLiteral(" = 0");
-    const QString contract = k.contracts ? db.text(QStringLiteral("select ht_sn") + pendingHeader + QStringLiteral(" order by id limit 1"), {number})
-                                       : QString();
+    const QString contract =
+        k.contracts
+            ? db.text(QStringLiteral("select ht_sn") + pendingHeader + QStringLiteral(" order by id limit 1"), {number})
+            : QString();
     db.exec(QStringLiteral("delete") + pendingHeader, {number});
-    db.exec(QStringLiteral("delete from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber + QStringLiteral(" = ?"), {number});
+    db.exec(QStringLiteral("delete from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber
+                + QStringLiteral(" = ?"),
+            {number});
     WriteLog(db, QStringLiteral("删除") + k.documentName + QStringLiteral("：") + number);
     if (!contract.isEmpty())
         DeleteContract(db, contract);
@@ -251,8 +267,8 @@ bool deletePendingLine(Database &db, const DocumentKind &k, const QString &numbe
                     + QStringLiteral(" = ? limit 1"),
                 {number})
             .isEmpty()) {
-        db.exec(QStringLiteral("delete from ") + k.headerTable + QStringLiteral(" where ") + k.number + QStringLiteral(" = ? and ")
-                    + k.status() + QStringLiteral(" = 0"),
+        db.exec(QStringLiteral("delete from ") + k.headerTable + QStringLiteral(" where ") + k.number
+                    + QStringLiteral(" = ? and ") + k.status() + QStringLiteral(" = 0"),
                 {number});
         WriteLog(db, QStringLiteral("因删除单据的所有商品而删除") + k.documentName + QStringLiteral("：") + number);
         documentGone = true;
@@ -271,7 +287,8 @@ void clearScratch(Database &db, const QString &operatorName)
 bool alreadyPicked(Database &db, const DocumentKind &k, const QString &goods, const QString &number,
                    const QString &operatorName)
 {
-    if (!db.text(QStringLiteral("select id from jxc_tempspxf where ") + OwnRows + QStringLiteral(" and g_sn = ? limit 1"),
+    if (!db.text(QStringLiteral("select id from jxc_tempspxf where ") + OwnRows
+                     + QStringLiteral(" and g_sn = ? limit 1"),
                  {operatorName, SessionMark(), SessionMark(), goods})
              .isEmpty())
         return true;
@@ -322,9 +339,10 @@ qint64 insertScratchRow(Database &db, const QString &goods, const DocumentLine &
 
 void writeScratchRow(Database &db, qint64 rowId, const DocumentLine &v, const QString *note)
 {
-    db.exec(QStringLiteral("update jxc_tempspxf set ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_je = ?, ts_tax = ?, ts_taxdj = ?, "
-                           "ts_taxje = ?, ts_dzl = ? where id = ?"),
-            {R8(v.dj), R8(v.sl), R8(v.zje), R8(v.je), R8(v.tax), R8(v.taxdj), R8(v.taxje), R8(v.dzl), rowId});
+    db.exec(
+        QStringLiteral("update jxc_tempspxf set ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_je = ?, ts_tax = ?, ts_taxdj = ?, "
+                       "ts_taxje = ?, ts_dzl = ? where id = ?"),
+        {R8(v.dj), R8(v.sl), R8(v.zje), R8(v.je), R8(v.tax), R8(v.taxdj), R8(v.taxje), R8(v.dzl), rowId});
     if (note)
         db.exec(QStringLiteral("update jxc_tempspxf set ts_note = ? where id = ?"), {*note, rowId});
 }
@@ -338,8 +356,9 @@ int copyScratchRows(Database &db, const DocumentKind &k, const QString &number, 
                     const std::function<DocumentLine(const DocumentLine &)> &lineOf)
 {
     Transaction tx(db);
-    const auto rows = db.query(QStringLiteral("select * from jxc_tempspxf where ") + OwnRows + QStringLiteral(" order by id"),
-                               {operatorName, SessionMark(), SessionMark()});
+    const auto rows =
+        db.query(QStringLiteral("select * from jxc_tempspxf where ") + OwnRows + QStringLiteral(" order by id"),
+                 {operatorName, SessionMark(), SessionMark()});
     for (const auto &r : rows)
         insertLine(db, k, number, r.text(QStringLiteral("g_sn")), lineOf(readScratchRow(r)), operatorName,
                    r.text(QStringLiteral("ts_note")));

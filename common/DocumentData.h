@@ -11,24 +11,24 @@
 // One goods line in the meanings shared by every kind (the columns carry the kind's line
 // prefix: jh_dj, th_dj, ls_dj ...; scratch rows the prefix ts_).
 struct DocumentLine {
-    double dj = 0;     // net unit price
-    double sl = 1;     // quantity
-    double je = 0;     // net amount
-    double tax = 0;    // tax rate in percent
-    double taxdj = 0;  // gross unit price
-    double taxje = 0;  // tax amount
-    double zje = 0;    // gross total: what counts towards the amount due
-    double rksl = 0;   // received into physical stock (kinds that receive goods)
-    double dzl = 1;    // discount rate, 1 = none
+    double dj = 0;    // net unit price
+    double sl = 1;    // quantity
+    double je = 0;    // net amount
+    double tax = 0;   // tax rate in percent
+    double taxdj = 0; // gross unit price
+    double taxje = 0; // tax amount
+    double zje = 0;   // gross total: what counts towards the amount due
+    double rksl = 0;  // received into physical stock (kinds that receive goods)
+    double dzl = 1;   // discount rate, 1 = none
 };
 
 // Where a line editor writes its line.
 enum class LineDestination {
-    NewScratch,  // a new picker row
-    Scratch,     // a picker row
-    NewLine,     // a new line of the document being keyed
-    Line,        // a line of the document being keyed (its operator kept)
-    PendingLine  // a line of a pending document (the editing operator recorded)
+    NewScratch, // a new picker row
+    Scratch,    // a picker row
+    NewLine,    // a new line of the document being keyed
+    Line,       // a line of the document being keyed (its operator kept)
+    PendingLine // a line of a pending document (the editing operator recorded)
 };
 
 namespace documents {
@@ -42,7 +42,8 @@ QString numberOverHeaders(Database &db, const DocumentKind &k, const QString &da
 QString ensureOwnNumber(Database &db, const DocumentKind &k, const QString &number, const QString &date,
                         const QString &operatorName);
 // Moves the operator's unsaved lines to another number (together with their owner only).
-void moveOwnLines(Database &db, const DocumentKind &k, const QString &from, const QString &to, const QString &operatorName);
+void moveOwnLines(Database &db, const DocumentKind &k, const QString &from, const QString &to,
+                  const QString &operatorName);
 
 // The operator's lines of the number being keyed, with their goods (two values: number, operator).
 QString entryLinesSql(const DocumentKind &k);
@@ -54,8 +55,8 @@ double linesTotal(Database &db, const DocumentKind &k, const QString &number);
 
 DocumentLine readLine(const DocumentKind &k, const Row &row);
 void writeLine(Database &db, const DocumentKind &k, qint64 lineId, const DocumentLine &v);
-qint64 insertLine(Database &db, const DocumentKind &k, const QString &number, const QString &goods, const DocumentLine &v,
-                  const QString &operatorName, const QString &remark = {});
+qint64 insertLine(Database &db, const DocumentKind &k, const QString &number, const QString &goods,
+                  const DocumentLine &v, const QString &operatorName, const QString &remark = {});
 void deleteLine(Database &db, const DocumentKind &k, qint64 lineId);
 // The operator's unsaved lines of the number go (closing the window with No).
 void discardOwnLines(Database &db, const DocumentKind &k, const QString &number, const QString &operatorName);
@@ -66,8 +67,8 @@ qint64 saveEditedLine(Database &db, const DocumentKind &k, LineDestination where
 
 // The pending list: headers in state 0 with their partner, warehouse and handler.
 struct PendingFilter {
-    QString partner;    // partner name, short code or code contains it ("全部…"/"当前…" count as empty)
-    QString key;        // number, warehouse name or code, or note contains it
+    QString partner; // partner name, short code or code contains it ("全部…"/"当前…" count as empty)
+    QString key;     // number, warehouse name or code, or note contains it
     bool descending = false;
     QString operatorSn; // with warehouse binding: only warehouses bound to the operator
     bool bound = false;

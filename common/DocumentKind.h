@@ -19,16 +19,16 @@ enum class PartnerKind {
 
 // The partner table a partner kind is chosen from.
 struct PartnerTable {
-    QString table;    // "jxc_ghsxx"
-    QString code;     // "ghs_sn"
-    QString name;     // "ghs_name"
-    QString shortCode;// pinyin code, "ghs_jm"
-    QString phone;    // "ghs_tele"
-    QString address;  // "ghs_address"
-    QString disabled; // "ghs_forbid"
-    QString isDefault;// "ghs_default"
-    QString caption;  // "供货商"
-    QString contact;  // "ghs_lxr"
+    QString table;     // "jxc_ghsxx"
+    QString code;      // "ghs_sn"
+    QString name;      // "ghs_name"
+    QString shortCode; // pinyin code, "ghs_jm"
+    QString phone;     // "ghs_tele"
+    QString address;   // "ghs_address"
+    QString disabled;  // "ghs_forbid"
+    QString isDefault; // "ghs_default"
+    QString caption;   // "供货商"
+    QString contact;   // "ghs_lxr"
 };
 // The table of the kind's partner; empty for None and WarehousePair.
 const PartnerTable &PartnerTableOf(PartnerKind kind);
@@ -47,31 +47,31 @@ struct DocumentRights {
 using DocumentRoutine = void (*)(Database &db, const QString &billNo);
 
 struct DocumentKind {
-    QString code;           // print kind and caller code, "cgjh"
-    QString prefix;         // number prefix and posting code, "CJ"
-    QString caption;        // "采购进货": window caption, cash journal kind
-    QString documentName;   // "采购进货单": messages, log, account rows
-    QString headerTable;    // "jxc_jhd"
-    QString lineTable;      // "jxc_jhsp"
-    QString number;         // number column of the header, "j_sn"
-    QString lineNumber;     // number column of the lines, "j_sn"
-    QString columnPrefix;   // of the header's state, auditor, audit date, note...: "j_"
-    QString linePrefix;     // of the lines' amounts: "jh_"
-    QString dateColumn;     // "j_jhrq"
-    QString partnerColumn;  // "ghs_sn" (empty for none)
-    QString warehouseColumn;// "ck_sn"
-    QString handlerFlag;    // staff flag of the handlers offered, "u_cg"
+    QString code;               // print kind and caller code, "cgjh"
+    QString prefix;             // number prefix and posting code, "CJ"
+    QString caption;            // "采购进货": window caption, cash journal kind
+    QString documentName;       // "采购进货单": messages, log, account rows
+    QString headerTable;        // "jxc_jhd"
+    QString lineTable;          // "jxc_jhsp"
+    QString number;             // number column of the header, "j_sn"
+    QString lineNumber;         // number column of the lines, "j_sn"
+    QString columnPrefix;       // of the header's state, auditor, audit date, note...: "j_"
+    QString linePrefix;         // of the lines' amounts: "jh_"
+    QString dateColumn;         // "j_jhrq"
+    QString partnerColumn;      // "ghs_sn" (empty for none)
+    QString warehouseColumn;    // "ck_sn"
+    QString handlerFlag;        // staff flag of the handlers offered, "u_cg"
     QString stockTestWarehouse; // warehouse whose stock a cancelled audit tests ("" = none)
-    QString cancelReset;    // further header columns a cancelled audit resets, ", j_hkje = 0"
-    QString pendingCondition; // a further test the pending list puts on its headers (d.), " and d.ls_dhbz = 0"
+    QString cancelReset;        // further header columns a cancelled audit resets, ", j_hkje = 0"
+    QString pendingCondition;   // a further test the pending list puts on its headers (d.), " and d.ls_dhbz = 0"
     bool contracts = false;     // the header names a contract (ht_sn) that goes when the pending document is deleted
     bool receivesGoods = false; // lines carry received and written-off quantities (<line>rksl, <line>qxsl)
     PartnerKind partner = PartnerKind::None;
     DocumentRights rights;
-    QStringList templates;  // bill templates: the full one first, then the one without cost
-    QString listTemplate;   // template of the pending list; its base name is the dataset
-    QString printLog;       // log text of printing, "打印采购进货单"
-    QString printLines;     // the line query of printing, one "?" for the number
+    QStringList templates; // bill templates: the full one first, then the one without cost
+    QString listTemplate;  // template of the pending list; its base name is the dataset
+    QString printLog;      // log text of printing, "打印采购进货单"
+    QString printLines;    // the line query of printing, one "?" for the number
     DocumentRoutine post = nullptr;
     DocumentRoutine cancel = nullptr;
 
@@ -81,18 +81,18 @@ struct DocumentKind {
     const PartnerTable &partnerTable() const { return PartnerTableOf(partner); }
 };
 
-const DocumentKind &PurchaseReceiptKind();    // CJ
-const DocumentKind &PurchaseReturnKind();     // CT
-const DocumentKind &SalesSlipKind();          // XS
-const DocumentKind &SalesReturnKind();        // XT
-const DocumentKind &TransferKind();           // DB
-const DocumentKind &StocktakeKind();          // PD
-const DocumentKind &SplitKind();              // CF
-const DocumentKind &BundleKind();             // KB
-const DocumentKind &LossKind();               // BS
-const DocumentKind &OverflowKind();           // BY
-const DocumentKind &CustomerLoanKind();       // khjh
-const DocumentKind &ExchangeKind();           // XH
+const DocumentKind &PurchaseReceiptKind(); // CJ
+const DocumentKind &PurchaseReturnKind();  // CT
+const DocumentKind &SalesSlipKind();       // XS
+const DocumentKind &SalesReturnKind();     // XT
+const DocumentKind &TransferKind();        // DB
+const DocumentKind &StocktakeKind();       // PD
+const DocumentKind &SplitKind();           // CF
+const DocumentKind &BundleKind();          // KB
+const DocumentKind &LossKind();            // BS
+const DocumentKind &OverflowKind();        // BY
+const DocumentKind &CustomerLoanKind();    // khjh
+const DocumentKind &ExchangeKind();        // XH
 
 // The kind of a number prefix ("CJ"), or nullptr.
 const DocumentKind *DocumentKindByPrefix(const QString &prefix);

@@ -18,37 +18,63 @@ QString u(const char *text) { return QString::fromUtf8(text); }
 const PartnerTable &PartnerTableOf(PartnerKind kind)
 {
     static const PartnerTable none;
-    static const PartnerTable supplier{u("jxc_ghsxx"), u("ghs_sn"), u("ghs_name"), u("ghs_jm"), u("ghs_tele"),
+    static const PartnerTable supplier{u("jxc_ghsxx"),   u("ghs_sn"),     u("ghs_name"),    u("ghs_jm"), u("ghs_tele"),
                                        u("ghs_address"), u("ghs_forbid"), u("ghs_default"), u("供货商"), u("ghs_lxr")};
-    static const PartnerTable customer{u("jxc_khxx"), u("kh_sn"), u("kh_name"), u("kh_jm"), u("kh_tele"),
-                                       u("kh_address"), u("kh_forbid"), u("kh_default"), u("客户"), u("kh_lxr")};
+    static const PartnerTable customer{u("jxc_khxx"),   u("kh_sn"),     u("kh_name"),    u("kh_jm"), u("kh_tele"),
+                                       u("kh_address"), u("kh_forbid"), u("kh_default"), u("客户"),  u("kh_lxr")};
     // Members are never disabled or default by a column of their own: the member look-up decides.
-    static const PartnerTable member{u("jxc_hyxx"), u("hy_sn"), u("hy_name"), u("hy_jm"), u("hy_tele"),
-                                     u("hy_address"), QString(), QString(), u("会员"), QString()};
+    static const PartnerTable member{u("jxc_hyxx"),   u("hy_sn"), u("hy_name"), u("hy_jm"), u("hy_tele"),
+                                     u("hy_address"), QString(),  QString(),    u("会员"),  QString()};
     switch (kind) {
-    case PartnerKind::Supplier: return supplier;
-    case PartnerKind::Member: return member;
-    case PartnerKind::Customer: return customer;
-    default: return none;
+    case PartnerKind::Supplier:
+        return supplier;
+    case PartnerKind::Member:
+        return member;
+    case PartnerKind::Customer:
+        return customer;
+    default:
+        return none;
     }
 }
 
 const DocumentKind &PurchaseReceiptKind()
 {
     static const DocumentKind k{
-        .code = u("cgjh"), .prefix = u("CJ"), .caption = u("采购进货"), .documentName = u("采购进货单"),
-        .headerTable = u("jxc_jhd"), .lineTable = u("jxc_jhsp"), .number = u("j_sn"), .lineNumber = u("j_sn"),
-        .columnPrefix = u("j_"), .linePrefix = u("jh_"), .dateColumn = u("j_jhrq"), .partnerColumn = u("ghs_sn"),
-        .warehouseColumn = u("ck_sn"), .handlerFlag = u("u_cg"), .stockTestWarehouse = u("ck_sn"), .cancelReset = u(", j_hkje = 0"),
-        .contracts = true, .receivesGoods = true, .partner = PartnerKind::Supplier,
-        .rights = {.group = u("cggl"), .entry = 1, .audit = 6, .cancel = 10, .deletePending = 14, .addPendingLine = 13,
+        .code = u("cgjh"),
+        .prefix = u("CJ"),
+        .caption = u("采购进货"),
+        .documentName = u("采购进货单"),
+        .headerTable = u("jxc_jhd"),
+        .lineTable = u("jxc_jhsp"),
+        .number = u("j_sn"),
+        .lineNumber = u("j_sn"),
+        .columnPrefix = u("j_"),
+        .linePrefix = u("jh_"),
+        .dateColumn = u("j_jhrq"),
+        .partnerColumn = u("ghs_sn"),
+        .warehouseColumn = u("ck_sn"),
+        .handlerFlag = u("u_cg"),
+        .stockTestWarehouse = u("ck_sn"),
+        .cancelReset = u(", j_hkje = 0"),
+        .contracts = true,
+        .receivesGoods = true,
+        .partner = PartnerKind::Supplier,
+        .rights = {.group = u("cggl"),
+                   .entry = 1,
+                   .audit = 6,
+                   .cancel = 10,
+                   .deletePending = 14,
+                   .addPendingLine = 13,
                    .newGoods = 15},
-        .templates = {u("cgjh.fr3"), u("cgjh2.fr3")}, .listTemplate = u("cgjhdsh.fr3"),
+        .templates = {u("cgjh.fr3"), u("cgjh2.fr3")},
+        .listTemplate = u("cgjhdsh.fr3"),
         .printLog = u("打印采购进货单"),
-        .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name, g.gc_sn from jxc_jhsp l "
-                        "inner join jxc_goods g on g.g_sn = l.g_sn inner join jxc_goodsclass c on c.gc_sn = g.gc_sn "
-                        "where l.j_sn = ? and coalesce(l.g_sn, '') <> ''"),
-        .post = PostPurchaseReceipt, .cancel = CancelPurchaseAudit,
+        .printLines =
+            u("select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name, g.gc_sn from jxc_jhsp l "
+              "inner join jxc_goods g on g.g_sn = l.g_sn inner join jxc_goodsclass c on c.gc_sn = g.gc_sn "
+              "where l.j_sn = ? and coalesce(l.g_sn, '') <> ''"),
+        .post = PostPurchaseReceipt,
+        .cancel = CancelPurchaseAudit,
     };
     return k;
 }
@@ -56,17 +82,31 @@ const DocumentKind &PurchaseReceiptKind()
 const DocumentKind &PurchaseReturnKind()
 {
     static const DocumentKind k{
-        .code = u("cgth"), .prefix = u("CT"), .caption = u("采购退货"), .documentName = u("采购退货单"),
-        .headerTable = u("jxc_thd"), .lineTable = u("jxc_thsp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
-        .columnPrefix = u("th_"), .linePrefix = u("th_"), .dateColumn = u("th_thrq"), .partnerColumn = u("ghs_sn"),
-        .warehouseColumn = u("ck_sn"), .handlerFlag = u("u_cg"), .cancelReset = u(", th_hkje = 0"), .partner = PartnerKind::Supplier,
+        .code = u("cgth"),
+        .prefix = u("CT"),
+        .caption = u("采购退货"),
+        .documentName = u("采购退货单"),
+        .headerTable = u("jxc_thd"),
+        .lineTable = u("jxc_thsp"),
+        .number = u("gl_djh"),
+        .lineNumber = u("gl_djh"),
+        .columnPrefix = u("th_"),
+        .linePrefix = u("th_"),
+        .dateColumn = u("th_thrq"),
+        .partnerColumn = u("ghs_sn"),
+        .warehouseColumn = u("ck_sn"),
+        .handlerFlag = u("u_cg"),
+        .cancelReset = u(", th_hkje = 0"),
+        .partner = PartnerKind::Supplier,
         .rights = {.group = u("cggl"), .cancel = 11},
         .templates = {u("cgth.fr3"), u("cgth2.fr3")},
         .printLog = u("打印采购退货单"),
-        .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name from jxc_thsp l "
-                        "inner join jxc_goods g on g.g_sn = l.g_sn inner join jxc_goodsclass c on c.gc_sn = g.gc_sn "
-                        "where l.gl_djh = ? order by l.id"),
-        .post = PostPurchaseReturn, .cancel = CancelPurchaseReturnAudit,
+        .printLines =
+            u("select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name from jxc_thsp l "
+              "inner join jxc_goods g on g.g_sn = l.g_sn inner join jxc_goodsclass c on c.gc_sn = g.gc_sn "
+              "where l.gl_djh = ? order by l.id"),
+        .post = PostPurchaseReturn,
+        .cancel = CancelPurchaseReturnAudit,
     };
     return k;
 }
@@ -74,18 +114,35 @@ const DocumentKind &PurchaseReturnKind()
 const DocumentKind &SalesSlipKind()
 {
     static const DocumentKind k{
-        .code = u("spxs"), .prefix = u("XS"), .caption = u("商品销售"), .documentName = u("商品销售单"),
-        .headerTable = u("jxc_lsxsd"), .lineTable = u("jxc_lsxssp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
-        .columnPrefix = u("ls_"), .linePrefix = u("ls_"), .dateColumn = u("ls_xsrq"), .partnerColumn = u("kh_sn"),
-        .warehouseColumn = u("ck_sn"), .handlerFlag = u("u_xs"), .cancelReset = u(", ls_dhbz = 0, ls_hkje = 0"),
-        .pendingCondition = u(" and coalesce(d.ls_dhbz, 0) = 0"), .contracts = true, .partner = PartnerKind::Member,
+        .code = u("spxs"),
+        .prefix = u("XS"),
+        .caption = u("商品销售"),
+        .documentName = u("商品销售单"),
+        .headerTable = u("jxc_lsxsd"),
+        .lineTable = u("jxc_lsxssp"),
+        .number = u("gl_djh"),
+        .lineNumber = u("gl_djh"),
+        .columnPrefix = u("ls_"),
+        .linePrefix = u("ls_"),
+        .dateColumn = u("ls_xsrq"),
+        .partnerColumn = u("kh_sn"),
+        .warehouseColumn = u("ck_sn"),
+        .handlerFlag = u("u_xs"),
+        .cancelReset = u(", ls_dhbz = 0, ls_hkje = 0"),
+        .pendingCondition = u(" and coalesce(d.ls_dhbz, 0) = 0"),
+        .contracts = true,
+        .partner = PartnerKind::Member,
         .rights = {.group = u("xsgl"), .entry = 1, .audit = 7, .cancel = 11, .deletePending = 17, .addPendingLine = 16},
-        .templates = {u("spxs.fr3"), u("spxs4.fr3"), u("spxs2.fr3")}, .listTemplate = u("spxsdsh.fr3"),
+        .templates = {u("spxs.fr3"), u("spxs4.fr3"), u("spxs2.fr3")},
+        .listTemplate = u("spxsdsh.fr3"),
         .printLog = u("打印商品销售单"),
-        .printLines = u("select l.*, g.g_name || coalesce(l.t_zp, '') as g_name, " GOODS_COLUMNS ", l.ls_taxdj * l.ls_dzl as sj, "
-                        "g.g_sptm, g.g_bz, g.g_sccs, c.gc_name, g.gc_sn from jxc_lsxssp l inner join jxc_goods g on g.g_sn = l.g_sn "
-                        "inner join jxc_goodsclass c on c.gc_sn = g.gc_sn where l.gl_djh = ? and l.ls_dzl > 0"),
-        .post = PostSale, .cancel = CancelSaleAudit,
+        .printLines =
+            u("select l.*, g.g_name || coalesce(l.t_zp, '') as g_name, " GOODS_COLUMNS ", l.ls_taxdj * l.ls_dzl as sj, "
+              "g.g_sptm, g.g_bz, g.g_sccs, c.gc_name, g.gc_sn from jxc_lsxssp l inner join jxc_goods g on g.g_sn = "
+              "l.g_sn "
+              "inner join jxc_goodsclass c on c.gc_sn = g.gc_sn where l.gl_djh = ? and l.ls_dzl > 0"),
+        .post = PostSale,
+        .cancel = CancelSaleAudit,
     };
     return k;
 }
@@ -93,17 +150,31 @@ const DocumentKind &SalesSlipKind()
 const DocumentKind &SalesReturnKind()
 {
     static const DocumentKind k{
-        .code = u("xsth"), .prefix = u("XT"), .caption = u("顾客退货"), .documentName = u("顾客退货单"),
-        .headerTable = u("jxc_xsthd"), .lineTable = u("jxc_xsthsp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
-        .columnPrefix = u("th_"), .linePrefix = u("th_"), .dateColumn = u("th_xsrq"), .partnerColumn = u("kh_sn"),
-        .warehouseColumn = u("ck_sn"), .stockTestWarehouse = u("ck_sn"), .cancelReset = u(", th_hkje = 0"),
-        .partner = PartnerKind::Customer, .rights = {.group = u("xsgl"), .cancel = 12},
+        .code = u("xsth"),
+        .prefix = u("XT"),
+        .caption = u("顾客退货"),
+        .documentName = u("顾客退货单"),
+        .headerTable = u("jxc_xsthd"),
+        .lineTable = u("jxc_xsthsp"),
+        .number = u("gl_djh"),
+        .lineNumber = u("gl_djh"),
+        .columnPrefix = u("th_"),
+        .linePrefix = u("th_"),
+        .dateColumn = u("th_xsrq"),
+        .partnerColumn = u("kh_sn"),
+        .warehouseColumn = u("ck_sn"),
+        .stockTestWarehouse = u("ck_sn"),
+        .cancelReset = u(", th_hkje = 0"),
+        .partner = PartnerKind::Customer,
+        .rights = {.group = u("xsgl"), .cancel = 12},
         .templates = {u("xsth.fr3"), u("xsth4.fr3"), u("xsth2.fr3")},
         .printLog = u("打印顾客退货单"),
-        .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name from jxc_xsthsp l "
-                        "inner join jxc_goods g on g.g_sn = l.g_sn inner join jxc_goodsclass c on c.gc_sn = g.gc_sn "
-                        "where l.gl_djh = ? order by l.id"),
-        .post = PostSalesReturn, .cancel = CancelSalesReturnAudit,
+        .printLines =
+            u("select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name from jxc_xsthsp l "
+              "inner join jxc_goods g on g.g_sn = l.g_sn inner join jxc_goodsclass c on c.gc_sn = g.gc_sn "
+              "where l.gl_djh = ? order by l.id"),
+        .post = PostSalesReturn,
+        .cancel = CancelSalesReturnAudit,
     };
     return k;
 }
@@ -111,16 +182,28 @@ const DocumentKind &SalesReturnKind()
 const DocumentKind &TransferKind()
 {
     static const DocumentKind k{
-        .code = u("kcdb"), .prefix = u("DB"), .caption = u("库存调拨"), .documentName = u("库存调拨单"),
-        .headerTable = u("jxc_kcdbd"), .lineTable = u("jxc_dbsp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
-        .columnPrefix = u("db_"), .linePrefix = u("db_"), .dateColumn = u("db_dbrq"), .warehouseColumn = u("ck_out"),
+        .code = u("kcdb"),
+        .prefix = u("DB"),
+        .caption = u("库存调拨"),
+        .documentName = u("库存调拨单"),
+        .headerTable = u("jxc_kcdbd"),
+        .lineTable = u("jxc_dbsp"),
+        .number = u("gl_djh"),
+        .lineNumber = u("gl_djh"),
+        .columnPrefix = u("db_"),
+        .linePrefix = u("db_"),
+        .dateColumn = u("db_dbrq"),
+        .warehouseColumn = u("ck_out"),
         .stockTestWarehouse = u("ck_in"),
-        .partner = PartnerKind::WarehousePair, .rights = {.group = u("kcgl"), .entry = 1, .audit = 8, .cancel = 12},
+        .partner = PartnerKind::WarehousePair,
+        .rights = {.group = u("kcgl"), .entry = 1, .audit = 8, .cancel = 12},
         .templates = {u("kcdbd.fr3"), u("kcdbd2.fr3")},
         .printLog = u("打印库存调拨单"),
-        .printLines = u("select l.*, g.g_name, g.g_jm, " GOODS_COLUMNS ", g.g_sj, l.db_sl * g.g_sj as zje from jxc_dbsp l "
-                        "inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
-        .post = PostTransfer, .cancel = CancelTransferAudit,
+        .printLines =
+            u("select l.*, g.g_name, g.g_jm, " GOODS_COLUMNS ", g.g_sj, l.db_sl * g.g_sj as zje from jxc_dbsp l "
+              "inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
+        .post = PostTransfer,
+        .cancel = CancelTransferAudit,
     };
     return k;
 }
@@ -128,12 +211,22 @@ const DocumentKind &TransferKind()
 const DocumentKind &StocktakeKind()
 {
     static const DocumentKind k{
-        .code = u("kcpd"), .prefix = u("PD"), .caption = u("库存盘点"), .documentName = u("库存盘点单"),
-        .headerTable = u("jxc_kcpd"), .lineTable = u("jxc_kcpdsp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
-        .columnPrefix = u("pd_"), .linePrefix = u("pd_"), .dateColumn = u("pd_rq"), .rights = {.group = u("kcgl"), .cancel = 13},
+        .code = u("kcpd"),
+        .prefix = u("PD"),
+        .caption = u("库存盘点"),
+        .documentName = u("库存盘点单"),
+        .headerTable = u("jxc_kcpd"),
+        .lineTable = u("jxc_kcpdsp"),
+        .number = u("gl_djh"),
+        .lineNumber = u("gl_djh"),
+        .columnPrefix = u("pd_"),
+        .linePrefix = u("pd_"),
+        .dateColumn = u("pd_rq"),
+        .rights = {.group = u("kcgl"), .cancel = 13},
         .printLog = u("打印库存盘点单"),
-        .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS ", l.pd_sl - l.kc_sl as cysl, g.g_sptm from jxc_kcpdsp l "
-                        "inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id desc"),
+        .printLines =
+            u("select l.*, g.g_name, " GOODS_COLUMNS ", l.pd_sl - l.kc_sl as cysl, g.g_sptm from jxc_kcpdsp l "
+              "inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id desc"),
         .cancel = CancelStocktake,
     };
     return k;
@@ -142,11 +235,21 @@ const DocumentKind &StocktakeKind()
 const DocumentKind &SplitKind()
 {
     static const DocumentKind k{
-        .code = u("spcf"), .prefix = u("CF"), .caption = u("商品拆分"), .documentName = u("商品拆分单"),
-        .headerTable = u("jxc_cfd"), .lineTable = u("jxc_cfsp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
-        .columnPrefix = u("cf_"), .linePrefix = u("cf_"), .dateColumn = u("cf_cfrq"), .rights = {.group = u("kcgl"), .cancel = 15},
+        .code = u("spcf"),
+        .prefix = u("CF"),
+        .caption = u("商品拆分"),
+        .documentName = u("商品拆分单"),
+        .headerTable = u("jxc_cfd"),
+        .lineTable = u("jxc_cfsp"),
+        .number = u("gl_djh"),
+        .lineNumber = u("gl_djh"),
+        .columnPrefix = u("cf_"),
+        .linePrefix = u("cf_"),
+        .dateColumn = u("cf_cfrq"),
+        .rights = {.group = u("kcgl"), .cancel = 15},
         .printLog = u("打印商品拆分单"),
-        .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS ", c.ck_name from jxc_cfsp l inner join jxc_goods g on g.g_sn = l.g_sn "
+        .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS
+                        ", c.ck_name from jxc_cfsp l inner join jxc_goods g on g.g_sn = l.g_sn "
                         "left join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_djh = ? order by l.id"),
         .cancel = CancelSplitAudit,
     };
@@ -156,11 +259,21 @@ const DocumentKind &SplitKind()
 const DocumentKind &BundleKind()
 {
     static const DocumentKind k{
-        .code = u("spkb"), .prefix = u("KB"), .caption = u("商品捆绑"), .documentName = u("商品捆绑单"),
-        .headerTable = u("jxc_kbd"), .lineTable = u("jxc_kbsp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
-        .columnPrefix = u("kb_"), .linePrefix = u("kb_"), .dateColumn = u("kb_kbrq"), .rights = {.group = u("kcgl"), .cancel = 15},
+        .code = u("spkb"),
+        .prefix = u("KB"),
+        .caption = u("商品捆绑"),
+        .documentName = u("商品捆绑单"),
+        .headerTable = u("jxc_kbd"),
+        .lineTable = u("jxc_kbsp"),
+        .number = u("gl_djh"),
+        .lineNumber = u("gl_djh"),
+        .columnPrefix = u("kb_"),
+        .linePrefix = u("kb_"),
+        .dateColumn = u("kb_kbrq"),
+        .rights = {.group = u("kcgl"), .cancel = 15},
         .printLog = u("打印商品捆绑单"),
-        .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS ", c.ck_name from jxc_kbsp l inner join jxc_goods g on g.g_sn = l.g_sn "
+        .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS
+                        ", c.ck_name from jxc_kbsp l inner join jxc_goods g on g.g_sn = l.g_sn "
                         "left join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_djh = ? order by l.id"),
         .cancel = CancelBundleAudit,
     };
@@ -170,12 +283,23 @@ const DocumentKind &BundleKind()
 const DocumentKind &LossKind()
 {
     static const DocumentKind k{
-        .code = u("spbs"), .prefix = u("BS"), .caption = u("商品报损"), .documentName = u("商品报损单"),
-        .headerTable = u("jxc_bsd"), .lineTable = u("jxc_bssp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
-        .columnPrefix = u("bs_"), .linePrefix = u("bs_"), .dateColumn = u("bs_bsrq"), .rights = {.group = u("kcgl"), .cancel = 14},
+        .code = u("spbs"),
+        .prefix = u("BS"),
+        .caption = u("商品报损"),
+        .documentName = u("商品报损单"),
+        .headerTable = u("jxc_bsd"),
+        .lineTable = u("jxc_bssp"),
+        .number = u("gl_djh"),
+        .lineNumber = u("gl_djh"),
+        .columnPrefix = u("bs_"),
+        .linePrefix = u("bs_"),
+        .dateColumn = u("bs_bsrq"),
+        .rights = {.group = u("kcgl"), .cancel = 14},
         .printLog = u("打印商品报损单"),
-        .printLines = u("select l.bs_sl as sl, l.bs_dj as dj, l.bs_zje as zje, l.bs_note as dnote, l.gl_djh, g.g_name, " GOODS_COLUMNS
-                        ", l.g_sn from jxc_bssp l inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
+        .printLines =
+            u("select l.bs_sl as sl, l.bs_dj as dj, l.bs_zje as zje, l.bs_note as dnote, l.gl_djh, "
+              "g.g_name, " GOODS_COLUMNS
+              ", l.g_sn from jxc_bssp l inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
         .cancel = CancelLossAudit,
     };
     return k;
@@ -184,12 +308,23 @@ const DocumentKind &LossKind()
 const DocumentKind &OverflowKind()
 {
     static const DocumentKind k{
-        .code = u("spby"), .prefix = u("BY"), .caption = u("商品报溢"), .documentName = u("商品报溢单"),
-        .headerTable = u("jxc_byd"), .lineTable = u("jxc_bysp"), .number = u("gl_djh"), .lineNumber = u("gl_djh"),
-        .columnPrefix = u("by_"), .linePrefix = u("by_"), .dateColumn = u("by_byrq"), .rights = {.group = u("kcgl"), .cancel = 14},
+        .code = u("spby"),
+        .prefix = u("BY"),
+        .caption = u("商品报溢"),
+        .documentName = u("商品报溢单"),
+        .headerTable = u("jxc_byd"),
+        .lineTable = u("jxc_bysp"),
+        .number = u("gl_djh"),
+        .lineNumber = u("gl_djh"),
+        .columnPrefix = u("by_"),
+        .linePrefix = u("by_"),
+        .dateColumn = u("by_byrq"),
+        .rights = {.group = u("kcgl"), .cancel = 14},
         .printLog = u("打印商品报溢单"),
-        .printLines = u("select l.by_sl as sl, l.by_dj as dj, l.by_zje as zje, l.by_note as dnote, l.gl_djh, g.g_name, " GOODS_COLUMNS
-                        ", l.g_sn from jxc_bysp l inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
+        .printLines =
+            u("select l.by_sl as sl, l.by_dj as dj, l.by_zje as zje, l.by_note as dnote, l.gl_djh, "
+              "g.g_name, " GOODS_COLUMNS
+              ", l.g_sn from jxc_bysp l inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
         .cancel = CancelOverflowAudit,
     };
     return k;
@@ -198,10 +333,15 @@ const DocumentKind &OverflowKind()
 const DocumentKind &CustomerLoanKind()
 {
     static const DocumentKind k{
-        .code = u("khjh"), .prefix = u("khjh"), .lineTable = u("jxc_khjhsp"), .lineNumber = u("gl_djh"),
-        .partner = PartnerKind::Customer, .printLog = u("打印客户借货单"),
-        .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS " from jxc_khjhsp l inner join jxc_goods g on g.g_sn = l.g_sn "
-                        "where l.gl_djh = ? order by l.id"),
+        .code = u("khjh"),
+        .prefix = u("khjh"),
+        .lineTable = u("jxc_khjhsp"),
+        .lineNumber = u("gl_djh"),
+        .partner = PartnerKind::Customer,
+        .printLog = u("打印客户借货单"),
+        .printLines =
+            u("select l.*, g.g_name, " GOODS_COLUMNS " from jxc_khjhsp l inner join jxc_goods g on g.g_sn = l.g_sn "
+              "where l.gl_djh = ? order by l.id"),
     };
     return k;
 }
@@ -218,9 +358,9 @@ const DocumentKind &ExchangeKind()
 const DocumentKind *DocumentKindByPrefix(const QString &prefix)
 {
     using Describe = const DocumentKind &(*)();
-    static const Describe all[] = {PurchaseReceiptKind, PurchaseReturnKind, SalesSlipKind, SalesReturnKind,
-                                   TransferKind,        StocktakeKind,      SplitKind,     BundleKind,
-                                   LossKind,            OverflowKind,       CustomerLoanKind, ExchangeKind};
+    static const Describe all[] = {
+        PurchaseReceiptKind, PurchaseReturnKind, SalesSlipKind, SalesReturnKind, TransferKind,     StocktakeKind,
+        SplitKind,           BundleKind,         LossKind,      OverflowKind,    CustomerLoanKind, ExchangeKind};
     for (Describe d : all)
         if (d().prefix == prefix)
             return &d();

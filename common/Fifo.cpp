@@ -82,20 +82,23 @@ void AllocateFifoOut(Database &db, const QString &billNo, const QString &goodsSn
 {
     Transaction tx(db);
     Allocation a{flag, billNo, date.left(10), goodsSn, lineId, qty, 0};
-    takeFromLayers(db, db.query(QStringLiteral("select id, gl_djh, id2, gl_dj, gl_sysl from jxc_rklist "
-                                               "where g_sn = ? and ck_sn = ? and gl_sysl > 0 order by gl_kdrq, id"),
-                                {goodsSn, warehouseSn}),
+    takeFromLayers(db,
+                   db.query(QStringLiteral("select id, gl_djh, id2, gl_dj, gl_sysl from jxc_rklist "
+                                           "where g_sn = ? and ck_sn = ? and gl_sysl > 0 order by gl_kdrq, id"),
+                            {goodsSn, warehouseSn}),
                    a);
     // Other warehouses' layers serve only once this warehouse's are used up.
     if (a.r > 0)
-        takeFromLayers(db, db.query(QStringLiteral("select id, gl_djh, id2, gl_dj, gl_sysl from jxc_rklist "
-                                                   "where g_sn = ? and gl_sysl > 0 order by gl_kdrq, id"),
-                                    {goodsSn}),
+        takeFromLayers(db,
+                       db.query(QStringLiteral("select id, gl_djh, id2, gl_dj, gl_sysl from jxc_rklist "
+                                               "where g_sn = ? and gl_sysl > 0 order by gl_kdrq, id"),
+                                {goodsSn}),
                        a);
     if (flag == QLatin1String("xs")) {
         if (a.r > 0)
-            a.c += a.r * db.number(QStringLiteral("select ls_cbj from jxc_lsxssp where gl_djh = ? and id2 = ? limit 1"),
-                                   {billNo, lineId});
+            a.c += a.r
+                   * db.number(QStringLiteral("select ls_cbj from jxc_lsxssp where gl_djh = ? and id2 = ? limit 1"),
+                               {billNo, lineId});
         // A line of quantity 0 (the discount goods) keeps its unit cost; only the total is set.
         if (qty != 0)
             db.exec(QStringLiteral("update jxc_lsxssp set ls_cbj = ?, ls_zcb = ? where gl_djh = ? and id2 = ?"),
@@ -112,9 +115,10 @@ void AllocateFifoReturn(Database &db, const QString &billNo, const QString &good
 {
     Transaction tx(db);
     Allocation a{QStringLiteral("ct"), billNo, date.left(10), goodsSn, lineId, qty, 0};
-    takeFromLayers(db, db.query(QStringLiteral("select id, gl_djh, id2, gl_dj, gl_sysl from jxc_rklist "
-                                               "where g_sn = ? and gl_djh = ? and gl_sysl > 0 order by gl_kdrq, id"),
-                                {goodsSn, sourceReceipt}),
+    takeFromLayers(db,
+                   db.query(QStringLiteral("select id, gl_djh, id2, gl_dj, gl_sysl from jxc_rklist "
+                                           "where g_sn = ? and gl_djh = ? and gl_sysl > 0 order by gl_kdrq, id"),
+                            {goodsSn, sourceReceipt}),
                    a);
     if (a.r > 0)
         AllocateFifoOut(db, billNo, goodsSn, warehouseSn, date, lineId, QStringLiteral("ct"), a.r);
@@ -124,8 +128,8 @@ void AllocateFifoReturn(Database &db, const QString &billNo, const QString &good
 void ReleaseFifoOut(Database &db, const QString &billNo)
 {
     Transaction tx(db);
-    const Rows rows = db.query(QStringLiteral("select gl_sl, gl_djh2, rkid from jxc_cklist where gl_djh = ? order by id"),
-                               {billNo});
+    const Rows rows =
+        db.query(QStringLiteral("select gl_sl, gl_djh2, rkid from jxc_cklist where gl_djh = ? order by id"), {billNo});
     for (const Row &r : rows)
         db.exec(QStringLiteral("update jxc_rklist set gl_sysl = case when R(coalesce(gl_sysl, 0) + ?, ?) > gl_sl "
                                "then gl_sl else R(coalesce(gl_sysl, 0) + ?, ?) end where gl_djh = ? and id2 = ?"),

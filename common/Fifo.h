@@ -12,15 +12,15 @@ bool FifoCostingOn();
 
 // A stock-in layer: one per incoming line.
 struct FifoLayer {
-    QString flag;       // gl_flag: "cj" purchase receipt, "xt" sales return
-    QString billNo;     // gl_djh
-    QString date;       // gl_kdrq; only its first 10 characters are kept
-    QString goodsSn;    // g_sn
+    QString flag;        // gl_flag: "cj" purchase receipt, "xt" sales return
+    QString billNo;      // gl_djh
+    QString date;        // gl_kdrq; only its first 10 characters are kept
+    QString goodsSn;     // g_sn
     QString warehouseSn; // ck_sn
-    double price = 0;   // gl_dj: unit cost
-    double qty = 0;     // gl_sl; also the available quantity gl_sysl
-    double amount = 0;  // gl_zje
-    qint64 lineId = 0;  // id2: the line identity
+    double price = 0;    // gl_dj: unit cost
+    double qty = 0;      // gl_sl; also the available quantity gl_sysl
+    double amount = 0;   // gl_zje
+    qint64 lineId = 0;   // id2: the line identity
 };
 
 // Deletes the layers of a document (before it adds its own again, or on cancellation).

@@ -40,7 +40,8 @@ QString GridLayoutFile(const QString &name)
 
 QString LayoutMenuText()
 {
-    return LayoutFlag == QLatin1String("1") ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)");
+    return LayoutFlag == QLatin1String("1") ? QStringLiteral("保存当前列表布局(&B)")
+                                            : QStringLiteral("定义列表布局(&B)");
 }
 
 void ShowLayoutHint(QTableView *view)
@@ -95,7 +96,8 @@ void LoadGridLayout(const QString &name, QTableView *view)
         // Columns the grid no longer has are passed over; new ones stay where they are.
         for (int c = 0; c < view->model()->columnCount(); ++c) {
             if (columnKey(view, c) == field) {
-                saved.append({c, ini.value(QStringLiteral("position")).toInt(), ini.value(QStringLiteral("width")).toInt(),
+                saved.append({c, ini.value(QStringLiteral("position")).toInt(),
+                              ini.value(QStringLiteral("width")).toInt(),
                               ini.value(QStringLiteral("hidden")).toBool()});
                 break;
             }

@@ -39,12 +39,14 @@ QString GetInvoiceBalanceBefore(Database &db, const QString &partnerSn, const QS
 {
     const auto row =
         entryId != 0
-            ? db.one(QStringLiteral("select fp_ljje from jxc_fpdjb_run where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
-                                    "and fp_rq <= ? and id < ? order by fp_rq desc, id desc limit 1"),
-                     {partnerSn, type, date, entryId})
-            : db.one(QStringLiteral("select fp_ljje from jxc_fpdjb_run where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
-                                    "and fp_rq <= ? order by fp_rq desc, id desc limit 1"),
-                     {partnerSn, type, date});
+            ? db.one(
+                QStringLiteral("select fp_ljje from jxc_fpdjb_run where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
+                               "and fp_rq <= ? and id < ? order by fp_rq desc, id desc limit 1"),
+                {partnerSn, type, date, entryId})
+            : db.one(
+                QStringLiteral("select fp_ljje from jxc_fpdjb_run where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
+                               "and fp_rq <= ? order by fp_rq desc, id desc limit 1"),
+                {partnerSn, type, date});
     const QString t = row ? row->text(0) : QString();
     return t.isEmpty() ? QStringLiteral("0") : t;
 }

@@ -72,17 +72,23 @@ QString LedgerFlagLabel(const QString &flag, double qty)
 {
     const QString f = norm(flag);
     const bool in = qty > 0;
-    if (f == "db") return in ? QStringLiteral("库存调拨入库") : QStringLiteral("库存调拨出库");
-    if (f == "cf") return in ? QStringLiteral("拆分入库") : QStringLiteral("被拆分出库");
-    if (f == "kb") return in ? QStringLiteral("捆绑入库") : QStringLiteral("被捆绑出库");
+    if (f == "db")
+        return in ? QStringLiteral("库存调拨入库") : QStringLiteral("库存调拨出库");
+    if (f == "cf")
+        return in ? QStringLiteral("拆分入库") : QStringLiteral("被拆分出库");
+    if (f == "kb")
+        return in ? QStringLiteral("捆绑入库") : QStringLiteral("被捆绑出库");
     static const QHash<QString, QString> labels{
-        {"qc", QStringLiteral("期初数")},     {"cj", QStringLiteral("采购入库单")},   {"ct", QStringLiteral("采购退货单")},
-        {"xs", QStringLiteral("商品销售单")}, {"xt", QStringLiteral("顾客退货单")},   {"pd", QStringLiteral("库存盘点单")},
-        {"bs", QStringLiteral("商品报损")},   {"by", QStringLiteral("商品报溢")},     {"dh", QStringLiteral("积分换赠品")},
-        {"sc", QStringLiteral("生产入库单")}, {"st", QStringLiteral("次品返工单")},   {"ly", QStringLiteral("部门领用单")},
-        {"lt", QStringLiteral("部门退回单")}, {"jg", QStringLiteral("加工入库")},     {"pl", QStringLiteral("配料出库")},
-        {"ws", QStringLiteral("外发加工收货")}, {"wp", QStringLiteral("外发配料消耗")}, {"wt", QStringLiteral("外发配料调整")},
-        {"jh", QStringLiteral("客户借货")},   {"hh", QStringLiteral("客户还货")}};
+        {"qc", QStringLiteral("期初数")},       {"cj", QStringLiteral("采购入库单")},
+        {"ct", QStringLiteral("采购退货单")},   {"xs", QStringLiteral("商品销售单")},
+        {"xt", QStringLiteral("顾客退货单")},   {"pd", QStringLiteral("库存盘点单")},
+        {"bs", QStringLiteral("商品报损")},     {"by", QStringLiteral("商品报溢")},
+        {"dh", QStringLiteral("积分换赠品")},   {"sc", QStringLiteral("生产入库单")},
+        {"st", QStringLiteral("次品返工单")},   {"ly", QStringLiteral("部门领用单")},
+        {"lt", QStringLiteral("部门退回单")},   {"jg", QStringLiteral("加工入库")},
+        {"pl", QStringLiteral("配料出库")},     {"ws", QStringLiteral("外发加工收货")},
+        {"wp", QStringLiteral("外发配料消耗")}, {"wt", QStringLiteral("外发配料调整")},
+        {"jh", QStringLiteral("客户借货")},     {"hh", QStringLiteral("客户还货")}};
     return labels.value(f);
 }
 
@@ -90,8 +96,8 @@ QString LedgerFlagLabel(const QString &flag, double qty)
 
 void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
 {
-    const auto entry =
-        db.one(QStringLiteral("select gl_djh, g_sn, gl_kdrq, ck_sn, gl_flag from jxc_goodslist_run where id = ?"), {entryId});
+    const auto entry = db.one(
+        QStringLiteral("select gl_djh, g_sn, gl_kdrq, ck_sn, gl_flag from jxc_goodslist_run where id = ?"), {entryId});
     if (!entry)
         return;
     const QString billNo = entry->text("gl_djh");
@@ -119,12 +125,13 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         A = db.number(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? limit 1"), {goods});
     }
 
-    static const QString later = QStringLiteral("select id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-                                                "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq from jxc_goodslist_run "
-                                                "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id");
-    static const QString update = QStringLiteral(
-        "update jxc_goodslist_run set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
-        "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
+    static const QString later =
+        QStringLiteral("select id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
+                       "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq from jxc_goodslist_run "
+                       "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id");
+    static const QString update =
+        QStringLiteral("update jxc_goodslist_run set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
+                       "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
     // What each flag does, worked out once per flag rather than once per row.
     struct FlagTraits {
         bool stockSigned, issueSigned, recomputes, recomputesWhenIn, takesPrice, takesPriceWhenIn;
@@ -134,7 +141,8 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         auto it = traits.constFind(flag);
         if (it == traits.constEnd())
             it = traits.insert(flag, {IsStockSignedFlag(flag), IsIssueSignedFlag(flag), FlagRecomputesAverage(flag, -1),
-                                      FlagRecomputesAverage(flag, 1), FlagTakesPriceAtZero(flag, -1), FlagTakesPriceAtZero(flag, 1)});
+                                      FlagRecomputesAverage(flag, 1), FlagTakesPriceAtZero(flag, -1),
+                                      FlagTakesPriceAtZero(flag, 1)});
         return it.value();
     };
     // Streamed: the later rows are read and rewritten one at a time, never held together.
@@ -176,8 +184,8 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         // Values that fit alone may not multiply into a column: refuse rather than store inf.
         if (!FitsNumericColumn(Q) || !FitsNumericColumn(V) || !FitsNumericColumn(A))
             for (const double v : {Q, V, A})
-                RequireFits(v, QStringLiteral("商品“") + goods + QStringLiteral("”在仓库“") + warehouse +
-                                   QStringLiteral("”的库存数量或金额"));
+                RequireFits(v, QStringLiteral("商品“") + goods + QStringLiteral("”在仓库“") + warehouse
+                                   + QStringLiteral("”的库存数量或金额"));
 
         const auto same = [&row](int i, double v) { return !row.isNull(i) && row.num(i) == v; };
         if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
@@ -194,10 +202,11 @@ double GoodsWideAverage(Database &db, const QString &goodsSn)
 {
     // 1.0 * keeps the division in floating point: whole quantities and costs are stored as
     // integers, and an integer division would cut 1.5 to 1.
-    const QVariant v = db.scalar(QStringLiteral("select case when coalesce(sum(kc_zsl), 0) <> 0 "
-                                                "then abs(R(1.0 * sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / sum(kc_zsl), ?)) "
-                                                "else -1 end from jxc_kcsp where g_sn = ?"),
-                                 {LedgerAmountDecimals(), goodsSn});
+    const QVariant v =
+        db.scalar(QStringLiteral("select case when coalesce(sum(kc_zsl), 0) <> 0 "
+                                 "then abs(R(1.0 * sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / sum(kc_zsl), ?)) "
+                                 "else -1 end from jxc_kcsp where g_sn = ?"),
+                  {LedgerAmountDecimals(), goodsSn});
     return v.isNull() ? -1 : v.toDouble();
 }
 
@@ -213,12 +222,16 @@ void ApplyGoodsWideAverage(Database &db, const QString &goodsSn, double rowPrice
 qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
 {
     const double qty = R(e.qty, LedgerQtyDecimals());
-    const QString what = QStringLiteral("单据") + e.billNo + QStringLiteral("中商品“") + e.goodsSn + QStringLiteral("”的");
-    const std::pair<double, const char *> numbers[] = {
-        {e.price, "单价"},     {e.cost, "成本价"},       {e.totalCost, "成本金额"}, {qty, "数量"},
-        {e.discount, "折扣率"}, {e.grossAmount, "价税合计"}, {e.amount, "金额"},      {e.taxRate, "税率"},
-        {e.taxPrice, "含税单价"}, {e.tax, "税额"},          {e.retailPrice, "零售价"}, {e.profit, "利润"},
-        {e.writtenOff, "取消数量"}, {e.sourceQty, "原单数量"}, {e.average, "成本均价"}, {e.stockValue, "库存金额"}};
+    const QString what =
+        QStringLiteral("单据") + e.billNo + QStringLiteral("中商品“") + e.goodsSn + QStringLiteral("”的");
+    const std::pair<double, const char *> numbers[] = {{e.price, "单价"},          {e.cost, "成本价"},
+                                                       {e.totalCost, "成本金额"},  {qty, "数量"},
+                                                       {e.discount, "折扣率"},     {e.grossAmount, "价税合计"},
+                                                       {e.amount, "金额"},         {e.taxRate, "税率"},
+                                                       {e.taxPrice, "含税单价"},   {e.tax, "税额"},
+                                                       {e.retailPrice, "零售价"},  {e.profit, "利润"},
+                                                       {e.writtenOff, "取消数量"}, {e.sourceQty, "原单数量"},
+                                                       {e.average, "成本均价"},    {e.stockValue, "库存金额"}};
     for (const auto &[v, caption] : numbers)
         RequireFits(v, what + QString::fromUtf8(caption));
     return db.insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", e.flag},
@@ -269,10 +282,11 @@ void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehous
                    double price, double sold)
 {
     const int qd = LedgerQtyDecimals();
-    const int changed = db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), "
-                                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?) "
-                                               "where g_sn = ? and ck_sn = ?"),
-                                {physical, qd, book, qd, sold, qd, goodsSn, warehouseSn});
+    const int changed =
+        db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), "
+                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?) "
+                               "where g_sn = ? and ck_sn = ?"),
+                {physical, qd, book, qd, sold, qd, goodsSn, warehouseSn});
     if (changed == 0)
         db.insert(QStringLiteral("jxc_kcsp"), {{"g_sn", goodsSn},
                                                {"ck_sn", warehouseSn},
@@ -382,9 +396,11 @@ QString CheckStockEnough(Database &db, const QString &billNo, const QString &war
         const char *refusal;
     };
     static const Kind kinds[] = {
-        {"CJ", "select g_sn, sum(coalesce(jh_sl, 0)) q from jxc_jhsp where j_sn = ? and g_sn <> '00000000' group by g_sn",
+        {"CJ",
+         "select g_sn, sum(coalesce(jh_sl, 0)) q from jxc_jhsp where j_sn = ? and g_sn <> '00000000' group by g_sn",
          "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
-        {"CT", "select g_sn, sum(coalesce(th_sl, 0)) q from jxc_thsp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
+        {"CT",
+         "select g_sn, sum(coalesce(th_sl, 0)) q from jxc_thsp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
          "”：退货将会出现负库存，是否继续？", "”：不能退货！"},
         {"XS",
          "select g_sn, sum(coalesce(ls_sl, 0)) q from jxc_lsxssp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
@@ -392,7 +408,8 @@ QString CheckStockEnough(Database &db, const QString &billNo, const QString &war
         {"XT",
          "select g_sn, sum(coalesce(th_sl, 0)) q from jxc_xsthsp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
          "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
-        {"DB", "select g_sn, sum(coalesce(db_sl, 0)) q from jxc_dbsp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
+        {"DB",
+         "select g_sn, sum(coalesce(db_sl, 0)) q from jxc_dbsp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
          "”：出库将会出现负库存，是否继续？", "”：不能出库！"},
         {"JH",
          "select g_sn, sum(coalesce(jh_sl, 0)) q from jxc_khjhsp where gl_djh = ? and g_sn <> '00000000' group by g_sn",
@@ -406,14 +423,14 @@ QString CheckStockEnough(Database &db, const QString &billNo, const QString &war
         return {};
     // Compared at the quantity decimals, so the sum of stored quantities cannot fail by
     // a rounding remainder.
-    const QString sql = QStringLiteral("select t.g_sn from (") + QString::fromUtf8(k->sql) +
-                        QStringLiteral(") t join jxc_kcsp s on s.g_sn = t.g_sn and s.ck_sn = ? "
-                                       "where R(t.q, ?) > R(coalesce(s.kc_sl, 0), ?) order by t.g_sn limit 1");
+    const QString sql = QStringLiteral("select t.g_sn from (") + QString::fromUtf8(k->sql)
+                        + QStringLiteral(") t join jxc_kcsp s on s.g_sn = t.g_sn and s.ck_sn = ? "
+                                         "where R(t.q, ?) > R(coalesce(s.kc_sl, 0), ?) order by t.g_sn limit 1");
     const QString goods = db.text(sql, {billNo, warehouseSn, LedgerQtyDecimals(), LedgerQtyDecimals()});
     if (goods.isEmpty())
         return {};
-    return QStringLiteral("该单据中至少一种商品库存不足，") + QStringLiteral("\r\n\r\n") + QStringLiteral("“") + goods +
-           QString::fromUtf8(IsTrue(AllowNegativeStock) ? k->question : k->refusal);
+    return QStringLiteral("该单据中至少一种商品库存不足，") + QStringLiteral("\r\n\r\n") + QStringLiteral("“") + goods
+           + QString::fromUtf8(IsTrue(AllowNegativeStock) ? k->question : k->refusal);
 }
 
 // ---------------------------------------------------------------- monthly snapshot
@@ -422,11 +439,11 @@ namespace {
 
 void refreshSnapshot(Database &db, const QString &month, const QString *warehouse)
 {
-    static const QString sums = QStringLiteral(
-        "update jxc_kcjs set "
-        "js_sl = R((select coalesce(sum(kc_sl), 0) from jxc_kcsp k where k.ck_sn = jxc_kcjs.ck_sn), ?), "
-        "js_zje = R((select coalesce(sum(coalesce(kc_sl, 0) * coalesce(kc_cbj, 0)), 0) from jxc_kcsp k "
-        "where k.ck_sn = jxc_kcjs.ck_sn), ?) where js_rq = ?");
+    static const QString sums =
+        QStringLiteral("update jxc_kcjs set "
+                       "js_sl = R((select coalesce(sum(kc_sl), 0) from jxc_kcsp k where k.ck_sn = jxc_kcjs.ck_sn), ?), "
+                       "js_zje = R((select coalesce(sum(coalesce(kc_sl, 0) * coalesce(kc_cbj, 0)), 0) from jxc_kcsp k "
+                       "where k.ck_sn = jxc_kcjs.ck_sn), ?) where js_rq = ?");
     if (warehouse)
         db.exec(sums + QStringLiteral(" and ck_sn = ?"),
                 {LedgerQtyDecimals(), LedgerTotalDecimals(), month, *warehouse});
@@ -442,11 +459,11 @@ void InitStockSnapshot(Database &db, const QString &month)
     db.exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj, kc_xssl, kc_zsl) "
                            "select distinct '00000000', c.ck_sn, 0, 0, 0, 0 from jxc_ckxx c where not exists "
                            "(select 1 from jxc_kcsp k where k.g_sn = '00000000' and k.ck_sn = c.ck_sn)"));
-    const int added = db.exec(QStringLiteral(
-                                  "insert into jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
-                                  "js_xslr, js_xscb) select distinct ?, c.ck_sn, 0, 0, 0, 0, 0, 0, 0, 0 from jxc_ckxx c "
-                                  "where not exists (select 1 from jxc_kcjs j where j.js_rq = ? and j.ck_sn = c.ck_sn)"),
-                              {month, month});
+    const int added =
+        db.exec(QStringLiteral("insert into jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
+                               "js_xslr, js_xscb) select distinct ?, c.ck_sn, 0, 0, 0, 0, 0, 0, 0, 0 from jxc_ckxx c "
+                               "where not exists (select 1 from jxc_kcjs j where j.js_rq = ? and j.ck_sn = c.ck_sn)"),
+                {month, month});
     if (added > 0)
         refreshSnapshot(db, month, nullptr);
     tx.commit();

@@ -55,32 +55,32 @@ void ApplyGoodsWideAverage(Database &db, const QString &goodsSn, double rowPrice
 // gl_sqje, gl_kc) start at 0 and are set by RecostGoodsLedger; gl_pjjj and gl_kczje take
 // the first values given here.
 struct LedgerEntry {
-    QString flag;          // gl_flag
-    QString billNo;        // gl_djh
-    QString date;          // gl_kdrq, as the document stores it
-    QString goodsSn;       // g_sn
+    QString flag;                                  // gl_flag
+    QString billNo;                                // gl_djh
+    QString date;                                  // gl_kdrq, as the document stores it
+    QString goodsSn;                               // g_sn
     QString goodsName, pinyin, unit, size, colour; // g_name, g_jm, dw_name, gg_name, color_name
-    double price = 0;      // gl_dj
-    double cost = 0;       // gl_cbj
-    double totalCost = 0;  // gl_zcb
-    double qty = 0;        // gl_sl, signed by the flag; written at the quantity decimals
-    double discount = 1;   // gl_dzl
-    double grossAmount = 0; // gl_zje (with tax)
-    double amount = 0;     // gl_je (without tax): what the re-run adds to the stock value
-    double taxRate = 0, taxPrice = 0, tax = 0; // gl_tax, gl_taxdj, gl_taxje
-    double retailPrice = 0; // gl_lsj
-    double profit = 0;     // gl_lr
-    double writtenOff = 0; // gl_qxsl
-    double sourceQty = 0;  // gl_sysl
-    double average = 0;    // gl_pjjj first value (the goods' g_pjjj)
-    double stockValue = 0; // gl_kczje first value
-    QString checker, checkDate; // gl_checker, gl_chkrq
-    QString note, lineNote;     // gl_note, gl_bz
-    QString handler, operatorName; // u_name, a_name
-    QString warehouseSn, warehouseName; // ck_sn, ck_name
-    QString partnerSn, partnerName;     // ghs_sn, ghs_name
-    std::optional<qint64> lineId; // id2; none: NULL (purchase returns set none)
-    QString linkedBillNo;  // gl_djh2
+    double price = 0;                              // gl_dj
+    double cost = 0;                               // gl_cbj
+    double totalCost = 0;                          // gl_zcb
+    double qty = 0;                                // gl_sl, signed by the flag; written at the quantity decimals
+    double discount = 1;                           // gl_dzl
+    double grossAmount = 0;                        // gl_zje (with tax)
+    double amount = 0;                             // gl_je (without tax): what the re-run adds to the stock value
+    double taxRate = 0, taxPrice = 0, tax = 0;     // gl_tax, gl_taxdj, gl_taxje
+    double retailPrice = 0;                        // gl_lsj
+    double profit = 0;                             // gl_lr
+    double writtenOff = 0;                         // gl_qxsl
+    double sourceQty = 0;                          // gl_sysl
+    double average = 0;                            // gl_pjjj first value (the goods' g_pjjj)
+    double stockValue = 0;                         // gl_kczje first value
+    QString checker, checkDate;                    // gl_checker, gl_chkrq
+    QString note, lineNote;                        // gl_note, gl_bz
+    QString handler, operatorName;                 // u_name, a_name
+    QString warehouseSn, warehouseName;            // ck_sn, ck_name
+    QString partnerSn, partnerName;                // ghs_sn, ghs_name
+    std::optional<qint64> lineId;                  // id2; none: NULL (purchase returns set none)
+    QString linkedBillNo;                          // gl_djh2
 };
 
 // The one writer of ledger rows: appends the entry and returns its id. Refuses

@@ -15,13 +15,16 @@ namespace {
 
 // The points settings, as loaded from jxc_jfsz (texts).
 QString moneyPerPointText() { return MoneyPerPoint; }
-bool pointsOn() { return !MoneyPerPoint.isEmpty() && MoneyPerPoint != QLatin1String("0") && MoneyPerPoint.toDouble() != 0; }
+bool pointsOn()
+{
+    return !MoneyPerPoint.isEmpty() && MoneyPerPoint != QLatin1String("0") && MoneyPerPoint.toDouble() != 0;
+}
 bool pointsOnTopUp() { return PointsRule == QLatin1String("0"); }
 // Only an empty value closes the chain: the column's text is "True" or "False".
 bool referralOn()
 {
-    return !ReferrerPointsOn.isEmpty() && ReferrerPointsOn != QLatin1String("0") && !ReferrerPointsDivisor.isEmpty() &&
-           ReferrerPointsDivisor.toLongLong() != 0;
+    return !ReferrerPointsOn.isEmpty() && ReferrerPointsOn != QLatin1String("0") && !ReferrerPointsDivisor.isEmpty()
+           && ReferrerPointsDivisor.toLongLong() != 0;
 }
 
 // "Whole part" of the points rules: truncation toward zero, after the same tiny nudge the
@@ -96,7 +99,8 @@ qint64 applyMultiples(qint64 p, const QString &docDate, const QString &birthday)
 // Cash-back of the member's discount rule: hh_yh3 for every full hh_yh2 of the amount.
 double cashBack(Database &db, const QString &ruleSn, qint64 wholeAmount)
 {
-    const auto rule = db.one(QStringLiteral("select hh_yh2, hh_yh3 from jxc_hyyh where hh_sn = ? order by id"), {ruleSn});
+    const auto rule =
+        db.one(QStringLiteral("select hh_yh2, hh_yh3 from jxc_hyyh where hh_sn = ? order by id"), {ruleSn});
     if (!rule)
         return 0;
     const double step = rule->num(QStringLiteral("hh_yh2"));
@@ -144,8 +148,8 @@ void payInstalmentAtSale(Database &db, const QString &bill, const QString &membe
                    {QStringLiteral("xf_zfbje"), 0},
                    {QStringLiteral("xf_zlje"), 0},
                    {QStringLiteral("a_name"), CurAdminName},
-                   {QStringLiteral("xf_note"), r.text(QStringLiteral("gl_djh")) +
-                                                   QStringLiteral("该单据充值按月消费赠送，本次消费赠送：1个月")},
+                   {QStringLiteral("xf_note"),
+                    r.text(QStringLiteral("gl_djh")) + QStringLiteral("该单据充值按月消费赠送，本次消费赠送：1个月")},
                    {QStringLiteral("xf_zt"), bill + QStringLiteral("本月消费到账")},
                    {QStringLiteral("xf_zsrq"), today},
                    {QStringLiteral("hs_zsfs"), 0},
@@ -167,12 +171,12 @@ struct DocumentSide {
 // Points and cash-back of a sale (sign +1) or a return (sign −1); see the two entries.
 void applyPoints(Database &db, const QString &bill, const QString &member, const DocumentSide &side, bool isReturn)
 {
-    const auto m = db.one(QStringLiteral("select hy_zjf, hy_ye, hy_sj, hl_sn, hh_sn, hy_sr from jxc_hyxx where hy_sn = ?"),
-                          {member});
+    const auto m = db.one(
+        QStringLiteral("select hy_zjf, hy_ye, hy_sj, hl_sn, hh_sn, hy_sr from jxc_hyxx where hy_sn = ?"), {member});
     if (!m)
         return;
-    const auto head = db.one(QStringLiteral("select ") + side.date + QStringLiteral(" as doc_date, pos_czk from ") +
-                                 side.header + QStringLiteral(" where gl_djh = ?"),
+    const auto head = db.one(QStringLiteral("select ") + side.date + QStringLiteral(" as doc_date, pos_czk from ")
+                                 + side.header + QStringLiteral(" where gl_djh = ?"),
                              {bill});
     if (!head)
         return;
@@ -182,12 +186,13 @@ void applyPoints(Database &db, const QString &bill, const QString &member, const
 
     // Base amount of ordinary goods (the discount goods line included) and the fixed
     // points of special goods; a line whose goods record is gone counts as ordinary.
-    const auto sums = db.one(QStringLiteral("select coalesce(sum(case when coalesce(g.g_tssp, 0) <> 0 then l.") + side.qty +
-                                 QStringLiteral(" * coalesce(g.g_tsjf, 0) else 0 end), 0) as special, "
-                                                "coalesce(sum(case when coalesce(g.g_tssp, 0) = 0 then l.") +
-                                 side.amount + QStringLiteral(" else 0 end), 0) as base from ") + side.lines +
-                                 QStringLiteral(" l left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ?"),
-                             {bill});
+    const auto sums =
+        db.one(QStringLiteral("select coalesce(sum(case when coalesce(g.g_tssp, 0) <> 0 then l.") + side.qty
+                   + QStringLiteral(" * coalesce(g.g_tsjf, 0) else 0 end), 0) as special, "
+                                    "coalesce(sum(case when coalesce(g.g_tssp, 0) = 0 then l.")
+                   + side.amount + QStringLiteral(" else 0 end), 0) as base from ") + side.lines
+                   + QStringLiteral(" l left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ?"),
+               {bill});
     double base = sums->num(QStringLiteral("base"));
     const qint64 special = wholePart(sums->num(QStringLiteral("special")));
     // Points on top-up: what stored value paid earned its points at the top-up. A return's
@@ -223,7 +228,8 @@ void applyPoints(Database &db, const QString &bill, const QString &member, const
     db.exec(QStringLiteral("update jxc_hyxx set hy_zjf = coalesce(hy_zjf, 0) + ?, hy_jf = coalesce(hy_jf, 0) + ?, "
                            "hl_sn = ?, hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?) where hy_sn = ?"),
             {signedPoints, signedPoints, level, storedChange, totalDecimals(), member});
-    db.exec(QStringLiteral("update ") + side.header + QStringLiteral(" set pos_sdjf = ?, pos_jfye = ? where gl_djh = ?"),
+    db.exec(QStringLiteral("update ") + side.header
+                + QStringLiteral(" set pos_sdjf = ?, pos_jfye = ? where gl_djh = ?"),
             {points, credit, bill});
     UpdateSpendRemainder(db, member);
 }
@@ -277,7 +283,8 @@ void UpdateSpendRemainder(Database &db, const QString &member)
     const qint64 perPoint = wholePart(moneyPerPointText().toDouble());
     if (perPoint == 0) // less than one whole unit of money per point leaves no remainder to carry
         return;
-    const double spend = db.number(QStringLiteral("select coalesce(hy_zje, 0) from jxc_hyxx where hy_sn = ?"), {member});
+    const double spend =
+        db.number(QStringLiteral("select coalesce(hy_zje, 0) from jxc_hyxx where hy_sn = ?"), {member});
     db.exec(QStringLiteral("update jxc_hyxx set hy_ye = ? where hy_sn = ?"), {wholePart(spend) % perPoint, member});
 }
 
@@ -306,8 +313,9 @@ void ApplySaleMemberEffects(Database &db, const QString &bill)
     if (!memberApplies(db, member))
         return;
     payInstalmentAtSale(db, bill, member);
-    applyPoints(db, bill, member, {QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_xsrq"),
-                                   QStringLiteral("ls_sl"), QStringLiteral("ls_zje")},
+    applyPoints(db, bill, member,
+                {QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_xsrq"),
+                 QStringLiteral("ls_sl"), QStringLiteral("ls_zje")},
                 false);
 }
 
@@ -316,8 +324,9 @@ void ApplyReturnMemberEffects(Database &db, const QString &bill)
     const QString member = db.text(QStringLiteral("select kh_sn from jxc_xsthd where gl_djh = ?"), {bill});
     if (!memberApplies(db, member))
         return;
-    applyPoints(db, bill, member, {QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th_xsrq"),
-                                   QStringLiteral("th_sl"), QStringLiteral("th_zje")},
+    applyPoints(db, bill, member,
+                {QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th_xsrq"),
+                 QStringLiteral("th_sl"), QStringLiteral("th_zje")},
                 true);
 }
 
@@ -326,11 +335,11 @@ void ApplyReturnMemberEffects(Database &db, const QString &bill)
 namespace {
 
 struct Instalments {
-    int mode;            // hs_zsfs of the top-up rows
-    int mark;            // hs_zsfs of the instalment rows written
-    const char *unit;    // "个月" or "天"
-    const char *note;    // text after the top-up's number
-    const char *kind;    // xf_zt
+    int mode;         // hs_zsfs of the top-up rows
+    int mark;         // hs_zsfs of the instalment rows written
+    const char *unit; // "个月" or "天"
+    const char *note; // text after the top-up's number
+    const char *kind; // xf_zt
 };
 
 // Pays every due instalment of one mode: a row k periods behind gets one row of
@@ -351,8 +360,9 @@ void payDue(Database &db, const Instalments &kind, const QString &number, bool m
         const QDate last = dateOf(r.text(QStringLiteral("xf_zsrq")));
         const int periods = months ? monthsBetween(last, now) : daysBetween(last, now);
         if (periods >= 1)
-            rows.push_back({r.value(QStringLiteral("id")), r.text(QStringLiteral("gl_djh")), r.text(QStringLiteral("hy_sn")),
-                            r.num(QStringLiteral("hs_myje")), r.num(QStringLiteral("hs_zsje")), periods});
+            rows.push_back({r.value(QStringLiteral("id")), r.text(QStringLiteral("gl_djh")),
+                            r.text(QStringLiteral("hy_sn")), r.num(QStringLiteral("hs_myje")),
+                            r.num(QStringLiteral("hs_zsje")), periods});
     }
     int n = 0;
     for (const Due &d : rows)
@@ -379,8 +389,8 @@ void payDue(Database &db, const Instalments &kind, const QString &number, bool m
                        {QStringLiteral("xf_zfbje"), 0},
                        {QStringLiteral("xf_zlje"), 0},
                        {QStringLiteral("a_name"), CurAdminName},
-                       {QStringLiteral("xf_note"), d.topUp + QString::fromUtf8(kind.note) + QString::number(k) +
-                                                       QString::fromUtf8(kind.unit)},
+                       {QStringLiteral("xf_note"),
+                        d.topUp + QString::fromUtf8(kind.note) + QString::number(k) + QString::fromUtf8(kind.unit)},
                        {QStringLiteral("xf_zt"), QString::fromUtf8(kind.kind)},
                        {QStringLiteral("xf_zsrq"), today},
                        {QStringLiteral("hs_zsfs"), kind.mark},
@@ -397,9 +407,10 @@ void payDue(Database &db, const Instalments &kind, const QString &number, bool m
 void forfeit(Database &db, int mode, const QDate &reference, bool months)
 {
     const QString ref = reference.toString(QStringLiteral("yyyy-MM-dd"));
-    for (const Row &r : db.query(QStringLiteral("select id, hs_myje, xf_zsrq from jxc_hyxf where hs_zsfs = ? and hs_zsje >= hs_myje "
-                                                "order by id"),
-                                 {mode})) {
+    for (const Row &r :
+         db.query(QStringLiteral("select id, hs_myje, xf_zsrq from jxc_hyxf where hs_zsfs = ? and hs_zsje >= hs_myje "
+                                 "order by id"),
+                  {mode})) {
         const QDate last = dateOf(r.text(QStringLiteral("xf_zsrq")));
         const int periods = months ? monthsBetween(last, reference) : daysBetween(last, reference);
         if (periods < 1)
@@ -418,8 +429,8 @@ void GrantMonthlyTopupGifts(Database &db, const QDate &now)
         if (db.number(QStringLiteral("select count(*) from jxc_hyczzs where hs_zsfs > 0")) == 0)
             return;
         Transaction tx(db);
-        const QString number = GetNextBillNoForDate(db, QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"),
-                                                    now.toString(QStringLiteral("yyyy-MM-dd")));
+        const QString number = GetNextBillNoForDate(db, QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"),
+                                                    QStringLiteral("XF"), now.toString(QStringLiteral("yyyy-MM-dd")));
         if (now.day() >= 10)
             payDue(db, {1, -1, "个月", "该单据充值按月赠送，本次赠送：", "按月到账"}, number, true, now);
         forfeit(db, 2, now.addMonths(-1), true);
@@ -427,8 +438,9 @@ void GrantMonthlyTopupGifts(Database &db, const QDate &now)
         forfeit(db, 4, now.addDays(-1), false);
         // Crediting: instalments still marked -1/-3 (also those of an earlier run) reach
         // the stored value once, as their mark moves to -61/-63 in the same transaction.
-        const Rows sums = db.query(QStringLiteral("select hy_sn, sum(xf_je) as total from jxc_hyxf where hs_zsfs in (-1, -3) "
-                                                  "group by hy_sn"));
+        const Rows sums =
+            db.query(QStringLiteral("select hy_sn, sum(xf_je) as total from jxc_hyxf where hs_zsfs in (-1, -3) "
+                                    "group by hy_sn"));
         db.exec(QStringLiteral("update jxc_hyxf set hs_zsfs = hs_zsfs - 60 where hs_zsfs in (-1, -3)"));
         for (const Row &s : sums)
             db.exec(QStringLiteral("update jxc_hyxx set hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?) where hy_sn = ?"),

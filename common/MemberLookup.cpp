@@ -45,8 +45,8 @@ Rows list(Database &db, Scope scope, const QDate &today) { return db.query(listS
 QStringList filterFields(Scope scope)
 {
     if (scope == Scope::Counter)
-        return {QStringLiteral("hy_bh"), QStringLiteral("hy_tele"), QStringLiteral("hy_mobile"),
-                QStringLiteral("hy_name"), QStringLiteral("hy_sn"), QStringLiteral("hy_jm")};
+        return {QStringLiteral("hy_bh"),   QStringLiteral("hy_tele"), QStringLiteral("hy_mobile"),
+                QStringLiteral("hy_name"), QStringLiteral("hy_sn"),   QStringLiteral("hy_jm")};
     return {QStringLiteral("hy_name"), QStringLiteral("hy_jm"), QStringLiteral("hy_sn"), QStringLiteral("hy_bh")};
 }
 

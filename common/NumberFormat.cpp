@@ -175,7 +175,8 @@ void CurrencyEdit::focusOutEvent(QFocusEvent *e)
 
 void CurrencyEdit::showFormatted()
 {
-    setText(m_format.isEmpty() ? QString::number(m_value, 'f', m_decimals < 0 ? 0 : m_decimals) : FormatNumber(m_value, m_format));
+    setText(m_format.isEmpty() ? QString::number(m_value, 'f', m_decimals < 0 ? 0 : m_decimals)
+                               : FormatNumber(m_value, m_format));
 }
 
 ColumnFormatDelegate::ColumnFormatDelegate(const ColumnFormat &format, QObject *parent)
@@ -192,7 +193,8 @@ QString ColumnFormatDelegate::displayText(const QVariant &value, const QLocale &
     return ok ? FormatNumber(v, m_format.displayFormat) : QStyledItemDelegate::displayText(value, locale);
 }
 
-QWidget *ColumnFormatDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+QWidget *ColumnFormatDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                            const QModelIndex &index) const
 {
     if (!m_format.currencyEditor)
         return QStyledItemDelegate::createEditor(parent, option, index);

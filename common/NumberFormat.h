@@ -13,10 +13,10 @@
 QString FormatNumber(double value, const QString &format);
 
 // The families, for n = 0..8 decimals ("" outside that range).
-QString MoneyFormat(int n);     // S ",0.00;-" S ",0.00", S = CurrencySymbol or "#"
-QString TotalFormat(int n);     // "#,0.00;-#,0.00"
-QString QtyFormat(int n);       // "#0.00;-#.00"; "#0;-#0" for 0 decimals
-QString QtyShortFormat(int n);  // as QtyFormat; "#;-#" for 0 decimals
+QString MoneyFormat(int n);    // S ",0.00;-" S ",0.00", S = CurrencySymbol or "#"
+QString TotalFormat(int n);    // "#,0.00;-#,0.00"
+QString QtyFormat(int n);      // "#0.00;-#.00"; "#0;-#0" for 0 decimals
+QString QtyShortFormat(int n); // as QtyFormat; "#;-#" for 0 decimals
 
 // An amount or quantity editor: shows the value in its display format and the plain
 // number while it is edited.

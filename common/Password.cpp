@@ -21,8 +21,9 @@ void ensureSodium()
 // mapped, but older data holds at most 16 characters and every hash is far longer.
 bool hasHashPrefix(const QString &stored)
 {
-    return stored.size() > 16 && (stored.startsWith(QLatin1String("$argon2id$")) || stored.startsWith(QLatin1String("$argon2i$"))
-        || stored.startsWith(QLatin1String("$7$")));
+    return stored.size() > 16
+           && (stored.startsWith(QLatin1String("$argon2id$")) || stored.startsWith(QLatin1String("$argon2i$"))
+               || stored.startsWith(QLatin1String("$7$")));
 }
 
 } // namespace
@@ -71,7 +72,8 @@ bool confirm(Database &db, const QString &name, const QString &typed)
     if (!matches(stored, normalised))
         return false;
     if (!stored.isEmpty() && !isHash(stored))
-        db.exec(QStringLiteral("update jxc_admin set a_pwd=? where id=?"), {hash(normalised), row->integer(QStringLiteral("id"))});
+        db.exec(QStringLiteral("update jxc_admin set a_pwd=? where id=?"),
+                {hash(normalised), row->integer(QStringLiteral("id"))});
     return true;
 }
 

@@ -41,10 +41,7 @@ QString RandomNonce()
     return nonce;
 }
 
-QString JoinUrlParams(const QStringList &params)
-{
-    return params.join(QLatin1Char('&'));
-}
+QString JoinUrlParams(const QStringList &params) { return params.join(QLatin1Char('&')); }
 
 QString ParamsToXml(const QStringList &params)
 {

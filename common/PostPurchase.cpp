@@ -34,8 +34,7 @@ struct Posted {
 };
 
 // Goods data copied into the ledger row; the first goods record of the code.
-const char *const goodsColumns =
-    "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_pjjj";
+const char *const goodsColumns = "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_pjjj";
 
 // The ledger entry of a receipt or return line: goods data from the joined goods record,
 // the line's prices and taxes under the line-table prefix ("jh" / "th"), the names from
@@ -193,8 +192,15 @@ void refuseUnfitReceipt(Database &db, const QString &billNo, const QString &ware
     RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),
                        {{"j_yfje", "应付金额"}, {"j_sfje", "实付金额"}, {"j_fpje", "开票金额"}});
     RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"),
-                       {{"jh_dj", "单价"}, {"jh_sl", "数量"}, {"jh_je", "金额"}, {"jh_zje", "价税合计"}, {"jh_tax", "税率"},
-                        {"jh_taxdj", "含税单价"}, {"jh_taxje", "税额"}, {"jh_rksl", "入库数量"}, {"jh_dzl", "折扣率"}});
+                       {{"jh_dj", "单价"},
+                        {"jh_sl", "数量"},
+                        {"jh_je", "金额"},
+                        {"jh_zje", "价税合计"},
+                        {"jh_tax", "税率"},
+                        {"jh_taxdj", "含税单价"},
+                        {"jh_taxje", "税额"},
+                        {"jh_rksl", "入库数量"},
+                        {"jh_dzl", "折扣率"}});
 }
 
 void refuseUnfitReturn(Database &db, const QString &billNo, const QString &warehouse)
@@ -204,8 +210,14 @@ void refuseUnfitReturn(Database &db, const QString &billNo, const QString &wareh
     RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_thd"), QStringLiteral("gl_djh"),
                        {{"th_yfje", "应退金额"}, {"th_sfje", "实退金额"}, {"th_fpje", "开票金额"}});
     RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"),
-                       {{"th_dj", "单价"}, {"th_sl", "数量"}, {"th_je", "金额"}, {"th_zje", "价税合计"}, {"th_tax", "税率"},
-                        {"th_taxdj", "含税单价"}, {"th_taxje", "税额"}, {"th_dzl", "折扣率"}});
+                       {{"th_dj", "单价"},
+                        {"th_sl", "数量"},
+                        {"th_je", "金额"},
+                        {"th_zje", "价税合计"},
+                        {"th_tax", "税率"},
+                        {"th_taxdj", "含税单价"},
+                        {"th_taxje", "税额"},
+                        {"th_dzl", "折扣率"}});
 }
 
 } // namespace
@@ -233,10 +245,10 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
     const CashJournalRow cash = postPurchaseMoney(db, *head, PurchaseReceiptKind(), billNo, D, paid, bookedDue);
 
     db.exec(QStringLiteral("update jxc_jhsp set id2 = id, jh_qxsl = 0 where j_sn = ?"), {billNo});
-    const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns) +
-                                    QStringLiteral(" from jxc_jhsp l left join jxc_goods g on g.id = "
-                                                   "(select min(id) from jxc_goods where g_sn = l.g_sn) "
-                                                   "where l.j_sn = ? order by l.id"),
+    const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns)
+                                    + QStringLiteral(" from jxc_jhsp l left join jxc_goods g on g.id = "
+                                                     "(select min(id) from jxc_goods where g_sn = l.g_sn) "
+                                                     "where l.j_sn = ? order by l.id"),
                                 {billNo});
 
     QVector<Posted> posted;
@@ -253,7 +265,8 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
         e.linkedBillNo = head->text("j_sn2");
         const qint64 id = AddLedgerEntry(db, e);
         // Quantities are posted at the quantity decimals, so a cancel takes back exactly this.
-        posted.append({id, e.goodsSn, e.qty, e.price, e.grossAmount, R(line.num("jh_rksl"), LedgerQtyDecimals()), *e.lineId});
+        posted.append(
+            {id, e.goodsSn, e.qty, e.price, e.grossAmount, R(line.num("jh_rksl"), LedgerQtyDecimals()), *e.lineId});
     }
 
     // The discount-goods line carries a round-off only: no stock row, no re-run.
@@ -268,8 +281,8 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
         ++handled;
     }
 
-    WriteLog(db, QStringLiteral("审核采购进货单") + billNo + QStringLiteral("，共") + QString::number(handled) +
-                     QStringLiteral("种商品"));
+    WriteLog(db, QStringLiteral("审核采购进货单") + billNo + QStringLiteral("，共") + QString::number(handled)
+                     + QStringLiteral("种商品"));
     InitStockSnapshot(db, D.left(7));
     UpdateStockSnapshot(db, warehouse, D.left(7));
     IncUserPurchaseCount(db, handlerSn);
@@ -321,10 +334,10 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
         }
     }
 
-    const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns) +
-                                    QStringLiteral(" from jxc_thsp l left join jxc_goods g on g.id = "
-                                                   "(select min(id) from jxc_goods where g_sn = l.g_sn) "
-                                                   "where l.gl_djh = ? order by l.id"),
+    const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns)
+                                    + QStringLiteral(" from jxc_thsp l left join jxc_goods g on g.id = "
+                                                     "(select min(id) from jxc_goods where g_sn = l.g_sn) "
+                                                     "where l.gl_djh = ? order by l.id"),
                                 {billNo});
     QVector<Posted> posted;
     for (const Row &line : lines) {
@@ -345,8 +358,8 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
         updateGoodsAfterRow(db, p, p.qty, -1, nullptr);
     }
 
-    WriteLog(db, QStringLiteral("增加采购退货单") + billNo + QStringLiteral("，共") + QString::number(posted.size()) +
-                     QStringLiteral("种商品"));
+    WriteLog(db, QStringLiteral("增加采购退货单") + billNo + QStringLiteral("，共") + QString::number(posted.size())
+                     + QStringLiteral("种商品"));
     InitStockSnapshot(db, D.left(7));
     UpdateStockSnapshot(db, warehouse, D.left(7));
     tx.commit();
@@ -391,9 +404,9 @@ void SpreadPurchaseDiscount(Database &db, const QString &billNo, double paid, do
 
     if (DifferenceBalanceMode.trimmed() == QLatin1String("1")) {
         const double diff = R(paid - due, ad);
-        const int changed = db.exec(
-            QStringLiteral("update jxc_jhsp set jh_zje = ?, jh_je = ? where j_sn = ? and g_sn = '00000000'"),
-            {diff, diff, billNo});
+        const int changed =
+            db.exec(QStringLiteral("update jxc_jhsp set jh_zje = ?, jh_je = ? where j_sn = ? and g_sn = '00000000'"),
+                    {diff, diff, billNo});
         if (changed == 0)
             db.insert(QStringLiteral("jxc_jhsp"), {{"j_sn", billNo},
                                                    {"jh_dj", 0.0},
@@ -415,8 +428,8 @@ void SpreadPurchaseDiscount(Database &db, const QString &billNo, double paid, do
     for (const Row &r : db.query(QStringLiteral("select id, jh_sl, jh_tax, jh_zje, jh_je, jh_dj, jh_taxdj, jh_taxje "
                                                 "from jxc_jhsp where j_sn = ? order by id"),
                                  {billNo}))
-        lines.append({r.integer("id"), r.num("jh_sl"), r.num("jh_tax"), r.num("jh_zje"), r.num("jh_je"),
-                      r.num("jh_dj"), r.num("jh_taxdj"), r.num("jh_taxje")});
+        lines.append({r.integer("id"), r.num("jh_sl"), r.num("jh_tax"), r.num("jh_zje"), r.num("jh_je"), r.num("jh_dj"),
+                      r.num("jh_taxdj"), r.num("jh_taxje")});
     QVector<int> positive;
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].qty > 0)

@@ -26,17 +26,18 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-d
 // Header and the three names, by outer joins: a salesperson or member that is gone
 // leaves its name empty and the money and stock are posted all the same. A document
 // whose warehouse or goods are gone cannot be posted: its ledger rows would be lost.
-Row readHeader(Database &db, const QString &billNo, const QString &header, const QString &lines, const QString &dateColumn,
-               const QString &kindName)
+Row readHeader(Database &db, const QString &billNo, const QString &header, const QString &lines,
+               const QString &dateColumn, const QString &kindName)
 {
-    const auto head = db.one(QStringLiteral("select h.*, h.") + dateColumn +
-                                 QStringLiteral(" as doc_date, coalesce(u.u_name, '') as staff_name, "
-                                                "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name from ") +
-                                 header +
-                                 QStringLiteral(" h left join jxc_user u on u.u_sn = h.u_sn "
-                                                "left join jxc_hyxx m on m.hy_sn = h.kh_sn "
-                                                "left join jxc_ckxx c on c.ck_sn = h.ck_sn where h.gl_djh = ? order by h.id"),
-                             {billNo});
+    const auto head =
+        db.one(QStringLiteral("select h.*, h.") + dateColumn
+                   + QStringLiteral(" as doc_date, coalesce(u.u_name, '') as staff_name, "
+                                    "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name from ")
+                   + header
+                   + QStringLiteral(" h left join jxc_user u on u.u_sn = h.u_sn "
+                                    "left join jxc_hyxx m on m.hy_sn = h.kh_sn "
+                                    "left join jxc_ckxx c on c.ck_sn = h.ck_sn where h.gl_djh = ? order by h.id"),
+               {billNo});
     if (!head)
         throw PostingRefused(kindName + billNo + QStringLiteral("不存在，不能审核！"));
     RefuseMissingRecords(db, kindName, billNo, head->text(QStringLiteral("ck_sn")), lines, QStringLiteral("gl_djh"));
@@ -47,24 +48,49 @@ void refuseUnfitSale(Database &db, const QString &billNo)
 {
     const QString kind = QStringLiteral("销售单");
     RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"),
-                       {{"ls_yfje", "应收金额"}, {"ls_sfje", "实收金额"}, {"ls_fpje", "开票金额"},
-                        {"pos_czk", "储值卡金额"}, {"pos_jfye", "返现金额"}, {"pos_sdjf", "积分"}});
+                       {{"ls_yfje", "应收金额"},
+                        {"ls_sfje", "实收金额"},
+                        {"ls_fpje", "开票金额"},
+                        {"pos_czk", "储值卡金额"},
+                        {"pos_jfye", "返现金额"},
+                        {"pos_sdjf", "积分"}});
     RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
-                       {{"ls_dj", "单价"}, {"ls_sl", "数量"}, {"ls_je", "金额"}, {"ls_zje", "价税合计"}, {"ls_tax", "税率"},
-                        {"ls_taxdj", "含税单价"}, {"ls_taxje", "税额"}, {"ls_cbj", "成本价"}, {"ls_zcb", "成本金额"},
-                        {"ls_cksl", "出库数量"}, {"ls_lsj", "零售价"}, {"ls_dzl", "折扣率"}});
+                       {{"ls_dj", "单价"},
+                        {"ls_sl", "数量"},
+                        {"ls_je", "金额"},
+                        {"ls_zje", "价税合计"},
+                        {"ls_tax", "税率"},
+                        {"ls_taxdj", "含税单价"},
+                        {"ls_taxje", "税额"},
+                        {"ls_cbj", "成本价"},
+                        {"ls_zcb", "成本金额"},
+                        {"ls_cksl", "出库数量"},
+                        {"ls_lsj", "零售价"},
+                        {"ls_dzl", "折扣率"}});
 }
 
 void refuseUnfitSalesReturn(Database &db, const QString &billNo)
 {
     const QString kind = QStringLiteral("顾客退货单");
     RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"),
-                       {{"th_yfje", "应退金额"}, {"th_sfje", "实退金额"}, {"th_fpje", "开票金额"},
-                        {"pos_czk", "储值卡金额"}, {"pos_jfye", "返现金额"}, {"pos_sdjf", "积分"}});
+                       {{"th_yfje", "应退金额"},
+                        {"th_sfje", "实退金额"},
+                        {"th_fpje", "开票金额"},
+                        {"pos_czk", "储值卡金额"},
+                        {"pos_jfye", "返现金额"},
+                        {"pos_sdjf", "积分"}});
     RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"),
-                       {{"th_dj", "单价"}, {"th_sl", "数量"}, {"th_je", "金额"}, {"th_zje", "价税合计"}, {"th_tax", "税率"},
-                        {"th_taxdj", "含税单价"}, {"th_taxje", "税额"}, {"th_cbj", "成本价"}, {"th_zcb", "成本金额"},
-                        {"th_lsj", "零售价"}, {"th_dzl", "折扣率"}});
+                       {{"th_dj", "单价"},
+                        {"th_sl", "数量"},
+                        {"th_je", "金额"},
+                        {"th_zje", "价税合计"},
+                        {"th_tax", "税率"},
+                        {"th_taxdj", "含税单价"},
+                        {"th_taxje", "税额"},
+                        {"th_cbj", "成本价"},
+                        {"th_zcb", "成本金额"},
+                        {"th_lsj", "零售价"},
+                        {"th_dzl", "折扣率"}});
 }
 
 // The first goods record of a code (codes are unique in practice; the first one counts).
@@ -150,9 +176,9 @@ void addTotalSpend(Database &db, const QString &member, double amount)
 Rows saleLines(Database &db, const QString &table, const QString &billNo)
 {
     return db.query(QStringLiteral("select l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-                                   "coalesce(g.g_pjjj, 0) as goods_average from ") +
-                        table + QStringLiteral(" l join jxc_goods g on g.id = ") + goodsOfLine +
-                        QStringLiteral(" where l.gl_djh = ? order by l.id"),
+                                   "coalesce(g.g_pjjj, 0) as goods_average from ")
+                        + table + QStringLiteral(" l join jxc_goods g on g.id = ") + goodsOfLine
+                        + QStringLiteral(" where l.gl_djh = ? order by l.id"),
                     {billNo});
 }
 
@@ -197,8 +223,8 @@ LedgerEntry lineEntry(const Row &l, const QString &prefix, double sign, const Ro
 void PostSale(Database &db, const QString &billNo)
 {
     Transaction tx(db);
-    const Row h = readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_xsrq"),
-                             QStringLiteral("销售单"));
+    const Row h = readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"),
+                             QStringLiteral("ls_xsrq"), QStringLiteral("销售单"));
     refuseUnfitSale(db, billNo);
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
@@ -209,24 +235,29 @@ void PostSale(Database &db, const QString &billNo)
     postMoney(db, h, billNo, false);
 
     if (IsTrue(SyncCostOnAudit)) {
-        for (const Row &g : db.query(QStringLiteral("select distinct g_sn from jxc_lsxssp where gl_djh = ? order by g_sn"), {billNo})) {
+        for (const Row &g : db.query(
+                 QStringLiteral("select distinct g_sn from jxc_lsxssp where gl_djh = ? order by g_sn"), {billNo})) {
             const QString goods = g.text(0);
             const double cost = GetCostPriceAt(db, goods, warehouse, date);
-            db.exec(QStringLiteral("update jxc_lsxssp set ls_cbj = ?, ls_cbj2 = ?, ls_zcb = R(coalesce(ls_sl, 0) * ?, ?) "
-                                   "where gl_djh = ? and g_sn = ?"),
-                    {cost, cost, cost, td, billNo, goods});
+            db.exec(
+                QStringLiteral("update jxc_lsxssp set ls_cbj = ?, ls_cbj2 = ?, ls_zcb = R(coalesce(ls_sl, 0) * ?, ?) "
+                               "where gl_djh = ? and g_sn = ?"),
+                {cost, cost, cost, td, billNo, goods});
         }
     }
-    db.exec(QStringLiteral("update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
-                           "from jxc_lsxssp where gl_djh = ?) where gl_djh = ?"),
+    db.exec(QStringLiteral(
+                "update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
+                "from jxc_lsxssp where gl_djh = ?) where gl_djh = ?"),
             {td, billNo, billNo});
     db.exec(QStringLiteral("update jxc_lsxssp set id2 = id, ls_qxsl = 0 where gl_djh = ?"), {billNo});
 
     if (FifoCostingOn()) {
         DeleteFifoAllocations(db, billNo);
-        for (const Row &l : db.query(QStringLiteral("select id2, g_sn, ls_sl from jxc_lsxssp where gl_djh = ? order by id"), {billNo}))
-            AllocateFifoOut(db, billNo, l.text(QStringLiteral("g_sn")), warehouse, date, l.integer(QStringLiteral("id2")),
-                            QStringLiteral("xs"), R(l.num(QStringLiteral("ls_sl")), LedgerQtyDecimals()));
+        for (const Row &l :
+             db.query(QStringLiteral("select id2, g_sn, ls_sl from jxc_lsxssp where gl_djh = ? order by id"), {billNo}))
+            AllocateFifoOut(db, billNo, l.text(QStringLiteral("g_sn")), warehouse, date,
+                            l.integer(QStringLiteral("id2")), QStringLiteral("xs"),
+                            R(l.num(QStringLiteral("ls_sl")), LedgerQtyDecimals()));
     }
 
     // One "xs" row per line, in line order; the round-off carried by the discount goods is
@@ -250,28 +281,30 @@ void PostSale(Database &db, const QString &billNo)
     // Stock: the book quantity falls by all that was sold, the physical one (and g_kc)
     // only by what has already been issued; a separate goods issue moves the rest.
     const int qd = LedgerQtyDecimals();
-    const Rows rows = db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, s.gl_cbj, coalesce(l.ls_cksl, 0) as cksl "
-                                              "from jxc_goodslist s join jxc_lsxssp l on l.gl_djh = s.gl_djh and l.id2 = s.id2 "
-                                              "and l.g_sn = s.g_sn where s.gl_djh = ? and s.gl_flag = 'xs' and s.g_sn <> ? "
-                                              "order by s.id"),
-                               {billNo, DiscountGoodsSn});
+    const Rows rows =
+        db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, s.gl_cbj, coalesce(l.ls_cksl, 0) as cksl "
+                                "from jxc_goodslist s join jxc_lsxssp l on l.gl_djh = s.gl_djh and l.id2 = s.id2 "
+                                "and l.g_sn = s.g_sn where s.gl_djh = ? and s.gl_flag = 'xs' and s.g_sn <> ? "
+                                "order by s.id"),
+                 {billNo, DiscountGoodsSn});
     for (const Row &r : rows) {
         const QString goods = r.text(QStringLiteral("g_sn"));
         const double qty = r.num(QStringLiteral("gl_sl"));
         const double issued = R(r.num(QStringLiteral("cksl")), qd);
         AddToStockRow(db, goods, warehouse, -issued, -qty, r.num(QStringLiteral("gl_cbj")), qty);
-        db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
-                               "where g_sn = ?"),
-                {issued, qd, goods});
+        db.exec(
+            QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
+                           "where g_sn = ?"),
+            {issued, qd, goods});
         RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("0"));
     }
 
-    WriteLog(db, QStringLiteral("审核销售单") + billNo + QStringLiteral("，共") + QString::number(rows.size()) +
-                     QStringLiteral("种商品"));
+    WriteLog(db, QStringLiteral("审核销售单") + billNo + QStringLiteral("，共") + QString::number(rows.size())
+                     + QStringLiteral("种商品"));
     snapshot(db, warehouse, date);
 
     const double due = h.text(QStringLiteral("ls_jsfs")) == QLatin1String("0") ? h.num(QStringLiteral("ls_sfje"))
-                                                                                : h.num(QStringLiteral("ls_yfje"));
+                                                                               : h.num(QStringLiteral("ls_yfje"));
     addTotalSpend(db, member, due);
     ApplySaleMemberEffects(db, billNo);
     tx.commit();
@@ -280,8 +313,8 @@ void PostSale(Database &db, const QString &billNo)
 void PostSalesReturn(Database &db, const QString &billNo)
 {
     Transaction tx(db);
-    const Row h = readHeader(db, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th_xsrq"),
-                             QStringLiteral("顾客退货单"));
+    const Row h = readHeader(db, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"),
+                             QStringLiteral("th_xsrq"), QStringLiteral("顾客退货单"));
     refuseUnfitSalesReturn(db, billNo);
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
@@ -291,17 +324,20 @@ void PostSalesReturn(Database &db, const QString &billNo)
     IncUserSaleCount(db, h.text(QStringLiteral("u_sn")));
     postMoney(db, h, billNo, true);
 
-    db.exec(QStringLiteral("update jxc_xsthd set th_lr = (select R(coalesce(sum(coalesce(th_zcb, 0) - coalesce(th_je, 0)), 0), ?) "
-                           "from jxc_xsthsp where gl_djh = ?) where gl_djh = ?"),
+    db.exec(QStringLiteral(
+                "update jxc_xsthd set th_lr = (select R(coalesce(sum(coalesce(th_zcb, 0) - coalesce(th_je, 0)), 0), ?) "
+                "from jxc_xsthsp where gl_djh = ?) where gl_djh = ?"),
             {td, billNo, billNo});
 
     const bool fifo = FifoCostingOn();
     if (fifo) {
-        db.exec(QStringLiteral("update jxc_xsthsp set id2 = id where gl_djh = ? and coalesce(gl_djh2, '') = ''"), {billNo});
+        db.exec(QStringLiteral("update jxc_xsthsp set id2 = id where gl_djh = ? and coalesce(gl_djh2, '') = ''"),
+                {billNo});
         DeleteFifoAllocations(db, billNo);
-        for (const Row &l : db.query(QStringLiteral("select g_sn from jxc_xsthsp where gl_djh = ? and coalesce(gl_djh2, '') = '' "
-                                                    "order by id"),
-                                     {billNo}))
+        for (const Row &l :
+             db.query(QStringLiteral("select g_sn from jxc_xsthsp where gl_djh = ? and coalesce(gl_djh2, '') = '' "
+                                     "order by id"),
+                      {billNo}))
             SetSalesReturnCost(db, billNo, l.text(0), warehouse, date);
     }
 
@@ -317,26 +353,29 @@ void PostSalesReturn(Database &db, const QString &billNo)
 
     // A return puts the whole returned quantity back into physical and book stock.
     const int qd = LedgerQtyDecimals();
-    const Rows rows = db.query(QStringLiteral("select id, g_sn, gl_sl, gl_cbj from jxc_goodslist where gl_djh = ? and gl_flag = 'xt' "
-                                              "order by id"),
-                               {billNo});
+    const Rows rows =
+        db.query(QStringLiteral("select id, g_sn, gl_sl, gl_cbj from jxc_goodslist where gl_djh = ? and gl_flag = 'xt' "
+                                "order by id"),
+                 {billNo});
     for (const Row &r : rows) {
         const QString goods = r.text(QStringLiteral("g_sn"));
         const double qty = r.num(QStringLiteral("gl_sl")); // negative
         AddToStockRow(db, goods, warehouse, -qty, -qty, r.num(QStringLiteral("gl_cbj")), qty);
-        db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
-                               "where g_sn = ?"),
-                {qty, qd, goods});
+        db.exec(
+            QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
+                           "where g_sn = ?"),
+            {qty, qd, goods});
         RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("0"));
     }
-    WriteLog(db, QStringLiteral("审核顾客退货单") + billNo + QStringLiteral("，共") + QString::number(rows.size()) +
-                     QStringLiteral("种商品"));
+    WriteLog(db, QStringLiteral("审核顾客退货单") + billNo + QStringLiteral("，共") + QString::number(rows.size())
+                     + QStringLiteral("种商品"));
 
     if (fifo) {
         DeleteFifoLayers(db, billNo);
-        for (const Row &l : db.query(QStringLiteral("select g_sn, th_cbj, th_sl, th_zcb, id2 from jxc_xsthsp where gl_djh = ? "
-                                                    "order by id"),
-                                     {billNo})) {
+        for (const Row &l :
+             db.query(QStringLiteral("select g_sn, th_cbj, th_sl, th_zcb, id2 from jxc_xsthsp where gl_djh = ? "
+                                     "order by id"),
+                      {billNo})) {
             FifoLayer layer;
             layer.flag = QStringLiteral("xt");
             layer.billNo = billNo;
@@ -366,21 +405,30 @@ void SpreadSaleDiscount(Database &db, const QString &billNo, double settled, dou
     const int ad = AmountDecimals;
     if (DifferenceBalanceMode == QLatin1String("1")) {
         const double d = R(settled - due, ad);
-        const int changed = db.exec(QStringLiteral("update jxc_lsxssp set ls_zje = ?, ls_je = ? where gl_djh = ? and g_sn = ?"),
-                                    {d, d, billNo, DiscountGoodsSn});
+        const int changed =
+            db.exec(QStringLiteral("update jxc_lsxssp set ls_zje = ?, ls_je = ? where gl_djh = ? and g_sn = ?"),
+                    {d, d, billNo, DiscountGoodsSn});
         if (changed == 0) {
             const QString supplier = GetDefaultSupplierSn(db);
-            db.insert(QStringLiteral("jxc_lsxssp"),
-                      {{QStringLiteral("gl_djh"), billNo},     {QStringLiteral("g_sn"), DiscountGoodsSn},
-                       {QStringLiteral("ls_zje"), d},          {QStringLiteral("ls_je"), d},
-                       {QStringLiteral("ls_dj"), 0},           {QStringLiteral("ls_sl"), 0},
-                       {QStringLiteral("ls_dzl"), 1},          {QStringLiteral("ls_zhje"), 0},
-                       {QStringLiteral("t_zp"), QString()},    {QStringLiteral("ghs_sn"), supplier},
-                       {QStringLiteral("a_name"), CurAdminName}, {QStringLiteral("ls_tax"), 0},
-                       {QStringLiteral("ls_taxdj"), 0},        {QStringLiteral("ls_taxje"), 0},
-                       {QStringLiteral("ls_cksl"), 0},         {QStringLiteral("ls_lsj"), 0},
-                       {QStringLiteral("ls_cbj"), 0},          {QStringLiteral("ls_zcb"), 0},
-                       {QStringLiteral("ls_cbj2"), 0}});
+            db.insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), billNo},
+                                                     {QStringLiteral("g_sn"), DiscountGoodsSn},
+                                                     {QStringLiteral("ls_zje"), d},
+                                                     {QStringLiteral("ls_je"), d},
+                                                     {QStringLiteral("ls_dj"), 0},
+                                                     {QStringLiteral("ls_sl"), 0},
+                                                     {QStringLiteral("ls_dzl"), 1},
+                                                     {QStringLiteral("ls_zhje"), 0},
+                                                     {QStringLiteral("t_zp"), QString()},
+                                                     {QStringLiteral("ghs_sn"), supplier},
+                                                     {QStringLiteral("a_name"), CurAdminName},
+                                                     {QStringLiteral("ls_tax"), 0},
+                                                     {QStringLiteral("ls_taxdj"), 0},
+                                                     {QStringLiteral("ls_taxje"), 0},
+                                                     {QStringLiteral("ls_cksl"), 0},
+                                                     {QStringLiteral("ls_lsj"), 0},
+                                                     {QStringLiteral("ls_cbj"), 0},
+                                                     {QStringLiteral("ls_zcb"), 0},
+                                                     {QStringLiteral("ls_cbj2"), 0}});
         }
         tx.commit();
         return;
@@ -390,47 +438,57 @@ void SpreadSaleDiscount(Database &db, const QString &billNo, double settled, dou
         return;
     }
     static const QString sold = QStringLiteral("gl_djh = ? and coalesce(t_zp, '') = '' and ls_sl > 0");
-    const int n = static_cast<int>(db.number(QStringLiteral("select count(*) from jxc_lsxssp where ") + sold, {billNo}));
+    const int n =
+        static_cast<int>(db.number(QStringLiteral("select count(*) from jxc_lsxssp where ") + sold, {billNo}));
     if (n == 0) {
         tx.commit();
         return;
     }
     double total = due;
     const auto lineTotal = [&] {
-        return db.number(QStringLiteral("select coalesce(sum(coalesce(ls_zje, 0)), 0) from jxc_lsxssp where gl_djh = ?"), {billNo});
+        return db.number(
+            QStringLiteral("select coalesce(sum(coalesce(ls_zje, 0)), 0) from jxc_lsxssp where gl_djh = ?"), {billNo});
     };
     // Prices follow the lowered line amounts (a discount rate of 0 reads as none).
     const auto reprice = [&](const QString &which, const Params &params) {
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_taxdj = R(1.0 * ls_zje / (case when coalesce(ls_dzl, 0) = 0 then 1 else ls_dzl end "
-                               "* ls_sl), ?) where ") + which,
+        db.exec(QStringLiteral("update jxc_lsxssp set ls_taxdj = R(1.0 * ls_zje / (case when coalesce(ls_dzl, 0) = 0 "
+                               "then 1 else ls_dzl end "
+                               "* ls_sl), ?) where ")
+                    + which,
                 Params{ad} + params);
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_dj = R(ls_taxdj / (1 + coalesce(ls_tax, 0) / 100.0), ?) where ") + which,
-                Params{ad} + params);
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_je = R(ls_dj * ls_sl, ?), ls_taxje = R(ls_zje - ls_dj * ls_sl, ?) "
-                               "where gl_djh = ? and ls_sl > 0"),
-                {ad, ad, billNo});
+        db.exec(
+            QStringLiteral("update jxc_lsxssp set ls_dj = R(ls_taxdj / (1 + coalesce(ls_tax, 0) / 100.0), ?) where ")
+                + which,
+            Params{ad} + params);
+        db.exec(
+            QStringLiteral("update jxc_lsxssp set ls_je = R(ls_dj * ls_sl, ?), ls_taxje = R(ls_zje - ls_dj * ls_sl, ?) "
+                           "where gl_djh = ? and ls_sl > 0"),
+            {ad, ad, billNo});
     };
     if (settled == 0) {
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_zje = 0, ls_je = 0, ls_dj = 0, ls_taxdj = 0, ls_taxje = 0 where gl_djh = ?"),
-                {billNo});
+        db.exec(
+            QStringLiteral(
+                "update jxc_lsxssp set ls_zje = 0, ls_je = 0, ls_dj = 0, ls_taxdj = 0, ls_taxje = 0 where gl_djh = ?"),
+            {billNo});
         total = 0;
     } else {
         const double unit = std::pow(10.0, -ad);
         double r = due - settled;
         while (r > 0.001) {
             const double step = R(r / n, ad);
-            const int lowered = step > 0 ? db.exec(QStringLiteral("update jxc_lsxssp set ls_zje = R(ls_zje - ?, ?) where ") + sold +
-                                                       QStringLiteral(" and ls_zje >= ?"),
-                                                   {step, ad, billNo, step})
-                                         : 0;
+            const int lowered = step > 0
+                                    ? db.exec(QStringLiteral("update jxc_lsxssp set ls_zje = R(ls_zje - ?, ?) where ")
+                                                  + sold + QStringLiteral(" and ls_zje >= ?"),
+                                              {step, ad, billNo, step})
+                                    : 0;
             if (lowered > 0) {
                 reprice(sold, {billNo});
             } else {
                 // The step rounds to nothing or no line can take it: the rest goes off one
                 // unit of the last decimal at a time from the largest sold line, so the
                 // loop ends with the lines at the settled amount.
-                const auto line = db.one(QStringLiteral("select id from jxc_lsxssp where ") + sold +
-                                             QStringLiteral(" and ls_zje >= ? order by ls_zje desc, id limit 1"),
+                const auto line = db.one(QStringLiteral("select id from jxc_lsxssp where ") + sold
+                                             + QStringLiteral(" and ls_zje >= ? order by ls_zje desc, id limit 1"),
                                          {billNo, unit});
                 if (!line)
                     break;
@@ -465,6 +523,8 @@ void SetSalesReturnCost(Database &db, const QString &billNo, const QString &good
     if (cost.isNull())
         cost = db.scalar(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? order by id limit 1"), {goodsSn});
     const double c = cost.toDouble();
-    db.exec(QStringLiteral("update jxc_xsthsp set th_cbj = ?, th_zcb = R(coalesce(th_sl, 0) * ?, ?) where gl_djh = ? and g_sn = ?"),
-            {c, c, LedgerTotalDecimals(), billNo, goodsSn});
+    db.exec(
+        QStringLiteral(
+            "update jxc_xsthsp set th_cbj = ?, th_zcb = R(coalesce(th_sl, 0) * ?, ?) where gl_djh = ? and g_sn = ?"),
+        {c, c, LedgerTotalDecimals(), billNo, goodsSn});
 }

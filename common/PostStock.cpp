@@ -34,13 +34,15 @@ const StockFlag &flagOf(const DocumentKind &kind)
 
 } // namespace
 
-void PostStockDocument(Database &db, const DocumentKind &kind, const QString &billNo, const QVector<StockMovement> &moves)
+void PostStockDocument(Database &db, const DocumentKind &kind, const QString &billNo,
+                       const QVector<StockMovement> &moves)
 {
     Transaction tx(db);
     const StockFlag &flag = flagOf(kind);
-    const auto head = db.one(QStringLiteral("select h.*, u.u_name from ") + kind.headerTable + QStringLiteral(" h left join jxc_user u "
-                                                                                                  "on u.u_sn = h.u_sn where h.") +
-                                 kind.number + QStringLiteral(" = ? order by h.id desc limit 1"),
+    const auto head = db.one(QStringLiteral("select h.*, u.u_name from ") + kind.headerTable
+                                 + QStringLiteral(" h left join jxc_user u "
+                                                  "on u.u_sn = h.u_sn where h.")
+                                 + kind.number + QStringLiteral(" = ? order by h.id desc limit 1"),
                              {billNo});
     if (!head)
         throw PostingRefused(QStringLiteral("找不到") + kind.documentName + billNo + QStringLiteral("！"));
@@ -66,10 +68,12 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
     QVector<Posted> posted;
     QSet<qint64> lines;
     for (const StockMovement &m : moves) {
-        const auto goods = db.one(QStringLiteral("select g_name, g_jm, dw_name, gg_name, color_name, g_pjjj from jxc_goods "
-                                                 "where g_sn = ? order by id limit 1"),
-                                  {m.goodsSn});
-        const auto warehouse = db.one(QStringLiteral("select ck_name from jxc_ckxx where ck_sn = ? order by id limit 1"), {m.warehouseSn});
+        const auto goods =
+            db.one(QStringLiteral("select g_name, g_jm, dw_name, gg_name, color_name, g_pjjj from jxc_goods "
+                                  "where g_sn = ? order by id limit 1"),
+                   {m.goodsSn});
+        const auto warehouse =
+            db.one(QStringLiteral("select ck_name from jxc_ckxx where ck_sn = ? order by id limit 1"), {m.warehouseSn});
         if (!goods || !warehouse)
             throw PostingRefused(kind.documentName + billNo + QStringLiteral("的商品或仓库资料已不存在，不能审核！"));
         LedgerEntry e;
@@ -111,24 +115,27 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
         if (flag.changesGoodsStock)
             db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?) where g_sn = ?"),
                     {m.qty, LedgerQtyDecimals(), m.goodsSn});
-        db.exec(QStringLiteral("update jxc_kcjs set js_sl = R(coalesce(js_sl, 0) + ?, ?), js_zje = R(coalesce(js_zje, 0) + ?, ?) "
-                               "where js_rq = ? and ck_sn = ?"),
+        db.exec(QStringLiteral(
+                    "update jxc_kcjs set js_sl = R(coalesce(js_sl, 0) + ?, ?), js_zje = R(coalesce(js_zje, 0) + ?, ?) "
+                    "where js_rq = ? and ck_sn = ?"),
                 {m.qty, LedgerQtyDecimals(), m.amount, LedgerTotalDecimals(), month, m.warehouseSn});
         RecostGoodsLedger(db, p.id, QStringLiteral("0"));
     }
-    WriteLog(db, QStringLiteral("增加已审核") + kind.documentName + billNo + QStringLiteral("，共") + QString::number(lines.size()) +
-                     QStringLiteral("种商品"));
+    WriteLog(db, QStringLiteral("增加已审核") + kind.documentName + billNo + QStringLiteral("，共")
+                     + QString::number(lines.size()) + QStringLiteral("种商品"));
     tx.commit();
 }
 
 void PostTransfer(Database &db, const QString &billNo)
 {
     const DocumentKind &k = TransferKind();
-    const auto head = db.one(QStringLiteral("select ck_out, ck_in from jxc_kcdbd where gl_djh = ? order by id desc limit 1"), {billNo});
+    const auto head = db.one(
+        QStringLiteral("select ck_out, ck_in from jxc_kcdbd where gl_djh = ? order by id desc limit 1"), {billNo});
     if (!head)
         throw PostingRefused(QStringLiteral("找不到库存调拨单") + billNo + QStringLiteral("！"));
     RefuseUnfitNumbers(db, k.documentName, billNo, k.lineTable, k.lineNumber, {{"db_sl", "数量"}, {"db_dj", "单价"}});
-    const Rows lines = db.query(QStringLiteral("select id, g_sn, db_sl, db_dj, a_name from jxc_dbsp where gl_djh = ? order by id"), {billNo});
+    const Rows lines = db.query(
+        QStringLiteral("select id, g_sn, db_sl, db_dj, a_name from jxc_dbsp where gl_djh = ? order by id"), {billNo});
     QVector<StockMovement> in, out;
     for (const Row &l : lines) {
         StockMovement m;
@@ -154,16 +161,18 @@ StockAuditResult AuditStockDocument(Database &db, const DocumentKind &kind, cons
 {
     try {
         Transaction tx(db);
-        const auto head = db.one(QStringLiteral("select id, ") + kind.status() + QStringLiteral(" st from ") + kind.headerTable +
-                                     QStringLiteral(" where ") + kind.number + QStringLiteral(" = ? order by id desc limit 1"),
-                                 {billNo});
+        const auto head =
+            db.one(QStringLiteral("select id, ") + kind.status() + QStringLiteral(" st from ") + kind.headerTable
+                       + QStringLiteral(" where ") + kind.number + QStringLiteral(" = ? order by id desc limit 1"),
+                   {billNo});
         if (!head || head->integer(QStringLiteral("st")) == 1)
             return {false, QString()};
-        db.exec(QStringLiteral("update ") + kind.headerTable + QStringLiteral(" set ") + kind.status() + QStringLiteral(" = 1, ") +
-                    kind.head("checker") + QStringLiteral(" = ?, ") + kind.head("chkrq") + QStringLiteral(" = ? where id = ?"),
+        db.exec(QStringLiteral("update ") + kind.headerTable + QStringLiteral(" set ") + kind.status()
+                    + QStringLiteral(" = 1, ") + kind.head("checker") + QStringLiteral(" = ?, ") + kind.head("chkrq")
+                    + QStringLiteral(" = ? where id = ?"),
                 {CurAdminName, today(), head->integer(QStringLiteral("id"))});
-        db.exec(QStringLiteral("delete from ") + kind.headerTable + QStringLiteral(" where ") + kind.number + QStringLiteral(" = ? and ") +
-                    kind.status() + QStringLiteral(" = 0"),
+        db.exec(QStringLiteral("delete from ") + kind.headerTable + QStringLiteral(" where ") + kind.number
+                    + QStringLiteral(" = ? and ") + kind.status() + QStringLiteral(" = 0"),
                 {billNo});
         kind.post(db, billNo);
         tx.commit();

@@ -13,15 +13,15 @@ struct DocumentKind;
 
 // One line's movement into (+) or out of (−) one warehouse.
 struct StockMovement {
-    qint64 lineId = 0;      // id2: the document line it comes from
+    qint64 lineId = 0; // id2: the document line it comes from
     QString goodsSn;
     QString warehouseSn;
-    double qty = 0;         // signed, at the quantity decimals
-    double price = 0;       // gl_dj and gl_taxdj: the unit cost the ledger values it at
-    double amount = 0;      // gl_zje and gl_je, signed like qty
-    QString text;           // ghs_name: "调拨入库", "调拨出库", ...
-    QString lineNote;       // gl_bz (losses and overflows)
-    QString operatorName;   // a_name of the line
+    double qty = 0;       // signed, at the quantity decimals
+    double price = 0;     // gl_dj and gl_taxdj: the unit cost the ledger values it at
+    double amount = 0;    // gl_zje and gl_je, signed like qty
+    QString text;         // ghs_name: "调拨入库", "调拨出库", ...
+    QString lineNote;     // gl_bz (losses and overflows)
+    QString operatorName; // a_name of the line
 };
 
 // Posts the movements of an audited document of a stock kind, in their order: every
@@ -29,7 +29,8 @@ struct StockMovement {
 // for transfers), the month's snapshot and the re-run of the goods' ledger. Refuses
 // (PostingRefused) when a goods or warehouse record is missing or a value does not fit;
 // a missing handler posts with an empty handler name. All or nothing.
-void PostStockDocument(Database &db, const DocumentKind &kind, const QString &billNo, const QVector<StockMovement> &moves);
+void PostStockDocument(Database &db, const DocumentKind &kind, const QString &billNo,
+                       const QVector<StockMovement> &moves);
 
 // The transfer's movements: per line, in line order, first into the in-warehouse, then
 // out of the out-warehouse, both valued at db_dj whatever the transfer's own amount basis.

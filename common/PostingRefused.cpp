@@ -12,10 +12,10 @@ void RefuseUnfitNumbers(Database &db, const QString &kindName, const QString &bi
         columns += QStringLiteral(", ") + QString::fromLatin1(f.column);
     const bool hasGoods = db.columns(table).contains(QStringLiteral("g_sn"), Qt::CaseInsensitive);
     const QString goods = hasGoods ? QStringLiteral("g_sn") : QStringLiteral("''");
-    const Rows rows = db.query(QStringLiteral("select ") + goods + QStringLiteral(" as goods_sn") + columns +
-                                   QStringLiteral(" from ") + table + QStringLiteral(" where ") + keyColumn +
-                                   QStringLiteral(" = ? order by id"),
-                               {billNo});
+    const Rows rows =
+        db.query(QStringLiteral("select ") + goods + QStringLiteral(" as goods_sn") + columns + QStringLiteral(" from ")
+                     + table + QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ? order by id"),
+                 {billNo});
     for (const Row &r : rows) {
         int i = 1;
         for (const NumberField &f : fields) {
@@ -26,10 +26,10 @@ void RefuseUnfitNumbers(Database &db, const QString &kindName, const QString &bi
             const double x = v.toDouble(&ok);
             if (ok && FitsNumericColumn(x))
                 continue;
-            const QString where = r.text(0).isEmpty() ? QString()
-                                                      : QStringLiteral("商品“") + r.text(0) + QStringLiteral("”的");
-            throw PostingRefused(kindName + billNo + QStringLiteral("中") + where + QString::fromUtf8(f.caption) +
-                                 QStringLiteral("“") + v.toString() + QStringLiteral("”不是有效的数值，不能审核！"));
+            const QString where =
+                r.text(0).isEmpty() ? QString() : QStringLiteral("商品“") + r.text(0) + QStringLiteral("”的");
+            throw PostingRefused(kindName + billNo + QStringLiteral("中") + where + QString::fromUtf8(f.caption)
+                                 + QStringLiteral("“") + v.toString() + QStringLiteral("”不是有效的数值，不能审核！"));
         }
     }
 }
@@ -37,22 +37,22 @@ void RefuseUnfitNumbers(Database &db, const QString &kindName, const QString &bi
 void RequireFits(double value, const QString &what)
 {
     if (!FitsNumericColumn(value))
-        throw PostingRefused(what + QStringLiteral("“") + QString::number(value) +
-                             QStringLiteral("”超出可保存的范围，不能审核！"));
+        throw PostingRefused(what + QStringLiteral("“") + QString::number(value)
+                             + QStringLiteral("”超出可保存的范围，不能审核！"));
 }
 
 void RefuseMissingRecords(Database &db, const QString &kindName, const QString &billNo, const QString &warehouseSn,
                           const QString &lineTable, const QString &keyColumn)
 {
     if (!db.one(QStringLiteral("select 1 from jxc_ckxx where ck_sn = ? limit 1"), {warehouseSn}))
-        throw PostingRefused(kindName + billNo + QStringLiteral("的仓库“") + warehouseSn +
-                             QStringLiteral("”已不存在，不能审核！"));
-    const auto missing = db.one(QStringLiteral("select coalesce(l.g_sn, '') from ") + lineTable + QStringLiteral(" l where l.") +
-                                    keyColumn +
-                                    QStringLiteral(" = ? and not exists (select 1 from jxc_goods g where g.g_sn = l.g_sn) "
-                                                   "order by l.id limit 1"),
-                                {billNo});
+        throw PostingRefused(kindName + billNo + QStringLiteral("的仓库“") + warehouseSn
+                             + QStringLiteral("”已不存在，不能审核！"));
+    const auto missing = db.one(
+        QStringLiteral("select coalesce(l.g_sn, '') from ") + lineTable + QStringLiteral(" l where l.") + keyColumn
+            + QStringLiteral(" = ? and not exists (select 1 from jxc_goods g where g.g_sn = l.g_sn) "
+                             "order by l.id limit 1"),
+        {billNo});
     if (missing)
-        throw PostingRefused(kindName + billNo + QStringLiteral("中的商品“") + missing->text(0) +
-                             QStringLiteral("”已不存在，不能审核！"));
+        throw PostingRefused(kindName + billNo + QStringLiteral("中的商品“") + missing->text(0)
+                             + QStringLiteral("”已不存在，不能审核！"));
 }

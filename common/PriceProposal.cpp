@@ -42,10 +42,11 @@ QString GetLastSalePrice(Database &db, const QString &goodsSn)
 {
     QVariant price;
     if (lastPriceFirst())
-        price = db.scalar(QStringLiteral("select l.ls_dj from jxc_lsxssp l where l.g_sn = ? and coalesce(l.t_zp, '') = '' "
-                                         "and exists (select 1 from jxc_lsxsd h where h.gl_djh = l.gl_djh) "
-                                         "order by l.id desc limit 1"),
-                          {goodsSn});
+        price =
+            db.scalar(QStringLiteral("select l.ls_dj from jxc_lsxssp l where l.g_sn = ? and coalesce(l.t_zp, '') = '' "
+                                     "and exists (select 1 from jxc_lsxsd h where h.gl_djh = l.gl_djh) "
+                                     "order by l.id desc limit 1"),
+                      {goodsSn});
     if (price.isNull())
         price = db.scalar(QStringLiteral("select g_sj from jxc_goods where g_sn = ? order by id limit 1"), {goodsSn});
     return valueText(R(price.toDouble(), AmountDecimals));
@@ -81,8 +82,9 @@ void GetGoodsPriceForMember(Database &db, const QString &memberSn, const QString
         } else {
             const QString level = db.text(QStringLiteral("select hl_sn from jxc_hyxx where hy_sn = ?"), {memberSn});
             if (!level.isEmpty())
-                item = db.scalar(QStringLiteral("select hl_dxzk from jxc_dxdz where g_sn = ? and hl_sn = ? order by id limit 1"),
-                                 {goodsSn, level});
+                item = db.scalar(
+                    QStringLiteral("select hl_dxzk from jxc_dxdz where g_sn = ? and hl_sn = ? order by id limit 1"),
+                    {goodsSn, level});
         }
         const bool itemFound = !item.isNull();
 
@@ -111,6 +113,7 @@ void GetGoodsPriceForMember(Database &db, const QString &memberSn, const QString
 
 QString GetRetailPrice(Database &db, const QString &goodsSn)
 {
-    const QString price = db.text(QStringLiteral("select g_lsj from jxc_goods where g_sn = ? order by id limit 1"), {goodsSn});
+    const QString price =
+        db.text(QStringLiteral("select g_lsj from jxc_goods where g_sn = ? order by id limit 1"), {goodsSn});
     return price.isEmpty() ? QStringLiteral("0") : price;
 }

@@ -42,7 +42,10 @@ QString hashDotZeroZero(double v)
 struct Setter {
     report::Report &r;
     const std::optional<Row> &row;
-    void col(const QString &name, const QString &column) const { r.setVariable(name, row ? row->text(column) : QString()); }
+    void col(const QString &name, const QString &column) const
+    {
+        r.setVariable(name, row ? row->text(column) : QString());
+    }
     void text(const QString &name, const QString &value) const { r.setVariable(name, value); }
     QString get(const QString &column) const { return row ? row->text(column) : QString(); }
 };
@@ -58,9 +61,10 @@ void setCompany(report::Report &r)
 
 void setSupplier(Database &db, report::Report &r, const QString &supplierSn)
 {
-    const auto s = db.one(QStringLiteral("select ghs_name, ghs_lxr, ghs_tele, ghs_address from jxc_ghsxx where ghs_sn = ? "
-                                         "order by id limit 1"),
-                          {supplierSn});
+    const auto s =
+        db.one(QStringLiteral("select ghs_name, ghs_lxr, ghs_tele, ghs_address from jxc_ghsxx where ghs_sn = ? "
+                              "order by id limit 1"),
+               {supplierSn});
     const Setter set{r, s};
     set.col(QStringLiteral("ghsName"), QStringLiteral("ghs_name"));
     set.col(QStringLiteral("ghsLxr"), QStringLiteral("ghs_lxr"));
@@ -99,9 +103,11 @@ void prepareReceipt(Database &db, report::Report &r, const QString &billNo)
     const double due = set.get(QStringLiteral("j_yfje")).toDouble();
     const double paid = set.get(QStringLiteral("j_sfje")).toDouble();
     double b = GetCurrentBalance(db, supplier, QStringLiteral("ghs")).toDouble();
-    set.text(QStringLiteral("khqk"), general(status == QLatin1String("1") && mode == QLatin1String("1") ? b - due + paid : b));
+    set.text(QStringLiteral("khqk"),
+             general(status == QLatin1String("1") && mode == QLatin1String("1") ? b - due + paid : b));
     b = GetCurrentBalance(db, supplier, QStringLiteral("ghs")).toDouble();
-    set.text(QStringLiteral("ljqkje"), general(status == QLatin1String("0") && mode == QLatin1String("1") ? b + due - paid : b));
+    set.text(QStringLiteral("ljqkje"),
+             general(status == QLatin1String("0") && mode == QLatin1String("1") ? b + due - paid : b));
     setSupplier(db, r, supplier);
 }
 
@@ -162,7 +168,8 @@ void prepareSale(Database &db, report::Report &r, const QString &billNo)
     set.col(QStringLiteral("aName"), QStringLiteral("a_name"));
     set.text(QStringLiteral("yf"), AmountToCapital(set.get(QStringLiteral("ls_yfje"))));
     set.text(QStringLiteral("sf"), AmountToCapital(set.get(QStringLiteral("ls_sfje"))));
-    const double lines = db.number(QStringLiteral("select coalesce(sum(ls_je), 0) from jxc_lsxssp where gl_djh = ?"), {billNo});
+    const double lines =
+        db.number(QStringLiteral("select coalesce(sum(ls_je), 0) from jxc_lsxssp where gl_djh = ?"), {billNo});
     set.text(QStringLiteral("yf2"), AmountToCapital(hashDotZeroZero(lines)));
     setMember(set, true);
 }
@@ -196,12 +203,13 @@ void prepareTransfer(Database &db, report::Report &r, const QString &billNo)
                                                   "inner join jxc_goods g on g.g_sn = d.g_sn where d.gl_djh = ?"),
                                    {billNo});
     r.setVariable(QStringLiteral("yf"), AmountToCapital(general(R(value, 2))));
-    const auto h = db.one(QStringLiteral("select h.*, o.ck_name as out_name, i.ck_name as in_name, u.u_name from jxc_kcdbd h "
-                                         "inner join jxc_ckxx o on o.ck_sn = h.ck_out "
-                                         "inner join jxc_ckxx i on i.ck_sn = h.ck_in "
-                                         "inner join jxc_user u on u.u_sn = h.u_sn "
-                                         "where h.gl_djh = ? order by h.id limit 1"),
-                          {billNo});
+    const auto h =
+        db.one(QStringLiteral("select h.*, o.ck_name as out_name, i.ck_name as in_name, u.u_name from jxc_kcdbd h "
+                              "inner join jxc_ckxx o on o.ck_sn = h.ck_out "
+                              "inner join jxc_ckxx i on i.ck_sn = h.ck_in "
+                              "inner join jxc_user u on u.u_sn = h.u_sn "
+                              "where h.gl_djh = ? order by h.id limit 1"),
+               {billNo});
     const Setter set{r, h};
     set.col(QStringLiteral("jhDate"), QStringLiteral("db_dbrq"));
     set.col(QStringLiteral("uName"), QStringLiteral("u_name"));
@@ -213,16 +221,17 @@ void prepareTransfer(Database &db, report::Report &r, const QString &billNo)
 // Split and bundle: the same variables from the cf_ or kb_ columns; the last-entered header row.
 void prepareSplitOrBundle(Database &db, report::Report &r, const QString &billNo, bool bundle)
 {
-    const QString sql = bundle ? QStringLiteral("select h.*, g.g_name, g.dw_name, g.gg_name, g.color_name, c.ck_name, u.u_name "
-                                                "from jxc_kbd h inner join jxc_goods g on g.g_sn = h.g_sn "
-                                                "inner join jxc_ckxx c on c.ck_sn = h.ck_sn "
-                                                "inner join jxc_user u on u.u_sn = h.u_sn "
-                                                "where h.gl_djh = ? order by h.id desc limit 1")
-                               : QStringLiteral("select h.*, g.g_name, g.dw_name, g.gg_name, g.color_name, c.ck_name, u.u_name "
-                                                "from jxc_cfd h inner join jxc_goods g on g.g_sn = h.g_sn "
-                                                "inner join jxc_ckxx c on c.ck_sn = h.ck_sn "
-                                                "inner join jxc_user u on u.u_sn = h.u_sn "
-                                                "where h.gl_djh = ? order by h.id desc limit 1");
+    const QString sql =
+        bundle ? QStringLiteral("select h.*, g.g_name, g.dw_name, g.gg_name, g.color_name, c.ck_name, u.u_name "
+                                "from jxc_kbd h inner join jxc_goods g on g.g_sn = h.g_sn "
+                                "inner join jxc_ckxx c on c.ck_sn = h.ck_sn "
+                                "inner join jxc_user u on u.u_sn = h.u_sn "
+                                "where h.gl_djh = ? order by h.id desc limit 1")
+               : QStringLiteral("select h.*, g.g_name, g.dw_name, g.gg_name, g.color_name, c.ck_name, u.u_name "
+                                "from jxc_cfd h inner join jxc_goods g on g.g_sn = h.g_sn "
+                                "inner join jxc_ckxx c on c.ck_sn = h.ck_sn "
+                                "inner join jxc_user u on u.u_sn = h.u_sn "
+                                "where h.gl_djh = ? order by h.id desc limit 1");
     const auto h = db.one(sql, {billNo});
     const Setter set{r, h};
     const QString p = bundle ? QStringLiteral("kb_") : QStringLiteral("cf_");
@@ -237,7 +246,8 @@ void prepareSplitOrBundle(Database &db, report::Report &r, const QString &billNo
     set.col(QStringLiteral("colorName"), QStringLiteral("color_name"));
     set.col(QStringLiteral("cfCbj"), p + QStringLiteral("cbj"));
     set.col(QStringLiteral("cfSl"), p + QStringLiteral("sl"));
-    set.text(QStringLiteral("cfZje"), h ? general(h->num(p + QStringLiteral("cbj")) * h->num(p + QStringLiteral("sl"))) : QString());
+    set.text(QStringLiteral("cfZje"),
+             h ? general(h->num(p + QStringLiteral("cbj")) * h->num(p + QStringLiteral("sl"))) : QString());
     set.col(QStringLiteral("cfNote"), p + QStringLiteral("note"));
 }
 
@@ -263,9 +273,10 @@ void prepareLossOrOverflow(Database &db, report::Report &r, const QString &billN
 
 void prepareStocktake(Database &db, report::Report &r, const QString &billNo)
 {
-    const auto h = db.one(QStringLiteral("select h.*, c.ck_name from jxc_kcpd h inner join jxc_ckxx c on c.ck_sn = h.ck_sn "
-                                         "where h.gl_djh = ? order by h.id limit 1"),
-                          {billNo});
+    const auto h =
+        db.one(QStringLiteral("select h.*, c.ck_name from jxc_kcpd h inner join jxc_ckxx c on c.ck_sn = h.ck_sn "
+                              "where h.gl_djh = ? order by h.id limit 1"),
+               {billNo});
     const Setter set{r, h};
     set.col(QStringLiteral("ckName"), QStringLiteral("ck_name"));
     set.col(QStringLiteral("jhDate"), QStringLiteral("pd_rq"));
@@ -274,14 +285,16 @@ void prepareStocktake(Database &db, report::Report &r, const QString &billNo)
 
 void prepareLoan(Database &db, report::Report &r, const QString &billNo)
 {
-    const auto h = db.one(QStringLiteral("select h.*, c.ck_name, u.u_name, k.kh_name, k.kh_lxr, k.kh_tele, k.kh_address "
-                                         "from jxc_khjh h inner join jxc_ckxx c on c.ck_sn = h.ck_sn "
-                                         "inner join jxc_user u on u.u_sn = h.u_sn "
-                                         "inner join jxc_khxx k on k.kh_sn = h.kh_sn "
-                                         "where h.gl_djh = ? order by h.id limit 1"),
-                          {billNo});
+    const auto h =
+        db.one(QStringLiteral("select h.*, c.ck_name, u.u_name, k.kh_name, k.kh_lxr, k.kh_tele, k.kh_address "
+                              "from jxc_khjh h inner join jxc_ckxx c on c.ck_sn = h.ck_sn "
+                              "inner join jxc_user u on u.u_sn = h.u_sn "
+                              "inner join jxc_khxx k on k.kh_sn = h.kh_sn "
+                              "where h.gl_djh = ? order by h.id limit 1"),
+               {billNo});
     const Setter set{r, h};
-    set.text(QStringLiteral("djName"), billNo.startsWith(QLatin1String("HH")) ? QStringLiteral("还货") : QStringLiteral("借货"));
+    set.text(QStringLiteral("djName"),
+             billNo.startsWith(QLatin1String("HH")) ? QStringLiteral("还货") : QStringLiteral("借货"));
     set.col(QStringLiteral("ckName"), QStringLiteral("ck_name"));
     set.col(QStringLiteral("jhDate"), QStringLiteral("jh_rq"));
     set.col(QStringLiteral("Note"), QStringLiteral("jh_note"));
@@ -378,11 +391,13 @@ PrintLinesQuery FillPrintLines(Database &db, const QString &billNo, const QStrin
                 db.exec(QStringLiteral("insert into jxc_tempspxf (rid, a_name) select q.id, ? from (") + q.sql
                             + QStringLiteral(") q order by q.id"),
                         {CurAdminName, billNo});
-                const int c = int(db.number(QStringLiteral("select count(*) from jxc_tempspxf where a_name = ?"), {CurAdminName}));
+                const int c = int(
+                    db.number(QStringLiteral("select count(*) from jxc_tempspxf where a_name = ?"), {CurAdminName}));
                 const int e = n - c % n;
                 if (c > 0 && e != n)
                     for (int i = 0; i < e; ++i)
-                        db.insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("rid"), 0}, {QStringLiteral("a_name"), CurAdminName}});
+                        db.insert(QStringLiteral("jxc_tempspxf"),
+                                  {{QStringLiteral("rid"), 0}, {QStringLiteral("a_name"), CurAdminName}});
                 tx.commit();
                 // Filler rows carry no line: they come last under every order.
                 q.sql = QStringLiteral("select q.* from jxc_tempspxf t left join (") + q.sql
@@ -393,8 +408,8 @@ PrintLinesQuery FillPrintLines(Database &db, const QString &billNo, const QStrin
                                      QStringLiteral("(q.id is null), "));
                 q.params = {billNo, CurAdminName};
             } else {
-                q.sql += printOrder(PrintLineOrder, {QStringLiteral("l.id"), QStringLiteral("l.g_sn"), QStringLiteral("g_name"),
-                                                     QStringLiteral("g.gc_sn")});
+                q.sql += printOrder(PrintLineOrder, {QStringLiteral("l.id"), QStringLiteral("l.g_sn"),
+                                                     QStringLiteral("g_name"), QStringLiteral("g.gc_sn")});
             }
         }
     }
@@ -435,14 +450,20 @@ StoredBillPrint StoredBillPrintFor(const QString &billNo)
         return {SaleBillReport.isEmpty() ? QStringLiteral("spxs.fr3") : SaleBillReport, QStringLiteral("spxs"), p,
                 IsTrue(ChooseSalePrintStyle) ? QStringLiteral("spxs") : QString()};
     if (p == QLatin1String("XT"))
-        return {SaleReturnBillReport.isEmpty() ? QStringLiteral("xsth.fr3") : SaleReturnBillReport, QStringLiteral("xsth"), p, {}};
+        return {SaleReturnBillReport.isEmpty() ? QStringLiteral("xsth.fr3") : SaleReturnBillReport,
+                QStringLiteral("xsth"),
+                p,
+                {}};
     if (p == QLatin1String("CJ"))
-        return {PurchaseBillReport.isEmpty() ? QStringLiteral("cgjh.fr3") : PurchaseBillReport, QStringLiteral("cgjh"), p,
-                IsTrue(ChoosePurchasePrintStyle) ? QStringLiteral("cgjh") : QString()};
+        return {PurchaseBillReport.isEmpty() ? QStringLiteral("cgjh.fr3") : PurchaseBillReport, QStringLiteral("cgjh"),
+                p, IsTrue(ChoosePurchasePrintStyle) ? QStringLiteral("cgjh") : QString()};
     if (p == QLatin1String("CT"))
         return {cost("cgth.fr3", "cgth2.fr3"), QStringLiteral("cgth"), p, {}};
     if (p == QLatin1String("DB"))
-        return {TransferBillReport.isEmpty() ? QStringLiteral("kcdbd.fr3") : TransferBillReport, QStringLiteral("kcdb"), p, {}};
+        return {TransferBillReport.isEmpty() ? QStringLiteral("kcdbd.fr3") : TransferBillReport,
+                QStringLiteral("kcdb"),
+                p,
+                {}};
     if (p == QLatin1String("BS"))
         return {cost("bsby.fr3", "bsby2.fr3"), QStringLiteral("spbs"), p, {}};
     if (p == QLatin1String("BY"))

@@ -37,10 +37,10 @@ void BindReportQuery(report::Report &report, SharedQuery *query, const QString &
 
 // How a stored document prints, from the first two characters of its number.
 struct StoredBillPrint {
-    QString templateFile;   // "cgjh.fr3" ...
-    QString kind;           // for PrepareBillReport
-    QString prefix;         // for FillPrintLines
-    QString styleFamily;    // "spxs" / "cgjh" when the print-style dialog is to be offered first
+    QString templateFile; // "cgjh.fr3" ...
+    QString kind;         // for PrepareBillReport
+    QString prefix;       // for FillPrintLines
+    QString styleFamily;  // "spxs" / "cgjh" when the print-style dialog is to be offered first
 };
 // Nothing (empty templateFile) for a number of another kind.
 StoredBillPrint StoredBillPrintFor(const QString &billNo);

@@ -45,23 +45,22 @@ void savePrinterSettings(Database &db, PrinterSettings s)
         s.blankLines = QStringLiteral("5");
     Transaction tx(db);
     db.exec(QStringLiteral("delete from jxc_posprint"));
-    db.insert(QStringLiteral("jxc_posprint"),
-              {{QStringLiteral("pp_zjdy"), s.printAfterSale ? 1 : 0},
-               {QStringLiteral("pp_dkqx"), s.openDrawer ? 1 : 0},
-               {QStringLiteral("pp_zdqz"), s.autoCut ? 1 : 0},
-               {QStringLiteral("pp_dyfs"), s.printMode},
-               {QStringLiteral("pp_dyj"), s.printer},
-               {QStringLiteral("pp_kd"), s.paperWidth.toInt()},
-               {QStringLiteral("pp_bt1"), s.title1.trimmed()},
-               {QStringLiteral("pp_bt2"), s.title2.trimmed()},
-               {QStringLiteral("pp_jz1"), s.footer1.trimmed()},
-               {QStringLiteral("pp_jz2"), s.footer2.trimmed()},
-               {QStringLiteral("pp_khs"), s.blankLines},
-               {QStringLiteral("pp_fs"), s.copies.trimmed()},
-               {QStringLiteral("pp_xfjf"), s.printMemberInfo ? 1 : 0},
-               {QStringLiteral("pp_fkfs"), s.printTenders ? 1 : 0},
-               {QStringLiteral("pp_jedx"), s.printCapitals ? 1 : 0},
-               {QStringLiteral("pp_bzxx"), s.preview ? 1 : 0}});
+    db.insert(QStringLiteral("jxc_posprint"), {{QStringLiteral("pp_zjdy"), s.printAfterSale ? 1 : 0},
+                                               {QStringLiteral("pp_dkqx"), s.openDrawer ? 1 : 0},
+                                               {QStringLiteral("pp_zdqz"), s.autoCut ? 1 : 0},
+                                               {QStringLiteral("pp_dyfs"), s.printMode},
+                                               {QStringLiteral("pp_dyj"), s.printer},
+                                               {QStringLiteral("pp_kd"), s.paperWidth.toInt()},
+                                               {QStringLiteral("pp_bt1"), s.title1.trimmed()},
+                                               {QStringLiteral("pp_bt2"), s.title2.trimmed()},
+                                               {QStringLiteral("pp_jz1"), s.footer1.trimmed()},
+                                               {QStringLiteral("pp_jz2"), s.footer2.trimmed()},
+                                               {QStringLiteral("pp_khs"), s.blankLines},
+                                               {QStringLiteral("pp_fs"), s.copies.trimmed()},
+                                               {QStringLiteral("pp_xfjf"), s.printMemberInfo ? 1 : 0},
+                                               {QStringLiteral("pp_fkfs"), s.printTenders ? 1 : 0},
+                                               {QStringLiteral("pp_jedx"), s.printCapitals ? 1 : 0},
+                                               {QStringLiteral("pp_bzxx"), s.preview ? 1 : 0}});
     tx.commit();
 }
 
@@ -84,10 +83,11 @@ SaleReceipt prepareSaleReceipt(Database &db, const QString &billNo)
     SaleReceipt r;
     r.templateFile = templateFor(settings);
     r.preview = settings.preview;
-    const auto head = db.one(QStringLiteral("select d.*, m.hy_name, m.hy_bh, m.hy_zhje, m.hy_jf, m.hy_tele, m.hy_mobile, "
-                                            "u.u_name from jxc_lsxsd d left join jxc_hyxx m on m.hy_sn = d.hy_sn "
-                                            "left join jxc_user u on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id"),
-                             {billNo});
+    const auto head =
+        db.one(QStringLiteral("select d.*, m.hy_name, m.hy_bh, m.hy_zhje, m.hy_jf, m.hy_tele, m.hy_mobile, "
+                              "u.u_name from jxc_lsxsd d left join jxc_hyxx m on m.hy_sn = d.hy_sn "
+                              "left join jxc_user u on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id"),
+               {billNo});
     const Row h = head.value_or(Row());
     const bool member = head && !h.text(QStringLiteral("hy_sn")).isEmpty();
     const Tenders::Split split{.cash = h.num(QStringLiteral("pos_xj")),
@@ -105,7 +105,8 @@ SaleReceipt prepareSaleReceipt(Database &db, const QString &billNo)
         {QStringLiteral("jhDate"), h.text(QStringLiteral("ls_xsrq"))},
         {QStringLiteral("khName"), h.text(QStringLiteral("hy_name"))},
         {QStringLiteral("yfje"), h.text(QStringLiteral("ls_yfje"))},
-        {QStringLiteral("sfje"), head ? shortest(R(h.num(QStringLiteral("ls_sfje")) + h.num(QStringLiteral("pos_zlje")), 8)) : QString()},
+        {QStringLiteral("sfje"),
+         head ? shortest(R(h.num(QStringLiteral("ls_sfje")) + h.num(QStringLiteral("pos_zlje")), 8)) : QString()},
         {QStringLiteral("mlje"), h.text(QStringLiteral("pos_mlje"))},
         {QStringLiteral("zlje"), h.text(QStringLiteral("pos_zlje"))},
         {QStringLiteral("zffs"), Tenders::tenderText(split)},

@@ -42,7 +42,7 @@ struct SaleReceipt {
     QString templateFile;
     bool preview = false;
     QList<QPair<QString, QString>> variables; // name → text
-    Rows lines;                              // every jxc_lsxssp column + pos_dj, pos_sl, pos_zje, g_name, dw_name, gg_name, color_name
+    Rows lines; // every jxc_lsxssp column + pos_dj, pos_sl, pos_zje, g_name, dw_name, gg_name, color_name
     QString variable(const QString &name) const;
 };
 

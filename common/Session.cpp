@@ -39,11 +39,35 @@ double MemberDiscount = 0;
 
 void ClearSessionGlobals()
 {
-    for (QString *s : {&CurAdminSn, &CurAdminName, &CurRoleSn, &LocalIP, &LoginOk, &CallerFlag, &SeleSn, &EditFlag,
-                       &FormFlag, &OptFlag, &OpenFlag, &ModeFlag, &KeyFlag, &PayBillNo, &PayAmount, &PayCallerCode,
-                       &PrintStyleFlag, &LayoutFlag, &DetailGoodsKey, &SelCustomerSn, &SelSupplierSn, &SelSourceBillNo,
-                       &ReturnSourceBillNo, &CancelAuditResult, &AuthAdminName, &AuthRoleSn, &ScratchFlag,
-                       &CurAccountSetName, &CurMemberLevelSn})
+    for (QString *s : {&CurAdminSn,
+                       &CurAdminName,
+                       &CurRoleSn,
+                       &LocalIP,
+                       &LoginOk,
+                       &CallerFlag,
+                       &SeleSn,
+                       &EditFlag,
+                       &FormFlag,
+                       &OptFlag,
+                       &OpenFlag,
+                       &ModeFlag,
+                       &KeyFlag,
+                       &PayBillNo,
+                       &PayAmount,
+                       &PayCallerCode,
+                       &PrintStyleFlag,
+                       &LayoutFlag,
+                       &DetailGoodsKey,
+                       &SelCustomerSn,
+                       &SelSupplierSn,
+                       &SelSourceBillNo,
+                       &ReturnSourceBillNo,
+                       &CancelAuditResult,
+                       &AuthAdminName,
+                       &AuthRoleSn,
+                       &ScratchFlag,
+                       &CurAccountSetName,
+                       &CurMemberLevelSn})
         s->clear();
     DbFileName = QStringLiteral("jxc.mdb");
     CurMemberDiscount = 0;

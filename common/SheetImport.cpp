@@ -9,9 +9,10 @@ QVector<Mapping> mapCaptions(Database &db, const QStringList &captions, const QS
 {
     QVector<Mapping> out;
     for (const QString &c : captions) {
-        const QString id = db.text(QStringLiteral("select i_fieldid from jxc_import where i_tablename = ? and i_fieldname = ? "
-                                                  "order by id limit 1"),
-                                   {table, c});
+        const QString id =
+            db.text(QStringLiteral("select i_fieldid from jxc_import where i_tablename = ? and i_fieldname = ? "
+                                   "order by id limit 1"),
+                    {table, c});
         out << Mapping{c, id, !id.isEmpty()};
     }
     saveMapping(db, out);
@@ -33,7 +34,9 @@ void saveMapping(Database &db, const QVector<Mapping> &mapping)
 QVector<QPair<QString, QString>> dictionary(Database &db, const QString &table)
 {
     QVector<QPair<QString, QString>> out;
-    for (const Row &r : db.query(QStringLiteral("select i_fieldid, i_fieldname from jxc_import where i_tablename = ? order by id"), {table}))
+    for (const Row &r :
+         db.query(QStringLiteral("select i_fieldid, i_fieldname from jxc_import where i_tablename = ? order by id"),
+                  {table}))
         out << qMakePair(r.text(0), r.text(1));
     return out;
 }
@@ -67,8 +70,8 @@ void saveStaged(Database &db, const QVector<StagedRow> &rows)
     tx.commit();
 }
 
-QString nonNumberRefusal(const QVector<QStringList> &sheetRows, const QVector<StagedRow> &staged, const Columns &columns,
-                         const QVector<QPair<QString, QString>> &numericFields)
+QString nonNumberRefusal(const QVector<QStringList> &sheetRows, const QVector<StagedRow> &staged,
+                         const Columns &columns, const QVector<QPair<QString, QString>> &numericFields)
 {
     for (const StagedRow &s : staged) {
         if (!s.ticked)
@@ -81,8 +84,8 @@ QString nonNumberRefusal(const QVector<QStringList> &sheetRows, const QVector<St
             bool ok = false;
             const double v = text.toDouble(&ok);
             if (!ok || !std::isfinite(v) || std::fabs(v) >= 1e20)
-                return QStringLiteral("第") + QString::number(s.sheetRow + 1) + QStringLiteral("行“") + caption +
-                       QStringLiteral("”不是数字，导入已取消，没有导入任何数据！");
+                return QStringLiteral("第") + QString::number(s.sheetRow + 1) + QStringLiteral("行“") + caption
+                       + QStringLiteral("”不是数字，导入已取消，没有导入任何数据！");
         }
     }
     return {};
@@ -97,9 +100,10 @@ double number(const QString &cellText)
 QString summary(int total, int imported, int failed, int cancelled)
 {
     const QString gap = QStringLiteral("\r\n\r\n");
-    QString text = QStringLiteral("导入完毕") + gap + QStringLiteral("共") + QString::number(total) + QStringLiteral("条记录") + gap +
-                   QStringLiteral("成功导入") + QString::number(imported) + QStringLiteral("条") + gap + QStringLiteral("失败") +
-                   QString::number(failed) + QStringLiteral("条");
+    QString text = QStringLiteral("导入完毕") + gap + QStringLiteral("共") + QString::number(total)
+                   + QStringLiteral("条记录") + gap + QStringLiteral("成功导入") + QString::number(imported)
+                   + QStringLiteral("条") + gap + QStringLiteral("失败") + QString::number(failed)
+                   + QStringLiteral("条");
     if (cancelled >= 0)
         text += gap + QStringLiteral("取消导入") + QString::number(cancelled) + QStringLiteral("条");
     return text;

@@ -34,10 +34,10 @@ bool isMapped(const Columns &columns, const QString &fieldId);
 
 enum Glyph { Waiting = 1, Imported = 2, Failed = 3 };
 struct StagedRow {
-    int sheetRow = 0;  // index into the sheet's rows (0 = the caption row)
-    QString label;     // id_exceldata
+    int sheetRow = 0; // index into the sheet's rows (0 = the caption row)
+    QString label;    // id_exceldata
     bool ticked = true;
-    QString status;    // id_status
+    QString status; // id_status
     int glyph = Waiting;
 };
 // Replaces the rows of jxc_importdata with the staged rows (in order).

@@ -46,7 +46,7 @@ bool automaticSmsDue(const Row &member)
 {
     const QString sn = member.text(QStringLiteral("hy_sn"));
     return !sn.isEmpty() && sn != WalkInMemberSn && IsTrue(AutoSmsOn) && !SmsUser.isEmpty() && !SmsPassword.isEmpty()
-        && !member.text(QStringLiteral("hy_mobile")).trimmed().isEmpty();
+           && !member.text(QStringLiteral("hy_mobile")).trimmed().isEmpty();
 }
 
 namespace {

@@ -25,7 +25,7 @@ Fills memberFills(const Row &member);
 
 // One composed message and where it would go.
 struct MemberSms {
-    bool due = false;  // an automatic message is due (see spendSms)
+    bool due = false; // an automatic message is due (see spendSms)
     QString memberSn;
     QString mobile;
     QString text;

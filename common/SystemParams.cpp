@@ -125,24 +125,15 @@ const Setting xtcsSettings[] = {
 };
 
 const Setting jfszSettings[] = {
-    {"jf_jfgz", &PointsRule},
-    {"jf_mfje", &MoneyPerPoint},
-    {"jf_djjf", &ReferrerPointsOn},
-    {"jf_jsrjf", &ReferrerPointsDivisor},
-    {"jf_jsrjl", &ReferralReward},
-    {"jf_dbjf", &MultiPointsFactor},
-    {"jf_dbrq1", &MultiPointsFrom},
-    {"jf_dbrq2", &MultiPointsTo},
-    {"jf_yelj", &CarryRemainder},
-    {"jf_icktype", &GiftRedeemRule},
-    {"jf_srjflx", &BirthdayPointsMode},
-    {"jf_srjfbs", &BirthdayPointsFactor},
-    {"jf_srjfts", &BirthdayPointsDays},
-    {"jf_hyr", &MemberDayMode},
-    {"jf_hyr1", &MemberDayFrom},
-    {"jf_hyr2", &MemberDayTo},
-    {"jf_hyrmy1", &MemberDayMonthFrom},
-    {"jf_hyrmy2", &MemberDayMonthTo},
+    {"jf_jfgz", &PointsRule},           {"jf_mfje", &MoneyPerPoint},
+    {"jf_djjf", &ReferrerPointsOn},     {"jf_jsrjf", &ReferrerPointsDivisor},
+    {"jf_jsrjl", &ReferralReward},      {"jf_dbjf", &MultiPointsFactor},
+    {"jf_dbrq1", &MultiPointsFrom},     {"jf_dbrq2", &MultiPointsTo},
+    {"jf_yelj", &CarryRemainder},       {"jf_icktype", &GiftRedeemRule},
+    {"jf_srjflx", &BirthdayPointsMode}, {"jf_srjfbs", &BirthdayPointsFactor},
+    {"jf_srjfts", &BirthdayPointsDays}, {"jf_hyr", &MemberDayMode},
+    {"jf_hyr1", &MemberDayFrom},        {"jf_hyr2", &MemberDayTo},
+    {"jf_hyrmy1", &MemberDayMonthFrom}, {"jf_hyrmy2", &MemberDayMonthTo},
     {"jf_hyrzk", &MemberDayDiscount},
 };
 
@@ -202,10 +193,18 @@ void loadXtcs(Database &db)
             const QString text = r.text(column);
             loadedTexts().insert(column, text);
             switch (s.kind) {
-            case Kind::Text: *s.text = text; break;
-            case Kind::Integer: *s.integer = integerOf(text); break;
-            case Kind::FontSize: *s.integer = integerOf(text) + 8; break;
-            case Kind::Baud: *s.text = text == QLatin1String("0") ? QStringLiteral("2400") : QStringLiteral("9600"); break;
+            case Kind::Text:
+                *s.text = text;
+                break;
+            case Kind::Integer:
+                *s.integer = integerOf(text);
+                break;
+            case Kind::FontSize:
+                *s.integer = integerOf(text) + 8;
+                break;
+            case Kind::Baud:
+                *s.text = text == QLatin1String("0") ? QStringLiteral("2400") : QStringLiteral("9600");
+                break;
             }
         }
     } catch (const std::exception &) {
@@ -238,7 +237,8 @@ void chooseTemplates()
         SaleBillReport = QStringLiteral("spxs2.fr3");
         SaleReturnBillReport = QStringLiteral("xsth2.fr3");
     }
-    TransferBillReport = TransferPriceSource == QLatin1String("1") ? QStringLiteral("kcdbd2.fr3") : QStringLiteral("kcdbd.fr3");
+    TransferBillReport =
+        TransferPriceSource == QLatin1String("1") ? QStringLiteral("kcdbd2.fr3") : QStringLiteral("kcdbd.fr3");
     PurchaseBillReport = RightSeeCost ? QStringLiteral("cgjh.fr3") : QStringLiteral("cgjh2.fr3");
     PurchaseReturnBillReport = RightSeeCost ? QStringLiteral("cgth.fr3") : QStringLiteral("cgth2.fr3");
     if (!RightSeeSalePrice) {
@@ -334,7 +334,8 @@ void LoadSmsParams() { LoadSmsParams(MainDb()); }
 
 void LoadSmsParams(Database &db)
 {
-    const auto row = db.one(QStringLiteral("select sms_sign, sms_user, sms_pwd, sms_cznote, sms_xfnote from jxc_smscs order by id limit 1"));
+    const auto row = db.one(QStringLiteral(
+        "select sms_sign, sms_user, sms_pwd, sms_cznote, sms_xfnote from jxc_smscs order by id limit 1"));
     SmsSign = row ? row->text(QStringLiteral("sms_sign")) : QString();
     SmsUser = row ? row->text(QStringLiteral("sms_user")) : QString();
     // Stored sealed; a value written before sealing was introduced is read as it is.
@@ -386,11 +387,27 @@ void ApplyLoginFont(QWidget *loginForm)
 
 void ClearSystemParams()
 {
-    for (QString *s :
-         {&CompanyName, &CompanyTele, &CompanyContact, &CompanyAddress, &CompanyShortName, &CompanyNote,
-          &SaleBillReport, &SaleReturnBillReport, &TransferBillReport, &PurchaseBillReport, &PurchaseReturnBillReport,
-          &MemberDayActive, &MailDue, &MailPassword, &BackupAuto, &BackupOnExit, &SmsSign, &SmsUser, &SmsPassword, &SmsTopupTemplate,
-          &SmsSpendTemplate})
+    for (QString *s : {&CompanyName,
+                       &CompanyTele,
+                       &CompanyContact,
+                       &CompanyAddress,
+                       &CompanyShortName,
+                       &CompanyNote,
+                       &SaleBillReport,
+                       &SaleReturnBillReport,
+                       &TransferBillReport,
+                       &PurchaseBillReport,
+                       &PurchaseReturnBillReport,
+                       &MemberDayActive,
+                       &MailDue,
+                       &MailPassword,
+                       &BackupAuto,
+                       &BackupOnExit,
+                       &SmsSign,
+                       &SmsUser,
+                       &SmsPassword,
+                       &SmsTopupTemplate,
+                       &SmsSpendTemplate})
         s->clear();
     for (const auto &s : xtcsSettings)
         if (s.text)

@@ -18,71 +18,71 @@ extern QString CompanyShortName; // c_jc, shown in captions
 extern QString CompanyNote;      // c_note
 
 // System parameters (jxc_xtcs), in load order.
-extern QString PurchasePriceSource;     // cs_cgdj: 0 average, 1 latest, 2 preset purchase price
-extern QString SalePriceSource;         // cs_xsdj: 0 preset sale price, 1 the customer's last price
-extern QString AllowEditSalePrice;      // cs_xgdj
-extern QString AllowNegativeStock;      // cs_kc: goods may be issued at zero stock
-extern QString UseOriginalBillNo;       // cs_ysdh
-extern QString AutoGoodsCode;           // cs_spbh: new goods codes from GetNextGoodsSn
-extern QString SearchOnEnter;           // cs_hcj
-extern QString ReturnOnlySupplierGoods; // cs_ct
-extern QString ReturnOnlySoldGoods;     // cs_xt
-extern QString AuditOnSave;             // cs_shdj: documents are audited when saved
-extern QString CashBankOn;              // cs_xjyh
-extern QString PosPayDecimals;          // cs_posfkws
-extern QString PosHeldTodayOnly;        // cs_poshooktoday
-extern QString PosAllowPriceEdit;       // cs_posdj
-extern QString BillDateDefault;         // cs_djrq: 0 today, 1 the previous document's date
-extern QString PrintLineOrder;          // cs_dysx: 0 entry, 1 code, 2 name, 3 category
-extern QString WarnLowPrepayment;       // cs_cs001
-extern QString AllowEditSaleCost;       // cs_cs002
-extern QString CurrencySymbol;          // cs_hbfh
-extern QString CustomerDisplayBaud;     // cs_cs004: "2400" when the column is "0", else "9600"
-extern QString PurchaseOrderLinkOn;     // cs_cs007
-extern QString UseFixedCost;            // cs_cs009
-extern QString ChooseSalePrintStyle;    // cs_cs010
+extern QString PurchasePriceSource;      // cs_cgdj: 0 average, 1 latest, 2 preset purchase price
+extern QString SalePriceSource;          // cs_xsdj: 0 preset sale price, 1 the customer's last price
+extern QString AllowEditSalePrice;       // cs_xgdj
+extern QString AllowNegativeStock;       // cs_kc: goods may be issued at zero stock
+extern QString UseOriginalBillNo;        // cs_ysdh
+extern QString AutoGoodsCode;            // cs_spbh: new goods codes from GetNextGoodsSn
+extern QString SearchOnEnter;            // cs_hcj
+extern QString ReturnOnlySupplierGoods;  // cs_ct
+extern QString ReturnOnlySoldGoods;      // cs_xt
+extern QString AuditOnSave;              // cs_shdj: documents are audited when saved
+extern QString CashBankOn;               // cs_xjyh
+extern QString PosPayDecimals;           // cs_posfkws
+extern QString PosHeldTodayOnly;         // cs_poshooktoday
+extern QString PosAllowPriceEdit;        // cs_posdj
+extern QString BillDateDefault;          // cs_djrq: 0 today, 1 the previous document's date
+extern QString PrintLineOrder;           // cs_dysx: 0 entry, 1 code, 2 name, 3 category
+extern QString WarnLowPrepayment;        // cs_cs001
+extern QString AllowEditSaleCost;        // cs_cs002
+extern QString CurrencySymbol;           // cs_hbfh
+extern QString CustomerDisplayBaud;      // cs_cs004: "2400" when the column is "0", else "9600"
+extern QString PurchaseOrderLinkOn;      // cs_cs007
+extern QString UseFixedCost;             // cs_cs009
+extern QString ChooseSalePrintStyle;     // cs_cs010
 extern QString ChoosePurchasePrintStyle; // cs_cs011
-extern QString WholesalePricesOn;       // cs_cs013
-extern QString SaleDateWithTime;        // cs_cs014
-extern QString SaleFixedLines;          // cs_cs005 (0 = not fixed)
-extern QString PurchaseFixedLines;      // cs_cs006 (0 = not fixed)
-extern QString NoPrintBeforeSave;       // cs_bcqdy
-extern QString AutoPrintPurchase;       // cs_cs016
-extern QString AutoPrintSale;           // cs_djzddy
-extern QString DoubleClickSelect;       // cs_tmzdsc
-extern QString BarcodeMethod;           // cs_tmscff: "0" code, "1" prefix + code, other: leave alone
-extern QString TotalDecimalsOn;         // cs_zjews
-extern QString TotalDecimals;           // cs_jews, "0".."8"
-extern int AmountDecimals;              // cs_xsws, 0..8: amounts and prices
-extern int QtyDecimals;                 // cs_cbjs, 0..8: quantities
-extern QString InvoicesOn;              // cs_kp
-extern QString TaxOn;                   // cs_hs
-extern QString GoodsIssueOn;            // cs_spck
-extern QString GoodsReceiptOn;          // cs_sprk
-extern QString RetailPriceOn;           // cs_lsj
-extern QString AutoSmsOn;               // cs_sms
-extern QString DefaultTaxRate;          // cs_tax, percent
-extern QString TransferPriceSource;     // cs_dbdj: 0 average cost, 1 sale price, 2 purchase price
-extern QString DiscountOn;              // cs_jhzk
-extern QString MinSaleDiscount;         // cs_zdzk: lowest discount factor, "0" = no limit
-extern QString ScanAccumulate;          // cs_possk
-extern QString PurchasePaidDefault;     // cs_cgje: 0 amount due, 1 zero
-extern QString SalePaidDefault;         // cs_xsje: 0 amount due, 1 zero
-extern QString OwnScopeOn;              // cs_shtc
-extern QString WarehouseBindingOn;      // cs_cgyh: "1" = operators work only in their warehouses
-extern QString BillPaymentOn;           // cs_barunique
-extern QString BillCollectionOn;        // cs_zerocost
-extern QString DifferenceBalanceMode;   // cs_xsjgts: 0 spread over lines, 1 on the discount goods
-extern QString SettleModeDefault;       // cs_activatets: 0 settle what is paid, 1 rest on account
-extern QString ShowCustomerHistory;     // cs_activate
-extern QString ShowSupplierHistory;     // cs_employ
-extern int UiFontSize;                  // cs_cs031 + 8
-extern QString ShowSummaryDifference;   // cs_cs023
-extern QString MobilePayOn;             // cs_wxzf
-extern QString MerchantId;              // cs_mchid
-extern QString MerchantKey;             // cs_key
-extern QString CostMethod;              // cs_cs032: 0 moving average, 1 first in, first out
-extern QString SyncCostOnAudit;         // cs_cs027
+extern QString WholesalePricesOn;        // cs_cs013
+extern QString SaleDateWithTime;         // cs_cs014
+extern QString SaleFixedLines;           // cs_cs005 (0 = not fixed)
+extern QString PurchaseFixedLines;       // cs_cs006 (0 = not fixed)
+extern QString NoPrintBeforeSave;        // cs_bcqdy
+extern QString AutoPrintPurchase;        // cs_cs016
+extern QString AutoPrintSale;            // cs_djzddy
+extern QString DoubleClickSelect;        // cs_tmzdsc
+extern QString BarcodeMethod;            // cs_tmscff: "0" code, "1" prefix + code, other: leave alone
+extern QString TotalDecimalsOn;          // cs_zjews
+extern QString TotalDecimals;            // cs_jews, "0".."8"
+extern int AmountDecimals;               // cs_xsws, 0..8: amounts and prices
+extern int QtyDecimals;                  // cs_cbjs, 0..8: quantities
+extern QString InvoicesOn;               // cs_kp
+extern QString TaxOn;                    // cs_hs
+extern QString GoodsIssueOn;             // cs_spck
+extern QString GoodsReceiptOn;           // cs_sprk
+extern QString RetailPriceOn;            // cs_lsj
+extern QString AutoSmsOn;                // cs_sms
+extern QString DefaultTaxRate;           // cs_tax, percent
+extern QString TransferPriceSource;      // cs_dbdj: 0 average cost, 1 sale price, 2 purchase price
+extern QString DiscountOn;               // cs_jhzk
+extern QString MinSaleDiscount;          // cs_zdzk: lowest discount factor, "0" = no limit
+extern QString ScanAccumulate;           // cs_possk
+extern QString PurchasePaidDefault;      // cs_cgje: 0 amount due, 1 zero
+extern QString SalePaidDefault;          // cs_xsje: 0 amount due, 1 zero
+extern QString OwnScopeOn;               // cs_shtc
+extern QString WarehouseBindingOn;       // cs_cgyh: "1" = operators work only in their warehouses
+extern QString BillPaymentOn;            // cs_barunique
+extern QString BillCollectionOn;         // cs_zerocost
+extern QString DifferenceBalanceMode;    // cs_xsjgts: 0 spread over lines, 1 on the discount goods
+extern QString SettleModeDefault;        // cs_activatets: 0 settle what is paid, 1 rest on account
+extern QString ShowCustomerHistory;      // cs_activate
+extern QString ShowSupplierHistory;      // cs_employ
+extern int UiFontSize;                   // cs_cs031 + 8
+extern QString ShowSummaryDifference;    // cs_cs023
+extern QString MobilePayOn;              // cs_wxzf
+extern QString MerchantId;               // cs_mchid
+extern QString MerchantKey;              // cs_key
+extern QString CostMethod;               // cs_cs032: 0 moving average, 1 first in, first out
+extern QString SyncCostOnAudit;          // cs_cs027
 
 // Derived from the operator's rights at each load.
 extern bool RightSeeCost;        // qtcz 7

@@ -39,7 +39,8 @@ Check check(const Context &c, const Split &s)
         return out;
     }
     if (money(s.roundOff) > money(c.roundOffLimit)) {
-        out.refusal = QStringLiteral("您的最大抹零金额为：") + shortest(c.roundOffLimit) + QStringLiteral("元，不能超过这一数值！");
+        out.refusal = QStringLiteral("您的最大抹零金额为：") + shortest(c.roundOffLimit)
+                      + QStringLiteral("元，不能超过这一数值！");
         return out;
     }
     if (money(s.cash) > money(c.due) && s.cash > 99999) {
@@ -61,9 +62,9 @@ Check check(const Context &c, const Split &s)
 
 QString tenderText(const Split &s)
 {
-    const std::pair<double, const char16_t *> tenders[] = {
-        {s.cash, u"现金结账"},   {s.storedValue, u"储值卡结账"}, {s.bankCard, u"银行卡结账"},
-        {s.voucher, u"代金券结账"}, {s.wechat, u"微信结账"},      {s.alipay, u"支付宝结账"}};
+    const std::pair<double, const char16_t *> tenders[] = {{s.cash, u"现金结账"},       {s.storedValue, u"储值卡结账"},
+                                                           {s.bankCard, u"银行卡结账"}, {s.voucher, u"代金券结账"},
+                                                           {s.wechat, u"微信结账"},     {s.alipay, u"支付宝结账"}};
     QString text;
     for (const auto &[amount, name] : tenders) {
         if (amount <= 0)

@@ -41,10 +41,10 @@ struct Check {
 };
 struct Context {
     double due = 0;
-    double balance = 0;            // the member's stored value
+    double balance = 0; // the member's stored value
     bool storedValueEnabled = true;
-    bool memberShown = true;       // the caller shows a member
-    double roundOffLimit = 0;      // the operator's a_zreoje
+    bool memberShown = true;  // the caller shows a member
+    double roundOffLimit = 0; // the operator's a_zreoje
 };
 // 1. change below 0; 2. rounding-off above the limit; 3. cash above both the due and 99999;
 // 4. stored value above the due less the rounding-off (no change is paid out of stored

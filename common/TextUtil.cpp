@@ -42,17 +42,39 @@ QString mapChars(const QString &text, std::initializer_list<Mapping> mappings)
 
 QString SafeSQLText(const QString &text)
 {
-    return mapChars(text, {{u'\'', u'\u2018'}, {u'?', u'\uFF1F'}, {u'%', u'\uFF05'}, {u'!', u'\uFF01'},
-                           {u'$', u'\uFFE5'}, {u'&', u'\uFF06'}, {u',', u'\uFF0C'}, {u'(', u'\uFF08'},
-                           {u')', u'\uFF09'}, {u'+', u'\uFF0B'}, {u'-', u'\uFF0D'}, {u'/', u'\uFF0F'},
-                           {u'@', u'\uFF20'}, {u'^', 0}, {u'~', u'\uFF5E'}, {u'`', 0}, {u'"', u'\u201C'}});
+    return mapChars(text, {{u'\'', u'\u2018'},
+                           {u'?', u'\uFF1F'},
+                           {u'%', u'\uFF05'},
+                           {u'!', u'\uFF01'},
+                           {u'$', u'\uFFE5'},
+                           {u'&', u'\uFF06'},
+                           {u',', u'\uFF0C'},
+                           {u'(', u'\uFF08'},
+                           {u')', u'\uFF09'},
+                           {u'+', u'\uFF0B'},
+                           {u'-', u'\uFF0D'},
+                           {u'/', u'\uFF0F'},
+                           {u'@', u'\uFF20'},
+                           {u'^', 0},
+                           {u'~', u'\uFF5E'},
+                           {u'`', 0},
+                           {u'"', u'\u201C'}});
 }
 
 QString SafeNameText(const QString &text)
 {
-    return mapChars(text, {{u'\'', u'\u2018'}, {u'?', u'\uFF1F'}, {u'%', u'\uFF05'}, {u'!', u'\uFF01'},
-                           {u'$', u'\uFFE5'}, {u'&', u'\uFF06'}, {u',', u'\uFF0C'}, {u'@', u'\uFF20'},
-                           {u'^', 0}, {u'~', u'\uFF5E'}, {u'`', 0}, {u'"', u'\u201C'}});
+    return mapChars(text, {{u'\'', u'\u2018'},
+                           {u'?', u'\uFF1F'},
+                           {u'%', u'\uFF05'},
+                           {u'!', u'\uFF01'},
+                           {u'$', u'\uFFE5'},
+                           {u'&', u'\uFF06'},
+                           {u',', u'\uFF0C'},
+                           {u'@', u'\uFF20'},
+                           {u'^', 0},
+                           {u'~', u'\uFF5E'},
+                           {u'`', 0},
+                           {u'"', u'\u201C'}});
 }
 
 QString SafeSQLTextShort(const QString &text)
@@ -71,24 +93,38 @@ QString DigitToCapital(const QString &digit)
 QString UnitToCapital(int position)
 {
     switch (position) {
-    case 1: return QStringLiteral("分");
-    case 2: return QStringLiteral("角");
-    case 3: return {};
-    case 7: return QStringLiteral("万");
-    case 11: return QStringLiteral("亿");
-    case 15: return QStringLiteral("万亿");
-    case 19: return QStringLiteral("亿亿");
-    case 23: return QStringLiteral("万亿亿");
-    case 27: return QStringLiteral("亿亿亿");
-    default: break;
+    case 1:
+        return QStringLiteral("分");
+    case 2:
+        return QStringLiteral("角");
+    case 3:
+        return {};
+    case 7:
+        return QStringLiteral("万");
+    case 11:
+        return QStringLiteral("亿");
+    case 15:
+        return QStringLiteral("万亿");
+    case 19:
+        return QStringLiteral("亿亿");
+    case 23:
+        return QStringLiteral("万亿亿");
+    case 27:
+        return QStringLiteral("亿亿亿");
+    default:
+        break;
     }
     if (position < 4 || position > 30)
         return {};
     switch ((position - 4) % 4) {
-    case 0: return QStringLiteral("拾");
-    case 1: return QStringLiteral("佰");
-    case 2: return QStringLiteral("仟");
-    default: return {};
+    case 0:
+        return QStringLiteral("拾");
+    case 1:
+        return QStringLiteral("佰");
+    case 2:
+        return QStringLiteral("仟");
+    default:
+        return {};
     }
 }
 
@@ -190,11 +226,15 @@ void IncUserSaleCount(Database &db, const QString &staffSn)
     db.exec(QStringLiteral("update jxc_user set u_xspl = coalesce(u_xspl, 0) + 1 where u_sn = ?"), {staffSn});
 }
 
-QString GetStockQty(const QString &warehouseSn, const QString &goodsSn) { return GetStockQty(MainDb(), warehouseSn, goodsSn); }
+QString GetStockQty(const QString &warehouseSn, const QString &goodsSn)
+{
+    return GetStockQty(MainDb(), warehouseSn, goodsSn);
+}
 
 QString GetStockQty(Database &db, const QString &warehouseSn, const QString &goodsSn)
 {
-    const auto row = db.one(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn = ? and g_sn = ?"), {warehouseSn, goodsSn});
+    const auto row =
+        db.one(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn = ? and g_sn = ?"), {warehouseSn, goodsSn});
     if (!row)
         return QStringLiteral("0");
     const QString v = row->text(0);
@@ -208,10 +248,12 @@ void SyncAuxUnit(Database &db, const QString &goodsSn)
     Transaction tx(db);
     bool found = false;
     try {
-        const auto unit = db.one(QStringLiteral("select g_zhxs, dw_name from jxc_goodsdw where g_sn = ? and g_zhxs > 0 order by id limit 1"),
-                                 {goodsSn});
+        const auto unit = db.one(
+            QStringLiteral("select g_zhxs, dw_name from jxc_goodsdw where g_sn = ? and g_zhxs > 0 order by id limit 1"),
+            {goodsSn});
         if (unit) {
-            const QVariant factor = unit->isNull(QStringLiteral("g_zhxs")) ? QVariant(1) : unit->value(QStringLiteral("g_zhxs"));
+            const QVariant factor =
+                unit->isNull(QStringLiteral("g_zhxs")) ? QVariant(1) : unit->value(QStringLiteral("g_zhxs"));
             db.exec(QStringLiteral("update jxc_goods set g_zhxs = ?, dw_name2 = ? where g_sn = ?"),
                     {factor, unit->value(QStringLiteral("dw_name")), goodsSn});
             found = true;
@@ -230,7 +272,8 @@ QString GetImportFieldId(const QString &caption, const QString &tableName)
 
 QString GetImportFieldId(Database &db, const QString &caption, const QString &tableName)
 {
-    return db.text(QStringLiteral("select i_fieldid from jxc_import where i_tablename = ? and i_fieldname = ?"), {tableName, caption});
+    return db.text(QStringLiteral("select i_fieldid from jxc_import where i_tablename = ? and i_fieldname = ?"),
+                   {tableName, caption});
 }
 
 void EnsureZone(const QString &zoneName) { EnsureZone(MainDb(), zoneName); }
@@ -243,7 +286,9 @@ void EnsureZone(Database &db, const QString &zoneName)
     if (db.one(QStringLiteral("select id from jxc_zone where z_name = ?"), {zoneName}))
         return;
     InsertWithNextSn(db, QStringLiteral("jxc_zone"), QStringLiteral("z_sn"),
-                     {{QStringLiteral("z_name"), zoneName}, {QStringLiteral("z_jm"), GetPYCodeAnsi(zoneName)}, {QStringLiteral("z_default"), 0}});
+                     {{QStringLiteral("z_name"), zoneName},
+                      {QStringLiteral("z_jm"), GetPYCodeAnsi(zoneName)},
+                      {QStringLiteral("z_default"), 0}});
     tx.commit();
 }
 
@@ -251,7 +296,8 @@ void DeleteContract(const QString &contractSn) { DeleteContract(MainDb(), contra
 
 void DeleteContract(Database &db, const QString &contractSn)
 {
-    const auto row = db.one(QStringLiteral("select ht_fujian, ht_fujian2, ht_fujian3 from jxc_htgl where ht_sn = ?"), {contractSn});
+    const auto row =
+        db.one(QStringLiteral("select ht_fujian, ht_fujian2, ht_fujian3 from jxc_htgl where ht_sn = ?"), {contractSn});
     db.exec(QStringLiteral("delete from jxc_htgl where ht_sn = ?"), {contractSn});
     if (!row)
         return;
@@ -268,26 +314,29 @@ void DeleteContract(Database &db, const QString &contractSn)
 
 void ClearTempSpxf() { ClearTempSpxf(MainDb()); }
 
-void ClearTempSpxf(Database &db) { db.exec(QStringLiteral("delete from jxc_tempspxf where a_name = ?"), {CurAdminName}); }
+void ClearTempSpxf(Database &db)
+{
+    db.exec(QStringLiteral("delete from jxc_tempspxf where a_name = ?"), {CurAdminName});
+}
 
 void StartShiftRecord() { StartShiftRecord(MainDb()); }
 
 void StartShiftRecord(Database &db)
 {
-    db.insert(QStringLiteral("jxc_jbgl2"),
-              {{QStringLiteral("jb_begintime"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-               {QStringLiteral("a_name"), CurAdminName},
-               {QStringLiteral("jb_xjje"), 0},
-               {QStringLiteral("jb_czkje"), 0},
-               {QStringLiteral("jb_yhkje"), 0},
-               {QStringLiteral("jb_djqje"), 0},
-               {QStringLiteral("jb_xfje"), 0},
-               {QStringLiteral("jb_xjxf"), 0},
-               {QStringLiteral("jb_yhkxf"), 0},
-               {QStringLiteral("jb_djqxf"), 0}});
+    db.insert(
+        QStringLiteral("jxc_jbgl2"),
+        {{QStringLiteral("jb_begintime"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+         {QStringLiteral("a_name"), CurAdminName},
+         {QStringLiteral("jb_xjje"), 0},
+         {QStringLiteral("jb_czkje"), 0},
+         {QStringLiteral("jb_yhkje"), 0},
+         {QStringLiteral("jb_djqje"), 0},
+         {QStringLiteral("jb_xfje"), 0},
+         {QStringLiteral("jb_xjxf"), 0},
+         {QStringLiteral("jb_yhkxf"), 0},
+         {QStringLiteral("jb_djqxf"), 0}});
 }
 
 QString CheckBeforeCancel(const QString &, const QString &) { return QStringLiteral("ok"); }
 
 QString CheckBeforeCancel2(const QString &) { return QStringLiteral("ok"); }
-

@@ -56,4 +56,3 @@ void StartShiftRecord(Database &db);
 // The place for a refusal rule before audit / before a cancellation; "ok" = go on.
 QString CheckBeforeCancel(const QString &billNo, const QString &dateText);
 QString CheckBeforeCancel2(const QString &billNo);
-

@@ -15,11 +15,10 @@ namespace {
 // Tables that ClearBusinessData leaves as they are: master data, operators, members,
 // the main settings, and the first-in-first-out layers.
 const char *const keptByClearing[] = {
-    "jxc_skin", "jxc_goodsclass", "jxc_goods", "jxc_color", "jxc_dw", "jxc_ggxh", "jxc_ckxx",
-    "jxc_kcsp", "jxc_ghsxx", "jxc_ghstype", "jxc_zone", "jxc_khxx", "jxc_khtype", "jxc_user",
-    "jxc_admin", "jxc_company", "jxc_hyfl", "jxc_hyxx", "jxc_hyjbxx", "jxc_posprint", "jxc_gnb",
-    "jxc_posfont", "jxc_role", "jxc_mryt", "jxc_xtcs",
-    "jxc_rklist", "jxc_cklist",
+    "jxc_skin",    "jxc_goodsclass", "jxc_goods",   "jxc_color", "jxc_dw",     "jxc_ggxh",     "jxc_ckxx",
+    "jxc_kcsp",    "jxc_ghsxx",      "jxc_ghstype", "jxc_zone",  "jxc_khxx",   "jxc_khtype",   "jxc_user",
+    "jxc_admin",   "jxc_company",    "jxc_hyfl",    "jxc_hyxx",  "jxc_hyjbxx", "jxc_posprint", "jxc_gnb",
+    "jxc_posfont", "jxc_role",       "jxc_mryt",    "jxc_xtcs",  "jxc_rklist", "jxc_cklist",
 };
 
 struct RawIndex {
@@ -122,8 +121,8 @@ QStringList names(const char *list)
 
 ColumnDef parseColumn(const QString &table, const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^(\w+) (varchar|nvarchar|numeric|int|integer|bit|text)(\((\d+)(,\d+)?\))?( not null)?$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(\w+) (varchar|nvarchar|numeric|int|integer|bit|text)(\((\d+)(,\d+)?\))?( not null)?$)"));
     const auto m = re.match(text.trimmed());
     if (!m.hasMatch())
         throw std::logic_error(QStringLiteral("bad column in %1: %2").arg(table, text).toStdString());
@@ -193,7 +192,8 @@ bool ColumnDef::isText() const
 
 bool ColumnDef::isNumber() const
 {
-    return type == QLatin1String("numeric") || type == QLatin1String("int") || type == QLatin1String("integer") || isBit();
+    return type == QLatin1String("numeric") || type == QLatin1String("int") || type == QLatin1String("integer")
+           || isBit();
 }
 
 QString ColumnDef::definition() const
@@ -243,7 +243,8 @@ QStringList TableDef::createSql() const
     if (!split) {
         for (const ColumnDef &c : columns)
             defs << c.definition();
-        return {QStringLiteral("create table ") + name + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + QLatin1Char(')')};
+        return {QStringLiteral("create table ") + name + QStringLiteral(" (") + defs.join(QStringLiteral(", "))
+                + QLatin1Char(')')};
     }
     const SplitDef &sp = *split;
     QStringList dataDefs, runDefs;
@@ -261,11 +262,15 @@ QStringList TableDef::createSql() const
     }
     const QString data = dataTable(), runT = runTable();
     return QStringList{
-        QStringLiteral("create table ") + data + QStringLiteral(" (") + dataDefs.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        QStringLiteral("create table ") + runT + QStringLiteral(" (") + runDefs.join(QStringLiteral(", ")) +
-            QStringLiteral(", primary key (") + sp.key.join(QStringLiteral(", ")) + QStringLiteral(")) without rowid"),
-        QStringLiteral("create unique index ") + runT + QStringLiteral("_id on ") + runT + QStringLiteral(" (id)"),
-    } + viewSql();
+               QStringLiteral("create table ") + data + QStringLiteral(" (") + dataDefs.join(QStringLiteral(", "))
+                   + QLatin1Char(')'),
+               QStringLiteral("create table ") + runT + QStringLiteral(" (") + runDefs.join(QStringLiteral(", "))
+                   + QStringLiteral(", primary key (") + sp.key.join(QStringLiteral(", "))
+                   + QStringLiteral(")) without rowid"),
+               QStringLiteral("create unique index ") + runT + QStringLiteral("_id on ") + runT
+                   + QStringLiteral(" (id)"),
+           }
+           + viewSql();
 }
 
 QStringList TableDef::viewSql() const
@@ -282,7 +287,7 @@ QStringList TableDef::viewSql() const
             continue;
         // Through the view a column not given arrives as NULL, and the defaults of the parts
         // do not apply: a key becomes '', a yes/no column 0.
-        const QString value = key        ? QStringLiteral("coalesce(new.%1, '')").arg(c.name)
+        const QString value = key         ? QStringLiteral("coalesce(new.%1, '')").arg(c.name)
                               : c.isBit() ? QStringLiteral("coalesce(new.%1, 0)").arg(c.name)
                                           : QStringLiteral("new.") + c.name;
         (run ? runCols : dataCols) << c.name;
@@ -292,20 +297,22 @@ QStringList TableDef::viewSql() const
     const QString data = dataTable(), runT = runTable();
     return {
         // A left join on the unique id: a query that reads run columns only never touches the data part.
-        QStringLiteral("create view ") + name + QStringLiteral(" as select ") + viewCols.join(QStringLiteral(", ")) +
-            QStringLiteral(" from ") + runT + QStringLiteral(" r left join ") + data + QStringLiteral(" d on d.id = r.id"),
-        QStringLiteral("create trigger ") + name + QStringLiteral("_insert instead of insert on ") + name +
-            QStringLiteral(" begin insert into ") + data + QStringLiteral(" (id, ") + dataCols.join(QStringLiteral(", ")) +
-            QStringLiteral(") values (new.id, ") + dataNew.join(QStringLiteral(", ")) + QStringLiteral("); insert into ") + runT +
-            QStringLiteral(" (id, ") + runCols.join(QStringLiteral(", ")) + QStringLiteral(") values (last_insert_rowid(), ") +
-            runNew.join(QStringLiteral(", ")) + QStringLiteral("); end"),
-        QStringLiteral("create trigger ") + name + QStringLiteral("_update instead of update on ") + name +
-            QStringLiteral(" begin update ") + data + QStringLiteral(" set ") + dataSet.join(QStringLiteral(", ")) +
-            QStringLiteral(" where id = old.id; update ") + runT + QStringLiteral(" set ") + runSet.join(QStringLiteral(", ")) +
-            QStringLiteral(" where id = old.id; end"),
-        QStringLiteral("create trigger ") + name + QStringLiteral("_delete instead of delete on ") + name +
-            QStringLiteral(" begin delete from ") + data + QStringLiteral(" where id = old.id; delete from ") + runT +
-            QStringLiteral(" where id = old.id; end"),
+        QStringLiteral("create view ") + name + QStringLiteral(" as select ") + viewCols.join(QStringLiteral(", "))
+            + QStringLiteral(" from ") + runT + QStringLiteral(" r left join ") + data
+            + QStringLiteral(" d on d.id = r.id"),
+        QStringLiteral("create trigger ") + name + QStringLiteral("_insert instead of insert on ") + name
+            + QStringLiteral(" begin insert into ") + data + QStringLiteral(" (id, ")
+            + dataCols.join(QStringLiteral(", ")) + QStringLiteral(") values (new.id, ")
+            + dataNew.join(QStringLiteral(", ")) + QStringLiteral("); insert into ") + runT + QStringLiteral(" (id, ")
+            + runCols.join(QStringLiteral(", ")) + QStringLiteral(") values (last_insert_rowid(), ")
+            + runNew.join(QStringLiteral(", ")) + QStringLiteral("); end"),
+        QStringLiteral("create trigger ") + name + QStringLiteral("_update instead of update on ") + name
+            + QStringLiteral(" begin update ") + data + QStringLiteral(" set ") + dataSet.join(QStringLiteral(", "))
+            + QStringLiteral(" where id = old.id; update ") + runT + QStringLiteral(" set ")
+            + runSet.join(QStringLiteral(", ")) + QStringLiteral(" where id = old.id; end"),
+        QStringLiteral("create trigger ") + name + QStringLiteral("_delete instead of delete on ") + name
+            + QStringLiteral(" begin delete from ") + data + QStringLiteral(" where id = old.id; delete from ") + runT
+            + QStringLiteral(" where id = old.id; end"),
     };
 }
 

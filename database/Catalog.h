@@ -18,13 +18,13 @@ struct ColumnDef {
     QString type;
     // The declared type as the engine reports it ("varchar(32)", "numeric(28,8)", "bit").
     QString declared;
-    int width = 0;          // characters of a varchar/nvarchar column; 0 for the others
-    bool notNull = false;   // yes/no columns are never NULL either (see isBit)
+    int width = 0;        // characters of a varchar/nvarchar column; 0 for the others
+    bool notNull = false; // yes/no columns are never NULL either (see isBit)
 
     bool isKey() const { return type == QLatin1String("counter"); }
     bool isBit() const { return type == QLatin1String("bit"); }
-    bool isText() const;    // varchar, nvarchar or text
-    bool isNumber() const;  // numeric, int, integer or bit
+    bool isText() const;   // varchar, nvarchar or text
+    bool isNumber() const; // numeric, int, integer or bit
     bool nullable() const { return !notNull && !isBit() && !isKey(); }
     // The column clause of the create statement.
     QString definition() const;
@@ -55,7 +55,7 @@ struct SplitDef {
 
 struct TableDef {
     QString name;
-    QVector<ColumnDef> columns;   // "id" first
+    QVector<ColumnDef> columns; // "id" first
     QVector<IndexDef> indexes;
     // Part of the list that create-all runs (every table of the catalogue is).
     bool inCreateAll = true;

@@ -8,7 +8,7 @@ namespace schema::data {
 
 struct RawTable {
     const char *name;
-    const char *columns;   // "g_sn varchar(32), g_name nvarchar(128), ..." after "id"
+    const char *columns; // "g_sn varchar(32), g_name nvarchar(128), ..." after "id"
 };
 
 extern const RawTable tables[];

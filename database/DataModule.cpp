@@ -42,8 +42,8 @@ QString defaultStatement(const QString &name)
             {"Q_GhsType", "jxc_ghstype"}, {"Q_Zone", "jxc_zone"}, {"Q_Khtype", "jxc_khtype"}, {"Q_Hyfl", "jxc_hyfl"},
             {"Q_Yhzh", "jxc_yhzh"},       {"Q_Role", "jxc_role"}, {"Q_Hyyh", "jxc_hyyh"},     {"Q_Dept", "jxc_dept"}};
         for (const auto &[q, t] : plain)
-            m.insert(QString::fromLatin1(q), QStringLiteral("select * from ") + QString::fromLatin1(t) +
-                                                 QStringLiteral(" order by id"));
+            m.insert(QString::fromLatin1(q),
+                     QStringLiteral("select * from ") + QString::fromLatin1(t) + QStringLiteral(" order by id"));
         m.insert(QStringLiteral("Q_Djbz"), QStringLiteral("select *  from jxc_djbz order by id"));
         m.insert(QStringLiteral("Q_DjbzLs"),
                  QStringLiteral("select j_note from jxc_jhd where j_note<>'' order by id limit 10"));
@@ -69,7 +69,11 @@ QString defaultStatement(const QString &name)
 
 } // namespace
 
-TF_DataModule::TF_DataModule() { setObjectName(QStringLiteral("F_DataModule")); F_DataModule = this; }
+TF_DataModule::TF_DataModule()
+{
+    setObjectName(QStringLiteral("F_DataModule"));
+    F_DataModule = this;
+}
 
 TF_DataModule::~TF_DataModule()
 {
@@ -110,7 +114,8 @@ const QString kNotDone = QStringLiteral("\r\n\r\n本次操作未完成。");
 // SQLite names the failed constraint after a colon: "UNIQUE constraint failed: t.col".
 QString constraintText(const QString &message)
 {
-    const QString what = message.section(QStringLiteral("failed: "), 1).section(QStringLiteral("，语句"), 0, 0).trimmed();
+    const QString what =
+        message.section(QStringLiteral("failed: "), 1).section(QStringLiteral("，语句"), 0, 0).trimmed();
     if (message.contains(QStringLiteral("UNIQUE")))
         return QStringLiteral("数据重复，%1 已经存在！").arg(what);
     if (message.contains(QStringLiteral("NOT NULL")))
@@ -128,9 +133,10 @@ QString shownText(const DatabaseError &e)
     case DbFault::ReadOnly:
         return QStringLiteral("数据库文件不允许写入，数据无法保存！") + kNotDone;
     case DbFault::TooLong:
-        return (e.message().contains(QStringLiteral("超过允许的长度")) ? e.message().section(QStringLiteral("，语句"), 0, 0)
-                                                                    : QStringLiteral("内容超过允许的长度"))
-            + QStringLiteral("！") + kNotDone;
+        return (e.message().contains(QStringLiteral("超过允许的长度"))
+                    ? e.message().section(QStringLiteral("，语句"), 0, 0)
+                    : QStringLiteral("内容超过允许的长度"))
+               + QStringLiteral("！") + kNotDone;
     case DbFault::Constraint:
         return constraintText(e.message()) + kNotDone;
     case DbFault::Statement:
@@ -171,7 +177,8 @@ void TF_DataModule::ApplicationEvents1Exception(std::exception_ptr error)
 Database &TF_DataModule::db() const
 {
     if (!m_main)
-        throw DatabaseError(DbFault::NotConnected, QStringLiteral("数据库未连接"), m_mainPath.isEmpty() ? QStringLiteral("jxc.mdb") : m_mainPath);
+        throw DatabaseError(DbFault::NotConnected, QStringLiteral("数据库未连接"),
+                            m_mainPath.isEmpty() ? QStringLiteral("jxc.mdb") : m_mainPath);
     return *m_main;
 }
 

@@ -26,21 +26,29 @@ DatabaseError::DatabaseError(DbFault kind, const QString &message, const QString
 DbFault DatabaseError::kindOf(int code, const QString &message)
 {
     switch (code & 0xff) {
-    case SQLITE_CANTOPEN: return DbFault::CannotOpen;
+    case SQLITE_CANTOPEN:
+        return DbFault::CannotOpen;
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return DbFault::NotOurs;
+    case SQLITE_CORRUPT:
+        return DbFault::NotOurs;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return DbFault::Busy;
-    case SQLITE_FULL: return DbFault::Full;
-    case SQLITE_READONLY: return DbFault::ReadOnly;
-    case SQLITE_TOOBIG: return DbFault::TooLong;
+    case SQLITE_LOCKED:
+        return DbFault::Busy;
+    case SQLITE_FULL:
+        return DbFault::Full;
+    case SQLITE_READONLY:
+        return DbFault::ReadOnly;
+    case SQLITE_TOOBIG:
+        return DbFault::TooLong;
     case SQLITE_CONSTRAINT:
         // Text columns carry length checks; their failure is worded in friendlyMessage.
         return message.contains(QStringLiteral("超过允许的长度")) ? DbFault::TooLong : DbFault::Constraint;
     case SQLITE_ERROR:
     case SQLITE_RANGE:
-    case SQLITE_MISMATCH: return DbFault::Statement;
-    default: return DbFault::Other;
+    case SQLITE_MISMATCH:
+        return DbFault::Statement;
+    default:
+        return DbFault::Other;
     }
 }
 
@@ -167,7 +175,9 @@ QString friendlyMessage(const QString &raw)
 
 } // namespace
 
-Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)), m_cache(std::make_unique<Cached>()) {}
+Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)), m_cache(std::make_unique<Cached>())
+{
+}
 
 Database::~Database()
 {
@@ -190,16 +200,21 @@ qint64 RowView::integer(int i) const { return sqlite3_column_int64(m_stmt, i); }
 
 QString RowView::text(int i) const
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                             sqlite3_column_bytes(m_stmt, i));
 }
 
 QVariant RowView::value(int i) const
 {
     switch (sqlite3_column_type(m_stmt, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
-    case SQLITE_NULL: return QVariant();
-    default: return QVariant(text(i));
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(text(i));
     }
 }
 
@@ -210,7 +225,8 @@ void Database::forEach(const QString &sql, const Params &params, const std::func
     bool own = false;
     if (!stmt || sqlite3_stmt_busy(stmt)) {
         const QByteArray utf8 = sql.toUtf8();
-        const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        const int rc =
+            sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         if (rc != SQLITE_OK)
             fail(sql, rc);
         own = m_cache->streams.contains(sql);
@@ -258,8 +274,8 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db);
-        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("无法打开数据库文件 ") + native + QStringLiteral("：") + msg,
-                            native, rc);
+        throw DatabaseError(DbFault::CannotOpen,
+                            QStringLiteral("无法打开数据库文件 ") + native + QStringLiteral("：") + msg, native, rc);
     }
     if (isNew)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -372,8 +388,7 @@ int Database::exec(const QString &sql, const Params &params)
     sqlite3_stmt *stmt = prepare(sql);
     bind(stmt, params, sql);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) {
         sqlite3_reset(stmt);
         fail(sql, rc);
@@ -413,8 +428,12 @@ Rows Database::query(const QString &sql, const Params &params)
         values.reserve(n);
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER: values.append(QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, i)))); break;
-            case SQLITE_FLOAT: values.append(QVariant(sqlite3_column_double(stmt, i))); break;
+            case SQLITE_INTEGER:
+                values.append(QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, i))));
+                break;
+            case SQLITE_FLOAT:
+                values.append(QVariant(sqlite3_column_double(stmt, i)));
+                break;
             case SQLITE_TEXT:
                 values.append(QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
                                                          sqlite3_column_bytes(stmt, i))));
@@ -423,7 +442,8 @@ Rows Database::query(const QString &sql, const Params &params)
                 values.append(QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
                                                   sqlite3_column_bytes(stmt, i))));
                 break;
-            default: values.append(QVariant());
+            default:
+                values.append(QVariant());
             }
         }
         rows.append(Row(names, bits, std::move(values)));
@@ -471,7 +491,8 @@ qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); 
 bool Database::tableExists(const QString &table)
 {
     // A table kept in two parts is found under its own name as a view.
-    return !text(QStringLiteral("select name from sqlite_master where type in ('table', 'view') and name = ? collate nocase"),
+    return !text(QStringLiteral(
+                     "select name from sqlite_master where type in ('table', 'view') and name = ? collate nocase"),
                  {table})
                 .isEmpty();
 }
@@ -496,8 +517,8 @@ qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVari
         params << val;
     }
     // Table and column names are the program's own; values are bound.
-    exec(QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(',')) +
-             QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
+    exec(QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+             + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
          params);
     return lastInsertId();
 }
@@ -511,7 +532,8 @@ const schema::TableDef *Database::splitTable(const QString &table)
     auto it = m_cache->views.constFind(key);
     if (it == m_cache->views.constEnd())
         it = m_cache->views.insert(
-            key, text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {key}) == QLatin1String("view"));
+            key, text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {key})
+                     == QLatin1String("view"));
     return it.value() ? t : nullptr;
 }
 
@@ -539,15 +561,16 @@ qint64 Database::insertSplit(const schema::TableDef &t, const QVector<QPair<QStr
         runMarks << QStringLiteral("?");
         runParams << QVariant(QString());
     }
-    exec(QStringLiteral("insert into ") + t.dataTable() +
-             (dataCols.isEmpty() ? QStringLiteral(" default values")
-                                 : QStringLiteral(" (") + dataCols.join(QLatin1Char(',')) + QStringLiteral(") values (") +
-                                       dataMarks.join(QLatin1Char(',')) + QStringLiteral(")")),
+    exec(QStringLiteral("insert into ") + t.dataTable()
+             + (dataCols.isEmpty()
+                    ? QStringLiteral(" default values")
+                    : QStringLiteral(" (") + dataCols.join(QLatin1Char(',')) + QStringLiteral(") values (")
+                          + dataMarks.join(QLatin1Char(',')) + QStringLiteral(")")),
          dataParams);
     const qint64 id = lastInsertId();
     runParams[0] = id;
-    exec(QStringLiteral("insert into ") + t.runTable() + QStringLiteral(" (") + runCols.join(QLatin1Char(',')) +
-             QStringLiteral(") values (") + runMarks.join(QLatin1Char(',')) + QStringLiteral(")"),
+    exec(QStringLiteral("insert into ") + t.runTable() + QStringLiteral(" (") + runCols.join(QLatin1Char(','))
+             + QStringLiteral(") values (") + runMarks.join(QLatin1Char(',')) + QStringLiteral(")"),
          runParams);
     return id;
 }

@@ -4,7 +4,7 @@
 #include <QString>
 
 enum class DatabaseFileState {
-    Ours,       // a database of this system, of this or an older version
+    Ours, // a database of this system, of this or an older version
     Missing,
     Unreadable, // cannot be opened for reading (rights, a lock held by another program)
     Empty,      // a file of no bytes

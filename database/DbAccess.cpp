@@ -23,7 +23,8 @@ QString GetZTSQLValue(const QString &sql, const Params &params)
 {
     Database *zt = dm().ADOConnZT();
     if (!zt)
-        throw DatabaseError(DbFault::NotConnected, QStringLiteral("账套数据库未连接"), AppHome::path(QStringLiteral("data/codeinfo.dll")));
+        throw DatabaseError(DbFault::NotConnected, QStringLiteral("账套数据库未连接"),
+                            AppHome::path(QStringLiteral("data/codeinfo.dll")));
     return zt->text(sql, params);
 }
 

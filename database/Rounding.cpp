@@ -15,7 +15,4 @@ double R(double x, int n)
     return r == 0 ? 0.0 : r; // no "-0"
 }
 
-bool FitsNumericColumn(double x)
-{
-    return std::isfinite(x) && std::abs(x) < 1e20;
-}
+bool FitsNumericColumn(double x) { return std::isfinite(x) && std::abs(x) < 1e20; }

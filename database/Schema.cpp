@@ -24,12 +24,14 @@ void writeSeedRows(Database &db, const schema::TableDef &t)
         for (const auto &[column, value] : row) {
             const schema::ColumnDef *c = t.column(column);
             if (!c)
-                throw DatabaseError(DbFault::Statement, QStringLiteral("数据表 %1 没有字段 %2").arg(t.name, column), db.path());
+                throw DatabaseError(DbFault::Statement, QStringLiteral("数据表 %1 没有字段 %2").arg(t.name, column),
+                                    db.path());
             names << c->name;
             marks << QStringLiteral("?");
             values << schema::seedValue(*c, value);
         }
-        db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(t.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(t.name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                 values);
     }
 }
@@ -40,7 +42,8 @@ void createTable(Database &db, const schema::TableDef &t)
     Transaction tx(db);
     // The name is a table, or the view of a table kept in two parts (either may be found
     // in a database made before or after the split).
-    if (db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {t.name}) == QLatin1String("view"))
+    if (db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {t.name})
+        == QLatin1String("view"))
         db.execScript(QStringLiteral("drop view ") + t.name);
     db.execScript(QStringLiteral("drop table if exists ") + t.name);
     if (t.split) {
@@ -60,18 +63,16 @@ void createTable(Database &db, const schema::TableDef &t)
 // starts with them.
 void writeDiscountGoodsStock(Database &db)
 {
-    db.exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj, kc_xssl, kc_zsl) "
-                           "select '00000000', ck_sn, 0, 0, 0, 0 from jxc_ckxx c "
-                           "where not exists (select 1 from jxc_kcsp k where k.g_sn = '00000000' and k.ck_sn = c.ck_sn) "
-                           "order by c.id"));
+    db.exec(
+        QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj, kc_xssl, kc_zsl) "
+                       "select '00000000', ck_sn, 0, 0, 0, 0 from jxc_ckxx c "
+                       "where not exists (select 1 from jxc_kcsp k where k.g_sn = '00000000' and k.ck_sn = c.ck_sn) "
+                       "order by c.id"));
 }
 
 } // namespace
 
-void CreateTable(Database &db, const QString &table)
-{
-    createTable(db, tableOrThrow(db, table));
-}
+void CreateTable(Database &db, const QString &table) { createTable(db, tableOrThrow(db, table)); }
 
 void CreateRegistryTables(Database &db) { createTable(db, schema::registryTable()); }
 

@@ -26,16 +26,20 @@ void addAuditColumns(Work &w, const char *table, const QString &prefix, const QS
 // One opening row in the stock ledger for every stock row, at the goods' average price.
 void writeOpeningRows(Work &w)
 {
-    w.exec(QStringLiteral(
-               "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, gl_chkrq, g_sn, g_name, g_jm, dw_name, gg_name, "
-               "color_name, gl_dj, gl_pjjj, gl_sl, gl_sysl, gl_sqsl, gl_kc, gl_zje, gl_sqje, gl_kczje, gl_lr, gl_dzl, u_name, "
-               "a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_note, gl_fdmc, gl_dqkc, gl_checker) "
-               "select 'qc', '', ?, ?, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_pjjj, g.g_pjjj, "
-               "k.kc_sl, k.kc_sl, k.kc_sl, k.kc_sl, R(g.g_pjjj*k.kc_sl, 8), R(g.g_pjjj*k.kc_sl, 8), R(g.g_pjjj*k.kc_sl, 8), "
-               "0, 1, '', ?, k.ck_sn, c.ck_name, '', '期初结转', '期初结转', '', 0, '' "
-               "from jxc_kcsp k join jxc_goods g on g.g_sn = k.g_sn join jxc_ckxx c on c.ck_sn = k.ck_sn order by k.g_sn, k.id"),
-           {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-            w.context().operatorName});
+    w.exec(
+        QStringLiteral(
+            "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, gl_chkrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+            "color_name, gl_dj, gl_pjjj, gl_sl, gl_sysl, gl_sqsl, gl_kc, gl_zje, gl_sqje, gl_kczje, gl_lr, gl_dzl, "
+            "u_name, "
+            "a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_note, gl_fdmc, gl_dqkc, gl_checker) "
+            "select 'qc', '', ?, ?, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_pjjj, g.g_pjjj, "
+            "k.kc_sl, k.kc_sl, k.kc_sl, k.kc_sl, R(g.g_pjjj*k.kc_sl, 8), R(g.g_pjjj*k.kc_sl, 8), R(g.g_pjjj*k.kc_sl, "
+            "8), "
+            "0, 1, '', ?, k.ck_sn, c.ck_name, '', '期初结转', '期初结转', '', 0, '' "
+            "from jxc_kcsp k join jxc_goods g on g.g_sn = k.g_sn join jxc_ckxx c on c.ck_sn = k.ck_sn order by k.g_sn, "
+            "k.id"),
+        {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), w.context().operatorName});
 }
 
 // Adds an expense kind unless one of that name exists.
@@ -52,20 +56,27 @@ void step20131014(Work &w)
         w.recreate("jxc_bqjl jxc_jxchz jxc_nj");
         w.add("jxc_jhd", "j_status int, j_checker varchar(32), j_chkrq varchar(16), j_jsfs int, j_kmmc varchar(32)");
         w.exec("update jxc_jhd set j_status=1, j_checker=a_name, j_chkrq=substr(j_jhrq,1,10), j_jsfs=0, j_kmmc='现金'");
-        w.add("jxc_thd", "th_status int, th_checker varchar(32), th_chkrq varchar(16), th_jsfs int, th_kmmc varchar(32)");
-        w.exec("update jxc_thd set th_status=1, th_checker=a_name, th_chkrq=substr(th_thrq,1,10), th_jsfs=0, th_kmmc='现金'");
-        w.add("jxc_lsxsd", "ls_status int, ls_checker varchar(32), ls_chkrq varchar(16), ls_jsfs int, ls_kmmc varchar(32)");
-        w.exec("update jxc_lsxsd set ls_dhbz=0, ls_status=1, ls_checker=a_name, ls_chkrq=substr(ls_xsrq,1,10), ls_jsfs=0, "
-               "ls_kmmc='现金'");
-        w.add("jxc_xsthd", "th_status int, th_checker varchar(32), th_chkrq varchar(16), th_jsfs int, th_kmmc varchar(32)");
-        w.exec("update jxc_xsthd set th_status=1, th_checker=a_name, th_chkrq=substr(th_xsrq,1,10), th_jsfs=0, th_kmmc='现金'");
+        w.add("jxc_thd",
+              "th_status int, th_checker varchar(32), th_chkrq varchar(16), th_jsfs int, th_kmmc varchar(32)");
+        w.exec("update jxc_thd set th_status=1, th_checker=a_name, th_chkrq=substr(th_thrq,1,10), th_jsfs=0, "
+               "th_kmmc='现金'");
+        w.add("jxc_lsxsd",
+              "ls_status int, ls_checker varchar(32), ls_chkrq varchar(16), ls_jsfs int, ls_kmmc varchar(32)");
+        w.exec(
+            "update jxc_lsxsd set ls_dhbz=0, ls_status=1, ls_checker=a_name, ls_chkrq=substr(ls_xsrq,1,10), ls_jsfs=0, "
+            "ls_kmmc='现金'");
+        w.add("jxc_xsthd",
+              "th_status int, th_checker varchar(32), th_chkrq varchar(16), th_jsfs int, th_kmmc varchar(32)");
+        w.exec("update jxc_xsthd set th_status=1, th_checker=a_name, th_chkrq=substr(th_xsrq,1,10), th_jsfs=0, "
+               "th_kmmc='现金'");
         addAuditColumns(w, "jxc_kcdbd", QStringLiteral("db"), QStringLiteral("db_dbrq"));
         addAuditColumns(w, "jxc_bsd", QStringLiteral("bs"), QStringLiteral("bs_bsrq"));
         addAuditColumns(w, "jxc_byd", QStringLiteral("by"), QStringLiteral("by_byrq"));
         addAuditColumns(w, "jxc_cfd", QStringLiteral("cf"), QStringLiteral("cf_cfrq"));
         addAuditColumns(w, "jxc_kbd", QStringLiteral("kb"), QStringLiteral("kb_kbrq"));
-        w.add("jxc_goodslist", "gl_sqsl numeric(28,6), gl_sqje numeric(28,6), gl_pjjj numeric(28,6), gl_kc numeric(28,6), "
-                               "gl_kczje numeric(28,6), gl_checker varchar(32), gl_chkrq varchar(16), gl_note nvarchar(200)");
+        w.add("jxc_goodslist",
+              "gl_sqsl numeric(28,6), gl_sqje numeric(28,6), gl_pjjj numeric(28,6), gl_kc numeric(28,6), "
+              "gl_kczje numeric(28,6), gl_checker varchar(32), gl_chkrq varchar(16), gl_note nvarchar(200)");
         w.exec("update jxc_goodslist set gl_sqsl=0, gl_sqje=0, gl_pjjj=gl_dj, gl_kc=0, gl_kczje=0, gl_checker=a_name, "
                "gl_chkrq=substr(gl_kdrq,1,10), gl_note='[-前期数据-]', gl_dzl=1");
         writeOpeningRows(w);
@@ -78,7 +89,8 @@ void step20131014(Work &w)
     if (w.lacks("jxc_dbsp", "db_dj")) {
         w.add("jxc_dbsp", "db_dj numeric(28,6), db_zje numeric(28,6), db_sj numeric(28,6)");
         w.exec("update jxc_dbsp set db_dj=0, db_zje=0, db_sj=0");
-        w.exec("update jxc_dbsp set db_dj=coalesce((select g.g_pjjj from jxc_goods g where g.g_sn=jxc_dbsp.g_sn order by g.id "
+        w.exec("update jxc_dbsp set db_dj=coalesce((select g.g_pjjj from jxc_goods g where g.g_sn=jxc_dbsp.g_sn order "
+               "by g.id "
                "limit 1), 0) where db_dj=0");
         w.exec("update jxc_dbsp set db_sj=db_dj, db_zje=R(db_sl*db_dj, 8)");
     }
@@ -95,7 +107,8 @@ void step20131208(Work &w)
     w.add("jxc_tempspxf", "t_zp varchar(16)");
     w.exec("update jxc_lsxssp set t_zp=''");
     w.add("jxc_ckxx", "ck_aname nvarchar(200), ck_asn varchar(200)");
-    w.exec("update jxc_ckxx set ck_aname=coalesce((select a_name from jxc_admin where r_sn='100001' order by id limit 1),'') "
+    w.exec("update jxc_ckxx set ck_aname=coalesce((select a_name from jxc_admin where r_sn='100001' order by id limit "
+           "1),'') "
            "|| ',', ck_asn='100001,'");
     w.exec("update jxc_user set u_name='默认员工', u_jm='MRYG', u_duty='', u_tele='', u_address='' "
            "where u_sn='100001' and u_name is null");
@@ -114,7 +127,8 @@ void step20131215(Work &w)
     w.ensure("jxc_khtype");
     w.add("jxc_khxx", "kt_sn varchar(8)");
     w.exec("update jxc_khxx set kt_sn='1000', kt_name='零售客户'");
-    w.add("jxc_goods", "g_sj1 numeric(28,6), g_sj2 numeric(28,6), g_sj3 numeric(28,6), g_sj4 numeric(28,6), g_sj5 numeric(28,6)");
+    w.add("jxc_goods",
+          "g_sj1 numeric(28,6), g_sj2 numeric(28,6), g_sj3 numeric(28,6), g_sj4 numeric(28,6), g_sj5 numeric(28,6)");
     w.exec("update jxc_goods set g_sj1=g_sj, g_sj2=g_sj, g_sj3=g_sj, g_sj4=g_sj, g_sj5=g_sj");
 }
 
@@ -130,9 +144,11 @@ void step20140101(Work &w)
     if (w.lacks("jxc_kcsp", "kc_zsl")) {
         w.recreate("jxc_tempspxf jxc_import jxc_importchk jxc_importdata");
         w.ensure("jxc_rksp jxc_rkd jxc_cksp jxc_ckd jxc_ysyfk_dj jxc_xtcs");
-        w.exec("insert into jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, k_type, k_djlx, "
+        w.exec("insert into jxc_ysyfk_dj (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, "
+               "k_type, k_djlx, "
                "k_djtxt, k_note, u_sn, a_name, k_ghskh, k_check, k_checker, k_chkrq) "
-               "select gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, k_type, k_djlx, k_djtxt, k_note, "
+               "select gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, k_type, k_djlx, k_djtxt, "
+               "k_note, "
                "u_sn, a_name, k_ghskh, 1, a_name, substr(k_rq,1,10) from jxc_ysyfk "
                "where k_djlx in ('YF','FK','YS','SK') order by id");
         w.widen("jxc_goods", "g_name", 64);
@@ -159,13 +175,16 @@ void step20140101(Work &w)
         w.exec("update jxc_thsp set th_je=th_zje, th_tax=0, th_taxdj=th_dj, th_taxje=0");
         w.add("jxc_lsxsd", "ls_hkje numeric(28,6)");
         w.exec("update jxc_lsxsd set ls_hkje=0");
-        w.add("jxc_lsxssp", "ls_je numeric(28,6), ls_tax numeric(28,6), ls_taxdj numeric(28,6), ls_taxje numeric(28,6), "
-                            "ls_lsj numeric(28,6), ls_cksl numeric(28,6)");
+        w.add("jxc_lsxssp",
+              "ls_je numeric(28,6), ls_tax numeric(28,6), ls_taxdj numeric(28,6), ls_taxje numeric(28,6), "
+              "ls_lsj numeric(28,6), ls_cksl numeric(28,6)");
         w.exec("update jxc_lsxssp set ls_je=ls_zje, ls_tax=0, ls_taxdj=ls_dj, ls_taxje=0, ls_cksl=ls_sl, ls_lsj=ls_dj");
-        w.add("jxc_xsthsp", "th_je numeric(28,6), th_tax numeric(28,6), th_taxdj numeric(28,6), th_taxje numeric(28,6)");
+        w.add("jxc_xsthsp",
+              "th_je numeric(28,6), th_tax numeric(28,6), th_taxdj numeric(28,6), th_taxje numeric(28,6)");
         w.exec("update jxc_xsthsp set th_je=th_zje, th_tax=0, th_taxdj=th_dj, th_taxje=0");
-        w.add("jxc_goodslist", "gl_je numeric(28,6), gl_tax numeric(28,6), gl_taxdj numeric(28,6), gl_taxje numeric(28,6), "
-                               "gl_lsj numeric(28,6)");
+        w.add("jxc_goodslist",
+              "gl_je numeric(28,6), gl_tax numeric(28,6), gl_taxdj numeric(28,6), gl_taxje numeric(28,6), "
+              "gl_lsj numeric(28,6)");
         w.exec("update jxc_goodslist set gl_je=gl_zje, gl_tax=0, gl_taxdj=gl_dj, gl_taxje=0, gl_lsj=gl_dj");
         w.add("jxc_zone", "z_jm varchar(32)");
         for (const Row &r : w.db().query(QStringLiteral("select id, z_name from jxc_zone order by id")))
@@ -218,25 +237,31 @@ void step20140102(Work &w)
     w.exec("update jxc_lsxssp set id2=id");
     w.ignoringErrors([&] { w.exec("update jxc_kcpdsp set id2=id"); });
     // Costs of old sales lines from the goods' average price.
-    w.exec("update jxc_lsxssp set ls_cbj=(select g.g_pjjj from jxc_goods g where g.g_sn=jxc_lsxssp.g_sn order by g.id limit 1), "
+    w.exec("update jxc_lsxssp set ls_cbj=(select g.g_pjjj from jxc_goods g where g.g_sn=jxc_lsxssp.g_sn order by g.id "
+           "limit 1), "
            "ls_zcb=R(ls_sl*(select g.g_pjjj from jxc_goods g where g.g_sn=jxc_lsxssp.g_sn order by g.id limit 1), 8) "
            "where exists (select 1 from jxc_goods g where g.g_sn=jxc_lsxssp.g_sn)");
-    w.exec("update jxc_xsthsp set th_cbj=(select g.g_pjjj from jxc_goods g where g.g_sn=jxc_xsthsp.g_sn order by g.id limit 1), "
+    w.exec("update jxc_xsthsp set th_cbj=(select g.g_pjjj from jxc_goods g where g.g_sn=jxc_xsthsp.g_sn order by g.id "
+           "limit 1), "
            "th_zcb=R(th_sl*(select g.g_pjjj from jxc_goods g where g.g_sn=jxc_xsthsp.g_sn order by g.id limit 1), 8) "
            "where exists (select 1 from jxc_goods g where g.g_sn=jxc_xsthsp.g_sn)");
-    w.exec("update jxc_goodslist set gl_cbj=(select g.g_pjjj from jxc_goods g where g.g_sn=jxc_goodslist.g_sn order by g.id "
-           "limit 1), gl_zcb=R(gl_sl*(select g.g_pjjj from jxc_goods g where g.g_sn=jxc_goodslist.g_sn order by g.id limit 1), 8) "
+    w.exec("update jxc_goodslist set gl_cbj=(select g.g_pjjj from jxc_goods g where g.g_sn=jxc_goodslist.g_sn order by "
+           "g.id "
+           "limit 1), gl_zcb=R(gl_sl*(select g.g_pjjj from jxc_goods g where g.g_sn=jxc_goodslist.g_sn order by g.id "
+           "limit 1), 8) "
            "where exists (select 1 from jxc_goods g where g.g_sn=jxc_goodslist.g_sn)");
     // Ledger rows point at their document line.
     w.exec("update jxc_goodslist set id2=(select s.id2 from jxc_jhsp s where s.j_sn=jxc_goodslist.gl_djh and "
            "s.g_sn=jxc_goodslist.g_sn order by s.id desc limit 1) "
            "where exists (select 1 from jxc_jhsp s where s.j_sn=jxc_goodslist.gl_djh and s.g_sn=jxc_goodslist.g_sn)");
-    w.exec("update jxc_goodslist set id2=(select s.id2 from jxc_lsxssp s where s.gl_djh=jxc_goodslist.gl_djh and "
-           "s.g_sn=jxc_goodslist.g_sn order by s.id desc limit 1) "
-           "where exists (select 1 from jxc_lsxssp s where s.gl_djh=jxc_goodslist.gl_djh and s.g_sn=jxc_goodslist.g_sn)");
-    w.exec("update jxc_goodslist set id2=(select s.id2 from jxc_kcpdsp s where s.gl_djh=jxc_goodslist.gl_djh and "
-           "s.g_sn=jxc_goodslist.g_sn order by s.id desc limit 1) "
-           "where exists (select 1 from jxc_kcpdsp s where s.gl_djh=jxc_goodslist.gl_djh and s.g_sn=jxc_goodslist.g_sn)");
+    w.exec(
+        "update jxc_goodslist set id2=(select s.id2 from jxc_lsxssp s where s.gl_djh=jxc_goodslist.gl_djh and "
+        "s.g_sn=jxc_goodslist.g_sn order by s.id desc limit 1) "
+        "where exists (select 1 from jxc_lsxssp s where s.gl_djh=jxc_goodslist.gl_djh and s.g_sn=jxc_goodslist.g_sn)");
+    w.exec(
+        "update jxc_goodslist set id2=(select s.id2 from jxc_kcpdsp s where s.gl_djh=jxc_goodslist.gl_djh and "
+        "s.g_sn=jxc_goodslist.g_sn order by s.id desc limit 1) "
+        "where exists (select 1 from jxc_kcpdsp s where s.gl_djh=jxc_goodslist.gl_djh and s.g_sn=jxc_goodslist.g_sn)");
 }
 
 void step20140104(Work &w)
@@ -247,9 +272,10 @@ void step20140104(Work &w)
     w.exec("update jxc_rkd set ghs_sn=(select j.ghs_sn from jxc_rksp s join jxc_jhd j on j.j_sn=s.j_sn "
            "where s.gl_djh=jxc_rkd.gl_djh order by s.id desc limit 1) "
            "where exists (select 1 from jxc_rksp s join jxc_jhd j on j.j_sn=s.j_sn where s.gl_djh=jxc_rkd.gl_djh)");
-    w.exec("update jxc_ckd set kh_sn=(select l.kh_sn from jxc_cksp s join jxc_lsxsd l on l.gl_djh=s.gl_djh2 "
-           "where s.gl_djh=jxc_ckd.gl_djh order by s.id desc limit 1) "
-           "where exists (select 1 from jxc_cksp s join jxc_lsxsd l on l.gl_djh=s.gl_djh2 where s.gl_djh=jxc_ckd.gl_djh)");
+    w.exec(
+        "update jxc_ckd set kh_sn=(select l.kh_sn from jxc_cksp s join jxc_lsxsd l on l.gl_djh=s.gl_djh2 "
+        "where s.gl_djh=jxc_ckd.gl_djh order by s.id desc limit 1) "
+        "where exists (select 1 from jxc_cksp s join jxc_lsxsd l on l.gl_djh=s.gl_djh2 where s.gl_djh=jxc_ckd.gl_djh)");
 }
 
 void step20140214(Work &w)
@@ -334,9 +360,11 @@ void step20150307(Work &w)
     w.recreate("jxc_tempspxf");
     w.add("jxc_rksp", "t_jhrq varchar(16)");
     w.add("jxc_cksp", "t_jhrq varchar(16)");
-    w.exec("update jxc_rksp set t_jhrq=(select d.rk_rq from jxc_rkd d where d.gl_djh=jxc_rksp.gl_djh order by d.id limit 1) "
+    w.exec("update jxc_rksp set t_jhrq=(select d.rk_rq from jxc_rkd d where d.gl_djh=jxc_rksp.gl_djh order by d.id "
+           "limit 1) "
            "where exists (select 1 from jxc_rkd d where d.gl_djh=jxc_rksp.gl_djh)");
-    w.exec("update jxc_cksp set t_jhrq=(select d.ck_rq from jxc_ckd d where d.gl_djh=jxc_cksp.gl_djh order by d.id limit 1) "
+    w.exec("update jxc_cksp set t_jhrq=(select d.ck_rq from jxc_ckd d where d.gl_djh=jxc_cksp.gl_djh order by d.id "
+           "limit 1) "
            "where exists (select 1 from jxc_ckd d where d.gl_djh=jxc_cksp.gl_djh)");
 }
 
@@ -347,8 +375,9 @@ void step20150316(Work &w)
     w.ensure("jxc_wxfk");
     w.add("jxc_xtcs", "cs_wxzf bit, cs_mchid varchar(64), cs_key varchar(64)");
     w.exec("update jxc_xtcs set cs_wxzf=0, cs_mchid='', cs_key=''");
-    w.add("jxc_lsxsd", "ls_zftype varchar(32), ls_transactionid varchar(64), pos_wxje numeric(28,6), pos_zftype varchar(32), "
-                       "pos_transactionid varchar(64)");
+    w.add("jxc_lsxsd",
+          "ls_zftype varchar(32), ls_transactionid varchar(64), pos_wxje numeric(28,6), pos_zftype varchar(32), "
+          "pos_transactionid varchar(64)");
     w.exec("update jxc_lsxsd set pos_wxje=0");
 }
 
@@ -405,9 +434,11 @@ void step20181228(Work &w)
         return;
     w.add("jxc_goodsclass", "gc_key int");
     w.exec("update jxc_goodsclass set gc_key=gc_cid");
-    w.add("jxc_xtcs", "cs_cs007 bit, cs_cs008 bit, cs_cs009 bit, cs_cs010 bit, cs_cs011 bit, cs_cs012 bit, cs_cs013 bit, "
-                      "cs_cs014 bit");
-    w.exec("update jxc_xtcs set cs_cs007=0, cs_cs008=0, cs_cs009=0, cs_cs010=0, cs_cs011=0, cs_cs012=0, cs_cs013=1, cs_cs014=0");
+    w.add("jxc_xtcs",
+          "cs_cs007 bit, cs_cs008 bit, cs_cs009 bit, cs_cs010 bit, cs_cs011 bit, cs_cs012 bit, cs_cs013 bit, "
+          "cs_cs014 bit");
+    w.exec("update jxc_xtcs set cs_cs007=0, cs_cs008=0, cs_cs009=0, cs_cs010=0, cs_cs011=0, cs_cs012=0, cs_cs013=1, "
+           "cs_cs014=0");
     w.add("jxc_jhsp", "gl_djh2 varchar(16), id3 int");
     w.add("jxc_lsxssp", "id3 int");
     w.recreate("jxc_import");
@@ -448,16 +479,19 @@ void step20221116(Work &w)
         return;
     w.widen("jxc_gdzc", "zc_bh", 32);
     w.widen("jxc_gdzc", "zc_mc", 64);
-    w.add("jxc_gdzc", "zc_ms nvarchar(200), zc_sn varchar(8), zc_sccs nvarchar(64), zc_cfdd nvarchar(64), zc_bgr nvarchar(32), "
-                      "zc_zt nvarchar(16), zc_syr nvarchar(32), zc_sl numeric(28,8), zc_dj numeric(28,8), zc_czlv numeric(28,8), "
-                      "zc_czje numeric(28,8), zc_zjfs nvarchar(32), zc_djrq nvarchar(16), zc_syrq nvarchar(16), "
-                      "zc_zjtxt nvarchar(16), zc_synx int, zc_bf bit, zc_tm nvarchar(32), zc_fj nvarchar(32), "
-                      "zc_fjname nvarchar(128), zc_bz nvarchar(200), zc_zsl numeric(28,8), zc_jcsl numeric(28,8), "
-                      "zc_bfsl numeric(28,8), zc_byjz numeric(28,8), zc_ljzj numeric(28,8), zc_byzj numeric(28,8), zc_ns int, "
-                      "zc_ys int");
-    w.exec("update jxc_gdzc set zc_synx=5, zc_syr=u_name, zc_dj=zc_je, zc_sccs=zc_ghs, zc_zjys='0', zc_zjtxt='年限平均法'");
+    w.add("jxc_gdzc",
+          "zc_ms nvarchar(200), zc_sn varchar(8), zc_sccs nvarchar(64), zc_cfdd nvarchar(64), zc_bgr nvarchar(32), "
+          "zc_zt nvarchar(16), zc_syr nvarchar(32), zc_sl numeric(28,8), zc_dj numeric(28,8), zc_czlv numeric(28,8), "
+          "zc_czje numeric(28,8), zc_zjfs nvarchar(32), zc_djrq nvarchar(16), zc_syrq nvarchar(16), "
+          "zc_zjtxt nvarchar(16), zc_synx int, zc_bf bit, zc_tm nvarchar(32), zc_fj nvarchar(32), "
+          "zc_fjname nvarchar(128), zc_bz nvarchar(200), zc_zsl numeric(28,8), zc_jcsl numeric(28,8), "
+          "zc_bfsl numeric(28,8), zc_byjz numeric(28,8), zc_ljzj numeric(28,8), zc_byzj numeric(28,8), zc_ns int, "
+          "zc_ys int");
+    w.exec("update jxc_gdzc set zc_synx=5, zc_syr=u_name, zc_dj=zc_je, zc_sccs=zc_ghs, zc_zjys='0', "
+           "zc_zjtxt='年限平均法'");
     w.exec("update jxc_gdzc set zc_sn=100000+id");
-    w.exec("update jxc_gdzc set zc_sl=0, zc_dj=0, zc_zsl=0, zc_jcsl=0, zc_bfsl=0, zc_ns=0, zc_ys=0, zc_bf=0, zc_czlv=0, zc_czje=0");
+    w.exec("update jxc_gdzc set zc_sl=0, zc_dj=0, zc_zsl=0, zc_jcsl=0, zc_bfsl=0, zc_ns=0, zc_ys=0, zc_bf=0, "
+           "zc_czlv=0, zc_czje=0");
     w.ensure("jxc_gdzcbf jxc_gdzcbg jxc_gdzcjy jxc_gdzcwx jxc_gdzclb jxc_gdzccs");
     w.recreate("jxc_gdzctmp");
 }
@@ -492,12 +526,14 @@ void step20230122(Work &w)
 void splitWholeTable(Work &w, const schema::TableDef &t)
 {
     Database &db = w.db();
-    const QString type = db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {t.name});
+    const QString type =
+        db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {t.name});
     if (!t.split || type != QLatin1String("table"))
         return;
     const QString whole = t.name + QStringLiteral("_whole");
     const QStringList present = db.columns(t.name);
-    const QVariant counter = db.scalar(QStringLiteral("select seq from sqlite_sequence where name = ? collate nocase"), {t.name});
+    const QVariant counter =
+        db.scalar(QStringLiteral("select seq from sqlite_sequence where name = ? collate nocase"), {t.name});
     // Its indexes bear the names that the parts' indexes take.
     for (const Row &ix : db.query(QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ? "
                                                  "collate nocase and sql is not null"),
@@ -512,19 +548,24 @@ void splitWholeTable(Work &w, const schema::TableDef &t)
         if (c.isKey() || !present.contains(c.name, Qt::CaseInsensitive))
             continue;
         const bool run = t.split->inRun(c.name);
-        const QString value = t.split->key.contains(c.name, Qt::CaseInsensitive) ? QStringLiteral("coalesce(%1, '')").arg(c.name)
-                              : c.isBit()                                        ? QStringLiteral("coalesce(%1, 0)").arg(c.name)
-                                                                                 : c.name;
+        const QString value = t.split->key.contains(c.name, Qt::CaseInsensitive)
+                                  ? QStringLiteral("coalesce(%1, '')").arg(c.name)
+                              : c.isBit() ? QStringLiteral("coalesce(%1, 0)").arg(c.name)
+                                          : c.name;
         (run ? runCols : dataCols) << c.name;
         (run ? runValues : dataValues) << value;
     }
-    db.execScript(QStringLiteral("insert into %1 (%2) select %3 from %4 order by id")
-                      .arg(t.dataTable(), dataCols.join(QStringLiteral(", ")), dataValues.join(QStringLiteral(", ")), whole));
-    db.execScript(QStringLiteral("insert into %1 (%2) select %3 from %4")
-                      .arg(t.runTable(), runCols.join(QStringLiteral(", ")), runValues.join(QStringLiteral(", ")), whole));
+    db.execScript(
+        QStringLiteral("insert into %1 (%2) select %3 from %4 order by id")
+            .arg(t.dataTable(), dataCols.join(QStringLiteral(", ")), dataValues.join(QStringLiteral(", ")), whole));
+    db.execScript(
+        QStringLiteral("insert into %1 (%2) select %3 from %4")
+            .arg(t.runTable(), runCols.join(QStringLiteral(", ")), runValues.join(QStringLiteral(", ")), whole));
     // Ids are never reused: the counter goes on from where the whole table's stood.
-    if (!counter.isNull() && db.exec(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = ?"),
-                                     {counter, t.dataTable()}) == 0)
+    if (!counter.isNull()
+        && db.exec(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = ?"),
+                   {counter, t.dataTable()})
+               == 0)
         db.exec(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"), {t.dataTable(), counter});
     db.execScript(QStringLiteral("drop table ") + whole);
 }
@@ -563,7 +604,8 @@ PROBED_ADD(step20190226, "jxc_jfsz", "jf_hyr",
            "jf_hyr int, jf_hyr1 varchar(32), jf_hyr2 varchar(32), jf_hyrmy1 varchar(2), jf_hyrmy2 varchar(2), "
            "jf_hyrzk numeric(28,6)",
            "update jxc_jfsz set jf_hyr=0, jf_hyrzk=0, jf_hyr1='', jf_hyr2='', jf_hyrmy1='', jf_hyrmy2=''")
-PROBED_ADD(step20190401, "jxc_xtcs", "cs_cs015", "cs_cs015 bit, cs_cs016 bit, cs_cs017 bit, cs_cs018 bit, cs_cs019 bit, cs_cs020 bit",
+PROBED_ADD(step20190401, "jxc_xtcs", "cs_cs015",
+           "cs_cs015 bit, cs_cs016 bit, cs_cs017 bit, cs_cs018 bit, cs_cs019 bit, cs_cs020 bit",
            "update jxc_xtcs set cs_cs015=0, cs_cs016=0, cs_cs017=0, cs_cs018=0, cs_cs019=0, cs_cs020=0")
 PROBED_ADD(step20190404, "jxc_jxchz", "id2", "id2 int", "")
 PROBED_ADD(step20190427, "jxc_tempspxf", "rid", "rid int", "")
@@ -574,11 +616,12 @@ PROBED_ADD(step20190530, "jxc_goods", "g_zhxs", "g_zhxs numeric(28,6), dw_name2 
 PROBED_ADD(step20200212, "jxc_htgl", "a_name", "a_name nvarchar(32)", "update jxc_htgl set a_name='admin'")
 PROBED_ADD(step20200619, "jxc_goods", "g_tssp", "g_tssp bit, g_tsjf numeric(28,6)", "")
 PROBED_ADD(step20210223, "jxc_goods", "g_gdcbj", "g_gdcbj bit", "update jxc_goods set g_gdcbj=0")
-PROBED_ADD(step20210403, "jxc_xtcs", "cs_cs021",
-           "cs_cs021 bit, cs_cs022 bit, cs_cs023 bit, cs_cs024 bit, cs_cs025 bit, cs_cs026 bit, cs_cs027 bit, cs_cs028 bit, "
-           "cs_cs029 bit, cs_cs030 bit, cs_cs031 int, cs_cs032 int, cs_cs033 int",
-           "update jxc_xtcs set cs_cs021=0, cs_cs022=0, cs_cs023=0, cs_cs024=0, cs_cs025=0, cs_cs026=0, cs_cs027=0, "
-           "cs_cs028=0, cs_cs029=0, cs_cs030=0, cs_cs031=0, cs_cs032=0, cs_cs033=0")
+PROBED_ADD(
+    step20210403, "jxc_xtcs", "cs_cs021",
+    "cs_cs021 bit, cs_cs022 bit, cs_cs023 bit, cs_cs024 bit, cs_cs025 bit, cs_cs026 bit, cs_cs027 bit, cs_cs028 bit, "
+    "cs_cs029 bit, cs_cs030 bit, cs_cs031 int, cs_cs032 int, cs_cs033 int",
+    "update jxc_xtcs set cs_cs021=0, cs_cs022=0, cs_cs023=0, cs_cs024=0, cs_cs025=0, cs_cs026=0, cs_cs027=0, "
+    "cs_cs028=0, cs_cs029=0, cs_cs030=0, cs_cs031=0, cs_cs032=0, cs_cs033=0")
 PROBED_ADD(step20210513, "jxc_admin", "a_jy", "a_jy bit, a_jyt int", "update jxc_admin set a_jy=0, a_jyt=0")
 PROBED_ADD(step20210705, "jxc_admin", "a_dbsn", "a_dbsn varchar(8), a_ip varchar(32), a_time varchar(64)", "")
 PROBED_ADD(step20210715, "jxc_goods", "g_tclr", "g_tclr numeric(28,6)", "update jxc_goods set g_tclr=0")
@@ -633,7 +676,11 @@ const std::vector<Step> list = {
              w.recreate("jxc_kdgs");
      }},
     {"2015-03-16", nullptr, step20150316},
-    {"2015-03-20", nullptr, [](Work &w) { if (w.lacks("jxc_gdzc", "zc_bh")) w.ensure("jxc_gdzc"); }},
+    {"2015-03-20", nullptr,
+     [](Work &w) {
+         if (w.lacks("jxc_gdzc", "zc_bh"))
+             w.ensure("jxc_gdzc");
+     }},
     {"2015-03-22", nullptr, step20150322},
     {"2015-04-22", nullptr, step20150422},
     {"2015-04-26", nullptr, step20150426},
@@ -649,7 +696,11 @@ const std::vector<Step> list = {
      }},
     {"2015-05-03", nullptr, step20150503},
     {"2015-05-04", nullptr, step20150504},
-    {"2015-05-05", nullptr, [](Work &w) { if (w.lacks("jxc_bbgl", "id")) w.ensure("jxc_bbgl"); }},
+    {"2015-05-05", nullptr,
+     [](Work &w) {
+         if (w.lacks("jxc_bbgl", "id"))
+             w.ensure("jxc_bbgl");
+     }},
     {"2015-05-08", nullptr, step20150508},
     {"2016-01-01", nullptr, step20160101},
     {"2016-01-01", nullptr, step20160101},
@@ -701,7 +752,11 @@ const std::vector<Step> list = {
          w.add("jxc_company", "c_lxr nvarchar(32)");
          w.widen("jxc_company", "c_tele", 32);
      }},
-    {"2020-02-13", nullptr, [](Work &w) { if (w.lacks("jxc_tempspxf", "id3")) w.recreate("jxc_tempspxf"); }},
+    {"2020-02-13", nullptr,
+     [](Work &w) {
+         if (w.lacks("jxc_tempspxf", "id3"))
+             w.recreate("jxc_tempspxf");
+     }},
     {"2020-02-12", nullptr, step20200212},
     {"2020-02-22", nullptr,
      [](Work &w) {
@@ -724,7 +779,11 @@ const std::vector<Step> list = {
     {"2020-08-28", nullptr, step20200828},
     {"2020-10-14", "2020-10-15", [](Work &w) { addExpenseKind(w, "应付工资", "人员工资支出"); }},
     {"2020-11-02", "2020-11-03", [](Work &w) { w.recreate("jxc_importchk jxc_importdata"); }},
-    {"2020-12-23", nullptr, [](Work &w) { if (w.lacks("jxc_email", "id")) w.ensure("jxc_email"); }},
+    {"2020-12-23", nullptr,
+     [](Work &w) {
+         if (w.lacks("jxc_email", "id"))
+             w.ensure("jxc_email");
+     }},
     {"2021-01-18", nullptr, step20210118},
     {"2021-02-20", "2021-02-21", [](Work &w) { w.widen("jxc_company", "c_name", 64); }},
     {"2021-02-23", nullptr, step20210223},
@@ -744,7 +803,11 @@ const std::vector<Step> list = {
     {"2021-07-15", nullptr, step20210715},
     // The decimal columns of older databases had six places; the engine keeps no scale
     // per column, so making the marker table is all the widening there is to do.
-    {"2021-12-29", nullptr, [](Work &w) { if (w.lacks("jxc_numeric", "id")) w.ensure("jxc_numeric"); }},
+    {"2021-12-29", nullptr,
+     [](Work &w) {
+         if (w.lacks("jxc_numeric", "id"))
+             w.ensure("jxc_numeric");
+     }},
     {"2022-08-28", "2022-08-29", [](Work &w) { w.recreate("jxc_import"); }},
     {"2022-09-12", nullptr, step20220912},
     {"2022-11-16", nullptr, step20221116},
@@ -780,7 +843,8 @@ const std::vector<Step> list = {
          for (const schema::TableDef &t : schema::allTables())
              if (w.db().tableExists(t.name))
                  for (const QString &sql : t.indexSql())
-                     w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
+                     w.exec(QString(sql).replace(QStringLiteral("create index "),
+                                                 QStringLiteral("create index if not exists ")));
      }},
     // The auxiliary units, extra barcodes, their import's scratch rows and the storage location.
     {"2026-12-17", nullptr,
@@ -794,8 +858,8 @@ const std::vector<Step> list = {
     // stay without one and count for every place, so no unsaved line is lost.
     {"2026-12-19", nullptr,
      [](Work &w) {
-         for (const char *t : {"jxc_jhsp", "jxc_tempspxf", "jxc_thsp", "jxc_lsxssp", "jxc_xsthsp", "jxc_dbsp", "jxc_cfsp",
-                               "jxc_kbsp", "jxc_bssp", "jxc_bysp", "jxc_kcpdsp", "jxc_khjhsp"})
+         for (const char *t : {"jxc_jhsp", "jxc_tempspxf", "jxc_thsp", "jxc_lsxssp", "jxc_xsthsp", "jxc_dbsp",
+                               "jxc_cfsp", "jxc_kbsp", "jxc_bssp", "jxc_bysp", "jxc_kcpdsp", "jxc_khjhsp"})
              if (w.db().tableExists(QString::fromLatin1(t)))
                  w.add(t, "a_mark varchar(40)");
      }},

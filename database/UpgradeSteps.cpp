@@ -40,7 +40,8 @@ void rebuildTable(Database &db, const QString &table, const QString &createSql)
                                                 "collate nocase and sql is not null"),
                                  {table}))
         indexes << r.text(0);
-    const QVariant seq = db.scalar(QStringLiteral("select seq from sqlite_sequence where name = ? collate nocase"), {table});
+    const QVariant seq =
+        db.scalar(QStringLiteral("select seq from sqlite_sequence where name = ? collate nocase"), {table});
     db.execScript(sql);
     db.execScript(QStringLiteral("insert into %1 select * from %2").arg(scratch, table));
     db.execScript(QStringLiteral("drop table ") + table);
@@ -86,7 +87,8 @@ void Work::add(const char *table, const char *columns)
             // database has the columns of a new one.
             if (def && !c)
                 return;
-            m_db.execScript(QStringLiteral("alter table %1 add column %2").arg(t, c ? c->definition() : item.trimmed()));
+            m_db.execScript(
+                QStringLiteral("alter table %1 add column %2").arg(t, c ? c->definition() : item.trimmed()));
         });
     }
 }
@@ -122,7 +124,8 @@ void Work::widen(const char *table, const char *column, int width)
 {
     const QString c = latin(column), t = storageOf(m_db, latin(table), c);
     guarded([&] {
-        const QString sql = m_db.text(QStringLiteral("select sql from sqlite_master where type = 'table' and name = ? collate nocase"), {t});
+        const QString sql = m_db.text(
+            QStringLiteral("select sql from sqlite_master where type = 'table' and name = ? collate nocase"), {t});
         if (sql.isEmpty())
             throw DatabaseError(QStringLiteral("没有这个数据表：") + t, m_db.path());
         if (!hasColumn(m_db, t, c))
@@ -138,7 +141,8 @@ void Work::widen(const char *table, const char *column, int width)
             return; // no limit, or wide enough already
         QString widened = sql;
         widened.replace(m.capturedStart(2), m.capturedLength(2), QString::number(target));
-        const QRegularExpression type(QStringLiteral(R"(\b(%1 n?varchar\()\d+\))").arg(c), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression type(QStringLiteral(R"(\b(%1 n?varchar\()\d+\))").arg(c),
+                                      QRegularExpression::CaseInsensitiveOption);
         widened.replace(type, QStringLiteral("\\1%1)").arg(target));
         rebuildTable(m_db, t, widened);
     });
@@ -198,10 +202,12 @@ void UpgradeDatabase(Database &db, const Context &context, const std::vector<Ste
             Transaction tx(db);
             Work work(db, context);
             step.work(work);
-            db.exec(QStringLiteral("update jxc_xtcs set cs_employdate = ?"), {latin(step.mark ? step.mark : step.gate)});
+            db.exec(QStringLiteral("update jxc_xtcs set cs_employdate = ?"),
+                    {latin(step.mark ? step.mark : step.gate)});
             tx.commit();
         } catch (const DatabaseError &e) {
-            throw DatabaseError(e.kind(), QStringLiteral("数据库升级（%1）未完成，已撤销这一步：%2").arg(gate, e.message()),
+            throw DatabaseError(e.kind(),
+                                QStringLiteral("数据库升级（%1）未完成，已撤销这一步：%2").arg(gate, e.message()),
                                 e.file(), e.code());
         }
     }

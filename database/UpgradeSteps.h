@@ -56,8 +56,8 @@ private:
 };
 
 struct Step {
-    const char *gate;        // runs when the mark is less than this (text order)
-    const char *mark;        // written after the work; nullptr: the gate
+    const char *gate; // runs when the mark is less than this (text order)
+    const char *mark; // written after the work; nullptr: the gate
     void (*work)(Work &);
 };
 

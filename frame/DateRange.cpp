@@ -33,7 +33,10 @@ DateRange presetRange(DatePreset preset, const QDate &today)
 }
 
 QString rangeStartText(const QDate &from) { return from.toString(QStringLiteral("yyyy-MM-dd")); }
-QString rangeEndText(const QDate &to) { return to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"); }
+QString rangeEndText(const QDate &to)
+{
+    return to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+}
 
 DateRangeBar::DateRangeBar(QWidget *parent) : QWidget(parent)
 {
@@ -51,10 +54,10 @@ DateRangeBar::DateRangeBar(QWidget *parent) : QWidget(parent)
     const struct {
         const char *caption;
         DatePreset preset;
-    } entries[] = {{"今天(&T)", DatePreset::Today},           {"昨天(&U)", DatePreset::Yesterday},
-                   {"前天(&V)", DatePreset::DayBefore},       {"最近七天(&W)", DatePreset::LastSevenDays},
-                   {"最近一月(&X)", DatePreset::LastMonth},   {"本月(&Y)", DatePreset::ThisMonth},
-                   {"上月(&Z)", DatePreset::PreviousMonth},   {"所有时间(&A)", DatePreset::AllTime}};
+    } entries[] = {{"今天(&T)", DatePreset::Today},         {"昨天(&U)", DatePreset::Yesterday},
+                   {"前天(&V)", DatePreset::DayBefore},     {"最近七天(&W)", DatePreset::LastSevenDays},
+                   {"最近一月(&X)", DatePreset::LastMonth}, {"本月(&Y)", DatePreset::ThisMonth},
+                   {"上月(&Z)", DatePreset::PreviousMonth}, {"所有时间(&A)", DatePreset::AllTime}};
     for (const auto &e : entries) {
         const DatePreset p = e.preset;
         presetMenu->addAction(QString::fromUtf8(e.caption), this, [this, p] { choose(p); });

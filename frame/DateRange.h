@@ -28,7 +28,7 @@ public:
 
     QDateEdit *dateFrom;
     QDateEdit *dateTo;
-    QToolButton *btnPreset;   // opens the preset menu
+    QToolButton *btnPreset; // opens the preset menu
     QMenu *presetMenu;
 
     void setRange(const QDate &from, const QDate &to);

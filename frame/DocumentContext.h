@@ -8,9 +8,9 @@
 
 struct DocumentContext {
     const DocumentKind *kind = nullptr;
-    bool pending = false;  // a pending document of the list, not the one being keyed
-    QString number;        // the document's number (the proposed one while keyed)
-    QString date;          // "yyyy-MM-dd"
+    bool pending = false; // a pending document of the list, not the one being keyed
+    QString number;       // the document's number (the proposed one while keyed)
+    QString date;         // "yyyy-MM-dd"
     QString warehouseSn;
     QString partnerSn;
     // The document being keyed took another number: another operator held the proposed one.
@@ -28,6 +28,6 @@ struct LineTarget {
     LineTarget() = default;
     LineTarget(LineDestination w, QString g, qint64 i = 0) : where(w), goods(std::move(g)), id(i) {}
     LineDestination where = LineDestination::NewScratch;
-    QString goods;  // goods code
-    qint64 id = 0;  // the scratch row or line (0 for a new one)
+    QString goods; // goods code
+    qint64 id = 0; // the scratch row or line (0 for a new one)
 };

@@ -53,7 +53,8 @@ bool EditableLinesModel::setData(const QModelIndex &index, const QVariant &value
         return false;
     }
     // The kind writes the edit to the database and reloads the grid; the model holds no copy.
-    QMetaObject::invokeMethod(this, [this, id, key, text] { emit lineEdited(id, key, text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id, key, text] { emit lineEdited(id, key, text); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -216,4 +217,3 @@ bool DocumentGrid::exportXlsx(const QString &path) const
     }
     return workbook_close(book) == LXW_NO_ERROR;
 }
-

@@ -53,7 +53,11 @@ public:
     void setColumns(const QVector<QueryModel::Column> &columns);
     void setColumnVisible(const QString &field, bool visible);
     void setEditable(const QVector<QPair<QString, QString>> &editable) { m_model->setEditable(editable); }
-    void setSums(const QStringList &fields) { m_sums = fields; refreshFooter(); }
+    void setSums(const QStringList &fields)
+    {
+        m_sums = fields;
+        refreshFooter();
+    }
     void refreshFooter();
     QString footerText() const;
     double sum(const QString &field) const;
@@ -83,4 +87,3 @@ private:
     QLabel *m_footer;
     QStringList m_sums;
 };
-

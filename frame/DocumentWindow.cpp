@@ -107,7 +107,8 @@ bool DocumentWindow::activationSkipped()
     return true;
 }
 
-void DocumentWindow::refillHeaderCombos(QComboBox *handler, QComboBox *settlement, const QString &side, QComboBox *warehouse)
+void DocumentWindow::refillHeaderCombos(QComboBox *handler, QComboBox *settlement, const QString &side,
+                                        QComboBox *warehouse)
 {
     // Handlers with the kind's staff flag (own scope with cs_shtc); the name shown stays chosen.
     const QString shown = handler->currentText();
@@ -295,21 +296,20 @@ void DocumentWindow::buildPendingTab()
         pb->addWidget(b);
     pb->addStretch();
     pending->addLayout(pb);
-    pending->addWidget(new QLabel(QStringLiteral("说明：") + QLatin1Char('\n') + m_screen.pendingNote.join(QLatin1Char('\n'))));
+    pending->addWidget(
+        new QLabel(QStringLiteral("说明：") + QLatin1Char('\n') + m_screen.pendingNote.join(QLatin1Char('\n'))));
     m_tabs->addTab(m_pendingTab, m_screen.pendingTab);
 
-    connect(cxGridView, &DocumentGrid::lineEdited, this,
-            [this](qint64 id, const QString &key, const QString &text) {
-                editLine(false, id, key, text);
-                cxGridView->reload();
-                updateBottomJe();
-            });
-    connect(cxGrid3View, &DocumentGrid::lineEdited, this,
-            [this](qint64 id, const QString &key, const QString &text) {
-                editLine(true, id, key, text);
-                cxGrid3View->reload();
-                updateCheckShdjYfje();
-            });
+    connect(cxGridView, &DocumentGrid::lineEdited, this, [this](qint64 id, const QString &key, const QString &text) {
+        editLine(false, id, key, text);
+        cxGridView->reload();
+        updateBottomJe();
+    });
+    connect(cxGrid3View, &DocumentGrid::lineEdited, this, [this](qint64 id, const QString &key, const QString &text) {
+        editLine(true, id, key, text);
+        cxGrid3View->reload();
+        updateCheckShdjYfje();
+    });
     connect(cxGrid2View, &DocumentGrid::currentRowChanged, this, [this](int) { setShspList(); });
     connect(cxGrid2View, &DocumentGrid::rowDoubleClicked, actView, &QAction::trigger);
     connect(cxGridView, &DocumentGrid::rowDoubleClicked, actModify, &QAction::trigger);
@@ -753,7 +753,8 @@ void DocumentWindow::auditAllListed()
     auto *q = cxGrid2View->query();
     if (!q->isOpen() || q->isEmpty())
         return;
-    if (!Messages::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    if (!Messages::ask(QStringLiteral(
+            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
         return;
     QStringList numbers;
     for (const auto &r : q->rows())
@@ -846,7 +847,8 @@ void DocumentWindow::prepareBill(report::Report &rep, const QString &number, boo
                                  const std::function<QString()> &templateName)
 {
     // The style asked first holds for the continuous print and the print after saving.
-    if (offerStyle && BatchPrintingFlag != QLatin1String("1") && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
+    if (offerStyle && BatchPrintingFlag != QLatin1String("1")
+        && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
         PrintStyleFlag = m_kind.code;
         if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), this)))
             style->exec();

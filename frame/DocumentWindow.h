@@ -45,7 +45,7 @@ struct DocumentScreen {
     QVector<QueryModel::Column> entryColumns;
     QVector<QueryModel::Column> pendingColumns;
     QVector<QueryModel::Column> pendingLineColumns;
-    QStringList entrySums;    // also the pending lines' sums
+    QStringList entrySums; // also the pending lines' sums
     QStringList pendingSums;
     QVector<QPair<QString, QString>> editable;
 };
@@ -62,15 +62,15 @@ public:
     int addTab(QWidget *page, const QString &caption);
 
     // Entry tab.
-    QLabel *jsn;                  // the proposed number
-    QWidget *headerPanel;         // the kind lays out its header controls here
+    QLabel *jsn;          // the proposed number
+    QWidget *headerPanel; // the kind lays out its header controls here
     QGridLayout *headerLayout;
-    QLineEdit *tghs;              // the partner's name (kinds with a partner)
-    QPushButton *btnPartner;      // "…" beside it: the partner panel, unfiltered
+    QLineEdit *tghs;         // the partner's name (kinds with a partner)
+    QPushButton *btnPartner; // "…" beside it: the partner panel, unfiltered
     PartnerPanel *RzPanelGhs;
     AccountPanel *RzPanel_Yhzh;
     QComboBox *comYhzh;
-    DocumentGrid *cxGridView;     // the lines being keyed
+    DocumentGrid *cxGridView; // the lines being keyed
     QHBoxLayout *entryButtons;
     QPushButton *btnAdd, *btnNew, *btnModi, *btnDel, *btnOK, *btnExit;
     QToolButton *btnPrin;
@@ -78,13 +78,13 @@ public:
     QLineEdit *tSptm;
 
     // Pending tab.
-    QLineEdit *tGhsName;          // partner filter
+    QLineEdit *tGhsName; // partner filter
     PartnerPanel *RzPanel_Ghs2;
-    QLineEdit *tchkKey;           // document key
-    QComboBox *comSort;           // "顺序" / "倒序"
-    DocumentGrid *cxGrid2View;    // pending documents
-    QLabel *labPendingPartner;    // partner of the selected document
-    DocumentGrid *cxGrid3View;    // its lines
+    QLineEdit *tchkKey;        // document key
+    QComboBox *comSort;        // "顺序" / "倒序"
+    DocumentGrid *cxGrid2View; // pending documents
+    QLabel *labPendingPartner; // partner of the selected document
+    DocumentGrid *cxGrid3View; // its lines
     QPushButton *btnView, *btnDelDoc, *btnCheckAll, *btnChangeHeader, *btnPrintList, *btnPrintAll, *btnExport,
         *btnPendingExit, *btnAddLine, *btnModiLine, *btnDelLine;
 
@@ -106,10 +106,10 @@ public:
     DocumentContext pendingContext();
 
     // Shared operations.
-    void openGridViewData(const QString &number);   // the operator's lines of the number
-    void btnSearch2Click();                         // the pending list
-    void setShspList();                             // the selected document's lines
-    void updateCheckShdjYfje();                     // re-totals the selected pending document
+    void openGridViewData(const QString &number); // the operator's lines of the number
+    void btnSearch2Click();                       // the pending list
+    void setShspList();                           // the selected document's lines
+    void updateCheckShdjYfje();                   // re-totals the selected pending document
     void auditCurrent();
     void auditAllListed();
     void show_Add_Form();

@@ -75,13 +75,13 @@ private:
     QStringList m_searchFields;
     QString m_sql;
     Params m_params;
-    Rows m_rows;                 // the query's rows read so far, in its order
-    std::vector<QString> m_hay;  // their search texts, upper-cased
+    Rows m_rows;                // the query's rows read so far, in its order
+    std::vector<QString> m_hay; // their search texts, upper-cased
     bool m_complete = false;
     int m_total = 0;
     QString m_filter;
-    std::vector<int> m_matches;  // rows that pass the filter
-    int m_shown = 0;             // rows (or matches) shown
+    std::vector<int> m_matches; // rows that pass the filter
+    int m_shown = 0;            // rows (or matches) shown
     QThread *m_worker = nullptr;
     std::shared_ptr<Index> m_pending; // the worker's result, once it is done
 };
@@ -94,7 +94,11 @@ public:
 
     GoodsListModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
-    void setFooterPrefix(const QString &prefix) { m_prefix = prefix; refreshFooter(); }
+    void setFooterPrefix(const QString &prefix)
+    {
+        m_prefix = prefix;
+        refreshFooter();
+    }
     void refreshFooter();
     int shownRowCount() const { return m_model->rowCount(); }
     // The current row (nullptr when none).

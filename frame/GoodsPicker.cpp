@@ -53,7 +53,8 @@ GoodsPicker::GoodsPicker(const QString &caption, QWidget *parent) : MasterDialog
     cxTabs->addTab(treePage, QStringLiteral("商品列表"));
     for (GoodsList *l : {goodsList, goodsList2}) {
         l->model()->setSearchFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
-                                     QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")});
+                                     QStringLiteral("g_sptm"), QStringLiteral("gg_name"),
+                                     QStringLiteral("color_name")});
         l->view()->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(l->view(), &QWidget::customContextMenuRequested, this, [this, l](const QPoint &p) {
             QMenu menu;
@@ -141,7 +142,8 @@ void GoodsPicker::fillTree()
     // The category tree without its root; the first leaf is selected.
     DBTreeView->clear();
     QHash<QString, QTreeWidgetItem *> items;
-    const auto classes = MainDb().query(QStringLiteral("select * from jxc_goodsclass where gc_pid <> 0 order by gc_sn, gc_key"));
+    const auto classes =
+        MainDb().query(QStringLiteral("select * from jxc_goodsclass where gc_pid <> 0 order by gc_sn, gc_key"));
     for (const auto &r : classes) {
         auto *item = new QTreeWidgetItem({r.text(QStringLiteral("gc_name"))});
         item->setData(0, Qt::UserRole, r.text(QStringLiteral("gc_sn")));
@@ -244,7 +246,8 @@ void GoodsPicker::btnModiClick()
     auto *q = cxGrid1View->query();
     if (!q->isOpen() || q->isEmpty())
         return;
-    lineEditor()->edit(m_context, {LineDestination::Scratch, q->field(QStringLiteral("g_sn")), q->current().integer(QStringLiteral("id"))});
+    lineEditor()->edit(m_context, {LineDestination::Scratch, q->field(QStringLiteral("g_sn")),
+                                   q->current().integer(QStringLiteral("id"))});
     cxGrid1View->reload();
     tkey->setFocus();
 }
@@ -270,8 +273,10 @@ void GoodsPicker::btnDelAllClick()
 
 QVector<QueryModel::Column> GoodsPicker::goodsIdentityColumns()
 {
-    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},   {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-            {QStringLiteral("dw_name"), QStringLiteral("单位")},    {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+            {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+            {QStringLiteral("dw_name"), QStringLiteral("单位")},
+            {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
             {QStringLiteral("color_name"), QStringLiteral("颜色")}};
 }
 
@@ -290,7 +295,8 @@ bool GoodsPicker::bulkAllowed(int count, double defaultQuantity)
 
 void GoodsPicker::copyPicked(Database &db, const QString &number)
 {
-    documents::copyScratchRows(db, *m_context.kind, number, CurAdminName, [this](const DocumentLine &row) { return lineOf(row); });
+    documents::copyScratchRows(db, *m_context.kind, number, CurAdminName,
+                               [this](const DocumentLine &row) { return lineOf(row); });
 }
 
 void GoodsPicker::btnOKClick()

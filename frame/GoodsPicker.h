@@ -28,10 +28,10 @@ public:
     const DocumentContext &context() const { return m_context; }
 
     void FormActivate() override;
-    void cxPageChange();         // rebuilds the goods list
-    void hcjSx();                // applies the search text
-    void btnSeleClick();         // adds the selection
-    void AutoSelect();           // adds the current goods at once
+    void cxPageChange(); // rebuilds the goods list
+    void hcjSx();        // applies the search text
+    void btnSeleClick(); // adds the selection
+    void AutoSelect();   // adds the current goods at once
     void btnModiClick();
     void btnDelClick();
     void btnDelAllClick();
@@ -39,13 +39,13 @@ public:
 
     QLabel *Label5;
     QLineEdit *tkey;
-    QHBoxLayout *options;        // the member's own options beside the search box
+    QHBoxLayout *options; // the member's own options beside the search box
     QTabWidget *cxTabs;
-    GoodsList *goodsList;        // "商品清单"
+    GoodsList *goodsList; // "商品清单"
     QTreeWidget *DBTreeView;
-    GoodsList *goodsList2;       // "商品列表", one category
+    GoodsList *goodsList2; // "商品列表", one category
     QPushButton *btnSele, *btnModi, *btnDel, *btnOK, *btnCancel;
-    DocumentGrid *cxGrid1View;   // the picked rows
+    DocumentGrid *cxGrid1View; // the picked rows
 
     GoodsList *activeList() const;
 
@@ -61,11 +61,24 @@ protected:
     // carries the answer of a question asked once per add action.
     virtual void addAtOnce(const Row &goods, QString &asked) = 0;
     // Checks before one goods goes to the line editor; false stops.
-    virtual bool mayPickOne(const Row &goods) { Q_UNUSED(goods); return true; }
+    virtual bool mayPickOne(const Row &goods)
+    {
+        Q_UNUSED(goods);
+        return true;
+    }
     // Checks before goods are added at once (count of them); false refuses with its message.
-    virtual bool checkBulk(int count) { Q_UNUSED(count); return true; }
+    virtual bool checkBulk(int count)
+    {
+        Q_UNUSED(count);
+        return true;
+    }
     // One typed cell of a picked row.
-    virtual void editPickedCell(qint64 rowId, const QString &key, const QString &text) { Q_UNUSED(rowId); Q_UNUSED(key); Q_UNUSED(text); }
+    virtual void editPickedCell(qint64 rowId, const QString &key, const QString &text)
+    {
+        Q_UNUSED(rowId);
+        Q_UNUSED(key);
+        Q_UNUSED(text);
+    }
     // The line a picked row becomes on confirmation.
     virtual DocumentLine lineOf(const DocumentLine &row) const { return row; }
     // Copies the operator's picked rows to lines of the number and empties them (a member

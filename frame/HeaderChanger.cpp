@@ -65,10 +65,7 @@ HeaderChanger::HeaderChanger(const QString &caption, QWidget *parent) : MasterDi
     });
 }
 
-void HeaderChanger::setRowShown(QWidget *control, bool shown)
-{
-    form->setRowVisible(control, shown);
-}
+void HeaderChanger::setRowShown(QWidget *control, bool shown) { form->setRowVisible(control, shown); }
 
 QString HeaderChanger::dateText() const { return dateCg->date().toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -83,11 +80,13 @@ QString HeaderChanger::change(const DocumentContext &context)
     QString sql = QStringLiteral("select d.*, c.ck_name, u.u_name");
     if (!p.table.isEmpty())
         sql += QStringLiteral(", p.") + p.name;
-    sql += QStringLiteral(" from ") + k.headerTable + QStringLiteral(" d left join jxc_ckxx c on c.ck_sn = d.") + k.warehouseColumn
-           + QStringLiteral(" left join jxc_user u on u.u_sn = d.u_sn");
+    sql += QStringLiteral(" from ") + k.headerTable + QStringLiteral(" d left join jxc_ckxx c on c.ck_sn = d.")
+           + k.warehouseColumn + QStringLiteral(" left join jxc_user u on u.u_sn = d.u_sn");
     if (!p.table.isEmpty())
-        sql += QStringLiteral(" left join ") + p.table + QStringLiteral(" p on p.") + p.code + QStringLiteral(" = d.") + k.partnerColumn;
-    sql += QStringLiteral(" where d.") + k.number + QStringLiteral(" = ? and d.") + k.status() + QStringLiteral(" = 0 order by d.id limit 1");
+        sql += QStringLiteral(" left join ") + p.table + QStringLiteral(" p on p.") + p.code + QStringLiteral(" = d.")
+               + k.partnerColumn;
+    sql += QStringLiteral(" where d.") + k.number + QStringLiteral(" = ? and d.") + k.status()
+           + QStringLiteral(" = 0 order by d.id limit 1");
     const auto header = db.one(sql, {context.number});
     if (!header)
         return {};

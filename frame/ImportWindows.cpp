@@ -33,7 +33,8 @@ QLabel *templateLink(const QString &templateFile, QWidget *parent)
 
 QString chooseWorkbook(QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("(*.xlsx) (*.xlsx);;(*.xls) (*.xls)"));
+    return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                        QStringLiteral("(*.xlsx) (*.xlsx);;(*.xls) (*.xls)"));
 }
 
 } // namespace ListKit
@@ -91,7 +92,8 @@ MappedImportWindow::MappedImportWindow(const QString &title, const QString &tabl
     mapButtons->addLayout(m_mappingOptions);
     mapButtons->addStretch();
     mapButtons->addWidget(makeButton(QStringLiteral("打开文件"), [this] { btnOpenClick(); }));
-    mapButtons->addWidget(makeButton(QStringLiteral("上一步"), [this] { pages->setCurrentIndex(qMax(0, m_mappingPage - 1)); }));
+    mapButtons->addWidget(
+        makeButton(QStringLiteral("上一步"), [this] { pages->setCurrentIndex(qMax(0, m_mappingPage - 1)); }));
     btnNext3 = makeButton(QStringLiteral("下一步"), [this] { btnNext3Click(); });
     mapButtons->addWidget(btnNext3);
     mapButtons->addWidget(makeButton(QStringLiteral("取消"), [this] { reject(); }));
@@ -185,7 +187,8 @@ bool MappedImportWindow::openFile(const QString &path)
     }
     const QStringList captions = sheet->rows.isEmpty() ? QStringList() : sheet->rows.first();
     m_mapping = sheetimport::mapCaptions(MainDb(), captions, m_table);
-    lMapping->setText(QStringLiteral("请选择要导入的字段（共") + QString::number(m_mapping.size()) + QStringLiteral("个字段）"));
+    lMapping->setText(QStringLiteral("请选择要导入的字段（共") + QString::number(m_mapping.size())
+                      + QStringLiteral("个字段）"));
     fillMapping();
     btnNext3->setEnabled(true);
     return true;
@@ -228,7 +231,8 @@ void MappedImportWindow::fillMapping()
             combo->addItem(name, id);
         combo->setCurrentIndex(qMax(0, combo->findData(m.fieldId)));
         combo->setEnabled(m.ticked);
-        connect(combo, &QComboBox::activated, this, [this, i, combo] { setMappedField(i, combo->currentData().toString()); });
+        connect(combo, &QComboBox::activated, this,
+                [this, i, combo] { setMappedField(i, combo->currentData().toString()); });
         mapGrid->setCellWidget(i, 2, combo);
     }
     m_filling = false;
@@ -243,8 +247,8 @@ void MappedImportWindow::btnNext3Click()
         return;
     sheetimport::saveMapping(MainDb(), m_mapping);
     m_staged = stageRows(*sheet, sheetimport::mappedColumns(m_mapping), chkAll->isChecked());
-    lRows->setText(QStringLiteral("选择要导入的 ") + m_noun + QStringLiteral("资料（共") + QString::number(m_staged.size()) +
-                   QStringLiteral("条记录）"));
+    lRows->setText(QStringLiteral("选择要导入的 ") + m_noun + QStringLiteral("资料（共")
+                   + QString::number(m_staged.size()) + QStringLiteral("条记录）"));
     fillRows();
     btnImport->setEnabled(chkAll->isChecked());
     pages->setCurrentIndex(m_mappingPage + 1);
@@ -312,7 +316,8 @@ void MappedImportWindow::done(int r) { MasterDialog::done(r); }
 // ---------------------------------------------------------------- fixed-column import
 
 FixedImportWindow::FixedImportWindow(const QString &title, const QString &instructions, const QString &templateFile,
-                                     const QStringList &columns, const QString &mainText, bool withOpen, QWidget *parent)
+                                     const QStringList &columns, const QString &mainText, bool withOpen,
+                                     QWidget *parent)
     : MasterDialog(parent)
 {
     setWindowTitle(title);
@@ -344,7 +349,8 @@ FixedImportWindow::FixedImportWindow(const QString &title, const QString &instru
     m_resultOptions = new QVBoxLayout;
     grid = resultTable(QStringList{QString()} + columns, second);
     grid->setColumnWidth(0, 30);
-    auto *legend = new QLabel(QStringLiteral("0 表示数据正确　　1 表示数据存在问题，但可导入　　2 表示不可导入"), second);
+    auto *legend =
+        new QLabel(QStringLiteral("0 表示数据正确　　1 表示数据存在问题，但可导入　　2 表示不可导入"), second);
     auto *secondButtons = new QHBoxLayout;
     secondButtons->addWidget(legend);
     secondButtons->addStretch();

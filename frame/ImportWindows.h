@@ -36,7 +36,7 @@ public slots:
     void FormActivate() override;
     bool openFile(const QString &path); // "打开文件" with the chosen file
     void btnOpenClick();
-    void btnNext3Click();               // to the rows, staging them
+    void btnNext3Click(); // to the rows, staging them
     void chkAllClick();
     void btnImportClick();
     // Changes the field of a mapping row (the drop-down); "" unticks it.

@@ -65,14 +65,16 @@ LineEditor::LineEditor(const QString &caption, QWidget *parent) : MasterDialog(p
     lay->addLayout(fields);
 
     cxPage = new QTabWidget;
-    historyGrid = new ListGrid(new SharedQuery(QStringLiteral("Q_JhLs"), [] { return &MainDb(); }, {}, this));
+    historyGrid = new ListGrid(new SharedQuery(
+        QStringLiteral("Q_JhLs"), [] { return &MainDb(); }, {}, this));
     historyGrid->setFooter(QStringLiteral("sl"), [](const ListGrid &grid) {
         double sum = 0;
         for (const auto &r : grid.visibleRows())
             sum += r.num(QStringLiteral("sl"));
         return QString::number(sum, 'f', QtyDecimals);
     });
-    quoteGrid = new ListGrid(new SharedQuery(QStringLiteral("Q_Zjbj"), [] { return &MainDb(); }, {}, this));
+    quoteGrid = new ListGrid(new SharedQuery(
+        QStringLiteral("Q_Zjbj"), [] { return &MainDb(); }, {}, this));
     quoteGrid->setColumns({{QStringLiteral("gb_bjrq"), QStringLiteral("报价日期")},
                            {QStringLiteral("gb_bj"), QStringLiteral("报价"), 2},
                            {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 2},
@@ -150,7 +152,8 @@ void LineEditor::load()
             fresh = false;
         }
     } else if (m_target.where == LineDestination::Line || m_target.where == LineDestination::PendingLine) {
-        if (const auto r = db.one(QStringLiteral("select * from ") + k.lineTable + QStringLiteral(" where id = ?"), {m_target.id})) {
+        if (const auto r = db.one(QStringLiteral("select * from ") + k.lineTable + QStringLiteral(" where id = ?"),
+                                  {m_target.id})) {
             v = documents::readLine(k, *r);
             note = r->text(k.line("bz"));
             fresh = false;
@@ -173,10 +176,11 @@ void LineEditor::loadHistory()
                              {QStringLiteral("dj"), QStringLiteral("采购单价"), 2},
                              {QStringLiteral("sl"), QStringLiteral("数量"), 2},
                              {QStringLiteral("zje"), QStringLiteral("总金额"), 2}});
-    QString history = QStringLiteral("select d.") + h.dateColumn + QStringLiteral(" as rq, s.") + h.lineNumber + QStringLiteral(" as djh, s.")
-                      + h.line("dj") + QStringLiteral(" as dj, s.") + h.line("sl") + QStringLiteral(" as sl, s.") + h.line("zje")
-                      + QStringLiteral(" as zje from ") + h.lineTable + QStringLiteral(" s join ") + h.headerTable + QStringLiteral(" d on d.")
-                      + h.number + QStringLiteral(" = s.") + h.lineNumber + QStringLiteral(" where s.g_sn = ? and d.") + h.status()
+    QString history = QStringLiteral("select d.") + h.dateColumn + QStringLiteral(" as rq, s.") + h.lineNumber
+                      + QStringLiteral(" as djh, s.") + h.line("dj") + QStringLiteral(" as dj, s.") + h.line("sl")
+                      + QStringLiteral(" as sl, s.") + h.line("zje") + QStringLiteral(" as zje from ") + h.lineTable
+                      + QStringLiteral(" s join ") + h.headerTable + QStringLiteral(" d on d.") + h.number
+                      + QStringLiteral(" = s.") + h.lineNumber + QStringLiteral(" where s.g_sn = ? and d.") + h.status()
                       + QStringLiteral(" = 1");
     Params params{code};
     if (IsTrue(ShowSupplierHistory) && !h.partnerColumn.isEmpty()) {
@@ -189,9 +193,11 @@ void LineEditor::loadHistory()
     auto *quotes = quoteGrid->query();
     const bool supplier = k.partner == PartnerKind::Supplier;
     if (supplier) {
-        quotes->setSQL(QStringLiteral("select b.*, g.g_jj, g.g_sj, u.u_name from jxc_ghsbj b join jxc_goods g on g.g_sn = b.g_sn "
-                                      "join jxc_user u on u.u_sn = b.u_sn where b.g_sn = ? and b.ghs_sn = ? order by b.id limit 10"),
-                       {code, m_context.partnerSn});
+        quotes->setSQL(
+            QStringLiteral(
+                "select b.*, g.g_jj, g.g_sj, u.u_name from jxc_ghsbj b join jxc_goods g on g.g_sn = b.g_sn "
+                "join jxc_user u on u.u_sn = b.u_sn where b.g_sn = ? and b.ghs_sn = ? order by b.id limit 10"),
+            {code, m_context.partnerSn});
         quotes->open();
     } else {
         quotes->close();
@@ -204,8 +210,8 @@ void LineEditor::loadHistory()
 
 void LineEditor::writeLine(Database &db, const QString &number, const DocumentLine &line)
 {
-    documents::saveEditedLine(db, *m_context.kind, m_target.where, m_target.id, number, m_target.goods, line, tnote->text(),
-                              CurAdminName);
+    documents::saveEditedLine(db, *m_context.kind, m_target.where, m_target.id, number, m_target.goods, line,
+                              tnote->text(), CurAdminName);
 }
 
 void LineEditor::setFieldCaption(QWidget *field, const QString &caption)
@@ -232,7 +238,8 @@ void LineEditor::btnOKClick()
     if (m_target.where == LineDestination::NewLine)
         number = m_context.ownNumber(db, CurAdminName);
     writeLine(db, number, *line);
-    if (m_target.where != LineDestination::NewScratch && m_target.where != LineDestination::Scratch && m_context.linesChanged)
+    if (m_target.where != LineDestination::NewScratch && m_target.where != LineDestination::Scratch
+        && m_context.linesChanged)
         m_context.linesChanged();
     accept();
 }

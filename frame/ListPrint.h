@@ -28,8 +28,8 @@ bool prepareListReport(report::Report &report, const ListGrid &grid, const QStri
 void prepareListReport(report::Report &report, const ListGrid &grid, const report::ReportTemplate &t);
 // A simple list template: a title, "报表日期：" with the date, and one line per row with the
 // given headings over the given fields.
-report::ReportTemplate simpleListTemplate(const QString &title, const QStringList &headings,
-                                          const QStringList &fields, const QVector<double> &widths);
+report::ReportTemplate simpleListTemplate(const QString &title, const QStringList &headings, const QStringList &fields,
+                                          const QVector<double> &widths);
 // The print button: prepares and previews (nothing when the grid has no row).
 void printList(const ListGrid &grid, const QString &templateName, QWidget *parent);
 void printList(const ListGrid &grid, const report::ReportTemplate &t, QWidget *parent);

@@ -458,7 +458,9 @@ void ListGrid::setDatabaseSort(SortRequest request)
         if (field != m_sortField)
             m_sortOrder = Qt::AscendingOrder;
         else
-            m_sortOrder = m_sortOrder == Qt::AscendingOrder ? int(Qt::DescendingOrder) : m_sortOrder == Qt::DescendingOrder ? -1 : int(Qt::AscendingOrder);
+            m_sortOrder = m_sortOrder == Qt::AscendingOrder    ? int(Qt::DescendingOrder)
+                          : m_sortOrder == Qt::DescendingOrder ? -1
+                                                               : int(Qt::AscendingOrder);
         m_sortField = m_sortOrder < 0 ? QString() : field;
         QHeaderView *h = m_view->horizontalHeader();
         h->setSortIndicatorShown(m_sortOrder >= 0);

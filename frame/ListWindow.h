@@ -35,7 +35,11 @@ std::function<bool(const Row &)> fieldsContain(const QStringList &fields, const 
 class SearchIndex {
 public:
     void rebuild(const Rows &rows, const QStringList &fields);
-    void clear() { m_texts.clear(); m_built = false; }
+    void clear()
+    {
+        m_texts.clear();
+        m_built = false;
+    }
     bool isBuilt() const { return m_built; }
     // Whether the row (by its position in the query) contains the key, ignoring case.
     bool matches(int sourceRow, const QString &key) const;

@@ -9,10 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-MasterDialog::MasterDialog(QWidget *parent) : QDialog(parent)
-{
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-}
+MasterDialog::MasterDialog(QWidget *parent) : QDialog(parent) { setWindowFlag(Qt::WindowContextHelpButtonHint, false); }
 
 void MasterDialog::bindKey(int key, std::function<void()> action) { m_keys.insert(key, std::move(action)); }
 

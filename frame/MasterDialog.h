@@ -32,8 +32,8 @@ protected:
     QPushButton *makeButton(const QString &text, std::function<void()> action);
     // The usual foot of a small dialog: its main button (also on F5) and a close button
     // that runs onClose (when given) and closes.
-    QHBoxLayout *mainAndExitButtons(const QString &mainText, std::function<void()> main,
-                                    const QString &exitText, std::function<void()> onClose = {});
+    QHBoxLayout *mainAndExitButtons(const QString &mainText, std::function<void()> main, const QString &exitText,
+                                    std::function<void()> onClose = {});
 
 private:
     QHash<int, std::function<void()>> m_keys;

@@ -32,9 +32,10 @@ void FillDocumentWarehouses(QComboBox *combo)
         where = QStringLiteral("where ck_asn like ?");
         params << QStringLiteral("%") + CurAdminSn + QStringLiteral(",%");
     }
-    FillWarehouseCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
-                       where, params, QString());
-    const QString preset = MainDb().text(QStringLiteral("select ck_name from jxc_ckxx where ck_default <> 0 order by id limit 1"));
+    FillWarehouseCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                       QStringLiteral("id"), where, params, QString());
+    const QString preset =
+        MainDb().text(QStringLiteral("select ck_name from jxc_ckxx where ck_default <> 0 order by id limit 1"));
     const int i = preset.isEmpty() ? -1 : combo->findText(preset);
     combo->setCurrentIndex(i >= 0 ? i : (combo->count() ? 0 : -1));
 }
@@ -51,7 +52,10 @@ void FillPartnerCombo(QComboBox *combo, PartnerKind kind)
         AddCodedItem(combo, r.text(t.name), r.text(t.code));
 }
 
-QString ComboCode(QComboBox *combo) { return combo->currentIndex() < 0 ? QString() : GetCxComboCode(combo, combo->currentIndex()); }
+QString ComboCode(QComboBox *combo)
+{
+    return combo->currentIndex() < 0 ? QString() : GetCxComboCode(combo, combo->currentIndex());
+}
 
 void SelectComboText(QComboBox *combo, const QString &text)
 {
@@ -63,8 +67,8 @@ bool ConfirmDocumentDate(const QDate &date)
 {
     if (date <= QDate::currentDate())
         return true;
-    const QString text = QStringLiteral("您选择的日期：") + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("，")
-                         + QStringLiteral("\r\n\r\n") + QStringLiteral("大于计算机的当前日期：")
+    const QString text = QStringLiteral("您选择的日期：") + date.toString(QStringLiteral("yyyy-MM-dd"))
+                         + QStringLiteral("，") + QStringLiteral("\r\n\r\n") + QStringLiteral("大于计算机的当前日期：")
                          + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("，")
                          + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？");
     return Messages::ask(text);
@@ -177,16 +181,20 @@ PartnerPanel::PartnerPanel(PartnerKind kind, bool withAllChoice, QWidget *parent
         });
     }
     lay->addLayout(top);
-    grid = new ListGrid(new SharedQuery(m_table.table, [] { return &MainDb(); }, {}, this));
+    grid = new ListGrid(new SharedQuery(
+        m_table.table, [] { return &MainDb(); }, {}, this));
     QVector<QueryModel::Column> columns = {{m_table.code, QStringLiteral("编号")},
                                            {m_table.name, m_table.caption + QStringLiteral("名称")},
                                            {m_table.contact, QStringLiteral("联系人")},
                                            {m_table.phone, QStringLiteral("联系电话")},
                                            {m_table.address, QStringLiteral("联系地址")}};
     if (members)
-        columns = {{QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},   {m_table.name, QStringLiteral("会员名称")},
-                   {QStringLiteral("hl_name"), QStringLiteral("会员等级")}, {QStringLiteral("hh_name"), QStringLiteral("优惠方式")},
-                   {QStringLiteral("hy_zje"), QStringLiteral("累计消费"), 2}, {QStringLiteral("hy_zhje"), QStringLiteral("卡内余额"), 2},
+        columns = {{QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
+                   {m_table.name, QStringLiteral("会员名称")},
+                   {QStringLiteral("hl_name"), QStringLiteral("会员等级")},
+                   {QStringLiteral("hh_name"), QStringLiteral("优惠方式")},
+                   {QStringLiteral("hy_zje"), QStringLiteral("累计消费"), 2},
+                   {QStringLiteral("hy_zhje"), QStringLiteral("卡内余额"), 2},
                    {QStringLiteral("hl_zk"), QStringLiteral("等级折扣"), 2}};
     grid->setColumns(columns);
     grid->setFooter(columns.first().field, [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });

@@ -59,10 +59,10 @@ public:
     PartnerPanel(PartnerKind kind, bool withAllChoice, QWidget *parent);
 
     QLineEdit *tkey;
-    QComboBox *comSx;       // "编号顺序" / "编号倒序"
+    QComboBox *comSx; // "编号顺序" / "编号倒序"
     ListGrid *grid;
     QPushButton *btnOK, *btnAdd, *btnModi, *btnExit;
-    QCheckBox *chkAll;      // "查询全部供货商" (only with the all choice)
+    QCheckBox *chkAll; // "查询全部供货商" (only with the all choice)
 
     // Reopens the list in the chosen order.
     void reload();

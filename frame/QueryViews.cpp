@@ -91,7 +91,10 @@ void QueryViews::setup(const Setup &s)
     connect(gridHzb->query(), &SharedQuery::currentChanged, this, [this] { runLower(Summary); });
 }
 
-QueryViews::View QueryViews::view() const { return rbHzb->isChecked() ? Summary : rbMxb->isChecked() ? Details : Documents; }
+QueryViews::View QueryViews::view() const
+{
+    return rbHzb->isChecked() ? Summary : rbMxb->isChecked() ? Details : Documents;
+}
 
 void QueryViews::setView(View v)
 {

@@ -36,7 +36,7 @@ public:
 
     QRadioButton *rbDjb, *rbHzb, *rbMxb;
     ListGrid *gridDjb, *gridDjb2, *gridHzb, *gridHzb2, *gridMxb;
-    QLabel *labDetail;   // "单据详细信息："
+    QLabel *labDetail; // "单据详细信息："
 
     View view() const;
     void setView(View v);

@@ -15,9 +15,9 @@
 namespace counter {
 namespace {
 
-const QString kCartColumns = QStringLiteral(
-    "select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz from jxc_tempspxf t "
-    "left join jxc_goods g on g.g_sn = t.g_sn ");
+const QString kCartColumns =
+    QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz from jxc_tempspxf t "
+                   "left join jxc_goods g on g.g_sn = t.g_sn ");
 
 // Totals have their own decimals: amounts of lines are rounded to them.
 double totalRounded(double x)
@@ -47,15 +47,17 @@ Params pickedParams() { return {CurAdminName}; }
 
 QString cartTotalText(Database &db)
 {
-    const QString total = db.text(QStringLiteral("select sum(ts_zje) from jxc_tempspxf where a_name = ? and coalesce(hy_sn, '') <> ''"),
-                                  {CurAdminName});
+    const QString total =
+        db.text(QStringLiteral("select sum(ts_zje) from jxc_tempspxf where a_name = ? and coalesce(hy_sn, '') <> ''"),
+                {CurAdminName});
     return total.isEmpty() ? QStringLiteral("0") : total;
 }
 
 int cartLineCount(Database &db)
 {
-    return int(db.number(QStringLiteral("select count(*) from jxc_tempspxf where a_name = ? and coalesce(hy_sn, '') <> ''"),
-                         {CurAdminName}));
+    return int(
+        db.number(QStringLiteral("select count(*) from jxc_tempspxf where a_name = ? and coalesce(hy_sn, '') <> ''"),
+                  {CurAdminName}));
 }
 
 double discountedPrice(double price, double rate) { return price * rate; }
@@ -86,10 +88,11 @@ qint64 appendPickedLine(Database &db, const LineValues &l)
 void updateLine(Database &db, qint64 rowId, const LineValues &l)
 {
     const double amount = totalRounded(l.amount);
-    db.exec(QStringLiteral("update jxc_tempspxf set ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_dzl = ?, ts_zhdj = ?, ts_je = ?, "
-                           "ts_tax = 0, ts_taxdj = ?, ts_taxje = 0, ts_cbj = ?, ts_zcb = ? where id = ? and a_name = ?"),
-            {R(l.price, 8), R(l.qty, 8), R(amount, 8), R(l.rate, 8), R(discountedPrice(l.price, l.rate), 8), R(amount, 8),
-             R(l.price, 8), R(l.cost, 8), R(totalRounded(l.qty * l.cost), 8), rowId, CurAdminName});
+    db.exec(
+        QStringLiteral("update jxc_tempspxf set ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_dzl = ?, ts_zhdj = ?, ts_je = ?, "
+                       "ts_tax = 0, ts_taxdj = ?, ts_taxje = 0, ts_cbj = ?, ts_zcb = ? where id = ? and a_name = ?"),
+        {R(l.price, 8), R(l.qty, 8), R(amount, 8), R(l.rate, 8), R(discountedPrice(l.price, l.rate), 8), R(amount, 8),
+         R(l.price, 8), R(l.cost, 8), R(totalRounded(l.qty * l.cost), 8), rowId, CurAdminName});
 }
 
 void deleteLine(Database &db, qint64 rowId)
@@ -133,8 +136,9 @@ qint64 quickAdd(Database &db, const QString &goodsSn, const QString &warehouseSn
 
 Statement goodsListStatement(const GoodsFilter &f)
 {
-    QString sql = QStringLiteral("select g.*, s.kc_sl from jxc_goods g join jxc_kcsp s on s.g_sn = g.g_sn and s.ck_sn = ? "
-                                 "where coalesce(g.g_jy, 0) = 0 and g.g_sn <> '00000000'");
+    QString sql =
+        QStringLiteral("select g.*, s.kc_sl from jxc_goods g join jxc_kcsp s on s.g_sn = g.g_sn and s.ck_sn = ? "
+                       "where coalesce(g.g_jy, 0) = 0 and g.g_sn <> '00000000'");
     Params params{f.warehouseSn};
     if (f.returnPicker) {
         sql += QStringLiteral(" and g.g_sn in (select l.g_sn from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh "
@@ -144,8 +148,9 @@ Statement goodsListStatement(const GoodsFilter &f)
         if (!IsTrue(AllowNegativeStock))
             sql += QStringLiteral(" and s.kc_sl > 0");
         if (f.onlyCustomerGoods) {
-            sql += QStringLiteral(" and g.g_sn in (select l.g_sn from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh "
-                                  "where d.ls_status = 1 and d.kh_sn = ? and d.ck_sn = ?)");
+            sql += QStringLiteral(
+                " and g.g_sn in (select l.g_sn from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh "
+                "where d.ls_status = 1 and d.kh_sn = ? and d.ck_sn = ?)");
             params << f.memberSn << f.warehouseSn;
         }
     }
@@ -180,25 +185,28 @@ namespace {
 // Copies the cart into sale lines under the number, in cart order.
 void copyCartLines(Database &db, const QString &billNo)
 {
-    db.exec(QStringLiteral("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_dzl, ls_zhje, ls_zje, ls_je, ls_tax, "
-                           "ls_taxdj, ls_taxje, ls_lsj, ls_cksl, ls_cbj, ls_zcb, t_zp, a_name) "
-                           "select ?, g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_zje, ts_je, ts_tax, ts_taxdj, ts_taxje, ts_lsj, "
-                           "ts_sl, ts_cbj, ts_zcb, coalesce(t_zp, ''), a_name from jxc_tempspxf "
-                           "where a_name = ? and coalesce(hy_sn, '') <> '' order by id"),
+    db.exec(QStringLiteral(
+                "insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_dzl, ls_zhje, ls_zje, ls_je, ls_tax, "
+                "ls_taxdj, ls_taxje, ls_lsj, ls_cksl, ls_cbj, ls_zcb, t_zp, a_name) "
+                "select ?, g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_zje, ts_je, ts_tax, ts_taxdj, ts_taxje, ts_lsj, "
+                "ts_sl, ts_cbj, ts_zcb, coalesce(t_zp, ''), a_name from jxc_tempspxf "
+                "where a_name = ? and coalesce(hy_sn, '') <> '' order by id"),
             {billNo, CurAdminName});
 }
 
 bool numberTaken(Database &db, const QString &billNo)
 {
     return db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {billNo})
-        || db.one(QStringLiteral("select id from jxc_lsxssp where gl_djh = ?"), {billNo})
-        || BillNoExists(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), billNo);
+           || db.one(QStringLiteral("select id from jxc_lsxssp where gl_djh = ?"), {billNo})
+           || BillNoExists(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), billNo);
 }
 
 QString drawNumber(Database &db)
 {
-    const QString fromLines = GetNextBillNo(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
-    const QString fromHeaders = GetNextBillNo(db, QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+    const QString fromLines =
+        GetNextBillNo(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+    const QString fromHeaders =
+        GetNextBillNo(db, QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
     return std::max(fromLines, fromHeaders);
 }
 
@@ -231,47 +239,48 @@ CheckoutResult postCheckout(Database &db, const CheckoutInput &in)
         throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
     const double cartTotal = result.cartTotal.toDouble();
     const double received = Tenders::received(in.split, in.change);
-    const double cost = db.number(QStringLiteral("select coalesce(sum(l.ls_sl * coalesce(g.g_pjjj, 0)), 0) from jxc_lsxssp l "
-                                                 "left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ?"),
-                                  {number});
-    const QString date = IsTrue(SaleDateWithTime) ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                                  : today();
-    db.insert(QStringLiteral("jxc_lsxsd"),
-              {{QStringLiteral("gl_djh"), number},
-               {QStringLiteral("kh_sn"), in.memberSn},
-               {QStringLiteral("hy_sn"), in.memberSn},
-               {QStringLiteral("ck_sn"), in.warehouseSn},
-               {QStringLiteral("u_sn"), in.handlerSn},
-               {QStringLiteral("ls_xsrq"), date},
-               {QStringLiteral("ls_yfje"), cartTotal},
-               {QStringLiteral("ls_sfje"), received},
-               {QStringLiteral("ls_yhje"), R(in.split.roundOff, 2)},
-               {QStringLiteral("a_name"), CurAdminName},
-               {QStringLiteral("ls_note"), SafeSQLText(in.note.trimmed())},
-               {QStringLiteral("ls_th"), 0},
-               {QStringLiteral("ls_qk"), 0},
-               {QStringLiteral("ls_status"), 1},
-               {QStringLiteral("ls_checker"), CurAdminName},
-               {QStringLiteral("ls_chkrq"), today()},
-               {QStringLiteral("ls_jsfs"), 0},
-               {QStringLiteral("ls_kmmc"), QStringLiteral("现金")},
-               {QStringLiteral("ls_dhbz"), 0},
-               {QStringLiteral("pos_zffs"), QStringLiteral("5")},
-               {QStringLiteral("pos_xj"), R(in.split.cash, 2)},
-               {QStringLiteral("pos_czk"), R(in.split.storedValue, 2)},
-               {QStringLiteral("pos_yhk"), R(in.split.bankCard, 2)},
-               {QStringLiteral("pos_djq"), R(in.split.voucher, 2)},
-               {QStringLiteral("pos_wxje"), R(in.split.wechat, 2)},
-               {QStringLiteral("pos_zfbje"), R(in.split.alipay, 2)},
-               {QStringLiteral("pos_zlje"), R(in.change, 2)},
-               {QStringLiteral("pos_mlje"), R(in.split.roundOff, 2)},
-               {QStringLiteral("ls_zt"), QStringLiteral("qtxs")},
-               {QStringLiteral("pos_sdjf"), 0},
-               {QStringLiteral("pos_xfcs"), 0},
-               {QStringLiteral("ls_lr"), R(received - cost, 8)},
-               {QStringLiteral("ls_hkje"), 0},
-               {QStringLiteral("ls_fpno"), QString()},
-               {QStringLiteral("ls_fpje"), 0}});
+    const double cost =
+        db.number(QStringLiteral("select coalesce(sum(l.ls_sl * coalesce(g.g_pjjj, 0)), 0) from jxc_lsxssp l "
+                                 "left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ?"),
+                  {number});
+    const QString date = IsTrue(SaleDateWithTime)
+                             ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                             : today();
+    db.insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), number},
+                                            {QStringLiteral("kh_sn"), in.memberSn},
+                                            {QStringLiteral("hy_sn"), in.memberSn},
+                                            {QStringLiteral("ck_sn"), in.warehouseSn},
+                                            {QStringLiteral("u_sn"), in.handlerSn},
+                                            {QStringLiteral("ls_xsrq"), date},
+                                            {QStringLiteral("ls_yfje"), cartTotal},
+                                            {QStringLiteral("ls_sfje"), received},
+                                            {QStringLiteral("ls_yhje"), R(in.split.roundOff, 2)},
+                                            {QStringLiteral("a_name"), CurAdminName},
+                                            {QStringLiteral("ls_note"), SafeSQLText(in.note.trimmed())},
+                                            {QStringLiteral("ls_th"), 0},
+                                            {QStringLiteral("ls_qk"), 0},
+                                            {QStringLiteral("ls_status"), 1},
+                                            {QStringLiteral("ls_checker"), CurAdminName},
+                                            {QStringLiteral("ls_chkrq"), today()},
+                                            {QStringLiteral("ls_jsfs"), 0},
+                                            {QStringLiteral("ls_kmmc"), QStringLiteral("现金")},
+                                            {QStringLiteral("ls_dhbz"), 0},
+                                            {QStringLiteral("pos_zffs"), QStringLiteral("5")},
+                                            {QStringLiteral("pos_xj"), R(in.split.cash, 2)},
+                                            {QStringLiteral("pos_czk"), R(in.split.storedValue, 2)},
+                                            {QStringLiteral("pos_yhk"), R(in.split.bankCard, 2)},
+                                            {QStringLiteral("pos_djq"), R(in.split.voucher, 2)},
+                                            {QStringLiteral("pos_wxje"), R(in.split.wechat, 2)},
+                                            {QStringLiteral("pos_zfbje"), R(in.split.alipay, 2)},
+                                            {QStringLiteral("pos_zlje"), R(in.change, 2)},
+                                            {QStringLiteral("pos_mlje"), R(in.split.roundOff, 2)},
+                                            {QStringLiteral("ls_zt"), QStringLiteral("qtxs")},
+                                            {QStringLiteral("pos_sdjf"), 0},
+                                            {QStringLiteral("pos_xfcs"), 0},
+                                            {QStringLiteral("ls_lr"), R(received - cost, 8)},
+                                            {QStringLiteral("ls_hkje"), 0},
+                                            {QStringLiteral("ls_fpno"), QString()},
+                                            {QStringLiteral("ls_fpje"), 0}});
     if (std::abs(received - cartTotal) >= 0.000001)
         SpreadSaleDiscount(db, number, received, cartTotal);
     ModeFlag = QStringLiteral("0"); // the walk-in member earns nothing and the posting leaves it

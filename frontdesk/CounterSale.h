@@ -61,7 +61,7 @@ qint64 quickAdd(Database &db, const QString &goodsSn, const QString &warehouseSn
 // ---------------------------------------------------------------- picker goods lists
 struct GoodsFilter {
     QString warehouseSn;
-    QString categorySn;     // "" = every category (list 1)
+    QString categorySn;             // "" = every category (list 1)
     bool onlyCustomerGoods = false; // chkKh: goods this member bought audited from this warehouse
     QString memberSn;
     bool returnPicker = false; // goods the member bought at the front desk; no stock condition

@@ -8,6 +8,6 @@
 void registerFrontdeskWindows()
 {
     WindowRegistry::registerWindow(QStringLiteral("Qtxs"), [](QWidget *parent) { return new TF_Qtxs(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Qtxs"), [] { return HasRight(QStringLiteral("xsgl"), 6); },
-                                  QStringLiteral("零售销售！"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Qtxs"), [] { return HasRight(QStringLiteral("xsgl"), 6); }, QStringLiteral("零售销售！"));
 }

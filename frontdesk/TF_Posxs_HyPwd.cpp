@@ -54,8 +54,10 @@ void TF_Posxs_HyPwd::btnOKClick()
         reject();
         return;
     }
-    const auto member = MainDb().one(QStringLiteral("select id, hy_status from jxc_hyxx where hy_sn = ? order by id"), {m_memberSn});
-    if (member && member->integer(QStringLiteral("hy_status")) != 0 && MemberPassword::confirm(MainDb(), m_memberSn, typed)) {
+    const auto member =
+        MainDb().one(QStringLiteral("select id, hy_status from jxc_hyxx where hy_sn = ? order by id"), {m_memberSn});
+    if (member && member->integer(QStringLiteral("hy_status")) != 0
+        && MemberPassword::confirm(MainDb(), m_memberSn, typed)) {
         FormFlag = member->text(QStringLiteral("id"));
         accept();
         return;

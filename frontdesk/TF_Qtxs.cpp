@@ -34,14 +34,14 @@ struct PanelField {
     const char *key;
     const char16_t *caption;
 };
-const PanelField kPanel[] = {
-    {"hy_bh", u"会员卡号："},   {"hy_name", u"会员姓名："}, {"hh_name", u"优惠方式："},  {"hl_name", u"会员等级："},
-    {"status", u"会员状态："},  {"hy_jf", u"会员积分："},   {"hy_zje", u"累计消费："},   {"hy_zhje", u"卡内金额："},
-    {"hy_jrrq", u"入会日期："}, {"hy_cs", u"剩余次数："},   {"count", u"消费次数："},    {"hy_sr", u"会员生日："},
-    {"hy_mobile", u"移动电话："}};
+const PanelField kPanel[] = {{"hy_bh", u"会员卡号："},    {"hy_name", u"会员姓名："}, {"hh_name", u"优惠方式："},
+                             {"hl_name", u"会员等级："},  {"status", u"会员状态："},  {"hy_jf", u"会员积分："},
+                             {"hy_zje", u"累计消费："},   {"hy_zhje", u"卡内金额："}, {"hy_jrrq", u"入会日期："},
+                             {"hy_cs", u"剩余次数："},    {"count", u"消费次数："},   {"hy_sr", u"会员生日："},
+                             {"hy_mobile", u"移动电话："}};
 // The six relabelled fields with their design captions, in jxc_hyzdy order.
-const PanelField kCustom[] = {{"hy_email", u"电子邮件："}, {"hy_zjlx", u"证件类型："}, {"hy_zjhm", u"证件号码："},
-                              {"hy_dwzy", u"单位职业："}, {"hy_address", u"联系地址："}, {"hy_qtxx", u"其他信息："}};
+const PanelField kCustom[] = {{"hy_email", u"电子邮件："}, {"hy_zjlx", u"证件类型："},    {"hy_zjhm", u"证件号码："},
+                              {"hy_dwzy", u"单位职业："},  {"hy_address", u"联系地址："}, {"hy_qtxx", u"其他信息："}};
 
 QString sumOf(const ListGrid &g, const QString &field)
 {
@@ -139,7 +139,8 @@ TF_Qtxs::TF_Qtxs(QWidget *parent) : MasterDialog(parent)
                            {QStringLiteral("xf_je"), QStringLiteral("消费金额"), 2},
                            {QStringLiteral("xf_cs"), QStringLiteral("消费次数")},
                            {QStringLiteral("xf_note"), QStringLiteral("备注")}});
-    m_history->setFooter(QStringLiteral("xf_rq"), [](const ListGrid &g) { return QStringLiteral("记录数：%1").arg(g.visibleRowCount()); });
+    m_history->setFooter(QStringLiteral("xf_rq"),
+                         [](const ListGrid &g) { return QStringLiteral("记录数：%1").arg(g.visibleRowCount()); });
     m_history->setFooter(QStringLiteral("xf_je"), [](const ListGrid &g) { return sumOf(g, QStringLiteral("xf_je")); });
     m_history->setFooter(QStringLiteral("xf_cs"), [](const ListGrid &g) { return sumOf(g, QStringLiteral("xf_cs")); });
     m_lines = new ListGrid(F_DataModule->query(QStringLiteral("Q_Qtxssp")), saleTab);
@@ -151,7 +152,8 @@ TF_Qtxs::TF_Qtxs(QWidget *parent) : MasterDialog(parent)
                          {QStringLiteral("dzl"), QStringLiteral("折扣率")},
                          {QStringLiteral("sl"), QStringLiteral("数量"), 2},
                          {QStringLiteral("zje"), QStringLiteral("总金额"), 2}});
-    m_lines->setFooter(QStringLiteral("g_sn"), [](const ListGrid &g) { return QStringLiteral("记录数：%1").arg(g.visibleRowCount()); });
+    m_lines->setFooter(QStringLiteral("g_sn"),
+                       [](const ListGrid &g) { return QStringLiteral("记录数：%1").arg(g.visibleRowCount()); });
     m_lines->setFooter(QStringLiteral("sl"), [](const ListGrid &g) { return sumOf(g, QStringLiteral("sl")); });
     m_lines->setFooter(QStringLiteral("zje"), [](const ListGrid &g) { return sumOf(g, QStringLiteral("zje")); });
     connect(m_history->query(), &SharedQuery::currentChanged, this, [this] { openLines(); });
@@ -186,9 +188,11 @@ TF_Qtxs::TF_Qtxs(QWidget *parent) : MasterDialog(parent)
                          {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
                          {QStringLiteral("color_name"), QStringLiteral("颜色")},
                          {QStringLiteral("hz_rq"), QStringLiteral("兑换日期")}});
-    m_gifts->setFooter(QStringLiteral("g_sn"), [](const ListGrid &g) { return QStringLiteral("记录数：%1").arg(g.visibleRowCount()); });
+    m_gifts->setFooter(QStringLiteral("g_sn"),
+                       [](const ListGrid &g) { return QStringLiteral("记录数：%1").arg(g.visibleRowCount()); });
     m_gifts->setFooter(QStringLiteral("hz_sl"), [](const ListGrid &g) { return sumOf(g, QStringLiteral("hz_sl")); });
-    m_gifts->setFooter(QStringLiteral("hz_dhjf"), [](const ListGrid &g) { return sumOf(g, QStringLiteral("hz_dhjf")); });
+    m_gifts->setFooter(QStringLiteral("hz_dhjf"),
+                       [](const ListGrid &g) { return sumOf(g, QStringLiteral("hz_dhjf")); });
     btnGiftAdd = makeButton(QStringLiteral("添加(F4)"), [this] { btnGiftAddClick(); });
     btnGiftModi = makeButton(QStringLiteral("修改(F5)"), [this] { openRegistered(QStringLiteral("Qtxs_ZpModi")); });
     btnGiftDele = makeButton(QStringLiteral("删除(F6)"), [this] { openRegistered(QStringLiteral("Qtxs_ZpDele")); });
@@ -254,7 +258,8 @@ void TF_Qtxs::FormActivate()
     for (const Row &c : captions) {
         const int n = c.text(QStringLiteral("hz_sn")).toInt() - 100001;
         if (n >= 0 && n < 6)
-            m_captions.value(QString::fromLatin1(kCustom[n].key))->setText(c.text(QStringLiteral("hz_name")) + QStringLiteral("："));
+            m_captions.value(QString::fromLatin1(kCustom[n].key))
+                ->setText(c.text(QStringLiteral("hz_name")) + QStringLiteral("："));
     }
     // Later steps bring these windows; until then their buttons stay hidden.
     btnCounted->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Qtxs_Jc")));
@@ -332,10 +337,10 @@ void TF_Qtxs::showMember(const Row &member)
     for (auto it = m_labels.constBegin(); it != m_labels.constEnd(); ++it)
         if (member.has(it.key()))
             it.value()->setText(member.text(it.key()));
-    m_labels.value(QStringLiteral("status"))->setText(member.integer(QStringLiteral("hy_status")) != 0 ? QStringLiteral("可用")
-                                                                                                         : QStringLiteral("不可用"));
-    m_labels.value(QStringLiteral("count"))->setText(
-        MainDb().text(QStringLiteral("select count(*) from jxc_lsxsd where hy_sn = ?"), {FrontDeskMemberSn}));
+    m_labels.value(QStringLiteral("status"))
+        ->setText(member.integer(QStringLiteral("hy_status")) != 0 ? QStringLiteral("可用") : QStringLiteral("不可用"));
+    m_labels.value(QStringLiteral("count"))
+        ->setText(MainDb().text(QStringLiteral("select count(*) from jxc_lsxsd where hy_sn = ?"), {FrontDeskMemberSn}));
     memoNote->setPlainText(member.text(QStringLiteral("hy_note")));
     openHistory();
     m_search->hide();
@@ -394,12 +399,14 @@ void TF_Qtxs::btnClearClick()
 void TF_Qtxs::openHistory()
 {
     SharedQuery *q = m_history->query();
-    q->setSQL(QStringLiteral("select xf_rq, gl_djh, xf_je, xf_cs, xf_note from ("
-                             "select ls_xsrq as xf_rq, gl_djh, ls_sfje as xf_je, coalesce(pos_xfcs, 0) as xf_cs, ls_note as xf_note, "
-                             "0 as grp, id from jxc_lsxsd where hy_sn = ? and ls_zt = 'qtxs' "
-                             "union all select th_xsrq, gl_djh, th_sfje, 0, th_note, 1, id from jxc_xsthd "
-                             "where hy_sn = ? and th_zt = 'qtxs') t order by grp, xf_rq desc, id desc"),
-              {FrontDeskMemberSn, FrontDeskMemberSn});
+    q->setSQL(
+        QStringLiteral(
+            "select xf_rq, gl_djh, xf_je, xf_cs, xf_note from ("
+            "select ls_xsrq as xf_rq, gl_djh, ls_sfje as xf_je, coalesce(pos_xfcs, 0) as xf_cs, ls_note as xf_note, "
+            "0 as grp, id from jxc_lsxsd where hy_sn = ? and ls_zt = 'qtxs' "
+            "union all select th_xsrq, gl_djh, th_sfje, 0, th_note, 1, id from jxc_xsthd "
+            "where hy_sn = ? and th_zt = 'qtxs') t order by grp, xf_rq desc, id desc"),
+        {FrontDeskMemberSn, FrontDeskMemberSn});
     q->open();
     openLines();
     openGifts();
@@ -414,14 +421,16 @@ void TF_Qtxs::openLines()
         return;
     }
     if (number.startsWith(QLatin1String("XT")))
-        q->setSQL(QStringLiteral("select l.g_sn, g.g_name, g.dw_name, g.gg_name, l.th_dj as dj, l.th_dzl as dzl, l.th_sl as sl, "
-                                 "l.th_zje as zje from jxc_xsthsp l left join jxc_goods g on g.g_sn = l.g_sn "
-                                 "where l.gl_djh = ? order by l.id"),
+        q->setSQL(QStringLiteral(
+                      "select l.g_sn, g.g_name, g.dw_name, g.gg_name, l.th_dj as dj, l.th_dzl as dzl, l.th_sl as sl, "
+                      "l.th_zje as zje from jxc_xsthsp l left join jxc_goods g on g.g_sn = l.g_sn "
+                      "where l.gl_djh = ? order by l.id"),
                   {number});
     else
-        q->setSQL(QStringLiteral("select l.g_sn, g.g_name, g.dw_name, g.gg_name, l.ls_dj as dj, l.ls_dzl as dzl, l.ls_sl as sl, "
-                                 "l.ls_zje as zje from jxc_lsxssp l left join jxc_goods g on g.g_sn = l.g_sn "
-                                 "where l.gl_djh = ? order by l.id"),
+        q->setSQL(QStringLiteral(
+                      "select l.g_sn, g.g_name, g.dw_name, g.gg_name, l.ls_dj as dj, l.ls_dzl as dzl, l.ls_sl as sl, "
+                      "l.ls_zje as zje from jxc_lsxssp l left join jxc_goods g on g.g_sn = l.g_sn "
+                      "where l.gl_djh = ? order by l.id"),
                   {number});
     q->open();
 }

@@ -33,17 +33,17 @@ public:
 
 public slots:
     void FormActivate() override;
-    void btnQueryClick();      // "查询(F2)": look up the box text by card number
-    void btnClearClick();      // "清除信息(F3)"
-    void btnAddSaleClick();    // "添加消费(F4)"
-    void btnCountedClick();    // "计次卡消费(F5)"
-    void btnReturnClick();     // "前台退货(F6)"
-    void btnTopupClick();      // "会员续费(F7)"
-    void btnGiftAddClick();    // "添加(F4)" on the gifts tab
-    void btnMemoSaveClick();   // "保存(F5)" on the remark tab
-    void btnShowListClick();   // the button beside the card box
-    void takeListedMember();   // "确定(F5)" of the search list
-    void lookUpWalkIn();       // Home
+    void btnQueryClick();    // "查询(F2)": look up the box text by card number
+    void btnClearClick();    // "清除信息(F3)"
+    void btnAddSaleClick();  // "添加消费(F4)"
+    void btnCountedClick();  // "计次卡消费(F5)"
+    void btnReturnClick();   // "前台退货(F6)"
+    void btnTopupClick();    // "会员续费(F7)"
+    void btnGiftAddClick();  // "添加(F4)" on the gifts tab
+    void btnMemoSaveClick(); // "保存(F5)" on the remark tab
+    void btnShowListClick(); // the button beside the card box
+    void takeListedMember(); // "确定(F5)" of the search list
+    void lookUpWalkIn();     // Home
 
 public:
     QLineEdit *tbh;

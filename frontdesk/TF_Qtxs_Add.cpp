@@ -75,7 +75,8 @@ TF_Qtxs_Add::TF_Qtxs_Add(QWidget *parent) : MasterDialog(parent)
                         {QStringLiteral("ts_dzl"), QStringLiteral("折扣率")},
                         {QStringLiteral("ts_zhdj"), QStringLiteral("折后单价"), 2},
                         {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 2}});
-    m_cart->setFooter(QStringLiteral("g_sn"), [](const ListGrid &g) { return QStringLiteral("记录数：%1").arg(g.visibleRowCount()); });
+    m_cart->setFooter(QStringLiteral("g_sn"),
+                      [](const ListGrid &g) { return QStringLiteral("记录数：%1").arg(g.visibleRowCount()); });
     auto sum = [](const QString &field) {
         return [field](const ListGrid &g) {
             double total = 0;
@@ -191,7 +192,8 @@ void TF_Qtxs_Add::FormActivate()
     const int defaultCk = comCk->findText(GetDefaultWarehouseName(MainDb()));
     comCk->setCurrentIndex(defaultCk >= 0 ? defaultCk : (comCk->count() > 0 ? 0 : -1));
     comCk->setEnabled(true);
-    FillComboFromTable(comNote, QStringLiteral("jxc_djbz"), QStringLiteral("dj_name"), QStringLiteral("id"), QString(), QString());
+    FillComboFromTable(comNote, QStringLiteral("jxc_djbz"), QStringLiteral("dj_name"), QStringLiteral("id"), QString(),
+                       QString());
     comNote->setEditText(QString());
     ClearTempSpxf(MainDb());
     reloadCart();
@@ -273,7 +275,8 @@ void TF_Qtxs_Add::btnNoteClick()
     }
     CallerFlag.clear();
     const QString typed = comNote->currentText();
-    FillComboFromTable(comNote, QStringLiteral("jxc_djbz"), QStringLiteral("dj_name"), QStringLiteral("id"), QString(), QString());
+    FillComboFromTable(comNote, QStringLiteral("jxc_djbz"), QStringLiteral("dj_name"), QStringLiteral("id"), QString(),
+                       QString());
     comNote->setEditText(typed);
 }
 

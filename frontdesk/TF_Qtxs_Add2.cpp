@@ -25,9 +25,12 @@ namespace {
 
 QVector<QueryModel::Column> goodsColumns()
 {
-    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},      {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-            {QStringLiteral("dw_name"), QStringLiteral("单位")},        {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-            {QStringLiteral("color_name"), QStringLiteral("颜色")},     {QStringLiteral("g_sj"), QStringLiteral("预设售价"), AmountDecimals},
+    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+            {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+            {QStringLiteral("dw_name"), QStringLiteral("单位")},
+            {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+            {QStringLiteral("color_name"), QStringLiteral("颜色")},
+            {QStringLiteral("g_sj"), QStringLiteral("预设售价"), AmountDecimals},
             {QStringLiteral("kc_sl"), QStringLiteral("库存数"), QtyDecimals}};
 }
 
@@ -126,8 +129,8 @@ void TF_Qtxs_Add2::FormActivate()
         const QSignalBlocker blockTree(tree);
         tree->clear();
         QHash<QString, QTreeWidgetItem *> byKey;
-        const Rows classes = MainDb().query(
-            QStringLiteral("select gc_key, gc_pid, gc_sn, gc_name from jxc_goodsclass where gc_pid <> 0 order by gc_sn, gc_key"));
+        const Rows classes = MainDb().query(QStringLiteral(
+            "select gc_key, gc_pid, gc_sn, gc_name from jxc_goodsclass where gc_pid <> 0 order by gc_sn, gc_key"));
         for (const Row &c : classes) {
             QTreeWidgetItem *parentItem = byKey.value(c.text(QStringLiteral("gc_pid")));
             auto *item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(tree);

@@ -20,11 +20,11 @@ public:
 
 public slots:
     void FormActivate() override;
-    void btnSeleClick();  // "加入所选商品"
-    void AutoSelect();    // quick add of one unit
-    void btnModiClick();  // "修改(F9)"
-    void btnDeleClick();  // "删除(Del)"
-    void btnOKClick();    // "确定(F5)"
+    void btnSeleClick(); // "加入所选商品"
+    void AutoSelect();   // quick add of one unit
+    void btnModiClick(); // "修改(F9)"
+    void btnDeleClick(); // "删除(Del)"
+    void btnOKClick();   // "确定(F5)"
     void fillLists();
     void tkeyChange();
 

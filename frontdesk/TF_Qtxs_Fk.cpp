@@ -87,8 +87,8 @@ void TF_Qtxs_Fk::FormActivate()
     for (QLineEdit *e : {tyhk, tdjq, twxje, tzfbje, tmlje})
         e->setText(money(0));
     zlje->setText(QStringLiteral("0"));
-    m_limit = MainDb().number(QStringLiteral("select coalesce(a_zreoje, 0) from jxc_admin where a_name = ? order by id"),
-                              {CurAdminName});
+    m_limit = MainDb().number(
+        QStringLiteral("select coalesce(a_zreoje, 0) from jxc_admin where a_name = ? order by id"), {CurAdminName});
     m_suspended = false;
     recalcChange();
     txj->setFocus();

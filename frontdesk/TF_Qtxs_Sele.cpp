@@ -42,7 +42,8 @@ CartLineDialog::CartLineDialog(bool newLine, QWidget *parent) : MasterDialog(par
 {
     setWindowTitle(QStringLiteral("商品信息(商品销售)"));
     auto *goods = new QGridLayout;
-    const char16_t *captions[] = {u"商品编号：", u"商品名称：", u"规格型号：", u"单位：", u"生产厂商：", u"颜色：", u"备注："};
+    const char16_t *captions[] = {u"商品编号：", u"商品名称：", u"规格型号：", u"单位：",
+                                  u"生产厂商：", u"颜色：",     u"备注："};
     for (int i = 0; i < 7; ++i) {
         goods->addWidget(formLabel(QString::fromUtf16(captions[i]), this), i / 2, (i % 2) * 2);
         m_goodsLabels[i] = new QLabel(this);
@@ -232,8 +233,9 @@ bool TF_Qtxs_Modi::btnOKClick()
         return false;
     }
     const double cost = GetCostPrice(MainDb(), goodsSn(), FormFlag);
-    counter::updateLine(MainDb(), m_rowId,
-                        {.goodsSn = goodsSn(), .price = price(), .rate = rate(), .qty = qty(), .amount = amount(), .cost = cost});
+    counter::updateLine(
+        MainDb(), m_rowId,
+        {.goodsSn = goodsSn(), .price = price(), .rate = rate(), .qty = qty(), .amount = amount(), .cost = cost});
     F_DataModule->query(m_query)->refresh();
     accept();
     return true;

@@ -14,12 +14,12 @@ class CartLineDialog : public MasterDialog {
 public:
     explicit CartLineDialog(bool newLine, QWidget *parent = nullptr);
 
-    QLineEdit *tgsj; // price before discount
-    QLineEdit *tdzl; // discount rate
-    QLineEdit *tsl;  // quantity
-    QLabel *lzhj;    // discounted unit price
-    QLineEdit *tzje; // line amount
-    QLineEdit *tlsj; // retail price (new line)
+    QLineEdit *tgsj;  // price before discount
+    QLineEdit *tdzl;  // discount rate
+    QLineEdit *tsl;   // quantity
+    QLabel *lzhj;     // discounted unit price
+    QLineEdit *tzje;  // line amount
+    QLineEdit *tlsj;  // retail price (new line)
     QCheckBox *chkDz; // a typed amount changes the rate (new line)
     QLabel *lblStock;
 
@@ -62,6 +62,7 @@ public:
 public slots:
     void FormActivate() override;
     bool btnOKClick();
+
 private:
     qint64 m_rowId = 0;
     QString m_query; // the query whose focused row is edited

@@ -77,7 +77,10 @@ void CategoryTree::reload()
 }
 
 int CategoryTree::currentKey() const { return currentItem() ? currentItem()->data(0, KeyRole).toInt() : 0; }
-QString CategoryTree::currentSn() const { return currentItem() ? currentItem()->data(0, SnRole).toString() : QString(); }
+QString CategoryTree::currentSn() const
+{
+    return currentItem() ? currentItem()->data(0, SnRole).toString() : QString();
+}
 int CategoryTree::currentCid() const { return currentItem() ? currentItem()->data(0, CidRole).toInt() : 0; }
 QString CategoryTree::currentName() const { return currentItem() ? currentItem()->text(0) : QString(); }
 

@@ -29,9 +29,9 @@ public:
     QMenu *popup() const { return m_popup; }
 
 public slots:
-    void createCategory();   // "创建类别"
-    void renameCurrent();    // "重命名": the node becomes editable
-    void deleteCurrent();    // "删除类别"
+    void createCategory(); // "创建类别"
+    void renameCurrent();  // "重命名": the node becomes editable
+    void deleteCurrent();  // "删除类别"
     // The end of an in-place rename (tests call it with the new text).
     void finishRename(int key, const QString &name);
 

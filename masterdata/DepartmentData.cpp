@@ -20,7 +20,8 @@ QString addDepartment(Database &db, const QString &name)
 {
     Transaction tx(db);
     const QString sn = GetNextSn(db, QStringLiteral("jxc_dept"), QStringLiteral("de_sn"));
-    db.insert(QStringLiteral("jxc_dept"), {{QStringLiteral("de_sn"), sn}, {QStringLiteral("de_name"), SafeSQLText(name.trimmed())}});
+    db.insert(QStringLiteral("jxc_dept"),
+              {{QStringLiteral("de_sn"), sn}, {QStringLiteral("de_name"), SafeSQLText(name.trimmed())}});
     tx.commit();
     return sn;
 }

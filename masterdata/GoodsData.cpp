@@ -13,7 +13,6 @@
 #include "database/Rounding.h"
 #include "platform/SafePath.h"
 
-
 namespace goods {
 
 namespace {
@@ -135,8 +134,8 @@ bool barcodeTaken(Database &db, const QString &barcode)
 
 bool nameTaken(Database &db, const QString &name)
 {
-    return bool(db.one(QStringLiteral("select id from jxc_goods where g_name = ? limit 1"),
-                       {SafeNameText(name.trimmed())}));
+    return bool(
+        db.one(QStringLiteral("select id from jxc_goods where g_name = ? limit 1"), {SafeNameText(name.trimmed())}));
 }
 
 QString defaultSupplierSnForGoods(Database &db)
@@ -155,46 +154,45 @@ void addGoods(Database &db, const NewGoods &g)
     const int commissionKind = g.commissionKind;
 
     Transaction tx(db);
-    db.insert(QStringLiteral("jxc_goods"),
-              {{QStringLiteral("g_sn"), sn},
-               {QStringLiteral("g_name"), SafeNameText(name)},
-               {QStringLiteral("g_jm"), GetPYCodeAnsi(name)},
-               {QStringLiteral("g_zhxs"), 1},
-               {QStringLiteral("dw_name"), g.unit},
-               {QStringLiteral("dw_name2"), g.unit},
-               {QStringLiteral("g_jj"), price},
-               {QStringLiteral("g_sj"), g.salePrice},
-               {QStringLiteral("g_lsj"), g.retailPrice},
-               {QStringLiteral("g_zdkc"), g.minStock},
-               {QStringLiteral("g_scjj"), price},
-               {QStringLiteral("g_cbj"), price},
-               {QStringLiteral("g_pjjj"), price},
-               {QStringLiteral("g_kc"), qty},
-               {QStringLiteral("g_sccs"), SafeNameText(g.manufacturer.trimmed())},
-               {QStringLiteral("g_bz"), SafeNameText(g.note.trimmed())},
-               {QStringLiteral("g_sptm"), g.barcode.trimmed()},
-               {QStringLiteral("gg_name"), SafeSQLTextShort(g.ggName)},
-               {QStringLiteral("color_name"), g.color},
-               {QStringLiteral("ghs_sn"), defaultSupplierSnForGoods(db)},
-               {QStringLiteral("gc_cid"), g.classCid},
-               {QStringLiteral("gc_sn"), g.classSn},
-               {QStringLiteral("g_tclb"), commissionKind},
-               {QStringLiteral("g_tc"), commissionKind == 0 ? 0.0 : g.commission},
-               {QStringLiteral("g_gdcbj"), g.fixedCost ? 1 : 0},
-               {QStringLiteral("g_dzll"), 1},
-               {QStringLiteral("g_tjsp"), 0},
-               {QStringLiteral("g_cgpl"), 0},
-               {QStringLiteral("g_xspl"), 0},
-               {QStringLiteral("g_jy"), 0},
-               {QStringLiteral("g_tjqx"), 0},
-               {QStringLiteral("g_iszp"), 0},
-               {QStringLiteral("g_hyj"), 0},
-               {QStringLiteral("g_tj"), 0},
-               {QStringLiteral("g_zpjf"), 0},
-               {QStringLiteral("g_dxdz"), 0},
-               {QStringLiteral("g_tssp"), 0},
-               {QStringLiteral("g_tsjf"), 0},
-               {QStringLiteral("g_hyrdz"), 0}});
+    db.insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), sn},
+                                            {QStringLiteral("g_name"), SafeNameText(name)},
+                                            {QStringLiteral("g_jm"), GetPYCodeAnsi(name)},
+                                            {QStringLiteral("g_zhxs"), 1},
+                                            {QStringLiteral("dw_name"), g.unit},
+                                            {QStringLiteral("dw_name2"), g.unit},
+                                            {QStringLiteral("g_jj"), price},
+                                            {QStringLiteral("g_sj"), g.salePrice},
+                                            {QStringLiteral("g_lsj"), g.retailPrice},
+                                            {QStringLiteral("g_zdkc"), g.minStock},
+                                            {QStringLiteral("g_scjj"), price},
+                                            {QStringLiteral("g_cbj"), price},
+                                            {QStringLiteral("g_pjjj"), price},
+                                            {QStringLiteral("g_kc"), qty},
+                                            {QStringLiteral("g_sccs"), SafeNameText(g.manufacturer.trimmed())},
+                                            {QStringLiteral("g_bz"), SafeNameText(g.note.trimmed())},
+                                            {QStringLiteral("g_sptm"), g.barcode.trimmed()},
+                                            {QStringLiteral("gg_name"), SafeSQLTextShort(g.ggName)},
+                                            {QStringLiteral("color_name"), g.color},
+                                            {QStringLiteral("ghs_sn"), defaultSupplierSnForGoods(db)},
+                                            {QStringLiteral("gc_cid"), g.classCid},
+                                            {QStringLiteral("gc_sn"), g.classSn},
+                                            {QStringLiteral("g_tclb"), commissionKind},
+                                            {QStringLiteral("g_tc"), commissionKind == 0 ? 0.0 : g.commission},
+                                            {QStringLiteral("g_gdcbj"), g.fixedCost ? 1 : 0},
+                                            {QStringLiteral("g_dzll"), 1},
+                                            {QStringLiteral("g_tjsp"), 0},
+                                            {QStringLiteral("g_cgpl"), 0},
+                                            {QStringLiteral("g_xspl"), 0},
+                                            {QStringLiteral("g_jy"), 0},
+                                            {QStringLiteral("g_tjqx"), 0},
+                                            {QStringLiteral("g_iszp"), 0},
+                                            {QStringLiteral("g_hyj"), 0},
+                                            {QStringLiteral("g_tj"), 0},
+                                            {QStringLiteral("g_zpjf"), 0},
+                                            {QStringLiteral("g_dxdz"), 0},
+                                            {QStringLiteral("g_tssp"), 0},
+                                            {QStringLiteral("g_tsjf"), 0},
+                                            {QStringLiteral("g_hyrdz"), 0}});
 
     if (qty > 0)
         WriteOpeningStock(db, {sn, g.warehouseSn, g.warehouseName, qty, price});

@@ -47,8 +47,8 @@ struct NewGoods {
     bool fixedCost = false;   // g_gdcbj
     QString manufacturer;
     QString note;
-    double openingQty = 0;    // opening stock; 0 = none
-    QString warehouseSn;      // warehouse of the opening stock
+    double openingQty = 0; // opening stock; 0 = none
+    QString warehouseSn;   // warehouse of the opening stock
     QString warehouseName;
 };
 

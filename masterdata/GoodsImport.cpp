@@ -33,12 +33,13 @@ QString nextCode(const QString &code)
 }
 
 // Adds name to a list table (unit, size, colour) when no row has it.
-void ensureListed(Database &db, const QString &table, const QString &snField, const QString &nameField, const QString &name)
+void ensureListed(Database &db, const QString &table, const QString &snField, const QString &nameField,
+                  const QString &name)
 {
     if (name.isEmpty())
         return;
-    if (db.one(QStringLiteral("select id from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(nameField) +
-                   QStringLiteral(" = ? limit 1"),
+    if (db.one(QStringLiteral("select id from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(nameField)
+                   + QStringLiteral(" = ? limit 1"),
                {name}))
         return;
     db.insert(table, {{snField, GetNextSn(db, table, snField)}, {nameField, name}});
@@ -86,7 +87,8 @@ QVector<QStringList> dataRows(const workbook::Sheet &sheet)
 
 // ---------------------------------------------------------------- goods
 
-QVector<StagedRow> stage(Database &db, const workbook::Sheet &sheet, const Columns &columns, const Options &o, bool allTicked)
+QVector<StagedRow> stage(Database &db, const workbook::Sheet &sheet, const Columns &columns, const Options &o,
+                         bool allTicked)
 {
     QVector<StagedRow> out;
     if (!isMapped(columns, QStringLiteral("g_name")))
@@ -116,7 +118,8 @@ QVector<StagedRow> stage(Database &db, const workbook::Sheet &sheet, const Colum
     return out;
 }
 
-RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns, QVector<StagedRow> &staged, const Options &o)
+RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns, QVector<StagedRow> &staged,
+              const Options &o)
 {
     RunResult result;
     result.refusal = sheetimport::nonNumberRefusal(sheet.rows, staged, columns, numericFields());
@@ -162,8 +165,9 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
                     fail(s, QStringLiteral("导入失败,商品类别不能为空!"));
                     continue;
                 }
-                const auto cls = db.one(QStringLiteral("select gc_sn, gc_cid from jxc_goodsclass where gc_name = ? order by id limit 1"),
-                                        {className});
+                const auto cls = db.one(
+                    QStringLiteral("select gc_sn, gc_cid from jxc_goodsclass where gc_name = ? order by id limit 1"),
+                    {className});
                 if (!cls) {
                     fail(s, QStringLiteral("导入失败,商品类别不存在!"));
                     continue;
@@ -174,7 +178,8 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
             const QString codeCell = cell(row, columns, QStringLiteral("g_sn")).trimmed();
             QString code;
             if (!o.autoNumber) {
-                code = codeCell.isEmpty() ? GetNextGoodsSn(db, QString::number(classCid)) : fullWidthApostrophes(codeCell);
+                code =
+                    codeCell.isEmpty() ? GetNextGoodsSn(db, QString::number(classCid)) : fullWidthApostrophes(codeCell);
                 if (db.one(QStringLiteral("select id from jxc_goods where g_sn = ? limit 1"), {code})) {
                     fail(s, QStringLiteral("导入失败,商品编号已经存在!"));
                     continue;
@@ -189,21 +194,24 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
                 continue;
             }
             const QString barcode = cell(row, columns, QStringLiteral("g_sptm")).trimmed();
-            if (o.uniqueBarcode && db.one(QStringLiteral("select id from jxc_goods where g_sptm = ? limit 1"), {barcode})) {
+            if (o.uniqueBarcode
+                && db.one(QStringLiteral("select id from jxc_goods where g_sptm = ? limit 1"), {barcode})) {
                 fail(s, QStringLiteral("导入失败,商品条码已经存在!"));
                 continue;
             }
             const QString storedName = fullWidthApostrophes(name).left(128);
-            if (o.uniqueName && db.one(QStringLiteral("select id from jxc_goods where g_name = ? limit 1"), {storedName})) {
+            if (o.uniqueName
+                && db.one(QStringLiteral("select id from jxc_goods where g_name = ? limit 1"), {storedName})) {
                 fail(s, QStringLiteral("导入失败,商品名称已经存在!"));
                 continue;
             }
 
             const double price = sheetimport::number(cell(row, columns, QStringLiteral("g_jj")));
             const double qty = sheetimport::number(cell(row, columns, QStringLiteral("g_kc")));
-            const QVariant minStock = isMapped(columns, QStringLiteral("g_zdkc"))
-                                          ? QVariant(qint64(R(sheetimport::number(cell(row, columns, QStringLiteral("g_zdkc"))), 0)))
-                                          : QVariant();
+            const QVariant minStock =
+                isMapped(columns, QStringLiteral("g_zdkc"))
+                    ? QVariant(qint64(R(sheetimport::number(cell(row, columns, QStringLiteral("g_zdkc"))), 0)))
+                    : QVariant();
             const QVariant sizeText = mappedText(row, columns, QStringLiteral("gg_name"), 64);
             const QVariant colour = mappedText(row, columns, QStringLiteral("color_name"), 64);
             db.insert(QStringLiteral("jxc_goods"),
@@ -230,15 +238,27 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
                        {QStringLiteral("gc_cid"), classCid},
                        {QStringLiteral("gc_sn"), classSn},
                        {QStringLiteral("g_dzll"), 1},
-                       {QStringLiteral("g_tjsp"), 0}, {QStringLiteral("g_tjqx"), 0}, {QStringLiteral("g_iszp"), 0},
-                       {QStringLiteral("g_dxdz"), 0}, {QStringLiteral("g_tssp"), 0}, {QStringLiteral("g_jy"), 0},
-                       {QStringLiteral("g_gdcbj"), 0}, {QStringLiteral("g_hyrdz"), 0}, {QStringLiteral("g_hyj"), 0},
-                       {QStringLiteral("g_tj"), 0}, {QStringLiteral("g_zpjf"), 0}, {QStringLiteral("g_tc"), 0},
-                       {QStringLiteral("g_tsjf"), 0}, {QStringLiteral("g_cgpl"), 0}, {QStringLiteral("g_xspl"), 0},
+                       {QStringLiteral("g_tjsp"), 0},
+                       {QStringLiteral("g_tjqx"), 0},
+                       {QStringLiteral("g_iszp"), 0},
+                       {QStringLiteral("g_dxdz"), 0},
+                       {QStringLiteral("g_tssp"), 0},
+                       {QStringLiteral("g_jy"), 0},
+                       {QStringLiteral("g_gdcbj"), 0},
+                       {QStringLiteral("g_hyrdz"), 0},
+                       {QStringLiteral("g_hyj"), 0},
+                       {QStringLiteral("g_tj"), 0},
+                       {QStringLiteral("g_zpjf"), 0},
+                       {QStringLiteral("g_tc"), 0},
+                       {QStringLiteral("g_tsjf"), 0},
+                       {QStringLiteral("g_cgpl"), 0},
+                       {QStringLiteral("g_xspl"), 0},
                        {QStringLiteral("g_tclb"), 0}});
             ensureListed(db, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), unit);
-            ensureListed(db, QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), sizeText.toString());
-            ensureListed(db, QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"), colour.toString());
+            ensureListed(db, QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"),
+                         sizeText.toString());
+            ensureListed(db, QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"),
+                         colour.toString());
             // The month's snapshot is brought up to date once, after the last row.
             WriteOpeningStock(db, {code, o.warehouseSn, o.warehouseName, qty, price}, false);
             s.status = QStringLiteral("导入成功");
@@ -265,8 +285,8 @@ QVector<QPair<QString, QString>> priceColumns(bool wholesalePrices, bool retailP
     QVector<QPair<QString, QString>> out{{QStringLiteral("预设售价"), QStringLiteral("g_sj")},
                                          {QStringLiteral("预设进价"), QStringLiteral("g_jj")}};
     if (wholesalePrices) {
-        const QStringList levels{QStringLiteral("一级"), QStringLiteral("二级"), QStringLiteral("三级"), QStringLiteral("四级"),
-                                 QStringLiteral("五级")};
+        const QStringList levels{QStringLiteral("一级"), QStringLiteral("二级"), QStringLiteral("三级"),
+                                 QStringLiteral("四级"), QStringLiteral("五级")};
         for (int i = 0; i < levels.size(); ++i)
             out << qMakePair(levels.at(i) + QStringLiteral("批发价"), QStringLiteral("g_sj%1").arg(i + 1));
     }
@@ -323,7 +343,8 @@ FixedResult importPrices(Database &db, const workbook::Sheet &sheet, const QStri
             row.message = QStringLiteral("单价不能为负数");
             return false;
         }
-        db.exec(QStringLiteral("update jxc_goods set ") + SqlName(column) + QStringLiteral(" = ? where g_sn = ?"), {price, row.sn});
+        db.exec(QStringLiteral("update jxc_goods set ") + SqlName(column) + QStringLiteral(" = ? where g_sn = ?"),
+                {price, row.sn});
         return true;
     });
 }
@@ -354,8 +375,8 @@ FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet)
             ok = ok && std::isfinite(v) && std::fabs(v) < 1e20;
         }
         if (!ok) {
-            result.refusal = QStringLiteral("第") + QString::number(i + 2) +
-                             QStringLiteral("行“转换系数”不是数字，导入已取消，没有导入任何数据！");
+            result.refusal = QStringLiteral("第") + QString::number(i + 2)
+                             + QStringLiteral("行“转换系数”不是数字，导入已取消，没有导入任何数据！");
             return result;
         }
     }
@@ -364,7 +385,8 @@ FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet)
     for (const QStringList &r : rows) {
         FixedRow row{QStringLiteral("0"), r.at(0), r.at(1), r.at(2), r.at(3), r.at(4), QStringLiteral("可顺利导入")};
         ++result.total;
-        const auto goods = db.one(QStringLiteral("select g_name, dw_name from jxc_goods where g_sn = ? order by id limit 1"), {row.sn});
+        const auto goods = db.one(
+            QStringLiteral("select g_name, dw_name from jxc_goods where g_sn = ? order by id limit 1"), {row.sn});
         const bool exists = goods && !goods->text(0).isEmpty();
         auto set = [&row](const char *flag, const char *message) {
             row.flag = QString::fromLatin1(flag);
@@ -378,22 +400,23 @@ FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet)
             set("2", "转换系数不能为0或1");
         if (!row.factor.isEmpty() && row.factor.toDouble() <= 0)
             set("2", "转换系数不能为零或负数");
-        if (!row.barcode.isEmpty() &&
-            (db.one(QStringLiteral("select id from jxc_goods where g_sptm = ? limit 1"), {row.barcode}) ||
-             db.one(QStringLiteral("select id from jxc_goodsdw where g_sptm = ? limit 1"), {row.barcode}) ||
-             db.one(QStringLiteral("select id from jxc_goodstm where g_sptm = ? limit 1"), {row.barcode})))
+        if (!row.barcode.isEmpty()
+            && (db.one(QStringLiteral("select id from jxc_goods where g_sptm = ? limit 1"), {row.barcode})
+                || db.one(QStringLiteral("select id from jxc_goodsdw where g_sptm = ? limit 1"), {row.barcode})
+                || db.one(QStringLiteral("select id from jxc_goodstm where g_sptm = ? limit 1"), {row.barcode})))
             set("2", "商品条码已存在");
         if (exists && goods->text(1) == row.value)
             set("2", "单位不能重复");
         if (row.flag != QLatin1String("2"))
             ++result.imported;
-        db.insert(QStringLiteral("jxc_tempspxf2"), {{QStringLiteral("g_sn"), row.sn},
-                                                    {QStringLiteral("ts_sl"), row.factor.isEmpty() ? QVariant() : QVariant(row.factor.toDouble())},
-                                                    {QStringLiteral("ts_note"), row.message},
-                                                    {QStringLiteral("ghs_sn"), row.flag},
-                                                    {QStringLiteral("a_name"), CurAdminName},
-                                                    {QStringLiteral("dw_name"), row.value},
-                                                    {QStringLiteral("g_sptm"), row.barcode}});
+        db.insert(QStringLiteral("jxc_tempspxf2"),
+                  {{QStringLiteral("g_sn"), row.sn},
+                   {QStringLiteral("ts_sl"), row.factor.isEmpty() ? QVariant() : QVariant(row.factor.toDouble())},
+                   {QStringLiteral("ts_note"), row.message},
+                   {QStringLiteral("ghs_sn"), row.flag},
+                   {QStringLiteral("a_name"), CurAdminName},
+                   {QStringLiteral("dw_name"), row.value},
+                   {QStringLiteral("g_sptm"), row.barcode}});
         ensureListed(db, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), row.value);
         result.rows << row;
     }
@@ -404,14 +427,16 @@ FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet)
 FixedResult writeAuxUnits(Database &db)
 {
     FixedResult result;
-    const Rows rows = db.query(QStringLiteral("select * from jxc_tempspxf2 where a_name = ? order by id"), {CurAdminName});
+    const Rows rows =
+        db.query(QStringLiteral("select * from jxc_tempspxf2 where a_name = ? order by id"), {CurAdminName});
     if (rows.isEmpty()) {
         result.refusal = QStringLiteral("模板中没有数据，不能进行导入操作！");
         return result;
     }
-    static const QStringList prices{QStringLiteral("g_jj"),  QStringLiteral("g_sj"),  QStringLiteral("g_sj1"), QStringLiteral("g_sj2"),
-                                    QStringLiteral("g_sj3"), QStringLiteral("g_sj4"), QStringLiteral("g_sj5"), QStringLiteral("g_lsj"),
-                                    QStringLiteral("g_scjj"), QStringLiteral("g_cbj"), QStringLiteral("g_pjjj")};
+    static const QStringList prices{QStringLiteral("g_jj"),  QStringLiteral("g_sj"),  QStringLiteral("g_sj1"),
+                                    QStringLiteral("g_sj2"), QStringLiteral("g_sj3"), QStringLiteral("g_sj4"),
+                                    QStringLiteral("g_sj5"), QStringLiteral("g_lsj"), QStringLiteral("g_scjj"),
+                                    QStringLiteral("g_cbj"), QStringLiteral("g_pjjj")};
     Transaction tx(db);
     QStringList touched;
     for (const Row &r : rows) {

@@ -10,9 +10,9 @@ namespace goodsimport {
 // ---------------------------------------------------------------- goods
 
 struct Options {
-    bool autoNumber = true;     // "自动编号"
-    bool uniqueName = false;    // "商品名称不允许重复"
-    bool uniqueBarcode = false; // "条码不能重复"
+    bool autoNumber = true;         // "自动编号"
+    bool uniqueName = false;        // "商品名称不允许重复"
+    bool uniqueBarcode = false;     // "条码不能重复"
     bool categoryFromSheet = false; // the root was chosen: every row names its category
     QString classSn;
     int classCid = 0;
@@ -36,7 +36,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const sheetimport::Col
 // ---------------------------------------------------------------- fixed-column imports
 
 struct FixedRow {
-    QString flag;    // "0" correct, "1" a problem but imported, "2" not imported
+    QString flag; // "0" correct, "1" a problem but imported, "2" not imported
     QString sn, name;
     QString value;   // price, location or unit
     QString factor;  // auxiliary units: the conversion factor

@@ -97,16 +97,16 @@ QString idList(const QList<qint64> &ids)
 
 const QStringList &searchFields()
 {
-    static const QStringList f{QStringLiteral("g_jm"),    QStringLiteral("g_name"),  QStringLiteral("g_sn"),
+    static const QStringList f{QStringLiteral("g_jm"),    QStringLiteral("g_name"), QStringLiteral("g_sn"),
                                QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("color_name")};
     return f;
 }
 
 QPair<QString, Params> listStatement(const ListQuery &q, int qtyDecimals)
 {
-    QString sql = QStringLiteral("select ") + ListColumns +
-                  QStringLiteral(", round(a.g_kc / nullif(a.g_zhxs, 0) + 0.000000001, ?) as fzkc "
-                                 "from jxc_goods a left join jxc_goodsclass b on a.gc_sn = b.gc_sn where 1 = 1");
+    QString sql = QStringLiteral("select ") + ListColumns
+                  + QStringLiteral(", round(a.g_kc / nullif(a.g_zhxs, 0) + 0.000000001, ?) as fzkc "
+                                   "from jxc_goods a left join jxc_goodsclass b on a.gc_sn = b.gc_sn where 1 = 1");
     Params params{qtyDecimals};
     if (!q.showDisabled)
         sql += QStringLiteral(" and a.g_jy = 0 and a.g_sn <> '00000000'");
@@ -127,8 +127,8 @@ QPair<QString, Params> listStatement(const ListQuery &q, int qtyDecimals)
     if (sortBy.isEmpty())
         sql += QStringLiteral(" order by a.g_sn");
     else
-        sql += QStringLiteral(" order by ") + sortBy + (q.descending ? QStringLiteral(" desc") : QString()) +
-               QStringLiteral(", a.g_sn");
+        sql += QStringLiteral(" order by ") + sortBy + (q.descending ? QStringLiteral(" desc") : QString())
+               + QStringLiteral(", a.g_sn");
     return {sql, params};
 }
 
@@ -204,7 +204,8 @@ void toggleDisabled(Database &db, const QList<qint64> &ids)
         return;
     Transaction tx(db);
     db.exec(QStringLiteral("update jxc_goods set g_jy = case when g_jy <> 0 and g_sn <> '00000000' then 0 else 1 end "
-                           "where id in (") + idList(ids) + QLatin1Char(')'));
+                           "where id in (")
+            + idList(ids) + QLatin1Char(')'));
     tx.commit();
 }
 
@@ -213,8 +214,9 @@ int setFixedCost(Database &db, const QList<qint64> &ids, bool on)
     if (ids.isEmpty())
         return 0;
     Transaction tx(db);
-    const int n = db.exec(QStringLiteral("update jxc_goods set g_gdcbj = ? where id in (") + idList(ids) + QLatin1Char(')'),
-                          {on ? 1 : 0});
+    const int n =
+        db.exec(QStringLiteral("update jxc_goods set g_gdcbj = ? where id in (") + idList(ids) + QLatin1Char(')'),
+                {on ? 1 : 0});
     tx.commit();
     return n;
 }
@@ -273,8 +275,9 @@ void setShortCode(Database &db, qint64 id, const QString &text)
 
 bool codeLocked(Database &db, const QString &sn)
 {
-    return bool(db.one(QStringLiteral("select g_sn from jxc_jhsp where g_sn = ? union select g_sn from jxc_kcsp where g_sn = ?"),
-                       {sn, sn}));
+    return bool(db.one(
+        QStringLiteral("select g_sn from jxc_jhsp where g_sn = ? union select g_sn from jxc_kcsp where g_sn = ?"),
+        {sn, sn}));
 }
 
 QString modifyRefusal(Database &db, qint64 id, const NewGoods &g)
@@ -294,7 +297,8 @@ QString modifyRefusal(Database &db, qint64 id, const NewGoods &g)
 bool barcodeTakenByOther(Database &db, qint64 id, const QString &barcode)
 {
     const QString b = barcode.trimmed();
-    return !b.isEmpty() && db.one(QStringLiteral("select id from jxc_goods where g_sptm = ? and id <> ? limit 1"), {b, id});
+    return !b.isEmpty()
+           && db.one(QStringLiteral("select id from jxc_goods where g_sptm = ? and id <> ? limit 1"), {b, id});
 }
 
 bool nameTakenByOther(Database &db, qint64 id, const QString &name)
@@ -322,33 +326,55 @@ void modifyGoods(Database &db, qint64 id, const NewGoods &g, bool sameCommission
     const double commission = kind == 0 ? 0.0 : g.commission;
 
     Transaction tx(db);
-    db.exec(QStringLiteral("update jxc_goods set gc_cid = ?, gc_sn = ?, g_name = ?, g_sn = ?, g_jm = ?, g_sptm = ?, "
-                           "gg_name = ?, dw_name = ?, color_name = ?, g_zdkc = ?, g_jj = ?, g_sj = ?, g_lsj = ?, "
-                           "g_scjj = ?, g_pjjj = ?, g_sccs = ?, g_bz = ?, g_tclb = ?, g_tc = ?, g_gdcbj = ? where id = ?"),
-            {g.classCid, g.classSn, storedName, sn, GetPYCodeAnsi(name), g.barcode.trimmed(), storedGg, g.unit, g.color,
-             g.minStock, g.purchasePrice, g.salePrice, g.retailPrice, g.purchasePrice, g.purchasePrice,
-             SafeNameText(g.manufacturer.trimmed()), SafeNameText(g.note.trimmed()), kind, commission,
-             g.fixedCost ? 1 : 0, id});
-    WriteLog(db, QStringLiteral("修改商品，原商品信息，编号：") + oldSn + QStringLiteral("，名称：") + oldName +
-                     QStringLiteral("，规格型号：") + oldGg + QStringLiteral("。新商品信息，编号：") + sn +
-                     QStringLiteral("，名称：") + storedName + QStringLiteral("，规格型号：") + storedGg +
-                     QStringLiteral("。"));
+    db.exec(
+        QStringLiteral("update jxc_goods set gc_cid = ?, gc_sn = ?, g_name = ?, g_sn = ?, g_jm = ?, g_sptm = ?, "
+                       "gg_name = ?, dw_name = ?, color_name = ?, g_zdkc = ?, g_jj = ?, g_sj = ?, g_lsj = ?, "
+                       "g_scjj = ?, g_pjjj = ?, g_sccs = ?, g_bz = ?, g_tclb = ?, g_tc = ?, g_gdcbj = ? where id = ?"),
+        {g.classCid,
+         g.classSn,
+         storedName,
+         sn,
+         GetPYCodeAnsi(name),
+         g.barcode.trimmed(),
+         storedGg,
+         g.unit,
+         g.color,
+         g.minStock,
+         g.purchasePrice,
+         g.salePrice,
+         g.retailPrice,
+         g.purchasePrice,
+         g.purchasePrice,
+         SafeNameText(g.manufacturer.trimmed()),
+         SafeNameText(g.note.trimmed()),
+         kind,
+         commission,
+         g.fixedCost ? 1 : 0,
+         id});
+    WriteLog(db, QStringLiteral("修改商品，原商品信息，编号：") + oldSn + QStringLiteral("，名称：") + oldName
+                     + QStringLiteral("，规格型号：") + oldGg + QStringLiteral("。新商品信息，编号：") + sn
+                     + QStringLiteral("，名称：") + storedName + QStringLiteral("，规格型号：") + storedGg
+                     + QStringLiteral("。"));
     if (sn != oldSn)
         for (const QString &table : codeKeyedTables())
             if (db.tableExists(table))
-                db.exec(QStringLiteral("update ") + SqlName(table) + QStringLiteral(" set g_sn = ? where g_sn = ?"), {sn, oldSn});
+                db.exec(QStringLiteral("update ") + SqlName(table) + QStringLiteral(" set g_sn = ? where g_sn = ?"),
+                        {sn, oldSn});
     SyncAuxUnit(db, sn);
     if (name != oldName)
-        db.exec(QStringLiteral("update jxc_goodslist set g_name = ? where g_name = ? and g_sn = ?"), {storedName, oldName, sn});
+        db.exec(QStringLiteral("update jxc_goodslist set g_name = ? where g_name = ? and g_sn = ?"),
+                {storedName, oldName, sn});
     if (g.unit.trimmed() != oldUnit)
-        db.exec(QStringLiteral("update jxc_goodslist set dw_name = ? where dw_name = ? and g_sn = ?"), {g.unit, oldUnit, sn});
+        db.exec(QStringLiteral("update jxc_goodslist set dw_name = ? where dw_name = ? and g_sn = ?"),
+                {g.unit, oldUnit, sn});
     if (g.ggName.trimmed() != oldGg)
         db.exec(QStringLiteral("update jxc_goodslist set gg_name = ? where g_sn = ?"), {storedGg, sn});
     if (g.color.trimmed() != oldColor)
         db.exec(QStringLiteral("update jxc_goodslist set color_name = ? where color_name = ? and g_sn = ?"),
                 {g.color.trimmed(), oldColor, sn});
     if (sameCommissionForClass)
-        db.exec(QStringLiteral("update jxc_goods set g_tclb = ?, g_tc = ? where gc_sn = ?"), {kind, commission, g.classSn});
+        db.exec(QStringLiteral("update jxc_goods set g_tclb = ?, g_tc = ? where gc_sn = ?"),
+                {kind, commission, g.classSn});
     tx.commit();
 }
 
@@ -380,9 +406,11 @@ MoveResult moveCategory(Database &db, int movedKey, int targetKey, MovePlace pla
     }
     const QString branch = sSn + QLatin1Char('%');
     if (place == MovePlace::Under) {
-        for (const Row &r : db.query(QStringLiteral("select gc_name, gc_sn from jxc_goodsclass where gc_sn like ? order by id"), {branch}))
+        for (const Row &r : db.query(
+                 QStringLiteral("select gc_name, gc_sn from jxc_goodsclass where gc_sn like ? order by id"), {branch}))
             if (r.text(1).size() + tSn.size() > 15) {
-                result.message = QStringLiteral("类别‘") + r.text(0) + QStringLiteral("’ 层数移动之后超过底层，不能移动到下级类别！");
+                result.message = QStringLiteral("类别‘") + r.text(0)
+                                 + QStringLiteral("’ 层数移动之后超过底层，不能移动到下级类别！");
                 return result;
             }
     }
@@ -421,17 +449,20 @@ MoveResult moveCategory(Database &db, int movedKey, int targetKey, MovePlace pla
                 newKey = after ? tk + 1 : tk;
             }
             const Params bounds = sk < tk ? Params{sk, tk} : Params{tk, sk};
-            for (const Row &r : db.query(QStringLiteral("select id, gc_key from jxc_goodsclass where ") + range, bounds)) {
+            for (const Row &r :
+                 db.query(QStringLiteral("select id, gc_key from jxc_goodsclass where ") + range, bounds)) {
                 const int oldKey = int(r.integer(QStringLiteral("gc_key")));
-                db.exec(QStringLiteral("update jxc_goodsclass set gc_key = ? where id = ?"), {oldKey + step, r.value(0)});
+                db.exec(QStringLiteral("update jxc_goodsclass set gc_key = ? where id = ?"),
+                        {oldKey + step, r.value(0)});
                 db.exec(QStringLiteral("update jxc_goodsclass set gc_pid = ? where gc_pid = ? and id <> ?"),
                         {oldKey + step, oldKey, r.value(0)});
             }
             db.exec(QStringLiteral("update jxc_goodsclass set gc_key = ? where id = ?"), {newKey, sId});
             db.exec(QStringLiteral("update jxc_goodsclass set gc_pid = ? where gc_pid = ?"), {newKey, Mark});
             if (sPid == tPid)
-                db.exec(QStringLiteral("update jxc_goodsclass set gc_pid = (select gc_pid from jxc_goodsclass where id = ?) "
-                                       "where id = ?"),
+                db.exec(QStringLiteral(
+                            "update jxc_goodsclass set gc_pid = (select gc_pid from jxc_goodsclass where id = ?) "
+                            "where id = ?"),
                         {sId, tId});
         }
         newSn = GetNextGoodsClassSn(db, QString::number(newKey));

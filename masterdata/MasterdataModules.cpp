@@ -22,31 +22,35 @@ void registerMasterdataWindows()
 {
     // "商品信息管理": kept for the rest of the run.
     WindowRegistry::registerWindow(QStringLiteral("Spxxgl"), [](QWidget *parent) { return new TF_Spxxgl(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Spxxgl"), [] { return HasRight(QStringLiteral("qtcz"), 1); },
-                                  QStringLiteral("商品管理！"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Spxxgl"), [] { return HasRight(QStringLiteral("qtcz"), 1); }, QStringLiteral("商品管理！"));
     // The goods imports, opened from the goods list with its right.
     const auto goodsRight = [] { return HasRight(QStringLiteral("qtcz"), 1); };
-    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_Import"), [](QWidget *parent) { return new TF_Spxxgl_Import(parent); });
-    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_ImportDj"), [](QWidget *parent) { return new TF_Spxxgl_ImportDj(parent); });
-    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_ImportFzdw"), [](QWidget *parent) { return new TF_Spxxgl_ImportFzdw(parent); });
-    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_ImportKw"), [](QWidget *parent) { return new TF_Spxxgl_ImportKw(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_Import"),
+                                   [](QWidget *parent) { return new TF_Spxxgl_Import(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_ImportDj"),
+                                   [](QWidget *parent) { return new TF_Spxxgl_ImportDj(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_ImportFzdw"),
+                                   [](QWidget *parent) { return new TF_Spxxgl_ImportFzdw(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_ImportKw"),
+                                   [](QWidget *parent) { return new TF_Spxxgl_ImportKw(parent); });
     for (const char *name : {"Spxxgl_Import", "Spxxgl_ImportDj", "Spxxgl_ImportFzdw", "Spxxgl_ImportKw"})
         WindowRegistry::registerRight(QString::fromLatin1(name), goodsRight, QStringLiteral("商品管理！"));
     // "供货商信息": kept for the rest of the run.
     WindowRegistry::registerWindow(QStringLiteral("Ghsgl"), [](QWidget *parent) { return new TF_Ghsgl(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Ghsgl"), [] { return HasRight(QStringLiteral("qtcz"), 2); },
-                                  QStringLiteral("供货商设置！"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Ghsgl"), [] { return HasRight(QStringLiteral("qtcz"), 2); }, QStringLiteral("供货商设置！"));
     // "仓库管理" and "员工信息": the main window frees them after use.
     WindowRegistry::registerWindow(QStringLiteral("Ckgl"), [](QWidget *parent) { return new TF_Ckgl(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Ckgl"), [] { return HasRight(QStringLiteral("qtcz"), 5); },
-                                  QStringLiteral("仓库设置！"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Ckgl"), [] { return HasRight(QStringLiteral("qtcz"), 5); }, QStringLiteral("仓库设置！"));
     WindowRegistry::registerWindow(QStringLiteral("User"), [](QWidget *parent) { return new TF_User(parent); });
-    WindowRegistry::registerRight(QStringLiteral("User"), [] { return HasRight(QStringLiteral("qtcz"), 4); },
-                                  QStringLiteral("员工设置！"));
+    WindowRegistry::registerRight(
+        QStringLiteral("User"), [] { return HasRight(QStringLiteral("qtcz"), 4); }, QStringLiteral("员工设置！"));
     // "业务员管理" of the daily-work panel: kept for the rest of the run.
     WindowRegistry::registerWindow(QStringLiteral("Ywygl"), [](QWidget *parent) { return new TF_Ywygl(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Ywygl"), [] { return HasRight(QStringLiteral("rcgl"), 2); },
-                                  QStringLiteral("业务员管理！"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Ywygl"), [] { return HasRight(QStringLiteral("rcgl"), 2); }, QStringLiteral("业务员管理！"));
     // "部门管理": no button of its own; the expense and income entry opens it from its
     // department combo and registers the combo under its caller code.
     WindowRegistry::registerWindow(QStringLiteral("Dept"), [](QWidget *parent) { return new TF_Dept(parent); });

@@ -26,10 +26,14 @@ struct DocumentSource {
 };
 
 const DocumentSource Sources[] = {
-    {"采购进货", 1, "jxc_jhd", "j_sn", "j_yfje", "j_sfje", "j_status", "jxc_ghsxx p on p.ghs_sn = a.ghs_sn", "p.ghs_name"},
-    {"采购退货", 2, "jxc_thd", "gl_djh", "th_yfje", "th_sfje", "th_status", "jxc_ghsxx p on p.ghs_sn = a.ghs_sn", "p.ghs_name"},
-    {"商品销售", 4, "jxc_lsxsd", "gl_djh", "ls_yfje", "ls_sfje", "ls_status", "jxc_hyxx p on p.hy_sn = a.kh_sn", "p.hy_name"},
-    {"销售退货", 5, "jxc_xsthd", "gl_djh", "th_yfje", "th_sfje", "th_status", "jxc_hyxx p on p.hy_sn = a.kh_sn", "p.hy_name"},
+    {"采购进货", 1, "jxc_jhd", "j_sn", "j_yfje", "j_sfje", "j_status", "jxc_ghsxx p on p.ghs_sn = a.ghs_sn",
+     "p.ghs_name"},
+    {"采购退货", 2, "jxc_thd", "gl_djh", "th_yfje", "th_sfje", "th_status", "jxc_ghsxx p on p.ghs_sn = a.ghs_sn",
+     "p.ghs_name"},
+    {"商品销售", 4, "jxc_lsxsd", "gl_djh", "ls_yfje", "ls_sfje", "ls_status", "jxc_hyxx p on p.hy_sn = a.kh_sn",
+     "p.hy_name"},
+    {"销售退货", 5, "jxc_xsthd", "gl_djh", "th_yfje", "th_sfje", "th_status", "jxc_hyxx p on p.hy_sn = a.kh_sn",
+     "p.hy_name"},
 };
 
 } // namespace
@@ -50,13 +54,14 @@ Statement documentsStatement(const QString &staffSn)
     for (const DocumentSource &d : Sources) {
         if (!s.sql.isEmpty())
             s.sql += QStringLiteral(" union all ");
-        s.sql += QStringLiteral("select a.%1 as djh, c.ck_name as ck_name, a.%2 as yfje, a.%3 as sfje, u.u_name as u_name, "
-                                "'%4' as zflx, %5 as dsort, %6 as partner_name from %7 a "
-                                "join jxc_user u on u.u_sn = a.u_sn left join jxc_ckxx c on c.ck_sn = a.ck_sn "
-                                "left join %8 where a.u_sn = ? and a.%9 = 1")
-                     .arg(QString::fromLatin1(d.number), QString::fromLatin1(d.due), QString::fromLatin1(d.paid),
-                          QString::fromUtf8(d.kind), QString::number(d.dsort), QString::fromLatin1(d.partnerName),
-                          QString::fromLatin1(d.table), QString::fromLatin1(d.partnerJoin), QString::fromLatin1(d.status));
+        s.sql +=
+            QStringLiteral("select a.%1 as djh, c.ck_name as ck_name, a.%2 as yfje, a.%3 as sfje, u.u_name as u_name, "
+                           "'%4' as zflx, %5 as dsort, %6 as partner_name from %7 a "
+                           "join jxc_user u on u.u_sn = a.u_sn left join jxc_ckxx c on c.ck_sn = a.ck_sn "
+                           "left join %8 where a.u_sn = ? and a.%9 = 1")
+                .arg(QString::fromLatin1(d.number), QString::fromLatin1(d.due), QString::fromLatin1(d.paid),
+                     QString::fromUtf8(d.kind), QString::number(d.dsort), QString::fromLatin1(d.partnerName),
+                     QString::fromLatin1(d.table), QString::fromLatin1(d.partnerJoin), QString::fromLatin1(d.status));
         s.params << staffSn;
         if (bound) {
             s.sql += QStringLiteral(" and c.ck_asn like ?");
@@ -69,9 +74,10 @@ Statement documentsStatement(const QString &staffSn)
 
 Statement linesStatement(const QString &billNo)
 {
-    return {QStringLiteral("select a.g_sn, b.g_name, b.dw_name, a.gl_dj as dj, a.gl_sl as sl, a.gl_je as je, a.gl_tax as tax, "
-                           "a.gl_taxdj as taxdj, a.gl_taxje as taxje, a.gl_zje as zje from jxc_goodslist a "
-                           "join jxc_goods b on b.g_sn = a.g_sn where a.gl_djh = ? order by a.id"),
+    return {QStringLiteral(
+                "select a.g_sn, b.g_name, b.dw_name, a.gl_dj as dj, a.gl_sl as sl, a.gl_je as je, a.gl_tax as tax, "
+                "a.gl_taxdj as taxdj, a.gl_taxje as taxje, a.gl_zje as zje from jxc_goodslist a "
+                "join jxc_goods b on b.g_sn = a.g_sn where a.gl_djh = ? order by a.id"),
             {billNo}};
 }
 
@@ -81,9 +87,11 @@ Totals totals(Database &db, const QString &staffSn)
     const auto sum = [&](const char *sql) { return db.number(QString::fromLatin1(sql), p); };
     Totals t;
     t.purchase = R(sum("select coalesce(sum(j_yfje), 0) from jxc_jhd where u_sn = ?")
-                       + sum("select coalesce(sum(th_yfje), 0) from jxc_thd where u_sn = ?"), 8);
+                       + sum("select coalesce(sum(th_yfje), 0) from jxc_thd where u_sn = ?"),
+                   8);
     t.sales = R(sum("select coalesce(sum(ls_yfje), 0) from jxc_lsxsd where u_sn = ?")
-                    + sum("select coalesce(sum(th_yfje), 0) from jxc_xsthd where u_sn = ?"), 8);
+                    + sum("select coalesce(sum(th_yfje), 0) from jxc_xsthd where u_sn = ?"),
+                8);
     return t;
 }
 

@@ -16,7 +16,8 @@ QString saveRefusal(Database &db, const StaffInput &in, qint64 excludeId)
     const QString n = in.name.trimmed();
     if (n.isEmpty())
         return QStringLiteral("员工姓名必须填写！");
-    if (db.one(QStringLiteral("select id from jxc_user where u_name = ? and id <> ? limit 1"), {SafeNameText(n), excludeId}))
+    if (db.one(QStringLiteral("select id from jxc_user where u_name = ? and id <> ? limit 1"),
+               {SafeNameText(n), excludeId}))
         return QStringLiteral("员工姓名不能重复！");
     return {};
 }
@@ -51,10 +52,12 @@ QString addStaff(Database &db, const StaffInput &in)
     QString sn = GetNextSn(db, QStringLiteral("jxc_user"), QStringLiteral("u_sn"));
     auto columns = columnsOf(in);
     columns.prepend({QStringLiteral("u_sn"), sn});
-    columns << QPair<QString, QVariant>{QStringLiteral("u_cgpl"), 0} << QPair<QString, QVariant>{QStringLiteral("u_xspl"), 0}
+    columns << QPair<QString, QVariant>{QStringLiteral("u_cgpl"), 0}
+            << QPair<QString, QVariant>{QStringLiteral("u_xspl"), 0}
             << QPair<QString, QVariant>{QStringLiteral("ck_sn"), QStringLiteral("-1")}
             << QPair<QString, QVariant>{QStringLiteral("ck_name"), QStringLiteral("所有仓库")}
-            << QPair<QString, QVariant>{QStringLiteral("u_jy"), 0} << QPair<QString, QVariant>{QStringLiteral("u_tcfs"), 0}
+            << QPair<QString, QVariant>{QStringLiteral("u_jy"), 0}
+            << QPair<QString, QVariant>{QStringLiteral("u_tcfs"), 0}
             << QPair<QString, QVariant>{QStringLiteral("u_zdlr"), 0}
             << QPair<QString, QVariant>{QStringLiteral("u_tctxt"), QStringLiteral("按销售额提成")};
     db.insert(QStringLiteral("jxc_user"), columns);
@@ -95,7 +98,8 @@ void modifyStaff(Database &db, qint64 id, const StaffInput &in)
             const QString before = c.text(QStringLiteral("kh_uname"));
             const QString after = renameInList(before, oldName, newName);
             if (after != before)
-                db.exec(QStringLiteral("update jxc_khxx set kh_uname = ? where id = ?"), {after, c.value(QStringLiteral("id"))});
+                db.exec(QStringLiteral("update jxc_khxx set kh_uname = ? where id = ?"),
+                        {after, c.value(QStringLiteral("id"))});
         }
     }
     tx.commit();
@@ -110,11 +114,11 @@ QString deleteRefusal(Database &db, qint64 id)
     const QString name = row->text(QStringLiteral("u_name"));
     if (sn == BuiltInStaffSn)
         return QStringLiteral("系统内置员工，不能删除！");
-    const bool busy = db.one(QStringLiteral("select id from jxc_goodslist where u_name = ? limit 1"), {name}) ||
-                      db.one(QStringLiteral("select id from jxc_ysyfk where u_sn = ? limit 1"), {sn}) ||
-                      db.one(QStringLiteral("select id from jxc_zcmx where u_name = ? limit 1"), {name}) ||
-                      db.one(QStringLiteral("select id from jxc_yyfy where u_sn = ? limit 1"), {sn}) ||
-                      db.one(QStringLiteral("select id from jxc_xjyh where u_name = ? limit 1"), {name});
+    const bool busy = db.one(QStringLiteral("select id from jxc_goodslist where u_name = ? limit 1"), {name})
+                      || db.one(QStringLiteral("select id from jxc_ysyfk where u_sn = ? limit 1"), {sn})
+                      || db.one(QStringLiteral("select id from jxc_zcmx where u_name = ? limit 1"), {name})
+                      || db.one(QStringLiteral("select id from jxc_yyfy where u_sn = ? limit 1"), {sn})
+                      || db.one(QStringLiteral("select id from jxc_xjyh where u_name = ? limit 1"), {name});
     return busy ? QStringLiteral("该员工已发生过业务，不能删除！") : QString();
 }
 
@@ -140,8 +144,9 @@ void saveRemark(Database &db, qint64 id, const QString &text)
     const QString stored = SafeSQLText(text.trimmed());
     if (id == 0) {
         Transaction tx(db);
-        db.insert(QStringLiteral("jxc_djbz"), {{QStringLiteral("dj_sn"), GetNextSn(db, QStringLiteral("jxc_djbz"), QStringLiteral("dj_sn"))},
-                                               {QStringLiteral("dj_name"), stored}});
+        db.insert(QStringLiteral("jxc_djbz"),
+                  {{QStringLiteral("dj_sn"), GetNextSn(db, QStringLiteral("jxc_djbz"), QStringLiteral("dj_sn"))},
+                   {QStringLiteral("dj_name"), stored}});
         tx.commit();
     } else {
         db.exec(QStringLiteral("update jxc_djbz set dj_name = ? where id = ?"), {stored, id});

@@ -63,8 +63,8 @@ QString addSupplier(Database &db, const SupplierInput &in)
         db.exec(QStringLiteral("delete from jxc_ysyfk_dj where k_type = ? and k_ghskh = ?"), key);
         db.exec(QStringLiteral("delete from jxc_ysyfk where k_type = ? and k_ghskh = ?"), key);
         const QString d = today();
-        const QString billNo = GetNextBillNoForDate(db, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"),
-                                                    QStringLiteral("YF"), d);
+        const QString billNo =
+            GetNextBillNoForDate(db, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), QStringLiteral("YF"), d);
         QVector<QPair<QString, QVariant>> entry{{QStringLiteral("gl_djh"), billNo},
                                                 {QStringLiteral("k_ghskh"), sn},
                                                 {QStringLiteral("k_type"), QStringLiteral("ghs")},
@@ -129,7 +129,8 @@ void modifySupplier(Database &db, const QString &supplierSn, const SupplierInput
         const double amount = R(in.openingPayable, 8);
         const Params p{amount, amount, supplierSn};
         db.exec(QStringLiteral("update jxc_ysyfk set k_ljje = ?, k_yfje = ? where k_type = 'ghs' and k_ghskh = ?"), p);
-        db.exec(QStringLiteral("update jxc_ysyfk_dj set k_ljje = ?, k_yfje = ? where k_type = 'ghs' and k_ghskh = ?"), p);
+        db.exec(QStringLiteral("update jxc_ysyfk_dj set k_ljje = ?, k_yfje = ? where k_type = 'ghs' and k_ghskh = ?"),
+                p);
     }
     tx.commit();
 }
@@ -167,7 +168,8 @@ void setForbidden(Database &db, qint64 id, bool forbidden)
 
 void setShortCode(Database &db, qint64 id, const QString &code)
 {
-    db.exec(QStringLiteral("update jxc_ghsxx set ghs_jm = ? where id = ?"), {SafeNameText(code.trimmed().toUpper()), id});
+    db.exec(QStringLiteral("update jxc_ghsxx set ghs_jm = ? where id = ?"),
+            {SafeNameText(code.trimmed().toUpper()), id});
 }
 
 } // namespace suppliers
@@ -215,8 +217,8 @@ void saveEntry(Database &db, const ListKind &kind, qint64 id, const QString &nam
 QString deleteRefusal(Database &db, const ListKind &kind, const QString &name)
 {
     if (kind.table == QLatin1String("jxc_zone")) {
-        if (db.one(QStringLiteral("select id from jxc_ghsxx where z_name = ? limit 1"), {name}) ||
-            db.one(QStringLiteral("select id from jxc_khxx where z_name = ? limit 1"), {name}))
+        if (db.one(QStringLiteral("select id from jxc_ghsxx where z_name = ? limit 1"), {name})
+            || db.one(QStringLiteral("select id from jxc_khxx where z_name = ? limit 1"), {name}))
             return QStringLiteral("该地区供货商在使用，不能删除！");
         return {};
     }

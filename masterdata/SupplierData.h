@@ -60,7 +60,7 @@ struct ListKind {
     QString snColumn;   // "gt_sn", "z_sn"
     QString nameColumn; // "gt_name", "z_name"
     QString defaultColumn;
-    QString jmColumn;   // "" when the list keeps no short code
+    QString jmColumn; // "" when the list keeps no short code
 };
 ListKind supplierTypes();
 ListKind zones();

@@ -26,9 +26,9 @@ TF_Ckgl::TF_Ckgl(QWidget *parent) : MasterDialog(parent)
     resize(900, 520);
     auto *tools = new QHBoxLayout;
     const QVector<QPair<QString, std::function<void()>>> buttons{
-        {QStringLiteral("增加"), [this] { btnAddClick(); }},    {QStringLiteral("修改"), [this] { btnModiClick(); }},
-        {QStringLiteral("删除"), [this] { btnDeleClick(); }},   {QStringLiteral("查找"), [this] { btnSearchClick(); }},
-        {QStringLiteral("打印"), [this] { btnPrinClick(); }},   {QStringLiteral("退出"), [this] { reject(); }}};
+        {QStringLiteral("增加"), [this] { btnAddClick(); }},  {QStringLiteral("修改"), [this] { btnModiClick(); }},
+        {QStringLiteral("删除"), [this] { btnDeleClick(); }}, {QStringLiteral("查找"), [this] { btnSearchClick(); }},
+        {QStringLiteral("打印"), [this] { btnPrinClick(); }}, {QStringLiteral("退出"), [this] { reject(); }}};
     for (const auto &b : buttons)
         tools->addWidget(makeButton(b.first, b.second));
     tools->addStretch();
@@ -147,12 +147,13 @@ void TF_Ckgl::btnAllClick()
 
 void TF_Ckgl::btnPrinClick()
 {
-    const auto t = ListKit::simpleListTemplate(QStringLiteral("仓库信息"),
-                                               {QStringLiteral("仓库名称"), QStringLiteral("负责人"), QStringLiteral("联系电话"),
-                                                QStringLiteral("仓库地址"), QStringLiteral("备注")},
-                                               {QStringLiteral("ck_name"), QStringLiteral("ck_aname"), QStringLiteral("ck_tele"),
-                                                QStringLiteral("ck_address"), QStringLiteral("ck_note")},
-                                               {40, 40, 30, 40, 40});
+    const auto t =
+        ListKit::simpleListTemplate(QStringLiteral("仓库信息"),
+                                    {QStringLiteral("仓库名称"), QStringLiteral("负责人"), QStringLiteral("联系电话"),
+                                     QStringLiteral("仓库地址"), QStringLiteral("备注")},
+                                    {QStringLiteral("ck_name"), QStringLiteral("ck_aname"), QStringLiteral("ck_tele"),
+                                     QStringLiteral("ck_address"), QStringLiteral("ck_note")},
+                                    {40, 40, 30, 40, 40});
     ListKit::printList(*m_grid, t, this);
 }
 
@@ -181,9 +182,11 @@ WarehouseDialog::WarehouseDialog(const QString &rootText, QWidget *parent) : Mas
     chkTree = new QTreeWidget(this);
     chkTree->setHeaderHidden(true);
     auto *form = new QGridLayout;
-    const QVector<QPair<QString, QWidget *>> rows{{QStringLiteral("仓库名称："), tname}, {QStringLiteral("负  责  人："), tfzr},
-                                                 {QStringLiteral("联系电话："), ttele}, {QStringLiteral("仓库地址："), taddress},
-                                                 {QStringLiteral("备        注："), tnote}};
+    const QVector<QPair<QString, QWidget *>> rows{{QStringLiteral("仓库名称："), tname},
+                                                  {QStringLiteral("负  责  人："), tfzr},
+                                                  {QStringLiteral("联系电话："), ttele},
+                                                  {QStringLiteral("仓库地址："), taddress},
+                                                  {QStringLiteral("备        注："), tnote}};
     for (int i = 0; i < rows.size(); ++i) {
         form->addWidget(formLabel(rows.at(i).first, this), i, 0);
         form->addWidget(rows.at(i).second, i, 1);
@@ -324,8 +327,10 @@ TF_Ckgl_Search::TF_Ckgl_Search(TF_Ckgl *list, QWidget *parent) : MasterDialog(pa
     taddress = new QLineEdit(this);
     taddress->setMaxLength(32);
     auto *form = new QGridLayout;
-    const QVector<QPair<QString, QWidget *>> rows{{QStringLiteral("仓库名称："), tname}, {QStringLiteral("负  责  人："), tfzr},
-                                                 {QStringLiteral("联系电话："), ttele}, {QStringLiteral("仓库地址："), taddress}};
+    const QVector<QPair<QString, QWidget *>> rows{{QStringLiteral("仓库名称："), tname},
+                                                  {QStringLiteral("负  责  人："), tfzr},
+                                                  {QStringLiteral("联系电话："), ttele},
+                                                  {QStringLiteral("仓库地址："), taddress}};
     for (int i = 0; i < rows.size(); ++i) {
         form->addWidget(formLabel(rows.at(i).first, this), i, 0);
         form->addWidget(rows.at(i).second, i, 1);

@@ -31,7 +31,8 @@ TF_Dept::TF_Dept(QWidget *parent) : MasterDialog(parent)
     bar->addWidget(btnExit = makeButton(QStringLiteral("退出"), [this] { reject(); }));
     bar->addStretch();
     m_grid = new ListGrid(F_DataModule->query(QStringLiteral("Q_Dept")), this);
-    m_grid->setColumns({{QStringLiteral("de_sn"), QStringLiteral("部门编号")}, {QStringLiteral("de_name"), QStringLiteral("部门名称")}});
+    m_grid->setColumns({{QStringLiteral("de_sn"), QStringLiteral("部门编号")},
+                        {QStringLiteral("de_name"), QStringLiteral("部门名称")}});
     m_grid->view()->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &ListGrid::rowDoubleClicked, this, &TF_Dept::btn_ModiClick);
     auto *layout = new QVBoxLayout(this);
@@ -146,8 +147,9 @@ bool TF_Dept_Sele::btnSaveClick()
         return false;
     }
     if (EditFlag == QLatin1String("modi"))
-        departments::renameDepartment(MainDb(), F_DataModule->query(QStringLiteral("Q_Dept"))->current().integer(QStringLiteral("id")),
-                                      tname->text());
+        departments::renameDepartment(
+            MainDb(), F_DataModule->query(QStringLiteral("Q_Dept"))->current().integer(QStringLiteral("id")),
+            tname->text());
     else if (EditFlag == QLatin1String("add"))
         departments::addDepartment(MainDb(), tname->text());
     accept();

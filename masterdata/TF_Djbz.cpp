@@ -34,7 +34,8 @@ TF_Djbz::TF_Djbz(QWidget *parent) : MasterDialog(parent)
     pages = new QTabWidget(this);
     pages->setTabPosition(QTabWidget::South);
     m_remarks = new ListGrid(F_DataModule->query(QStringLiteral("Q_Djbz")), pages);
-    m_remarks->setColumns({{QStringLiteral("dj_sn"), QStringLiteral("编号")}, {QStringLiteral("dj_name"), QStringLiteral("内容")}});
+    m_remarks->setColumns(
+        {{QStringLiteral("dj_sn"), QStringLiteral("编号")}, {QStringLiteral("dj_name"), QStringLiteral("内容")}});
     m_remarks->view()->horizontalHeader()->setStretchLastSection(true);
     m_history = new ListGrid(F_DataModule->query(QStringLiteral("Q_DjbzLs")), pages);
     m_history->setColumns({{QStringLiteral("j_note"), QStringLiteral("内容")}});

@@ -18,7 +18,8 @@ void refillNameCombo(QComboBox *combo, const NameListTexts &t)
 {
     if (!combo)
         return;
-    FillComboFromTable(combo, t.list.table, t.list.nameColumn, QStringLiteral("id desc"), QStringLiteral("0"), t.firstItem);
+    FillComboFromTable(combo, t.list.table, t.list.nameColumn, QStringLiteral("id desc"), QStringLiteral("0"),
+                       t.firstItem);
 }
 
 // ---------------------------------------------------------------- add dialog
@@ -149,22 +150,48 @@ void NameListManager::done(int r)
 
 NameListTexts TF_Dwgl::texts()
 {
-    return {namelists::units(), QStringLiteral("Q_Dw"), QStringLiteral("单位管理"), QStringLiteral("单位名称"),
-            QStringLiteral("增加单位"), QStringLiteral("单位名称："), 32, false, QStringLiteral("单位名称必须填写！"),
-            QStringLiteral("您确定要删除该单位信息吗！"), QStringLiteral("ComDw"), QStringLiteral("增加新单位...")};
+    return {namelists::units(),
+            QStringLiteral("Q_Dw"),
+            QStringLiteral("单位管理"),
+            QStringLiteral("单位名称"),
+            QStringLiteral("增加单位"),
+            QStringLiteral("单位名称："),
+            32,
+            false,
+            QStringLiteral("单位名称必须填写！"),
+            QStringLiteral("您确定要删除该单位信息吗！"),
+            QStringLiteral("ComDw"),
+            QStringLiteral("增加新单位...")};
 }
 NameListTexts TF_Ggxh::texts()
 {
-    return {namelists::sizes(), QStringLiteral("Q_Ggxh"), QStringLiteral("规格型号"), QStringLiteral("规格型号"),
-            QStringLiteral("增加规格型号"), QStringLiteral("规格型号名称："), 64, true,
-            QStringLiteral("规格型号名称必须填写！"), QStringLiteral("您确定要删除该规格型号吗！"),
-            QStringLiteral("comGgxh"), QString()};
+    return {namelists::sizes(),
+            QStringLiteral("Q_Ggxh"),
+            QStringLiteral("规格型号"),
+            QStringLiteral("规格型号"),
+            QStringLiteral("增加规格型号"),
+            QStringLiteral("规格型号名称："),
+            64,
+            true,
+            QStringLiteral("规格型号名称必须填写！"),
+            QStringLiteral("您确定要删除该规格型号吗！"),
+            QStringLiteral("comGgxh"),
+            QString()};
 }
 NameListTexts TF_Color::texts()
 {
-    return {namelists::colours(), QStringLiteral("Q_Color"), QStringLiteral("颜色管理"), QStringLiteral("颜色名称"),
-            QStringLiteral("颜色"), QStringLiteral("颜色名称："), 64, false, QStringLiteral("颜色名称必须填写！"),
-            QStringLiteral("您确定要删除该颜色信息吗！"), QStringLiteral("comColor"), QString()};
+    return {namelists::colours(),
+            QStringLiteral("Q_Color"),
+            QStringLiteral("颜色管理"),
+            QStringLiteral("颜色名称"),
+            QStringLiteral("颜色"),
+            QStringLiteral("颜色名称："),
+            64,
+            false,
+            QStringLiteral("颜色名称必须填写！"),
+            QStringLiteral("您确定要删除该颜色信息吗！"),
+            QStringLiteral("comColor"),
+            QString()};
 }
 
 TF_Dwgl::TF_Dwgl(QWidget *parent) : NameListManager(texts(), parent) {}

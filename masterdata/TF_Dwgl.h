@@ -12,17 +12,17 @@ class QLineEdit;
 
 struct NameListTexts {
     namelists::NameList list;
-    QString queryName;    // "Q_Dw"
-    QString caption;      // "单位管理"
-    QString nameCaption;  // grid column "单位名称"
-    QString addCaption;   // "增加单位"
-    QString nameLabel;    // "单位名称："
+    QString queryName;   // "Q_Dw"
+    QString caption;     // "单位管理"
+    QString nameCaption; // grid column "单位名称"
+    QString addCaption;  // "增加单位"
+    QString nameLabel;   // "单位名称："
     int maxLength = 32;
     bool refuseCharacters = false; // the size box drops the refused characters
-    QString emptyMessage; // "单位名称必须填写！"
+    QString emptyMessage;          // "单位名称必须填写！"
     QString deleteQuestion;
-    QString targetKind;   // "ComDw"
-    QString firstItem;    // "增加新单位..." or ""
+    QString targetKind; // "ComDw"
+    QString firstItem;  // "增加新单位..." or ""
 };
 
 // Refills a goods window's combo from the list: the first item when given, then every

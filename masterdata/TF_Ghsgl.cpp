@@ -36,10 +36,10 @@ TF_Ghsgl::TF_Ghsgl(QWidget *parent) : MasterDialog(parent)
 
     auto *tools = new QHBoxLayout;
     const QVector<QPair<QString, std::function<void()>>> buttons{
-        {QStringLiteral("增加"), [this] { btnAddClick(); }},     {QStringLiteral("修改"), [this] { btnModiClick(); }},
-        {QStringLiteral("删除"), [this] { btnDeleClick(); }},    {QStringLiteral("退出"), [this] { reject(); }},
-        {QStringLiteral("打印"), [this] { btnPrinClick(); }},    {QStringLiteral("导入"), [this] { btnImportClick(); }},
-        {QStringLiteral("查找"), [this] { btnSearchClick(); }},  {QStringLiteral("复制"), [this] { btnCopyClick(); }},
+        {QStringLiteral("增加"), [this] { btnAddClick(); }},    {QStringLiteral("修改"), [this] { btnModiClick(); }},
+        {QStringLiteral("删除"), [this] { btnDeleClick(); }},   {QStringLiteral("退出"), [this] { reject(); }},
+        {QStringLiteral("打印"), [this] { btnPrinClick(); }},   {QStringLiteral("导入"), [this] { btnImportClick(); }},
+        {QStringLiteral("查找"), [this] { btnSearchClick(); }}, {QStringLiteral("复制"), [this] { btnCopyClick(); }},
         {QStringLiteral("导出"), [this] { btnExportClick(); }}};
     for (const auto &b : buttons) {
         QPushButton *button = makeButton(b.first, b.second);
@@ -130,15 +130,16 @@ void TF_Ghsgl::searchKeys()
 
 void TF_Ghsgl::filterData()
 {
-    if (ghsname.isEmpty() && ghslxr.isEmpty() && ghstele.isEmpty() && ghsaddress.isEmpty() && ghstype.isEmpty() &&
-        ghszone.isEmpty()) {
+    if (ghsname.isEmpty() && ghslxr.isEmpty() && ghstele.isEmpty() && ghsaddress.isEmpty() && ghstype.isEmpty()
+        && ghszone.isEmpty()) {
         tkey->clear();
         searchKeys();
         return;
     }
     const QVector<QPair<QString, QString>> conditions{
-        {QStringLiteral("ghs_name"), ghsname}, {QStringLiteral("ghs_lxr"), ghslxr},     {QStringLiteral("ghs_tele"), ghstele},
-        {QStringLiteral("ghs_address"), ghsaddress}, {QStringLiteral("gt_name"), ghstype}, {QStringLiteral("z_name"), ghszone}};
+        {QStringLiteral("ghs_name"), ghsname}, {QStringLiteral("ghs_lxr"), ghslxr},
+        {QStringLiteral("ghs_tele"), ghstele}, {QStringLiteral("ghs_address"), ghsaddress},
+        {QStringLiteral("gt_name"), ghstype},  {QStringLiteral("z_name"), ghszone}};
     m_grid->setFilter([conditions](const Row &r) {
         for (const auto &c : conditions)
             if (!c.second.isEmpty() && !r.text(c.first).contains(c.second, Qt::CaseInsensitive))
@@ -264,9 +265,10 @@ TF_Ghsgl_Search::TF_Ghsgl_Search(TF_Ghsgl *list, QWidget *parent) : MasterDialog
     comType = new QComboBox(this);
     comZone = new QComboBox(this);
     auto *form = new QGridLayout;
-    const QVector<QPair<QString, QWidget *>> rows{{QStringLiteral("供货商名称："), ghs_name}, {QStringLiteral("联系人："), ghs_lxr},
-                                                 {QStringLiteral("联系电话："), ghs_tele},   {QStringLiteral("联系地址："), ghs_address},
-                                                 {QStringLiteral("供货商类型："), comType},  {QStringLiteral("所属地区："), comZone}};
+    const QVector<QPair<QString, QWidget *>> rows{
+        {QStringLiteral("供货商名称："), ghs_name}, {QStringLiteral("联系人："), ghs_lxr},
+        {QStringLiteral("联系电话："), ghs_tele},   {QStringLiteral("联系地址："), ghs_address},
+        {QStringLiteral("供货商类型："), comType},  {QStringLiteral("所属地区："), comZone}};
     for (int i = 0; i < rows.size(); ++i) {
         form->addWidget(formLabel(rows.at(i).first, this), i, 0);
         form->addWidget(rows.at(i).second, i, 1);
@@ -286,8 +288,10 @@ void TF_Ghsgl_Search::FormActivate()
     applyFontSize();
     for (QLineEdit *e : {ghs_name, ghs_lxr, ghs_tele, ghs_address})
         e->clear();
-    FillCxComboFromTable(comType, QStringLiteral("jxc_ghstype"), QStringLiteral("gt_name"), QStringLiteral("id"), QStringLiteral("1"), QString());
-    FillCxComboFromTable(comZone, QStringLiteral("jxc_zone"), QStringLiteral("z_name"), QStringLiteral("id"), QStringLiteral("1"), QString());
+    FillCxComboFromTable(comType, QStringLiteral("jxc_ghstype"), QStringLiteral("gt_name"), QStringLiteral("id"),
+                         QStringLiteral("1"), QString());
+    FillCxComboFromTable(comZone, QStringLiteral("jxc_zone"), QStringLiteral("z_name"), QStringLiteral("id"),
+                         QStringLiteral("1"), QString());
     comType->setCurrentIndex(0);
     comZone->setCurrentIndex(0);
     ghs_name->setFocus();

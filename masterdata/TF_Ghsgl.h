@@ -23,9 +23,9 @@ public:
 
 public slots:
     void FormActivate() override;
-    void reload();         // runs the list query again (after a dialog opened from here)
-    void searchKeys();     // quick search (F2, "查询(F2)", "全部(&Y)")
-    void filterData();     // advanced filter from the six fields
+    void reload();     // runs the list query again (after a dialog opened from here)
+    void searchKeys(); // quick search (F2, "查询(F2)", "全部(&Y)")
+    void filterData(); // advanced filter from the six fields
     void btnAddClick();
     void btnModiClick();
     void btnDeleClick();
@@ -36,7 +36,7 @@ public slots:
     void btnExportClick();
     void btnImportClick();
     void btnCopyClick();
-    void btnJmClick();     // "修改简码(&W)"
+    void btnJmClick(); // "修改简码(&W)"
 
 public:
     QLineEdit *tkey;

@@ -22,7 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-SupplierDialog::SupplierDialog(const QString &callerCode, QWidget *parent) : MasterDialog(parent), m_callerCode(callerCode)
+SupplierDialog::SupplierDialog(const QString &callerCode, QWidget *parent)
+    : MasterDialog(parent), m_callerCode(callerCode)
 {
     ghs_name = new QLineEdit(this);
     ghs_name->setMaxLength(128);
@@ -87,9 +88,11 @@ SupplierDialog::SupplierDialog(const QString &callerCode, QWidget *parent) : Mas
     form->addWidget(ghs_address, 4, 1, 1, 3);
     form->addWidget(formLabel(QStringLiteral("备        注："), this), 5, 0, Qt::AlignTop | Qt::AlignRight);
     form->addWidget(ghs_note, 5, 1, 1, 3);
-    auto *hint = new QLabel(QStringLiteral("(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.\r可以在往来帐款的应付款功能中输入期初金额.)")
-                                .replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                            this);
+    auto *hint = new QLabel(
+        QStringLiteral(
+            "(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.\r可以在往来帐款的应付款功能中输入期初金额.)")
+            .replace(QLatin1Char('\r'), QLatin1Char('\n')),
+        this);
     hint->setStyleSheet(QStringLiteral("color: #1e50a0;"));
     form->addWidget(hint, 6, 1, 1, 3);
     form->setColumnStretch(1, 1);
@@ -151,7 +154,8 @@ SupplierDialog::~SupplierDialog() { CallerTargets::unregisterTarget(m_callerCode
 
 void SupplierDialog::fillTypes()
 {
-    FillCxComboFromTable(comType, QStringLiteral("jxc_ghstype"), QStringLiteral("gt_name"), QStringLiteral("id"), QStringLiteral("1"), QString());
+    FillCxComboFromTable(comType, QStringLiteral("jxc_ghstype"), QStringLiteral("gt_name"), QStringLiteral("id"),
+                         QStringLiteral("1"), QString());
 }
 
 void SupplierDialog::openZones()
@@ -211,7 +215,8 @@ void SupplierDialog::tZoneChange()
 {
     const QString key = SafeSQLText(tZone->text().trimmed()).toUpper();
     m_zoneGrid->setFilter([key](const Row &r) {
-        return ListKit::anyFieldContains(r, {QStringLiteral("z_sn"), QStringLiteral("z_name"), QStringLiteral("z_jm")}, key);
+        return ListKit::anyFieldContains(r, {QStringLiteral("z_sn"), QStringLiteral("z_name"), QStringLiteral("z_jm")},
+                                         key);
     });
 }
 
@@ -322,7 +327,8 @@ bool TF_Ghsgl_Modi::btnOKClick()
         Messages::info(QStringLiteral("供货商名称必须填写！"));
         return false;
     }
-    if (suppliers::nameExists(db, in.name, m_id) && !Messages::ask(QStringLiteral("供货商名称已经存在，确认可以重复吗？")))
+    if (suppliers::nameExists(db, in.name, m_id)
+        && !Messages::ask(QStringLiteral("供货商名称已经存在，确认可以重复吗？")))
         return false;
     suppliers::modifySupplier(db, m_sn, in, payableEditable());
     accept();

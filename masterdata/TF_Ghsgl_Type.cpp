@@ -19,8 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-BasicListWindow::BasicListWindow(const partnerlists::ListKind &kind, const QString &queryName, const QString &tabCaption,
-                                 const QString &nameLabel, int maxLength, QWidget *parent)
+BasicListWindow::BasicListWindow(const partnerlists::ListKind &kind, const QString &queryName,
+                                 const QString &tabCaption, const QString &nameLabel, int maxLength, QWidget *parent)
     : MasterDialog(parent), m_kind(kind)
 {
     setWindowTitle(QStringLiteral("基本资料设置"));
@@ -136,7 +136,7 @@ void BasicListWindow::btnDeleClick()
         return;
     }
     const QString question = m_kind.table == QLatin1String("jxc_zone") ? QStringLiteral("您确定要删除当前地区吗！")
-                                                                        : QStringLiteral("您确定要删除当前类型吗！");
+                                                                       : QStringLiteral("您确定要删除当前类型吗！");
     if (!Messages::ask(question, QStringLiteral("系统提示")))
         return;
     partnerlists::deleteEntry(MainDb(), m_kind, q->current().integer(QStringLiteral("id")));
@@ -167,7 +167,8 @@ void TF_Ghsgl_Type::btnExitClick()
     // Only 退出 hands the type back; Esc leaves the caller as it was.
     if (CallerFlag == QLatin1String("ghsgl_add") || CallerFlag == QLatin1String("ghsgl_modi")) {
         if (QComboBox *combo = CallerTargets::comboTarget(CallerFlag, QStringLiteral("comType"))) {
-            FillCxComboFromTable(combo, QStringLiteral("jxc_ghstype"), QStringLiteral("gt_name"), QStringLiteral("id"), QStringLiteral("1"), QString());
+            FillCxComboFromTable(combo, QStringLiteral("jxc_ghstype"), QStringLiteral("gt_name"), QStringLiteral("id"),
+                                 QStringLiteral("1"), QString());
             combo->setCurrentIndex(combo->findText(m_grid->query()->field(QStringLiteral("gt_name"))));
         }
     }
@@ -207,6 +208,7 @@ void TF_Zone::tKeyChange()
 {
     const QString key = SafeSQLText(tKey->text().trimmed()).toUpper();
     m_grid->setFilter([key](const Row &r) {
-        return ListKit::anyFieldContains(r, {QStringLiteral("z_sn"), QStringLiteral("z_name"), QStringLiteral("z_jm")}, key);
+        return ListKit::anyFieldContains(r, {QStringLiteral("z_sn"), QStringLiteral("z_name"), QStringLiteral("z_jm")},
+                                         key);
     });
 }

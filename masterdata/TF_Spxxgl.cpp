@@ -69,8 +69,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addLayout(classSearch);
     leftLayout->addWidget(tree, 1);
-    for (const QString &t : {QStringLiteral("单击右键,在弹出菜单中选择不同"), QStringLiteral("菜单项进行类别的添加,删除,修改"),
-                             QStringLiteral("等操作")}) {
+    for (const QString &t : {QStringLiteral("单击右键,在弹出菜单中选择不同"),
+                             QStringLiteral("菜单项进行类别的添加,删除,修改"), QStringLiteral("等操作")}) {
         auto *note = new QLabel(t, left);
         note->setStyleSheet(QStringLiteral("color: #1e50a0;"));
         leftLayout->addWidget(note);
@@ -90,10 +90,11 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
     btnOtherImport->setPopupMode(QToolButton::InstantPopup);
     auto *importMenu = new QMenu(btnOtherImport);
     actImportDj = importMenu->addAction(QStringLiteral("导入商品单价(&Y)"), this, &TF_Spxxgl::btnImportDjClick);
-    actImportDw = importMenu->addAction(QStringLiteral("导入辅助单位(&X)"),
-                                        this, [this] { WindowRegistry::showModal(QStringLiteral("Spxxgl_ImportFzdw"), this); });
-    actImportHw = importMenu->addAction(QStringLiteral("导入商品库位(&Z)"),
-                                        this, [this] { WindowRegistry::showModal(QStringLiteral("Spxxgl_ImportKw"), this); });
+    actImportDw = importMenu->addAction(QStringLiteral("导入辅助单位(&X)"), this, [this] {
+        WindowRegistry::showModal(QStringLiteral("Spxxgl_ImportFzdw"), this);
+    });
+    actImportHw = importMenu->addAction(QStringLiteral("导入商品库位(&Z)"), this,
+                                        [this] { WindowRegistry::showModal(QStringLiteral("Spxxgl_ImportKw"), this); });
     btnOtherImport->setMenu(importMenu);
     tools->addWidget(btnOtherImport);
     tools->addStretch();
@@ -157,8 +158,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
         const ListKit::SearchIndex *index = SearchText.isEmpty() ? nullptr : &searchIndex();
         double total = 0;
         for (int i = 0; i < stock.qty.size(); ++i)
-            if (stock.enabled.at(i) && (!index || index->matches(i, SearchText)) &&
-                (branch.isEmpty() || stock.classSn.at(i).startsWith(branch)))
+            if (stock.enabled.at(i) && (!index || index->matches(i, SearchText))
+                && (branch.isEmpty() || stock.classSn.at(i).startsWith(branch)))
                 total += stock.qty.at(i);
         return FormatNumber(total, QtyFormat(QtyDecimals));
     });
@@ -233,7 +234,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
 
     // ---- the tree's popup: the editor's items with this window's keys, and the move
     const QList<QAction *> treeItems = tree->popup()->actions();
-    const QStringList captions{QStringLiteral("创建类别(&W)"), QStringLiteral("重命名(&X)"), QStringLiteral("删除类别(&Y)")};
+    const QStringList captions{QStringLiteral("创建类别(&W)"), QStringLiteral("重命名(&X)"),
+                               QStringLiteral("删除类别(&Y)")};
     for (int i = 0; i < treeItems.size() && i < captions.size(); ++i)
         treeItems.at(i)->setText(captions.at(i));
     actMoveClass = tree->popup()->addAction(QStringLiteral("类别移动(&Z)"), this, &TF_Spxxgl::btnMoveClassClick);
@@ -369,12 +371,13 @@ void TF_Spxxgl::searchClass(const QString &text)
 {
     const QString t = text.trimmed();
     const QString name =
-        t.isEmpty() ? QString()
-                    : MainDb().text(QStringLiteral("select gc_name from jxc_goodsclass where gc_key <> ? and "
-                                                   "(upper(gc_jm) like ? or gc_name like ?) order by gc_sn, gc_key limit 1"),
-                                    {goods::RootClassKey, t.toUpper() + QLatin1Char('%'), t + QLatin1Char('%')});
-    const auto found = name.isEmpty() ? QList<QTreeWidgetItem *>{}
-                                      : tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        t.isEmpty()
+            ? QString()
+            : MainDb().text(QStringLiteral("select gc_name from jxc_goodsclass where gc_key <> ? and "
+                                           "(upper(gc_jm) like ? or gc_name like ?) order by gc_sn, gc_key limit 1"),
+                            {goods::RootClassKey, t.toUpper() + QLatin1Char('%'), t + QLatin1Char('%')});
+    const auto found =
+        name.isEmpty() ? QList<QTreeWidgetItem *>{} : tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     if (!found.isEmpty()) {
         tree->setCurrentItem(found.first());
         found.first()->setExpanded(true);
@@ -418,7 +421,8 @@ QVector<ListedGoods> TF_Spxxgl::selectedGoods() const
 {
     QVector<ListedGoods> out;
     for (const Row &r : m_grid->selectedRows())
-        out << ListedGoods{r.integer(QStringLiteral("id")), r.text(QStringLiteral("g_sn")), r.text(QStringLiteral("g_name"))};
+        out << ListedGoods{r.integer(QStringLiteral("id")), r.text(QStringLiteral("g_sn")),
+                           r.text(QStringLiteral("g_name"))};
     return out;
 }
 
@@ -539,7 +543,8 @@ void TF_Spxxgl::btnBatchDeleClick()
 {
     if (!hasRows())
         return;
-    TF_Spxxgl_Dele dialog(selectedGoods(), [this] { readList(); }, this);
+    TF_Spxxgl_Dele dialog(
+        selectedGoods(), [this] { readList(); }, this);
     dialog.exec();
 }
 
@@ -547,7 +552,8 @@ void TF_Spxxgl::btnZdkcClick()
 {
     if (!hasRows())
         return;
-    TF_Spxxgl_Zdkc dialog(selectedIds(), [this] { readList(); }, this);
+    TF_Spxxgl_Zdkc dialog(
+        selectedIds(), [this] { readList(); }, this);
     dialog.exec();
 }
 
@@ -580,8 +586,9 @@ void TF_Spxxgl::btnBatchForbidClick()
 {
     if (!hasRows())
         return;
-    if (!Messages::ask(QStringLiteral("您的操作将禁用选中的所有商品，") + QStringLiteral("\r\n\r\n") +
-                       QStringLiteral("已禁用的商品将会解除禁用。") + QStringLiteral("\r\n\r\n") + QStringLiteral("确认吗？")))
+    if (!Messages::ask(QStringLiteral("您的操作将禁用选中的所有商品，") + QStringLiteral("\r\n\r\n")
+                       + QStringLiteral("已禁用的商品将会解除禁用。") + QStringLiteral("\r\n\r\n")
+                       + QStringLiteral("确认吗？")))
         return;
     goods::toggleDisabled(MainDb(), selectedIds());
     afterDisabling();
@@ -594,10 +601,13 @@ void TF_Spxxgl::btnJmClick()
     const Row current = m_grid->query()->current();
     const ListedGoods g{current.integer(QStringLiteral("id")), current.text(QStringLiteral("g_sn")),
                         current.text(QStringLiteral("g_name"))};
-    TF_Spxxgl_JmModi dialog(g, [this, g] {
-        readList();
-        locateGoods(g.sn);
-    }, this);
+    TF_Spxxgl_JmModi dialog(
+        g,
+        [this, g] {
+            readList();
+            locateGoods(g.sn);
+        },
+        this);
     dialog.exec();
 }
 
@@ -614,8 +624,9 @@ void TF_Spxxgl::btnPfjClick()
 {
     if (!hasRows())
         return;
-    TF_Spxxgl_Pfj dialog(m_grid->query()->field(QStringLiteral("gc_name")), m_grid->query()->field(QStringLiteral("gc_sn")),
-                         [this] { readList(); }, this);
+    TF_Spxxgl_Pfj dialog(
+        m_grid->query()->field(QStringLiteral("gc_name")), m_grid->query()->field(QStringLiteral("gc_sn")),
+        [this] { readList(); }, this);
     dialog.exec();
 }
 
@@ -628,8 +639,8 @@ void TF_Spxxgl::btnFixedCostClick(bool on)
         return;
     const int n = goods::setFixedCost(MainDb(), selectedIds(), on);
     readList();
-    Messages::info((on ? QStringLiteral("成功设置：") : QStringLiteral("成功取消：")) + QString::number(n) +
-                   QStringLiteral("  个商品预设进价作为销售成本价。"));
+    Messages::info((on ? QStringLiteral("成功设置：") : QStringLiteral("成功取消：")) + QString::number(n)
+                   + QStringLiteral("  个商品预设进价作为销售成本价。"));
 }
 
 bool TF_Spxxgl::preparePriceTags(report::Report &report)
@@ -645,8 +656,8 @@ bool TF_Spxxgl::preparePriceTags(report::Report &report)
     }
     SharedQuery *prin = F_DataModule->query(QStringLiteral("Q_GoodsPrin"));
     prin->setSQL(QStringLiteral("select a.*, b.gc_name, ? as company from jxc_goods a left join jxc_goodsclass b "
-                                "on a.gc_sn = b.gc_sn where a.id in (") +
-                     marks.join(QLatin1Char(',')) + QStringLiteral(") order by a.g_sn"),
+                                "on a.gc_sn = b.gc_sn where a.id in (")
+                     + marks.join(QLatin1Char(',')) + QStringLiteral(") order by a.g_sn"),
                  params);
     prin->open();
     ListKit::setCompanyVariables(report);

@@ -38,34 +38,34 @@ public:
 
 public slots:
     void FormActivate() override;
-    void readList();          // runs the list statement again
-    void searchGoods();       // Enter, typing (cs_hcj off) and the search button
-    void treeClick();         // a category clicked
+    void readList();                       // runs the list statement again
+    void searchGoods();                    // Enter, typing (cs_hcj off) and the search button
+    void treeClick();                      // a category clicked
     void searchClass(const QString &text); // category search above the tree
     void btnAddClick();
     void btnModiClick();
     void btnDeleClick();
     void btnExportClick();
-    void btnImportClick();    // "导入"
-    void btnImportDjClick();  // "导入商品单价(&Y)"
-    void btnCopyClick();      // "复制(&N)"
-    void btnPasteClick();     // "粘贴(&P)"
-    void btnClassClick();     // "修改类别(&Q)"
-    void btnBatchDeleClick(); // "批量删除(&R)"
-    void btnZdkcClick();      // "修改最低库存(&I)"
-    void btnRepairClick();    // "商品数据匹配(F)"
-    void btnForbidClick();    // "禁用(&S)"
-    void btnBatchForbidClick(); // "批量禁用(&T)"
-    void btnJmClick();        // "修改简码(&U)"
-    void btnShowClassClick(); // "显示该类别商品(&V)"
-    void btnPfjClick();       // "批量定义零售价(&W)"
+    void btnImportClick();           // "导入"
+    void btnImportDjClick();         // "导入商品单价(&Y)"
+    void btnCopyClick();             // "复制(&N)"
+    void btnPasteClick();            // "粘贴(&P)"
+    void btnClassClick();            // "修改类别(&Q)"
+    void btnBatchDeleClick();        // "批量删除(&R)"
+    void btnZdkcClick();             // "修改最低库存(&I)"
+    void btnRepairClick();           // "商品数据匹配(F)"
+    void btnForbidClick();           // "禁用(&S)"
+    void btnBatchForbidClick();      // "批量禁用(&T)"
+    void btnJmClick();               // "修改简码(&U)"
+    void btnShowClassClick();        // "显示该类别商品(&V)"
+    void btnPfjClick();              // "批量定义零售价(&W)"
     void btnFixedCostClick(bool on); // "(取消)预设进价作为销售成本价"
-    void btnPriceTagClick();  // "打印被选择商品的标价签(&X)"
-    void btnPrintClick();     // "打印商品信息(&Z)"
-    void btnPictureClick();   // "查看图片(&D)"
-    void btnLayoutClick();    // "定义列表布局(&B)"
-    void btnMoveClassClick(); // "类别移动(&Z)"
-    void gridClick();         // the picture preview with "单击显示图片"
+    void btnPriceTagClick();         // "打印被选择商品的标价签(&X)"
+    void btnPrintClick();            // "打印商品信息(&Z)"
+    void btnPictureClick();          // "查看图片(&D)"
+    void btnLayoutClick();           // "定义列表布局(&B)"
+    void btnMoveClassClick();        // "类别移动(&Z)"
+    void gridClick();                // the picture preview with "单击显示图片"
 
 public:
     QLineEdit *tkey, *tname;
@@ -105,7 +105,7 @@ private:
     QMenu *m_popup;
     ListKit::SearchIndex m_index;
     StockColumns m_stock;
-    QString m_classFilter;   // the category branch of a click while searching in the database
+    QString m_classFilter; // the category branch of a click while searching in the database
     bool m_byClass = false;
 };
 

@@ -67,7 +67,8 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget *parent) : MasterDialog(parent), m_callerCo
     build();
 }
 
-TF_Spxxgl_Add::TF_Spxxgl_Add(const QString &callerCode, QWidget *parent) : MasterDialog(parent), m_callerCode(callerCode)
+TF_Spxxgl_Add::TF_Spxxgl_Add(const QString &callerCode, QWidget *parent)
+    : MasterDialog(parent), m_callerCode(callerCode)
 {
     build();
 }
@@ -80,7 +81,8 @@ void TF_Spxxgl_Add::build()
     gc_name->setPlaceholderText(QStringLiteral("请点击红色按钮,选择商品分类!"));
     gc_name->installEventFilter(this);
     btnClass = smallButton(QStringLiteral("…"), this);
-    btnClass->setStyleSheet(QStringLiteral("QToolButton { color: white; background: #c83232; border-radius: 3px; padding: 2px 6px; }"));
+    btnClass->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; background: #c83232; border-radius: 3px; padding: 2px 6px; }"));
     g_sn = new QLineEdit(this);
     g_sn->setMaxLength(32);
     g_sptm = new QLineEdit(this);
@@ -572,12 +574,12 @@ bool TF_Spxxgl_Add::btnOKClick()
     }
     if (goods::barcodeTaken(db, g.barcode) && !Messages::ask(QStringLiteral("商品条码已经存在，确认输入吗？")))
         return false;
-    if (chkAlert->isChecked() && goods::nameTaken(db, g.name) &&
-        !Messages::ask(QStringLiteral("商品名称已经存在，确认输入吗？")))
+    if (chkAlert->isChecked() && goods::nameTaken(db, g.name)
+        && !Messages::ask(QStringLiteral("商品名称已经存在，确认输入吗？")))
         return false;
-    if (g.purchasePrice == 0 && g.openingQty > 0 &&
-        !Messages::ask(QStringLiteral("建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？") +
-                       QStringLiteral("\r\n\r\n") + QStringLiteral("点击“是”保存数据，点击“否”修改预设进价。"))) {
+    if (g.purchasePrice == 0 && g.openingQty > 0
+        && !Messages::ask(QStringLiteral("建立期初库存时，预设价格将作为商品成品价格。您确定是否继续保存？")
+                          + QStringLiteral("\r\n\r\n") + QStringLiteral("点击“是”保存数据，点击“否”修改预设进价。"))) {
         g_jj->setFocus();
         return false;
     }

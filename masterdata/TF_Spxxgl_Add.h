@@ -37,20 +37,20 @@ public:
 
 public slots:
     void FormActivate() override;
-    void btnClassClick();         // shows the category panel
+    void btnClassClick();          // shows the category panel
     virtual void chooseCategory(); // "确认" / double click on a node
-    void hideCategoryPanel();     // "退出" of the panel
-    void applyBarcodeRule();      // after choosing a category and every key released in g_sn
-    void comTcblChange();         // commission kind
-    void ComDwChange();           // "增加新单位..." opens the unit manager
+    void hideCategoryPanel();      // "退出" of the panel
+    void applyBarcodeRule();       // after choosing a category and every key released in g_sn
+    void comTcblChange();          // commission kind
+    void ComDwChange();            // "增加新单位..." opens the unit manager
     void btnGgxhClick();
     void btnColorClick();
-    void btnUploadClick();        // "操作": the photo dialog on the goods code
-    void takePhotoClick();        // "拍照(&X)"
+    void btnUploadClick();                   // "操作": the photo dialog on the goods code
+    void takePhotoClick();                   // "拍照(&X)"
     void browsePicture(const QString &file); // "浏览(&Y)" with the chosen file
-    virtual void clearPictureClick(); // "清除(&Z)"
+    virtual void clearPictureClick();        // "清除(&Z)"
     void showWarehousePanel();
-    virtual bool btnOKClick();    // "保存(F5)"; true when saved
+    virtual bool btnOKClick(); // "保存(F5)"; true when saved
 
 public:
     QLineEdit *gc_name;

@@ -60,8 +60,8 @@ TF_Spxxgl_Dele::TF_Spxxgl_Dele(const QVector<ListedGoods> &goods, std::function<
     layout->addLayout(countRow(lCount, this));
     layout->addWidget(confirm);
     layout->addWidget(results, 1);
-    layout->addLayout(mainAndExitButtons(QStringLiteral("确认删除(F5)"), [this] { btnOKClick(); },
-                                         QStringLiteral("退出(Esc)"), [] { SeleSn.clear(); }));
+    layout->addLayout(mainAndExitButtons(
+        QStringLiteral("确认删除(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)"), [] { SeleSn.clear(); }));
     resize(520, 420);
 }
 
@@ -105,8 +105,8 @@ TF_Spxxgl_Class::TF_Spxxgl_Class(QWidget *parent) : MasterDialog(parent)
     layout->addLayout(countRow(lCount, this));
     layout->addLayout(chosen);
     layout->addWidget(tree, 1);
-    layout->addLayout(mainAndExitButtons(QStringLiteral("确定(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)"),
-                                         [] { SeleSn.clear(); }));
+    layout->addLayout(mainAndExitButtons(
+        QStringLiteral("确定(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)"), [] { SeleSn.clear(); }));
     connect(tree, &QTreeWidget::itemClicked, this, [this] {
         lClass->setText(tree->currentName());
         m_chosen = tree->currentSn();
@@ -150,8 +150,8 @@ TF_Spxxgl_Zdkc::TF_Spxxgl_Zdkc(const QList<qint64> &ids, std::function<void()> r
     layout->addLayout(countRow(lCount, this));
     layout->addLayout(value);
     layout->addWidget(new QLabel(QStringLiteral("请确认无误后点击“确认”按钮。"), this));
-    layout->addLayout(mainAndExitButtons(QStringLiteral("确认(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)"),
-                                         [] { SeleSn.clear(); }));
+    layout->addLayout(mainAndExitButtons(
+        QStringLiteral("确认(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)"), [] { SeleSn.clear(); }));
 }
 
 void TF_Spxxgl_Zdkc::FormActivate()
@@ -195,7 +195,8 @@ TF_Spxxgl_Pfj::TF_Spxxgl_Pfj(const QString &className, const QString &classSn, s
     layout->addLayout(head);
     layout->addLayout(factor);
     layout->addWidget(new QLabel(QStringLiteral("零售价=预设售价 X 0.xxxx 的格式"), this));
-    layout->addLayout(mainAndExitButtons(QStringLiteral("保存(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)")));
+    layout->addLayout(mainAndExitButtons(
+        QStringLiteral("保存(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)")));
 }
 
 void TF_Spxxgl_Pfj::FormActivate()
@@ -229,7 +230,8 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(const ListedGoods &goods, std::function<void(
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(name);
     layout->addWidget(tjm);
-    layout->addLayout(mainAndExitButtons(QStringLiteral("保存(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)")));
+    layout->addLayout(mainAndExitButtons(
+        QStringLiteral("保存(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)")));
 }
 
 void TF_Spxxgl_JmModi::FormActivate()

@@ -45,6 +45,7 @@ public slots:
 public:
     QLabel *lCount, *lClass;
     CategoryTree *tree;
+
 private:
     QString m_chosen;
 };
@@ -74,8 +75,8 @@ public slots:
     void btnOKClick(); // "保存(F5)"
 public:
     QLabel *lClass;
-    QComboBox *comFw;  // "当前类别" / "全部商品"
-    QLineEdit *tjgbl;  // factor
+    QComboBox *comFw; // "当前类别" / "全部商品"
+    QLineEdit *tjgbl; // factor
 private:
     QString m_classSn;
     std::function<void()> m_reread;
@@ -91,6 +92,7 @@ public slots:
 public:
     QLabel *lName;
     QLineEdit *tjm;
+
 private:
     ListedGoods m_goods;
     std::function<void()> m_reread;

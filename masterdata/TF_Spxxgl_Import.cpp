@@ -43,11 +43,12 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget *parent)
     auto *intro = new QWidget(pages);
     auto *title = new QLabel(QStringLiteral("商品信息导入功能使用说明"), intro);
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
-    auto *text = new QLabel(QStringLiteral("1、先选择导入的商品类别（选择“所有类别”时，每一行由“商品类别”一列指定类别）；\n"
-                                           "2、打开Excel文件，核对Excel的列与商品资料字段的对应关系；\n"
-                                           "3、选择要导入的商品资料，点击“导入”。\n"
-                                           "每个导入的商品在所选仓库建立期初库存。"),
-                            intro);
+    auto *text =
+        new QLabel(QStringLiteral("1、先选择导入的商品类别（选择“所有类别”时，每一行由“商品类别”一列指定类别）；\n"
+                                  "2、打开Excel文件，核对Excel的列与商品资料字段的对应关系；\n"
+                                  "3、选择要导入的商品资料，点击“导入”。\n"
+                                  "每个导入的商品在所选仓库建立期初库存。"),
+                   intro);
     text->setWordWrap(true);
     auto *introButtons = new QHBoxLayout;
     introButtons->addStretch();
@@ -115,7 +116,8 @@ void TF_Spxxgl_Import::FormActivate()
                                   QStringLiteral("id"), QStringLiteral("where ck_asn like ?"),
                                   {QLatin1Char('%') + CurAdminSn + QStringLiteral(",%")}, QString());
     else
-        FillComboWithCodes(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+        FillComboWithCodes(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                           QStringLiteral("id"));
     comCk->setCurrentIndex(comCk->count() > 0 ? 0 : -1);
 }
 
@@ -171,13 +173,14 @@ goodsimport::Options TF_Spxxgl_Import::options() const
     return o;
 }
 
-QVector<sheetimport::StagedRow> TF_Spxxgl_Import::stageRows(const workbook::Sheet &sheet, const sheetimport::Columns &columns,
-                                                            bool allTicked)
+QVector<sheetimport::StagedRow> TF_Spxxgl_Import::stageRows(const workbook::Sheet &sheet,
+                                                            const sheetimport::Columns &columns, bool allTicked)
 {
     return goodsimport::stage(MainDb(), sheet, columns, options(), allTicked);
 }
 
-MappedImportWindow::Outcome TF_Spxxgl_Import::runImport(const workbook::Sheet &sheet, const sheetimport::Columns &columns,
+MappedImportWindow::Outcome TF_Spxxgl_Import::runImport(const workbook::Sheet &sheet,
+                                                        const sheetimport::Columns &columns,
                                                         QVector<sheetimport::StagedRow> &staged)
 {
     const auto r = goodsimport::run(MainDb(), sheet, columns, staged, options());
@@ -236,7 +239,8 @@ TF_Spxxgl_ImportDj::TF_Spxxgl_ImportDj(QWidget *parent)
                                       "2、点击“下一步”，选择导入的单价，再点击“打开并导入”。\n"
                                       "必须是已经存在的商品才可以导入单价信息。"),
                        QStringLiteral("商品单价模板.xlsx"),
-                       {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QString(), QStringLiteral("提示信息")},
+                       {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QString(),
+                        QStringLiteral("提示信息")},
                        QStringLiteral("打开并导入(F5)"), false, parent)
 {
     comDj = new QComboBox(this);
@@ -268,7 +272,8 @@ TF_Spxxgl_ImportKw::TF_Spxxgl_ImportKw(QWidget *parent)
                                       "2、点击“下一步”，再点击“打开并导入”。\n"
                                       "必须是已经存在的商品才可以导入库位信息。"),
                        QStringLiteral("商品库位信息模板.xlsx"),
-                       {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库位"), QString(), QStringLiteral("提示信息")},
+                       {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库位"), QString(),
+                        QStringLiteral("提示信息")},
                        QStringLiteral("打开并导入(F5)"), false, parent)
 {
     grid->setColumnHidden(4, true);
@@ -286,14 +291,16 @@ void TF_Spxxgl_ImportKw::afterStep(const goodsimport::FixedResult &result)
 }
 
 TF_Spxxgl_ImportFzdw::TF_Spxxgl_ImportFzdw(QWidget *parent)
-    : GoodsFixedImport(QStringLiteral("商品辅助单位数据导入"),
-                       QStringLiteral("1、按模板整理Excel文件：第一列商品编号，第二列商品名称，第三列单位，第四列转换系数，第五列条码；\n"
-                                      "2、点击“打开文件”读取并检查数据，再点击“下一步”查看，最后点击“导入”。\n"
-                                      "必须是已经存在的商品才可以导入辅助单位。"),
-                       QStringLiteral("商品辅助单位模板.xlsx"),
-                       {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("转换系数"),
-                        QStringLiteral("提示信息")},
-                       QStringLiteral("导入(F5)"), true, parent)
+    : GoodsFixedImport(
+        QStringLiteral("商品辅助单位数据导入"),
+        QStringLiteral(
+            "1、按模板整理Excel文件：第一列商品编号，第二列商品名称，第三列单位，第四列转换系数，第五列条码；\n"
+            "2、点击“打开文件”读取并检查数据，再点击“下一步”查看，最后点击“导入”。\n"
+            "必须是已经存在的商品才可以导入辅助单位。"),
+        QStringLiteral("商品辅助单位模板.xlsx"),
+        {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("转换系数"),
+         QStringLiteral("提示信息")},
+        QStringLiteral("导入(F5)"), true, parent)
 {
 }
 

@@ -83,8 +83,8 @@ public:
     void FormActivate() override;
 
 protected:
-    void btnOpenClick() override;   // "打开文件(F2)": reads and checks
-    void btnMainClick() override;   // "导入(F5)": writes
+    void btnOpenClick() override; // "打开文件(F2)": reads and checks
+    void btnMainClick() override; // "导入(F5)": writes
     goodsimport::FixedResult step(const workbook::Sheet &sheet) override;
     void afterStep(const goodsimport::FixedResult &result) override;
 

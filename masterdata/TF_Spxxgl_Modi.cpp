@@ -144,11 +144,11 @@ bool TF_Spxxgl_Modi::btnOKClick()
         Messages::info(refusal);
         return false;
     }
-    if (goods::barcodeTakenByOther(db, EditGoodsId, g.barcode) &&
-        !Messages::ask(QStringLiteral("商品条码已经存在，确认输入吗？")))
+    if (goods::barcodeTakenByOther(db, EditGoodsId, g.barcode)
+        && !Messages::ask(QStringLiteral("商品条码已经存在，确认输入吗？")))
         return false;
-    if (chkAlert->isChecked() && goods::nameTakenByOther(db, EditGoodsId, g.name) &&
-        !Messages::ask(QStringLiteral("商品名称已经存在，确认修改吗？")))
+    if (chkAlert->isChecked() && goods::nameTakenByOther(db, EditGoodsId, g.name)
+        && !Messages::ask(QStringLiteral("商品名称已经存在，确认修改吗？")))
         return false;
     if (!tpic->text().isEmpty() && !m_browsedFile.isEmpty())
         pictures::savePic(m_browsedFile, g.sn.trimmed() + QStringLiteral(".jpg"));

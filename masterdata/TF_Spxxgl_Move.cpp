@@ -60,8 +60,8 @@ void TF_Spxxgl_Move::FormActivate()
 
 bool TF_Spxxgl_Move::btnOKClick()
 {
-    const auto result = goods::moveCategory(MainDb(), m_movedKey, tree->currentKey(),
-                                            goods::MovePlace(qMax(0, comLb->currentIndex())));
+    const auto result =
+        goods::moveCategory(MainDb(), m_movedKey, tree->currentKey(), goods::MovePlace(qMax(0, comLb->currentIndex())));
     if (!result.message.isEmpty())
         Messages::info(result.message);
     if (!result.ok)

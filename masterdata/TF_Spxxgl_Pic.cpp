@@ -96,7 +96,8 @@ void TF_Spxxgl_Pic::frameCaptured(const QImage &frame)
         captureFailed();
         return;
     }
-    preview->setPixmap(QPixmap::fromImage(frame).scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    preview->setPixmap(
+        QPixmap::fromImage(frame).scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_taken = QStringLiteral("1");
 }
 

@@ -32,7 +32,7 @@ public slots:
 public:
     QStackedWidget *camera; // camera view: the live picture, or a note that there is no camera
     QLabel *noCamera;
-    QLabel *preview;        // taken or existing picture
+    QLabel *preview; // taken or existing picture
     QPushButton *btnPhoto, *btnSave, *btnExit;
 
 protected:

@@ -41,14 +41,18 @@ void configureStaffGrid(ListGrid *grid)
                       {QStringLiteral("u_address"), QStringLiteral("联系地址")},
                       {QStringLiteral("u_note"), QStringLiteral("备注")}});
     grid->setSuffix(QStringLiteral("u_tc"), QStringLiteral("%"));
-    grid->setFooter(QStringLiteral("u_name"),
-                    [](const ListGrid &g) { return QStringLiteral("合计人数：") + QString::number(g.visibleRowCount()); });
+    grid->setFooter(QStringLiteral("u_name"), [](const ListGrid &g) {
+        return QStringLiteral("合计人数：") + QString::number(g.visibleRowCount());
+    });
     const QVector<int> widths{110, 100, 80, 120, 200, 200};
     for (int i = 0; i < widths.size(); ++i)
         grid->view()->setColumnWidth(i, widths.at(i));
 }
 
-bool staffRowMatches(const Row &row, const QString &key) { return ListKit::anyFieldContains(row, StaffSearchFields, key); }
+bool staffRowMatches(const Row &row, const QString &key)
+{
+    return ListKit::anyFieldContains(row, StaffSearchFields, key);
+}
 
 // ---------------------------------------------------------------- list
 
@@ -59,9 +63,9 @@ TF_User::TF_User(QWidget *parent) : MasterDialog(parent)
     resize(900, 520);
     auto *tools = new QHBoxLayout;
     const QVector<QPair<QString, std::function<void()>>> buttons{
-        {QStringLiteral("增加"), [this] { btn_AddClick(); }},    {QStringLiteral("修改"), [this] { btn_ModiClick(); }},
-        {QStringLiteral("删除"), [this] { btn_DeleClick(); }},   {QStringLiteral("退出"), [this] { reject(); }},
-        {QStringLiteral("打印"), [this] { btn_PrinClick(); }},   {QStringLiteral("查找"), [this] { btn_SearchClick(); }},
+        {QStringLiteral("增加"), [this] { btn_AddClick(); }},  {QStringLiteral("修改"), [this] { btn_ModiClick(); }},
+        {QStringLiteral("删除"), [this] { btn_DeleClick(); }}, {QStringLiteral("退出"), [this] { reject(); }},
+        {QStringLiteral("打印"), [this] { btn_PrinClick(); }}, {QStringLiteral("查找"), [this] { btn_SearchClick(); }},
         {QStringLiteral("全部"), [this] { btn_AllClick(); }}};
     for (const auto &b : buttons)
         tools->addWidget(makeButton(b.first, b.second));
@@ -171,9 +175,9 @@ void TF_User::searchData()
         auto has = [&r](const QString &field, const QString &v) {
             return !v.isEmpty() && r.text(field).contains(v, Qt::CaseInsensitive);
         };
-        return has(QStringLiteral("u_name"), name) || has(QStringLiteral("u_jm"), name) ||
-               has(QStringLiteral("u_duty"), duty) || has(QStringLiteral("u_tele"), tele) ||
-               has(QStringLiteral("u_address"), address);
+        return has(QStringLiteral("u_name"), name) || has(QStringLiteral("u_jm"), name)
+               || has(QStringLiteral("u_duty"), duty) || has(QStringLiteral("u_tele"), tele)
+               || has(QStringLiteral("u_address"), address);
     });
 }
 
@@ -334,8 +338,10 @@ TF_User_Search::TF_User_Search(TF_User *list, QWidget *parent) : MasterDialog(pa
     taddress = new QLineEdit(this);
     taddress->setMaxLength(64);
     auto *form = new QGridLayout;
-    const QVector<QPair<QString, QWidget *>> rows{{QStringLiteral("员工姓名："), tname}, {QStringLiteral("所任职务："), tduty},
-                                                 {QStringLiteral("联系电话："), ttele}, {QStringLiteral("联系地址："), taddress}};
+    const QVector<QPair<QString, QWidget *>> rows{{QStringLiteral("员工姓名："), tname},
+                                                  {QStringLiteral("所任职务："), tduty},
+                                                  {QStringLiteral("联系电话："), ttele},
+                                                  {QStringLiteral("联系地址："), taddress}};
     for (int i = 0; i < rows.size(); ++i) {
         form->addWidget(formLabel(rows.at(i).first, this), i, 0);
         form->addWidget(rows.at(i).second, i, 1);
@@ -465,10 +471,11 @@ void TF_User2::btnOKClick()
     if (!flag.isEmpty()) {
         if (QComboBox *combo = CallerTargets::comboTarget(CallerFlag, QStringLiteral("comUser"))) {
             // Refilled from the table: the flag is the only condition (disabled staff included).
-            FillCxComboWithCodesWhere(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                                      QStringLiteral("id"), QStringLiteral("where ") + flag + QStringLiteral(" <> 0"), {},
-                                      QString());
-            const QString chosen = m_grid->visibleRowCount() > 0 ? m_grid->query()->field(QStringLiteral("u_name")) : QString();
+            FillCxComboWithCodesWhere(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
+                                      QStringLiteral("u_sn"), QStringLiteral("id"),
+                                      QStringLiteral("where ") + flag + QStringLiteral(" <> 0"), {}, QString());
+            const QString chosen =
+                m_grid->visibleRowCount() > 0 ? m_grid->query()->field(QStringLiteral("u_name")) : QString();
             combo->setCurrentIndex(chosen.isEmpty() ? -1 : combo->findText(chosen));
         }
     }

@@ -48,7 +48,8 @@ ListGrid::FooterText sumFooter(const QString &field, bool quantity = false)
         double total = 0;
         for (const Row &r : g.visibleRows())
             total += r.num(field);
-        return quantity ? FormatNumber(total, QtyFormat(QtyDecimals)) : FormatNumber(total, TotalFormat(AmountDecimals));
+        return quantity ? FormatNumber(total, QtyFormat(QtyDecimals))
+                        : FormatNumber(total, TotalFormat(AmountDecimals));
     };
 }
 
@@ -112,9 +113,9 @@ TF_Ywygl::TF_Ywygl(QWidget *parent) : MasterDialog(parent)
         return l;
     };
     const QList<QPair<QString, QLabel **>> fields{
-        {QStringLiteral("员工姓名："), &u_name},   {QStringLiteral("员工职务："), &u_duty},
-        {QStringLiteral("联系电话："), &u_tele},   {QStringLiteral("联系地址："), &u_address},
-        {QStringLiteral("采购金额："), &cgje},     {QStringLiteral("销售金额："), &xsje}};
+        {QStringLiteral("员工姓名："), &u_name}, {QStringLiteral("员工职务："), &u_duty},
+        {QStringLiteral("联系电话："), &u_tele}, {QStringLiteral("联系地址："), &u_address},
+        {QStringLiteral("采购金额："), &cgje},   {QStringLiteral("销售金额："), &xsje}};
     for (int i = 0; i < fields.size(); ++i) {
         *fields.at(i).second = value();
         grid->addWidget(new QLabel(fields.at(i).first, info), i / 3, (i % 3) * 2);
@@ -198,7 +199,8 @@ QWidget *TF_Ywygl::buildLogTab()
     left->addLayout(saveRow);
     auto *right = new QVBoxLayout;
     cxGridRz = new ListGrid(F_DataModule->query(QStringLiteral("Q_Ywyrz")), page);
-    cxGridRz->setColumns({{QStringLiteral("rz_rq"), QStringLiteral("日期")}, {QStringLiteral("rz_note"), QStringLiteral("内容")}});
+    cxGridRz->setColumns(
+        {{QStringLiteral("rz_rq"), QStringLiteral("日期")}, {QStringLiteral("rz_note"), QStringLiteral("内容")}});
     cxGridRz->setFooter(QStringLiteral("rz_rq"), countFooter());
     cxGridRz->view()->setColumnWidth(0, 100);
     cxGridRz->view()->horizontalHeader()->setStretchLastSection(true);

@@ -22,8 +22,8 @@ QPair<QString, QString> operatorLists(Database &db, const QStringList &names)
     QString nameList, codeList;
     for (const QString &n : names) {
         nameList += n + QLatin1Char(',');
-        codeList += db.text(QStringLiteral("select a_sn from jxc_admin where a_name = ? order by id limit 1"), {n}) +
-                    QLatin1Char(',');
+        codeList += db.text(QStringLiteral("select a_sn from jxc_admin where a_name = ? order by id limit 1"), {n})
+                    + QLatin1Char(',');
     }
     return {nameList, codeList};
 }
@@ -71,16 +71,17 @@ QString addWarehouse(Database &db, const WarehouseInput &in)
     auto columns = columnsOf(db, in);
     columns.prepend({QStringLiteral("ck_sn"), sn});
     db.insert(QStringLiteral("jxc_ckxx"), columns);
-    db.insert(QStringLiteral("jxc_kcjs"), {{QStringLiteral("js_rq"), QDate::currentDate().toString(QStringLiteral("yyyy-MM"))},
-                                           {QStringLiteral("ck_sn"), sn},
-                                           {QStringLiteral("js_sl"), 0},
-                                           {QStringLiteral("js_zje"), 0},
-                                           {QStringLiteral("js_xssl"), 0},
-                                           {QStringLiteral("js_xsje"), 0},
-                                           {QStringLiteral("js_cgsl"), 0},
-                                           {QStringLiteral("js_cgje"), 0},
-                                           {QStringLiteral("js_xslr"), 0},
-                                           {QStringLiteral("js_xscb"), 0}});
+    db.insert(QStringLiteral("jxc_kcjs"),
+              {{QStringLiteral("js_rq"), QDate::currentDate().toString(QStringLiteral("yyyy-MM"))},
+               {QStringLiteral("ck_sn"), sn},
+               {QStringLiteral("js_sl"), 0},
+               {QStringLiteral("js_zje"), 0},
+               {QStringLiteral("js_xssl"), 0},
+               {QStringLiteral("js_xsje"), 0},
+               {QStringLiteral("js_cgsl"), 0},
+               {QStringLiteral("js_cgje"), 0},
+               {QStringLiteral("js_xslr"), 0},
+               {QStringLiteral("js_xscb"), 0}});
     tx.commit();
     return sn;
 }

@@ -12,7 +12,7 @@ inline const QString BuiltInWarehouseSn = QStringLiteral("100001");
 
 struct WarehouseInput {
     QString name;
-    QString keeper;  // ck_fzr
+    QString keeper; // ck_fzr
     QString tele;
     QString address;
     QString note;

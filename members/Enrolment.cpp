@@ -44,8 +44,9 @@ QString refusal(Database &db, const MemberInput &in)
 
 QString levelForOpeningPoints(Database &db, qint64 points)
 {
-    QString level = db.text(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx <= ? and hl_jfsx >= ? order by id limit 1"),
-                            {points, points});
+    QString level =
+        db.text(QStringLiteral("select hl_sn from jxc_hyfl where hl_jfxx <= ? and hl_jfsx >= ? order by id limit 1"),
+                {points, points});
     if (level.isEmpty())
         level = db.text(QStringLiteral("select hl_sn from jxc_hyfl order by hl_jfxx, id limit 1"));
     return level.isEmpty() ? QStringLiteral("0") : level;
@@ -58,7 +59,8 @@ Result enrolMember(Database &db, const MemberInput &in, const storedvalue::Tende
         throw PostingRefused(why);
     Transaction tx(db);
     Result r;
-    const double uses = db.number(QStringLiteral("select coalesce(sum(hc_cs), 0) from jxc_hycstmp where a_name = ?"), {CurAdminName});
+    const double uses =
+        db.number(QStringLiteral("select coalesce(sum(hc_cs), 0) from jxc_hycstmp where a_name = ?"), {CurAdminName});
     const QString level = in.autoLevel ? levelForOpeningPoints(db, in.points) : in.levelSn;
     QVector<QPair<QString, QVariant>> values{
         {QStringLiteral("hy_bh"), SafeNameText(in.card.trimmed())},
@@ -91,15 +93,16 @@ Result enrolMember(Database &db, const MemberInput &in, const storedvalue::Tende
     for (int i = 0; i < 6; ++i)
         values.append({QString::fromLatin1(kDetailColumns[i]), SafeNameText(in.details.value(i))});
     r.memberSn = InsertWithNextSn(db, QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"), values);
-    db.exec(QStringLiteral("insert into jxc_hycs (hy_sn, g_sn, hc_rq, hc_cs, hc_je, hc_note, a_name) "
-                           "select ?, g_sn, hc_rq, hc_cs, hc_je, hc_note, a_name from jxc_hycstmp where a_name = ? order by id"),
+    db.exec(QStringLiteral(
+                "insert into jxc_hycs (hy_sn, g_sn, hc_rq, hc_cs, hc_je, hc_note, a_name) "
+                "select ?, g_sn, hc_rq, hc_cs, hc_je, hc_note, a_name from jxc_hycstmp where a_name = ? order by id"),
             {r.memberSn, CurAdminName});
     if (!in.referrerSn.isEmpty() && !ReferralReward.isEmpty() && ReferralReward != QLatin1String("0"))
         db.exec(QStringLiteral("update jxc_hyxx set hy_jf = coalesce(hy_jf, 0) + ? where hy_sn = ?"),
                 {ReferralReward.toLongLong(), in.referrerSn});
     if (in.storedValue > 0) {
-        const auto topup = storedvalue::postTopup(db, {.memberSn = r.memberSn, .amount = in.storedValue,
-                                                       .tendered = deposit, .opening = true});
+        const auto topup = storedvalue::postTopup(
+            db, {.memberSn = r.memberSn, .amount = in.storedValue, .tendered = deposit, .opening = true});
         r.depositBillNo = topup.billNo;
         r.depositPoints = topup.points;
     }
@@ -157,9 +160,9 @@ int batchDuplicates(Database &db, const BatchInput &in)
 
 QString BatchResult::message() const
 {
-    return QStringLiteral("批量发卡添加会员：欲添加会员卡数量：") + QString::number(wanted) + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("已成功添加会员卡数量：") + QString::number(added) + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("因卡号重复而不能添加的会员卡数量：") + QString::number(duplicates);
+    return QStringLiteral("批量发卡添加会员：欲添加会员卡数量：") + QString::number(wanted) + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("已成功添加会员卡数量：") + QString::number(added) + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("因卡号重复而不能添加的会员卡数量：") + QString::number(duplicates);
 }
 
 BatchResult issueBatch(Database &db, const BatchInput &in)
@@ -178,32 +181,37 @@ BatchResult issueBatch(Database &db, const BatchInput &in)
             ++r.duplicates;
             continue;
         }
-        const QString sn = InsertWithNextSn(db, QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"),
-                                            {{QStringLiteral("hy_bh"), card},
-                                             {QStringLiteral("hy_name"), card},
-                                             {QStringLiteral("hy_jm"), GetPYCodeAnsi(card)},
-                                             {QStringLiteral("hl_sn"), level},
-                                             {QStringLiteral("hh_sn"), in.ruleSn},
-                                             {QStringLiteral("hy_mm"), password},
-                                             {QStringLiteral("hy_jf"), points},
-                                             {QStringLiteral("hy_zjf"), points},
-                                             {QStringLiteral("hy_zhje"), 0},
-                                             {QStringLiteral("hy_status"), in.enabled ? 1 : 0},
-                                             {QStringLiteral("hy_sj"), in.autoLevel ? 1 : 0},
-                                             {QStringLiteral("hy_qx"), in.hasExpiry ? 1 : 0},
-                                             {QStringLiteral("hy_dqrq"), in.hasExpiry ? QVariant(day(in.expiry)) : QVariant()},
-                                             {QStringLiteral("hy_jrrq"), day(in.joinDate)},
-                                             {QStringLiteral("hy_sr"), day(in.joinDate)},
-                                             {QStringLiteral("hy_ye"), 0},
-                                             {QStringLiteral("hy_zje"), 0},
-                                             {QStringLiteral("hy_cs"), 0},
-                                             {QStringLiteral("hy_cg"), 0},
-                                             {QStringLiteral("hy_syje"), 0},
-                                             {QStringLiteral("hy_xjsyje"), 0},
-                                             {QStringLiteral("hy_glnl"), 0}});
+        const QString sn =
+            InsertWithNextSn(db, QStringLiteral("jxc_hyxx"), QStringLiteral("hy_sn"),
+                             {{QStringLiteral("hy_bh"), card},
+                              {QStringLiteral("hy_name"), card},
+                              {QStringLiteral("hy_jm"), GetPYCodeAnsi(card)},
+                              {QStringLiteral("hl_sn"), level},
+                              {QStringLiteral("hh_sn"), in.ruleSn},
+                              {QStringLiteral("hy_mm"), password},
+                              {QStringLiteral("hy_jf"), points},
+                              {QStringLiteral("hy_zjf"), points},
+                              {QStringLiteral("hy_zhje"), 0},
+                              {QStringLiteral("hy_status"), in.enabled ? 1 : 0},
+                              {QStringLiteral("hy_sj"), in.autoLevel ? 1 : 0},
+                              {QStringLiteral("hy_qx"), in.hasExpiry ? 1 : 0},
+                              {QStringLiteral("hy_dqrq"), in.hasExpiry ? QVariant(day(in.expiry)) : QVariant()},
+                              {QStringLiteral("hy_jrrq"), day(in.joinDate)},
+                              {QStringLiteral("hy_sr"), day(in.joinDate)},
+                              {QStringLiteral("hy_ye"), 0},
+                              {QStringLiteral("hy_zje"), 0},
+                              {QStringLiteral("hy_cs"), 0},
+                              {QStringLiteral("hy_cg"), 0},
+                              {QStringLiteral("hy_syje"), 0},
+                              {QStringLiteral("hy_xjsyje"), 0},
+                              {QStringLiteral("hy_glnl"), 0}});
         if (in.storedValue > 0)
-            storedvalue::postTopup(db, {.memberSn = sn, .amount = in.storedValue, .tendered = {.cash = in.storedValue},
-                                        .opening = true, .pointsForTopup = false, .withBonus = false});
+            storedvalue::postTopup(db, {.memberSn = sn,
+                                        .amount = in.storedValue,
+                                        .tendered = {.cash = in.storedValue},
+                                        .opening = true,
+                                        .pointsForTopup = false,
+                                        .withBonus = false});
         ++r.added;
     }
     tx.commit();
@@ -217,7 +225,10 @@ QString scratchLinesSql()
 }
 Params scratchLinesParams() { return {CurAdminName}; }
 
-void clearScratchLines(Database &db) { db.exec(QStringLiteral("delete from jxc_hycstmp where a_name = ?"), {CurAdminName}); }
+void clearScratchLines(Database &db)
+{
+    db.exec(QStringLiteral("delete from jxc_hycstmp where a_name = ?"), {CurAdminName});
+}
 
 QString lineRefusal(const QString &goodsSn, bool goodsPicked, double amount, int uses)
 {
@@ -232,14 +243,15 @@ QString lineRefusal(const QString &goodsSn, bool goodsPicked, double amount, int
 
 void addScratchLine(Database &db, const QString &goodsSn, double amount, int uses, const QString &note)
 {
-    db.insert(QStringLiteral("jxc_hycstmp"), {{QStringLiteral("hy_sn"), QString()},
-                                              {QStringLiteral("g_sn"), goodsSn.trimmed()},
-                                              {QStringLiteral("hc_rq"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                                              {QStringLiteral("hc_cs"), uses},
-                                              {QStringLiteral("hc_sycs"), 0},
-                                              {QStringLiteral("hc_je"), R(amount, 8)},
-                                              {QStringLiteral("hc_note"), note.trimmed()},
-                                              {QStringLiteral("a_name"), CurAdminName}});
+    db.insert(QStringLiteral("jxc_hycstmp"),
+              {{QStringLiteral("hy_sn"), QString()},
+               {QStringLiteral("g_sn"), goodsSn.trimmed()},
+               {QStringLiteral("hc_rq"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+               {QStringLiteral("hc_cs"), uses},
+               {QStringLiteral("hc_sycs"), 0},
+               {QStringLiteral("hc_je"), R(amount, 8)},
+               {QStringLiteral("hc_note"), note.trimmed()},
+               {QStringLiteral("a_name"), CurAdminName}});
 }
 
 void changeScratchLine(Database &db, qint64 id, double amount, int uses, const QString &note)

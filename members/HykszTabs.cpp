@@ -76,7 +76,8 @@ QVector<QueryModel::Column> goodsColumns()
 
 void withCount(ListGrid *g, const QString &label)
 {
-    g->setFooter(QStringLiteral("g_sn"), [label](const ListGrid &grid) { return label + QString::number(grid.visibleRowCount()); });
+    g->setFooter(QStringLiteral("g_sn"),
+                 [label](const ListGrid &grid) { return label + QString::number(grid.visibleRowCount()); });
 }
 
 RowFilterModel::Predicate goodsKey(const QString &typed)
@@ -85,7 +86,8 @@ RowFilterModel::Predicate goodsKey(const QString &typed)
     if (key.isEmpty())
         return {};
     return [key](const Row &r) {
-        return ListKit::anyFieldContains(r, {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")}, key);
+        return ListKit::anyFieldContains(r, {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")},
+                                         key);
     };
 }
 
@@ -156,18 +158,20 @@ PointsTab::PointsTab(QWidget *parent) : QWidget(parent)
     auto text = [rules](const QString &t) { return new QLabel(t, rules); };
     row(0, {text(QStringLiteral("会员积分规则")), comJfgz, text(QStringLiteral("每消费")), tmfje,
             text(QStringLiteral("元积一分(0表示不积分)"))});
-    row(1, {text(QStringLiteral("每推荐一名会员,一次奖励")), tjsrjl, text(QStringLiteral("分")), text(QStringLiteral("每当会员积")),
-            tjsrjf, text(QStringLiteral("分,介绍人积一分(0表示不积分)"))});
+    row(1, {text(QStringLiteral("每推荐一名会员,一次奖励")), tjsrjl, text(QStringLiteral("分")),
+            text(QStringLiteral("每当会员积")), tjsrjf, text(QStringLiteral("分,介绍人积一分(0表示不积分)"))});
     row(2, {dateDb1, text(QStringLiteral("至")), dateDb2, text(QStringLiteral("日会员可以积")), tdbjf,
             text(QStringLiteral("倍积分(0表示无多倍)"))});
-    row(3, {text(QStringLiteral("会员生日")), comSr, tsrts, text(QStringLiteral("天")), text(QStringLiteral("可以积")), tsrbs,
-            text(QStringLiteral("倍积分(0表示无多倍)"))});
+    row(3, {text(QStringLiteral("会员生日")), comSr, tsrts, text(QStringLiteral("天")), text(QStringLiteral("可以积")),
+            tsrbs, text(QStringLiteral("倍积分(0表示无多倍)"))});
     row(4, {text(QStringLiteral("与会员多倍积分日期重复时，将采用会员生日多倍积分")), chkYelj});
-    row(5, {text(QStringLiteral("会员日选项")), comHyr, text(QStringLiteral("每月会员日从")), comMy1, text(QStringLiteral("至")), comMy2,
-            text(QStringLiteral("日"))});
-    row(6, {text(QStringLiteral("单次会员日从")), dateHyr1, text(QStringLiteral("至")), dateHyr2, text(QStringLiteral("日")),
-            text(QStringLiteral("会员日所有商品折扣：")), thyrzk, text(QStringLiteral("0表示无折扣，1为不打折,0.8为打8折"))});
-    row(7, {text(QStringLiteral("赠品兑换规则")), comDh, button(rules, QStringLiteral("保存"), [this] { btnSaveClick(); })});
+    row(5, {text(QStringLiteral("会员日选项")), comHyr, text(QStringLiteral("每月会员日从")), comMy1,
+            text(QStringLiteral("至")), comMy2, text(QStringLiteral("日"))});
+    row(6, {text(QStringLiteral("单次会员日从")), dateHyr1, text(QStringLiteral("至")), dateHyr2,
+            text(QStringLiteral("日")), text(QStringLiteral("会员日所有商品折扣：")), thyrzk,
+            text(QStringLiteral("0表示无折扣，1为不打折,0.8为打8折"))});
+    row(7, {text(QStringLiteral("赠品兑换规则")), comDh,
+            button(rules, QStringLiteral("保存"), [this] { btnSaveClick(); })});
 
     auto *special = new QGroupBox(QStringLiteral("特殊商品积分(特殊商品是按件数积分)"), this);
     auto *left = new QGroupBox(QStringLiteral("所有商品"), special);
@@ -238,7 +242,8 @@ void PointsTab::load()
         const QSignalBlocker block(comLb);
         comLb->clear();
         comLb->addItem(QString(), QString());
-        for (const Row &c : MainDb().query(QStringLiteral("select gc_sn, gc_name from jxc_goodsclass where gc_pid <> 0 order by gc_sn, gc_key")))
+        for (const Row &c : MainDb().query(
+                 QStringLiteral("select gc_sn, gc_name from jxc_goodsclass where gc_pid <> 0 order by gc_sn, gc_key")))
             comLb->addItem(c.text(QStringLiteral("gc_name")), c.text(QStringLiteral("gc_sn")));
         comLb->setCurrentIndex(std::max(0, comLb->findData(kept)));
     }
@@ -247,11 +252,13 @@ void PointsTab::load()
 
 void PointsTab::reloadLists()
 {
-    m_all->query()->setSQL(QStringLiteral("select * from jxc_goods where g_jy = 0 and g_sn <> '00000000' and coalesce(g_tssp, 0) = 0 "
-                                          "order by g_sn"));
+    m_all->query()->setSQL(
+        QStringLiteral("select * from jxc_goods where g_jy = 0 and g_sn <> '00000000' and coalesce(g_tssp, 0) = 0 "
+                       "order by g_sn"));
     m_all->query()->open();
-    m_special->query()->setSQL(QStringLiteral("select * from jxc_goods where g_jy = 0 and g_sn <> '00000000' and g_tssp <> 0 "
-                                              "order by g_sn"));
+    m_special->query()->setSQL(
+        QStringLiteral("select * from jxc_goods where g_jy = 0 and g_sn <> '00000000' and g_tssp <> 0 "
+                       "order by g_sn"));
     m_special->query()->open();
     filterGoods();
 }
@@ -337,7 +344,8 @@ GiftTab::GiftTab(QWidget *parent) : QWidget(parent)
     filter->addWidget(button(left, QStringLiteral("添加"), [this] { btnAddClick(); }));
     auto *ll = new QVBoxLayout(left);
     ll->addLayout(filter);
-    ll->addWidget(new QLabel(QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表\n中的商品实现多选,进行添加或删除操作"), left));
+    ll->addWidget(new QLabel(
+        QStringLiteral("可以按住[CTRL]或[Shift]键,用鼠标点击列表\n中的商品实现多选,进行添加或删除操作"), left));
     ll->addWidget(m_all, 1);
     auto *right = new QGroupBox(QStringLiteral("赠品列表"), this);
     m_gifts = new ListGrid(F_DataModule->query(QStringLiteral("Q_Zp")), right);
@@ -364,11 +372,13 @@ void GiftTab::load()
     columns.append({QStringLiteral("g_zpjf"), QStringLiteral("所需积分")});
     m_gifts->setColumns(columns);
     withCount(m_gifts, QStringLiteral("合计："));
-    m_all->query()->setSQL(QStringLiteral("select * from jxc_goods where g_jy = 0 and g_sn <> '00000000' and coalesce(g_iszp, 0) = 0 "
-                                          "order by g_sn"));
+    m_all->query()->setSQL(
+        QStringLiteral("select * from jxc_goods where g_jy = 0 and g_sn <> '00000000' and coalesce(g_iszp, 0) = 0 "
+                       "order by g_sn"));
     m_all->query()->open();
-    m_gifts->query()->setSQL(QStringLiteral("select * from jxc_goods where g_jy = 0 and g_sn <> '00000000' and g_iszp <> 0 "
-                                            "order by g_sn"));
+    m_gifts->query()->setSQL(
+        QStringLiteral("select * from jxc_goods where g_jy = 0 and g_sn <> '00000000' and g_iszp <> 0 "
+                       "order by g_sn"));
     m_gifts->query()->open();
     m_all->setFilter(goodsKey(tkey->text()));
 }
@@ -450,7 +460,8 @@ GiftQueryTab::GiftQueryTab(QWidget *parent) : QWidget(parent)
                         {QStringLiteral("hz_dhjf"), QStringLiteral("兑换积分")},
                         {QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
                         {QStringLiteral("hy_name"), QStringLiteral("会员姓名")}});
-    m_grid->setFooter(QStringLiteral("hz_rq"), [](const ListGrid &g) { return QStringLiteral("合计：%1").arg(g.visibleRowCount()); });
+    m_grid->setFooter(QStringLiteral("hz_rq"),
+                      [](const ListGrid &g) { return QStringLiteral("合计：%1").arg(g.visibleRowCount()); });
     auto *bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("查询日期："), this));
     bar->addWidget(date1);

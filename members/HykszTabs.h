@@ -17,11 +17,11 @@ public:
     ListGrid *specialGoods() const { return m_special; }
 
 public slots:
-    void load();          // the rules and both lists, each time the tab is shown
-    void btnSaveClick();  // "保存"
-    void btnAddClick();   // "添加"
-    void btnModiClick();  // "修改"
-    void btnDeleClick();  // "删除"
+    void load();         // the rules and both lists, each time the tab is shown
+    void btnSaveClick(); // "保存"
+    void btnAddClick();  // "添加"
+    void btnModiClick(); // "修改"
+    void btnDeleClick(); // "删除"
     void filterGoods();
 
 public:

@@ -36,7 +36,8 @@ QString saveLevel(Database &db, qint64 id, const LevelInput &in)
                                                    {QStringLiteral("hl_pfsp"), in.wholesale ? 1 : 0}};
     if (id == 0)
         return InsertWithNextSn(db, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_sn"), values);
-    db.exec(QStringLiteral("update jxc_hyfl set hl_name = ?, hl_zk = ?, hl_jfxx = ?, hl_jfsx = ?, hl_pfsp = ? where id = ?"),
+    db.exec(QStringLiteral(
+                "update jxc_hyfl set hl_name = ?, hl_zk = ?, hl_jfxx = ?, hl_jfsx = ?, hl_pfsp = ? where id = ?"),
             {values[0].second, values[1].second, values[2].second, values[3].second, values[4].second, id});
     return db.text(QStringLiteral("select hl_sn from jxc_hyfl where id = ?"), {id});
 }
@@ -60,9 +61,12 @@ void deleteLevel(Database &db, qint64 id) { db.exec(QStringLiteral("delete from 
 QString ruleKindText(int kind)
 {
     switch (kind) {
-    case SpendToCash: return QStringLiteral("消费金额转现金");
-    case TopupGift: return QStringLiteral("充值赠送");
-    default: return QStringLiteral("存款优惠");
+    case SpendToCash:
+        return QStringLiteral("消费金额转现金");
+    case TopupGift:
+        return QStringLiteral("充值赠送");
+    default:
+        return QStringLiteral("存款优惠");
     }
 }
 
@@ -70,14 +74,19 @@ QString ruleNote(const RuleInput &in)
 {
     switch (in.kind) {
     case SpendToCash:
-        return QStringLiteral("累计消费 ") + shortest(in.step) + QStringLiteral(" 元，转换现金 ") + shortest(in.cash) +
-               QStringLiteral(" 元");
-    case TopupGift: return QStringLiteral("充值赠送金额");
-    default: return QStringLiteral("实际款=所付存款*") + shortest(in.factor);
+        return QStringLiteral("累计消费 ") + shortest(in.step) + QStringLiteral(" 元，转换现金 ") + shortest(in.cash)
+               + QStringLiteral(" 元");
+    case TopupGift:
+        return QStringLiteral("充值赠送金额");
+    default:
+        return QStringLiteral("实际款=所付存款*") + shortest(in.factor);
     }
 }
 
-bool topupGiftRuleExists(Database &db) { return db.one(QStringLiteral("select id from jxc_hyyh where hh_zl = 2")).has_value(); }
+bool topupGiftRuleExists(Database &db)
+{
+    return db.one(QStringLiteral("select id from jxc_hyyh where hh_zl = 2")).has_value();
+}
 
 QString ruleSaveRefusal(Database &db, qint64 id, const RuleInput &in)
 {
@@ -116,8 +125,9 @@ QString saveRule(Database &db, qint64 id, const RuleInput &in)
     if (id == 0)
         return InsertWithNextSn(db, QStringLiteral("jxc_hyyh"), QStringLiteral("hh_sn"), values);
     // The kind of an existing rule does not change.
-    db.exec(QStringLiteral("update jxc_hyyh set hh_name = ?, hh_yh1 = ?, hh_yh2 = ?, hh_yh3 = ?, hh_note = ? where id = ?"),
-            {values[0].second, values[3].second, values[4].second, values[5].second, values[6].second, id});
+    db.exec(
+        QStringLiteral("update jxc_hyyh set hh_name = ?, hh_yh1 = ?, hh_yh2 = ?, hh_yh3 = ?, hh_note = ? where id = ?"),
+        {values[0].second, values[3].second, values[4].second, values[5].second, values[6].second, id});
     return db.text(QStringLiteral("select hh_sn from jxc_hyyh where id = ?"), {id});
 }
 

@@ -10,8 +10,8 @@ namespace levels {
 inline const QString DefaultSn = QStringLiteral("100001"); // row of the walk-in member, in both tables
 
 struct LevelInput {
-    QString name;     // typed; stored trimmed and mapped (SafeNameText)
-    QString rate;     // the discount box text
+    QString name; // typed; stored trimmed and mapped (SafeNameText)
+    QString rate; // the discount box text
     double pointsFrom = 0;
     double pointsTo = 0;
     bool wholesale = true; // hl_pfsp "批发商品"

@@ -11,9 +11,10 @@
 void registerMembersWindows()
 {
     WindowRegistry::registerWindow(QStringLiteral("Hyksz"), [](QWidget *parent) { return new TF_Hyksz(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Hyksz"),
-                                  [] { return HasRight(QStringLiteral("rcgl"), 3) || HasRight(QStringLiteral("qtcz"), 3); },
-                                  QStringLiteral("会员卡设置！"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Hyksz"),
+        [] { return HasRight(QStringLiteral("rcgl"), 3) || HasRight(QStringLiteral("qtcz"), 3); },
+        QStringLiteral("会员卡设置！"));
     // The top-up is opened from the front desk and the member windows, which test their own rights.
     WindowRegistry::registerWindow(QStringLiteral("Hyxf"), [](QWidget *parent) { return new TF_Hyxf(parent); });
     // Enrolment, opened by member management and by the sales slip's "添加(F8)".

@@ -53,19 +53,25 @@ void saveRules(Database &db, const Rules &r)
 {
     Transaction tx(db);
     if (!db.one(QStringLiteral("select id from jxc_jfsz")))
-        db.insert(QStringLiteral("jxc_jfsz"), {{QStringLiteral("jf_djjf"), 0}, {QStringLiteral("jf_hysk"), 0}, {QStringLiteral("jf_qchy"), 0},
-                                               {QStringLiteral("jf_xgxf"), 0}, {QStringLiteral("jf_ick"), 0}});
+        db.insert(QStringLiteral("jxc_jfsz"), {{QStringLiteral("jf_djjf"), 0},
+                                               {QStringLiteral("jf_hysk"), 0},
+                                               {QStringLiteral("jf_qchy"), 0},
+                                               {QStringLiteral("jf_xgxf"), 0},
+                                               {QStringLiteral("jf_ick"), 0}});
     const bool multiple = r.multiple != 0;
     const bool memberDay = r.memberDay != 0 && r.memberDayRate > 0 && r.memberDayRate <= 1;
-    db.exec(QStringLiteral("update jxc_jfsz set jf_jfgz = ?, jf_icktype = ?, jf_mfje = ?, jf_jsrjf = ?, jf_jsrjl = ?, jf_dbjf = ?, "
-                           "jf_dbrq1 = ?, jf_dbrq2 = ?, jf_srjflx = ?, jf_srjfbs = ?, jf_srjfts = ?, jf_yelj = ?, "
-                           "jf_hyr = ?, jf_hyrzk = ?, jf_hyrmy1 = ?, jf_hyrmy2 = ?, jf_hyr1 = ?, jf_hyr2 = ?"),
-            {r.rule, r.redeemLimit, R(r.moneyPerPoint, 8), r.passUpDivisor, r.referralAward, r.multiple,
-             multiple ? QVariant(day(r.multiFrom)) : QVariant(), multiple ? QVariant(day(r.multiTo)) : QVariant(),
-             r.birthdayMode, r.birthdayMultiple, r.birthdayDays, r.carryRemainder ? 1 : 0, memberDay ? r.memberDay : 0,
-             memberDay ? R(r.memberDayRate, 8) : 0.0, memberDay && r.memberDay == 1 ? r.monthFrom : QString(),
-             memberDay && r.memberDay == 1 ? r.monthTo : QString(), memberDay && r.memberDay == 2 ? day(r.periodFrom) : QString(),
-             memberDay && r.memberDay == 2 ? day(r.periodTo) : QString()});
+    db.exec(
+        QStringLiteral(
+            "update jxc_jfsz set jf_jfgz = ?, jf_icktype = ?, jf_mfje = ?, jf_jsrjf = ?, jf_jsrjl = ?, jf_dbjf = ?, "
+            "jf_dbrq1 = ?, jf_dbrq2 = ?, jf_srjflx = ?, jf_srjfbs = ?, jf_srjfts = ?, jf_yelj = ?, "
+            "jf_hyr = ?, jf_hyrzk = ?, jf_hyrmy1 = ?, jf_hyrmy2 = ?, jf_hyr1 = ?, jf_hyr2 = ?"),
+        {r.rule, r.redeemLimit, R(r.moneyPerPoint, 8), r.passUpDivisor, r.referralAward, r.multiple,
+         multiple ? QVariant(day(r.multiFrom)) : QVariant(), multiple ? QVariant(day(r.multiTo)) : QVariant(),
+         r.birthdayMode, r.birthdayMultiple, r.birthdayDays, r.carryRemainder ? 1 : 0, memberDay ? r.memberDay : 0,
+         memberDay ? R(r.memberDayRate, 8) : 0.0, memberDay && r.memberDay == 1 ? r.monthFrom : QString(),
+         memberDay && r.memberDay == 1 ? r.monthTo : QString(),
+         memberDay && r.memberDay == 2 ? day(r.periodFrom) : QString(),
+         memberDay && r.memberDay == 2 ? day(r.periodTo) : QString()});
     tx.commit();
 }
 
@@ -100,7 +106,8 @@ void setGift(Database &db, const QVector<qint64> &ids, qint64 value, const QStri
                                    "(select gc_sn from jxc_goods where id = ?)"),
                     {value, warehouseSn, id});
         else
-            db.exec(QStringLiteral("update jxc_goods set g_zpjf = ?, g_iszp = 1, g_zpck = ? where id = ?"), {value, warehouseSn, id});
+            db.exec(QStringLiteral("update jxc_goods set g_zpjf = ?, g_iszp = 1, g_zpck = ? where id = ?"),
+                    {value, warehouseSn, id});
     }
     tx.commit();
 }
@@ -116,11 +123,12 @@ void clearGifts(Database &db, const QVector<qint64> &ids)
 QPair<QString, Params> giftRedemptionQuery(const QDate &from, const QDate &to, const QString &text)
 {
     const QString key = QStringLiteral("%") + SafeSQLText(text.trimmed()) + QStringLiteral("%");
-    return {QStringLiteral("select a.*, b.hy_bh, b.hy_name, c.g_name, c.dw_name from jxc_hyzp a "
-                           "join jxc_hyxx b on a.hy_sn = b.hy_sn join jxc_goods c on a.g_sn = c.g_sn "
-                           "where a.hz_rq >= ? and a.hz_rq <= ? and (c.g_sn like ? or c.g_name like ? or c.g_jm like ?) "
-                           "order by a.id desc"),
-            {day(from), day(to) + QStringLiteral(" 23:59:59"), key, key, key}};
+    return {
+        QStringLiteral("select a.*, b.hy_bh, b.hy_name, c.g_name, c.dw_name from jxc_hyzp a "
+                       "join jxc_hyxx b on a.hy_sn = b.hy_sn join jxc_goods c on a.g_sn = c.g_sn "
+                       "where a.hz_rq >= ? and a.hz_rq <= ? and (c.g_sn like ? or c.g_name like ? or c.g_jm like ?) "
+                       "order by a.id desc"),
+        {day(from), day(to) + QStringLiteral(" 23:59:59"), key, key, key}};
 }
 
 Rows giftRedemptions(Database &db, const QDate &from, const QDate &to, const QString &text)

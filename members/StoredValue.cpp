@@ -24,7 +24,8 @@ TopupBonus DetermineTopupBonus(Database &db, const QString &ruleSn, double amoun
                                const QDate &today)
 {
     TopupBonus b;
-    const auto rule = db.one(QStringLiteral("select hh_zl, hh_yh1 from jxc_hyyh where hh_sn = ? order by id"), {ruleSn});
+    const auto rule =
+        db.one(QStringLiteral("select hh_zl, hh_yh1 from jxc_hyyh where hh_sn = ? order by id"), {ruleSn});
     const int kind = rule ? int(rule->integer(QStringLiteral("hh_zl"))) : 1;
     if (kind == 0) {
         const double factor = rule->isNull(QStringLiteral("hh_yh1")) ? 1 : rule->num(QStringLiteral("hh_yh1"));
@@ -60,8 +61,8 @@ TopupResult postTopup(Database &db, const TopupInput &in)
         if (!FitsNumericColumn(x))
             throw PostingRefused(QStringLiteral("金额不是有效的数字！"));
     Transaction tx(db);
-    const auto member = db.one(QStringLiteral("select hy_sn, hy_name, hh_sn from jxc_hyxx where hy_sn = ? order by id"),
-                               {in.memberSn});
+    const auto member =
+        db.one(QStringLiteral("select hy_sn, hy_name, hh_sn from jxc_hyxx where hy_sn = ? order by id"), {in.memberSn});
     if (!member)
         throw PostingRefused(QStringLiteral("会员不存在，不能充值！"));
     const QDate today = QDate::currentDate();
@@ -71,7 +72,8 @@ TopupResult postTopup(Database &db, const TopupInput &in)
     else
         r.bonus.creditedNow = R(in.amount, 8);
     const bool monthly = r.bonus.mode != QLatin1String("0");
-    r.billNo = GetNextBillNoForDate(db, QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"), dayText(today));
+    r.billNo = GetNextBillNoForDate(db, QStringLiteral("jxc_hyxf"), QStringLiteral("gl_djh"), QStringLiteral("XF"),
+                                    dayText(today));
     const QString note = in.opening ? QStringLiteral("会员开户时充值") : in.note.trimmed();
     db.insert(QStringLiteral("jxc_hyxf"),
               {{QStringLiteral("gl_djh"), r.billNo},
@@ -107,8 +109,9 @@ TopupResult postTopup(Database &db, const TopupInput &in)
     RecalcAccountBalances(db, QStringLiteral("现金"), cash.date);
     r.points = in.pointsForTopup ? topupPoints(in.amount) : 0;
     const QString level = r.points != 0 ? GetMemberLevel(db, in.memberSn, r.points) : QString();
-    db.exec(QStringLiteral("update jxc_hyxx set hy_zhje = R(coalesce(hy_zhje, 0) + ?, 8), hy_jf = coalesce(hy_jf, 0) + ?, "
-                           "hy_zjf = coalesce(hy_zjf, 0) + ?, hl_sn = case when ? <> '' then ? else hl_sn end where hy_sn = ?"),
+    db.exec(QStringLiteral(
+                "update jxc_hyxx set hy_zhje = R(coalesce(hy_zhje, 0) + ?, 8), hy_jf = coalesce(hy_jf, 0) + ?, "
+                "hy_zjf = coalesce(hy_zjf, 0) + ?, hl_sn = case when ? <> '' then ? else hl_sn end where hy_sn = ?"),
             {r.bonus.creditedNow, r.points, r.points, level, level, in.memberSn});
     tx.commit();
     return r;
@@ -117,19 +120,24 @@ TopupResult postTopup(Database &db, const TopupInput &in)
 QString bonusModeText(int mode)
 {
     switch (mode) {
-    case 1: return QStringLiteral("充值后按月赠送");
-    case 2: return QStringLiteral("充值后按月消费赠送(当月不消费即作废)");
-    default: return QStringLiteral("充值后立即全额赠送");
+    case 1:
+        return QStringLiteral("充值后按月赠送");
+    case 2:
+        return QStringLiteral("充值后按月消费赠送(当月不消费即作废)");
+    default:
+        return QStringLiteral("充值后立即全额赠送");
     }
 }
 
 QString bonusRuleNote(const BonusRuleInput &in)
 {
-    QString note = QStringLiteral("充值") + shortest(in.topup) + QStringLiteral("元赠送") + shortest(in.bonus) + QStringLiteral("元");
+    QString note = QStringLiteral("充值") + shortest(in.topup) + QStringLiteral("元赠送") + shortest(in.bonus)
+                   + QStringLiteral("元");
     if (in.mode == 1)
         note += QStringLiteral("，按月赠送，每月10日自动到账：") + shortest(in.monthly) + QStringLiteral("元");
     else if (in.mode == 2)
-        note += QStringLiteral("，按月赠送，每月消费时到账：") + shortest(in.monthly) + QStringLiteral("元，当月不消费即作废");
+        note += QStringLiteral("，按月赠送，每月消费时到账：") + shortest(in.monthly)
+                + QStringLiteral("元，当月不消费即作废");
     return note;
 }
 
@@ -142,7 +150,8 @@ QString bonusRuleRefusal(Database &db, qint64 id, const BonusRuleInput &in)
     if (id == 0) {
         if (db.one(QStringLiteral("select id from jxc_hyczzs where hs_czje = ?"), {R(in.topup, 8)}))
             return QStringLiteral("充值金额已经存在，请重新输入！");
-    } else if (db.one(QStringLiteral("select id from jxc_hyczzs where hs_czje = ? and id <> ?"), {R(in.topup, 8), id})) {
+    } else if (db.one(QStringLiteral("select id from jxc_hyczzs where hs_czje = ? and id <> ?"),
+                      {R(in.topup, 8), id})) {
         return QStringLiteral("充值金额不能重复，请重新输入！");
     }
     return {};
@@ -152,19 +161,19 @@ void saveBonusRule(Database &db, qint64 id, BonusRuleInput in)
 {
     if (in.mode == 0)
         in.monthly = 0;
-    const QVector<QPair<QString, QVariant>> values{{QStringLiteral("hs_czje"), R(in.topup, 8)},
-                                                   {QStringLiteral("hs_zsje"), R(in.bonus, 8)},
-                                                   {QStringLiteral("hs_note"), bonusRuleNote(in)},
-                                                   {QStringLiteral("hs_myje"), R(in.monthly, 8)},
-                                                   {QStringLiteral("hs_zsfs"), in.mode},
-                                                   {QStringLiteral("hs_txt"), bonusModeText(in.mode)}};
+    const QVector<QPair<QString, QVariant>> values{
+        {QStringLiteral("hs_czje"), R(in.topup, 8)},    {QStringLiteral("hs_zsje"), R(in.bonus, 8)},
+        {QStringLiteral("hs_note"), bonusRuleNote(in)}, {QStringLiteral("hs_myje"), R(in.monthly, 8)},
+        {QStringLiteral("hs_zsfs"), in.mode},           {QStringLiteral("hs_txt"), bonusModeText(in.mode)}};
     if (id == 0) {
         InsertWithNextSn(db, QStringLiteral("jxc_hyczzs"), QStringLiteral("hs_sn"), values);
         return;
     }
-    db.exec(QStringLiteral("update jxc_hyczzs set hs_czje = ?, hs_zsje = ?, hs_note = ?, hs_myje = ?, hs_zsfs = ?, hs_txt = ? "
-                           "where id = ?"),
-            {values[0].second, values[1].second, values[2].second, values[3].second, values[4].second, values[5].second, id});
+    db.exec(QStringLiteral(
+                "update jxc_hyczzs set hs_czje = ?, hs_zsje = ?, hs_note = ?, hs_myje = ?, hs_zsfs = ?, hs_txt = ? "
+                "where id = ?"),
+            {values[0].second, values[1].second, values[2].second, values[3].second, values[4].second, values[5].second,
+             id});
 }
 
 } // namespace storedvalue

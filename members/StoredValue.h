@@ -12,19 +12,20 @@
 namespace storedvalue {
 
 struct TopupBonus {
-    double bonus = 0;     // total bonus (xf_yhje for mode "0", hs_zsje)
+    double bonus = 0;                   // total bonus (xf_yhje for mode "0", hs_zsje)
     QString mode = QStringLiteral("0"); // hs_zsfs: "0" at once, "1" monthly, "2" monthly with a purchase
-    double monthly = 0;   // hs_myje
-    QString ruleText;     // hs_note of the bonus row (xf_note for modes "1" and "2")
-    QString grantDate;    // xf_zsrq: today when a bonus row matched, else ""
-    double creditedNow = 0; // what the card gains now: amount + bonus for mode "0", else the amount
+    double monthly = 0;                 // hs_myje
+    QString ruleText;                   // hs_note of the bonus row (xf_note for modes "1" and "2")
+    QString grantDate;                  // xf_zsrq: today when a bonus row matched, else ""
+    double creditedNow = 0;             // what the card gains now: amount + bonus for mode "0", else the amount
 };
 
 // The bonus of a top-up of `amount` for the discount rule `ruleSn`: kind 0 gives amount ×
 // (hh_yh1 − 1), or credited − amount when the operator typed the credited amount; kind 1
 // nothing; kind 2 the bonus row whose top-up amount equals the amount exactly.
 TopupBonus DetermineTopupBonus(Database &db, const QString &ruleSn, double amount,
-                               std::optional<double> credited = std::nullopt, const QDate &today = QDate::currentDate());
+                               std::optional<double> credited = std::nullopt,
+                               const QDate &today = QDate::currentDate());
 
 // The money of a top-up as the charging window took it.
 struct Tendered {
@@ -37,17 +38,17 @@ struct Tendered {
 
 struct TopupInput {
     QString memberSn;
-    double amount = 0;                 // paid in (negative: a withdrawal)
-    std::optional<double> credited;    // the operator's credited amount (single top-up, kind 0)
+    double amount = 0;              // paid in (negative: a withdrawal)
+    std::optional<double> credited; // the operator's credited amount (single top-up, kind 0)
     Tendered tendered;
-    QString note;                      // xf_note and xj_note (trimmed)
-    bool opening = false;              // the opening deposit of an enrolment
-    bool pointsForTopup = true;        // award top-up points (jf_jfgz "0")
-    bool withBonus = true;             // false: the card gains the amount alone (batch card issue)
+    QString note;               // xf_note and xj_note (trimmed)
+    bool opening = false;       // the opening deposit of an enrolment
+    bool pointsForTopup = true; // award top-up points (jf_jfgz "0")
+    bool withBonus = true;      // false: the card gains the amount alone (batch card issue)
 };
 
 struct TopupResult {
-    QString billNo;  // the XF number
+    QString billNo; // the XF number
     qint64 points = 0;
     TopupBonus bonus;
 };

@@ -55,7 +55,8 @@ TF_Hycs_Add::TF_Hycs_Add(bool modify, QWidget *parent) : MasterDialog(parent), m
     pf->addRow(QStringLiteral("所需金额："), tje);
     pf->addRow(QStringLiteral("可用次数："), tcs);
     pf->addRow(QStringLiteral("备注信息："), tnote);
-    pf->addRow(new QLabel(QStringLiteral("此次交费金额是本计次项目的可用次数的服务金额。\n与会员储值卡内金额无关。"), payBox));
+    pf->addRow(
+        new QLabel(QStringLiteral("此次交费金额是本计次项目的可用次数的服务金额。\n与会员储值卡内金额无关。"), payBox));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(makeButton(QStringLiteral("保存(F5)"), [this] { btnOKClick(); }));
@@ -91,7 +92,8 @@ TF_Hycs_Add::TF_Hycs_Add(bool modify, QWidget *parent) : MasterDialog(parent), m
         lblSpec->clear();
         const QString key = text.trimmed();
         m_goods->setFilter([key](const Row &r) {
-            return ListKit::anyFieldContains(r, {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")}, key);
+            return ListKit::anyFieldContains(
+                r, {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")}, key);
         });
         m_panel->show();
         m_panel->raise();
@@ -122,7 +124,8 @@ void TF_Hycs_Add::FormActivate()
     m_id = line.integer(QStringLiteral("id"));
     tgsn->setText(line.text(QStringLiteral("g_sn")));
     lblName->setText(line.text(QStringLiteral("g_name")));
-    const auto g = MainDb().one(QStringLiteral("select dw_name, gg_name from jxc_goods where g_sn = ? order by id"), {tgsn->text()});
+    const auto g = MainDb().one(QStringLiteral("select dw_name, gg_name from jxc_goods where g_sn = ? order by id"),
+                                {tgsn->text()});
     lblUnit->setText(g ? g->text(QStringLiteral("dw_name")) : QString());
     lblSpec->setText(g ? g->text(QStringLiteral("gg_name")) : QString());
     tje->setText(line.text(QStringLiteral("hc_je")));
@@ -145,7 +148,8 @@ void TF_Hycs_Add::takeGoods()
 
 bool TF_Hycs_Add::btnOKClick()
 {
-    const QString why = enrolment::lineRefusal(tgsn->text(), !lblName->text().isEmpty(), tje->text().toDouble(), tcs->text().toInt());
+    const QString why =
+        enrolment::lineRefusal(tgsn->text(), !lblName->text().isEmpty(), tje->text().toDouble(), tcs->text().toInt());
     if (!why.isEmpty()) {
         Messages::info(why);
         return false;

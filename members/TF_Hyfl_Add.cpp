@@ -155,7 +155,10 @@ TF_Hyyh_Add::TF_Hyyh_Add(QWidget *parent) : MasterDialog(parent)
     layout->addWidget(panels);
     layout->addLayout(buttons);
     connect(comZl, &QComboBox::currentIndexChanged, this, [this] { comZlChange(); });
-    bindKey(Qt::Key_F5, [this] { if (btnOK->isEnabled()) btnOKClick(); });
+    bindKey(Qt::Key_F5, [this] {
+        if (btnOK->isEnabled())
+            btnOKClick();
+    });
     setEnterMovesFocus(true);
 }
 

@@ -37,7 +37,8 @@
 
 namespace {
 
-const char16_t *const kDetailCaptions[] = {u"电子邮件：", u"证件类型：", u"证件号码：", u"单位职业：", u"联系地址：", u"其他信息："};
+const char16_t *const kDetailCaptions[] = {u"电子邮件：", u"证件类型：", u"证件号码：",
+                                           u"单位职业：", u"联系地址：", u"其他信息："};
 
 QLineEdit *edit(QWidget *parent, int maxLength)
 {
@@ -185,7 +186,8 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : MasterDialog(parent)
         PayAmount.clear();
     }));
     photo->addWidget(makeButton(QStringLiteral("浏览(&Y)"), [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("(*.bmp *.jpg *.png)"));
+        const QString file =
+            QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("(*.bmp *.jpg *.png)"));
         if (file.isEmpty())
             return;
         tphoto->setText(file);
@@ -239,7 +241,8 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : MasterDialog(parent)
     cl->addLayout(lb);
     cl->addWidget(m_lines, 1);
     m_details->addTab(counted, QStringLiteral("计次卡操作"));
-    auto *hint = new QLabel(QStringLiteral("每张会员卡既是折扣卡，也是储值卡；用于储值的会员卡请设置会员密码。"), m_details);
+    auto *hint =
+        new QLabel(QStringLiteral("每张会员卡既是折扣卡，也是储值卡；用于储值的会员卡请设置会员密码。"), m_details);
     hint->setWordWrap(true);
     m_details->addTab(hint, QStringLiteral("操作提示"));
 
@@ -305,7 +308,8 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : MasterDialog(parent)
     layout->addWidget(pages, 1);
     layout->addLayout(buttons);
 
-    m_referrers = new MemberPickPanel(F_DataModule->query(QStringLiteral("Q_Hyxx2")), MemberLookup::Scope::Partner, this);
+    m_referrers =
+        new MemberPickPanel(F_DataModule->query(QStringLiteral("Q_Hyxx2")), MemberLookup::Scope::Partner, this);
     m_referrers->setColumns({{QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
                              {QStringLiteral("hy_name"), QStringLiteral("会员姓名")},
                              {QStringLiteral("hl_name"), QStringLiteral("会员等级")},
@@ -390,10 +394,9 @@ void TF_Hygl_Add::FormActivate()
     m_lines->query()->open();
     photoPreview->clear();
     const QString firstLevel = GetComboCode(comDj, 0);
-    tjf->setText(chkSj->isChecked()
-                     ? valueText(QVariant(MainDb().number(QStringLiteral("select coalesce(hl_jfxx, 0) from jxc_hyfl where hl_sn = ?"),
-                                                          {firstLevel})))
-                     : QStringLiteral("0"));
+    tjf->setText(chkSj->isChecked() ? valueText(QVariant(MainDb().number(
+                     QStringLiteral("select coalesce(hl_jfxx, 0) from jxc_hyfl where hl_sn = ?"), {firstLevel})))
+                                    : QStringLiteral("0"));
     m_activating = false;
     tbh->setFocus();
 }
@@ -404,7 +407,8 @@ void TF_Hygl_Add::pointsChanged()
         return;
     const qint64 points = tjf->text().toLongLong();
     const QString level = MainDb().text(
-        QStringLiteral("select hl_name from jxc_hyfl where hl_jfxx <= ? and hl_jfsx >= ? order by id limit 1"), {points, points});
+        QStringLiteral("select hl_name from jxc_hyfl where hl_jfxx <= ? and hl_jfsx >= ? order by id limit 1"),
+        {points, points});
     if (level.isEmpty()) {
         Messages::info(QStringLiteral("会员卡级别设置有误，会员卡升级没有成功！"));
         tjf->setFocus();

@@ -104,8 +104,10 @@ void TF_Hygl_Sf::recalcChange()
 {
     if (m_activating || yfje->text().isEmpty())
         return;
-    const Tenders::Split s{.cash = tfkje->text().toDouble(), .bankCard = tyhk->text().toDouble(),
-                           .wechat = twx->text().toDouble(), .alipay = tzfb->text().toDouble()};
+    const Tenders::Split s{.cash = tfkje->text().toDouble(),
+                           .bankCard = tyhk->text().toDouble(),
+                           .wechat = twx->text().toDouble(),
+                           .alipay = tzfb->text().toDouble()};
     zlje->setText(money(Tenders::change(m_due, s)));
 }
 

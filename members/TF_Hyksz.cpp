@@ -187,7 +187,8 @@ void TF_Hyksz::done(int r)
 {
     m_levels->query()->close();
     m_rules->query()->close();
-    for (ListGrid *g : {m_points->allGoods(), m_points->specialGoods(), m_gifts->allGoods(), m_gifts->gifts(), m_giftQuery->grid()})
+    for (ListGrid *g :
+         {m_points->allGoods(), m_points->specialGoods(), m_gifts->allGoods(), m_gifts->gifts(), m_giftQuery->grid()})
         g->query()->close();
     MasterDialog::done(r);
 }

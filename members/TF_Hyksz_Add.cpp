@@ -50,9 +50,9 @@ GoodsSettingDialog::GoodsSettingDialog(Kind kind, const Rows &goods, bool catego
     v->setNotation(QDoubleValidator::StandardNotation);
     tjf->setValidator(v);
     auto *points = new QHBoxLayout;
-    points->addWidget(new QLabel(special                 ? QStringLiteral("该商品消费一件积")
-                                 : kind == GiftBatch     ? QStringLiteral("选中的商品赠送一件需")
-                                                         : QStringLiteral("该商品赠送一件需"),
+    points->addWidget(new QLabel(special             ? QStringLiteral("该商品消费一件积")
+                                 : kind == GiftBatch ? QStringLiteral("选中的商品赠送一件需")
+                                                     : QStringLiteral("该商品赠送一件需"),
                                  this));
     points->addWidget(tjf);
     points->addWidget(new QLabel(QStringLiteral("分"), this));
@@ -92,9 +92,15 @@ void GoodsSettingDialog::FormActivate()
     chkLb->setChecked(false);
     chkLb->setEnabled(m_categoryAllowed);
     switch (m_kind) {
-    case SpecialModi: tjf->setText(valueText(QVariant(g.num(QStringLiteral("g_tsjf"))))); break;
-    case GiftModi: tjf->setText(QString::number(g.integer(QStringLiteral("g_zpjf")))); break;
-    default: tjf->setText(QStringLiteral("0")); break;
+    case SpecialModi:
+        tjf->setText(valueText(QVariant(g.num(QStringLiteral("g_tsjf")))));
+        break;
+    case GiftModi:
+        tjf->setText(QString::number(g.integer(QStringLiteral("g_zpjf"))));
+        break;
+    default:
+        tjf->setText(QStringLiteral("0"));
+        break;
     }
     if (WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn)
         FillCxComboWithCodesWhere(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),

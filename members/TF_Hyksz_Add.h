@@ -39,26 +39,36 @@ class TF_Hyksz_Add : public GoodsSettingDialog {
     Q_OBJECT
 public:
     TF_Hyksz_Add(const Row &goods, bool categoryAllowed, QWidget *parent = nullptr)
-        : GoodsSettingDialog(SpecialAdd, {goods}, categoryAllowed, parent) {}
+        : GoodsSettingDialog(SpecialAdd, {goods}, categoryAllowed, parent)
+    {
+    }
 };
 class TF_Hyksz_Modi : public GoodsSettingDialog {
     Q_OBJECT
 public:
-    TF_Hyksz_Modi(const Row &goods, QWidget *parent = nullptr) : GoodsSettingDialog(SpecialModi, {goods}, true, parent) {}
+    TF_Hyksz_Modi(const Row &goods, QWidget *parent = nullptr) : GoodsSettingDialog(SpecialModi, {goods}, true, parent)
+    {
+    }
 };
 class TF_Hyksz_ZpAdd : public GoodsSettingDialog {
     Q_OBJECT
 public:
     TF_Hyksz_ZpAdd(const Row &goods, bool categoryAllowed, QWidget *parent = nullptr)
-        : GoodsSettingDialog(GiftAdd, {goods}, categoryAllowed, parent) {}
+        : GoodsSettingDialog(GiftAdd, {goods}, categoryAllowed, parent)
+    {
+    }
 };
 class TF_Hyksz_ZpModi : public GoodsSettingDialog {
     Q_OBJECT
 public:
-    TF_Hyksz_ZpModi(const Row &goods, QWidget *parent = nullptr) : GoodsSettingDialog(GiftModi, {goods}, true, parent) {}
+    TF_Hyksz_ZpModi(const Row &goods, QWidget *parent = nullptr) : GoodsSettingDialog(GiftModi, {goods}, true, parent)
+    {
+    }
 };
 class TF_Hyksz_ZpplAdd : public GoodsSettingDialog {
     Q_OBJECT
 public:
-    TF_Hyksz_ZpplAdd(const Rows &goods, QWidget *parent = nullptr) : GoodsSettingDialog(GiftBatch, goods, false, parent) {}
+    TF_Hyksz_ZpplAdd(const Rows &goods, QWidget *parent = nullptr) : GoodsSettingDialog(GiftBatch, goods, false, parent)
+    {
+    }
 };

@@ -66,7 +66,8 @@ TF_Hyxf::TF_Hyxf(QWidget *parent) : MasterDialog(parent)
     layout->addWidget(card);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    connect(txfje, &QLineEdit::textEdited, this, [this] { tsjje->setText(money(txfje->text().toDouble() * m_factor)); });
+    connect(txfje, &QLineEdit::textEdited, this,
+            [this] { tsjje->setText(money(txfje->text().toDouble() * m_factor)); });
     bindKey(Qt::Key_F5, [this] { btnOKClick(); });
     bindKey(Qt::Key_F4, [this] { chkXp->setChecked(!chkXp->isChecked()); });
     setEnterMovesFocus(true);
@@ -77,9 +78,10 @@ void TF_Hyxf::FormActivate()
     applyFontSize();
     m_memberSn = EditFlag;
     m_lastSms.clear();
-    const auto m = MainDb().one(QStringLiteral("select a.*, b.hh_name, b.hh_zl, b.hh_yh1 from jxc_hyxx a "
-                                               "left join jxc_hyyh b on b.hh_sn = a.hh_sn where a.hy_sn = ? order by a.id"),
-                                {m_memberSn});
+    const auto m =
+        MainDb().one(QStringLiteral("select a.*, b.hh_name, b.hh_zl, b.hh_yh1 from jxc_hyxx a "
+                                    "left join jxc_hyyh b on b.hh_sn = a.hh_sn where a.hy_sn = ? order by a.id"),
+                     {m_memberSn});
     const Row row = m.value_or(Row());
     lblCard->setText(row.text(QStringLiteral("hy_bh")));
     lblName->setText(row.text(QStringLiteral("hy_name")));
@@ -115,8 +117,8 @@ bool TF_Hyxf::btnOKClick()
     if (EditFlag != QLatin1String("1"))
         return false;
     EditFlag.clear();
-    storedvalue::TopupInput in{.memberSn = m_memberSn, .amount = amount, .tendered = charging.tendered(),
-                               .note = tnote->text()};
+    storedvalue::TopupInput in{
+        .memberSn = m_memberSn, .amount = amount, .tendered = charging.tendered(), .note = tnote->text()};
     if (m_kind == 0)
         in.credited = R(tsjje->text().toDouble(), 2);
     storedvalue::TopupResult result;
@@ -130,7 +132,8 @@ bool TF_Hyxf::btnOKClick()
         return false;
     }
     // Composed for the SMS service; nothing is sent here.
-    const auto sms = SmsComposer::topupSms(MainDb(), m_memberSn, valueText(QVariant(amount)), QString::number(result.points));
+    const auto sms =
+        SmsComposer::topupSms(MainDb(), m_memberSn, valueText(QVariant(amount)), QString::number(result.points));
     if (sms.due)
         m_lastSms = sms.text;
     CallerFlag = QStringLiteral("ok");
@@ -144,11 +147,12 @@ bool prepareTopupSlip(report::Report &slip, const QString &billNo)
 {
     if (!slip.loadFromFile(QStringLiteral("hyxf.fr3")))
         return false;
-    slip.setDataset(report::kLinesDataset,
-                    ToReportDataset(MainDb().query(QStringLiteral("select a.*, b.hy_bh, b.hy_name, b.hy_zhje, b.hy_jf, b.hy_zjf "
-                                                                  "from jxc_hyxf a join jxc_hyxx b on a.hy_sn = b.hy_sn "
-                                                                  "where a.gl_djh = ? order by a.id"),
-                                                   {billNo})));
+    slip.setDataset(
+        report::kLinesDataset,
+        ToReportDataset(MainDb().query(QStringLiteral("select a.*, b.hy_bh, b.hy_name, b.hy_zhje, b.hy_jf, b.hy_zjf "
+                                                      "from jxc_hyxf a join jxc_hyxx b on a.hy_sn = b.hy_sn "
+                                                      "where a.gl_djh = ? order by a.id"),
+                                       {billNo})));
     return true;
 }
 

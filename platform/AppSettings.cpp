@@ -102,7 +102,8 @@ QString openSecret(const QString &sealed)
     const auto *nonce = reinterpret_cast<const unsigned char *>(in.constData());
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
                                    in.size() - crypto_secretbox_NONCEBYTES, nonce,
-                                   reinterpret_cast<const unsigned char *>(key.constData())) != 0)
+                                   reinterpret_cast<const unsigned char *>(key.constData()))
+        != 0)
         return {};
     return QString::fromUtf8(plain);
 }

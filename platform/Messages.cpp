@@ -18,10 +18,18 @@ Answer show(Kind kind, const QString &title, const QString &text, QMessageBox::S
         return kind == Kind::Question ? No : Ok;
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
-    case Kind::Information: icon = QMessageBox::Information; break;
-    case Kind::Question: icon = QMessageBox::Question; break;
-    case Kind::Warning: icon = QMessageBox::Warning; break;
-    case Kind::Error: icon = QMessageBox::Critical; break;
+    case Kind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case Kind::Question:
+        icon = QMessageBox::Question;
+        break;
+    case Kind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case Kind::Error:
+        icon = QMessageBox::Critical;
+        break;
     }
     QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
     if (buttons & QMessageBox::Yes) {

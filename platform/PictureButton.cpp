@@ -7,8 +7,8 @@
 #include <QStylePainter>
 
 namespace {
-constexpr int Gap = 4;     // between the picture and the name
-constexpr int Margin = 8;  // inside the panel drawn by the style
+constexpr int Gap = 4;    // between the picture and the name
+constexpr int Margin = 8; // inside the panel drawn by the style
 } // namespace
 
 PictureButton::PictureButton(const QString &name, QWidget *parent) : QPushButton(name, parent)

@@ -225,7 +225,7 @@ struct Layout {
 
     QVector<ReportPage> pages;
     double y = 0;
-    double limit = 0;    // bottom of the area for bands above the page footer
+    double limit = 0; // bottom of the area for bands above the page footer
 
     const ReportDataset *dataset(const QString &name) const
     {
@@ -355,7 +355,9 @@ struct Layout {
             else
                 d.text = formatDecimals(
                     fieldValue(datasetFor(o, bandDs), o.field,
-                               !bandDs.isEmpty() && datasetFor(o, bandDs).compare(bandDs, Qt::CaseInsensitive) == 0 ? row : -1),
+                               !bandDs.isEmpty() && datasetFor(o, bandDs).compare(bandDs, Qt::CaseInsensitive) == 0
+                                   ? row
+                                   : -1),
                     o.decimals);
             break;
         case ObjectKind::Image:
@@ -395,7 +397,7 @@ struct Layout {
                 DrawItem &d = items[i];
                 const double bottom = o.y + std::max(o.h, 0.0);
                 if (o.y >= growFrom - 0.01)
-                    d.rect.translate(0, grow);        // below the growing text: moves down
+                    d.rect.translate(0, grow); // below the growing text: moves down
                 else if (bottom >= growFrom - 0.01)
                     d.rect.setHeight(d.rect.height() + grow); // spans it: stretches (grid lines, cells)
             }
@@ -548,8 +550,9 @@ bool paintBars(QPainter &p, const QString &symbology, const QString &text, const
     sym->height = 50;
     sym->whitespace_width = 0;
     const QByteArray bytes = text.toUtf8();
-    bool ok = ZBarcode_Encode(sym, reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size())) < ZINT_ERROR
-              && ZBarcode_Buffer_Vector(sym, 0) < ZINT_ERROR && sym->vector && sym->vector->width > 0;
+    bool ok =
+        ZBarcode_Encode(sym, reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size())) < ZINT_ERROR
+        && ZBarcode_Buffer_Vector(sym, 0) < ZINT_ERROR && sym->vector && sym->vector->width > 0;
     if (ok) {
         const double sx = r.width() / sym->vector->width;
         const double sy = r.height() / sym->vector->height;
@@ -567,9 +570,12 @@ bool paintBars(QPainter &p, const QString &symbology, const QString &text, const
 Qt::Alignment qtAlign(Align a)
 {
     switch (a) {
-    case Align::Center: return Qt::AlignHCenter;
-    case Align::Right: return Qt::AlignRight;
-    case Align::Left: break;
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Left:
+        break;
     }
     return Qt::AlignLeft;
 }
@@ -619,7 +625,8 @@ void paintItem(QPainter &p, const DrawItem &d, double k, QPointF origin)
             p.setFont(f);
             p.setPen(Qt::black);
             p.setClipRect(r.adjusted(-0.2 * k, -0.2 * k, 0.2 * k, 0.2 * k));
-            const int flags = int(qtAlign(d.align)) | (d.wrap ? int(Qt::TextWordWrap | Qt::AlignTop) : int(Qt::AlignVCenter));
+            const int flags =
+                int(qtAlign(d.align)) | (d.wrap ? int(Qt::TextWordWrap | Qt::AlignTop) : int(Qt::AlignVCenter));
             p.drawText(d.wrap ? inner.adjusted(0, 0.4 * k, 0, 0) : inner, flags, d.text);
             p.setClipping(false);
         }
@@ -678,8 +685,8 @@ namespace {
 QPageLayout layoutFor(const ReportPage &page)
 {
     const QSizeF size(page.width, std::max(page.height, 10.0));
-    return QPageLayout(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ struct DrawItem {
     ObjectKind kind = ObjectKind::Text;
     QRectF rect;
     QString text;
-    QFont font;        // point size as printed
+    QFont font; // point size as printed
     Align align = Align::Left;
     bool wrap = false;
     QString frame;
@@ -72,8 +72,8 @@ public:
     // An in-memory template (designer, tests).
     void setTemplate(const ReportTemplate &t);
     const ReportTemplate &reportTemplate() const { return m_template; }
-    QString fileName() const { return m_fileName; }   // the name asked for
-    QString filePath() const { return m_filePath; }   // where it was looked for
+    QString fileName() const { return m_fileName; } // the name asked for
+    QString filePath() const { return m_filePath; } // where it was looked for
     bool isLoaded() const { return m_loaded; }
     QString loadError() const { return m_loadError; }
 

@@ -5,7 +5,9 @@ namespace report {
 
 QStringList catalogCategories()
 {
-    return {QStringLiteral("进货管理"), QStringLiteral("销售管理"), QStringLiteral("库存管理"), QStringLiteral("往来账款"), QStringLiteral("统计报表"), QStringLiteral("日常管理"), QStringLiteral("系统设置")};
+    return {QStringLiteral("进货管理"), QStringLiteral("销售管理"), QStringLiteral("库存管理"),
+            QStringLiteral("往来账款"), QStringLiteral("统计报表"), QStringLiteral("日常管理"),
+            QStringLiteral("系统设置")};
 }
 
 const QVector<CatalogEntry> &builtInCatalog()

@@ -26,5 +26,4 @@ const QVector<CatalogEntry> &builtInCatalog();
 // of jxc_bbgl for the table catalogue (schema::SeedRow has this shape).
 QVector<QVector<QPair<QString, QVariant>>> catalogSeedRows();
 
-
 } // namespace report

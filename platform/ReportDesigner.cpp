@@ -46,11 +46,16 @@ const BandKind kAllBands[] = {BandKind::Title, BandKind::PageHeader, BandKind::M
 QString objectCaption(ObjectKind k)
 {
     switch (k) {
-    case ObjectKind::Text: return QStringLiteral("文本");
-    case ObjectKind::Field: return QStringLiteral("数据字段");
-    case ObjectKind::Line: return QStringLiteral("线条");
-    case ObjectKind::Image: return QStringLiteral("图片");
-    case ObjectKind::Barcode: return QStringLiteral("条码");
+    case ObjectKind::Text:
+        return QStringLiteral("文本");
+    case ObjectKind::Field:
+        return QStringLiteral("数据字段");
+    case ObjectKind::Line:
+        return QStringLiteral("线条");
+    case ObjectKind::Image:
+        return QStringLiteral("图片");
+    case ObjectKind::Barcode:
+        return QStringLiteral("条码");
     }
     return {};
 }
@@ -92,7 +97,9 @@ void DesignerItem::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget 
     d.symbology = o.symbology;
     d.showText = o.showText;
     switch (o.kind) {
-    case ObjectKind::Text: d.text = o.text; break;
+    case ObjectKind::Text:
+        d.text = o.text;
+        break;
     case ObjectKind::Field:
         d.text = QLatin1Char('[') + (o.aggregate.isEmpty() ? QString() : o.aggregate + QLatin1Char(':')) + o.field
                  + QLatin1Char(']');
@@ -105,7 +112,8 @@ void DesignerItem::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget 
         if (!o.imageData.isEmpty())
             d.image.loadFromData(o.imageData);
         break;
-    case ObjectKind::Line: break;
+    case ObjectKind::Line:
+        break;
     }
     paintItem(*p, d, k);
     if (o.kind == ObjectKind::Image && d.image.isNull()) {
@@ -266,9 +274,11 @@ void ReportDesigner::rebuild()
     for (int i = 0; i < m_template.bands.size(); ++i) {
         const auto &b = m_template.bands.at(i);
         const double top = bandTop(i);
-        auto *cap = m_scene->addRect(QRectF(0, top - kCaption * k, w, kCaption * k), QPen(Qt::NoPen), QColor(215, 222, 232));
+        auto *cap =
+            m_scene->addRect(QRectF(0, top - kCaption * k, w, kCaption * k), QPen(Qt::NoPen), QColor(215, 222, 232));
         cap->setZValue(-2);
-        QString caption = bandCaption(b.kind) + QStringLiteral("  ") + QString::number(b.height) + QStringLiteral(" mm");
+        QString caption =
+            bandCaption(b.kind) + QStringLiteral("  ") + QString::number(b.height) + QStringLiteral(" mm");
         if (b.kind == BandKind::MasterData)
             caption += QStringLiteral("  数据集：") + b.datasetName();
         auto *label = m_scene->addSimpleText(caption);
@@ -350,11 +360,29 @@ int ReportDesigner::addObject(ObjectKind kind, BandKind band)
     o.x = 2;
     o.y = 0.5;
     switch (kind) {
-    case ObjectKind::Text: o.text = QStringLiteral("文本"); o.w = 30; o.h = 5; break;
-    case ObjectKind::Field: o.w = 30; o.h = 5; break;
-    case ObjectKind::Line: o.w = 50; o.h = 0; o.y = 1; break;
-    case ObjectKind::Image: o.w = 20; o.h = 20; break;
-    case ObjectKind::Barcode: o.w = 40; o.h = 12; o.text = QStringLiteral("[g_sptm]"); break;
+    case ObjectKind::Text:
+        o.text = QStringLiteral("文本");
+        o.w = 30;
+        o.h = 5;
+        break;
+    case ObjectKind::Field:
+        o.w = 30;
+        o.h = 5;
+        break;
+    case ObjectKind::Line:
+        o.w = 50;
+        o.h = 0;
+        o.y = 1;
+        break;
+    case ObjectKind::Image:
+        o.w = 20;
+        o.h = 20;
+        break;
+    case ObjectKind::Barcode:
+        o.w = 40;
+        o.h = 12;
+        o.text = QStringLiteral("[g_sptm]");
+        break;
     }
     b.height = std::max(b.height, o.y + std::max(o.h, 0.0) + 0.5);
     b.objects.push_back(o);
@@ -417,7 +445,7 @@ BandKind ReportDesigner::currentBand() const
     if (auto *it = selectedItem())
         return m_template.bands.at(it->bandIndex()).kind;
     return bandIndex(BandKind::MasterData) >= 0 || m_template.bands.isEmpty() ? BandKind::MasterData
-                                                                             : m_template.bands.first().kind;
+                                                                              : m_template.bands.first().kind;
 }
 
 void ReportDesigner::deleteSelected()
@@ -467,7 +495,8 @@ void ReportDesigner::editBand()
         if (names.isEmpty())
             return;
         bool ok = false;
-        const QString pick = QInputDialog::getItem(this, QStringLiteral("带区属性"), QStringLiteral("带区："), names, 0, false, &ok);
+        const QString pick =
+            QInputDialog::getItem(this, QStringLiteral("带区属性"), QStringLiteral("带区："), names, 0, false, &ok);
         if (!ok)
             return;
         kind = m_template.bands.at(int(names.indexOf(pick))).kind;
@@ -647,7 +676,8 @@ ObjectDialog::ObjectDialog(const ReportObject &object, QWidget *parent) : QDialo
         return s;
     };
     m_name = edit(QStringLiteral("名称："), object.name, true);
-    m_text = edit(isBarcode ? QStringLiteral("条码内容：") : QStringLiteral("文本："), object.text, isText || isBarcode);
+    m_text =
+        edit(isBarcode ? QStringLiteral("条码内容：") : QStringLiteral("文本："), object.text, isText || isBarcode);
     m_text->setToolTip(QStringLiteral("[变量名] 或 [字段名] 处打印其值"));
     m_field = edit(QStringLiteral("字段："), object.field, isField);
     m_dataset = edit(QStringLiteral("数据集："), object.dataset, isField);
@@ -675,14 +705,17 @@ ObjectDialog::ObjectDialog(const ReportObject &object, QWidget *parent) : QDialo
         m_align->hide();
         m_wrap->hide();
     }
-    m_lineWidth = spin(QStringLiteral("线宽(mm)："), object.lineWidth, 0.1, 5, object.kind == ObjectKind::Line || isText || isField);
+    m_lineWidth = spin(QStringLiteral("线宽(mm)："), object.lineWidth, 0.1, 5,
+                       object.kind == ObjectKind::Line || isText || isField);
     m_decimals = new QSpinBox(this);
     m_decimals->setRange(-1, 8);
     m_decimals->setSpecialValueText(QStringLiteral("原样"));
     m_decimals->setValue(object.decimals);
     m_aggregate = new QComboBox(this);
     m_aggregate->addItems({QStringLiteral("无"), QStringLiteral("合计"), QStringLiteral("计数")});
-    m_aggregate->setCurrentIndex(object.aggregate == QLatin1String("sum") ? 1 : object.aggregate == QLatin1String("count") ? 2 : 0);
+    m_aggregate->setCurrentIndex(object.aggregate == QLatin1String("sum")     ? 1
+                                 : object.aggregate == QLatin1String("count") ? 2
+                                                                              : 0);
     m_hideEmpty = new QCheckBox(QStringLiteral("值为空时不打印"), this);
     m_hideEmpty->setChecked(object.hideEmpty);
     if (isField || isText)
@@ -737,8 +770,9 @@ ReportObject ObjectDialog::result() const
     o.lineWidth = m_lineWidth->value();
     o.decimals = m_decimals->value();
     o.hideEmpty = m_hideEmpty->isChecked();
-    o.aggregate = m_aggregate->currentIndex() == 1 ? QStringLiteral("sum")
-                  : m_aggregate->currentIndex() == 2 ? QStringLiteral("count") : QString();
+    o.aggregate = m_aggregate->currentIndex() == 1   ? QStringLiteral("sum")
+                  : m_aggregate->currentIndex() == 2 ? QStringLiteral("count")
+                                                     : QString();
     o.symbology = m_symbology->currentData().toString();
     o.showText = m_showText->isChecked();
     o.imageFile = m_file->text().trimmed();

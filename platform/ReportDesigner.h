@@ -72,11 +72,11 @@ public:
     bool save();
 
 public slots:
-    void editSelected();     // property dialog of the selected object
-    void editBand();         // height and dataset of the selected object's band (or a chosen one)
-    void editPage();         // paper, margins, font
-    void editVariables();    // the template's own variables
-    void reject() override;  // asks to save changes
+    void editSelected();    // property dialog of the selected object
+    void editBand();        // height and dataset of the selected object's band (or a chosen one)
+    void editPage();        // paper, margins, font
+    void editVariables();   // the template's own variables
+    void reject() override; // asks to save changes
 
 private:
     friend class DesignerItem;

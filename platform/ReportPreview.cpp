@@ -25,8 +25,9 @@ const double kZooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
 
 ReportPreview::ReportPreview(const Report &report, QWidget *parent) : QDialog(parent), m_report(report)
 {
-    setWindowTitle(report.reportTemplate().title.isEmpty() ? QStringLiteral("打印预览")
-                                                           : QStringLiteral("打印预览 - ") + report.reportTemplate().title);
+    setWindowTitle(report.reportTemplate().title.isEmpty()
+                       ? QStringLiteral("打印预览")
+                       : QStringLiteral("打印预览 - ") + report.reportTemplate().title);
     m_doc = report.prepare();
 
     auto *bar = new QToolBar(this);
@@ -180,8 +181,8 @@ void ReportPreview::printReport()
 
 void ReportPreview::exportToPdf()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), QString(),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), QString(), QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
     if (exportPdfTo(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf")))
@@ -193,13 +194,26 @@ bool ReportPreview::exportPdfTo(const QString &path) { return m_report.exportPdf
 void ReportPreview::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_PageDown: nextPage(); return;
-    case Qt::Key_PageUp: previousPage(); return;
-    case Qt::Key_Home: firstPage(); return;
-    case Qt::Key_End: lastPage(); return;
-    case Qt::Key_Plus: zoomIn(); return;
-    case Qt::Key_Minus: zoomOut(); return;
-    default: break;
+    case Qt::Key_PageDown:
+        nextPage();
+        return;
+    case Qt::Key_PageUp:
+        previousPage();
+        return;
+    case Qt::Key_Home:
+        firstPage();
+        return;
+    case Qt::Key_End:
+        lastPage();
+        return;
+    case Qt::Key_Plus:
+        zoomIn();
+        return;
+    case Qt::Key_Minus:
+        zoomOut();
+        return;
+    default:
+        break;
     }
     QDialog::keyPressEvent(event);
 }

@@ -27,7 +27,7 @@ public slots:
     void nextPage();
     void lastPage();
     void goToPage(int index);
-    void setZoom(double zoom);      // 1.0 = actual size
+    void setZoom(double zoom); // 1.0 = actual size
     void zoomIn();
     void zoomOut();
     void fitWidth();

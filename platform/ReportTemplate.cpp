@@ -46,9 +46,12 @@ const ObjectName kObjects[] = {
 QString alignName(Align a)
 {
     switch (a) {
-    case Align::Center: return QStringLiteral("center");
-    case Align::Right: return QStringLiteral("right");
-    case Align::Left: break;
+    case Align::Center:
+        return QStringLiteral("center");
+    case Align::Right:
+        return QStringLiteral("right");
+    case Align::Left:
+        break;
     }
     return QStringLiteral("left");
 }

@@ -35,20 +35,20 @@ struct ReportObject {
     // Field: the column shown; dataset empty means the band's dataset.
     QString field;
     QString dataset;
-    QString aggregate;   // Field: "" (value of the row), "sum" or "count" over the dataset
-    int decimals = -1;   // Field, Text: -1 prints the value as stored, else a number with these decimals
+    QString aggregate;      // Field: "" (value of the row), "sum" or "count" over the dataset
+    int decimals = -1;      // Field, Text: -1 prints the value as stored, else a number with these decimals
     bool hideEmpty = false; // Text: not printed when every placeholder in it gave nothing
-    QString fontFamily;  // empty: the report's font
-    double fontSize = 0; // points; 0: the report's size
+    QString fontFamily;     // empty: the report's font
+    double fontSize = 0;    // points; 0: the report's size
     bool bold = false;
     Align align = Align::Left;
-    bool wrap = false;   // long text wraps and the band grows
-    QString frame;       // sides drawn around the object: any of "l", "t", "r", "b" ("ltrb" a box)
-    double lineWidth = 0.2;   // mm, lines and frames
+    bool wrap = false;      // long text wraps and the band grows
+    QString frame;          // sides drawn around the object: any of "l", "t", "r", "b" ("ltrb" a box)
+    double lineWidth = 0.2; // mm, lines and frames
     QString symbology = QStringLiteral("code128"); // Barcode: "code128", "code39", "ean13"
-    bool showText = true;     // Barcode: the human-readable line below the bars
-    QString imageFile;        // Image: a file of the home's picture/ folder
-    QByteArray imageData;     // Image: PNG/JPEG bytes kept in the template (base64 in the file)
+    bool showText = true;                          // Barcode: the human-readable line below the bars
+    QString imageFile;                             // Image: a file of the home's picture/ folder
+    QByteArray imageData;                          // Image: PNG/JPEG bytes kept in the template (base64 in the file)
 
     QJsonObject toJson() const;
     static ReportObject fromJson(const QJsonObject &o);
@@ -56,8 +56,8 @@ struct ReportObject {
 
 struct ReportBand {
     BandKind kind = BandKind::MasterData;
-    double height = 6;   // mm
-    QString dataset;     // MasterData: the dataset it repeats for (empty: frxDBDataset1)
+    double height = 6; // mm
+    QString dataset;   // MasterData: the dataset it repeats for (empty: frxDBDataset1)
     // MasterData: rows printed side by side (labels), left to right, then the next line;
     // columnWidth is the step between their left edges in mm (0: the page's content width
     // shared out evenly).

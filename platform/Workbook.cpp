@@ -143,9 +143,9 @@ std::optional<Sheet> readXls(const QString &path, QString *error)
     unsigned int sheets = 0;
     unsigned int rows = 0;
     unsigned short cols = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
-        freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
+        || freexl_select_active_worksheet(handle, 0) != FREEXL_OK
+        || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
         if (error)
             *error = QStringLiteral("no sheet");
         freexl_close(handle);

@@ -17,7 +17,8 @@ QString capitals(double v) { return AmountToCapital(QString::number(v, 'f', 2));
 
 void setSupplierVariables(Database &db, report::Report &rep, const QString &supplierSn)
 {
-    const auto g = db.one(QStringLiteral("select ghs_lxr, ghs_tele, ghs_address from jxc_ghsxx where ghs_sn = ?"), {supplierSn});
+    const auto g =
+        db.one(QStringLiteral("select ghs_lxr, ghs_tele, ghs_address from jxc_ghsxx where ghs_sn = ?"), {supplierSn});
     rep.setVariable(QStringLiteral("ghsLxr"), g ? g->text(QStringLiteral("ghs_lxr")) : QString());
     rep.setVariable(QStringLiteral("ghsTele"), g ? g->text(QStringLiteral("ghs_tele")) : QString());
     rep.setVariable(QStringLiteral("ghsAddress"), g ? g->text(QStringLiteral("ghs_address")) : QString());

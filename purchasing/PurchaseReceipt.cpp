@@ -90,7 +90,8 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &bil
     }
     const QString gsn = goods->text(QStringLiteral("g_sn"));
     if (o.refuseRepeats
-        && !db.text(QStringLiteral("select id from jxc_jhsp where j_sn = ? and g_sn = ? limit 1"), {billNo, gsn}).isEmpty()) {
+        && !db.text(QStringLiteral("select id from jxc_jhsp where j_sn = ? and g_sn = ? limit 1"), {billNo, gsn})
+                .isEmpty()) {
         r.message = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
         r.clearEdit = true;
         return r;
@@ -101,9 +102,11 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &bil
     r.billNo = documents::ensureOwnNumber(db, K, billNo, date, s.operatorName);
     std::optional<Row> existing;
     if (s.repeatAccumulates)
-        existing = db.one(QStringLiteral("select * from jxc_jhsp where j_sn = ? and g_sn = ? and a_name = ? and coalesce(a_mark, ?) = ? "
-                                         "order by id limit 1"),
-                          {r.billNo, gsn, s.operatorName, SessionMark(), SessionMark()});
+        existing =
+            db.one(QStringLiteral(
+                       "select * from jxc_jhsp where j_sn = ? and g_sn = ? and a_name = ? and coalesce(a_mark, ?) = ? "
+                       "order by id limit 1"),
+                   {r.billNo, gsn, s.operatorName, SessionMark(), SessionMark()});
     if (existing) {
         r.lineId = existing->integer(QStringLiteral("id"));
         documents::writeLine(db, K, r.lineId, barcodeRepeat(documents::readLine(K, *existing), s));
@@ -138,7 +141,8 @@ void editScratchCell(Database &db, qint64 rowId, const QString &field, const QSt
 
 int copyScratchRows(Database &db, const QString &billNo, const ReceiptSettings &s)
 {
-    return documents::copyScratchRows(db, K, billNo, s.operatorName, [&s](const DocumentLine &row) { return pickedLine(row, s); });
+    return documents::copyScratchRows(db, K, billNo, s.operatorName,
+                                      [&s](const DocumentLine &row) { return pickedLine(row, s); });
 }
 
 LineValues pickedLine(LineValues row, const ReceiptSettings &s)
@@ -158,7 +162,8 @@ qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QStrin
 
 CheckResult checkBeforeSave(Database &db, const ReceiptHeader &h, const ReceiptSettings &s)
 {
-    if (db.text(QStringLiteral("select id from jxc_jhsp where j_sn = ? and a_name = ? and coalesce(a_mark, ?) = ? limit 1"),
+    if (db.text(QStringLiteral(
+                    "select id from jxc_jhsp where j_sn = ? and a_name = ? and coalesce(a_mark, ?) = ? limit 1"),
                 {h.billNo, s.operatorName, SessionMark(), SessionMark()})
             .isEmpty())
         return {false, QStringLiteral("单据中没有业务发生，不能保存！")};
@@ -174,8 +179,10 @@ CheckResult checkBeforeSave(Database &db, const ReceiptHeader &h, const ReceiptS
 QString saveQuestion(const ReceiptSettings &s)
 {
     if (s.auditOnSave)
-        return QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
-    return QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
+        return QStringLiteral(
+            "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
+    return QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采"
+                          "\r\n\r\n购单”面板中，进行修改及审核操作！");
 }
 
 SaveResult saveReceipt(Database &db, ReceiptHeader h, const ReceiptSettings &s)
@@ -185,8 +192,9 @@ SaveResult saveReceipt(Database &db, ReceiptHeader h, const ReceiptSettings &s)
         h.paid = R(h.paid, s.T());
     {
         Transaction tx(db);
-        const int lineCount = int(db.number(QStringLiteral("select count(*) from jxc_jhsp where j_sn = ? and a_name = ? and coalesce(a_mark, ?) = ?"),
-                                            {h.billNo, s.operatorName, SessionMark(), SessionMark()}));
+        const int lineCount = int(db.number(
+            QStringLiteral("select count(*) from jxc_jhsp where j_sn = ? and a_name = ? and coalesce(a_mark, ?) = ?"),
+            {h.billNo, s.operatorName, SessionMark(), SessionMark()}));
         // Another document may have been saved under the proposed number meanwhile.
         if (!db.text(QStringLiteral("select id from jxc_jhd where j_sn = ? limit 1"), {h.billNo}).isEmpty()) {
             const QString renewed = documents::numberOverHeaders(db, K, h.date);
@@ -197,27 +205,27 @@ SaveResult saveReceipt(Database &db, ReceiptHeader h, const ReceiptSettings &s)
         const bool spreadMode = h.settlement == 0 && s.differenceMode == QLatin1String("0");
         const bool direct = h.receiveShown && h.receiveChecked;
         db.insert(K.headerTable, {{QStringLiteral("j_sn"), h.billNo},
-                                {QStringLiteral("ghs_sn"), h.supplierSn},
-                                {QStringLiteral("ck_sn"), h.warehouseSn},
-                                {QStringLiteral("j_jhrq"), h.date},
-                                {QStringLiteral("j_yfje"), spreadMode ? h.paid : due},
-                                {QStringLiteral("j_sfje"), h.paid},
-                                {QStringLiteral("u_sn"), h.handlerSn},
-                                {QStringLiteral("j_note"), SafeSQLText(h.note.trimmed())},
-                                {QStringLiteral("j_sn2"), h.supplierBillNo.trimmed()},
-                                {QStringLiteral("a_name"), s.operatorName},
-                                {QStringLiteral("j_status"), 0},
-                                {QStringLiteral("j_checker"), QString()},
-                                {QStringLiteral("j_chkrq"), QString()},
-                                {QStringLiteral("j_yhje"), 0},
-                                {QStringLiteral("j_hkje"), 0},
-                                {QStringLiteral("j_th"), 0},
-                                {QStringLiteral("j_fpno"), h.invoiceNo.trimmed()},
-                                {QStringLiteral("j_fpje"), h.invoiceAmount},
-                                {QStringLiteral("j_jsfs"), h.settlement},
-                                {QStringLiteral("j_kmmc"), h.account},
-                                {QStringLiteral("j_crk"), (!s.goodsReceipt || direct) ? 1 : 0},
-                                {QStringLiteral("j_qk"), direct ? 1 : 0}});
+                                  {QStringLiteral("ghs_sn"), h.supplierSn},
+                                  {QStringLiteral("ck_sn"), h.warehouseSn},
+                                  {QStringLiteral("j_jhrq"), h.date},
+                                  {QStringLiteral("j_yfje"), spreadMode ? h.paid : due},
+                                  {QStringLiteral("j_sfje"), h.paid},
+                                  {QStringLiteral("u_sn"), h.handlerSn},
+                                  {QStringLiteral("j_note"), SafeSQLText(h.note.trimmed())},
+                                  {QStringLiteral("j_sn2"), h.supplierBillNo.trimmed()},
+                                  {QStringLiteral("a_name"), s.operatorName},
+                                  {QStringLiteral("j_status"), 0},
+                                  {QStringLiteral("j_checker"), QString()},
+                                  {QStringLiteral("j_chkrq"), QString()},
+                                  {QStringLiteral("j_yhje"), 0},
+                                  {QStringLiteral("j_hkje"), 0},
+                                  {QStringLiteral("j_th"), 0},
+                                  {QStringLiteral("j_fpno"), h.invoiceNo.trimmed()},
+                                  {QStringLiteral("j_fpje"), h.invoiceAmount},
+                                  {QStringLiteral("j_jsfs"), h.settlement},
+                                  {QStringLiteral("j_kmmc"), h.account},
+                                  {QStringLiteral("j_crk"), (!s.goodsReceipt || direct) ? 1 : 0},
+                                  {QStringLiteral("j_qk"), direct ? 1 : 0}});
         // The lines are the document's now: no place's unsaved lines any more.
         db.exec(QStringLiteral("update jxc_jhsp set a_mark = ? where j_sn = ?"), {SavedLinesMark, h.billNo});
         if (direct)
@@ -227,8 +235,8 @@ SaveResult saveReceipt(Database &db, ReceiptHeader h, const ReceiptSettings &s)
         if (h.settlement == 0 && std::abs(due - h.paid) >= 0.000001)
             SpreadPurchaseDiscount(db, h.billNo, h.paid, due);
         if (!s.auditOnSave)
-            WriteLog(db, QStringLiteral("增加未审核进货单") + h.billNo + QStringLiteral("，共") + QString::number(lineCount)
-                             + QStringLiteral("种商品"));
+            WriteLog(db, QStringLiteral("增加未审核进货单") + h.billNo + QStringLiteral("，共")
+                             + QString::number(lineCount) + QStringLiteral("种商品"));
         tx.commit();
     }
     result.billNo = h.billNo;
@@ -257,8 +265,10 @@ CheckResult auditReceipt(Database &db, const QString &billNo, const ReceiptSetti
             const double yhje = head->integer(QStringLiteral("j_jsfs")) == 0
                                     ? head->num(QStringLiteral("j_yfje")) - head->num(QStringLiteral("j_sfje"))
                                     : 0.0;
-            db.exec(QStringLiteral("update jxc_jhd set j_yhje = ?, j_status = 1, j_checker = ?, j_chkrq = ? where id = ?"),
-                    {R(yhje, std::max(s.amountDecimals, s.T())), s.operatorName, today(), head->integer(QStringLiteral("id"))});
+            db.exec(
+                QStringLiteral("update jxc_jhd set j_yhje = ?, j_status = 1, j_checker = ?, j_chkrq = ? where id = ?"),
+                {R(yhje, std::max(s.amountDecimals, s.T())), s.operatorName, today(),
+                 head->integer(QStringLiteral("id"))});
             db.exec(QStringLiteral("delete from jxc_jhd where j_sn = ? and j_status = 0"), {billNo});
             K.post(db, billNo);
         } else {
@@ -297,7 +307,8 @@ void retotalPending(Database &db, const QString &billNo, const ReceiptSettings &
     if (head->integer(QStringLiteral("j_jsfs")) == 1 && s.paidDefault == QLatin1String("1"))
         db.exec(QStringLiteral("update jxc_jhd set j_yfje = ? where j_sn = ? and j_status = 0"), {due, billNo});
     else
-        db.exec(QStringLiteral("update jxc_jhd set j_yfje = ?, j_sfje = ? where j_sn = ? and j_status = 0"), {due, all, billNo});
+        db.exec(QStringLiteral("update jxc_jhd set j_yfje = ?, j_sfje = ? where j_sn = ? and j_status = 0"),
+                {due, all, billNo});
 }
 
 QString changePendingHeader(Database &db, HeaderChange c, const ReceiptSettings &s)
@@ -305,13 +316,15 @@ QString changePendingHeader(Database &db, HeaderChange c, const ReceiptSettings 
     Transaction tx(db);
     if (c.date != c.loadedDate && BillNoExists(db, K.lineTable, K.lineNumber, c.billNo))
         c.billNo = documents::numberForDate(db, K, c.date);
-    db.exec(QStringLiteral("update jxc_jhd set j_sn = ?, ghs_sn = ?, ck_sn = ?, u_sn = ?, j_jhrq = ?, j_fpno = ?, j_fpje = ?, "
-                           "j_note = ?, j_sfje = ?, j_jsfs = ?, j_kmmc = ? where j_sn = ? and j_status = 0"),
+    db.exec(QStringLiteral(
+                "update jxc_jhd set j_sn = ?, ghs_sn = ?, ck_sn = ?, u_sn = ?, j_jhrq = ?, j_fpno = ?, j_fpje = ?, "
+                "j_note = ?, j_sfje = ?, j_jsfs = ?, j_kmmc = ? where j_sn = ? and j_status = 0"),
             {c.billNo, c.supplierSn, c.warehouseSn, c.handlerSn, c.date, c.invoiceNo.trimmed(), c.invoiceAmount,
              SafeNameText(c.note.trimmed()).left(200), c.paid, c.settlement, c.account, c.loadedBillNo});
     if (c.billNo != c.loadedBillNo)
         db.exec(QStringLiteral("update jxc_jhsp set j_sn = ? where j_sn = ?"), {c.billNo, c.loadedBillNo});
-    const double due = db.number(QStringLiteral("select coalesce(j_yfje, 0) from jxc_jhd where j_sn = ? and j_status = 0"), {c.billNo});
+    const double due = db.number(
+        QStringLiteral("select coalesce(j_yfje, 0) from jxc_jhd where j_sn = ? and j_status = 0"), {c.billNo});
     if (c.settlement == 0 && std::abs(due - c.paid) >= 0.000001)
         SpreadPurchaseDiscount(db, c.billNo, c.paid, due);
     tx.commit();

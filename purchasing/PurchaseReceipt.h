@@ -15,18 +15,18 @@ namespace purchasing {
 // Settings a receipt depends on. The window fills them from the loaded settings
 // (currentReceiptSettings()); tests set them directly.
 struct ReceiptSettings {
-    int amountDecimals = 2;         // A: amounts and prices (cs_xsws)
-    int quantityDecimals = 2;       // quantities (cs_cbjs): a typed quantity is kept to them
-    bool totalDecimalsOn = false;   // cs_zjews: totals have decimals of their own
-    int totalDecimals = 2;          // cs_jews
-    bool goodsReceipt = false;      // cs_sprk: goods come into physical stock by goods receipts
-    bool repeatAccumulates = false; // cs_possk: a repeated scan adds 1 to the existing line
-    QString priceProposal;          // cs_cgdj: "1" last price, "2" preset price, else average cost
+    int amountDecimals = 2;                       // A: amounts and prices (cs_xsws)
+    int quantityDecimals = 2;                     // quantities (cs_cbjs): a typed quantity is kept to them
+    bool totalDecimalsOn = false;                 // cs_zjews: totals have decimals of their own
+    int totalDecimals = 2;                        // cs_jews
+    bool goodsReceipt = false;                    // cs_sprk: goods come into physical stock by goods receipts
+    bool repeatAccumulates = false;               // cs_possk: a repeated scan adds 1 to the existing line
+    QString priceProposal;                        // cs_cgdj: "1" last price, "2" preset price, else average cost
     QString differenceMode = QStringLiteral("1"); // cs_xsjgts: "1" discount goods, "0" spread
     QString paidDefault = QStringLiteral("0");    // cs_cgje: "0" paid follows due, "1" stays
-    bool auditOnSave = false;       // cs_shdj
-    bool invoices = false;          // cs_kp
-    QString operatorName;           // CurAdminName
+    bool auditOnSave = false;                     // cs_shdj
+    bool invoices = false;                        // cs_kp
+    QString operatorName;                         // CurAdminName
 
     // T: the decimals of totals.
     int T() const { return totalDecimalsOn ? totalDecimals : amountDecimals; }
@@ -76,13 +76,13 @@ public:
     // (which also sets the total), as the dialog does on activation.
     void load(double sl, double dj, double tax, double taxdj, double dzl);
 
-    void setQuantity(double v);     // total rule
-    void setNetPrice(double v);     // tax rule unless the gross price is driving
-    void setTaxRate(double v);      // tax rule
-    void setDiscount(double v);     // discount rule
-    void typeTaxPrice(double v);    // net price from the gross price
-    void typeTotal(double v);       // discount (cs_jhzk on) or prices (off) from the total
-    void takeQuote(double price);   // a supplier's quote: net = gross = quote, tax 0
+    void setQuantity(double v);   // total rule
+    void setNetPrice(double v);   // tax rule unless the gross price is driving
+    void setTaxRate(double v);    // tax rule
+    void setDiscount(double v);   // discount rule
+    void typeTaxPrice(double v);  // net price from the gross price
+    void typeTotal(double v);     // discount (cs_jhzk on) or prices (off) from the total
+    void takeQuote(double price); // a supplier's quote: net = gross = quote, tax 0
 
     double quantity() const { return m_sl; }
     double netPrice() const { return m_dj; }
@@ -131,10 +131,10 @@ struct BarcodeOptions {
 };
 struct BarcodeResult {
     bool added = false;
-    QString message;    // shown ("系统提示") when not added; empty otherwise
+    QString message; // shown ("系统提示") when not added; empty otherwise
     bool clearEdit = false;
-    QString billNo;     // the number in use afterwards (it may have been renewed)
-    qint64 lineId = 0;  // line added or raised
+    QString billNo;    // the number in use afterwards (it may have been renewed)
+    qint64 lineId = 0; // line added or raised
 };
 BarcodeResult addByBarcode(Database &db, const QString &code, const QString &billNo, const QString &date,
                            const BarcodeOptions &o, const ReceiptSettings &s);
@@ -156,18 +156,18 @@ qint64 saveEditorLine(Database &db, EditorTarget target, qint64 id, const QStrin
 // Header of the document as keyed in the window.
 struct ReceiptHeader {
     QString billNo;
-    QString supplierSn;     // SelSupplierSn
-    QString supplierText;   // tghs, must not be empty
+    QString supplierSn;   // SelSupplierSn
+    QString supplierText; // tghs, must not be empty
     QString warehouseSn;
-    QString date;           // "yyyy-MM-dd"
+    QString date; // "yyyy-MM-dd"
     QString handlerSn;
-    double paid = 0;        // tsfje
-    int settlement = 0;     // 0 "按实付款结算", 1 "余款记入应付帐"
+    double paid = 0;    // tsfje
+    int settlement = 0; // 0 "按实付款结算", 1 "余款记入应付帐"
     QString note;
     QString supplierBillNo; // j_sn2
     QString invoiceNo;
     double invoiceAmount = 0;
-    QString account;        // j_kmmc
+    QString account;             // j_kmmc
     bool receiveShown = false;   // "本单商品直接入库" shown
     bool receiveChecked = false; // and checked
 };
@@ -182,7 +182,7 @@ CheckResult checkBeforeSave(Database &db, const ReceiptHeader &h, const ReceiptS
 QString saveQuestion(const ReceiptSettings &s);
 
 struct SaveResult {
-    QString billNo;    // the number saved under (renewed when another document took it)
+    QString billNo; // the number saved under (renewed when another document took it)
     bool audited = false;
     CheckResult audit; // the audit's outcome with cs_shdj on
 };
@@ -202,7 +202,7 @@ void retotalPending(Database &db, const QString &billNo, const ReceiptSettings &
 struct HeaderChange {
     QString loadedBillNo;
     QString loadedDate;
-    QString billNo;     // the number shown (drawn for a new date)
+    QString billNo; // the number shown (drawn for a new date)
     QString date;
     QString warehouseSn, supplierSn, handlerSn;
     QString invoiceNo;

@@ -13,11 +13,12 @@ void registerPurchasingWindows()
         OpenFlag = QStringLiteral("0");
         return new TF_Cgjh(parent);
     });
-    WindowRegistry::registerRight(QStringLiteral("Cgjh"),
-                                  [] {
-                                      // Keying, auditing or cancelling receipts opens the window.
-                                      const auto &r = PurchaseReceiptKind().rights;
-                                      return HasRight(r.group, r.entry) || HasRight(r.group, r.audit) || HasRight(r.group, r.cancel);
-                                  },
-                                  PurchaseReceiptKind().caption);
+    WindowRegistry::registerRight(
+        QStringLiteral("Cgjh"),
+        [] {
+            // Keying, auditing or cancelling receipts opens the window.
+            const auto &r = PurchaseReceiptKind().rights;
+            return HasRight(r.group, r.entry) || HasRight(r.group, r.audit) || HasRight(r.group, r.cancel);
+        },
+        PurchaseReceiptKind().caption);
 }

@@ -86,8 +86,10 @@ const DocumentScreen &receiptScreen()
                            {QStringLiteral("j_sn2"), QStringLiteral("原始单号")},
                            {QStringLiteral("j_note"), QStringLiteral("备注")}},
         .pendingLineColumns = lineColumns(true),
-        .entrySums = {QStringLiteral("jh_sl"), QStringLiteral("jh_zje"), QStringLiteral("jh_je"), QStringLiteral("jh_taxje")},
-        .pendingSums = {QStringLiteral("j_yfje"), QStringLiteral("j_sfje"), QStringLiteral("wfje"), QStringLiteral("j_yhje")},
+        .entrySums = {QStringLiteral("jh_sl"), QStringLiteral("jh_zje"), QStringLiteral("jh_je"),
+                      QStringLiteral("jh_taxje")},
+        .pendingSums = {QStringLiteral("j_yfje"), QStringLiteral("j_sfje"), QStringLiteral("wfje"),
+                        QStringLiteral("j_yhje")},
         .editable = {{QStringLiteral("jh_dj"), QStringLiteral("dj")},
                      {QStringLiteral("jh_sl"), QStringLiteral("sl")},
                      {QStringLiteral("jh_tax"), QStringLiteral("tax")},
@@ -119,14 +121,16 @@ TF_Cgjh::TF_Cgjh(QWidget *parent) : DocumentWindow(PurchaseReceiptKind(), receip
     tsfje->setMaxLength(10);
     comJsfs = new QComboBox;
     comUser = new QComboBox;
-    btnUser = makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Handler, this, QStringLiteral("jh")); });
+    btnUser = makeButton(QStringLiteral("…"),
+                         [this] { handoff::pick(handoff::Picker::Handler, this, QStringLiteral("jh")); });
     labSn2 = label(QStringLiteral("原始单号："));
     tsn2 = new QLineEdit;
     tsn2->setMaxLength(16);
     ListKit::refuseTypedCharacters(tsn2);
     tnote = new QLineEdit;
     tnote->setMaxLength(200);
-    btnNote = makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Remark, this, QStringLiteral("jh")); });
+    btnNote =
+        makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Remark, this, QStringLiteral("jh")); });
     labFp = label(QStringLiteral("发票号："));
     tfpno = new QLineEdit;
     tfpno->setMaxLength(32);

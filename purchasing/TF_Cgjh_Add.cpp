@@ -97,14 +97,16 @@ QString TF_Cgjh_Add::goodsListSql(Params &params, const QString *category)
                + QStringLiteral(" jxc_kcsp k on k.g_sn = g.g_sn and k.ck_sn = ?");
         params << warehouse;
         if (ghs) {
-            where += QStringLiteral(" and exists (select 1 from jxc_jhsp s join jxc_jhd d on d.j_sn = s.j_sn where s.g_sn = g.g_sn"
-                                    " and d.j_status = 1 and d.ghs_sn = ? and d.ck_sn = ?)");
+            where += QStringLiteral(
+                " and exists (select 1 from jxc_jhsp s join jxc_jhd d on d.j_sn = s.j_sn where s.g_sn = g.g_sn"
+                " and d.j_status = 1 and d.ghs_sn = ? and d.ck_sn = ?)");
             params << supplier << warehouse;
         }
     } else if (ghs) {
         ListShape = QStringLiteral("3");
-        where += QStringLiteral(" and exists (select 1 from jxc_jhsp s join jxc_jhd d on d.j_sn = s.j_sn where s.g_sn = g.g_sn"
-                                " and d.j_status = 1 and d.ghs_sn = ?)");
+        where += QStringLiteral(
+            " and exists (select 1 from jxc_jhsp s join jxc_jhd d on d.j_sn = s.j_sn where s.g_sn = g.g_sn"
+            " and d.j_status = 1 and d.ghs_sn = ?)");
         params << supplier;
     } else {
         ListShape = QStringLiteral("1");
@@ -142,7 +144,8 @@ void TF_Cgjh_Add::addAtOnce(const Row &goods, QString &asked)
     // The repeat question comes once per add action: "1" skips repeats, "2" adds them.
     const QString code = goods.text(QStringLiteral("g_sn"));
     const auto s = currentReceiptSettings();
-    if (asked != QLatin1String("2") && documents::alreadyPicked(MainDb(), *m_context.kind, code, m_context.number, s.operatorName)) {
+    if (asked != QLatin1String("2")
+        && documents::alreadyPicked(MainDb(), *m_context.kind, code, m_context.number, s.operatorName)) {
         if (asked == QLatin1String("1"))
             return;
         if (!Messages::ask(QStringLiteral("该商品已添加，需要重复添加吗？"))) {
@@ -156,7 +159,8 @@ void TF_Cgjh_Add::addAtOnce(const Row &goods, QString &asked)
 
 bool TF_Cgjh_Add::mayPickOne(const Row &goods)
 {
-    return !documents::alreadyPicked(MainDb(), *m_context.kind, goods.text(QStringLiteral("g_sn")), m_context.number, CurAdminName)
+    return !documents::alreadyPicked(MainDb(), *m_context.kind, goods.text(QStringLiteral("g_sn")), m_context.number,
+                                     CurAdminName)
            || Messages::ask(QStringLiteral("该商品已添加，需要重复添加吗？"));
 }
 

@@ -17,12 +17,30 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget *parent) : LineEditor(QStringLiteral("商品�
     auto *noMinus = new QDoubleValidator(0, 1e12, 8, tsl);
     noMinus->setNotation(QDoubleValidator::StandardNotation);
     tsl->setValidator(noMinus);
-    connect(tsl, &QLineEdit::textEdited, this, [this] { m_model.setQuantity(value(tsl)); showValues(tsl); });
-    connect(tgpjjj, &QLineEdit::textEdited, this, [this] { m_model.setNetPrice(value(tgpjjj)); showValues(tgpjjj); });
-    connect(ttax, &QLineEdit::textEdited, this, [this] { m_model.setTaxRate(value(ttax)); showValues(ttax); });
-    connect(ttaxdj, &QLineEdit::textEdited, this, [this] { m_model.typeTaxPrice(value(ttaxdj)); showValues(ttaxdj); });
-    connect(tdzl, &QLineEdit::textEdited, this, [this] { m_model.setDiscount(value(tdzl)); showValues(tdzl); });
-    connect(tzje, &QLineEdit::textEdited, this, [this] { m_model.typeTotal(value(tzje)); showValues(tzje); });
+    connect(tsl, &QLineEdit::textEdited, this, [this] {
+        m_model.setQuantity(value(tsl));
+        showValues(tsl);
+    });
+    connect(tgpjjj, &QLineEdit::textEdited, this, [this] {
+        m_model.setNetPrice(value(tgpjjj));
+        showValues(tgpjjj);
+    });
+    connect(ttax, &QLineEdit::textEdited, this, [this] {
+        m_model.setTaxRate(value(ttax));
+        showValues(ttax);
+    });
+    connect(ttaxdj, &QLineEdit::textEdited, this, [this] {
+        m_model.typeTaxPrice(value(ttaxdj));
+        showValues(ttaxdj);
+    });
+    connect(tdzl, &QLineEdit::textEdited, this, [this] {
+        m_model.setDiscount(value(tdzl));
+        showValues(tdzl);
+    });
+    connect(tzje, &QLineEdit::textEdited, this, [this] {
+        m_model.typeTotal(value(tzje));
+        showValues(tzje);
+    });
 }
 
 void TF_Cgjh_Sele::showValues(QLineEdit *typing)

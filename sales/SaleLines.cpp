@@ -84,25 +84,29 @@ namespace {
 // What a typed value does to the line before the amounts are extended again.
 struct CellRule {
     const char *field;
-    bool positive;  // empty, zero or negative counts as 1 (else as 0 below zero)
-    bool keepNet;   // the net amount does not depend on the value
+    bool positive; // empty, zero or negative counts as 1 (else as 0 below zero)
+    bool keepNet;  // the net amount does not depend on the value
     void (*apply)(SaleLine &, double, const SlipSettings &);
 };
 
 const CellRule CellRules[] = {
-    {"dj", false, false, [](SaleLine &l, double v, const SlipSettings &s) {
+    {"dj", false, false,
+     [](SaleLine &l, double v, const SlipSettings &s) {
          l.dj = v;
          l.taxdj = R(v * (1 + l.tax / 100), s.amountDecimals);
      }},
-    {"taxdj", false, false, [](SaleLine &l, double v, const SlipSettings &s) {
+    {"taxdj", false, false,
+     [](SaleLine &l, double v, const SlipSettings &s) {
          l.taxdj = v;
          l.dj = R(v / (1 + l.tax / 100), s.amountDecimals);
      }},
-    {"tax", false, true, [](SaleLine &l, double v, const SlipSettings &s) {
+    {"tax", false, true,
+     [](SaleLine &l, double v, const SlipSettings &s) {
          l.tax = v;
          l.taxdj = R(l.dj * (1 + v / 100), s.amountDecimals);
      }},
-    {"sl", true, false, [](SaleLine &l, double v, const SlipSettings &s) {
+    {"sl", true, false,
+     [](SaleLine &l, double v, const SlipSettings &s) {
          // Kept to the quantity decimals, so that the posting and its cancel move the stored value.
          v = R(v, s.quantityDecimals);
          if (v <= 0)
@@ -301,7 +305,8 @@ SaleLineEditor::Check SaleLineEditor::checkInput() const
     if (m_line.sl <= 0)
         return {Verdict::Refuse, QStringLiteral("数量不能为0或负数，重新输入！")};
     if (m_line.dzl < m_s.minimumDiscount())
-        return {Verdict::Refuse, QStringLiteral("商品的最低折扣为：“") + m_s.minDiscount + QStringLiteral("”，\r\n\r\n打折率不能低于最低折扣！")};
+        return {Verdict::Refuse, QStringLiteral("商品的最低折扣为：“") + m_s.minDiscount
+                                     + QStringLiteral("”，\r\n\r\n打折率不能低于最低折扣！")};
     return {};
 }
 

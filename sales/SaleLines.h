@@ -12,20 +12,20 @@ namespace sales {
 // The settings the arithmetic and the slip's data functions read. The window takes them
 // from the loaded settings (currentSlipSettings()); tests set them directly.
 struct SlipSettings {
-    int amountDecimals = 2;          // A: prices and amounts (cs_xsws)
-    int quantityDecimals = 2;        // quantities (cs_cbjs): a typed quantity is kept to them
-    bool totalDecimalsOn = false;    // cs_zjews
-    int totalDecimals = 2;           // cs_jews
-    bool goodsIssue = false;         // cs_spck: goods leave physical stock by goods issues
-    bool allowNegativeStock = false; // cs_kc
-    bool repeatAccumulates = false;  // cs_possk: a repeated scan adds one piece
-    double taxRate = 0;              // cs_tax, percent
-    QString minDiscount;             // cs_zdzk, "" or "0" = no limit
+    int amountDecimals = 2;                       // A: prices and amounts (cs_xsws)
+    int quantityDecimals = 2;                     // quantities (cs_cbjs): a typed quantity is kept to them
+    bool totalDecimalsOn = false;                 // cs_zjews
+    int totalDecimals = 2;                        // cs_jews
+    bool goodsIssue = false;                      // cs_spck: goods leave physical stock by goods issues
+    bool allowNegativeStock = false;              // cs_kc
+    bool repeatAccumulates = false;               // cs_possk: a repeated scan adds one piece
+    double taxRate = 0;                           // cs_tax, percent
+    QString minDiscount;                          // cs_zdzk, "" or "0" = no limit
     QString differenceMode = QStringLiteral("1"); // cs_xsjgts: "1" discount goods line, "0" spread
     QString paidDefault = QStringLiteral("0");    // cs_xsje: "0" received follows due, "1" stays as keyed
-    bool auditOnSave = false;        // cs_shdj (only "0" and "False" count as off)
-    bool warnPrepayment = false;     // cs_cs001
-    QString operatorName;            // CurAdminName
+    bool auditOnSave = false;                     // cs_shdj (only "0" and "False" count as off)
+    bool warnPrepayment = false;                  // cs_cs001
+    QString operatorName;                         // CurAdminName
 
     // T: the decimals of totals.
     int T() const { return totalDecimalsOn ? totalDecimals : amountDecimals; }
@@ -37,18 +37,18 @@ SlipSettings currentSlipSettings();
 
 // One line (ls_ columns of jxc_lsxssp, ts_ columns of a basket row).
 struct SaleLine {
-    double dj = 0;     // net unit price
-    double sl = 1;     // quantity
-    double je = 0;     // net amount after discount
-    double tax = 0;    // tax rate, percent
-    double taxdj = 0;  // gross unit price
-    double taxje = 0;  // tax amount
-    double zje = 0;    // gross total: what the customer owes for the line
-    double dzl = 1;    // discount rate, 1 = none
-    double cbj = 0;    // unit cost (ls_cbj = ls_cbj2)
-    double zcb = 0;    // total cost
-    double cksl = 0;   // issued from stock (lines only)
-    double lsj = 0;    // retail price
+    double dj = 0;    // net unit price
+    double sl = 1;    // quantity
+    double je = 0;    // net amount after discount
+    double tax = 0;   // tax rate, percent
+    double taxdj = 0; // gross unit price
+    double taxje = 0; // tax amount
+    double zje = 0;   // gross total: what the customer owes for the line
+    double dzl = 1;   // discount rate, 1 = none
+    double cbj = 0;   // unit cost (ls_cbj = ls_cbj2)
+    double zcb = 0;   // total cost
+    double cksl = 0;  // issued from stock (lines only)
+    double lsj = 0;   // retail price
 };
 
 // Rounds half away from zero without the small addition of R(): the values the line
@@ -91,12 +91,12 @@ public:
 
     // Loads the line, then derives discounted price, tax price and total (as activation does).
     void load(const SaleLine &line);
-    void setPrice(double dj);        // price rule
-    void setDiscount(double dzl);    // price rule when not 0
-    void setTaxRate(double tax);     // tax price, then total
-    void typeTaxPrice(double taxdj); // net price from the gross price, then total
-    void setQuantity(double sl);     // total
-    void typeTotal(double zje);      // discount (discount function on) or prices (off) from the total
+    void setPrice(double dj);               // price rule
+    void setDiscount(double dzl);           // price rule when not 0
+    void setTaxRate(double tax);            // tax price, then total
+    void typeTaxPrice(double taxdj);        // net price from the gross price, then total
+    void setQuantity(double sl);            // total
+    void typeTotal(double zje);             // discount (discount function on) or prices (off) from the total
     void takeHistory(double dj, double sl); // a history row: its price and quantity
     void takeQuote(double price);
     void setCost(double cbj) { m_line.cbj = cbj; } // the cost field, where the operator may change it

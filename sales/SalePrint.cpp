@@ -30,8 +30,9 @@ void setEntryVariables(Database &db, report::Report &rep, const EntryPrintValues
 {
     const auto m = v.customerSn.isEmpty() ? std::nullopt : MemberLookup::findByCode(db, v.customerSn);
     auto member = [&](const char *column) { return m ? m->text(QLatin1String(column)) : QString(); };
-    const double lines = db.number(QStringLiteral("select coalesce(sum(ls_je), 0) from jxc_lsxssp where gl_djh = ? and a_name = ?"),
-                                   {v.number, CurAdminName});
+    const double lines =
+        db.number(QStringLiteral("select coalesce(sum(ls_je), 0) from jxc_lsxssp where gl_djh = ? and a_name = ?"),
+                  {v.number, CurAdminName});
     setAll(rep, {{"comName", CompanyName},
                  {"comTele", CompanyTele},
                  {"comLxr", CompanyContact},

@@ -14,7 +14,7 @@ struct EntryPrintValues {
     QString date;                        // with the time when cs_cs014 is on
     QString note, paperNumber;
     double due = 0, received = 0;
-    int settlement = 0;                  // 0 "按实付款结算", 1 "余款记入应收帐"
+    int settlement = 0; // 0 "按实付款结算", 1 "余款记入应收帐"
 };
 // Sets every variable of the sale templates for the slip being keyed: company, customer,
 // header, the settlement figures and the amounts in capitals.

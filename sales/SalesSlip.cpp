@@ -55,10 +55,10 @@ struct Amount {
     const char *column;
     double SaleLine::*field;
 };
-const Amount Amounts[] = {{"dj", &SaleLine::dj},       {"sl", &SaleLine::sl},   {"je", &SaleLine::je},
-                          {"tax", &SaleLine::tax},     {"taxdj", &SaleLine::taxdj}, {"taxje", &SaleLine::taxje},
-                          {"zje", &SaleLine::zje},     {"dzl", &SaleLine::dzl}, {"cbj", &SaleLine::cbj},
-                          {"cbj2", &SaleLine::cbj},    {"zcb", &SaleLine::zcb}, {"lsj", &SaleLine::lsj},
+const Amount Amounts[] = {{"dj", &SaleLine::dj},    {"sl", &SaleLine::sl},       {"je", &SaleLine::je},
+                          {"tax", &SaleLine::tax},  {"taxdj", &SaleLine::taxdj}, {"taxje", &SaleLine::taxje},
+                          {"zje", &SaleLine::zje},  {"dzl", &SaleLine::dzl},     {"cbj", &SaleLine::cbj},
+                          {"cbj2", &SaleLine::cbj}, {"zcb", &SaleLine::zcb},     {"lsj", &SaleLine::lsj},
                           {"cksl", &SaleLine::cksl}};
 
 bool kept(const LineStore &st, const Amount &a) { return st.issued || qstrcmp(a.column, "cksl") != 0; }
@@ -84,8 +84,8 @@ void writeTo(Database &db, const LineStore &st, qint64 id, const SaleLine &l)
         values << stored(l.*a.field);
     }
     values << id;
-    db.exec(QStringLiteral("update ") + QLatin1String(st.table) + QStringLiteral(" set ") + assignments.join(QStringLiteral(", "))
-                + QStringLiteral(" where id = ?"),
+    db.exec(QStringLiteral("update ") + QLatin1String(st.table) + QStringLiteral(" set ")
+                + assignments.join(QStringLiteral(", ")) + QStringLiteral(" where id = ?"),
             values);
 }
 
@@ -99,9 +99,11 @@ qint64 appendTo(Database &db, const LineStore &st, const SaleLine &l, QVector<QP
 }
 
 // One typed cell of a stored line, by its id.
-void editStored(Database &db, const LineStore &st, qint64 id, const QString &field, const QString &text, const SlipSettings &s)
+void editStored(Database &db, const LineStore &st, qint64 id, const QString &field, const QString &text,
+                const SlipSettings &s)
 {
-    const auto row = db.one(QStringLiteral("select * from ") + QLatin1String(st.table) + QStringLiteral(" where id = ?"), {id});
+    const auto row =
+        db.one(QStringLiteral("select * from ") + QLatin1String(st.table) + QStringLiteral(" where id = ?"), {id});
     if (!row)
         return;
     const CellEdit e = editCell(readFrom(st, *row), field, text, st.road, s);
@@ -116,14 +118,18 @@ SaleLine readLine(const Row &row) { return readFrom(SlipLines, row); }
 
 void writeLine(Database &db, qint64 lineId, const SaleLine &l) { writeTo(db, SlipLines, lineId, l); }
 
-qint64 insertLine(Database &db, const QString &number, const QString &goods, const SaleLine &l, const QString &operatorName,
-                  const QString &remark)
+qint64 insertLine(Database &db, const QString &number, const QString &goods, const SaleLine &l,
+                  const QString &operatorName, const QString &remark)
 {
     // The scanned price is kept for display in ls_zhje.
     return appendTo(db, SlipLines, l,
-                    {{NumberColumn, number}, {QStringLiteral("g_sn"), goods}, {QStringLiteral("a_name"), operatorName},
-                     {QStringLiteral("t_zp"), QString()}, {QStringLiteral("ls_zhje"), stored(l.dj)},
-                     {QStringLiteral("ls_qxsl"), 0}, {QStringLiteral("ls_bz"), remark}});
+                    {{NumberColumn, number},
+                     {QStringLiteral("g_sn"), goods},
+                     {QStringLiteral("a_name"), operatorName},
+                     {QStringLiteral("t_zp"), QString()},
+                     {QStringLiteral("ls_zhje"), stored(l.dj)},
+                     {QStringLiteral("ls_qxsl"), 0},
+                     {QStringLiteral("ls_bz"), remark}});
 }
 
 namespace {
@@ -153,8 +159,8 @@ void editLineCell(Database &db, qint64 lineId, const QString &field, const QStri
     editStored(db, SlipLines, lineId, field, text, s);
 }
 
-Proposal proposalFor(Database &db, const QString &memberSn, double levelRate, const QString &goods, const QString &warehouse,
-                     const QString &date)
+Proposal proposalFor(Database &db, const QString &memberSn, double levelRate, const QString &goods,
+                     const QString &warehouse, const QString &date)
 {
     // The member price look-up reads the level's rate from MemberDiscount and answers in it;
     // whatever the global held before is put back.
@@ -179,10 +185,11 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &num
     const QString text = code.trimmed();
     if (text.isEmpty())
         return result;
-    const QString goods = db.text(QStringLiteral("select g.g_sn from jxc_goods g inner join jxc_kcsp k on k.g_sn = g.g_sn "
-                                                 "and k.ck_sn = ? where g.g_sptm = ? and g.g_sn <> ? and (? = 1 or k.kc_sl > 0) "
-                                                 "order by g.g_sn limit 1"),
-                                  {warehouse, text, DiscountGoods, s.allowNegativeStock ? 1 : 0});
+    const QString goods =
+        db.text(QStringLiteral("select g.g_sn from jxc_goods g inner join jxc_kcsp k on k.g_sn = g.g_sn "
+                               "and k.ck_sn = ? where g.g_sptm = ? and g.g_sn <> ? and (? = 1 or k.kc_sl > 0) "
+                               "order by g.g_sn limit 1"),
+                {warehouse, text, DiscountGoods, s.allowNegativeStock ? 1 : 0});
     if (goods.isEmpty()) {
         Messages::info(QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！"));
         return result;
@@ -192,7 +199,8 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &num
         return result;
     }
     if (o.refuseRepeats
-        && !db.text(QStringLiteral("select id from jxc_lsxssp where gl_djh = ? and g_sn = ? limit 1"), {number, goods}).isEmpty()) {
+        && !db.text(QStringLiteral("select id from jxc_lsxssp where gl_djh = ? and g_sn = ? limit 1"), {number, goods})
+                .isEmpty()) {
         Messages::info(QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
         result.clearEdit = true;
         return result;
@@ -231,10 +239,13 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &num
 
 SaleLine readBasketRow(const Row &row) { return readFrom(BasketRows, row); }
 
-qint64 insertBasketRow(Database &db, const QString &goods, const SaleLine &l, const QString &operatorName, const QString &note)
+qint64 insertBasketRow(Database &db, const QString &goods, const SaleLine &l, const QString &operatorName,
+                       const QString &note)
 {
     return appendTo(db, BasketRows, l,
-                    {{QStringLiteral("g_sn"), goods}, {QStringLiteral("a_name"), operatorName}, {QStringLiteral("t_zp"), QString()},
+                    {{QStringLiteral("g_sn"), goods},
+                     {QStringLiteral("a_name"), operatorName},
+                     {QStringLiteral("t_zp"), QString()},
                      {QStringLiteral("ts_note"), note}});
 }
 
@@ -252,9 +263,12 @@ void editBasketCell(Database &db, qint64 rowId, const QString &field, const QStr
 
 bool alreadyPicked(Database &db, const QString &goods, const QString &number, bool ownLinesOnly, const SlipSettings &s)
 {
-    if (!db.text(QStringLiteral("select id from jxc_tempspxf where a_name = ? and g_sn = ? limit 1"), {s.operatorName, goods}).isEmpty())
+    if (!db.text(QStringLiteral("select id from jxc_tempspxf where a_name = ? and g_sn = ? limit 1"),
+                 {s.operatorName, goods})
+             .isEmpty())
         return true;
-    return !db.text(QStringLiteral("select id from jxc_lsxssp where gl_djh = ? and g_sn = ? and (? = 0 or a_name = ?) limit 1"),
+    return !db.text(QStringLiteral(
+                        "select id from jxc_lsxssp where gl_djh = ? and g_sn = ? and (? = 0 or a_name = ?) limit 1"),
                     {number, goods, ownLinesOnly ? 1 : 0, s.operatorName})
                 .isEmpty();
 }
@@ -262,13 +276,14 @@ bool alreadyPicked(Database &db, const QString &goods, const QString &number, bo
 int copyBasket(Database &db, const QString &number, const SlipSettings &s)
 {
     Transaction tx(db);
-    const int n = db.exec(QStringLiteral("insert into jxc_lsxssp (gl_djh, g_sn, a_name, ls_dj, ls_sl, ls_zje, ls_zhje, ls_dzl, "
-                                         "ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, t_zp, ls_cksl, ls_qxsl, ls_cbj, ls_zcb, "
-                                         "ls_cbj2, ls_bz) "
-                                         "select ?, g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_zje, ts_dzl, ts_je, ts_tax, ts_taxdj, "
-                                         "ts_taxje, ts_lsj, coalesce(t_zp, ''), case when ? = 1 then 0 else ts_sl end, 0, ts_cbj, "
-                                         "ts_zcb, ts_cbj2, ts_note from jxc_tempspxf where a_name = ? order by id"),
-                          {number, s.goodsIssue ? 1 : 0, s.operatorName});
+    const int n = db.exec(
+        QStringLiteral("insert into jxc_lsxssp (gl_djh, g_sn, a_name, ls_dj, ls_sl, ls_zje, ls_zhje, ls_dzl, "
+                       "ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, t_zp, ls_cksl, ls_qxsl, ls_cbj, ls_zcb, "
+                       "ls_cbj2, ls_bz) "
+                       "select ?, g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_zje, ts_dzl, ts_je, ts_tax, ts_taxdj, "
+                       "ts_taxje, ts_lsj, coalesce(t_zp, ''), case when ? = 1 then 0 else ts_sl end, 0, ts_cbj, "
+                       "ts_zcb, ts_cbj2, ts_note from jxc_tempspxf where a_name = ? order by id"),
+        {number, s.goodsIssue ? 1 : 0, s.operatorName});
     ClearTempSpxf(db);
     tx.commit();
     return n;
@@ -281,7 +296,8 @@ QString pickerGoodsSql(const PickerList &l, Params &params)
     const bool needStockRow = !l.negativeAllowed || l.warehouseOnly;
     QString sql = QStringLiteral("select g.*, coalesce(k.kc_sl, 0) as kc_sl from jxc_goods g ")
                   + (needStockRow ? QStringLiteral("inner join") : QStringLiteral("left join"))
-                  + QStringLiteral(" jxc_kcsp k on k.g_sn = g.g_sn and k.ck_sn = ? where coalesce(g.g_jy, 0) = 0 and g.g_sn <> ?");
+                  + QStringLiteral(
+                      " jxc_kcsp k on k.g_sn = g.g_sn and k.ck_sn = ? where coalesce(g.g_jy, 0) = 0 and g.g_sn <> ?");
     params << l.warehouse << DiscountGoods;
     if (!l.negativeAllowed)
         sql += QStringLiteral(" and k.kc_sl > 0");
@@ -331,7 +347,8 @@ qint64 saveEditorLine(Database &db, LineDestination where, qint64 id, const QStr
         Transaction tx(db);
         writeLine(db, id, l);
         // Editing a pending slip's line records the editing operator.
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_bz = ?, a_name = case when ? = 1 then ? else a_name end where id = ?"),
+        db.exec(QStringLiteral(
+                    "update jxc_lsxssp set ls_bz = ?, a_name = case when ? = 1 then ? else a_name end where id = ?"),
                 {remark, where == LineDestination::PendingLine ? 1 : 0, s.operatorName, id});
         tx.commit();
         return id;
@@ -377,7 +394,8 @@ bool refuseOrAsk(const QString &text, const SlipSettings &s)
 // leaves on account; true to go on.
 bool prepaymentSuffices(Database &db, const QString &customer, double due, double received)
 {
-    const double prepaid = -GetBalanceBefore(db, customer, QStringLiteral("kh"), 0, QStringLiteral("9999-12-31")).toDouble();
+    const double prepaid =
+        -GetBalanceBefore(db, customer, QStringLiteral("kh"), 0, QStringLiteral("9999-12-31")).toDouble();
     if (prepaid >= due - received)
         return true;
     return ask(QStringLiteral("该客户当前的预付款余额为：") + QString::number(prepaid, 'f', 2)
@@ -388,7 +406,8 @@ bool prepaymentSuffices(Database &db, const QString &customer, double due, doubl
 
 bool confirmSave(Database &db, const SlipHeader &h, const SlipSettings &s)
 {
-    if (db.text(QStringLiteral("select id from jxc_lsxssp where gl_djh = ? and a_name = ? limit 1"), {h.number, s.operatorName})
+    if (db.text(QStringLiteral("select id from jxc_lsxssp where gl_djh = ? and a_name = ? limit 1"),
+                {h.number, s.operatorName})
             .isEmpty()) {
         Messages::info(QStringLiteral("单据中没有业务发生，不能保存！"));
         return false;
@@ -412,9 +431,11 @@ bool confirmSave(Database &db, const SlipHeader &h, const SlipSettings &s)
                                                    "order by l.id limit 1"),
                                     {h.number, s.operatorName, DiscountGoods, h.warehouseSn});
     if (!missing.isEmpty()) {
-        const QString text = s.allowNegativeStock
-                                 ? QStringLiteral("当前仓库中商品‘") + missing + QStringLiteral("’不存在，\r\n\r\n销售将会出现负库存，是否继续？")
-                                 : QStringLiteral("当前仓库中商品‘") + missing + QStringLiteral("’库存不足，\r\n\r\n不能销售。");
+        const QString text =
+            s.allowNegativeStock
+                ? QStringLiteral("当前仓库中商品‘") + missing
+                      + QStringLiteral("’不存在，\r\n\r\n销售将会出现负库存，是否继续？")
+                : QStringLiteral("当前仓库中商品‘") + missing + QStringLiteral("’库存不足，\r\n\r\n不能销售。");
         if (!refuseOrAsk(text, s))
             return false;
     }
@@ -424,8 +445,10 @@ bool confirmSave(Database &db, const SlipHeader &h, const SlipSettings &s)
     if (h.settlement == 1 && s.warnPrepayment
         && !prepaymentSuffices(db, h.customerSn, amountDue(db, h.number, s), h.received))
         return false;
-    return ask(s.auditOnSave ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！")
-                             : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售单，可以在“待审核销\r\n\r\n售单”面板中，进行修改及审核操作！"));
+    return ask(s.auditOnSave ? QStringLiteral(
+                   "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！")
+                             : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售"
+                                              "单，可以在“待审核销\r\n\r\n售单”面板中，进行修改及审核操作！"));
 }
 
 SaveResult saveSlip(Database &db, SlipHeader h, const SlipSettings &s)
@@ -442,14 +465,16 @@ SaveResult saveSlip(Database &db, SlipHeader h, const SlipSettings &s)
             documents::moveOwnLines(db, SalesSlipKind(), h.number, renewed, s.operatorName);
             h.number = renewed;
         }
-        const int lineCount = int(db.number(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = ?"),
-                                            {h.number, s.operatorName}));
+        const int lineCount =
+            int(db.number(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = ?"),
+                          {h.number, s.operatorName}));
         const double due = amountDue(db, h.number, s);
         const bool spreadMode = h.settlement == 0 && s.differenceMode == QLatin1String("0");
         const bool direct = h.directIssueShown && h.directIssueChecked;
         // The stored-value part: what the card holds, at most the amount received, never below 0
         // (a card in debt must not gain from a sale).
-        const double card = db.number(QStringLiteral("select coalesce(hy_zhje, 0) from jxc_hyxx where hy_sn = ?"), {h.customerSn});
+        const double card =
+            db.number(QStringLiteral("select coalesce(hy_zhje, 0) from jxc_hyxx where hy_sn = ?"), {h.customerSn});
         const double storedValue = std::max(0.0, std::min(card, h.received));
         db.insert(Headers, {{NumberColumn, h.number},
                             {QStringLiteral("kh_sn"), h.customerSn},
@@ -475,16 +500,25 @@ SaveResult saveSlip(Database &db, SlipHeader h, const SlipSettings &s)
                             {QStringLiteral("ls_chkrq"), QString()},
                             {QStringLiteral("ls_zt"), QStringLiteral("pf")},
                             {QStringLiteral("pos_zffs"), 1},
-                            {QStringLiteral("ls_yhje"), 0}, {QStringLiteral("ls_th"), 0}, {QStringLiteral("ls_hkje"), 0},
-                            {QStringLiteral("ls_dhbz"), 0}, {QStringLiteral("ls_lr"), 0}, {QStringLiteral("pos_yhk"), 0},
-                            {QStringLiteral("pos_djq"), 0}, {QStringLiteral("pos_sdjf"), 0}, {QStringLiteral("pos_xfcs"), 0},
-                            {QStringLiteral("pos_wxje"), 0}, {QStringLiteral("pos_zfbje"), 0}, {QStringLiteral("pos_zlje"), 0},
+                            {QStringLiteral("ls_yhje"), 0},
+                            {QStringLiteral("ls_th"), 0},
+                            {QStringLiteral("ls_hkje"), 0},
+                            {QStringLiteral("ls_dhbz"), 0},
+                            {QStringLiteral("ls_lr"), 0},
+                            {QStringLiteral("pos_yhk"), 0},
+                            {QStringLiteral("pos_djq"), 0},
+                            {QStringLiteral("pos_sdjf"), 0},
+                            {QStringLiteral("pos_xfcs"), 0},
+                            {QStringLiteral("pos_wxje"), 0},
+                            {QStringLiteral("pos_zfbje"), 0},
+                            {QStringLiteral("pos_zlje"), 0},
                             {QStringLiteral("pos_mlje"), 0}});
         // The goods leave the warehouse with the slip unless goods issue is a step of its own and
         // the operator did not tick direct issue; without that step nothing is left to give up.
         if (direct || !s.goodsIssue)
-            db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_qxsl = case when ? = 1 then ls_qxsl else 0 end "
-                                   "where gl_djh = ?"),
+            db.exec(QStringLiteral(
+                        "update jxc_lsxssp set ls_cksl = ls_sl, ls_qxsl = case when ? = 1 then ls_qxsl else 0 end "
+                        "where gl_djh = ?"),
                     {s.goodsIssue ? 1 : 0, h.number});
         if (!s.auditOnSave) // an audit at once logs the posting instead
             WriteLog(db, QStringLiteral("增加未审核销售单%1，共%2种商品").arg(h.number).arg(lineCount));
@@ -506,7 +540,8 @@ namespace {
 std::optional<Row> slipHeader(Database &db, const QString &number)
 {
     // An audited copy wins over pending ones of the same number.
-    return db.one(QStringLiteral("select * from jxc_lsxsd where gl_djh = ? order by ls_status desc, id limit 1"), {number});
+    return db.one(QStringLiteral("select * from jxc_lsxsd where gl_djh = ? order by ls_status desc, id limit 1"),
+                  {number});
 }
 
 void dropPendingCopies(Database &db, const QString &number, qint64 keepId)
@@ -566,7 +601,8 @@ AuditResult auditSlip(Database &db, const QString &number, const SlipSettings &s
         const double discount = head->integer(QStringLiteral("ls_jsfs")) == 0
                                     ? head->num(QStringLiteral("ls_yfje")) - head->num(QStringLiteral("ls_sfje"))
                                     : 0.0;
-        db.exec(QStringLiteral("update jxc_lsxsd set ls_yhje = ?, ls_status = 1, ls_checker = ?, ls_chkrq = ? where id = ?"),
+        db.exec(QStringLiteral(
+                    "update jxc_lsxsd set ls_yhje = ?, ls_status = 1, ls_checker = ?, ls_chkrq = ? where id = ?"),
                 {R(discount, s.T()), s.operatorName, today(), id});
         dropPendingCopies(db, number, id);
         PostSale(db, number);
@@ -588,13 +624,15 @@ AuditResult auditSlip(Database &db, const QString &number, const SlipSettings &s
 
 void retotalPending(Database &db, const QString &number, const SlipSettings &s)
 {
-    const auto head = db.one(QStringLiteral("select ls_jsfs from jxc_lsxsd where gl_djh = ? and ls_status = 0 order by id limit 1"),
-                             {number});
+    const auto head =
+        db.one(QStringLiteral("select ls_jsfs from jxc_lsxsd where gl_djh = ? and ls_status = 0 order by id limit 1"),
+               {number});
     if (!head)
         return;
     const double due = amountDue(db, number, s);
     if (head->integer(QStringLiteral("ls_jsfs")) == 1 && s.paidDefault == QLatin1String("1")) {
-        db.exec(QStringLiteral("update jxc_lsxsd set ls_yfje = ? where gl_djh = ? and ls_status = 0"), {stored(due), number});
+        db.exec(QStringLiteral("update jxc_lsxsd set ls_yfje = ? where gl_djh = ? and ls_status = 0"),
+                {stored(due), number});
         return;
     }
     db.exec(QStringLiteral("update jxc_lsxsd set ls_yfje = ?, ls_sfje = ? where gl_djh = ? and ls_status = 0"),

@@ -21,9 +21,9 @@ inline const QString DiscountGoods = QStringLiteral("00000000");
 // The customer (a member of a level that buys at wholesale prices)
 
 struct SlipCustomer {
-    QString sn;           // hy_sn, SelCustomerSn
-    QString name;         // hy_name
-    double discount = 1;  // hl_zk of the level, MemberDiscount
+    QString sn;             // hy_sn, SelCustomerSn
+    QString name;           // hy_name
+    double discount = 1;    // hl_zk of the level, MemberDiscount
     double cardBalance = 0; // hy_zhje
 };
 // The first wholesale member (the default customer of a new slip); empty when there is none.
@@ -36,8 +36,8 @@ SlipCustomer customerBySn(Database &db, const QString &memberSn);
 
 SaleLine readLine(const Row &row);
 void writeLine(Database &db, qint64 lineId, const SaleLine &l);
-qint64 insertLine(Database &db, const QString &number, const QString &goods, const SaleLine &l, const QString &operatorName,
-                  const QString &remark = {});
+qint64 insertLine(Database &db, const QString &number, const QString &goods, const SaleLine &l,
+                  const QString &operatorName, const QString &remark = {});
 
 // Due: the lines of the number except the discount goods; total: every line. Both rounded
 // to T with cs_zjews on.
@@ -52,8 +52,8 @@ void editLineCell(Database &db, qint64 lineId, const QString &field, const QStri
 
 // The proposal for a goods of the slip: the price and rate for the member of the level rate
 // (MemberDiscount is left as it was), the retail price and the cost at the date in the warehouse.
-Proposal proposalFor(Database &db, const QString &memberSn, double levelRate, const QString &goods, const QString &warehouse,
-                     const QString &date);
+Proposal proposalFor(Database &db, const QString &memberSn, double levelRate, const QString &goods,
+                     const QString &warehouse, const QString &date);
 
 // Barcode entry.
 struct BarcodeOptions {
@@ -94,12 +94,12 @@ int copyBasket(Database &db, const QString &number, const SlipSettings &s);
 // The goods the picker lists: never disabled goods nor the discount goods, each with its
 // stock kc_sl in the document's warehouse (0 without a stock row), by sales frequency.
 struct PickerList {
-    QString warehouse;        // the document's warehouse
-    QString customer;         // the document's customer
-    bool customersGoods = false; // "显示当前客户的商品": goods on the customer's audited slips
-    bool warehouseOnly = false;  // "显示当前仓库的商品" (offered only with negative stock allowed)
+    QString warehouse;            // the document's warehouse
+    QString customer;             // the document's customer
+    bool customersGoods = false;  // "显示当前客户的商品": goods on the customer's audited slips
+    bool warehouseOnly = false;   // "显示当前仓库的商品" (offered only with negative stock allowed)
     bool negativeAllowed = false; // cs_kc: without it only goods in stock in the warehouse
-    QString category;         // "商品列表": only goods of that category code ("" = all)
+    QString category;             // "商品列表": only goods of that category code ("" = all)
 };
 QString pickerGoodsSql(const PickerList &l, Params &params);
 
@@ -114,16 +114,16 @@ QString quotesSql();
 
 struct SlipHeader {
     QString number;
-    QString customerSn;     // SelCustomerSn
-    QString customerText;   // tkh, must not be empty
+    QString customerSn;   // SelCustomerSn
+    QString customerText; // tkh, must not be empty
     QString warehouseSn, warehouseText;
     QString handlerSn, handlerText;
-    QString date;           // "yyyy-MM-dd" or with the time when cs_cs014 is on
-    double received = 0;    // tssje
-    int settlement = 0;     // 0 "按实付款结算", 1 "余款记入应收帐"
+    QString date;        // "yyyy-MM-dd" or with the time when cs_cs014 is on
+    double received = 0; // tssje
+    int settlement = 0;  // 0 "按实付款结算", 1 "余款记入应收帐"
     QString note, paperNumber, invoiceNo;
     double invoiceAmount = 0;
-    QString account;        // text of the account combo
+    QString account;                                           // text of the account combo
     bool directIssueShown = false, directIssueChecked = false; // "本单商品直接出库"
 };
 
@@ -140,8 +140,8 @@ struct AuditResult {
     bool ok() const { return outcome == Audited; }
 };
 struct SaveResult {
-    QString number;     // the number saved under (renewed when another slip took it)
-    AuditResult audit;  // the audit's outcome with cs_shdj on
+    QString number;    // the number saved under (renewed when another slip took it)
+    AuditResult audit; // the audit's outcome with cs_shdj on
 };
 // Saves the keyed slip as pending in one transaction (renumbering, header, issued
 // quantities, difference, log); with cs_shdj on the audit follows on its own.

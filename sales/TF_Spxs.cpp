@@ -41,22 +41,29 @@ using Col = QueryModel::Column;
 QVector<Col> slipLineColumns(bool pending)
 {
     const int A = 2, Q = 2;
-    QVector<Col> c{{QStringLiteral("g_sn"), QStringLiteral("商品编号")}, {QStringLiteral("g_name"), QStringLiteral("商品名称")}};
+    QVector<Col> c{{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                   {QStringLiteral("g_name"), QStringLiteral("商品名称")}};
     if (pending)
-        c << Col{QStringLiteral("gg_name"), QStringLiteral("规格型号")} << Col{QStringLiteral("color_name"), QStringLiteral("颜色")}
-          << Col{QStringLiteral("dw_name"), QStringLiteral("单位")} << Col{QStringLiteral("ls_cbj"), QStringLiteral("成本价"), A};
+        c << Col{QStringLiteral("gg_name"), QStringLiteral("规格型号")}
+          << Col{QStringLiteral("color_name"), QStringLiteral("颜色")}
+          << Col{QStringLiteral("dw_name"), QStringLiteral("单位")}
+          << Col{QStringLiteral("ls_cbj"), QStringLiteral("成本价"), A};
     else
-        c << Col{QStringLiteral("dw_name"), QStringLiteral("单位")} << Col{QStringLiteral("gg_name"), QStringLiteral("规格型号")}
+        c << Col{QStringLiteral("dw_name"), QStringLiteral("单位")}
+          << Col{QStringLiteral("gg_name"), QStringLiteral("规格型号")}
           << Col{QStringLiteral("color_name"), QStringLiteral("颜色")};
-    c << Col{QStringLiteral("ls_lsj"), QStringLiteral("零售价"), A} << Col{QStringLiteral("ls_dj"), QStringLiteral("单价"), A}
-      << Col{QStringLiteral("ls_sl"), QStringLiteral("数量"), Q} << Col{QStringLiteral("ls_tax"), QStringLiteral("税率"), 2}
+    c << Col{QStringLiteral("ls_lsj"), QStringLiteral("零售价"), A}
+      << Col{QStringLiteral("ls_dj"), QStringLiteral("单价"), A}
+      << Col{QStringLiteral("ls_sl"), QStringLiteral("数量"), Q}
+      << Col{QStringLiteral("ls_tax"), QStringLiteral("税率"), 2}
       << Col{QStringLiteral("ls_taxdj"), QStringLiteral("含税单价"), A}
       << Col{QStringLiteral("ls_dzl"), pending ? QStringLiteral("打折率") : QStringLiteral("折扣"), 4};
     if (pending)
         c << Col{QStringLiteral("ls_zcb"), QStringLiteral("总成本"), A};
     else
         c << Col{QStringLiteral("dj"), QStringLiteral("折后价"), A};
-    c << Col{QStringLiteral("ls_je"), QStringLiteral("金额"), A} << Col{QStringLiteral("ls_taxje"), QStringLiteral("税额"), A}
+    c << Col{QStringLiteral("ls_je"), QStringLiteral("金额"), A}
+      << Col{QStringLiteral("ls_taxje"), QStringLiteral("税额"), A}
       << Col{QStringLiteral("ls_zje"), QStringLiteral("总金额"), A};
     if (pending)
         c << Col{QStringLiteral("a_name"), QStringLiteral("操作员")};
@@ -69,19 +76,28 @@ const DocumentScreen &slipScreen()
     static const DocumentScreen s{
         .entryTab = QStringLiteral("商品销售"),
         .pendingTab = QStringLiteral("待审核销售单"),
-        .pendingNote = {QStringLiteral("“待审核”的销售单不会使库存减少，"), QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"),
+        .pendingNote = {QStringLiteral("“待审核”的销售单不会使库存减少，"),
+                        QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"),
                         QStringLiteral("帐务，且不允许修改。")},
         .entryColumns = slipLineColumns(false),
-        .pendingColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},    {QStringLiteral("ls_xsrq"), QStringLiteral("开单日期")},
-                           {QStringLiteral("hy_name"), QStringLiteral("会员名称")},  {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-                           {QStringLiteral("ls_yfje"), QStringLiteral("应收金额"), 2}, {QStringLiteral("ls_sfje"), QStringLiteral("实收金额"), 2},
-                           {QStringLiteral("ls_yhje"), QStringLiteral("优惠金额"), 2}, {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 2},
-                           {QStringLiteral("ls_kmmc"), QStringLiteral("结算方式")},  {QStringLiteral("u_name"), QStringLiteral("经办人")},
-                           {QStringLiteral("a_name"), QStringLiteral("操作员")},     {QStringLiteral("gl_djh2"), QStringLiteral("原始单号")},
+        .pendingColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+                           {QStringLiteral("ls_xsrq"), QStringLiteral("开单日期")},
+                           {QStringLiteral("hy_name"), QStringLiteral("会员名称")},
+                           {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+                           {QStringLiteral("ls_yfje"), QStringLiteral("应收金额"), 2},
+                           {QStringLiteral("ls_sfje"), QStringLiteral("实收金额"), 2},
+                           {QStringLiteral("ls_yhje"), QStringLiteral("优惠金额"), 2},
+                           {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 2},
+                           {QStringLiteral("ls_kmmc"), QStringLiteral("结算方式")},
+                           {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                           {QStringLiteral("a_name"), QStringLiteral("操作员")},
+                           {QStringLiteral("gl_djh2"), QStringLiteral("原始单号")},
                            {QStringLiteral("ls_note"), QStringLiteral("备注")}},
         .pendingLineColumns = slipLineColumns(true),
-        .entrySums = {QStringLiteral("ls_sl"), QStringLiteral("ls_zje"), QStringLiteral("ls_je"), QStringLiteral("ls_taxje")},
-        .pendingSums = {QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje"), QStringLiteral("ls_yhje"), QStringLiteral("wfje")},
+        .entrySums = {QStringLiteral("ls_sl"), QStringLiteral("ls_zje"), QStringLiteral("ls_je"),
+                      QStringLiteral("ls_taxje")},
+        .pendingSums = {QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje"), QStringLiteral("ls_yhje"),
+                        QStringLiteral("wfje")},
         .editable = {},
     };
     return s;
@@ -143,14 +159,34 @@ TF_Spxs::TF_Spxs(QWidget *parent) : DocumentWindow(SalesSlipKind(), slipScreen()
     chkZj = new QCheckBox(QStringLiteral("本单商品直接出库"));
     RzPanel_Yhzh->setCaption(QStringLiteral("同时选择收款账户："));
 
-    const std::initializer_list<Place> places{
-        {text("客户："), 0, 0, 1},     {tkh, 0, 1, 1},         {btnPartner, 0, 2, 1},   {text("仓库："), 0, 3, 1},
-        {comCk, 0, 4, 1},             {text("日期："), 0, 5, 1}, {dateCg, 0, 6, 1},       {labYfje, 1, 0, 1},
-        {tyfje, 1, 1, 1},             {labSsje, 1, 3, 1},     {tssje, 1, 4, 1},        {comJsfs, 1, 5, 1},
-        {text("经办人："), 1, 6, 1},   {comUser, 1, 7, 1},     {btnUser, 1, 8, 1},      {text("卡内余额："), 2, 0, 1},
-        {tzhje, 2, 1, 1},             {text("在卡内余额中扣除"), 2, 2, 1}, {text("备注："), 2, 3, 1}, {tnote, 2, 4, 3},
-        {btnNote, 2, 7, 1},           {labSn2, 3, 0, 1},      {tsn2, 3, 1, 1},         {labFp, 3, 3, 1},
-        {tfpno, 3, 4, 1},             {tfpje, 3, 5, 1},       {RzPanel_Yhzh, 4, 0, 5}, {chkZj, 4, 5, 3}};
+    const std::initializer_list<Place> places{{text("客户："), 0, 0, 1},
+                                              {tkh, 0, 1, 1},
+                                              {btnPartner, 0, 2, 1},
+                                              {text("仓库："), 0, 3, 1},
+                                              {comCk, 0, 4, 1},
+                                              {text("日期："), 0, 5, 1},
+                                              {dateCg, 0, 6, 1},
+                                              {labYfje, 1, 0, 1},
+                                              {tyfje, 1, 1, 1},
+                                              {labSsje, 1, 3, 1},
+                                              {tssje, 1, 4, 1},
+                                              {comJsfs, 1, 5, 1},
+                                              {text("经办人："), 1, 6, 1},
+                                              {comUser, 1, 7, 1},
+                                              {btnUser, 1, 8, 1},
+                                              {text("卡内余额："), 2, 0, 1},
+                                              {tzhje, 2, 1, 1},
+                                              {text("在卡内余额中扣除"), 2, 2, 1},
+                                              {text("备注："), 2, 3, 1},
+                                              {tnote, 2, 4, 3},
+                                              {btnNote, 2, 7, 1},
+                                              {labSn2, 3, 0, 1},
+                                              {tsn2, 3, 1, 1},
+                                              {labFp, 3, 3, 1},
+                                              {tfpno, 3, 4, 1},
+                                              {tfpje, 3, 5, 1},
+                                              {RzPanel_Yhzh, 4, 0, 5},
+                                              {chkZj, 4, 5, 3}};
     for (const Place &p : places)
         headerLayout->addWidget(p.widget, p.row, p.column, 1, p.span);
     for (QPushButton *b : {btnPartner, btnUser, btnNote})
@@ -172,7 +208,8 @@ TF_Spxs::TF_Spxs(QWidget *parent) : DocumentWindow(SalesSlipKind(), slipScreen()
             updateBottomJe();
         }
     });
-    actExportLines = importMenu->addAction(QStringLiteral("导出商品销售单到Excel(&X)"), this, [this] { exportLines(); });
+    actExportLines =
+        importMenu->addAction(QStringLiteral("导出商品销售单到Excel(&X)"), this, [this] { exportLines(); });
     btnImport->setMenu(importMenu);
     btnWxsk = makeButton(QStringLiteral("微信收款(F6)"), [this] { btnWxskClick(); });
     bindKey(Qt::Key_F6, [this] { btnWxskClick(); });
@@ -181,7 +218,8 @@ TF_Spxs::TF_Spxs(QWidget *parent) : DocumentWindow(SalesSlipKind(), slipScreen()
 
     connect(dateCg, &QDateEdit::dateChanged, this, [this] { applyDate(dateCg); });
     watchPaidAmount(tssje, {tkh, comCk, dateCg, comJsfs, comUser, tnote});
-    connect(RzPanelGhs, &PartnerPanel::taken, this, [this](const QString &code, const QString &) { takeCustomer(code); });
+    connect(RzPanelGhs, &PartnerPanel::taken, this,
+            [this](const QString &code, const QString &) { takeCustomer(code); });
 
     registerPickerTargets(QStringLiteral("xs"), comUser, tnote);
     // The picker is kept for the window's life; the line editor of the grid's lines too.
@@ -250,7 +288,8 @@ void TF_Spxs::FormActivate()
                                               {QStringLiteral("ls_tax"), QStringLiteral("tax")},
                                               {QStringLiteral("ls_dzl"), QStringLiteral("dzl")}};
     if (prices)
-        editable << qMakePair(QStringLiteral("ls_dj"), QStringLiteral("dj")) << qMakePair(QStringLiteral("ls_taxdj"), QStringLiteral("taxdj"));
+        editable << qMakePair(QStringLiteral("ls_dj"), QStringLiteral("dj"))
+                 << qMakePair(QStringLiteral("ls_taxdj"), QStringLiteral("taxdj"));
     cxGridView->setEditable(editable);
     cxGrid3View->setEditable(editable);
     applyColumnRights();
@@ -261,10 +300,11 @@ void TF_Spxs::applyColumnRights()
 {
     // Applied in order: a later rule overrides an earlier one.
     const bool price = RightSeeSalePrice;
-    const QStringList priced{QStringLiteral("ls_dj"),    QStringLiteral("ls_dzl"),   QStringLiteral("dj"),
-                             QStringLiteral("ls_je"),    QStringLiteral("ls_tax"),   QStringLiteral("ls_taxdj"),
+    const QStringList priced{QStringLiteral("ls_dj"),    QStringLiteral("ls_dzl"), QStringLiteral("dj"),
+                             QStringLiteral("ls_je"),    QStringLiteral("ls_tax"), QStringLiteral("ls_taxdj"),
                              QStringLiteral("ls_taxje"), QStringLiteral("ls_zje")};
-    const QStringList taxed{QStringLiteral("ls_je"), QStringLiteral("ls_tax"), QStringLiteral("ls_taxdj"), QStringLiteral("ls_taxje")};
+    const QStringList taxed{QStringLiteral("ls_je"), QStringLiteral("ls_tax"), QStringLiteral("ls_taxdj"),
+                            QStringLiteral("ls_taxje")};
     const QVector<QPair<QStringList, bool>> rules{
         {priced, price},
         {{QStringLiteral("ls_cbj"), QStringLiteral("ls_zcb")}, RightSeeCost},
@@ -302,8 +342,8 @@ void TF_Spxs::updateBottomJe()
 
 QString TF_Spxs::addByBarcode(const QString &code, bool refuseRepeats)
 {
-    const auto r = sales::addByBarcode(db(), code, billNo(), billDate(), warehouseSn(), m_customer, BarcodeOptions{refuseRepeats},
-                                       currentSlipSettings());
+    const auto r = sales::addByBarcode(db(), code, billNo(), billDate(), warehouseSn(), m_customer,
+                                       BarcodeOptions{refuseRepeats}, currentSlipSettings());
     if (r.clearEdit)
         tSptm->clear();
     return r.added ? r.number : QString();
@@ -320,7 +360,8 @@ void TF_Spxs::retotal(const QString &number) { retotalPending(db(), number, curr
 SlipHeader TF_Spxs::currentHeader() const
 {
     // With the time of day a sale keeps the moment it was saved.
-    const QString time = IsTrue(SaleDateWithTime) ? QDateTime::currentDateTime().toString(QStringLiteral(" HH:mm:ss")) : QString();
+    const QString time =
+        IsTrue(SaleDateWithTime) ? QDateTime::currentDateTime().toString(QStringLiteral(" HH:mm:ss")) : QString();
     return SlipHeader{.number = billNo(),
                       .customerSn = m_customer.sn,
                       .customerText = tkh->text(),

@@ -33,10 +33,10 @@ public:
     QDateEdit *dateCg;
     QLabel *labYfje, *labSsje, *labSn2, *labFp;
     QPushButton *btnUser, *btnNote;
-    QCheckBox *chkZj;           // "本单商品直接出库"
-    QToolButton *btnImport;     // "导入、导出"
+    QCheckBox *chkZj;       // "本单商品直接出库"
+    QToolButton *btnImport; // "导入、导出"
     QAction *actImport, *actExportLines;
-    QPushButton *btnWxsk;       // "微信收款(F6)"
+    QPushButton *btnWxsk; // "微信收款(F6)"
 
     // The customer chosen (the member whose prices apply).
     const sales::SlipCustomer &customer() const { return m_customer; }

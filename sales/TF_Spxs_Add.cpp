@@ -46,9 +46,10 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget *parent) : GoodsPicker(QStringLiteral("增加�
 
 QVector<QueryModel::Column> TF_Spxs_Add::goodsColumns() const
 {
-    return goodsIdentityColumns() + QVector<QueryModel::Column>{
-        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), AmountDecimals, RightSeeSalePrice},
-        {QStringLiteral("kc_sl"), QStringLiteral("库存数"), QtyDecimals}};
+    return goodsIdentityColumns()
+           + QVector<QueryModel::Column>{
+               {QStringLiteral("g_sj"), QStringLiteral("预设售价"), AmountDecimals, RightSeeSalePrice},
+               {QStringLiteral("kc_sl"), QStringLiteral("库存数"), QtyDecimals}};
 }
 
 QVector<QueryModel::Column> TF_Spxs_Add::pickedColumns() const
@@ -56,21 +57,24 @@ QVector<QueryModel::Column> TF_Spxs_Add::pickedColumns() const
     // Sale prices only with the right to see them; discount and discounted price by the discount function.
     const bool price = RightSeeSalePrice;
     const bool discount = price && IsTrue(DiscountOn);
-    return goodsIdentityColumns() + QVector<QueryModel::Column>{
-        {QStringLiteral("ts_dj"), QStringLiteral("单价"), AmountDecimals, price},
-        {QStringLiteral("ts_sl"), QStringLiteral("数量"), QtyDecimals},
-        {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), AmountDecimals, IsTrue(TaxOn)},
-        {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 4, discount},
-        {QStringLiteral("g_sj"), QStringLiteral("折后价"), AmountDecimals, discount},
-        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), AmountDecimals, price}};
+    return goodsIdentityColumns()
+           + QVector<QueryModel::Column>{
+               {QStringLiteral("ts_dj"), QStringLiteral("单价"), AmountDecimals, price},
+               {QStringLiteral("ts_sl"), QStringLiteral("数量"), QtyDecimals},
+               {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), AmountDecimals, IsTrue(TaxOn)},
+               {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 4, discount},
+               {QStringLiteral("g_sj"), QStringLiteral("折后价"), AmountDecimals, discount},
+               {QStringLiteral("ts_zje"), QStringLiteral("总金额"), AmountDecimals, price}};
 }
 
 QVector<QPair<QString, QString>> TF_Spxs_Add::pickedEditable() const
 {
-    QVector<QPair<QString, QString>> e{{QStringLiteral("ts_sl"), QStringLiteral("sl")}, {QStringLiteral("ts_dzl"), QStringLiteral("dzl")}};
+    QVector<QPair<QString, QString>> e{{QStringLiteral("ts_sl"), QStringLiteral("sl")},
+                                       {QStringLiteral("ts_dzl"), QStringLiteral("dzl")}};
     // Prices take the keyboard only when sale prices may be changed.
     if (IsTrue(AllowEditSalePrice))
-        e << qMakePair(QStringLiteral("ts_dj"), QStringLiteral("dj")) << qMakePair(QStringLiteral("ts_taxdj"), QStringLiteral("taxdj"));
+        e << qMakePair(QStringLiteral("ts_dj"), QStringLiteral("dj"))
+          << qMakePair(QStringLiteral("ts_taxdj"), QStringLiteral("taxdj"));
     return e;
 }
 
@@ -100,7 +104,8 @@ bool TF_Spxs_Add::checkBulk(int count) { return bulkAllowed(count, tsl->text().t
 bool TF_Spxs_Add::mayPickOne(const Row &goods)
 {
     // One goods at a time: only the operator's own lines of the slip being keyed count.
-    return !alreadyPicked(MainDb(), goods.text(QStringLiteral("g_sn")), m_context.number, !m_context.pending, currentSlipSettings())
+    return !alreadyPicked(MainDb(), goods.text(QStringLiteral("g_sn")), m_context.number, !m_context.pending,
+                          currentSlipSettings())
            || Messages::ask(QStringLiteral("该商品已添加，需要重复添加吗？"));
 }
 
@@ -129,7 +134,9 @@ void TF_Spxs_Add::AddGoods(const Row &goods, QString &answers)
             shortStock = QLatin1Char('1');
             return;
         }
-        shortStock = Messages::ask(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?")) ? QLatin1Char('2') : QLatin1Char('1');
+        shortStock = Messages::ask(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?"))
+                         ? QLatin1Char('2')
+                         : QLatin1Char('1');
         if (shortStock == QLatin1Char('1'))
             return;
     }

@@ -17,8 +17,8 @@ public:
     // stock its list row shows. The answers to the two questions hold for one add action.
     void AddGoods(const Row &goods, QString &answers);
 
-    QLineEdit *tsl;              // "默认添加数量："
-    QCheckBox *chkCk, *chkKh;    // "显示当前仓库的商品", "显示当前客户的商品"
+    QLineEdit *tsl;           // "默认添加数量："
+    QCheckBox *chkCk, *chkKh; // "显示当前仓库的商品", "显示当前客户的商品"
 
 protected:
     QString goodsListSql(Params &params, const QString *category) override;

@@ -75,10 +75,9 @@ void TF_Spxs_Sele::showValues(QLineEdit *typing)
 {
     const SaleLine &l = m_model->line();
     const int A = AmountDecimals;
-    const QVector<QPair<QLineEdit *, QString>> values{{tsl, shown(l.sl, QtyDecimals)}, {tgsj, shown(l.dj, A)},
-                                                      {ttax, shown(l.tax, 4)},         {ttaxdj, shown(l.taxdj, A)},
-                                                      {tdzl, shown(l.dzl, 4)},         {tzje, shown(l.zje, A)},
-                                                      {tlsj, shown(l.lsj, A)},         {tcbj, shown(l.cbj, A)}};
+    const QVector<QPair<QLineEdit *, QString>> values{
+        {tsl, shown(l.sl, QtyDecimals)}, {tgsj, shown(l.dj, A)},  {ttax, shown(l.tax, 4)}, {ttaxdj, shown(l.taxdj, A)},
+        {tdzl, shown(l.dzl, 4)},         {tzje, shown(l.zje, A)}, {tlsj, shown(l.lsj, A)}, {tcbj, shown(l.cbj, A)}};
     for (const auto &[edit, text] : values)
         if (edit != typing)
             edit->setText(text);
@@ -211,7 +210,8 @@ std::optional<DocumentLine> TF_Spxs_Sele::confirmLine()
 
 void TF_Spxs_Sele::writeLine(Database &db, const QString &number, const DocumentLine &)
 {
-    saveEditorLine(db, target().where, target().id, number, target().goods, m_confirmed, tnote->text(), currentSlipSettings());
+    saveEditorLine(db, target().where, target().id, number, target().goods, m_confirmed, tnote->text(),
+                   currentSlipSettings());
 }
 
 void TF_Spxs_Sele::takeHistory(const Row &row)

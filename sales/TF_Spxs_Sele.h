@@ -12,10 +12,10 @@ class TF_Spxs_Sele : public LineEditor {
 public:
     explicit TF_Spxs_Sele(QWidget *parent = nullptr);
 
-    QLineEdit *tgsj;   // "参考售价：" (the frame's price field)
-    QLineEdit *tlsj;   // "零售价："
-    QLineEdit *tcbj;   // "成本价："
-    QLabel *lzhj;      // "折后单价：" the discounted net price
+    QLineEdit *tgsj; // "参考售价：" (the frame's price field)
+    QLineEdit *tlsj; // "零售价："
+    QLineEdit *tcbj; // "成本价："
+    QLabel *lzhj;    // "折后单价：" the discounted net price
 
 protected:
     void loadLine(const DocumentLine &v, const QString &note, bool fresh) override;

@@ -17,7 +17,10 @@ namespace accountsets {
 
 namespace {
 
-std::optional<QString> dataFile(const QString &fileName) { return SafePath::child(AppHome::path(QStringLiteral("data")), fileName); }
+std::optional<QString> dataFile(const QString &fileName)
+{
+    return SafePath::child(AppHome::path(QStringLiteral("data")), fileName);
+}
 
 // The database in use is the main connection's file.
 bool inUse(const QString &fileName) { return fileName.compare(DbFileName, Qt::CaseInsensitive) == 0; }
@@ -97,7 +100,9 @@ Outcome deleteSet(Database &registry, qint64 id)
     }
     const auto path = dataFile(file);
     if (!path || inUse(file))
-        return {false, QStringLiteral("帐套已删除，但它的数据文件“%1”不是数据目录中的帐套文件或正在使用，没有删除。").arg(file)};
+        return {
+            false,
+            QStringLiteral("帐套已删除，但它的数据文件“%1”不是数据目录中的帐套文件或正在使用，没有删除。").arg(file)};
     removeDatabaseFiles(*path);
     return {true, QString()};
 }
@@ -132,7 +137,9 @@ Outcome restoreSet(Database &registry, qint64 id, const QString &backupFile)
     const Row row = setRow(registry, id);
     const QString file = row.text(QStringLiteral("zt_dbname"));
     if (inUse(file))
-        return {false, QStringLiteral("该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\r\n\r\n打开“备份恢复数据”窗口进行恢复操作！")};
+        return {false,
+                QStringLiteral(
+                    "该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\r\n\r\n打开“备份恢复数据”窗口进行恢复操作！")};
     const auto target = dataFile(file);
     if (!target)
         return {false, QStringLiteral("帐套的数据文件名“%1”不合法，没有恢复！").arg(file)};
@@ -142,7 +149,8 @@ Outcome restoreSet(Database &registry, qint64 id, const QString &backupFile)
     } catch (const DatabaseError &) {
     }
     // Only a database of ours: it has the settings and goods tables.
-    if (!source || !source->tableExists(QStringLiteral("jxc_xtcs")) || !source->tableExists(QStringLiteral("jxc_goods")))
+    if (!source || !source->tableExists(QStringLiteral("jxc_xtcs"))
+        || !source->tableExists(QStringLiteral("jxc_goods")))
         return {false, QStringLiteral("所选文件不是本系统的数据库备份文件，没有恢复！")};
     if (QFile::exists(*target)) {
         // Closing the last connection folds its write-ahead log into the file, so no

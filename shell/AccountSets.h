@@ -10,7 +10,7 @@ class Database;
 namespace accountsets {
 
 struct SetFields {
-    QString name;         // trimmed and mapped with SafeSQLText before it is stored
+    QString name; // trimmed and mapped with SafeSQLText before it is stored
     QString note;
     bool isDefault = false;
     bool forbidden = false;

@@ -22,7 +22,8 @@ QString BackupFileName(const QString &accountSet, const QDateTime &moment)
 bool IsBackupFileOf(const QString &fileName, const QString &accountSet)
 {
     static const QString stamp = QStringLiteral("\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}\\.DAT");
-    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(accountSet) + stamp + QStringLiteral("$"),
+    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(accountSet) + stamp
+                                    + QStringLiteral("$"),
                                 QRegularExpression::CaseInsensitiveOption);
     return re.match(fileName).hasMatch();
 }
@@ -177,9 +178,8 @@ QString RestoreDatabaseFrom(TF_DataModule &dm, const QString &backupFile)
             const int rc = sqlite3_backup_step(b, -1);
             sqlite3_backup_finish(b);
             if (rc != SQLITE_DONE)
-                failure = rc == SQLITE_BUSY || rc == SQLITE_LOCKED
-                              ? QStringLiteral("数据库正被其他用户或程序占用")
-                              : QString::fromUtf8(sqlite3_errstr(rc));
+                failure = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? QStringLiteral("数据库正被其他用户或程序占用")
+                                                                   : QString::fromUtf8(sqlite3_errstr(rc));
         }
     }
     sqlite3_close_v2(source);

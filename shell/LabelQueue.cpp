@@ -20,7 +20,8 @@ bool isQueued(Database &db, const QString &code)
 namespace {
 void addOne(Database &db, const QString &code, int count)
 {
-    if (db.exec(QStringLiteral("update jxc_tm set tm_sl = coalesce(tm_sl, 0) + ? where g_sn = ?"), {R(count, 8), code}) == 0)
+    if (db.exec(QStringLiteral("update jxc_tm set tm_sl = coalesce(tm_sl, 0) + ? where g_sn = ?"), {R(count, 8), code})
+        == 0)
         db.insert(QStringLiteral("jxc_tm"), {{QStringLiteral("g_sn"), code}, {QStringLiteral("tm_sl"), R(count, 8)}});
 }
 } // namespace
@@ -58,8 +59,8 @@ Rows prepareLabels(Database &db)
             continue;
         const qint64 count = qint64(std::trunc(wanted));
         for (qint64 i = 0; i < count; ++i)
-            db.insert(QStringLiteral("jxc_txm"), {{QStringLiteral("tm_code"), barcode},
-                                                  {QStringLiteral("g_sn"), q.text(QStringLiteral("g_sn"))}});
+            db.insert(QStringLiteral("jxc_txm"),
+                      {{QStringLiteral("tm_code"), barcode}, {QStringLiteral("g_sn"), q.text(QStringLiteral("g_sn"))}});
     }
     // Each label row keeps the goods it was made for: goods sharing a barcode get their own labels only.
     Rows list = db.query(QStringLiteral("select a.tm_code, c.gc_name, b.* from jxc_txm a "

@@ -59,14 +59,15 @@ QString addOperator(Database &db, const OperatorInput &in, const QString &acting
     if (const QString refusal = checkInput(db, in, -1, QString(), actingRoleSn); !refusal.isEmpty())
         return refusal;
     Transaction tx(db);
-    db.insert(QStringLiteral("jxc_admin"), {{QStringLiteral("a_sn"), GetNextSn(db, QStringLiteral("jxc_admin"), QStringLiteral("a_sn"))},
-                                             {QStringLiteral("a_name"), mappedName(in.name)},
-                                             {QStringLiteral("r_sn"), in.roleSn},
-                                             {QStringLiteral("a_zreoje"), R(in.zeroAmount, 2)},
-                                             {QStringLiteral("a_pwd"), storedPassword(in.password)},
-                                             {QStringLiteral("a_pos"), in.posChief ? 1 : 0},
-                                             {QStringLiteral("a_jy"), 0},
-                                             {QStringLiteral("a_jyt"), 0}});
+    db.insert(QStringLiteral("jxc_admin"),
+              {{QStringLiteral("a_sn"), GetNextSn(db, QStringLiteral("jxc_admin"), QStringLiteral("a_sn"))},
+               {QStringLiteral("a_name"), mappedName(in.name)},
+               {QStringLiteral("r_sn"), in.roleSn},
+               {QStringLiteral("a_zreoje"), R(in.zeroAmount, 2)},
+               {QStringLiteral("a_pwd"), storedPassword(in.password)},
+               {QStringLiteral("a_pos"), in.posChief ? 1 : 0},
+               {QStringLiteral("a_jy"), 0},
+               {QStringLiteral("a_jyt"), 0}});
     tx.commit();
     return {};
 }
@@ -145,13 +146,13 @@ QString pasteOperator(Database &db, const OperatorCopy &copy, const QString &act
     // Yes/no columns are never left empty. The pasted operator stays off the sign-in list
     // (a_jyt 1) until it has been saved once in the modify dialog, as before.
     db.insert(QStringLiteral("jxc_admin"), {{QStringLiteral("a_sn"), sn},
-                                             {QStringLiteral("a_name"), name},
-                                             {QStringLiteral("r_sn"), copy.roleSn},
-                                             {QStringLiteral("a_pwd"), copy.storedPassword},
-                                             {QStringLiteral("a_zreoje"), R(copy.zeroAmount, 2)},
-                                             {QStringLiteral("a_pos"), 0},
-                                             {QStringLiteral("a_jy"), 0},
-                                             {QStringLiteral("a_jyt"), 1}});
+                                            {QStringLiteral("a_name"), name},
+                                            {QStringLiteral("r_sn"), copy.roleSn},
+                                            {QStringLiteral("a_pwd"), copy.storedPassword},
+                                            {QStringLiteral("a_zreoje"), R(copy.zeroAmount, 2)},
+                                            {QStringLiteral("a_pos"), 0},
+                                            {QStringLiteral("a_jy"), 0},
+                                            {QStringLiteral("a_jyt"), 1}});
     tx.commit();
     return {};
 }
@@ -226,7 +227,9 @@ QString modifyRole(Database &db, qint64 id, const QString &typedName, const Role
     Params p{name};
     p += flagParams(flags);
     p << id;
-    db.exec(QStringLiteral("update jxc_role set r_name=?, cggl=?, xsgl=?, kcgl=?, wlzk=?, tjgl=?, rcgl=?, qtcz=? where id=?"), p);
+    db.exec(QStringLiteral(
+                "update jxc_role set r_name=?, cggl=?, xsgl=?, kcgl=?, wlzk=?, tjgl=?, rcgl=?, qtcz=? where id=?"),
+            p);
     return {};
 }
 
@@ -239,6 +242,9 @@ QString deleteRoleRefusal(Database &db, const QString &roleSn)
     return {};
 }
 
-void deleteRole(Database &db, const QString &roleSn) { db.exec(QStringLiteral("delete from jxc_role where r_sn = ?"), {roleSn}); }
+void deleteRole(Database &db, const QString &roleSn)
+{
+    db.exec(QStringLiteral("delete from jxc_role where r_sn = ?"), {roleSn});
+}
 
 } // namespace admin

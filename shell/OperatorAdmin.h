@@ -16,7 +16,7 @@ inline const QString kAdministrator = QStringLiteral("100001");
 struct OperatorInput {
     QString name;
     QString roleSn;
-    QString password;  // as typed; empty keeps the stored one when modifying
+    QString password; // as typed; empty keeps the stored one when modifying
     QString password2;
     double zeroAmount = 0; // "抹零金额"
     bool posChief = false; // "POS柜长"

@@ -21,9 +21,9 @@ struct SummaryItem {
     const char *caption;
     const char *header;
     const char *date;
-    const char *status;   // nullptr: every document counts
-    const char *filter;   // nullptr or a further condition on the header
-    const char *key;      // document number, shared by header and lines
+    const char *status; // nullptr: every document counts
+    const char *filter; // nullptr or a further condition on the header
+    const char *key;    // document number, shared by header and lines
     const char *lines;
     const char *quantity;
     const char *amount;
@@ -57,8 +57,8 @@ const SummaryItem summaryItems[] = {
 struct DocumentTables {
     const char *header;
     const char *date;
-    const char *status;   // nullptr: whatever the status
-    const char *lines;    // nullptr: a table without lines
+    const char *status; // nullptr: whatever the status
+    const char *lines;  // nullptr: a table without lines
     const char *key;
 };
 
@@ -101,9 +101,9 @@ struct CarryForward {
     const char *table;
     const char *partition;
     const char *date;
-    const char *carrying;   // which rows carry the balance
-    const char *zeroGoes;   // a kept row whose balance column is 0 goes too (nullptr: it stays)
-    const char *rewrite;    // "set" list; ? is the carried-forward date
+    const char *carrying; // which rows carry the balance
+    const char *zeroGoes; // a kept row whose balance column is 0 goes too (nullptr: it stays)
+    const char *rewrite;  // "set" list; ? is the carried-forward date
 };
 
 const CarryForward carryForwards[] = {
@@ -159,9 +159,10 @@ void writeSummary(Database &db, const QString &d, const QString &next, const QSt
         // The order tables are never made; their items are left out where they are missing.
         if (!tablesExist(db, {item.header, item.lines}))
             continue;
-        const double count = db.number(QStringLiteral("select count(*) from %1 h where %2")
-                                           .arg(latin(item.header), headerCondition(item.date, item.status, item.filter)),
-                                       {next});
+        const double count =
+            db.number(QStringLiteral("select count(*) from %1 h where %2")
+                          .arg(latin(item.header), headerCondition(item.date, item.status, item.filter)),
+                      {next});
         db.insert(QStringLiteral("jxc_nj"), {{QStringLiteral("nj_jsrq"), today},
                                              {QStringLiteral("nj_year"), d},
                                              {QStringLiteral("nj_xm"), QString::fromUtf8(item.caption)},
@@ -210,10 +211,11 @@ void carryForward(Database &db, const CarryForward &c, const QString &next, cons
     const Storage where = storageOf(db, table);
     db.exec(QStringLiteral("delete from temp.settle_keep"));
     db.exec(QStringLiteral("delete from temp.settle_gone"));
-    db.exec(QStringLiteral("insert into temp.settle_keep (id) select id from (select id, row_number() over "
-                           "(partition by %1 order by %2 desc, id desc) as rn from %3 where %2 < ? and %4) where rn = 1")
-                .arg(latin(c.partition), date, where.rows, latin(c.carrying)),
-            {next});
+    db.exec(
+        QStringLiteral("insert into temp.settle_keep (id) select id from (select id, row_number() over "
+                       "(partition by %1 order by %2 desc, id desc) as rn from %3 where %2 < ? and %4) where rn = 1")
+            .arg(latin(c.partition), date, where.rows, latin(c.carrying)),
+        {next});
     if (c.zeroGoes)
         db.exec(QStringLiteral("delete from temp.settle_keep where id in (select id from %1 where coalesce(%2, 0) = 0)")
                     .arg(where.rows, latin(c.zeroGoes)));
@@ -223,7 +225,8 @@ void carryForward(Database &db, const CarryForward &c, const QString &next, cons
             {next});
     for (const QString &part : where.parts)
         db.exec(QStringLiteral("delete from %1 where id in (select id from temp.settle_gone)").arg(part));
-    db.exec(QStringLiteral("update %1 set %2 where id in (select id from temp.settle_keep)").arg(table, QString::fromUtf8(c.rewrite)),
+    db.exec(QStringLiteral("update %1 set %2 where id in (select id from temp.settle_keep)")
+                .arg(table, QString::fromUtf8(c.rewrite)),
             {end});
     db.exec(QStringLiteral("delete from temp.settle_keep"));
     db.exec(QStringLiteral("delete from temp.settle_gone"));
@@ -235,12 +238,15 @@ QDate proposedDate(const QDate &today) { return QDate(today.addMonths(-12).year(
 
 QString warningText(const QDate &date)
 {
-    return QStringLiteral("将删除： ") + date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 及该日期之前的全部数据！");
+    return QStringLiteral("将删除： ") + date.toString(QStringLiteral("yyyy-MM-dd"))
+           + QStringLiteral(" 及该日期之前的全部数据！");
 }
 
 bool settledBefore(Database &db, const QDate &date)
 {
-    return db.number(QStringLiteral("select count(*) from jxc_nj where nj_year >= ?"), {date.toString(QStringLiteral("yyyy-MM-dd"))}) > 0;
+    return db.number(QStringLiteral("select count(*) from jxc_nj where nj_year >= ?"),
+                     {date.toString(QStringLiteral("yyyy-MM-dd"))})
+           > 0;
 }
 
 QString backupBeforeSettlement(Database &db, const QDateTime &moment)

@@ -34,10 +34,12 @@ void registerShellWindows()
     TF_MainForm::registerModuleRights();
     // Windows of the maintenance hub, under names of our own until the hub exists.
     WindowRegistry::registerWindow(QStringLiteral("Backup"), [](QWidget *parent) { return new TF_Backup(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Backup"), [] { return HasRight(QStringLiteral("qtcz"), 13); },
-                                  QStringLiteral("备份/恢复数据库！"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Backup"), [] { return HasRight(QStringLiteral("qtcz"), 13); },
+        QStringLiteral("备份/恢复数据库！"));
     WindowRegistry::registerWindow(QStringLiteral("Role"), [](QWidget *parent) { return new TF_Role(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Role"), [] { return CurRoleSn == admin::kAdministrator; },
-                                  QStringLiteral("角色管理！"), QStringLiteral("只有系统管理员才能使用此功能！"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Role"), [] { return CurRoleSn == admin::kAdministrator; }, QStringLiteral("角色管理！"),
+        QStringLiteral("只有系统管理员才能使用此功能！"));
     registerLabelWindow();
 }

@@ -19,7 +19,8 @@ Field check(const char *column, const char *caption, Tab tab = System)
 
 Field list(const char *table, const char *column, const char *caption, QStringList items, Tab tab)
 {
-    return {QString::fromLatin1(table), QString::fromLatin1(column), QString::fromUtf8(caption), Kind::List, tab, items};
+    return {
+        QString::fromLatin1(table), QString::fromLatin1(column), QString::fromUtf8(caption), Kind::List, tab, items};
 }
 
 Field number(const char *table, const char *column, const char *caption, double lo, double hi, int decimals, Tab tab,
@@ -66,7 +67,8 @@ const QVector<Field> &Fields()
             text(kCompany, "c_address", "联系地址：", 128, Company),
             text(kCompany, "c_note", "备        注：", 200, Company),
 
-            list(kXtcs, "cs_cgdj", "采购进货、采购退货的单价显示为：", items({"平均进价", "最近进价", "预设进价"}), System),
+            list(kXtcs, "cs_cgdj", "采购进货、采购退货的单价显示为：", items({"平均进价", "最近进价", "预设进价"}),
+                 System),
             list(kXtcs, "cs_xsdj", "销售时默认销售价格显示为：", items({"预设售价", "该客户上次售价"}), System),
             check("cs_xjyh", "启用现金银行功能"),
             check("cs_kc", "库存为零时允许出库"),
@@ -112,25 +114,31 @@ const QVector<Field> &Fields()
             list(kXtcs, "cs_djrq", "采购、销售单据日期默认为", items({"系统日期", "上单日期"}), System),
             check("cs_zjews", "合计金额保留"),
             number(kXtcs, "cs_jews", "位小数，单价位数不变", 0, 8, 0, System, "cs_zjews"),
-            list(kXtcs, "cs_dysx", "采购单、销售单商品打印顺序", items({"默认顺序", "商品编号顺序", "商品名称顺序", "商品类别顺序"}), System),
+            list(kXtcs, "cs_dysx", "采购单、销售单商品打印顺序",
+                 items({"默认顺序", "商品编号顺序", "商品名称顺序", "商品类别顺序"}), System),
             check("cs_sprk", "启用商品入库功能"),
             check("cs_spck", "启用商品出库功能"),
             check("cs_cs015", "销售单使用固定"),
             number(kXtcs, "cs_cs005", "行打印", 0, 99, 0, System, "cs_cs015"),
             check("cs_cs019", "采购单使用固定"),
             number(kXtcs, "cs_cs006", "行打印", 0, 99, 0, System, "cs_cs019"),
-            list(kXtcs, "cs_cs031", "界面字体大小：", items({"8号(最佳)", "9号", "10号", "11号(不推荐)", "12号(不推荐)"}), System),
+            list(kXtcs, "cs_cs031", "界面字体大小：",
+                 items({"8号(最佳)", "9号", "10号", "11号(不推荐)", "12号(不推荐)"}), System),
 
             check("cs_posdj", "POS前端允许修改单价和折扣", Pos),
             check("cs_poshooktoday", "POS前端仅保存当天挂单信息", Pos),
             check("cs_possk", "同一条码重复扫描时数量自动累加", Pos),
             number(kXtcs, "cs_posfkws", "POS端结账小数位数：", 0, 9, 0, Pos),
             list(kPos, "pos_qxjk", "钱箱接口：", items({"无", "接小票机USB", "接小票机LPT "}), Pos),
-            {QString::fromLatin1(kPos), QStringLiteral("pos_dkqx"), QStringLiteral("结帐时自动打开钱箱"), Kind::Check, Pos},
-            list(kPos, "pos_kxjk", "客显接口：", items({"无", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}), Pos),
+            {QString::fromLatin1(kPos), QStringLiteral("pos_dkqx"), QStringLiteral("结帐时自动打开钱箱"), Kind::Check,
+             Pos},
+            list(kPos, "pos_kxjk", "客显接口：",
+                 items({"无", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}), Pos),
             list(kXtcs, "cs_cs004", "客显速率：", items({"2400", "9600"}), Pos),
             list(kPos, "pos_tmlx", "条码类型：",
-                 items({"无", "数量(13位)", "金额(13位)", "数量+金额(18位)", "数量+单价(18位)", "金额+数量(18位)", "单价+数量(18位)"}), Pos),
+                 items({"无", "数量(13位)", "金额(13位)", "数量+金额(18位)", "数量+单价(18位)", "金额+数量(18位)",
+                        "单价+数量(18位)"}),
+                 Pos),
             text(kPos, "pos_jzqz", "计重商品前缀：", 2, Pos),
             text(kPos, "pos_jsqz", "计数商品前缀：", 2, Pos),
             number(kPos, "pos_jews", "金额小数位数：", 0, 9, 0, Pos),
@@ -142,7 +150,8 @@ const QVector<Field> &Fields()
             text(kMail, "e_sqpwd", "邮箱授权密码：", 32, Mail),
             text(kMail, "e_email", "邮箱完整地址：", 64, Mail),
             {QString::fromLatin1(kMail), QStringLiteral("e_fj1"), QStringLiteral("商品销售汇总表"), Kind::Check, Mail},
-            {QString::fromLatin1(kMail), QStringLiteral("e_fj2"), QStringLiteral("商品销售分类统计表"), Kind::Check, Mail},
+            {QString::fromLatin1(kMail), QStringLiteral("e_fj2"), QStringLiteral("商品销售分类统计表"), Kind::Check,
+             Mail},
             {QString::fromLatin1(kMail), QStringLiteral("e_fj3"), QStringLiteral("业务员业绩统计"), Kind::Check, Mail},
             {QString::fromLatin1(kMail), QStringLiteral("e_fj4"), QStringLiteral("入库日报"), Kind::Check, Mail},
         };
@@ -161,7 +170,10 @@ const Field *findField(const QString &column)
 
 namespace {
 
-QString firstRowOf(const QString &table) { return QStringLiteral(" from ") + table + QStringLiteral(" order by id limit 1"); }
+QString firstRowOf(const QString &table)
+{
+    return QStringLiteral(" from ") + table + QStringLiteral(" order by id limit 1");
+}
 
 bool isSealed(const QString &stored) { return stored.startsWith(QLatin1String("sealed:")); }
 
@@ -179,10 +191,18 @@ Values load(Database &db)
                 continue;
             const QString t = row->text(f.column);
             switch (f.kind) {
-            case Kind::Check: v.insert(f.column, f.column == QLatin1String("cs_cgyh") ? t == QLatin1String("1") : row->yes(f.column)); break;
-            case Kind::List: v.insert(f.column, int(row->integer(f.column))); break;
-            case Kind::Number: v.insert(f.column, row->num(f.column)); break;
-            case Kind::Text: v.insert(f.column, t); break;
+            case Kind::Check:
+                v.insert(f.column, f.column == QLatin1String("cs_cgyh") ? t == QLatin1String("1") : row->yes(f.column));
+                break;
+            case Kind::List:
+                v.insert(f.column, int(row->integer(f.column)));
+                break;
+            case Kind::Number:
+                v.insert(f.column, row->num(f.column));
+                break;
+            case Kind::Text:
+                v.insert(f.column, t);
+                break;
             }
         }
         if (QLatin1String(table) == QLatin1String(kXtcs))
@@ -208,36 +228,43 @@ std::optional<PendingLine> pending(Database &db, const QString &sql)
 
 std::optional<PendingLine> pendingReceiptLine(Database &db)
 {
-    return pending(db, QStringLiteral("select j_sn, g_sn from jxc_jhsp where jh_sl > coalesce(jh_rksl,0) + coalesce(jh_qxsl,0) "
-                                      "order by id desc limit 1"));
+    return pending(
+        db, QStringLiteral("select j_sn, g_sn from jxc_jhsp where jh_sl > coalesce(jh_rksl,0) + coalesce(jh_qxsl,0) "
+                           "order by id desc limit 1"));
 }
 
 std::optional<PendingLine> pendingIssueLine(Database &db)
 {
-    return pending(db, QStringLiteral("select gl_djh, g_sn from jxc_lsxssp where ls_sl > coalesce(ls_cksl,0) + coalesce(ls_qxsl,0) "
-                                      "order by id desc limit 1"));
+    return pending(
+        db,
+        QStringLiteral("select gl_djh, g_sn from jxc_lsxssp where ls_sl > coalesce(ls_cksl,0) + coalesce(ls_qxsl,0) "
+                       "order by id desc limit 1"));
 }
 
 QString receiptRefusal(const PendingLine &line)
 {
     return QStringLiteral("至少有一种商品没有完成入库，\r\n\r\n") + QStringLiteral("单据号：") + line.billNo
-        + QStringLiteral("，商品编号：") + line.goodsSn + QStringLiteral("\r\n\r\n") + QStringLiteral("不能取消商品入库功能！");
+           + QStringLiteral("，商品编号：") + line.goodsSn + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("不能取消商品入库功能！");
 }
 
 QString issueRefusal(const PendingLine &line)
 {
     return QStringLiteral("至少有一种商品没有完成出库，\r\n\r\n") + QStringLiteral("单据号：") + line.billNo
-        + QStringLiteral("，商品编号：") + line.goodsSn + QStringLiteral("\r\n\r\n") + QStringLiteral("不能取消商品出库功能！");
+           + QStringLiteral("，商品编号：") + line.goodsSn + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("不能取消商品出库功能！");
 }
 
 void completeReceiptLines(Database &db)
 {
-    db.exec(QStringLiteral("update jxc_jhsp set jh_rksl = jh_sl, jh_qxsl = 0 where jh_sl > coalesce(jh_rksl,0) + coalesce(jh_qxsl,0)"));
+    db.exec(QStringLiteral(
+        "update jxc_jhsp set jh_rksl = jh_sl, jh_qxsl = 0 where jh_sl > coalesce(jh_rksl,0) + coalesce(jh_qxsl,0)"));
 }
 
 void completeIssueLines(Database &db)
 {
-    db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_qxsl = 0 where ls_sl > coalesce(ls_cksl,0) + coalesce(ls_qxsl,0)"));
+    db.exec(QStringLiteral(
+        "update jxc_lsxssp set ls_cksl = ls_sl, ls_qxsl = 0 where ls_sl > coalesce(ls_cksl,0) + coalesce(ls_qxsl,0)"));
 }
 
 QString checkBeforeSave(const Values &v)
@@ -282,8 +309,10 @@ QVariant storedValue(const Field &f, const Values &v)
 {
     const QVariant raw = v.value(f.column);
     switch (f.kind) {
-    case Kind::Check: return raw.toBool() ? 1 : 0;
-    case Kind::List: return qMax(0, raw.toInt());
+    case Kind::Check:
+        return raw.toBool() ? 1 : 0;
+    case Kind::List:
+        return qMax(0, raw.toInt());
     case Kind::Text: {
         QString t = raw.toString().trimmed();
         if (f.table == QLatin1String("jxc_company"))
@@ -328,7 +357,9 @@ void save(Database &db, const Values &v, bool mailPasswordTouched)
     Transaction tx(db);
     updateFirstRow(db, QStringLiteral("jxc_company"), v);
     updateFirstRow(db, QStringLiteral("jxc_xtcs"), v, {},
-                   {{QStringLiteral("cs_barcode"), 0}, {QStringLiteral("cs_xsyh"), 0}, {QStringLiteral("cs_cs032"), 0},
+                   {{QStringLiteral("cs_barcode"), 0},
+                    {QStringLiteral("cs_xsyh"), 0},
+                    {QStringLiteral("cs_cs032"), 0},
                     {QStringLiteral("cs_employdate"), v.value(QStringLiteral("cs_employdate")).toString()}});
     updateFirstRow(db, QStringLiteral("jxc_poscs"), v);
 
@@ -347,7 +378,8 @@ void save(Database &db, const Values &v, bool mailPasswordTouched)
             mailValues.insert(column, false);
         anyAttachment = anyAttachment || mailValues.value(column).toBool();
     }
-    const bool send = type != 0 && !address.isEmpty() && !(type == 1 && (host.isEmpty() || password.isEmpty())) && anyAttachment;
+    const bool send =
+        type != 0 && !address.isEmpty() && !(type == 1 && (host.isEmpty() || password.isEmpty())) && anyAttachment;
     mail.append({QStringLiteral("e_send"), send ? 1 : 0});
     updateFirstRow(db, QStringLiteral("jxc_email"), mailValues, {QStringLiteral("e_sqpwd")}, mail);
     tx.commit();

@@ -16,17 +16,17 @@ enum Tab { Company, System, Pos, Mail };
 
 // One control of the window and the column it edits.
 struct Field {
-    QString table;    // jxc_company, jxc_xtcs, jxc_poscs or jxc_email
+    QString table; // jxc_company, jxc_xtcs, jxc_poscs or jxc_email
     QString column;
     QString caption;
     Kind kind;
     Tab tab;
-    QStringList items = {};  // a list's entries: the stored value is the index
-    double minimum = 0;      // numbers: the range the value is put into
+    QStringList items = {}; // a list's entries: the stored value is the index
+    double minimum = 0;     // numbers: the range the value is put into
     double maximum = 0;
     int decimals = 0;
-    int maxLength = 0;       // texts: the stored length (0: the column's)
-    QString onlyWhile = {};  // a number stored only while this check is on, else 0
+    int maxLength = 0;      // texts: the stored length (0: the column's)
+    QString onlyWhile = {}; // a number stored only while this check is on, else 0
 };
 const QVector<Field> &Fields();
 const Field *findField(const QString &column);

@@ -53,8 +53,9 @@ TF_Admin::TF_Admin(QWidget *parent) : AdminList(parent)
                         {QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额"), 2},
                         {QStringLiteral("a_pos"), QStringLiteral("POS柜长")},
                         {QStringLiteral("a_jy"), QStringLiteral("停用")}});
-    m_grid->setFooter(QStringLiteral("a_sn"),
-                      [](const ListGrid &g) { return QStringLiteral("数量：") + QString::number(g.visibleRowCount()); });
+    m_grid->setFooter(QStringLiteral("a_sn"), [](const ListGrid &g) {
+        return QStringLiteral("数量：") + QString::number(g.visibleRowCount());
+    });
     connect(m_grid, &ListGrid::rowDoubleClicked, this, &TF_Admin::btn_ModiClick);
 
     m_popup = new QMenu(this);
@@ -268,4 +269,7 @@ void TF_Admin_Modi::FormActivate()
     edtName->setFocus();
 }
 
-QString TF_Admin_Modi::write(const admin::OperatorInput &in) { return admin::modifyOperator(MainDb(), m_id, in, CurRoleSn); }
+QString TF_Admin_Modi::write(const admin::OperatorInput &in)
+{
+    return admin::modifyOperator(MainDb(), m_id, in, CurRoleSn);
+}

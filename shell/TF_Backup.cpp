@@ -88,8 +88,8 @@ TF_Backup::TF_Backup(QWidget *parent) : MasterDialog(parent)
 
     panelNote = new QFrame(this);
     panelNote->setFrameShape(QFrame::Box);
-    auto *noteText = new QLabel(QStringLiteral("自动备份的间隔从每次启动系统时开始计算，重新启动系统后从零开始重新计算。"),
-                                panelNote);
+    auto *noteText = new QLabel(
+        QStringLiteral("自动备份的间隔从每次启动系统时开始计算，重新启动系统后从零开始重新计算。"), panelNote);
     noteText->setWordWrap(true);
     auto *noteLayout = new QVBoxLayout(panelNote);
     noteLayout->addWidget(noteText);
@@ -195,11 +195,12 @@ void TF_Backup::backUp()
         db.exec(QStringLiteral("delete from jxc_backup"));
         // A folder longer than the column's 128 characters is not kept: the automatic
         // backups then make none, as before.
-        db.insert(QStringLiteral("jxc_backup"), {{QStringLiteral("back_auto"), chkAuto->isChecked() ? 1 : 0},
-                                                 {QStringLiteral("back_exit"), chkExit->isChecked() ? 1 : 0},
-                                                 {QStringLiteral("back_sj"), edtHours->value()},
-                                                 {QStringLiteral("back_days"), comDays->currentText().toInt()},
-                                                 {QStringLiteral("back_path"), typed.size() <= 128 ? typed : QString()}});
+        db.insert(QStringLiteral("jxc_backup"),
+                  {{QStringLiteral("back_auto"), chkAuto->isChecked() ? 1 : 0},
+                   {QStringLiteral("back_exit"), chkExit->isChecked() ? 1 : 0},
+                   {QStringLiteral("back_sj"), edtHours->value()},
+                   {QStringLiteral("back_days"), comDays->currentText().toInt()},
+                   {QStringLiteral("back_path"), typed.size() <= 128 ? typed : QString()}});
         tx.commit();
     }
     BackupOnExit = QStringLiteral("0");

@@ -23,7 +23,7 @@ public slots:
     void btnBackClick();    // folder chooser
     void btnRestoreClick(); // file chooser
     void cxPageChange();
-    void btnOKClick();      // "确定(F5)"
+    void btnOKClick(); // "确定(F5)"
     void Image1Click();
     void btnCloseClick();
     void Timer1Timer();

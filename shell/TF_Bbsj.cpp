@@ -97,10 +97,12 @@ void TF_Bbsj::loadList()
 {
     const int category = cbLx->currentIndex() - 1;
     if (category < 0)
-        OpenQuery(m_query, QStringLiteral("select b_sn, b_name, b_file, b_lxmc, b_lx, id from jxc_bbgl order by b_lx, id"));
+        OpenQuery(m_query,
+                  QStringLiteral("select b_sn, b_name, b_file, b_lxmc, b_lx, id from jxc_bbgl order by b_lx, id"));
     else
         OpenQuery(m_query,
-                  QStringLiteral("select b_sn, b_name, b_file, b_lxmc, b_lx, id from jxc_bbgl where b_lx = ? order by b_lx, id"),
+                  QStringLiteral(
+                      "select b_sn, b_name, b_file, b_lxmc, b_lx, id from jxc_bbgl where b_lx = ? order by b_lx, id"),
                   {category});
     m_query->model()->setColumns({{QStringLiteral("b_sn"), QStringLiteral("编号")},
                                   {QStringLiteral("b_name"), QStringLiteral("报表名称")},
@@ -167,7 +169,8 @@ void TF_Bbsj::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Alt:
     case Qt::Key_Meta:
         return; // a modifier alone is not a key press of the operator's
-    default: break;
+    default:
+        break;
     }
     reject();
 }
@@ -175,6 +178,6 @@ void TF_Bbsj::keyPressEvent(QKeyEvent *event)
 void registerReportWindows()
 {
     WindowRegistry::registerWindow(QStringLiteral("Bbsj"), [](QWidget *parent) { return new TF_Bbsj(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Bbsj"), [] { return HasRight(QStringLiteral("qtcz"), 17); },
-                                  QStringLiteral("报表设计"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Bbsj"), [] { return HasRight(QStringLiteral("qtcz"), 17); }, QStringLiteral("报表设计"));
 }

@@ -15,9 +15,9 @@ public:
     explicit TF_Bbsj(QWidget *parent = nullptr);
     ~TF_Bbsj() override;
 
-    QComboBox *cbLx;        // "所有类型" and the seven categories
+    QComboBox *cbLx; // "所有类型" and the seven categories
     QTableView *cxGrid1;
-    QLabel *lblCount;       // "记录数：" n
+    QLabel *lblCount; // "记录数：" n
     QPushButton *btnDesign;
     QPushButton *btnRead;
     QPushButton *btnExit;

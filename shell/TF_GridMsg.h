@@ -14,7 +14,7 @@ public:
 
 public slots:
     void FormActivate();
-    void btnOKClick();     // LayoutFlag "1": the operator goes on to adjust the layout
+    void btnOKClick(); // LayoutFlag "1": the operator goes on to adjust the layout
     void btnCancelClick();
     bool FormKeyDown(int key);
 

@@ -85,7 +85,8 @@ void TF_Loading::paintEvent(QPaintEvent *)
     title.setPixelSize(40);
     p.setFont(title);
     p.setPen(QColor(0x1F, 0x4E, 0x86));
-    p.drawText(QRect(40, 70, 620, 60), Qt::AlignLeft | Qt::AlignVCenter, EditionBrand + QStringLiteral(" Storlane管理系统"));
+    p.drawText(QRect(40, 70, 620, 60), Qt::AlignLeft | Qt::AlignVCenter,
+               EditionBrand + QStringLiteral(" Storlane管理系统"));
     QFont sub = lMsg->font();
     sub.setPixelSize(18);
     sub.setBold(false);

@@ -144,8 +144,8 @@ void TF_Login::comAdminPropertiesChange()
     lMsg->clear();
     if (comAdmin->currentIndex() < 0)
         return;
-    const QString stored =
-        MainDb().text(QStringLiteral("select a_pwd from jxc_admin where a_name=? order by id"), {comAdmin->currentText()});
+    const QString stored = MainDb().text(QStringLiteral("select a_pwd from jxc_admin where a_name=? order by id"),
+                                         {comAdmin->currentText()});
     if (stored.isEmpty())
         lMsg->setText(QStringLiteral("初始密码为空"));
 }

@@ -84,7 +84,8 @@ const QVector<Defined> &buttonTable()
         // Panel 1, purchasing.
         {"btn_Menu1_Btn1", openFlag(make(QStringLiteral("采购进货！"), {"cggl:1", "cggl:6", "cggl:10"}, "Cgjh"))},
         {"btn_Menu1_Btn2", make(QStringLiteral("采购退货！"), {"cggl:2", "cggl:7", "cggl:11"}, "Cgth")},
-        {"btn_Menu1_Btn3", titled(make(QStringLiteral("往来账务！"), {"cggl:3"}, "WlzwGhs"), QStringLiteral("往来账务(供货商)"))},
+        {"btn_Menu1_Btn3",
+         titled(make(QStringLiteral("往来账务！"), {"cggl:3"}, "WlzwGhs"), QStringLiteral("往来账务(供货商)"))},
         {"btn_Menu1_Btn4", make(QStringLiteral("进退货查询！"), {"cggl:4"}, "Jthcx")},
         {"btn_Menu1_Btn5", make(QStringLiteral("当前库存查询！"), {"cggl:5"}, "Kccx")},
         {"btn_Menu1_Btn6", make(QStringLiteral("商品入库！"), {"cggl:8", "cggl:9", "cggl:12"}, "Cgrk")},
@@ -168,17 +169,17 @@ const QVector<Defined> &buttonTable()
 const QVector<QPair<const char *, const char *>> &aliasTable()
 {
     static const QVector<QPair<const char *, const char *>> table = {
-        {"img_Menu1_Cangku", "btn_Menu1_Btn5"},  {"btn_Menu1_Right1", "btn_Menu6_Btn1"},
-        {"btn_Menu1_Right2", "btn_Menu6_Btn2"},  {"btn_Menu1_Right3", "btn_Menu6_Btn5"},
-        {"btn_Menu1_Right4", "btn_Menu6_Btn7"},  {"img_Menu2_Cangku", "btn_Menu2_Btn7"},
-        {"btn_Menu2_Right1", "btn_Menu6_Btn1"},  {"btn_Menu2_Right2", "btn_Menu5_Btn8"},
-        {"btn_Menu2_Right3", "btn_Menu6_Btn5"},  {"btn_Menu2_Right4", "btn_Menu6_Btn7"},
-        {"img_Menu3_Cangku", "btn_Menu3_Btn5"},  {"btn_Menu3_Right1", "btn_Menu6_Btn1"},
-        {"btn_Menu3_Right2", "btn_Menu6_Btn5"},  {"img_Menu8_Cangku", "btn_Menu3_Btn5"},
+        {"img_Menu1_Cangku", "btn_Menu1_Btn5"},   {"btn_Menu1_Right1", "btn_Menu6_Btn1"},
+        {"btn_Menu1_Right2", "btn_Menu6_Btn2"},   {"btn_Menu1_Right3", "btn_Menu6_Btn5"},
+        {"btn_Menu1_Right4", "btn_Menu6_Btn7"},   {"img_Menu2_Cangku", "btn_Menu2_Btn7"},
+        {"btn_Menu2_Right1", "btn_Menu6_Btn1"},   {"btn_Menu2_Right2", "btn_Menu5_Btn8"},
+        {"btn_Menu2_Right3", "btn_Menu6_Btn5"},   {"btn_Menu2_Right4", "btn_Menu6_Btn7"},
+        {"img_Menu3_Cangku", "btn_Menu3_Btn5"},   {"btn_Menu3_Right1", "btn_Menu6_Btn1"},
+        {"btn_Menu3_Right2", "btn_Menu6_Btn5"},   {"img_Menu8_Cangku", "btn_Menu3_Btn5"},
         {"btn_Menu8_Right1", "btn_Menu5_Right1"}, {"btn_Menu8_Right2", "btn_Menu5_Right2"},
         {"btn_Menu8_Right3", "btn_Menu5_Right3"}, {"btn_Menu8_Right4", "btn_Menu5_Right4"},
-        {"img_Menu4_Cangku", "btn_Menu4_Btn5"},  {"btn_Menu4_Right1", "btn_Menu6_Btn1"},
-        {"btn_Menu4_Right2", "btn_Menu6_Btn2"},  {"btn_Menu4_Right3", "btn_Menu5_Btn8"},
+        {"img_Menu4_Cangku", "btn_Menu4_Btn5"},   {"btn_Menu4_Right1", "btn_Menu6_Btn1"},
+        {"btn_Menu4_Right2", "btn_Menu6_Btn2"},   {"btn_Menu4_Right3", "btn_Menu5_Btn8"},
         {"btn_Xsfx", "btn_Menu4_BtnA"},
     };
     return table;
@@ -209,55 +210,95 @@ QString pictureOf(const QString &control)
 {
     static const QHash<QString, QString> pictures = {
         // Panel 1, purchasing.
-        {"btn_Menu1_Btn1", "document-import"}, {"btn_Menu1_Btn6", "archive-insert"},
-        {"btn_Menu1_Btn2", "document-revert"}, {"btn_Menu1_Btn4", "edit-find"},
-        {"btn_Menu1_Btn5", "view-list-details"}, {"btn_Menu1_Btn3", "view-bank-account"},
+        {"btn_Menu1_Btn1", "document-import"},
+        {"btn_Menu1_Btn6", "archive-insert"},
+        {"btn_Menu1_Btn2", "document-revert"},
+        {"btn_Menu1_Btn4", "edit-find"},
+        {"btn_Menu1_Btn5", "view-list-details"},
+        {"btn_Menu1_Btn3", "view-bank-account"},
         // Panel 2, sales.
-        {"btn_Menu2_Btn1", "wallet-open"}, {"btn_Menu2_Btn3", "view-financial-transfer"},
-        {"btn_Menu2_Btn4", "document-revert"}, {"btn_Menu2_Btn5", "view-credit-card-account"},
-        {"btn_Menu2_Btn6", "edit-find"}, {"btn_Menu2_Btn7", "view-list-details"},
+        {"btn_Menu2_Btn1", "wallet-open"},
+        {"btn_Menu2_Btn3", "view-financial-transfer"},
+        {"btn_Menu2_Btn4", "document-revert"},
+        {"btn_Menu2_Btn5", "view-credit-card-account"},
+        {"btn_Menu2_Btn6", "edit-find"},
+        {"btn_Menu2_Btn7", "view-list-details"},
         {"btn_Menu2_Btn8", "archive-remove"},
         // Panel 3, stock.
-        {"btn_Menu3_Btn1", "transform-move"}, {"btn_Menu3_Btn2", "split"},
-        {"btn_Menu3_Btn3", "data-warning"}, {"btn_Menu3_Btn4", "view-pim-tasks"},
-        {"btn_Menu3_Btn5", "view-history"}, {"btn_Menu3_Btn6", "dialog-warning"},
+        {"btn_Menu3_Btn1", "transform-move"},
+        {"btn_Menu3_Btn2", "split"},
+        {"btn_Menu3_Btn3", "data-warning"},
+        {"btn_Menu3_Btn4", "view-pim-tasks"},
+        {"btn_Menu3_Btn5", "view-history"},
+        {"btn_Menu3_Btn6", "dialog-warning"},
         {"btn_Menu3_Right3", "view-statistics"},
         // Panel 8, accounts.
-        {"btn_Menu8_Btn1", "view-income-categories"}, {"btn_Menu8_Btn2", "view-financial-payment-mode"},
-        {"btn_Menu8_Btn3", "view-financial-list"}, {"btn_Menu8_Btn4", "view-expenses-categories"},
-        {"btn_Menu8_Btn5", "view-financial-transfer"}, {"btn_Menu8_Btn6", "view-documents-finances"},
-        {"btn_Menu8_Btn7", "view-form"}, {"btn_Menu8_Btn8", "view-form-table"},
+        {"btn_Menu8_Btn1", "view-income-categories"},
+        {"btn_Menu8_Btn2", "view-financial-payment-mode"},
+        {"btn_Menu8_Btn3", "view-financial-list"},
+        {"btn_Menu8_Btn4", "view-expenses-categories"},
+        {"btn_Menu8_Btn5", "view-financial-transfer"},
+        {"btn_Menu8_Btn6", "view-documents-finances"},
+        {"btn_Menu8_Btn7", "view-form"},
+        {"btn_Menu8_Btn8", "view-form-table"},
         // Panel 4, statistics.
-        {"btn_Menu4_BtnJ", "office-chart-bar"}, {"btn_Menu4_Btn1", "view-calendar-month"},
-        {"btn_Menu4_Btn2", "office-chart-pie"}, {"btn_Menu4_Btn3", "user-group-properties"},
-        {"btn_Menu4_Btn4", "view-statistics"}, {"btn_Menu4_Btn5", "view-history"},
-        {"btn_Menu4_BtnC", "smartphone"}, {"btn_Menu4_Btn6", "view-credit-card-account"},
-        {"btn_Menu4_Btn7", "im-user"}, {"btn_Menu4_Btn8", "office-chart-line"},
-        {"btn_Menu4_Btn9", "view-sort-descending"}, {"btn_Menu4_BtnA", "office-chart-area"},
+        {"btn_Menu4_BtnJ", "office-chart-bar"},
+        {"btn_Menu4_Btn1", "view-calendar-month"},
+        {"btn_Menu4_Btn2", "office-chart-pie"},
+        {"btn_Menu4_Btn3", "user-group-properties"},
+        {"btn_Menu4_Btn4", "view-statistics"},
+        {"btn_Menu4_Btn5", "view-history"},
+        {"btn_Menu4_BtnC", "smartphone"},
+        {"btn_Menu4_Btn6", "view-credit-card-account"},
+        {"btn_Menu4_Btn7", "im-user"},
+        {"btn_Menu4_Btn8", "office-chart-line"},
+        {"btn_Menu4_Btn9", "view-sort-descending"},
+        {"btn_Menu4_BtnA", "office-chart-area"},
         {"btn_Menu4_BtnB", "office-chart-ring"},
         // Panel 5, daily work.
-        {"btn_Menu5_Btn1", "view-pim-contacts"}, {"btn_Menu5_Btn3", "user-properties"},
-        {"btn_Menu5_Btn5", "secure-card"}, {"btn_Menu5_Btn6", "view-calendar-upcoming-events"},
-        {"btn_Menu5_Btn8", "system-users"}, {"img_Menu5_Cangku", "utilities-file-archiver"},
-        {"btn_Menu5_Right1", "view-expenses-categories"}, {"btn_Menu5_Right2", "view-bank"},
-        {"btn_Menu5_Right3", "view-loan-asset"}, {"btn_Menu5_Right4", "view-documents-finances"},
+        {"btn_Menu5_Btn1", "view-pim-contacts"},
+        {"btn_Menu5_Btn3", "user-properties"},
+        {"btn_Menu5_Btn5", "secure-card"},
+        {"btn_Menu5_Btn6", "view-calendar-upcoming-events"},
+        {"btn_Menu5_Btn8", "system-users"},
+        {"img_Menu5_Cangku", "utilities-file-archiver"},
+        {"btn_Menu5_Right1", "view-expenses-categories"},
+        {"btn_Menu5_Right2", "view-bank"},
+        {"btn_Menu5_Right3", "view-loan-asset"},
+        {"btn_Menu5_Right4", "view-documents-finances"},
         // Panel 6, basic settings.
-        {"btn_Menu6_Btn1", "view-catalog"}, {"btn_Menu6_Btn2", "view-pim-contacts"},
-        {"btn_Menu6_Btn3", "preferences-desktop-user-password"}, {"btn_Menu6_Btn4", "configure"},
-        {"btn_Menu6_Btn5", "utilities-file-archiver"}, {"btn_Menu6_Btn6", "view-currency-list"},
-        {"btn_Menu6_Btn7", "user-properties"}, {"btn_Menu6_Btn8", "system-users"},
-        {"btn_Menu6_Btn9", "preferences-other"}, {"btn_Menu6_Btn10", "secure-card"},
+        {"btn_Menu6_Btn1", "view-catalog"},
+        {"btn_Menu6_Btn2", "view-pim-contacts"},
+        {"btn_Menu6_Btn3", "preferences-desktop-user-password"},
+        {"btn_Menu6_Btn4", "configure"},
+        {"btn_Menu6_Btn5", "utilities-file-archiver"},
+        {"btn_Menu6_Btn6", "view-currency-list"},
+        {"btn_Menu6_Btn7", "user-properties"},
+        {"btn_Menu6_Btn8", "system-users"},
+        {"btn_Menu6_Btn9", "preferences-other"},
+        {"btn_Menu6_Btn10", "secure-card"},
         // The skin shortcut of every panel.
-        {"btn_Menu1_Right5", "preferences-desktop-theme"}, {"btn_Menu2_Right5", "preferences-desktop-theme"},
-        {"btn_Menu3_Right4", "preferences-desktop-theme"}, {"btn_Menu4_Right4", "preferences-desktop-theme"},
-        {"btn_Menu5_Right5", "preferences-desktop-theme"}, {"btn_Menu6_Right5", "preferences-desktop-theme"},
+        {"btn_Menu1_Right5", "preferences-desktop-theme"},
+        {"btn_Menu2_Right5", "preferences-desktop-theme"},
+        {"btn_Menu3_Right4", "preferences-desktop-theme"},
+        {"btn_Menu4_Right4", "preferences-desktop-theme"},
+        {"btn_Menu5_Right5", "preferences-desktop-theme"},
+        {"btn_Menu6_Right5", "preferences-desktop-theme"},
         // Top bar.
-        {"btn_Bqjl", "view-pim-notes"}, {"btn_Hbgl", "system-switch-user"}, {"btn_Djcx", "edit-find"},
-        {"btn_Xsfx", "office-chart-area"}, {"btn_Help", "help-contents"}, {"btn_Rjbz", "help-about"},
+        {"btn_Bqjl", "view-pim-notes"},
+        {"btn_Hbgl", "system-switch-user"},
+        {"btn_Djcx", "edit-find"},
+        {"btn_Xsfx", "office-chart-area"},
+        {"btn_Help", "help-contents"},
+        {"btn_Rjbz", "help-about"},
         {"btn_Tcxt", "application-exit"},
         // The panel buttons of the left bar.
-        {"menu1_btn", "document-import"}, {"menu2_btn", "view-financial-transfer"}, {"menu3_btn", "utilities-file-archiver"},
-        {"menu8_btn", "view-bank-account"}, {"menu4_btn", "office-chart-bar"}, {"menu5_btn", "view-calendar-day"},
+        {"menu1_btn", "document-import"},
+        {"menu2_btn", "view-financial-transfer"},
+        {"menu3_btn", "utilities-file-archiver"},
+        {"menu8_btn", "view-bank-account"},
+        {"menu4_btn", "office-chart-bar"},
+        {"menu5_btn", "view-calendar-day"},
         {"menu6_btn", "configure"},
     };
     // Every warehouse picture button shows the warehouse.
@@ -350,7 +391,8 @@ void TF_MainForm::registerModuleRights()
     }
     for (const QString &m : order) {
         const QStringList rights = modules[m].rights;
-        WindowRegistry::registerRight(m, [rights] { return hasAnyRight(rights); }, modules[m].function);
+        WindowRegistry::registerRight(
+            m, [rights] { return hasAnyRight(rights); }, modules[m].function);
     }
 }
 
@@ -447,7 +489,8 @@ QPushButton *TF_MainForm::addTile(QWidget *parent, const QString &name, const QS
     b->setProperty("role", role);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
-    const QString picture = name.startsWith(QLatin1String("img_")) ? pictureOf(name) : pictureOf(m_aliases.value(name, name));
+    const QString picture =
+        name.startsWith(QLatin1String("img_")) ? pictureOf(name) : pictureOf(m_aliases.value(name, name));
     if (role == QLatin1String("module")) {
         b->setPicture(Icons::themed(picture), QSize(48, 48));
         b->setMinimumSize(150, 84);
@@ -473,9 +516,12 @@ void TF_MainForm::buildTopBar()
     auto *lay = new QHBoxLayout(top);
     lay->setContentsMargins(12, 6, 12, 6);
     const QList<QPair<QString, QString>> buttons = {
-        {QStringLiteral("btn_Bqjl"), QStringLiteral("便签记录")}, {QStringLiteral("btn_Hbgl"), QStringLiteral("更换操作员")},
-        {QStringLiteral("btn_Djcx"), QStringLiteral("单据查询")}, {QStringLiteral("btn_Xsfx"), QStringLiteral("营业分析")},
-        {QStringLiteral("btn_Help"), QStringLiteral("帮助")},     {QStringLiteral("btn_Rjbz"), QStringLiteral("软件帮助")},
+        {QStringLiteral("btn_Bqjl"), QStringLiteral("便签记录")},
+        {QStringLiteral("btn_Hbgl"), QStringLiteral("更换操作员")},
+        {QStringLiteral("btn_Djcx"), QStringLiteral("单据查询")},
+        {QStringLiteral("btn_Xsfx"), QStringLiteral("营业分析")},
+        {QStringLiteral("btn_Help"), QStringLiteral("帮助")},
+        {QStringLiteral("btn_Rjbz"), QStringLiteral("软件帮助")},
         {QStringLiteral("btn_Tcxt"), QStringLiteral("退出系统")},
     };
     for (const auto &b : buttons)
@@ -513,9 +559,7 @@ void TF_MainForm::buildLeftBar()
         b->setMinimumHeight(48);
         b->setCursor(Qt::PointingHandCursor);
         const int number = m.first;
-        connect(b, &QPushButton::clicked, this, [this, number] {
-            switchPanel(number);
-        });
+        connect(b, &QPushButton::clicked, this, [this, number] { switchPanel(number); });
         m_menuButtons.insert(m.first, b);
         lay->addWidget(b);
     }
@@ -539,37 +583,44 @@ void TF_MainForm::buildPanels()
         QStringList right;
     };
     const QVector<PanelDef> defs = {
-        {1, QStringLiteral("采购管理"),
+        {1,
+         QStringLiteral("采购管理"),
          {{"btn_Menu1_Btn1", "btn_Menu1_Btn6", "btn_Menu1_Btn2"},
           {"btn_Menu1_Btn4", "img_Menu1_Cangku", "btn_Menu1_Btn5"},
           {"btn_Menu1_Btn3", "", ""}},
          {"btn_Menu1_Right1", "btn_Menu1_Right2", "btn_Menu1_Right3", "btn_Menu1_Right4", "btn_Menu1_Right5"}},
-        {2, QStringLiteral("销售管理"),
+        {2,
+         QStringLiteral("销售管理"),
          {{"btn_Menu2_Btn1", "btn_Menu2_Btn3", "btn_Menu2_Btn4"},
           {"btn_Menu2_Btn5", "img_Menu2_Cangku", "btn_Menu2_Btn7"},
           {"btn_Menu2_Btn6", "btn_Menu2_Btn8", ""}},
          {"btn_Menu2_Right1", "btn_Menu2_Right2", "btn_Menu2_Right3", "btn_Menu2_Right4", "btn_Menu2_Right5"}},
-        {3, QStringLiteral("库存管理"),
+        {3,
+         QStringLiteral("库存管理"),
          {{"btn_Menu3_Btn1", "btn_Menu3_Btn2", "btn_Menu3_Btn3"},
           {"btn_Menu3_Btn4", "img_Menu3_Cangku", "btn_Menu3_Btn5"},
           {"btn_Menu3_Btn6", "", ""}},
          {"btn_Menu3_Right1", "btn_Menu3_Right2", "btn_Menu3_Right3", "btn_Menu3_Right4"}},
-        {8, QStringLiteral("往来账务"),
+        {8,
+         QStringLiteral("往来账务"),
          {{"btn_Menu8_Btn1", "btn_Menu8_Btn2", "btn_Menu8_Btn3"},
           {"btn_Menu8_Btn4", "img_Menu8_Cangku", "btn_Menu8_Btn5"},
           {"btn_Menu8_Btn6", "btn_Menu8_Btn7", "btn_Menu8_Btn8"}},
          {"btn_Menu8_Right1", "btn_Menu8_Right2", "btn_Menu8_Right3", "btn_Menu8_Right4"}},
-        {4, QStringLiteral("统计报表"),
+        {4,
+         QStringLiteral("统计报表"),
          {{"btn_Menu4_BtnJ", "btn_Menu4_Btn1", "btn_Menu4_Btn2", "btn_Menu4_Btn3"},
           {"btn_Menu4_Btn4", "img_Menu4_Cangku", "btn_Menu4_Btn5", "btn_Menu4_BtnC"},
           {"btn_Menu4_Btn6", "btn_Menu4_Btn7", "btn_Menu4_Btn8", "btn_Menu4_Btn9"},
           {"btn_Menu4_BtnA", "btn_Menu4_BtnB", "", ""}},
          {"btn_Menu4_Right1", "btn_Menu4_Right2", "btn_Menu4_Right3", "btn_Menu4_Right4"}},
-        {5, QStringLiteral("日常管理"),
+        {5,
+         QStringLiteral("日常管理"),
          {{"btn_Menu5_Btn1", "btn_Menu5_Btn3", "btn_Menu5_Btn5"},
           {"btn_Menu5_Btn6", "img_Menu5_Cangku", "btn_Menu5_Btn8"}},
          {"btn_Menu5_Right1", "btn_Menu5_Right2", "btn_Menu5_Right3", "btn_Menu5_Right4", "btn_Menu5_Right5"}},
-        {6, QStringLiteral("基础设置"),
+        {6,
+         QStringLiteral("基础设置"),
          {{"btn_Menu6_Btn1", "btn_Menu6_Btn2", "btn_Menu6_Btn3", "btn_Menu6_Btn4"},
           {"btn_Menu6_Btn5", "btn_Menu6_Btn6", "btn_Menu6_Btn7", "btn_Menu6_Btn8"},
           {"btn_Menu6_Btn9", "btn_Menu6_Btn10", "", ""}},
@@ -679,7 +730,8 @@ void TF_MainForm::buildFoot()
     foot->setFixedHeight(30);
     auto *lay = new QHBoxLayout(foot);
     lay->setContentsMargins(8, 0, 8, 0);
-    for (const char *name : {"RzStatusPane_Rj", "RzStatusPane_Admin", "RzClockStatus1", "RzStatusPane_Help", "RzStatusPane_Btns"}) {
+    for (const char *name :
+         {"RzStatusPane_Rj", "RzStatusPane_Admin", "RzClockStatus1", "RzStatusPane_Help", "RzStatusPane_Btns"}) {
         auto *l = new ClickLabel(foot);
         l->setObjectName(QLatin1String(name));
         m_panes.insert(QLatin1String(name), l);
@@ -737,7 +789,8 @@ void TF_MainForm::menu8_btnClick() { switchPanel(8); }
 
 void TF_MainForm::dispMsg(const QString &function)
 {
-    Messages::info(QStringLiteral("您没有权限进行") + function + QStringLiteral("\r\n\r\n") + QStringLiteral("或者没有可用的仓库。"));
+    Messages::info(QStringLiteral("您没有权限进行") + function + QStringLiteral("\r\n\r\n")
+                   + QStringLiteral("或者没有可用的仓库。"));
 }
 
 void TF_MainForm::runControl(const QString &control)
@@ -884,9 +937,10 @@ void TF_MainForm::FormActivate()
     Database &db = MainDb();
     StartShiftRecord(db);
     LoadSystemParams();
-    const QString link = QStringLiteral("<a href=\"%1\">%2</a>")
-                             .arg(EditionWebAddress.toHtmlEscaped(),
-                                  (QStringLiteral("管理软件  ") + EditionBrand + QStringLiteral("是专家")).toHtmlEscaped());
+    const QString link =
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(EditionWebAddress.toHtmlEscaped(),
+                 (QStringLiteral("管理软件  ") + EditionBrand + QStringLiteral("是专家")).toHtmlEscaped());
     homeUrl->setText(link);
     homeUrl_Left->setText(link);
     m_panes[QStringLiteral("RzStatusPane_Help")]->setText(QStringLiteral("按F1键查看帮助文档  ") + EditionWebAddress
@@ -895,7 +949,8 @@ void TF_MainForm::FormActivate()
     ReturnSourceBillNo.clear();
     InitStockSnapshot(db, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
     const QString shortName = db.text(QStringLiteral("select c_jc from jxc_company "));
-    setWindowTitle(EditionBrand + QStringLiteral("Storlane管理系统 [") + shortName + QStringLiteral("] ") + EditionVersion);
+    setWindowTitle(EditionBrand + QStringLiteral("Storlane管理系统 [") + shortName + QStringLiteral("] ")
+                   + EditionVersion);
     // An interval of 0 hours would back up without pause: such a setting starts no timer.
     if (BackupAuto == QLatin1String("1") && BackupIntervalHours > 0)
         startTimer(TimerBackUp, qint64(BackupIntervalHours) * 3600000);

@@ -28,7 +28,7 @@ public:
         QString module;     // registry name, e.g. "Cgjh" for TF_Cgjh
         bool openFlagZero = false;
         bool freeAfterUse = false;
-        QString caption;    // set on the window before every showing
+        QString caption; // set on the window before every showing
     };
     // The button definition behind a control (aliases resolved); nullptr for other controls.
     const ButtonSpec *buttonSpec(const QString &control) const;

@@ -52,10 +52,13 @@ TF_Nzjs::TF_Nzjs(QWidget *parent) : QDialog(parent)
 
     cxGrid1 = new ListGrid(m_query, this);
     setColumns();
-    cxGrid1->setFooter(QStringLiteral("nj_jsrq"),
-                       [](const ListGrid &g) { return QStringLiteral("记录数：") + QString::number(g.visibleRowCount()); });
-    cxGrid1->setFooter(QStringLiteral("nj_ds"), [](const ListGrid &g) { return sumText(g, QStringLiteral("nj_ds"), 0); });
-    cxGrid1->setFooter(QStringLiteral("nj_sl"), [](const ListGrid &g) { return sumText(g, QStringLiteral("nj_sl"), QtyDecimals); });
+    cxGrid1->setFooter(QStringLiteral("nj_jsrq"), [](const ListGrid &g) {
+        return QStringLiteral("记录数：") + QString::number(g.visibleRowCount());
+    });
+    cxGrid1->setFooter(QStringLiteral("nj_ds"),
+                       [](const ListGrid &g) { return sumText(g, QStringLiteral("nj_ds"), 0); });
+    cxGrid1->setFooter(QStringLiteral("nj_sl"),
+                       [](const ListGrid &g) { return sumText(g, QStringLiteral("nj_sl"), QtyDecimals); });
     cxGrid1->setFooter(QStringLiteral("nj_je"), [](const ListGrid &g) {
         double sum = 0;
         for (const Row &r : g.visibleRows())
@@ -145,8 +148,9 @@ void TF_Nzjs::btn_OKClick()
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
     if (settlement::settledBefore(db, date) && !Messages::ask(d + QStringLiteral("日期已经结算过了，还要重新结算吗？")))
         return;
-    if (!Messages::ask(QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【") + d + QStringLiteral("】及之前的所有数据将被删除。")
-                       + QStringLiteral("\r\n\r\n") + QStringLiteral("您确定要进行数据结算吗！")))
+    if (!Messages::ask(QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【") + d
+                       + QStringLiteral("】及之前的所有数据将被删除。") + QStringLiteral("\r\n\r\n")
+                       + QStringLiteral("您确定要进行数据结算吗！")))
         return;
     btn_OK->setEnabled(false);
     if (chkBackup->isChecked()) {
@@ -188,6 +192,6 @@ void TF_Nzjs::btn_DeleClick()
 void registerSettlementWindow()
 {
     WindowRegistry::registerWindow(QStringLiteral("Nzjs"), [](QWidget *parent) { return new TF_Nzjs(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Nzjs"), [] { return CurRoleSn == QLatin1String("100001"); },
-                                  QStringLiteral("数据结算"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Nzjs"), [] { return CurRoleSn == QLatin1String("100001"); }, QStringLiteral("数据结算"));
 }

@@ -16,14 +16,14 @@ public:
     explicit TF_Nzjs(QWidget *parent = nullptr);
     ~TF_Nzjs() override;
 
-    QDateEdit *dateCg;        // "结算日期："
-    QLabel *lblHint;          // "将删除： …"
-    QCheckBox *chkBackup;     // "结算时备份数据库"
+    QDateEdit *dateCg;    // "结算日期："
+    QLabel *lblHint;      // "将删除： …"
+    QCheckBox *chkBackup; // "结算时备份数据库"
     ListGrid *cxGrid1;
-    QPushButton *btn_OK;      // "确定结算"
-    QPushButton *btn_Export;  // "导出"
-    QPushButton *btn_Dele;    // "删除"
-    QPushButton *btn_Exit;    // "退出"
+    QPushButton *btn_OK;     // "确定结算"
+    QPushButton *btn_Export; // "导出"
+    QPushButton *btn_Dele;   // "删除"
+    QPushButton *btn_Exit;   // "退出"
 
 public slots:
     void FormActivate();

@@ -161,9 +161,15 @@ bool PrintStoredBill(report::Report &report, const QString &billNo, BillOutput o
     PrepareBillReport(report, billNo, how.kind);
     bool done = false;
     switch (output) {
-    case BillOutput::Preview: done = report.showPreview(parent); break;
-    case BillOutput::Print: done = report.printDirect(); break;
-    case BillOutput::Pdf: done = report.exportPdf(pdfPath); break;
+    case BillOutput::Preview:
+        done = report.showPreview(parent);
+        break;
+    case BillOutput::Print:
+        done = report.printDirect();
+        break;
+    case BillOutput::Pdf:
+        done = report.exportPdf(pdfPath);
+        break;
     }
     lines->close();
     report.removeDataset(report::kLinesDataset);

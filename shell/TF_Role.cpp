@@ -27,9 +27,11 @@ TF_Role::TF_Role(QWidget *parent) : AdminList(parent)
     resize(520, 420);
     auto *tools = editButtons();
     m_grid = new ListGrid(roleQuery(), this);
-    m_grid->setColumns({{QStringLiteral("r_sn"), QStringLiteral("角色编号")}, {QStringLiteral("r_name"), QStringLiteral("角色名称")}});
-    m_grid->setFooter(QStringLiteral("r_sn"),
-                      [](const ListGrid &g) { return QStringLiteral("记录数：") + QString::number(g.visibleRowCount()); });
+    m_grid->setColumns(
+        {{QStringLiteral("r_sn"), QStringLiteral("角色编号")}, {QStringLiteral("r_name"), QStringLiteral("角色名称")}});
+    m_grid->setFooter(QStringLiteral("r_sn"), [](const ListGrid &g) {
+        return QStringLiteral("记录数：") + QString::number(g.visibleRowCount());
+    });
     connect(m_grid, &ListGrid::rowDoubleClicked, this, &TF_Role::btn_ModiClick);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
@@ -112,7 +114,9 @@ TF_Role_Add::TF_Role_Add(QWidget *parent) : MasterDialog(parent)
             int on = 0;
             for (int i = 0; i < group->childCount(); ++i)
                 on += group->child(i)->checkState(0) == Qt::Checked;
-            group->setCheckState(0, on == group->childCount() ? Qt::Checked : on == 0 ? Qt::Unchecked : Qt::PartiallyChecked);
+            group->setCheckState(0, on == group->childCount() ? Qt::Checked
+                                    : on == 0                 ? Qt::Unchecked
+                                                              : Qt::PartiallyChecked);
         }
     });
     auto *form = new QFormLayout;
@@ -190,8 +194,9 @@ void TF_Role_Add::btnOKClick()
             f += group->child(i)->checkState(0) == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
         flags << f;
     }
-    const QString refusal = EditFlag == QLatin1String("modi") ? admin::modifyRole(MainDb(), m_id, edtName->text(), flags)
-                                                              : admin::addRole(MainDb(), edtName->text(), flags);
+    const QString refusal = EditFlag == QLatin1String("modi")
+                                ? admin::modifyRole(MainDb(), m_id, edtName->text(), flags)
+                                : admin::addRole(MainDb(), edtName->text(), flags);
     if (!refusal.isEmpty()) {
         Messages::info(refusal);
         return;

@@ -27,13 +27,16 @@ struct SkinSheet {
 
 // Our sheets stand in for the original packages; close relatives share a sheet.
 const SkinSheet kSkins[] = {
-    {"Blueprint", "Blueprint"},         {"GlassOceans", "Ocean"},        {"iMaginary", "iMaginary"},
-    {"Lilian", "Rose"},                 {"LiquidSky", "Ocean"},          {"McSkin", "Silver"},
-    {"Metropolis", "Asphalt"},          {"Office2007Green", "Green"},    {"Office2007Pink", "Rose"},
-    {"Office2010Silver", "Silver"},     {"Office2013White", "White"},    {"Pumpkin", "Pumpkin"},
-    {"Sharp", "Asphalt"},               {"SpringTime", "Green"},         {"Stardust", "Blueprint"},
-    {"Summer2008", "Pumpkin"},          {"TheAsphaltWorld", "Asphalt"},  {"Valentine", "Rose"},
-    {"Whiteprint", "White"},            {"Xmas2008Blue", "Ocean"},
+    {"Blueprint", "Blueprint"},     {"GlassOceans", "Ocean"},
+    {"iMaginary", "iMaginary"},     {"Lilian", "Rose"},
+    {"LiquidSky", "Ocean"},         {"McSkin", "Silver"},
+    {"Metropolis", "Asphalt"},      {"Office2007Green", "Green"},
+    {"Office2007Pink", "Rose"},     {"Office2010Silver", "Silver"},
+    {"Office2013White", "White"},   {"Pumpkin", "Pumpkin"},
+    {"Sharp", "Asphalt"},           {"SpringTime", "Green"},
+    {"Stardust", "Blueprint"},      {"Summer2008", "Pumpkin"},
+    {"TheAsphaltWorld", "Asphalt"}, {"Valentine", "Rose"},
+    {"Whiteprint", "White"},        {"Xmas2008Blue", "Ocean"},
 };
 
 void applySheetFile(const QString &file)
@@ -111,10 +114,12 @@ void TF_Skin::ChangeSkin(const QString &skinName)
 QString TF_Skin::adminSkin()
 {
     Database &db = MainDb();
-    const auto row = db.one(QStringLiteral("select skin_name from jxc_skin where a_name=? order by id"), {CurAdminName});
+    const auto row =
+        db.one(QStringLiteral("select skin_name from jxc_skin where a_name=? order by id"), {CurAdminName});
     if (row)
         return row->text(0);
-    db.insert(QStringLiteral("jxc_skin"), {{QStringLiteral("skin_name"), DefaultSkinName}, {QStringLiteral("a_name"), CurAdminName}});
+    db.insert(QStringLiteral("jxc_skin"),
+              {{QStringLiteral("skin_name"), DefaultSkinName}, {QStringLiteral("a_name"), CurAdminName}});
     return DefaultSkinName;
 }
 
@@ -153,6 +158,7 @@ void TF_Skin::comSkinPropertiesChange()
 
 void TF_Skin::btnOKClick()
 {
-    MainDb().exec(QStringLiteral("update jxc_skin set skin_name=? where a_name=?"), {comSkin->currentText(), CurAdminName});
+    MainDb().exec(QStringLiteral("update jxc_skin set skin_name=? where a_name=?"),
+                  {comSkin->currentText(), CurAdminName});
     accept();
 }

@@ -79,7 +79,8 @@ TF_Tmdy::TF_Tmdy(QWidget *parent) : QDialog(parent)
     ColumnFormat price;
     price.displayFormat = QStringLiteral("￥,0.00;-￥,0.00");
     cxGrid1->view()->setItemDelegateForColumn(3, new ColumnFormatDelegate(price, cxGrid1->view()));
-    cxGrid1->setFooter(QStringLiteral("g_sn"), [](const ListGrid &g) { return QStringLiteral("商品合计：") + countOf(g); });
+    cxGrid1->setFooter(QStringLiteral("g_sn"),
+                       [](const ListGrid &g) { return QStringLiteral("商品合计：") + countOf(g); });
     cxGrid1->setFooter(QStringLiteral("tm_sl"), [](const ListGrid &g) {
         double sum = 0;
         for (const Row &r : g.visibleRows())
@@ -105,7 +106,8 @@ TF_Tmdy::TF_Tmdy(QWidget *parent) : QDialog(parent)
                          {QStringLiteral("g_sj"), QStringLiteral("零售价")}});
     cxGoods->view()->setItemDelegateForColumn(3, new ColumnFormatDelegate(price, cxGoods->view()));
     cxGoods->setMultiSelect(true);
-    cxGoods->setFooter(QStringLiteral("g_sn"), [](const ListGrid &g) { return QStringLiteral("商品合计:") + countOf(g); });
+    cxGoods->setFooter(QStringLiteral("g_sn"),
+                       [](const ListGrid &g) { return QStringLiteral("商品合计:") + countOf(g); });
     cxGoods->view()->setColumnWidth(1, 240);
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), pnlGoods);
     btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), pnlGoods);
@@ -333,7 +335,9 @@ bool TF_Tmdy::handleKey(int key)
         return false;
     }
     switch (key) {
-    case Qt::Key_F4: btnAddClick(); return true;
+    case Qt::Key_F4:
+        btnAddClick();
+        return true;
     case Qt::Key_F3:
         edtSl->setText(QStringLiteral("1"));
         edtSl->setFocus();
@@ -343,8 +347,11 @@ bool TF_Tmdy::handleKey(int key)
         edtGoods->clear();
         edtGoods->setFocus();
         return true;
-    case Qt::Key_Escape: reject(); return true;
-    default: return false;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -352,8 +359,8 @@ bool TF_Tmdy::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (watched == edtSl || watched == cxGrid1->view()))
         hidePicker();
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this && handleKey(static_cast<QKeyEvent *>(event)->key()))
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this && handleKey(static_cast<QKeyEvent *>(event)->key()))
         return true;
     return QDialog::eventFilter(watched, event);
 }
@@ -419,6 +426,6 @@ void TF_Tmdy_Modi::keyPressEvent(QKeyEvent *event)
 void registerLabelWindow()
 {
     WindowRegistry::registerWindow(QStringLiteral("Tmdy"), [](QWidget *parent) { return new TF_Tmdy(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Tmdy"), [] { return HasRight(QStringLiteral("qtcz"), 18); },
-                                  QStringLiteral("条码打印"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Tmdy"), [] { return HasRight(QStringLiteral("qtcz"), 18); }, QStringLiteral("条码打印"));
 }

@@ -19,12 +19,12 @@ public:
     ~TF_Tmdy() override;
 
     QPushButton *btnModi, *btnDel, *btnExit, *btnPrint, *btnSet;
-    QLineEdit *edtGoods;         // "输入要添加商品的相关信息进行查找(F2)："
-    QToolButton *btnPick;        // opens the picker while the goods box is empty
-    QLineEdit *edtSl;            // "打印数量(F3)："
-    QPushButton *btnAdd;         // "增加(F4)"
-    ListGrid *cxGrid1;           // the queue
-    QFrame *pnlGoods;            // the goods picker, hidden until used
+    QLineEdit *edtGoods;  // "输入要添加商品的相关信息进行查找(F2)："
+    QToolButton *btnPick; // opens the picker while the goods box is empty
+    QLineEdit *edtSl;     // "打印数量(F3)："
+    QPushButton *btnAdd;  // "增加(F4)"
+    ListGrid *cxGrid1;    // the queue
+    QFrame *pnlGoods;     // the goods picker, hidden until used
     QLabel *lblNote;
     ListGrid *cxGoods;
     QPushButton *btnOK, *btnCancel;
@@ -39,7 +39,7 @@ public slots:
     void btnPrintClick();
     void btnSetClick();
     void btnPickClick();
-    void btnOKClick();           // takes the selected goods of the picker
+    void btnOKClick(); // takes the selected goods of the picker
     void showPicker();
     void hidePicker();
     void filterPicker();
@@ -55,7 +55,7 @@ private:
     bool handleKey(int key);
     int quantity() const;
     void reloadQueue();
-    void readyForNext();         // empties the goods box and puts the cursor in it
+    void readyForNext(); // empties the goods box and puts the cursor in it
     void placePicker();
 
     SharedQuery *m_queue;
@@ -68,8 +68,8 @@ class TF_Tmdy_Modi : public QDialog {
 public:
     TF_Tmdy_Modi(qint64 queueId, const QString &goodsCode, double count, QWidget *parent = nullptr);
 
-    QLineEdit *edtCode;          // "商品编号："
-    QLineEdit *edtSl;            // "条码数量："
+    QLineEdit *edtCode; // "商品编号："
+    QLineEdit *edtSl;   // "条码数量："
     QPushButton *btnSave, *btnExit;
 
 public slots:

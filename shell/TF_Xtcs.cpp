@@ -34,7 +34,9 @@ QWidget *makeControl(const settings::Field &f, QWidget *parent)
 {
     QWidget *w = nullptr;
     switch (f.kind) {
-    case settings::Kind::Check: w = new QCheckBox(f.caption, parent); break;
+    case settings::Kind::Check:
+        w = new QCheckBox(f.caption, parent);
+        break;
     case settings::Kind::List: {
         auto *c = new QComboBox(parent);
         c->addItems(f.items);
@@ -111,7 +113,8 @@ TF_Xtcs::TF_Xtcs(QWidget *parent) : MasterDialog(parent)
         m_controls.insert(f.column, w);
         if (f.tab == settings::Mail) {
             if (f.kind == settings::Kind::Check) {
-                mailForm->addRow(f.column == QLatin1String("e_fj1") ? QStringLiteral("自动发送数据方式：每天第一次登录系统后发送前一天的数据到指定的邮箱。")
+                mailForm->addRow(f.column == QLatin1String("e_fj1") ? QStringLiteral(
+                                     "自动发送数据方式：每天第一次登录系统后发送前一天的数据到指定的邮箱。")
                                                                     : QString(),
                                  w);
             } else if (f.column == QLatin1String("e_smtp")) {
@@ -150,14 +153,14 @@ TF_Xtcs::TF_Xtcs(QWidget *parent) : MasterDialog(parent)
             forms[f.tab]->addRow(f.caption, w);
         }
     }
-    for (const auto &[caption, setting, host] :
-         {std::tuple{"163邮箱SMTP(&X)", "smtp/163", "smtp.163.com"}, std::tuple{"QQ邮箱SMTP(&Y)", "smtp/qq", "smtp.qq.com"},
-          std::tuple{"新浪邮箱SMTP(&Z)", "smtp/sina", "smtp.sina.com"}}) {
+    for (const auto &[caption, setting, host] : {std::tuple{"163邮箱SMTP(&X)", "smtp/163", "smtp.163.com"},
+                                                 std::tuple{"QQ邮箱SMTP(&Y)", "smtp/qq", "smtp.qq.com"},
+                                                 std::tuple{"新浪邮箱SMTP(&Z)", "smtp/sina", "smtp.sina.com"}}) {
         const QString key = QString::fromLatin1(setting);
         const QString preset = QString::fromLatin1(host);
         presets->addAction(QString::fromUtf8(caption), this, [this, key, preset] {
-            static_cast<QLineEdit *>(m_controls[QStringLiteral("e_smtp")])->setText(
-                AppSettings::value(key, preset).toString());
+            static_cast<QLineEdit *>(m_controls[QStringLiteral("e_smtp")])
+                ->setText(AppSettings::value(key, preset).toString());
         });
     }
     auto *howTo = new QLabel(QStringLiteral("<a href=\"readme3.htm\">如何申请邮箱授权密码</a>"), groupMail);
@@ -210,10 +213,19 @@ void TF_Xtcs::loadValues()
         QWidget *w = m_controls.value(f.column);
         const QVariant v = m_loaded.value(f.column);
         switch (f.kind) {
-        case settings::Kind::Check: static_cast<QCheckBox *>(w)->setChecked(v.toBool()); break;
-        case settings::Kind::List: static_cast<QComboBox *>(w)->setCurrentIndex(qBound(0, v.toInt(), static_cast<QComboBox *>(w)->count() - 1)); break;
-        case settings::Kind::Number: static_cast<QDoubleSpinBox *>(w)->setValue(v.toDouble()); break;
-        case settings::Kind::Text: static_cast<QLineEdit *>(w)->setText(v.toString()); break;
+        case settings::Kind::Check:
+            static_cast<QCheckBox *>(w)->setChecked(v.toBool());
+            break;
+        case settings::Kind::List:
+            static_cast<QComboBox *>(w)->setCurrentIndex(
+                qBound(0, v.toInt(), static_cast<QComboBox *>(w)->count() - 1));
+            break;
+        case settings::Kind::Number:
+            static_cast<QDoubleSpinBox *>(w)->setValue(v.toDouble());
+            break;
+        case settings::Kind::Text:
+            static_cast<QLineEdit *>(w)->setText(v.toString());
+            break;
         }
     }
     // The stored password is never shown: a mask stands for it until it is retyped.
@@ -244,10 +256,18 @@ settings::Values TF_Xtcs::collect() const
     for (const settings::Field &f : settings::Fields()) {
         QWidget *w = m_controls.value(f.column);
         switch (f.kind) {
-        case settings::Kind::Check: v.insert(f.column, static_cast<QCheckBox *>(w)->isChecked()); break;
-        case settings::Kind::List: v.insert(f.column, static_cast<QComboBox *>(w)->currentIndex()); break;
-        case settings::Kind::Number: v.insert(f.column, static_cast<QDoubleSpinBox *>(w)->value()); break;
-        case settings::Kind::Text: v.insert(f.column, static_cast<QLineEdit *>(w)->text()); break;
+        case settings::Kind::Check:
+            v.insert(f.column, static_cast<QCheckBox *>(w)->isChecked());
+            break;
+        case settings::Kind::List:
+            v.insert(f.column, static_cast<QComboBox *>(w)->currentIndex());
+            break;
+        case settings::Kind::Number:
+            v.insert(f.column, static_cast<QDoubleSpinBox *>(w)->value());
+            break;
+        case settings::Kind::Text:
+            v.insert(f.column, static_cast<QLineEdit *>(w)->text());
+            break;
         }
     }
     if (!m_passwordTouched)
@@ -265,12 +285,18 @@ bool TF_Xtcs::saveValues()
     auto *receipt = static_cast<QCheckBox *>(m_controls[QStringLiteral("cs_sprk")]);
     auto *issue = static_cast<QCheckBox *>(m_controls[QStringLiteral("cs_spck")]);
     if (receipt->isChecked() && !m_receiptOnAtOpen
-        && !Messages::ask(QStringLiteral("正常情况不需要【启用商品入库功能】，只有在仓库独立管理时才可以考虑启用本功能。\r\n\r\n启用商品入库功能后，采购进货不会改变库存数量，必须经过【商品入库】操作才会改变库存数量。\r\n\r\n不了解本功能工作过程的用户【不要启用商品入库功能】，以免增加您的工作量。\r\n\r\n确认启用商品入库功能吗？"))) {
+        && !Messages::ask(QStringLiteral(
+            "正常情况不需要【启用商品入库功能】，只有在仓库独立管理时才可以考虑启用本功能。\r\n\r\n启用商品入库功能后，"
+            "采购进货不会改变库存数量，必须经过【商品入库】操作才会改变库存数量。\r\n\r\n不了解本功能工作过程的用户【不"
+            "要启用商品入库功能】，以免增加您的工作量。\r\n\r\n确认启用商品入库功能吗？"))) {
         receipt->setChecked(false);
         return false;
     }
     if (issue->isChecked() && !m_issueOnAtOpen
-        && !Messages::ask(QStringLiteral("正常情况不需要【启用商品出库功能】，只有在仓库独立管理时才可以考虑启用本功能。\r\n\r\n启用商品出库功能后，商品销售不会改变库存数量，必须经过【商品出库】操作才会改变库存数量。\r\n\r\n不了解本功能工作过程的用户【不要启用商品出库功能】，以免增加您的工作量。\r\n\r\n确认启用商品出库功能吗？"))) {
+        && !Messages::ask(QStringLiteral(
+            "正常情况不需要【启用商品出库功能】，只有在仓库独立管理时才可以考虑启用本功能。\r\n\r\n启用商品出库功能后，"
+            "商品销售不会改变库存数量，必须经过【商品出库】操作才会改变库存数量。\r\n\r\n不了解本功能工作过程的用户【不"
+            "要启用商品出库功能】，以免增加您的工作量。\r\n\r\n确认启用商品出库功能吗？"))) {
         issue->setChecked(false);
         return false;
     }

@@ -59,7 +59,8 @@ TF_Ztgl::TF_Ztgl(QWidget *parent) : QDialog(parent)
                          {QStringLiteral("zt_forbid"), QStringLiteral("是否禁用")},
                          {QStringLiteral("zt_note"), QStringLiteral("备注")}});
     cxGrid1->setFooter(QStringLiteral("zt_sn"), [](const ListGrid &) { return QStringLiteral("合计:"); });
-    cxGrid1->setFooter(QStringLiteral("zt_name"), [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });
+    cxGrid1->setFooter(QStringLiteral("zt_name"),
+                       [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });
     const QVector<int> widths{80, 200, 80, 80, 220};
     for (int i = 0; i < widths.size(); ++i)
         cxGrid1->view()->setColumnWidth(i, widths.at(i));
@@ -78,8 +79,9 @@ TF_Ztgl::TF_Ztgl(QWidget *parent) : QDialog(parent)
     btn_Exit = new QPushButton(QStringLiteral("退出"), this);
 
     auto *tools = new QHBoxLayout;
-    for (QWidget *b : {static_cast<QWidget *>(btn_Add), static_cast<QWidget *>(btn_Modi), static_cast<QWidget *>(btn_Dele),
-                       static_cast<QWidget *>(btn_BackUp), static_cast<QWidget *>(btn_Exit)})
+    for (QWidget *b :
+         {static_cast<QWidget *>(btn_Add), static_cast<QWidget *>(btn_Modi), static_cast<QWidget *>(btn_Dele),
+          static_cast<QWidget *>(btn_BackUp), static_cast<QWidget *>(btn_Exit)})
         tools->addWidget(b);
     tools->addStretch();
     auto *lay = new QVBoxLayout(this);
@@ -163,7 +165,8 @@ void TF_Ztgl::btn_DeleClick()
         Messages::info(QStringLiteral("系统内置帐套不能删除！"));
         return;
     }
-    if (!Messages::ask(QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\r\n\r\n确定要删除所选的帐套信息吗？")))
+    if (!Messages::ask(
+            QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\r\n\r\n确定要删除所选的帐套信息吗？")))
         return;
     const auto outcome = accountsets::deleteSet(registry(), m_query->value(QStringLiteral("id")).toLongLong());
     if (!outcome.ok)
@@ -184,7 +187,8 @@ void TF_Ztgl::btnRestoreClick()
     if (m_query->isEmpty() || m_query->currentIndex() < 0)
         return;
     if (m_query->field(QStringLiteral("zt_dbname")).compare(DbFileName, Qt::CaseInsensitive) == 0) {
-        Messages::info(QStringLiteral("该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\r\n\r\n打开“备份恢复数据”窗口进行恢复操作！"));
+        Messages::info(QStringLiteral(
+            "该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\r\n\r\n打开“备份恢复数据”窗口进行恢复操作！"));
         return;
     }
     TF_Ztgl_Restore dialog(m_query->value(QStringLiteral("id")).toLongLong(), this);
@@ -203,8 +207,14 @@ AccountSetDialog::AccountSetDialog(const QString &caption, QWidget *parent) : QD
     chkDefault = new QCheckBox(QStringLiteral("默认帐套"), this);
     chkForbid = new QCheckBox(QStringLiteral("禁用帐套"), this);
     // A set is the default, disabled, or neither.
-    connect(chkDefault, &QCheckBox::toggled, this, [this](bool on) { if (on) chkForbid->setChecked(false); });
-    connect(chkForbid, &QCheckBox::toggled, this, [this](bool on) { if (on) chkDefault->setChecked(false); });
+    connect(chkDefault, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chkForbid->setChecked(false);
+    });
+    connect(chkForbid, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chkDefault->setChecked(false);
+    });
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
 
@@ -267,7 +277,8 @@ void TF_Ztgl_Add::FormActivate()
 
 void TF_Ztgl_Add::save()
 {
-    accountsets::createSet(registry(), {edtName->text(), edtNote->text(), chkDefault->isChecked(), chkForbid->isChecked()});
+    accountsets::createSet(registry(),
+                           {edtName->text(), edtNote->text(), chkDefault->isChecked(), chkForbid->isChecked()});
 }
 
 TF_Ztgl_Modi::TF_Ztgl_Modi(qint64 id, QWidget *parent) : AccountSetDialog(QStringLiteral("修改帐套"), parent), m_id(id)
@@ -284,12 +295,14 @@ TF_Ztgl_Modi::TF_Ztgl_Modi(qint64 id, QWidget *parent) : AccountSetDialog(QStrin
 
 void TF_Ztgl_Modi::save()
 {
-    accountsets::modifySet(registry(), m_id, {edtName->text(), edtNote->text(), chkDefault->isChecked(), chkForbid->isChecked()});
+    accountsets::modifySet(registry(), m_id,
+                           {edtName->text(), edtNote->text(), chkDefault->isChecked(), chkForbid->isChecked()});
 }
 
 // ---------------------------------------------------------------- backup and restore
 
-AccountSetFileDialog::AccountSetFileDialog(const QString &caption, qint64 id, QWidget *parent) : QDialog(parent), m_id(id)
+AccountSetFileDialog::AccountSetFileDialog(const QString &caption, qint64 id, QWidget *parent)
+    : QDialog(parent), m_id(id)
 {
     setWindowTitle(caption);
     lblName = new QLabel(this);
@@ -391,6 +404,6 @@ bool TF_Ztgl_Restore::run(QString &message)
 void registerAccountSetWindow()
 {
     WindowRegistry::registerWindow(QStringLiteral("Ztgl"), [](QWidget *parent) { return new TF_Ztgl(parent); });
-    WindowRegistry::registerRight(QStringLiteral("Ztgl"), [] { return HasRight(QStringLiteral("qtcz"), 19); },
-                                  QStringLiteral("帐套管理"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Ztgl"), [] { return HasRight(QStringLiteral("qtcz"), 19); }, QStringLiteral("帐套管理"));
 }

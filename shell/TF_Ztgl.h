@@ -19,11 +19,11 @@ public:
     ~TF_Ztgl() override;
 
     ListGrid *cxGrid1;
-    QPushButton *btn_Add;     // "增加"
-    QPushButton *btn_Modi;    // "修改"
-    QPushButton *btn_Dele;    // "删除"
-    QToolButton *btn_BackUp;  // "备份恢复": backup to a file, restore from a file
-    QPushButton *btn_Exit;    // "退出"
+    QPushButton *btn_Add;    // "增加"
+    QPushButton *btn_Modi;   // "修改"
+    QPushButton *btn_Dele;   // "删除"
+    QToolButton *btn_BackUp; // "备份恢复": backup to a file, restore from a file
+    QPushButton *btn_Exit;   // "退出"
 
     SharedQuery *query() const { return m_query; }
 
@@ -51,12 +51,12 @@ class AccountSetDialog : public QDialog {
 public:
     explicit AccountSetDialog(const QString &caption, QWidget *parent = nullptr);
 
-    QLineEdit *edtName;       // "帐套名称："
-    QLineEdit *edtNote;       // "帐套备注："
-    QCheckBox *chkDefault;    // "默认帐套"
-    QCheckBox *chkForbid;     // "禁用帐套"
-    QPushButton *btnOK;       // "确定(F5)"
-    QPushButton *btnCancel;   // "取消(Esc)"
+    QLineEdit *edtName;     // "帐套名称："
+    QLineEdit *edtNote;     // "帐套备注："
+    QCheckBox *chkDefault;  // "默认帐套"
+    QCheckBox *chkForbid;   // "禁用帐套"
+    QPushButton *btnOK;     // "确定(F5)"
+    QPushButton *btnCancel; // "取消(Esc)"
 
 public slots:
     void btnOKClick();
@@ -98,11 +98,11 @@ public:
 
     QLabel *lblName;
     QLabel *lblNote;
-    QLineEdit *edtPath;       // "备份位置：", filled by the chooser only
+    QLineEdit *edtPath; // "备份位置：", filled by the chooser only
     QPushButton *btnChoose;
     QProgressBar *progress;
-    QPushButton *btnOK;       // "确定(F5)"
-    QPushButton *btnExit;     // "退出(Esc)"
+    QPushButton *btnOK;   // "确定(F5)"
+    QPushButton *btnExit; // "退出(Esc)"
 
 public slots:
     void btnOKClick();

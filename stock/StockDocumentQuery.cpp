@@ -21,9 +21,9 @@
 namespace stock {
 namespace {
 
-const QString headerJoins = QStringLiteral(
-    " left join jxc_ckxx co on co.ck_sn = d.ck_out left join jxc_ckxx ci on ci.ck_sn = d.ck_in "
-    "left join jxc_user u on u.u_sn = d.u_sn");
+const QString headerJoins =
+    QStringLiteral(" left join jxc_ckxx co on co.ck_sn = d.ck_out left join jxc_ckxx ci on ci.ck_sn = d.ck_in "
+                   "left join jxc_user u on u.u_sn = d.u_sn");
 
 // Audited transfers of the range, within the operator's warehouses and the advanced codes.
 QString conditions(const TransferQueryFilter &f, Params &params)
@@ -48,7 +48,8 @@ QString conditions(const TransferQueryFilter &f, Params &params)
 }
 
 const QString lineColumns = QStringLiteral(
-    "select l.*, d.db_dbrq, d.db_note, co.ck_name ck_outname, ci.ck_name ck_inname, u.u_name, g.g_name, g.dw_name, g.gg_name, "
+    "select l.*, d.db_dbrq, d.db_note, co.ck_name ck_outname, ci.ck_name ck_inname, u.u_name, g.g_name, g.dw_name, "
+    "g.gg_name, "
     "g.color_name from jxc_dbsp l join jxc_kcdbd d on d.gl_djh = l.gl_djh left join jxc_goods g on g.g_sn = l.g_sn");
 
 } // namespace
@@ -56,8 +57,8 @@ const QString lineColumns = QStringLiteral(
 QString transferDocumentsSql(const TransferQueryFilter &f, Params &params)
 {
     params.clear();
-    return QStringLiteral("select d.*, co.ck_name ck_outname, ci.ck_name ck_inname, u.u_name from jxc_kcdbd d") + headerJoins +
-           conditions(f, params) + QStringLiteral(" order by d.gl_djh desc");
+    return QStringLiteral("select d.*, co.ck_name ck_outname, ci.ck_name ck_inname, u.u_name from jxc_kcdbd d")
+           + headerJoins + conditions(f, params) + QStringLiteral(" order by d.gl_djh desc");
 }
 
 QString transferDocumentLinesSql(const QString &billNo, Params &params)
@@ -73,14 +74,15 @@ QString transferSummarySql(const TransferQueryFilter &f, Params &params)
     return QStringLiteral("select l.g_sn, max(g.g_name) g_name, max(g.dw_name) dw_name, max(g.gg_name) gg_name, "
                           "max(g.color_name) color_name, max(g.g_sccs) g_sccs, max(g.g_bz) g_bz, sum(l.db_sl) dbsl, "
                           "sum(l.db_zje) zje from jxc_dbsp l join jxc_kcdbd d on d.gl_djh = l.gl_djh "
-                          "left join jxc_goods g on g.g_sn = l.g_sn") +
-           headerJoins + conditions(f, params) + QStringLiteral(" group by l.g_sn order by l.g_sn");
+                          "left join jxc_goods g on g.g_sn = l.g_sn")
+           + headerJoins + conditions(f, params) + QStringLiteral(" group by l.g_sn order by l.g_sn");
 }
 
 QString transferSummaryDocumentsSql(const TransferQueryFilter &f, const QString &goodsSn, Params &params)
 {
     params.clear();
-    QString sql = lineColumns + headerJoins + conditions(f, params) + QStringLiteral(" and l.g_sn = ? order by l.id desc");
+    QString sql =
+        lineColumns + headerJoins + conditions(f, params) + QStringLiteral(" and l.g_sn = ? order by l.id desc");
     params << goodsSn;
     return sql;
 }
@@ -111,16 +113,22 @@ StockQueryTab::StockQueryTab(const DocumentKind &kind, QWidget *parent) : QWidge
     QueryViews::Setup s;
     s.queryPrefix = QStringLiteral("Q_") + kind.code;
     s.documents = [this](Params &p) { return stock::transferDocumentsSql(filter(), p); };
-    s.documentLines = [](const Row &above, Params &p) { return stock::transferDocumentLinesSql(above.text(QStringLiteral("gl_djh")), p); };
+    s.documentLines = [](const Row &above, Params &p) {
+        return stock::transferDocumentLinesSql(above.text(QStringLiteral("gl_djh")), p);
+    };
     s.summary = [this](Params &p) { return stock::transferSummarySql(filter(), p); };
     s.summaryDocuments = [this](const Row &above, Params &p) {
         return stock::transferSummaryDocumentsSql(filter(), above.text(QStringLiteral("g_sn")), p);
     };
     s.details = [this](Params &p) { return stock::transferDetailsSql(filter(), p); };
-    s.documentColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},       {QStringLiteral("ck_outname"), QStringLiteral("调出仓库")},
-                         {QStringLiteral("ck_inname"), QStringLiteral("调入仓库")},  {QStringLiteral("db_dbrq"), QStringLiteral("调拨日期")},
-                         {QStringLiteral("u_name"), QStringLiteral("经办人")},       {QStringLiteral("a_name"), QStringLiteral("操作员")},
-                         {QStringLiteral("db_checker"), QStringLiteral("审核人")},   {QStringLiteral("db_chkrq"), QStringLiteral("审核日期")},
+    s.documentColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+                         {QStringLiteral("ck_outname"), QStringLiteral("调出仓库")},
+                         {QStringLiteral("ck_inname"), QStringLiteral("调入仓库")},
+                         {QStringLiteral("db_dbrq"), QStringLiteral("调拨日期")},
+                         {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                         {QStringLiteral("a_name"), QStringLiteral("操作员")},
+                         {QStringLiteral("db_checker"), QStringLiteral("审核人")},
+                         {QStringLiteral("db_chkrq"), QStringLiteral("审核日期")},
                          {QStringLiteral("db_note"), QStringLiteral("备注")}};
     const QVector<QueryModel::Column> goods{{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
                                             {QStringLiteral("g_name"), QStringLiteral("商品名称")},
@@ -132,10 +140,11 @@ StockQueryTab::StockQueryTab(const DocumentKind &kind, QWidget *parent) : QWidge
                                               {QStringLiteral("db_sj"), QStringLiteral("售价"), a, RightSeeSalePrice},
                                               {QStringLiteral("db_zje"), QStringLiteral("金额"), a}};
     s.documentLineColumns = goods + amounts;
-    s.summaryColumns = goods + QVector<QueryModel::Column>{{QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
-                                                           {QStringLiteral("g_bz"), QStringLiteral("备注")},
-                                                           {QStringLiteral("dbsl"), QStringLiteral("调拨数量"), q},
-                                                           {QStringLiteral("zje"), QStringLiteral("总金额"), a}};
+    s.summaryColumns = goods
+                       + QVector<QueryModel::Column>{{QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+                                                     {QStringLiteral("g_bz"), QStringLiteral("备注")},
+                                                     {QStringLiteral("dbsl"), QStringLiteral("调拨数量"), q},
+                                                     {QStringLiteral("zje"), QStringLiteral("总金额"), a}};
     const QVector<QueryModel::Column> head{{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
                                            {QStringLiteral("db_dbrq"), QStringLiteral("调拨日期")},
                                            {QStringLiteral("ck_outname"), QStringLiteral("调出仓库")},
@@ -160,7 +169,11 @@ StockQueryTab::StockQueryTab(const DocumentKind &kind, QWidget *parent) : QWidge
 
     connect(dateRange, &DateRangeBar::presetChosen, this, &StockQueryTab::btnSearchClick);
     connect(btnSearch, &QPushButton::clicked, this, &StockQueryTab::btnSearchClick);
-    connect(views, &QueryViews::viewChosen, this, [this] { m_outSn.clear(); m_inSn.clear(); m_handlerSn.clear(); });
+    connect(views, &QueryViews::viewChosen, this, [this] {
+        m_outSn.clear();
+        m_inSn.clear();
+        m_handlerSn.clear();
+    });
     connect(btnUnChk, &QPushButton::clicked, this, &StockQueryTab::btn_UnChkClick);
     connect(btnPrin, &QPushButton::clicked, this, &StockQueryTab::btnPrinClick);
     connect(btnExport, &QPushButton::clicked, this, [this] {

@@ -34,7 +34,7 @@ public:
     explicit StockQueryTab(const DocumentKind &kind, QWidget *parent = nullptr);
 
     DateRangeBar *dateRange;
-    QPushButton *btnSearch;   // "查询(F2)"
+    QPushButton *btnSearch; // "查询(F2)"
     QueryViews *views;
     QPushButton *btnView;     // "查看单据"
     QPushButton *btnAdvanced; // "高级查询"

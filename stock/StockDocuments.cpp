@@ -15,12 +15,13 @@ QString changePendingDate(Database &db, const DocumentKind &kind, const QString 
     QString target = number;
     if (target != loadedNo && BillNoExists(db, kind.lineTable, kind.lineNumber, target))
         target = GetNextBillNoForDate(db, kind.lineTable, kind.lineNumber, kind.prefix, date);
-    db.exec(QStringLiteral("update ") + kind.headerTable + QStringLiteral(" set ") + kind.number + QStringLiteral(" = ?, ") +
-                kind.dateColumn + QStringLiteral(" = ?, ") + kind.head("note") + QStringLiteral(" = ? where ") + kind.number +
-                QStringLiteral(" = ? and ") + kind.status() + QStringLiteral(" = 0"),
+    db.exec(QStringLiteral("update ") + kind.headerTable + QStringLiteral(" set ") + kind.number
+                + QStringLiteral(" = ?, ") + kind.dateColumn + QStringLiteral(" = ?, ") + kind.head("note")
+                + QStringLiteral(" = ? where ") + kind.number + QStringLiteral(" = ? and ") + kind.status()
+                + QStringLiteral(" = 0"),
             {target, date, SafeNameText(note.trimmed()).left(200), loadedNo});
-    db.exec(QStringLiteral("update ") + kind.lineTable + QStringLiteral(" set ") + kind.lineNumber + QStringLiteral(" = ? where ") +
-                kind.lineNumber + QStringLiteral(" = ?"),
+    db.exec(QStringLiteral("update ") + kind.lineTable + QStringLiteral(" set ") + kind.lineNumber
+                + QStringLiteral(" = ? where ") + kind.lineNumber + QStringLiteral(" = ?"),
             {target, loadedNo});
     tx.commit();
     return target;

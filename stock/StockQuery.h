@@ -9,14 +9,14 @@ namespace stock {
 
 struct CurrentStockFilter {
     QString warehouseSn = QStringLiteral("-1"); // "-1": all warehouses
-    QString categorySn;                          // "" : every category
-    QString keyword;                             // already trimmed and mapped
-    bool hideZero = false;                       // "不显示库存为零的商品"
-    bool showDisabled = false;                   // "显示禁用商品"
+    QString categorySn;                         // "" : every category
+    QString keyword;                            // already trimmed and mapped
+    bool hideZero = false;                      // "不显示库存为零的商品"
+    bool showDisabled = false;                  // "显示禁用商品"
     // Warehouses listing this operator in ck_asn only (the operator works in his own
     // warehouses); empty: every warehouse.
     QString boundOperatorSn;
-    QString sortField;                           // a column alias; "" orders by goods code
+    QString sortField; // a column alias; "" orders by goods code
     bool descending = false;
 };
 
@@ -33,7 +33,7 @@ StockTotals currentStockTotals(Database &db, const CurrentStockFilter &f);
 
 struct HistoryFilter {
     QString warehouseSn;
-    QString day;        // "yyyy-MM-dd": the stock at the end of that day
+    QString day; // "yyyy-MM-dd": the stock at the end of that day
     QString categorySn;
     QString keyword;
 };

@@ -44,8 +44,8 @@ void fillStockWarehouses(QComboBox *combo, const QString &allText)
         where = QStringLiteral("where ck_asn like ?");
         params << QStringLiteral("%") + CurAdminSn + QStringLiteral(",%");
     }
-    FillWarehouseCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
-                       where, params, allText);
+    FillWarehouseCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                       QStringLiteral("id"), where, params, allText);
     combo->setCurrentIndex(combo->count() ? 0 : -1);
 }
 
@@ -183,9 +183,18 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
 
     connect(btnCx, &QPushButton::clicked, this, &TF_Kccx::btnCxClick);
     connect(edtKey, &QLineEdit::returnPressed, this, &TF_Kccx::btnCxClick);
-    connect(cbCk, &QComboBox::currentIndexChanged, this, [this] { if (!m_suppress) btnCxClick(); });
-    connect(chkZero, &QCheckBox::toggled, this, [this] { if (!m_suppress) btnCxClick(); });
-    connect(chkJy, &QCheckBox::toggled, this, [this] { if (!m_suppress) btnCxClick(); });
+    connect(cbCk, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_suppress)
+            btnCxClick();
+    });
+    connect(chkZero, &QCheckBox::toggled, this, [this] {
+        if (!m_suppress)
+            btnCxClick();
+    });
+    connect(chkJy, &QCheckBox::toggled, this, [this] {
+        if (!m_suppress)
+            btnCxClick();
+    });
     connect(btnAll, &QPushButton::clicked, this, &TF_Kccx::btnAllClick);
     connect(btnMx, &QPushButton::clicked, this, &TF_Kccx::btnMxClick);
     connect(cxGrid1, &ListGrid::rowDoubleClicked, this, &TF_Kccx::btnMxClick);
@@ -194,17 +203,24 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCx2, &QPushButton::clicked, this, &TF_Kccx::btnCx2Click);
     connect(edtKey2, &QLineEdit::returnPressed, this, &TF_Kccx::btnCx2Click);
-    connect(cbCk2, &QComboBox::currentIndexChanged, this, [this] { if (!m_suppress) btnCx2Click(); });
+    connect(cbCk2, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_suppress)
+            btnCx2Click();
+    });
     connect(btnExport2, &QPushButton::clicked, this, [this] { ListKit::exportWithDialog(*cxGrid2, this); });
     connect(btnExit2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { if (i == 1 && !m_suppress) btnCx2Click(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1 && !m_suppress)
+            btnCx2Click();
+    });
     connect(edtLb, &QPushButton::clicked, this, [this] { openCategoryPanel(edtLb); });
     connect(edtLb2, &QPushButton::clicked, this, [this] { openCategoryPanel(edtLb2); });
     connect(btnLbOK, &QPushButton::clicked, this, &TF_Kccx::btnLbOKClick);
     connect(tvLb, &CategoryTree::categoryChosen, this, &TF_Kccx::btnLbOKClick);
     connect(btnLbExit, &QPushButton::clicked, pnlLb, &QWidget::hide);
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(f2, &QShortcut::activated, this, [this] { PageControl1->currentIndex() == 0 ? btnCxClick() : btnCx2Click(); });
+    connect(f2, &QShortcut::activated, this,
+            [this] { PageControl1->currentIndex() == 0 ? btnCxClick() : btnCx2Click(); });
 
     connect(cxGrid1, &ListGrid::rightButtonReleased, this, [this](const QPoint &pos) {
         QMenu menu(this);
@@ -317,7 +333,8 @@ void TF_Kccx::showTotals()
     f.hideZero = chkZero->isChecked();
     f.showDisabled = chkJy->isChecked();
     const stock::StockTotals t = stock::currentStockTotals(MainDb(), f);
-    QString text = QStringLiteral("合计：") + QString::number(m_query->recordCount()) + QStringLiteral("    当前库存：") + qtyText(t.qty);
+    QString text = QStringLiteral("合计：") + QString::number(m_query->recordCount()) + QStringLiteral("    当前库存：")
+                   + qtyText(t.qty);
     if (IsTrue(GoodsReceiptOn) || IsTrue(GoodsIssueOn))
         text += QStringLiteral("    帐面库存：") + qtyText(t.bookQty);
     text += QStringLiteral("    销售总数：") + qtyText(t.sold);
@@ -349,7 +366,8 @@ void TF_Kccx::btnMxClick()
     QWidget *w = WindowRegistry::instance(QStringLiteral("Jxctj"), this);
     if (!w)
         return;
-    w->setWindowTitle(QStringLiteral("商品库存明细表(") + m_query->field(QStringLiteral("g_name")) + QStringLiteral(")"));
+    w->setWindowTitle(QStringLiteral("商品库存明细表(") + m_query->field(QStringLiteral("g_name"))
+                      + QStringLiteral(")"));
     if (auto *dialog = qobject_cast<QDialog *>(w)) {
         dialog->exec();
     } else {
@@ -384,8 +402,8 @@ void TF_Kccx::btnCx2Click()
     const QString sql = stock::historyStockSql(MainDb(), f, CurAdminName, params);
     m_history->setSQL(sql, params);
     m_history->open();
-    lblSum2->setText(QStringLiteral("品种合计:") + QString::number(m_history->recordCount()) + QStringLiteral("    记录数：")
-                     + QString::number(m_history->recordCount()));
+    lblSum2->setText(QStringLiteral("品种合计:") + QString::number(m_history->recordCount())
+                     + QStringLiteral("    记录数：") + QString::number(m_history->recordCount()));
 }
 
 void TF_Kccx::openCategoryPanel(QPushButton *box)

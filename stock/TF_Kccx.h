@@ -23,37 +23,37 @@ public:
 
     QTabWidget *PageControl1;
     // "库存变动情况"
-    QComboBox *cbCk;          // "仓库："
-    QPushButton *edtLb;       // "商品类别：" box; a click opens the category panel
-    QLineEdit *edtKey;        // "商品编号名称或规格："
-    QPushButton *btnCx;       // "查询(F2)"
-    QCheckBox *chkZero;       // "不显示库存为零的商品"
-    QCheckBox *chkJy;         // "显示禁用商品"
-    QPushButton *btnAll;      // "全部"
-    QPushButton *btnFind;     // "查找"
-    QPushButton *btnMx;       // "查看明细"
-    QPushButton *btnHd;       // "库存核对"
-    QPushButton *btnJj;       // "修改均价"
-    QPushButton *btnPrin;     // "打印"
-    QPushButton *btnExport;   // "导出"
-    QPushButton *btnExit;     // "退出"
+    QComboBox *cbCk;        // "仓库："
+    QPushButton *edtLb;     // "商品类别：" box; a click opens the category panel
+    QLineEdit *edtKey;      // "商品编号名称或规格："
+    QPushButton *btnCx;     // "查询(F2)"
+    QCheckBox *chkZero;     // "不显示库存为零的商品"
+    QCheckBox *chkJy;       // "显示禁用商品"
+    QPushButton *btnAll;    // "全部"
+    QPushButton *btnFind;   // "查找"
+    QPushButton *btnMx;     // "查看明细"
+    QPushButton *btnHd;     // "库存核对"
+    QPushButton *btnJj;     // "修改均价"
+    QPushButton *btnPrin;   // "打印"
+    QPushButton *btnExport; // "导出"
+    QPushButton *btnExit;   // "退出"
     ListGrid *cxGrid1;
-    QLabel *lblSum;           // "合计：" and the totals
+    QLabel *lblSum; // "合计：" and the totals
     // "历史库存查询"
-    QDateEdit *dateJz;        // "截止时间："
+    QDateEdit *dateJz; // "截止时间："
     QComboBox *cbCk2;
     QPushButton *edtLb2;
-    QLineEdit *edtKey2;       // "商品名称或编号："
+    QLineEdit *edtKey2; // "商品名称或编号："
     QPushButton *btnCx2;
     QPushButton *btnExport2;
     QPushButton *btnExit2;
     ListGrid *cxGrid2;
-    QLabel *lblSum2;          // "品种合计:" and "记录数："
+    QLabel *lblSum2; // "品种合计:" and "记录数："
     // The category panel shared by both tabs.
     QFrame *pnlLb;
     CategoryTree *tvLb;
-    QPushButton *btnLbOK;     // "确定"
-    QPushButton *btnLbExit;   // "退出"
+    QPushButton *btnLbOK;   // "确定"
+    QPushButton *btnLbExit; // "退出"
 
 public slots:
     void FormActivate();
@@ -75,8 +75,8 @@ private:
 
     SharedQuery *m_query = nullptr;
     SharedQuery *m_history = nullptr;
-    bool m_suppress = false;          // the window is setting its own controls
-    QString m_category, m_category2;  // chosen category codes ("" all)
+    bool m_suppress = false;         // the window is setting its own controls
+    QString m_category, m_category2; // chosen category codes ("" all)
     QPushButton *m_categoryBox = nullptr;
     QString m_sortField;
     bool m_descending = false;

@@ -12,7 +12,8 @@ TF_ModiDate::TF_ModiDate(QWidget *parent) : HeaderChanger(QStringLiteral("修改
 void TF_ModiDate::load(const Row &header)
 {
     tnote->setText(header.text(context().kind->head("note")));
-    for (QWidget *w : std::initializer_list<QWidget *>{comCk2, comGhs, tfpno, tfpje, comUser, comYhzh, tyfje, tsfje, comJsfs})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{comCk2, comGhs, tfpno, tfpje, comUser, comYhzh, tyfje, tsfje, comJsfs})
         setRowShown(w, false);
 }
 

@@ -36,7 +36,7 @@ TEST_F(PostingTest, PartnerBalanceRunsFromTheChangedDate)
     RecalcBalances(db(), "000002", "ghs", "2025-03-03");
     EXPECT_EQ(GetCurrentBalance(db(), "000002", "ghs"), "100");
     EXPECT_DOUBLE_EQ(db().number("select ghs_lwje from jxc_ghsxx where ghs_sn = '000002'"), 100);
-    EXPECT_EQ(GetBalanceBefore(db(), "000002", "ghs", 0, "2025-03-03"), "70");  // counts the day itself
+    EXPECT_EQ(GetBalanceBefore(db(), "000002", "ghs", 0, "2025-03-03"), "70");   // counts the day itself
     EXPECT_EQ(GetBalanceBefore(db(), "000002", "ghs", id, "2025-03-03"), "100"); // only smaller ids
     EXPECT_EQ(GetBalanceBefore(db(), "000002", "ghs", 0, "2025-02-28"), "0");
     EXPECT_EQ(GetBalanceBefore(db(), "000002", "kh", 0, "2025-03-31"), "0");
@@ -56,11 +56,23 @@ TEST_F(PostingTest, CollectionWithRoundOffSettlesTheReceivable)
     addMember("000007", "张三");
     account(db(), "000007", "kh", "2025-03-01", 100, 0, "XS1");
     RecalcBalances(db(), "000007", "kh", "2025-03-01");
-    db().insert("jxc_ysyfk_dj", {{"gl_djh", "SK250305000001"}, {"k_rq", "2025-03-05"}, {"k_fkfs", "现金"},
-                                 {"k_yfje", 0.0}, {"k_sfje", 98.0}, {"k_qcje", 0.0}, {"k_yhje", 0.0},
-                                 {"k_mlje", 2.0}, {"k_flag", 0}, {"k_type", "kh"}, {"k_djlx", "SK"},
-                                 {"k_djtxt", "收款"}, {"k_note", "尾款"}, {"k_check", 0}, {"u_sn", "100001"},
-                                 {"a_name", "clerk"}, {"k_ghskh", "000007"}});
+    db().insert("jxc_ysyfk_dj", {{"gl_djh", "SK250305000001"},
+                                 {"k_rq", "2025-03-05"},
+                                 {"k_fkfs", "现金"},
+                                 {"k_yfje", 0.0},
+                                 {"k_sfje", 98.0},
+                                 {"k_qcje", 0.0},
+                                 {"k_yhje", 0.0},
+                                 {"k_mlje", 2.0},
+                                 {"k_flag", 0},
+                                 {"k_type", "kh"},
+                                 {"k_djlx", "SK"},
+                                 {"k_djtxt", "收款"},
+                                 {"k_note", "尾款"},
+                                 {"k_check", 0},
+                                 {"u_sn", "100001"},
+                                 {"a_name", "clerk"},
+                                 {"k_ghskh", "000007"}});
     const double cashBefore = GetAccountBalance(db(), "现金").toDouble();
     {
         Transaction tx(db());
@@ -99,15 +111,26 @@ TEST_F(PostingTest, PaymentLowersTheSupplierBalanceAndTheCash)
     addSupplier("000002", "甲公司");
     account(db(), "000002", "ghs", "2025-03-01", 500, 0, "CJ1");
     RecalcBalances(db(), "000002", "ghs", "2025-03-01");
-    db().insert("jxc_ysyfk_dj", {{"gl_djh", "FK1"}, {"k_rq", "2025-03-05"}, {"k_fkfs", "工行帐号"}, {"k_yfje", 0.0},
-                                 {"k_sfje", 300.0}, {"k_qcje", 0.0}, {"k_yhje", 0.0}, {"k_mlje", 0.0}, {"k_flag", 1},
-                                 {"k_type", "ghs"}, {"k_djlx", "FK"}, {"k_djtxt", "付款"}, {"k_check", 0},
+    db().insert("jxc_ysyfk_dj", {{"gl_djh", "FK1"},
+                                 {"k_rq", "2025-03-05"},
+                                 {"k_fkfs", "工行帐号"},
+                                 {"k_yfje", 0.0},
+                                 {"k_sfje", 300.0},
+                                 {"k_qcje", 0.0},
+                                 {"k_yhje", 0.0},
+                                 {"k_mlje", 0.0},
+                                 {"k_flag", 1},
+                                 {"k_type", "ghs"},
+                                 {"k_djlx", "FK"},
+                                 {"k_djtxt", "付款"},
+                                 {"k_check", 0},
                                  {"k_ghskh", "000002"}});
     PostSupplierPayment(db(), "FK1");
     EXPECT_DOUBLE_EQ(db().number("select ghs_lwje from jxc_ghsxx where ghs_sn = '000002'"), 200);
     EXPECT_EQ(db().number("select count(*) from jxc_ysyfk where gl_djh2 = 'FK1'"), 0); // no round-off
     EXPECT_DOUBLE_EQ(db().number("select xj_je from jxc_xjyh where gl_djh = 'FK1'"), -300);
-    EXPECT_EQ(db().text("select log_note from jxc_log order by id desc limit 1"), "审核付款，供货商：甲公司，金额：300");
+    EXPECT_EQ(db().text("select log_note from jxc_log order by id desc limit 1"),
+              "审核付款，供货商：甲公司，金额：300");
 }
 
 TEST_F(PostingTest, SettingAnInvoiceRowAsideTakesItOutOfTheRunningAmount)

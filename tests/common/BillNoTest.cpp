@@ -17,7 +17,8 @@ protected:
         ClearSessionGlobals();
         DbTest::TearDown();
     }
-    void addRow(const QString &table, const QString &field, const QString &value, const QString &operatorName = QStringLiteral("admin"))
+    void addRow(const QString &table, const QString &field, const QString &value,
+                const QString &operatorName = QStringLiteral("admin"))
     {
         db().insert(table, {{field, value}, {QStringLiteral("a_name"), operatorName}});
     }
@@ -47,7 +48,8 @@ TEST_F(BillNoTest, MemberCardNumbersOnlyCountSixDigitNumbers)
 {
     db().exec(QStringLiteral("delete from jxc_hyxx"));
     auto card = [&](const char *sn, const char *no) {
-        db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QString::fromLatin1(sn)}, {QStringLiteral("hy_bh"), QString::fromLatin1(no)}});
+        db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QString::fromLatin1(sn)},
+                                                 {QStringLiteral("hy_bh"), QString::fromLatin1(no)}});
     };
     card("100001", "8001");
     card("100002", "A10002");
@@ -78,20 +80,24 @@ INSTANTIATE_TEST_SUITE_P(Numbers, BillNoDrawTest,
                          ::testing::Values(DrawCase{"", "CJ25030710001"}, DrawCase{"CJ25030710007", "CJ25030710008"},
                                            DrawCase{"CJ25030700005", "CJ25030710001"},
                                            DrawCase{"CJ25030799998", "CJ25030799999"}),
-                         [](const auto &info) { return caseName({"after", *info.param.existing ? info.param.existing : "none"}); });
+                         [](const auto &info) {
+                             return caseName({"after", *info.param.existing ? info.param.existing : "none"});
+                         });
 
 TEST_F(BillNoTest, DayCounterPast99999IsRefused)
 {
     addRow(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("CJ25030799999"));
     try {
-        GetNextBillNoForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("CJ"), QStringLiteral("2025-03-07"));
+        GetNextBillNoForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("CJ"),
+                             QStringLiteral("2025-03-07"));
         FAIL() << "no refusal";
     } catch (const CodeExhausted &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("2025-03-07")));
         EXPECT_TRUE(e.message().contains(QStringLiteral("单据号已经用完")));
     }
     // The next day starts again.
-    EXPECT_EQ(GetNextBillNoForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("CJ"), QStringLiteral("2025-03-08")),
+    EXPECT_EQ(GetNextBillNoForDate(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("CJ"),
+                                   QStringLiteral("2025-03-08")),
               QStringLiteral("CJ25030810001"));
 }
 
@@ -100,7 +106,8 @@ TEST_F(BillNoTest, TodayAndBadDates)
     const QString today = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
     EXPECT_EQ(GetNextBillNo(QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"), QStringLiteral("CT")),
               QStringLiteral("CT") + today + QStringLiteral("10001"));
-    EXPECT_THROW(GetNextBillNoForDate(QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"), QStringLiteral("CT"), QStringLiteral("2025-13-01")),
+    EXPECT_THROW(GetNextBillNoForDate(QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"), QStringLiteral("CT"),
+                                      QStringLiteral("2025-13-01")),
                  std::runtime_error);
 }
 
@@ -108,10 +115,12 @@ TEST_F(BillNoTest, SaleNumbersSkipHeldAndCounterSales)
 {
     addRow(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS25030710002"));
     addRow(QStringLiteral("jxc_lsxssptemp"), QStringLiteral("gl_djh"), QStringLiteral("XS25030710005"));
-    EXPECT_EQ(GetNextBillNoForDate(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"), QStringLiteral("2025-03-07")),
+    EXPECT_EQ(GetNextBillNoForDate(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"),
+                                   QStringLiteral("2025-03-07")),
               QStringLiteral("XS25030710006"));
     db().insert(QStringLiteral("jxc_posxssp"), {{QStringLiteral("gl_djh"), QStringLiteral("XS25030710009")}});
-    EXPECT_EQ(GetNextBillNoForDate(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"), QStringLiteral("2025-03-07")),
+    EXPECT_EQ(GetNextBillNoForDate(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"),
+                                   QStringLiteral("2025-03-07")),
               QStringLiteral("XS25030710010"));
     // Taken by a held sale or a counter sale even though no slip line carries it.
     EXPECT_TRUE(BillNoExists(QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS25030710005")));
@@ -123,11 +132,13 @@ TEST_F(BillNoTest, ReceivableNumbersSkipRegistrations)
 {
     db().insert(QStringLiteral("jxc_ysyfk"), {{QStringLiteral("gl_djh"), QStringLiteral("YS25030710001")}});
     db().insert(QStringLiteral("jxc_ysyfk_dj"), {{QStringLiteral("gl_djh"), QStringLiteral("YS25030710004")}});
-    EXPECT_EQ(GetNextBillNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), QStringLiteral("YS"), QStringLiteral("2025-03-07")),
+    EXPECT_EQ(GetNextBillNoForDate(QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), QStringLiteral("YS"),
+                                   QStringLiteral("2025-03-07")),
               QStringLiteral("YS25030710005"));
     // A kind sharing the prefix in another table counts on its own.
     db().insert(QStringLiteral("jxc_rksp"), {{QStringLiteral("gl_djh"), QStringLiteral("RK25030710003")}});
-    EXPECT_EQ(GetNextBillNoForDate(QStringLiteral("jxc_crk"), QStringLiteral("gl_djh"), QStringLiteral("RK"), QStringLiteral("2025-03-07")),
+    EXPECT_EQ(GetNextBillNoForDate(QStringLiteral("jxc_crk"), QStringLiteral("gl_djh"), QStringLiteral("RK"),
+                                   QStringLiteral("2025-03-07")),
               QStringLiteral("RK25030710001"));
 }
 
@@ -165,13 +176,18 @@ protected:
     }
     void line(Database &d, const QString &op, const QString &goods)
     {
-        d.insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), N}, {QStringLiteral("a_name"), op}, {QStringLiteral("g_sn"), goods}});
+        d.insert(QStringLiteral("jxc_jhsp"),
+                 {{QStringLiteral("j_sn"), N}, {QStringLiteral("a_name"), op}, {QStringLiteral("g_sn"), goods}});
     }
-    QString numberOfHeader(qint64 id) { return db().text(QStringLiteral("select j_sn from jxc_jhd where id = ?"), {id}); }
+    QString numberOfHeader(qint64 id)
+    {
+        return db().text(QStringLiteral("select j_sn from jxc_jhd where id = ?"), {id});
+    }
     QStringList linesOf(const QString &number)
     {
         QStringList goods;
-        for (const Row &r : db().query(QStringLiteral("select g_sn from jxc_jhsp where j_sn = ? order by id"), {number}))
+        for (const Row &r :
+             db().query(QStringLiteral("select g_sn from jxc_jhsp where j_sn = ? order by id"), {number}))
             goods << r.text(0);
         return goods;
     }
@@ -200,7 +216,7 @@ TEST_F(DuplicateBillNoTest, OperatorSortingFirstKeepsTheNumberTheOtherGetsAFresh
 TEST_F(DuplicateBillNoTest, AfterAnAuditEveryUnauditedOneIsRenumbered)
 {
     const qint64 audited = header(db(), QStringLiteral("li"), 1);
-    header(db(), QStringLiteral("li"), 0); // li's own unaudited copy is dropped
+    header(db(), QStringLiteral("li"), 0);                       // li's own unaudited copy is dropped
     const qint64 a = header(db(), QStringLiteral("a_first"), 0); // saved without lines
     const qint64 z = header(db(), QStringLiteral("zhao"), 0);
     line(db(), QStringLiteral("zhao"), QStringLiteral("G3"));
@@ -227,17 +243,29 @@ TEST_F(DuplicateBillNoTest, OtherPrefixesAreLeftAlone)
 TEST_F(DuplicateBillNoTest, TwoConnectionsDrawTheSameNumberAndTheRepairSeparatesThem)
 {
     auto other = Database::open(db().path());
-    const QString first = GetNextBillNoForDate(db(), QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("CJ"), QStringLiteral("2025-03-07"));
-    const QString second = GetNextBillNoForDate(*other, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("CJ"), QStringLiteral("2025-03-07"));
+    const QString first = GetNextBillNoForDate(db(), QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"),
+                                               QStringLiteral("CJ"), QStringLiteral("2025-03-07"));
+    const QString second = GetNextBillNoForDate(*other, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"),
+                                                QStringLiteral("CJ"), QStringLiteral("2025-03-07"));
     ASSERT_EQ(first, second); // a proposal reserves nothing
 
     // Each operator writes his line and header on his own connection.
     CurAdminName = QStringLiteral("li");
     ASSERT_FALSE(BillNoExists(db(), QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), first));
-    db().insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), first}, {QStringLiteral("a_name"), QStringLiteral("li")}, {QStringLiteral("g_sn"), QStringLiteral("G1")}});
-    db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), first}, {QStringLiteral("a_name"), QStringLiteral("li")}, {QStringLiteral("j_status"), 0}, {QStringLiteral("j_jhrq"), QStringLiteral("2025-03-07")}});
-    other->insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), second}, {QStringLiteral("a_name"), QStringLiteral("wang")}, {QStringLiteral("g_sn"), QStringLiteral("G2")}});
-    other->insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), second}, {QStringLiteral("a_name"), QStringLiteral("wang")}, {QStringLiteral("j_status"), 0}, {QStringLiteral("j_jhrq"), QStringLiteral("2025-03-07")}});
+    db().insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), first},
+                                             {QStringLiteral("a_name"), QStringLiteral("li")},
+                                             {QStringLiteral("g_sn"), QStringLiteral("G1")}});
+    db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), first},
+                                            {QStringLiteral("a_name"), QStringLiteral("li")},
+                                            {QStringLiteral("j_status"), 0},
+                                            {QStringLiteral("j_jhrq"), QStringLiteral("2025-03-07")}});
+    other->insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), second},
+                                               {QStringLiteral("a_name"), QStringLiteral("wang")},
+                                               {QStringLiteral("g_sn"), QStringLiteral("G2")}});
+    other->insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), second},
+                                              {QStringLiteral("a_name"), QStringLiteral("wang")},
+                                              {QStringLiteral("j_status"), 0},
+                                              {QStringLiteral("j_jhrq"), QStringLiteral("2025-03-07")}});
     // li's next line now sees the number taken by wang.
     EXPECT_TRUE(BillNoExists(db(), QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), first));
 
@@ -246,8 +274,10 @@ TEST_F(DuplicateBillNoTest, TwoConnectionsDrawTheSameNumberAndTheRepairSeparates
     FixDuplicateBillNo(*other, second, QStringLiteral("CJ"));
 
     EXPECT_EQ(db().text(QStringLiteral("select j_sn from jxc_jhd where a_name = 'li'")), first);
-    EXPECT_EQ(db().text(QStringLiteral("select j_sn from jxc_jhd where a_name = 'wang'")), QStringLiteral("CJ25030710002"));
-    EXPECT_EQ(db().text(QStringLiteral("select j_sn from jxc_jhsp where a_name = 'wang'")), QStringLiteral("CJ25030710002"));
+    EXPECT_EQ(db().text(QStringLiteral("select j_sn from jxc_jhd where a_name = 'wang'")),
+              QStringLiteral("CJ25030710002"));
+    EXPECT_EQ(db().text(QStringLiteral("select j_sn from jxc_jhsp where a_name = 'wang'")),
+              QStringLiteral("CJ25030710002"));
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_jhd where j_sn = ?"), {first}), 1);
 }
 
@@ -255,8 +285,10 @@ TEST_F(BillNoTest, InsertWithNextSnGivesTwoConnectionsDifferentCodes)
 {
     db().exec(QStringLiteral("delete from jxc_dw"));
     auto other = Database::open(db().path());
-    const QString a = InsertWithNextSn(db(), QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), {{QStringLiteral("dw_name"), QStringLiteral("个")}});
-    const QString b = InsertWithNextSn(*other, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), {{QStringLiteral("dw_name"), QStringLiteral("箱")}});
+    const QString a = InsertWithNextSn(db(), QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"),
+                                       {{QStringLiteral("dw_name"), QStringLiteral("个")}});
+    const QString b = InsertWithNextSn(*other, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"),
+                                       {{QStringLiteral("dw_name"), QStringLiteral("箱")}});
     EXPECT_EQ(a, QStringLiteral("100001"));
     EXPECT_EQ(b, QStringLiteral("100002"));
     EXPECT_EQ(db().text(QStringLiteral("select dw_name from jxc_dw where dw_sn = '100002'")), QStringLiteral("箱"));
@@ -267,10 +299,11 @@ class ClassCodeTest : public BillNoTest {
 protected:
     qint64 node(int key, int pid, const QString &code = {}, const QString &name = QStringLiteral("类别"))
     {
-        return db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_key"), key},
-                                                              {QStringLiteral("gc_pid"), pid},
-                                                              {QStringLiteral("gc_sn"), code.isEmpty() ? QVariant() : QVariant(code)},
-                                                              {QStringLiteral("gc_name"), name}});
+        return db().insert(QStringLiteral("jxc_goodsclass"),
+                           {{QStringLiteral("gc_key"), key},
+                            {QStringLiteral("gc_pid"), pid},
+                            {QStringLiteral("gc_sn"), code.isEmpty() ? QVariant() : QVariant(code)},
+                            {QStringLiteral("gc_name"), name}});
     }
 };
 
@@ -327,10 +360,11 @@ TEST_P(GoodsCodeTest, NextGoodsCodeOfCategory)
 INSTANTIATE_TEST_SUITE_P(
     Codes, GoodsCodeTest,
     ::testing::Values(GoodsCase{"1001", {}, "10010001"}, GoodsCase{"1001", {"10010025", "10010003"}, "10010026"},
-                      GoodsCase{"1001", {"10019999"}, "10020001"}, GoodsCase{"1001", {"10019999", "10020007"}, "10020008"},
-                      GoodsCase{"5", {}, "50000001"}, GoodsCase{"1001100", {}, "10011001"},
-                      GoodsCase{"1001", {"1001ABC"}, "10010001"},  // hand-typed codes take no part
-                      GoodsCase{"0", {"00000000"}, "00000001"},      // a greatest code of 0 falls back
+                      GoodsCase{"1001", {"10019999"}, "10020001"},
+                      GoodsCase{"1001", {"10019999", "10020007"}, "10020008"}, GoodsCase{"5", {}, "50000001"},
+                      GoodsCase{"1001100", {}, "10011001"},
+                      GoodsCase{"1001", {"1001ABC"}, "10010001"}, // hand-typed codes take no part
+                      GoodsCase{"0", {"00000000"}, "00000001"},   // a greatest code of 0 falls back
                       // the continuation past a full range never hands out a taken code
                       GoodsCase{"1001", {"10029999", "10030000", "10019999"}, "10030001"}),
     [](const auto &info) {

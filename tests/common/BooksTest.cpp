@@ -123,10 +123,21 @@ TEST_F(Books, CancellingAReceiptTakesItsPaymentsRoundOffAlong)
     PurchaseHead onAccount;
     onAccount.paid = 0;
     receive("CJ1", "2025-03-01", {{"000001", 10, 10}}, onAccount);
-    db().insert("jxc_ysyfk_dj", {{"gl_djh", "FK1"}, {"k_rq", "2025-03-05"}, {"k_fkfs", "现金"}, {"k_yfje", 0.0},
-                                 {"k_sfje", 98.0}, {"k_qcje", 0.0}, {"k_yhje", 0.0}, {"k_mlje", 2.0}, {"k_flag", 1},
-                                 {"k_type", "ghs"}, {"k_djlx", "FK"}, {"k_djtxt", "单据付款"}, {"k_check", 0},
-                                 {"k_ghskh", "100001"}, {"gl_djh2", "CJ1"}});
+    db().insert("jxc_ysyfk_dj", {{"gl_djh", "FK1"},
+                                 {"k_rq", "2025-03-05"},
+                                 {"k_fkfs", "现金"},
+                                 {"k_yfje", 0.0},
+                                 {"k_sfje", 98.0},
+                                 {"k_qcje", 0.0},
+                                 {"k_yhje", 0.0},
+                                 {"k_mlje", 2.0},
+                                 {"k_flag", 1},
+                                 {"k_type", "ghs"},
+                                 {"k_djlx", "FK"},
+                                 {"k_djtxt", "单据付款"},
+                                 {"k_check", 0},
+                                 {"k_ghskh", "100001"},
+                                 {"gl_djh2", "CJ1"}});
     PostSupplierPayment(db(), "FK1");
     ASSERT_EQ(GetCurrentBalance(db(), "100001", "ghs"), "0");
 
@@ -152,7 +163,8 @@ TEST_F(Books, AReceiptWhoseLayerAReturnTookFromIsNotCancelled)
     EXPECT_FALSE(cancelled([&] { CancelPurchaseAudit(db(), "CJ1"); }));
     EXPECT_TRUE(Messages::lastText().contains(QStringLiteral("CT1"))) << Messages::lastText().toStdString();
     EXPECT_EQ(db().number("select j_status from jxc_jhd where j_sn = 'CJ1'"), 1);
-    EXPECT_DOUBLE_EQ(db().number("select sum(gl_sysl) from jxc_rklist where g_sn = '000001'"), stock("000001", "kc_zsl"));
+    EXPECT_DOUBLE_EQ(db().number("select sum(gl_sysl) from jxc_rklist where g_sn = '000001'"),
+                     stock("000001", "kc_zsl"));
 
     // Once the return is cancelled, the receipt can be; audited again, its layer is whole.
     ASSERT_TRUE(cancelled([&] { CancelPurchaseReturnAudit(db(), "CT1"); }));
@@ -235,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Books, MissingRecord,
 
 struct BadValueCase {
     const char *name;
-    const char *table;  // the document table the value is put into
+    const char *table; // the document table the value is put into
     const char *column;
     double value;
 };
@@ -261,7 +273,8 @@ TEST_P(BadValue, EveryPostingRefusesIt)
         writeReturn("D1", "2025-03-01", {{"000001", 2, 3, 1}});
         post = [&] { PostSalesReturn(db(), "D1"); };
     }
-    db().exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + QString::fromLatin1(c.column) + QStringLiteral(" = ?"),
+    db().exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + QString::fromLatin1(c.column)
+                  + QStringLiteral(" = ?"),
               {c.value});
     try {
         post();
@@ -277,21 +290,21 @@ TEST_P(BadValue, EveryPostingRefusesIt)
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-INSTANTIATE_TEST_SUITE_P(
-    Books, BadValue,
-    ::testing::Values(BadValueCase{"ReceiptQuantityInfinite", "jxc_jhsp", "jh_sl", inf},
-                      BadValueCase{"ReceiptPriceTooLarge", "jxc_jhsp", "jh_dj", 1e300},
-                      BadValueCase{"ReceiptAmountMinusInfinite", "jxc_jhsp", "jh_je", -inf},
-                      BadValueCase{"ReceiptReceivedTooLarge", "jxc_jhsp", "jh_rksl", 1e20},
-                      BadValueCase{"ReceiptPaidInfinite", "jxc_jhd", "j_sfje", inf},
-                      BadValueCase{"PurchaseReturnQuantityTooLarge", "jxc_thsp", "th_sl", 1e300},
-                      BadValueCase{"PurchaseReturnDueInfinite", "jxc_thd", "th_yfje", -inf},
-                      BadValueCase{"SaleQuantityInfinite", "jxc_lsxssp", "ls_sl", inf},
-                      BadValueCase{"SaleCostTooLarge", "jxc_lsxssp", "ls_cbj", 1e300},
-                      BadValueCase{"SalePaidInfinite", "jxc_lsxsd", "ls_sfje", inf},
-                      BadValueCase{"SalesReturnPriceInfinite", "jxc_xsthsp", "th_dj", inf},
-                      BadValueCase{"SalesReturnStoredValueTooLarge", "jxc_xsthd", "pos_czk", 1e300}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Books, BadValue,
+                         ::testing::Values(BadValueCase{"ReceiptQuantityInfinite", "jxc_jhsp", "jh_sl", inf},
+                                           BadValueCase{"ReceiptPriceTooLarge", "jxc_jhsp", "jh_dj", 1e300},
+                                           BadValueCase{"ReceiptAmountMinusInfinite", "jxc_jhsp", "jh_je", -inf},
+                                           BadValueCase{"ReceiptReceivedTooLarge", "jxc_jhsp", "jh_rksl", 1e20},
+                                           BadValueCase{"ReceiptPaidInfinite", "jxc_jhd", "j_sfje", inf},
+                                           BadValueCase{"PurchaseReturnQuantityTooLarge", "jxc_thsp", "th_sl", 1e300},
+                                           BadValueCase{"PurchaseReturnDueInfinite", "jxc_thd", "th_yfje", -inf},
+                                           BadValueCase{"SaleQuantityInfinite", "jxc_lsxssp", "ls_sl", inf},
+                                           BadValueCase{"SaleCostTooLarge", "jxc_lsxssp", "ls_cbj", 1e300},
+                                           BadValueCase{"SalePaidInfinite", "jxc_lsxsd", "ls_sfje", inf},
+                                           BadValueCase{"SalesReturnPriceInfinite", "jxc_xsthsp", "th_dj", inf},
+                                           BadValueCase{"SalesReturnStoredValueTooLarge", "jxc_xsthd", "pos_czk",
+                                                        1e300}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- every running value, at random
 
@@ -305,10 +318,10 @@ struct Doc {
     QString date;
     QString goods, warehouse, account;
     double qty = 0;
-    double partner = 0;  // effect on the supplier or customer balance
-    double cash = 0;     // effect on the account
-    double invoice = 0;  // effect on the amount still to invoice
-    QString receipt;     // FK and CT: the receipt it belongs to
+    double partner = 0; // effect on the supplier or customer balance
+    double cash = 0;    // effect on the account
+    double invoice = 0; // effect on the amount still to invoice
+    QString receipt;    // FK and CT: the receipt it belongs to
     bool opening = false;
 };
 
@@ -326,9 +339,10 @@ protected:
     double cash(const QString &account) { return GetAccountBalance(db(), account).toDouble(); }
     double invoiceBalance(const QString &partner, const QString &type)
     {
-        return db().number("select coalesce((select fp_ljje from jxc_fpdjb where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
-                           "order by fp_rq desc, id desc limit 1), 0)",
-                           {partner, type});
+        return db().number(
+            "select coalesce((select fp_ljje from jxc_fpdjb where fp_ghskh = ? and fp_type = ? and fp_check <> 0 "
+            "order by fp_rq desc, id desc limit 1), 0)",
+            {partner, type});
     }
 
     // The ledger of one goods and warehouse as a re-run from its first row would leave it,
@@ -370,8 +384,9 @@ protected:
         EXPECT_DOUBLE_EQ(stock(g, "kc_xssl", w), R(sold, 2));
         if (costFresh.value(g + w, false) && !rows.isEmpty())
             EXPECT_DOUBLE_EQ(stock(g, "kc_cbj", w), A);
-        EXPECT_DOUBLE_EQ(db().number("select coalesce(sum(gl_sysl), 0) from jxc_rklist where g_sn = ? and ck_sn = ?", {g, w}),
-                         stock(g, "kc_zsl", w));
+        EXPECT_DOUBLE_EQ(
+            db().number("select coalesce(sum(gl_sysl), 0) from jxc_rklist where g_sn = ? and ck_sn = ?", {g, w}),
+            stock(g, "kc_zsl", w));
     }
 
     void expectEveryRunningValue()
@@ -396,9 +411,11 @@ protected:
         EXPECT_EQ(db().number("select count(*) from jxc_cklist c where not exists (select 1 from jxc_rklist r "
                               "where r.gl_djh = c.gl_djh2 and r.id2 = c.rkid)"),
                   0);
-        EXPECT_EQ(db().number("select count(*) from jxc_rklist r where abs(r.gl_sl - r.gl_sysl - (select coalesce(sum(c.gl_sl), 0) "
-                              "from jxc_cklist c where c.gl_djh2 = r.gl_djh and c.rkid = r.id2)) > 0.000001"),
-                  0);
+        EXPECT_EQ(
+            db().number(
+                "select count(*) from jxc_rklist r where abs(r.gl_sl - r.gl_sysl - (select coalesce(sum(c.gl_sl), 0) "
+                "from jxc_cklist c where c.gl_djh2 = r.gl_djh and c.rkid = r.id2)) > 0.000001"),
+            0);
         // Running balances: each row = the one before + its own amounts, and the last = the documents' sum.
         const auto running = [&](const QString &sql, const Params &p) {
             double b = 0;
@@ -416,20 +433,23 @@ protected:
             (buying ? supplierInvoice : customerInvoice) += d.invoice;
             cashMoved[d.account] += d.cash;
         }
-        const QString account = "select coalesce(k_qcje, 0) + coalesce(k_yfje, 0) - coalesce(k_sfje, 0) as delta, k_ljje as running "
-                                "from jxc_ysyfk where k_ghskh = ? and k_type = ? order by k_rq, id";
+        const QString account =
+            "select coalesce(k_qcje, 0) + coalesce(k_yfje, 0) - coalesce(k_sfje, 0) as delta, k_ljje as running "
+            "from jxc_ysyfk where k_ghskh = ? and k_type = ? order by k_rq, id";
         EXPECT_NEAR(running(account, {"100001", "ghs"}), supplier, 1e-6);
         EXPECT_NEAR(db().number("select ghs_lwje from jxc_ghsxx where ghs_sn = '100001'"), supplier, 1e-6);
         EXPECT_NEAR(running(account, {"100001", "kh"}), customer, 1e-6);
-        const QString invoices = "select coalesce(fp_qcje, 0) + coalesce(fp_yfje, 0) - coalesce(fp_kpje, 0) as delta, fp_ljje as running "
-                                 "from jxc_fpdjb where fp_ghskh = ? and fp_type = ? and fp_check <> 0 order by fp_rq, id";
+        const QString invoices =
+            "select coalesce(fp_qcje, 0) + coalesce(fp_yfje, 0) - coalesce(fp_kpje, 0) as delta, fp_ljje as running "
+            "from jxc_fpdjb where fp_ghskh = ? and fp_type = ? and fp_check <> 0 order by fp_rq, id";
         EXPECT_NEAR(running(invoices, {"100001", "ghs"}), supplierInvoice, 1e-6);
         EXPECT_NEAR(running(invoices, {"100001", "kh"}), customerInvoice, 1e-6);
         for (const QString &a : accounts) {
-            EXPECT_NEAR(running("select xj_je as delta, xj_ljje as running from jxc_xjyh where xj_kmmc = ? and xj_chk = '1' "
-                                "order by xj_rq, id",
-                                {a}),
-                        openingCash[a] + cashMoved.value(a), 1e-6)
+            EXPECT_NEAR(
+                running("select xj_je as delta, xj_ljje as running from jxc_xjyh where xj_kmmc = ? and xj_chk = '1' "
+                        "order by xj_rq, id",
+                        {a}),
+                openingCash[a] + cashMoved.value(a), 1e-6)
                 << a.toStdString();
         }
     }
@@ -437,12 +457,15 @@ protected:
     // Cancels a document as its query window does; false when the cancel was refused.
     bool cancelDoc(const Doc &d)
     {
-        const QMap<QString, void (*)(Database &, const QString &)> cancels{
-            {"CJ", &CancelPurchaseAudit}, {"CT", &CancelPurchaseReturnAudit}, {"XS", &CancelSaleAudit}, {"XT", &CancelSalesReturnAudit}};
+        const QMap<QString, void (*)(Database &, const QString &)> cancels{{"CJ", &CancelPurchaseAudit},
+                                                                           {"CT", &CancelPurchaseReturnAudit},
+                                                                           {"XS", &CancelSaleAudit},
+                                                                           {"XT", &CancelSalesReturnAudit}};
         if (!cancelled([&] { cancels.value(d.kind)(db(), d.no); }))
             return false;
         // The receipt's payments are deleted with it.
-        docs.erase(std::remove_if(docs.begin(), docs.end(), [&](const Doc &o) { return o.no == d.no || (o.kind == "FK" && o.receipt == d.no); }),
+        docs.erase(std::remove_if(docs.begin(), docs.end(),
+                                  [&](const Doc &o) { return o.no == d.no || (o.kind == "FK" && o.receipt == d.no); }),
                    docs.end());
         costFresh[d.goods + d.warehouse] = averageFresh[d.goods] = d.kind == "CJ" || d.kind == "CT";
         return true;
@@ -475,8 +498,8 @@ protected:
     QMap<QString, double> openingCash;
     QMap<QString, bool> costFresh;    // kc_cbj follows the ledger until a sale re-runs it
     QMap<QString, bool> averageFresh; // g_pjjj follows the stock rows until a sale moves them
-    QVector<Doc> docs;             // audited now
-    QVector<Doc> cancelledDocs;    // saved, waiting to be audited again
+    QVector<Doc> docs;                // audited now
+    QVector<Doc> cancelledDocs;       // saved, waiting to be audited again
 };
 
 } // namespace
@@ -485,7 +508,9 @@ TEST_F(RandomBooks, EveryRunningValueIsARecomputationFromScratchAndAllCancelledI
 {
     QRandomGenerator rng(20250316);
     const auto pick = [&](const QStringList &l) { return l[static_cast<int>(rng.bounded(l.size()))]; };
-    const auto day = [&](int from) { return QDate(2025, 3, from + static_cast<int>(rng.bounded(20 - from + 1))).toString("yyyy-MM-dd"); };
+    const auto day = [&](int from) {
+        return QDate(2025, 3, from + static_cast<int>(rng.bounded(20 - from + 1))).toString("yyyy-MM-dd");
+    };
     int n = 0;
     // Openings first, so no ledger starts from a goods' changing average.
     for (const QString &g : goods)
@@ -552,9 +577,20 @@ TEST_F(RandomBooks, EveryRunningValueIsARecomputationFromScratchAndAllCancelledI
                 continue;
             const Doc &r = receipts[static_cast<int>(rng.bounded(receipts.size()))];
             const double pay = R(price, 2), off = (1 + rng.bounded(9)) / 100.0;
-            db().insert("jxc_ysyfk_dj", {{"gl_djh", no}, {"k_rq", r.date}, {"k_fkfs", account}, {"k_yfje", 0.0}, {"k_sfje", pay},
-                                         {"k_qcje", 0.0}, {"k_yhje", 0.0}, {"k_mlje", off}, {"k_flag", 1}, {"k_type", "ghs"},
-                                         {"k_djlx", "FK"}, {"k_djtxt", "单据付款"}, {"k_check", 0}, {"k_ghskh", "100001"},
+            db().insert("jxc_ysyfk_dj", {{"gl_djh", no},
+                                         {"k_rq", r.date},
+                                         {"k_fkfs", account},
+                                         {"k_yfje", 0.0},
+                                         {"k_sfje", pay},
+                                         {"k_qcje", 0.0},
+                                         {"k_yhje", 0.0},
+                                         {"k_mlje", off},
+                                         {"k_flag", 1},
+                                         {"k_type", "ghs"},
+                                         {"k_djlx", "FK"},
+                                         {"k_djtxt", "单据付款"},
+                                         {"k_check", 0},
+                                         {"k_ghskh", "100001"},
                                          {"gl_djh2", r.no}});
             PostSupplierPayment(db(), no);
             d.kind = "FK", d.date = r.date, d.receipt = r.no, d.goods.clear();
@@ -629,7 +665,9 @@ TEST_F(RandomBooks, BackDatedAuditCancelAndReauditOnTheClusteredLayout)
     int n = 0;
     for (int day = 2; day <= 20; day += 2)
         for (const QString &g : goods) {
-            Doc d{"CJ", QStringLiteral("CJ%1").arg(++n), QDate(2025, 3, day).toString("yyyy-MM-dd"), g, "100001", "现金", 3.333};
+            Doc d{
+                "CJ", QStringLiteral("CJ%1").arg(++n), QDate(2025, 3, day).toString("yyyy-MM-dd"), g, "100001", "现金",
+                3.333};
             PurchaseHead h;
             h.paid = 5;
             receive(d.no, d.date, {{g, d.qty, 2.5 + day, R(3.33 * (2.5 + day), 2)}}, h);

@@ -63,22 +63,25 @@ protected:
         addGoods(QStringLiteral("000003"), 8, QStringLiteral("果汁"));
         addWarehouse(QStringLiteral("W2"), QStringLiteral("二号库"));
         addMember(QStringLiteral("R1"), QStringLiteral("推荐人"));
-        db().exec(QStringLiteral("update jxc_hyxx set hy_fsn = 'R1', hy_zhje = 50, hy_zje = 0, hy_zjf = 0, hy_sj = 1 where hy_sn = 'M1'"));
+        db().exec(QStringLiteral(
+            "update jxc_hyxx set hy_fsn = 'R1', hy_zhje = 50, hy_zje = 0, hy_zjf = 0, hy_sj = 1 where hy_sn = 'M1'"));
         db().insert(QStringLiteral("jxc_hyyh"), {{"hh_sn", QStringLiteral("CB")}, {"hh_yh2", 10}, {"hh_yh3", 1}});
         db().exec(QStringLiteral("update jxc_hyxx set hh_sn = 'CB' where hy_sn = 'M1'"));
 
         PurchaseHead partly;
         partly.paid = 100;
-        receive(QStringLiteral("CJ0001"), QStringLiteral("2025-03-01"),
-                {{QStringLiteral("000001"), 20, 5}, {QStringLiteral("000002"), 20, 3}, {QStringLiteral("000003"), 10, 8}}, partly);
+        receive(
+            QStringLiteral("CJ0001"), QStringLiteral("2025-03-01"),
+            {{QStringLiteral("000001"), 20, 5}, {QStringLiteral("000002"), 20, 3}, {QStringLiteral("000003"), 10, 8}},
+            partly);
         PurchaseHead second;
         second.warehouse = QStringLiteral("W2");
         receive(QStringLiteral("CJ0002"), QStringLiteral("2025-03-02"), {{QStringLiteral("000001"), 10, 6}}, second);
         SaleDocHead later;
         later.member = QStringLiteral("M1");
         later.paid = 10;
-        sell(QStringLiteral("XS0009"), QStringLiteral("2025-03-20"), {{QStringLiteral("000001"), 2, 10}, {QStringLiteral("000002"), 1, 6}},
-             later);
+        sell(QStringLiteral("XS0009"), QStringLiteral("2025-03-20"),
+             {{QStringLiteral("000001"), 2, 10}, {QStringLiteral("000002"), 1, 6}}, later);
     }
 
     State capture()
@@ -86,8 +89,9 @@ protected:
         State s;
         for (const Watched &w : watched) {
             const QStringList columns = QString::fromLatin1(w.columns).split(QStringLiteral(", "));
-            for (const Row &r : db().query(QStringLiteral("select ") + QString::fromLatin1(w.key) + QStringLiteral(" as k, ") +
-                                           QString::fromLatin1(w.columns) + QStringLiteral(" from ") + QString::fromLatin1(w.table))) {
+            for (const Row &r : db().query(QStringLiteral("select ") + QString::fromLatin1(w.key)
+                                           + QStringLiteral(" as k, ") + QString::fromLatin1(w.columns)
+                                           + QStringLiteral(" from ") + QString::fromLatin1(w.table))) {
                 const QString row = QString::fromLatin1(w.table) + QLatin1Char('|') + r.text(QStringLiteral("k"));
                 s[row + QStringLiteral("|*")] = QString();
                 for (const QString &c : columns)
@@ -129,7 +133,8 @@ protected:
 
     QString status(const QString &table, const QString &column)
     {
-        return db().text(QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" order by id desc limit 1"));
+        return db().text(QStringLiteral("select ") + column + QStringLiteral(" from ") + table
+                         + QStringLiteral(" order by id desc limit 1"));
     }
 
     // ---- the stock documents, written and posted as their windows do
@@ -140,7 +145,8 @@ protected:
         double price; // cost price of the movement; NaN: the cost at the date
         QString text; // ghs_name
     };
-    void postStock(const QString &flag, const QString &billNo, const QString &date, QVector<Move> moves, bool changesTotal = true)
+    void postStock(const QString &flag, const QString &billNo, const QString &date, QVector<Move> moves,
+                   bool changesTotal = true)
     {
         for (Move &m : moves)
             if (std::isnan(m.price))
@@ -148,17 +154,32 @@ protected:
         QVector<qint64> ids;
         for (const Move &m : moves) {
             ids << db().insert(QStringLiteral("jxc_goodslist"),
-                               {{"gl_flag", flag}, {"gl_djh", billNo}, {"gl_kdrq", date}, {"g_sn", m.goods},
-                                {"g_name", m.goods}, {"gl_dj", m.price}, {"gl_sl", m.qty}, {"gl_je", R(m.qty * m.price, 2)},
-                                {"gl_zje", R(m.qty * m.price, 2)}, {"gl_lr", 0.0}, {"ck_sn", m.warehouse}, {"ghs_sn", QString()},
-                                {"ghs_name", m.text}, {"gl_kc", 0.0}, {"gl_kczje", 0.0}, {"gl_sqsl", 0.0}, {"gl_sqje", 0.0},
-                                {"gl_pjjj", goodsValue(m.goods, QStringLiteral("g_pjjj"))}, {"gl_checker", QStringLiteral("admin")},
+                               {{"gl_flag", flag},
+                                {"gl_djh", billNo},
+                                {"gl_kdrq", date},
+                                {"g_sn", m.goods},
+                                {"g_name", m.goods},
+                                {"gl_dj", m.price},
+                                {"gl_sl", m.qty},
+                                {"gl_je", R(m.qty * m.price, 2)},
+                                {"gl_zje", R(m.qty * m.price, 2)},
+                                {"gl_lr", 0.0},
+                                {"ck_sn", m.warehouse},
+                                {"ghs_sn", QString()},
+                                {"ghs_name", m.text},
+                                {"gl_kc", 0.0},
+                                {"gl_kczje", 0.0},
+                                {"gl_sqsl", 0.0},
+                                {"gl_sqje", 0.0},
+                                {"gl_pjjj", goodsValue(m.goods, QStringLiteral("g_pjjj"))},
+                                {"gl_checker", QStringLiteral("admin")},
                                 {"id2", 0}});
         }
         for (int i = 0; i < moves.size(); ++i) {
             const Move &m = moves[i];
             if (flag == QLatin1String("pd"))
-                db().exec(QStringLiteral("update jxc_goodslist set id2 = (select id2 from jxc_kcpdsp where gl_djh = ? and g_sn = ?) where id = ?"),
+                db().exec(QStringLiteral("update jxc_goodslist set id2 = (select id2 from jxc_kcpdsp where gl_djh = ? "
+                                         "and g_sn = ?) where id = ?"),
                           {billNo, m.goods, ids[i]});
             AddToStockRow(db(), m.goods, m.warehouse, m.qty, m.qty, m.price);
             RecostGoodsLedger(db(), ids[i], QStringLiteral("0"));
@@ -173,8 +194,8 @@ protected:
         for (const QString &w : warehouses)
             UpdateStockSnapshot(db(), w, date.left(7));
     }
-    void header(const QString &table, const QString &prefix, const QString &dateColumn, const QString &billNo, const QString &date,
-                const QVector<QPair<QString, QVariant>> &more = {})
+    void header(const QString &table, const QString &prefix, const QString &dateColumn, const QString &billNo,
+                const QString &date, const QVector<QPair<QString, QVariant>> &more = {})
     {
         QVector<QPair<QString, QVariant>> values{{"gl_djh", billNo},
                                                  {dateColumn, date},
@@ -210,20 +231,27 @@ TEST_F(RoundTrip, PurchaseReceipt)
     h.paid = 20;
     h.invoiced = 10;
     const auto diff = roundTrip(
-        [&] { receive(QStringLiteral("CJ0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 5, 7}, {QStringLiteral("000002"), 3, 4}}, h); },
+        [&] {
+            receive(QStringLiteral("CJ0005"), QStringLiteral("2025-03-10"),
+                    {{QStringLiteral("000001"), 5, 7}, {QStringLiteral("000002"), 3, 4}}, h);
+        },
         [&] { CancelPurchaseAudit(db(), QStringLiteral("CJ0005")); });
     // Left in place: the handler's purchase count, and the goods-wide average of 000001:
     // the cancel refreshes it from the stock rows as they are now, and the sale since its last
     // refresh moved them (5.36 over 18 at 5 and 10 at 6, where 20 and 10 gave 5.33).
     EXPECT_EQ(text(diff), set({"jxc_goods|000001|g_pjjj", "jxc_user|100001|u_cgpl"}));
     EXPECT_EQ(status(QStringLiteral("jxc_jhd"), QStringLiteral("j_status")), QStringLiteral("0"));
-    EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")), QStringLiteral("取消审核采购进货单CJ0005"));
+    EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
+              QStringLiteral("取消审核采购进货单CJ0005"));
 }
 
 TEST_F(RoundTrip, PurchaseReturn)
 {
-    const auto diff = roundTrip([&] { giveBack(QStringLiteral("CT0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 2, 5}}); },
-                                [&] { CancelPurchaseReturnAudit(db(), QStringLiteral("CT0005")); });
+    const auto diff = roundTrip(
+        [&] {
+            giveBack(QStringLiteral("CT0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 2, 5}});
+        },
+        [&] { CancelPurchaseReturnAudit(db(), QStringLiteral("CT0005")); });
     // The goods-wide average is refreshed from today's stock rows, as for the receipt.
     EXPECT_EQ(text(diff), set({"jxc_goods|000001|g_pjjj", "jxc_user|100001|u_cgpl"}));
     EXPECT_EQ(status(QStringLiteral("jxc_thd"), QStringLiteral("th_status")), QStringLiteral("0"));
@@ -232,8 +260,12 @@ TEST_F(RoundTrip, PurchaseReturn)
 TEST_F(RoundTrip, Sale)
 {
     // A monthly top-up bonus falls due at this sale; the instalment stays paid.
-    db().insert(QStringLiteral("jxc_hyxf"), {{"gl_djh", QStringLiteral("XF1")}, {"hy_sn", QStringLiteral("M1")}, {"hs_zsfs", 2},
-                                             {"hs_myje", 10}, {"hs_zsje", 30}, {"xf_zsrq", QStringLiteral("2000-01-01")}});
+    db().insert(QStringLiteral("jxc_hyxf"), {{"gl_djh", QStringLiteral("XF1")},
+                                             {"hy_sn", QStringLiteral("M1")},
+                                             {"hs_zsfs", 2},
+                                             {"hs_myje", 10},
+                                             {"hs_zsje", 30},
+                                             {"xf_zsrq", QStringLiteral("2000-01-01")}});
     const double storedBefore = member(QStringLiteral("M1"), QStringLiteral("hy_zhje"));
     SaleDocHead h;
     h.member = QStringLiteral("M1");
@@ -244,12 +276,16 @@ TEST_F(RoundTrip, Sale)
     const auto diff = roundTrip(
         [&] {
             sell(QStringLiteral("XS0005"), QStringLiteral("2025-03-10"),
-                 {{QStringLiteral("000001"), 3, 10, 5}, {QStringLiteral("000002"), 2, 8, 3, 1}, {QStringLiteral("00000000"), 0, 0, 0, 0, -1}}, h);
+                 {{QStringLiteral("000001"), 3, 10, 5},
+                  {QStringLiteral("000002"), 2, 8, 3, 1},
+                  {QStringLiteral("00000000"), 0, 0, 0, 0, -1}},
+                 h);
         },
         [&] { CancelSaleAudit(db(), QStringLiteral("XS0005")); });
     const auto top = db().one(QStringLiteral("select id from jxc_hyxf where gl_djh = 'XF1'"));
     const QString topUp = QStringLiteral("jxc_hyxf|") + top->text(0);
-    const QString paid = QStringLiteral("jxc_hyxf|") + db().text(QStringLiteral("select id from jxc_hyxf where gl_djh = 'XS0005'"));
+    const QString paid =
+        QStringLiteral("jxc_hyxf|") + db().text(QStringLiteral("select id from jxc_hyxf where gl_djh = 'XS0005'"));
     // Left in place: the salesperson's count and the paid instalment.
     QSet<QString> expected{QStringLiteral("jxc_user|100001|u_xspl"), QStringLiteral("jxc_hyxx|M1|hy_zhje")};
     expected << topUp + QStringLiteral("|hs_zsje") << topUp + QStringLiteral("|xf_zsrq") << paid + QStringLiteral("|+");
@@ -270,12 +306,22 @@ TEST_F(RoundTrip, SaleTakesItsCollectionAlong)
     h.paid = 0;
     sell(QStringLiteral("XS0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 3, 10, 5}}, h);
     // A collection of this sale's debt, posted against it.
-    db().insert(QStringLiteral("jxc_ysyfk_dj"), {{"gl_djh", QStringLiteral("SK0001")}, {"k_rq", QStringLiteral("2025-03-12")},
-                                                 {"k_fkfs", QStringLiteral("工行帐号")}, {"k_sfje", 30}, {"k_yfje", 0}, {"k_qcje", 0},
-                                                 {"k_yhje", 0}, {"k_mlje", 0}, {"k_flag", 1}, {"k_type", QStringLiteral("kh")},
-                                                 {"k_djlx", QStringLiteral("SK")}, {"k_djtxt", QStringLiteral("单据收款")},
-                                                 {"gl_djh2", QStringLiteral("XS0005")}, {"k_ghskh", QStringLiteral("M1")},
-                                                 {"u_sn", QStringLiteral("100001")}, {"k_check", 0}});
+    db().insert(QStringLiteral("jxc_ysyfk_dj"), {{"gl_djh", QStringLiteral("SK0001")},
+                                                 {"k_rq", QStringLiteral("2025-03-12")},
+                                                 {"k_fkfs", QStringLiteral("工行帐号")},
+                                                 {"k_sfje", 30},
+                                                 {"k_yfje", 0},
+                                                 {"k_qcje", 0},
+                                                 {"k_yhje", 0},
+                                                 {"k_mlje", 0},
+                                                 {"k_flag", 1},
+                                                 {"k_type", QStringLiteral("kh")},
+                                                 {"k_djlx", QStringLiteral("SK")},
+                                                 {"k_djtxt", QStringLiteral("单据收款")},
+                                                 {"gl_djh2", QStringLiteral("XS0005")},
+                                                 {"k_ghskh", QStringLiteral("M1")},
+                                                 {"u_sn", QStringLiteral("100001")},
+                                                 {"k_check", 0}});
     {
         Transaction tx(db());
         PostCustomerReceipt(db(), QStringLiteral("SK0001"));
@@ -297,7 +343,9 @@ TEST_F(RoundTrip, SalesReturn)
     h.storedValue = -6;
     h.paid = 4;
     const auto diff = roundTrip(
-        [&] { takeBack(QStringLiteral("XT0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 1, 10, 5}}, h); },
+        [&] {
+            takeBack(QStringLiteral("XT0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000001"), 1, 10, 5}}, h);
+        },
         [&] { CancelSalesReturnAudit(db(), QStringLiteral("XT0005")); });
     // The goods' sale counter is not taken back, nor the salesperson's.
     EXPECT_EQ(text(diff), set({"jxc_user|100001|u_xspl", "jxc_goods|000001|g_xspl"}));
@@ -307,13 +355,20 @@ TEST_F(RoundTrip, Transfer)
 {
     const auto diff = roundTrip(
         [&] {
-            db().insert(QStringLiteral("jxc_kcdbd"), {{"gl_djh", QStringLiteral("DB0005")}, {"db_dbrq", QStringLiteral("2025-03-10")},
-                                                      {"db_status", 0}, {"ck_out", QStringLiteral("100001")}, {"ck_in", QStringLiteral("W2")},
-                                                      {"u_sn", QStringLiteral("100001")}, {"a_name", QStringLiteral("admin")}});
-            db().insert(QStringLiteral("jxc_dbsp"), {{"gl_djh", QStringLiteral("DB0005")}, {"g_sn", QStringLiteral("000001")}, {"db_sl", 4},
-                                                     {"db_dj", GetCostPriceAt(db(), QStringLiteral("000001"), QStringLiteral("100001"),
-                                                                              QStringLiteral("2025-03-10"))},
-                                                     {"a_name", QStringLiteral("admin")}});
+            db().insert(QStringLiteral("jxc_kcdbd"), {{"gl_djh", QStringLiteral("DB0005")},
+                                                      {"db_dbrq", QStringLiteral("2025-03-10")},
+                                                      {"db_status", 0},
+                                                      {"ck_out", QStringLiteral("100001")},
+                                                      {"ck_in", QStringLiteral("W2")},
+                                                      {"u_sn", QStringLiteral("100001")},
+                                                      {"a_name", QStringLiteral("admin")}});
+            db().insert(QStringLiteral("jxc_dbsp"),
+                        {{"gl_djh", QStringLiteral("DB0005")},
+                         {"g_sn", QStringLiteral("000001")},
+                         {"db_sl", 4},
+                         {"db_dj", GetCostPriceAt(db(), QStringLiteral("000001"), QStringLiteral("100001"),
+                                                  QStringLiteral("2025-03-10"))},
+                         {"a_name", QStringLiteral("admin")}});
             const StockAuditResult r = AuditStockDocument(db(), TransferKind(), QStringLiteral("DB0005"));
             ASSERT_TRUE(r.ok) << r.message.toStdString();
         },
@@ -328,10 +383,13 @@ TEST_F(RoundTrip, Stocktake)
     const auto diff = roundTrip(
         [&] {
             Transaction tx(db());
-            header(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_"), QStringLiteral("pd_rq"), QStringLiteral("PD0005"), QStringLiteral("2025-03-10"),
-                   {{"ck_sn", QStringLiteral("100001")}});
-            const qint64 line = db().insert(QStringLiteral("jxc_kcpdsp"), {{"gl_djh", QStringLiteral("PD0005")}, {"g_sn", QStringLiteral("000003")},
-                                                                           {"pd_sl", 9}, {"kc_sl", 10}, {"kc_zsl", 10}});
+            header(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_"), QStringLiteral("pd_rq"), QStringLiteral("PD0005"),
+                   QStringLiteral("2025-03-10"), {{"ck_sn", QStringLiteral("100001")}});
+            const qint64 line = db().insert(QStringLiteral("jxc_kcpdsp"), {{"gl_djh", QStringLiteral("PD0005")},
+                                                                           {"g_sn", QStringLiteral("000003")},
+                                                                           {"pd_sl", 9},
+                                                                           {"kc_sl", 10},
+                                                                           {"kc_zsl", 10}});
             db().exec(QStringLiteral("update jxc_kcpdsp set id2 = id where id = ?"), {line});
             postStock(QStringLiteral("pd"), QStringLiteral("PD0005"), QStringLiteral("2025-03-10"),
                       {{QStringLiteral("000003"), QStringLiteral("100001"), -1, here, QStringLiteral("库存盘点")}});
@@ -339,7 +397,8 @@ TEST_F(RoundTrip, Stocktake)
         },
         [&] { CancelStocktake(db(), QStringLiteral("PD0005")); });
     EXPECT_EQ(text(diff), set({}));
-    EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")), QStringLiteral("取消审核库存盘点单：PD0005"));
+    EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
+              QStringLiteral("取消审核库存盘点单：PD0005"));
 }
 
 TEST_F(RoundTrip, Split)
@@ -347,10 +406,16 @@ TEST_F(RoundTrip, Split)
     const auto diff = roundTrip(
         [&] {
             Transaction tx(db());
-            header(QStringLiteral("jxc_cfd"), QStringLiteral("cf_"), QStringLiteral("cf_cfrq"), QStringLiteral("CF0005"), QStringLiteral("2025-03-10"),
-                   {{"ck_sn", QStringLiteral("100001")}, {"g_sn", QStringLiteral("000003")}, {"cf_sl", 2}, {"cf_cbj", 8}});
-            db().insert(QStringLiteral("jxc_cfsp"), {{"gl_djh", QStringLiteral("CF0005")}, {"g_sn", QStringLiteral("000002")}, {"cf_sl", 4},
-                                                     {"cf_dj", 4}, {"cf_zje", 16}, {"ck_sn", QStringLiteral("100001")}});
+            header(
+                QStringLiteral("jxc_cfd"), QStringLiteral("cf_"), QStringLiteral("cf_cfrq"), QStringLiteral("CF0005"),
+                QStringLiteral("2025-03-10"),
+                {{"ck_sn", QStringLiteral("100001")}, {"g_sn", QStringLiteral("000003")}, {"cf_sl", 2}, {"cf_cbj", 8}});
+            db().insert(QStringLiteral("jxc_cfsp"), {{"gl_djh", QStringLiteral("CF0005")},
+                                                     {"g_sn", QStringLiteral("000002")},
+                                                     {"cf_sl", 4},
+                                                     {"cf_dj", 4},
+                                                     {"cf_zje", 16},
+                                                     {"ck_sn", QStringLiteral("100001")}});
             postStock(QStringLiteral("cf"), QStringLiteral("CF0005"), QStringLiteral("2025-03-10"),
                       {{QStringLiteral("000003"), QStringLiteral("100001"), -2, here, QStringLiteral("被拆分出库")},
                        {QStringLiteral("000002"), QStringLiteral("100001"), 4, 4, QStringLiteral("拆分入库")}});
@@ -367,11 +432,19 @@ TEST_F(RoundTrip, Bundle)
     const auto diff = roundTrip(
         [&] {
             Transaction tx(db());
-            header(QStringLiteral("jxc_kbd"), QStringLiteral("kb_"), QStringLiteral("kb_kbrq"), QStringLiteral("KB0005"), QStringLiteral("2025-03-10"),
-                   {{"ck_sn", QStringLiteral("100001")}, {"g_sn", QStringLiteral("000003")}, {"kb_sl", 1}, {"kb_cbj", 11}});
-            db().insert(QStringLiteral("jxc_kbsp"), {{"gl_djh", QStringLiteral("KB0005")}, {"g_sn", QStringLiteral("000001")}, {"kb_sl", 1},
+            header(QStringLiteral("jxc_kbd"), QStringLiteral("kb_"), QStringLiteral("kb_kbrq"),
+                   QStringLiteral("KB0005"), QStringLiteral("2025-03-10"),
+                   {{"ck_sn", QStringLiteral("100001")},
+                    {"g_sn", QStringLiteral("000003")},
+                    {"kb_sl", 1},
+                    {"kb_cbj", 11}});
+            db().insert(QStringLiteral("jxc_kbsp"), {{"gl_djh", QStringLiteral("KB0005")},
+                                                     {"g_sn", QStringLiteral("000001")},
+                                                     {"kb_sl", 1},
                                                      {"ck_sn", QStringLiteral("100001")}});
-            db().insert(QStringLiteral("jxc_kbsp"), {{"gl_djh", QStringLiteral("KB0005")}, {"g_sn", QStringLiteral("000002")}, {"kb_sl", 2},
+            db().insert(QStringLiteral("jxc_kbsp"), {{"gl_djh", QStringLiteral("KB0005")},
+                                                     {"g_sn", QStringLiteral("000002")},
+                                                     {"kb_sl", 2},
                                                      {"ck_sn", QStringLiteral("100001")}});
             postStock(QStringLiteral("kb"), QStringLiteral("KB0005"), QStringLiteral("2025-03-10"),
                       {{QStringLiteral("000001"), QStringLiteral("100001"), -1, here, QStringLiteral("被捆绑出库")},
@@ -406,8 +479,8 @@ TEST_P(LossOverflowRoundTrip, BooksAreBack)
     const auto diff = roundTrip(
         [&] {
             Transaction tx(db());
-            header(QString::fromLatin1(c.table), QString::fromLatin1(c.prefix), QString::fromLatin1(c.date), bill, QStringLiteral("2025-03-10"),
-                   {{"ck_sn", QStringLiteral("100001")}});
+            header(QString::fromLatin1(c.table), QString::fromLatin1(c.prefix), QString::fromLatin1(c.date), bill,
+                   QStringLiteral("2025-03-10"), {{"ck_sn", QStringLiteral("100001")}});
             postStock(QString::fromLatin1(c.flag), bill, QStringLiteral("2025-03-10"),
                       {{QStringLiteral("000001"), QStringLiteral("100001"), c.qty, here, QString()}});
             tx.commit();
@@ -529,7 +602,8 @@ TEST_F(CancelRefusal, StockTestRefusesOrAsksBeforeAnythingIsWritten)
     AllowNegativeStock = QStringLiteral("True");
     // Yes to the confirmation, no to the stock question.
     Messages::setResponder([](const Messages::Shown &m) {
-        return m.kind == Messages::Kind::Question && m.text.contains(QStringLiteral("负库存")) ? Messages::No : Messages::Yes;
+        return m.kind == Messages::Kind::Question && m.text.contains(QStringLiteral("负库存")) ? Messages::No
+                                                                                               : Messages::Yes;
     });
     CancelPurchaseAudit(db(), QStringLiteral("CJ0005"));
     EXPECT_TRUE(Messages::lastText().endsWith(QStringLiteral("”：出库将会出现负库存，是否继续？")));
@@ -540,9 +614,10 @@ TEST_F(CancelRefusal, StockTestRefusesOrAsksBeforeAnythingIsWritten)
 
 TEST_F(CancelRefusal, StocktakeWithLaterMovementOfItsGoods)
 {
-    header(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_"), QStringLiteral("pd_rq"), QStringLiteral("PD0005"), QStringLiteral("2025-03-10"),
-           {{"ck_sn", QStringLiteral("100001")}});
-    db().insert(QStringLiteral("jxc_kcpdsp"), {{"gl_djh", QStringLiteral("PD0005")}, {"g_sn", QStringLiteral("000001")}, {"id2", 1}});
+    header(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_"), QStringLiteral("pd_rq"), QStringLiteral("PD0005"),
+           QStringLiteral("2025-03-10"), {{"ck_sn", QStringLiteral("100001")}});
+    db().insert(QStringLiteral("jxc_kcpdsp"),
+                {{"gl_djh", QStringLiteral("PD0005")}, {"g_sn", QStringLiteral("000001")}, {"id2", 1}});
     postStock(QStringLiteral("pd"), QStringLiteral("PD0005"), QStringLiteral("2025-03-10"),
               {{QStringLiteral("000001"), QStringLiteral("100001"), -1, here, QStringLiteral("库存盘点")}});
     // Later movements of other goods or in another warehouse do not block it; the sale of
@@ -559,7 +634,8 @@ TEST_F(CancelRefusal, StocktakeWithLaterMovementOfItsGoods)
     sell(QStringLiteral("XS0013"), QStringLiteral("2025-03-12"), {{QStringLiteral("000001"), 1, 10}});
     CancelStocktake(db(), QStringLiteral("PD0005"));
     EXPECT_EQ(Messages::lastText(),
-              QStringLiteral("在【2025-03-10】日期之后盘点商品已发生业务，\r\n\r\n单号为：【XS0013】，\r\n\r\n该盘点单 PD0005 不能撤销！"));
+              QStringLiteral("在【2025-03-10】日期之后盘点商品已发生业务，\r\n\r\n单号为：【XS0013】，\r\n\r\n该盘点单 "
+                             "PD0005 不能撤销！"));
     EXPECT_EQ(CancelAuditResult, QString());
 }
 
@@ -567,8 +643,12 @@ TEST_F(CancelRefusal, OnlyTheDocumentsOwnCashRowsGo)
 {
     receive(QStringLiteral("CJ0005"), QStringLiteral("2025-03-10"), {{QStringLiteral("000003"), 5, 8}});
     // A transfer of the bank whose note mentions the receipt is not part of it.
-    db().insert(QStringLiteral("jxc_xjyh"), {{"xj_rq", QStringLiteral("2025-03-11")}, {"gl_djh", QStringLiteral("ZZ1")}, {"xj_kmmc", QStringLiteral("现金")},
-                                             {"xj_je", 7}, {"xj_chk", QStringLiteral("1")}, {"xj_note", QStringLiteral("付CJ0005的运费")}});
+    db().insert(QStringLiteral("jxc_xjyh"), {{"xj_rq", QStringLiteral("2025-03-11")},
+                                             {"gl_djh", QStringLiteral("ZZ1")},
+                                             {"xj_kmmc", QStringLiteral("现金")},
+                                             {"xj_je", 7},
+                                             {"xj_chk", QStringLiteral("1")},
+                                             {"xj_note", QStringLiteral("付CJ0005的运费")}});
     CancelPurchaseAudit(db(), QStringLiteral("CJ0005"));
     EXPECT_EQ(CancelAuditResult, QStringLiteral("ok"));
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_xjyh where gl_djh = 'ZZ1'")), 1);

@@ -40,9 +40,12 @@ protected:
     }
     void staff(const QString &sn, const QString &name, int xs, int jy, const QString &warehouse = QStringLiteral("-1"))
     {
-        db().insert(QStringLiteral("jxc_user"), {{QStringLiteral("u_sn"), sn}, {QStringLiteral("u_name"), name},
-                                                 {QStringLiteral("u_xs"), xs}, {QStringLiteral("u_cg"), 0},
-                                                 {QStringLiteral("u_jy"), jy}, {QStringLiteral("ck_sn"), warehouse}});
+        db().insert(QStringLiteral("jxc_user"), {{QStringLiteral("u_sn"), sn},
+                                                 {QStringLiteral("u_name"), name},
+                                                 {QStringLiteral("u_xs"), xs},
+                                                 {QStringLiteral("u_cg"), 0},
+                                                 {QStringLiteral("u_jy"), jy},
+                                                 {QStringLiteral("ck_sn"), warehouse}});
     }
 };
 
@@ -70,7 +73,8 @@ TEST_F(CombosTest, StaffListByRoleFlagAndOwnScope)
     OwnScopeOn = QStringLiteral("1");
     FillUserCombo(&c, QStringLiteral("u_xs"), QStringLiteral("所有业务员"));
     EXPECT_EQ(entries(c), (QStringList{"默认员工=100001"})); // 张三's warehouse does not list li
-    db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_sn"), QStringLiteral("100009")}, {QStringLiteral("ck_asn"), QStringLiteral("100002,")}});
+    db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_sn"), QStringLiteral("100009")},
+                                             {QStringLiteral("ck_asn"), QStringLiteral("100002,")}});
     FillUserCombo(&c, QString(), QString());
     EXPECT_EQ(entries(c), (QStringList{"默认员工=100001", "张三=100002", "采购=100004"}));
 }
@@ -78,21 +82,24 @@ TEST_F(CombosTest, StaffListByRoleFlagAndOwnScope)
 TEST_F(CombosTest, ExtraEntriesComeWhereEachFillerPutsThem)
 {
     QComboBox c;
-    FillCxComboWithCodesWhere(&c, QStringLiteral("jxc_role"), QStringLiteral("r_name"), QStringLiteral("r_sn"), QStringLiteral("id"),
-                              QStringLiteral("where 1=1"), {}, QStringLiteral("增加新角色..."));
+    FillCxComboWithCodesWhere(&c, QStringLiteral("jxc_role"), QStringLiteral("r_name"), QStringLiteral("r_sn"),
+                              QStringLiteral("id"), QStringLiteral("where 1=1"), {}, QStringLiteral("增加新角色..."));
     EXPECT_EQ(entries(c), (QStringList{"系统管理员=100001", "增加新角色...=-1"}));
-    FillCxComboWithCodesWhere(&c, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("dw_sn"), QStringLiteral("id desc"),
-                              QStringLiteral("where dw_name <> ?"), {QStringLiteral("件")}, QStringLiteral("增加..."));
+    FillCxComboWithCodesWhere(&c, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("dw_sn"),
+                              QStringLiteral("id desc"), QStringLiteral("where dw_name <> ?"), {QStringLiteral("件")},
+                              QStringLiteral("增加..."));
     EXPECT_EQ(entries(c), (QStringList{"套=100002", "增加...=-1"}));
-    FillWarehouseCombo(&c, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), {}, {},
-                       QStringLiteral("所有"));
+    FillWarehouseCombo(&c, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                       QStringLiteral("id"), {}, {}, QStringLiteral("所有"));
     EXPECT_EQ(entries(c), (QStringList{"主仓库=100001"}));
-    FillWarehouseCombo(&c, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), {}, {},
-                       QStringLiteral("所有仓库"));
+    FillWarehouseCombo(&c, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                       QStringLiteral("id"), {}, {}, QStringLiteral("所有仓库"));
     EXPECT_EQ(entries(c), (QStringList{"所有仓库=-1", "主仓库=100001"}));
-    FillComboFromTable(&c, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("id"), QStringLiteral("1"), QStringLiteral("增加新单位..."));
+    FillComboFromTable(&c, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("id"),
+                       QStringLiteral("1"), QStringLiteral("增加新单位..."));
     EXPECT_EQ(entries(c), (QStringList{"=", "增加新单位...=", "件=", "套="}));
-    FillCxComboFromTable(&c, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("id"), QStringLiteral("1"), QStringLiteral("增加新单位..."));
+    FillCxComboFromTable(&c, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("id"),
+                         QStringLiteral("1"), QStringLiteral("增加新单位..."));
     EXPECT_EQ(entries(c), (QStringList{"增加新单位...=", "=", "件=", "套="}));
     FillSettleModeCombo(&c, QStringLiteral("xs"));
     EXPECT_EQ(entries(c), (QStringList{"按实付款结算=1", "余款记入应收帐=2"}));
@@ -112,17 +119,23 @@ TEST_F(CombosTest, DefaultRecords)
     db().exec(QStringLiteral("update jxc_hyfl set hl_pfsp = 0"));
     EXPECT_EQ(GetFirstWholesaleMemberSn(), QString());
     db().exec(QStringLiteral("update jxc_hyfl set hl_pfsp = 1 where hl_sn = '100002'"));
-    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("100005")}, {QStringLiteral("hy_name"), QStringLiteral("批发甲")}, {QStringLiteral("hl_sn"), QStringLiteral("100002")}});
+    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("100005")},
+                                             {QStringLiteral("hy_name"), QStringLiteral("批发甲")},
+                                             {QStringLiteral("hl_sn"), QStringLiteral("100002")}});
     EXPECT_EQ(GetFirstWholesaleMemberName(), QStringLiteral("批发甲"));
 }
 
 TEST_F(CombosTest, TopValueIsAnExistenceTestOnANonEmptyField)
 {
-    db().insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), QStringLiteral("CJ25030710001")}, {QStringLiteral("g_sn"), QVariant()}});
-    EXPECT_FALSE(GetTopValue(QStringLiteral("jxc_jhsp"), QStringLiteral("g_sn"), QStringLiteral("where j_sn = ?"), {QStringLiteral("CJ25030710001")}));
+    db().insert(QStringLiteral("jxc_jhsp"),
+                {{QStringLiteral("j_sn"), QStringLiteral("CJ25030710001")}, {QStringLiteral("g_sn"), QVariant()}});
+    EXPECT_FALSE(GetTopValue(QStringLiteral("jxc_jhsp"), QStringLiteral("g_sn"), QStringLiteral("where j_sn = ?"),
+                             {QStringLiteral("CJ25030710001")}));
     db().exec(QStringLiteral("update jxc_jhsp set g_sn = '10010001'"));
-    EXPECT_TRUE(GetTopValue(QStringLiteral("jxc_jhsp"), QStringLiteral("g_sn"), QStringLiteral("where j_sn = ?"), {QStringLiteral("CJ25030710001")}));
-    EXPECT_FALSE(GetTopValue(QStringLiteral("jxc_jhsp"), QStringLiteral("g_sn"), QStringLiteral("where j_sn = ?"), {QStringLiteral("x' or '1'='1")}));
+    EXPECT_TRUE(GetTopValue(QStringLiteral("jxc_jhsp"), QStringLiteral("g_sn"), QStringLiteral("where j_sn = ?"),
+                            {QStringLiteral("CJ25030710001")}));
+    EXPECT_FALSE(GetTopValue(QStringLiteral("jxc_jhsp"), QStringLiteral("g_sn"), QStringLiteral("where j_sn = ?"),
+                             {QStringLiteral("x' or '1'='1")}));
 }
 
 TEST(Weekday, NamesCarryTheirTrailingBlank)

@@ -24,8 +24,8 @@ protected:
     // A sale line as sale posting leaves it: id2 = its own id, ls_cbj its present cost.
     qint64 saleLine(const QString &billNo, double qty, double cost)
     {
-        const qint64 id = db().insert("jxc_lsxssp", {{"gl_djh", billNo}, {"g_sn", "000001"}, {"ls_sl", qty},
-                                                     {"ls_cbj", cost}, {"ls_zcb", 0.0}});
+        const qint64 id = db().insert(
+            "jxc_lsxssp", {{"gl_djh", billNo}, {"g_sn", "000001"}, {"ls_sl", qty}, {"ls_cbj", cost}, {"ls_zcb", 0.0}});
         db().exec("update jxc_lsxssp set id2 = id where id = ?", {id});
         return id;
     }

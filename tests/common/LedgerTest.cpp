@@ -19,8 +19,8 @@ struct Movement {
 
 struct RerunCase {
     const char *name;
-    double goodsAverage;         // g_pjjj: start price of a goods with no earlier row
-    std::vector<Movement> rows;  // written and re-run in this order
+    double goodsAverage;        // g_pjjj: start price of a goods with no earlier row
+    std::vector<Movement> rows; // written and re-run in this order
     int qtyDecimals;
     double wantQty, wantAverage, wantValue; // running values after the last row
 };
@@ -48,23 +48,50 @@ TEST_P(RerunExample, RunningValuesAfterTheLastRow)
 
 INSTANTIATE_TEST_SUITE_P(
     Ledger, RerunExample,
-    ::testing::Values(
-        RerunCase{"ReceiptGivesMovingAverage", 0, {{"cj", "2025-03-01", 10, 10, 100}, {"cj", "2025-03-02", 10, 8, 80}}, 2,
-                  20, 9, 180},
-        // Stock −5 at 10 (value −50), then 10 at 8: absolute values blend, 130 / 15.
-        RerunCase{"ReceiptIntoNegativeStockBlendsAbsolutes", 10,
-                  {{"xs", "2025-03-01", 5, 12, 60}, {"cj", "2025-03-02", 10, 8, 80}}, 2, 5, 8.67, 43.35},
-        // A return of 3 at 20 out of 10 at 10 adds the absolute amounts: 160 / 13.
-        RerunCase{"ReturnAddsAbsoluteAmounts", 0, {{"cj", "2025-03-01", 10, 10, 100}, {"ct", "2025-03-02", -3, 20, -60}},
-                  2, 7, 12.31, 86.17},
-        RerunCase{"ReceiptToZeroTakesRowPrice", 10, {{"xs", "2025-03-01", 5, 12, 60}, {"cj", "2025-03-02", 5, 8, 40}}, 2,
-                  0, 8, 0},
-        RerunCase{"SaleFromZeroStockKeepsAverage", 10, {{"xs", "2025-03-01", 3, 12, 36}}, 2, -3, 10, -30},
-        RerunCase{"SalesMoveQuantityOnly", 0, {{"cj", "2025-03-01", 10, 7.5, 75}, {"xs", "2025-03-02", 4, 12, 48},
-                                               {"bs", "2025-03-03", -1, 0, 0}, {"by", "2025-03-04", 2, 0, 0}},
-                  2, 7, 7.5, 52.5},
-        RerunCase{"QuantityHalfRoundsUp", 0, {{"by", "2025-03-01", 2.5, 0, 0}}, 0, 3, 0, 0},
-        RerunCase{"NegativeQuantityHalfRoundsTowardZero", 0, {{"bs", "2025-03-01", -2.5, 0, 0}}, 0, -2, 0, 0}),
+    ::testing::Values(RerunCase{"ReceiptGivesMovingAverage",
+                                0,
+                                {{"cj", "2025-03-01", 10, 10, 100}, {"cj", "2025-03-02", 10, 8, 80}},
+                                2,
+                                20,
+                                9,
+                                180},
+                      // Stock −5 at 10 (value −50), then 10 at 8: absolute values blend, 130 / 15.
+                      RerunCase{"ReceiptIntoNegativeStockBlendsAbsolutes",
+                                10,
+                                {{"xs", "2025-03-01", 5, 12, 60}, {"cj", "2025-03-02", 10, 8, 80}},
+                                2,
+                                5,
+                                8.67,
+                                43.35},
+                      // A return of 3 at 20 out of 10 at 10 adds the absolute amounts: 160 / 13.
+                      RerunCase{"ReturnAddsAbsoluteAmounts",
+                                0,
+                                {{"cj", "2025-03-01", 10, 10, 100}, {"ct", "2025-03-02", -3, 20, -60}},
+                                2,
+                                7,
+                                12.31,
+                                86.17},
+                      RerunCase{"ReceiptToZeroTakesRowPrice",
+                                10,
+                                {{"xs", "2025-03-01", 5, 12, 60}, {"cj", "2025-03-02", 5, 8, 40}},
+                                2,
+                                0,
+                                8,
+                                0},
+                      RerunCase{"SaleFromZeroStockKeepsAverage", 10, {{"xs", "2025-03-01", 3, 12, 36}}, 2, -3, 10, -30},
+                      RerunCase{"SalesMoveQuantityOnly",
+                                0,
+                                {{"cj", "2025-03-01", 10, 7.5, 75},
+                                 {"xs", "2025-03-02", 4, 12, 48},
+                                 {"bs", "2025-03-03", -1, 0, 0},
+                                 {"by", "2025-03-04", 2, 0, 0}},
+                                2,
+                                7,
+                                7.5,
+                                52.5},
+                      RerunCase{"QuantityHalfRoundsUp", 0, {{"by", "2025-03-01", 2.5, 0, 0}}, 0, 3, 0, 0},
+                      RerunCase{
+                          "NegativeQuantityHalfRoundsTowardZero", 0, {{"bs", "2025-03-01", -2.5, 0, 0}}, 0, -2, 0, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PostingTest, BackDatedRowReRunsLaterRowsOfTheSameDateToo)
@@ -111,7 +138,8 @@ TEST_F(PostingTest, ModeOneReRunsAsIfTheDocumentWereGone)
 TEST_F(PostingTest, WarehouseCostFollowsReceiptsUnlessTheCostIsFixed)
 {
     addGoods(QStringLiteral("000001"));
-    db().insert("jxc_kcsp", {{"g_sn", "000001"}, {"ck_sn", "100001"}, {"kc_sl", 0.0}, {"kc_zsl", 0.0}, {"kc_cbj", 1.0}});
+    db().insert("jxc_kcsp",
+                {{"g_sn", "000001"}, {"ck_sn", "100001"}, {"kc_sl", 0.0}, {"kc_zsl", 0.0}, {"kc_cbj", 1.0}});
     const auto cost = [&] { return stockRow("000001")->num("kc_cbj"); };
 
     RecostGoodsLedger(db(), addLedgerRow("cj", "A", "2025-03-01", "000001", 10, 10, 100));
@@ -242,8 +270,9 @@ TEST_F(PostingTest, StockCheckNamesTheFirstShortGoodsByCode)
     addGoods("000003");
     db().insert("jxc_kcsp", {{"g_sn", "000001"}, {"ck_sn", "100001"}, {"kc_sl", 5.0}});
     db().insert("jxc_kcsp", {{"g_sn", "000002"}, {"ck_sn", "100001"}, {"kc_sl", 0.3}});
-    writePurchaseReturn("CT1", "2025-03-01",
-                        {{"000003", 99, 1}, {"000002", 0.1, 1}, {"000002", 0.2, 1}, {"000001", 5, 1}, {"00000000", 3, 0}});
+    writePurchaseReturn(
+        "CT1", "2025-03-01",
+        {{"000003", 99, 1}, {"000002", 0.1, 1}, {"000002", 0.2, 1}, {"000001", 5, 1}, {"00000000", 3, 0}});
     // 0.1 + 0.2 is exactly the stock 0.3 at two decimals; goods without a stock row pass.
     EXPECT_EQ(CheckStockEnough(db(), "CT1", "100001", "CT"), QString());
     db().exec("update jxc_thsp set th_sl = 6 where g_sn = '000001'");

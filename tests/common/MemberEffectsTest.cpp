@@ -35,8 +35,8 @@ protected:
         addGoods(QStringLiteral("G1"), false, 0);
     }
 
-    void addMember(const QString &sn, const QString &referrer = {}, double points = 0, double stored = 0, bool autoLevel = true,
-                   const QString &birthday = {}, const QString &rule = QStringLiteral("100001"))
+    void addMember(const QString &sn, const QString &referrer = {}, double points = 0, double stored = 0,
+                   bool autoLevel = true, const QString &birthday = {}, const QString &rule = QStringLiteral("100001"))
     {
         db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), sn},
                                                  {QStringLiteral("hy_name"), QStringLiteral("会员") + sn},
@@ -79,7 +79,8 @@ protected:
                                                        {QStringLiteral("ls_zje"), 0}});
         db().exec(QStringLiteral("update jxc_hyxx set hy_zje = hy_zje + ? where hy_sn = ?"), {amount, member});
     }
-    void salesReturn(const QString &bill, const QString &member, const QString &date, double amount, double storedValue = 0)
+    void salesReturn(const QString &bill, const QString &member, const QString &date, double amount,
+                     double storedValue = 0)
     {
         db().insert(QStringLiteral("jxc_xsthd"), {{QStringLiteral("gl_djh"), bill},
                                                   {QStringLiteral("kh_sn"), member},
@@ -129,7 +130,7 @@ TEST_F(MemberEffectsTest, CarriedRemainderJoinsTheNextSale)
     db().exec(QStringLiteral("update jxc_hyxx set hy_ye = 7, hy_zje = 37 where hy_sn = 'M1'"));
     sale(QStringLiteral("XS1"), QStringLiteral("M1"), QStringLiteral("2025-03-05"), 95);
     ApplySaleMemberEffects(db(), QStringLiteral("XS1"));
-    EXPECT_EQ(ModeFlag, QStringLiteral("10")); // 95 + 7 = 102
+    EXPECT_EQ(ModeFlag, QStringLiteral("10"));                           // 95 + 7 = 102
     EXPECT_EQ(member(QStringLiteral("M1"), QStringLiteral("hy_ye")), 2); // total spend 132 modulo 10
 }
 
@@ -201,19 +202,20 @@ TEST_P(BirthdayPointsTest, MultiplyOrdinaryPointsOnly)
     EXPECT_EQ(ModeFlag, QString::number(c.want));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, BirthdayPointsTest,
-                         ::testing::Values(
-                             // 10 points for 100, special goods 3 × 5 = 15 never multiplied
-                             MultipleCase{"1990-05-10", "2025-05-07", "1", 2 * 10 + 15},
-                             MultipleCase{"1990-05-10", "2025-05-13", "1", 2 * 10 + 15},
-                             MultipleCase{"1990-05-10", "2025-05-14", "1", 3 * 10 + 15},
-                             MultipleCase{"1990-05-10", "2025-05-10", "0", 2 * 10 + 15},
-                             MultipleCase{"1990-05-10", "2025-05-11", "0", 3 * 10 + 15},
-                             // the birthday is taken in the document's year
-                             MultipleCase{"1990-12-31", "2025-01-02", "1", 3 * 10 + 15}),
-                         [](const auto &info) {
-                             return caseName({"born", info.param.birthday, "sold", info.param.saleDate, "mode", info.param.mode});
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dates, BirthdayPointsTest,
+    ::testing::Values(
+        // 10 points for 100, special goods 3 × 5 = 15 never multiplied
+        MultipleCase{"1990-05-10", "2025-05-07", "1", 2 * 10 + 15},
+        MultipleCase{"1990-05-10", "2025-05-13", "1", 2 * 10 + 15},
+        MultipleCase{"1990-05-10", "2025-05-14", "1", 3 * 10 + 15},
+        MultipleCase{"1990-05-10", "2025-05-10", "0", 2 * 10 + 15},
+        MultipleCase{"1990-05-10", "2025-05-11", "0", 3 * 10 + 15},
+        // the birthday is taken in the document's year
+        MultipleCase{"1990-12-31", "2025-01-02", "1", 3 * 10 + 15}),
+    [](const auto &info) {
+        return caseName({"born", info.param.birthday, "sold", info.param.saleDate, "mode", info.param.mode});
+    });
 
 TEST_F(MemberEffectsTest, ReferralPointsFlowUpTheChain)
 {
@@ -289,7 +291,8 @@ TEST_F(MemberEffectsTest, WalkInAndMissingMembersAreLeftAlone)
 
 class TopUpBonusTest : public MemberEffectsTest {
 protected:
-    void topUp(const QString &member, int mode, double each, double left, const QDate &last, const QString &bill = QStringLiteral("XF0001"))
+    void topUp(const QString &member, int mode, double each, double left, const QDate &last,
+               const QString &bill = QStringLiteral("XF0001"))
     {
         db().insert(QStringLiteral("jxc_hyxf"), {{QStringLiteral("gl_djh"), bill},
                                                  {QStringLiteral("hy_sn"), member},
@@ -302,7 +305,8 @@ protected:
     }
     void bonusRule(int mode)
     {
-        db().insert(QStringLiteral("jxc_hyczzs"), {{QStringLiteral("hs_sn"), QStringLiteral("100001")}, {QStringLiteral("hs_zsfs"), mode}});
+        db().insert(QStringLiteral("jxc_hyczzs"),
+                    {{QStringLiteral("hs_sn"), QStringLiteral("100001")}, {QStringLiteral("hs_zsfs"), mode}});
     }
     double left(const QString &bill = QStringLiteral("XF0001"))
     {
@@ -324,7 +328,8 @@ TEST_F(TopUpBonusTest, MonthlyInstalmentIsPaidAtTheFirstSaleOfALaterMonth)
     ASSERT_EQ(paid.size(), 1);
     EXPECT_EQ(paid[0].text(QStringLiteral("gl_djh")), QStringLiteral("XS1"));
     EXPECT_EQ(paid[0].num(QStringLiteral("xf_je")), 100);
-    EXPECT_EQ(paid[0].text(QStringLiteral("xf_note")), QStringLiteral("XF0001该单据充值按月消费赠送，本次消费赠送：1个月"));
+    EXPECT_EQ(paid[0].text(QStringLiteral("xf_note")),
+              QStringLiteral("XF0001该单据充值按月消费赠送，本次消费赠送：1个月"));
     EXPECT_EQ(paid[0].text(QStringLiteral("xf_zt")), QStringLiteral("XS1本月消费到账"));
 
     // The second sale of the month pays nothing.
@@ -345,7 +350,8 @@ TEST_F(TopUpBonusTest, LastInstalmentIsNeverPaidAtASaleAndLapsesAtSignIn)
     EXPECT_EQ(left(), 100);
     GrantMonthlyTopupGifts(db(), today);
     EXPECT_EQ(left(), 0);
-    EXPECT_EQ(db().text(QStringLiteral("select xf_zsrq from jxc_hyxf where hs_zsfs = 2")), QStringLiteral("2025-05-15"));
+    EXPECT_EQ(db().text(QStringLiteral("select xf_zsrq from jxc_hyxf where hs_zsfs = 2")),
+              QStringLiteral("2025-05-15"));
     EXPECT_EQ(member(QStringLiteral("M1"), QStringLiteral("hy_zhje")), 0);
 }
 
@@ -416,8 +422,7 @@ TEST_F(TopUpBonusTest, TwoSignInsAtOncePayOnce)
     auto signIn = [&] {
         auto own = Database::open(path);
         ++ready;
-        while (ready < 2) {
-        }
+        while (ready < 2) {}
         GrantMonthlyTopupGifts(*own, QDate(2025, 6, 12));
     };
     std::thread a(signIn), b(signIn);

@@ -44,7 +44,8 @@ TEST_F(MemberLookupTest, ListsLeaveOutExpiredMembersAndTheCounterListDisabledOne
     addMember(QStringLiteral("200003"), QStringLiteral("A3"), QVariant());                   // no expiry (NULL)
     addMember(QStringLiteral("200004"), QStringLiteral("A4"), QString());                    // no expiry (empty)
     addMember(QStringLiteral("200005"), QStringLiteral("A5"), QString(), false);             // disabled
-    db().exec(QStringLiteral("insert into jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) values ('100003', '零售', 0.9, 0, 0, 0)"));
+    db().exec(QStringLiteral("insert into jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) values "
+                             "('100003', '零售', 0.9, 0, 0, 0)"));
     addMember(QStringLiteral("200006"), QStringLiteral("A6"), QString(), true, QStringLiteral("100003"));
 
     const QStringList all{"100001", "200002", "200003", "200004", "200005", "200006"};
@@ -76,8 +77,9 @@ class MemberFilterTest : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(MemberFilterTest, KeepsRowsWhoseFieldsContainTheText)
 {
     Row row(std::make_shared<QStringList>(QStringList{"hy_sn", "hy_bh", "hy_name", "hy_jm", "hy_tele", "hy_mobile"}),
-            nullptr, {QStringLiteral("200001"), QStringLiteral("VIP88"), QStringLiteral("张三"), QStringLiteral("ZS"),
-                      QStringLiteral("0571-888"), QStringLiteral("13900001111")});
+            nullptr,
+            {QStringLiteral("200001"), QStringLiteral("VIP88"), QStringLiteral("张三"), QStringLiteral("ZS"),
+             QStringLiteral("0571-888"), QStringLiteral("13900001111")});
     EXPECT_EQ(MemberLookup::matches(row, QString::fromUtf8(GetParam().typed), GetParam().scope), GetParam().kept);
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -111,10 +113,10 @@ class SmsComposerTest : public MemberLookupTest {};
 
 TEST_F(SmsComposerTest, FillsEveryOccurrenceIgnoringCaseAndLeavesUnknownPlaceholders)
 {
-    const QString text = SmsComposer::compose(QStringLiteral("{HYNAME}您好，{hyname}消费{xfje}元{czje}"),
-                                              {{QStringLiteral("{hyname}"), QStringLiteral("{xfje}")},
-                                               {QStringLiteral("{xfje}"), QStringLiteral("12.5")}},
-                                              QStringLiteral("小店"));
+    const QString text = SmsComposer::compose(
+        QStringLiteral("{HYNAME}您好，{hyname}消费{xfje}元{czje}"),
+        {{QStringLiteral("{hyname}"), QStringLiteral("{xfje}")}, {QStringLiteral("{xfje}"), QStringLiteral("12.5")}},
+        QStringLiteral("小店"));
     EXPECT_EQ(text, QStringLiteral("{xfje}您好，{xfje}消费12.5元{czje}【小店】"));
 }
 

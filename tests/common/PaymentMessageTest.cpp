@@ -66,22 +66,33 @@ TEST_P(ParamTextTest, BodyIsExactAndParsesBackToTheEntries)
 
 INSTANTIATE_TEST_SUITE_P(
     Gateway, ParamTextTest,
-    ::testing::Values(
-        ParamCase{"EmptyValueInTheMiddle", {"a=1", "b=", "c=3"}, "a=1&b=&c=3",
-                  "<xml> <a><![CDATA[1]]></a><b><![CDATA[]]></b><c><![CDATA[3]]></c></xml>"},
-        ParamCase{"OrderNumberAndFee", {"out_trade_no=XS25030710001", "total_fee=100"},
-                  "out_trade_no=XS25030710001&total_fee=100",
-                  "<xml> <out_trade_no><![CDATA[XS25030710001]]></out_trade_no>"
-                  "<total_fee><![CDATA[100]]></total_fee></xml>"},
-        ParamCase{"EmptyList", {}, "", "<xml> </xml>"},
-        ParamCase{"AmpersandAndEqualsInAValue", {"body=a&b=c", "key=k=="}, "body=a&b=c&key=k==",
-                  "<xml> <body><![CDATA[a&b=c]]></body><key><![CDATA[k==]]></key></xml>"},
-        ParamCase{"ChineseText", {"body=惠民超市 <总店>", "mch_id=7551"}, "body=惠民超市 <总店>&mch_id=7551",
-                  "<xml> <body><![CDATA[惠民超市 <总店>]]></body><mch_id><![CDATA[7551]]></mch_id></xml>"},
-        ParamCase{"CharacterDataEndInAValue", {"body=A]]>B"}, "body=A]]>B",
-                  "<xml> <body><![CDATA[A]]]]><![CDATA[>B]]></body></xml>"},
-        ParamCase{"CharacterDataEndTwiceAndAtTheEdges", {"body=]]>x]]>]]>"}, "body=]]>x]]>]]>",
-                  "<xml> <body><![CDATA[]]]]><![CDATA[>x]]]]><![CDATA[>]]]]><![CDATA[>]]></body></xml>"}),
+    ::testing::Values(ParamCase{"EmptyValueInTheMiddle",
+                                {"a=1", "b=", "c=3"},
+                                "a=1&b=&c=3",
+                                "<xml> <a><![CDATA[1]]></a><b><![CDATA[]]></b><c><![CDATA[3]]></c></xml>"},
+                      ParamCase{"OrderNumberAndFee",
+                                {"out_trade_no=XS25030710001", "total_fee=100"},
+                                "out_trade_no=XS25030710001&total_fee=100",
+                                "<xml> <out_trade_no><![CDATA[XS25030710001]]></out_trade_no>"
+                                "<total_fee><![CDATA[100]]></total_fee></xml>"},
+                      ParamCase{"EmptyList", {}, "", "<xml> </xml>"},
+                      ParamCase{"AmpersandAndEqualsInAValue",
+                                {"body=a&b=c", "key=k=="},
+                                "body=a&b=c&key=k==",
+                                "<xml> <body><![CDATA[a&b=c]]></body><key><![CDATA[k==]]></key></xml>"},
+                      ParamCase{
+                          "ChineseText",
+                          {"body=惠民超市 <总店>", "mch_id=7551"},
+                          "body=惠民超市 <总店>&mch_id=7551",
+                          "<xml> <body><![CDATA[惠民超市 <总店>]]></body><mch_id><![CDATA[7551]]></mch_id></xml>"},
+                      ParamCase{"CharacterDataEndInAValue",
+                                {"body=A]]>B"},
+                                "body=A]]>B",
+                                "<xml> <body><![CDATA[A]]]]><![CDATA[>B]]></body></xml>"},
+                      ParamCase{"CharacterDataEndTwiceAndAtTheEdges",
+                                {"body=]]>x]]>]]>"},
+                                "body=]]>x]]>]]>",
+                                "<xml> <body><![CDATA[]]]]><![CDATA[>x]]]]><![CDATA[>]]]]><![CDATA[>]]></body></xml>"}),
     [](const ::testing::TestParamInfo<ParamCase> &info) { return std::string(info.param.label); });
 
 TEST(RandomNonce, ThirtyTwoCharactersFromTheSixtyTwoAndNeverTheSameTwice)
@@ -131,7 +142,8 @@ TEST_F(TmpFileTest, WritesTheOrderMarkAndTheUtf8TextIntoANewFolder)
 
     // Overwriting with shorter text leaves nothing of the earlier request behind.
     EXPECT_TRUE(WriteTmpFileUtf8(QStringLiteral("XS25030710001.xml"), QStringLiteral("ab")));
-    EXPECT_EQ(contentOf(QStringLiteral("XS25030710001.xml")), QByteArrayLiteral("\xEF\xBB\xBF" "ab"));
+    EXPECT_EQ(contentOf(QStringLiteral("XS25030710001.xml")), QByteArrayLiteral("\xEF\xBB\xBF"
+                                                                                "ab"));
 }
 
 TEST_F(TmpFileTest, NamesThatLeaveTheFolderAreRefused)

@@ -21,8 +21,8 @@ INSTANTIATE_TEST_SUITE_P(Names, PinyinKeyTest,
                          ::testing::Values(KeyCase{u"中国人民", u"ZGRM"}, KeyCase{u"银行", u"YX"}, // first reading only
                                            KeyCase{u"ABC123", u"ABC123"}, KeyCase{u"abc", u"ABC"},
                                            KeyCase{u"A4纸", u"A4Z"}, KeyCase{u"", u""},
-                                           KeyCase{u"\uFF21", u"\uFF21"},       // full-width A passes through
-                                           KeyCase{u"\u9FA6x", u"\u9FA6X"},     // past the table: unchanged
+                                           KeyCase{u"\uFF21", u"\uFF21"},   // full-width A passes through
+                                           KeyCase{u"\u9FA6x", u"\u9FA6X"}, // past the table: unchanged
                                            KeyCase{u"长城宽带", u"CCKD"}, KeyCase{u"重庆", u"ZQ"},
                                            KeyCase{u"快乐", u"KL"}, KeyCase{u"（小）", u"（X）"}),
                          [](const auto &info) { return caseName({QString::fromUtf16(info.param.key)}); });
@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, PinyinCellTest,
                                            CellCase{u'重', "zc"}, CellCase{u'乐', "ly"},
                                            // no reading in Unihan: from our own short list
                                            CellCase{0x5159, "s"}, CellCase{0x74F1, "h"}, CellCase{0x7505, "l"}),
-                         [](const auto &info) { return caseName({QString(QChar(info.param.ch)), info.param.letters}); });
+                         [](const auto &info) {
+                             return caseName({QString(QChar(info.param.ch)), info.param.letters});
+                         });
 
 TEST(PinyinTable, EveryCellHasALowerCaseLetterThenBlanksPadding)
 {

@@ -84,7 +84,8 @@ TEST_F(PurchasePosting, ReceiptPostsEveryBookInOrder)
     EXPECT_DOUBLE_EQ(goodsValue("000001", "g_scjj"), 10);
     EXPECT_DOUBLE_EQ(goodsValue("000001", "g_pjjj"), 10);
     EXPECT_EQ(db().text("select ghs_sn from jxc_goods where g_sn = '000001'"), "000002");
-    EXPECT_EQ(db().text("select log_note from jxc_log order by id desc limit 1"), "审核采购进货单CJ2503050001，共2种商品");
+    EXPECT_EQ(db().text("select log_note from jxc_log order by id desc limit 1"),
+              "审核采购进货单CJ2503050001，共2种商品");
     EXPECT_DOUBLE_EQ(db().number("select js_sl from jxc_kcjs where js_rq = '2025-03' and ck_sn = '100001'"), 10);
     EXPECT_DOUBLE_EQ(db().number("select u_cgpl from jxc_user where u_sn = '000003'"), 1);
 }
@@ -103,7 +104,9 @@ TEST_P(SettleMode, PaidNineHundredOnAThousand)
 }
 // "按实付款结算" books the payment as the amount due; "余款记入应付帐" owes the rest.
 INSTANTIATE_TEST_SUITE_P(Purchase, SettleMode, ::testing::Values(SettleCase{0, 0}, SettleCase{1, 100}),
-                         [](const auto &info) { return caseName({"mode", casePart(info.param.mode)}); });
+                         [](const auto &info) {
+                             return caseName({"mode", casePart(info.param.mode)});
+                         });
 
 TEST_F(PurchasePosting, InvoiceRowBooksWhatWasDueUnderTheSettlementMode)
 {

@@ -24,7 +24,10 @@ void SalePostingTest::SetUp()
 
 namespace {
 
-double lineAmount(const SaleDocLine &l) { return l.amount >= 0 || l.goods == QLatin1String("00000000") ? l.amount : l.qty * l.price; }
+double lineAmount(const SaleDocLine &l)
+{
+    return l.amount >= 0 || l.goods == QLatin1String("00000000") ? l.amount : l.qty * l.price;
+}
 
 double headDue(const QVector<SaleDocLine> &lines, const SaleDocHead &head)
 {
@@ -38,7 +41,8 @@ double headDue(const QVector<SaleDocLine> &lines, const SaleDocHead &head)
 
 } // namespace
 
-void SalePostingTest::writeSale(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head)
+void SalePostingTest::writeSale(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines,
+                                const SaleDocHead &head)
 {
     const double due = headDue(lines, head);
     db().insert(QStringLiteral("jxc_lsxsd"), {{"gl_djh", billNo},
@@ -81,7 +85,8 @@ void SalePostingTest::writeSale(const QString &billNo, const QString &date, cons
     }
 }
 
-void SalePostingTest::writeReturn(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head)
+void SalePostingTest::writeReturn(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines,
+                                  const SaleDocHead &head)
 {
     const double due = headDue(lines, head);
     db().insert(QStringLiteral("jxc_xsthd"), {{"gl_djh", billNo},
@@ -119,7 +124,8 @@ void SalePostingTest::writeReturn(const QString &billNo, const QString &date, co
     }
 }
 
-void SalePostingTest::sell(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head)
+void SalePostingTest::sell(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines,
+                           const SaleDocHead &head)
 {
     Transaction tx(db());
     writeSale(billNo, date, lines, head);
@@ -127,7 +133,8 @@ void SalePostingTest::sell(const QString &billNo, const QString &date, const QVe
     tx.commit();
 }
 
-void SalePostingTest::takeBack(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines, const SaleDocHead &head)
+void SalePostingTest::takeBack(const QString &billNo, const QString &date, const QVector<SaleDocLine> &lines,
+                               const SaleDocHead &head)
 {
     Transaction tx(db());
     writeReturn(billNo, date, lines, head);
@@ -163,7 +170,8 @@ TEST_F(SalePosting, SalePostsEveryBookInOrder)
     receive(QStringLiteral("CJ1"), QStringLiteral("2025-03-01"), {{QStringLiteral("000001"), 10, 6}});
     ModeFlag = QString();
     sell(QStringLiteral("XS1"), QStringLiteral("2025-03-05"),
-         {{QStringLiteral("000001"), 5, 20, 6, 2}, {QStringLiteral("000002"), 1, 5, 3, -1, -1, QStringLiteral("赠")},
+         {{QStringLiteral("000001"), 5, 20, 6, 2},
+          {QStringLiteral("000002"), 1, 5, 3, -1, -1, QStringLiteral("赠")},
           {QStringLiteral("00000000"), 0, 0, 0, 0, -5}},
          head(100, 30));
 
@@ -192,7 +200,8 @@ TEST_F(SalePosting, SalePostsEveryBookInOrder)
     EXPECT_EQ(rows[0].text(QStringLiteral("gl_djh2")), QStringLiteral("PXS1"));
     EXPECT_EQ(rows[1].text(QStringLiteral("g_name")), QStringLiteral("雪碧赠"));
     EXPECT_DOUBLE_EQ(rows[2].num(QStringLiteral("gl_lr")), -5); // the round-off is profit or loss as a whole
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select ls_lr from jxc_lsxsd where gl_djh = 'XS1'")), 100 - 30 + 5 - 3 - 5);
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select ls_lr from jxc_lsxsd where gl_djh = 'XS1'")),
+                     100 - 30 + 5 - 3 - 5);
 
     // Only the issued 2 leave physical stock; the book falls by all 5.
     const auto stock = stockRow(QStringLiteral("000001"));
@@ -207,11 +216,13 @@ TEST_F(SalePosting, SalePostsEveryBookInOrder)
     EXPECT_DOUBLE_EQ(sprite->num(QStringLiteral("kc_cbj")), 3);
     EXPECT_DOUBLE_EQ(stockRow(QStringLiteral("00000000"))->num(QStringLiteral("kc_sl")), 0);
 
-    EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")), QStringLiteral("审核销售单XS1，共2种商品"));
+    EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
+              QStringLiteral("审核销售单XS1，共2种商品"));
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select u_xspl from jxc_user where u_sn = '000003'")), 1);
     EXPECT_DOUBLE_EQ(member(QStringLiteral("M1"), QStringLiteral("hy_zje")), 100);
     EXPECT_EQ(ModeFlag, QStringLiteral("10"));
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select js_sl from jxc_kcjs where js_rq = '2025-03' and ck_sn = '100001'")), 7);
+    EXPECT_DOUBLE_EQ(
+        db().number(QStringLiteral("select js_sl from jxc_kcjs where js_rq = '2025-03' and ck_sn = '100001'")), 7);
 }
 
 TEST_F(SalePosting, SettledByThePaidAmountOwesNothingMore)
@@ -262,12 +273,15 @@ TEST_F(SalePosting, MissingGoodsOrWarehouseRefusesAndLeavesNothing)
         try {
             Transaction audit(db());
             writeSale(QStringLiteral("XS1"), QStringLiteral("2025-03-05"),
-                      {{QStringLiteral("000001"), 2, 10}, {goodsMissing ? QStringLiteral("NOSUCH") : QStringLiteral("000002"), 1, 1}}, h);
+                      {{QStringLiteral("000001"), 2, 10},
+                       {goodsMissing ? QStringLiteral("NOSUCH") : QStringLiteral("000002"), 1, 1}},
+                      h);
             PostSale(db(), QStringLiteral("XS1"));
             audit.commit();
             ADD_FAILURE() << "posted";
         } catch (const PostingRefused &e) {
-            EXPECT_TRUE(e.text().contains(goodsMissing ? QStringLiteral("NOSUCH") : QStringLiteral("999999"))) << e.what();
+            EXPECT_TRUE(e.text().contains(goodsMissing ? QStringLiteral("NOSUCH") : QStringLiteral("999999")))
+                << e.what();
         }
         EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_lsxsd")), 0);
         EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_xjyh where gl_djh = 'XS1'")), 0);
@@ -294,7 +308,8 @@ TEST_F(SalePosting, ReturnPutsTheWholeQuantityBack)
     EXPECT_EQ(GetCurrentBalance(db(), QStringLiteral("M1"), QStringLiteral("kh")), QStringLiteral("0"));
     EXPECT_DOUBLE_EQ(member(QStringLiteral("M1"), QStringLiteral("hy_zje")), -30);
     EXPECT_DOUBLE_EQ(member(QStringLiteral("M1"), QStringLiteral("hy_jf")), -3);
-    EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")), QStringLiteral("审核顾客退货单XT1，共1种商品"));
+    EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
+              QStringLiteral("审核顾客退货单XT1，共1种商品"));
 }
 
 TEST_F(SalePosting, FirstInFirstOutCostsTheSaleAndLayersTheReturn)
@@ -307,7 +322,8 @@ TEST_F(SalePosting, FirstInFirstOutCostsTheSaleAndLayersTheReturn)
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select gl_lr from jxc_goodslist where gl_djh = 'XS1'")), 150 - 80);
 
     takeBack(QStringLiteral("XT1"), QStringLiteral("2025-03-06"), {{QStringLiteral("000001"), 2, 10, 0}}, head());
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_cbj from jxc_xsthsp where gl_djh = 'XT1'")), 6); // latest purchase
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_cbj from jxc_xsthsp where gl_djh = 'XT1'")),
+                     6); // latest purchase
     const auto layer = db().one(QStringLiteral("select * from jxc_rklist where gl_djh = 'XT1'"));
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->text(QStringLiteral("gl_flag")), QStringLiteral("xt"));
@@ -329,14 +345,18 @@ TEST_F(SalePosting, CostRefreshUsesTheCostAtTheSaleDate)
 TEST_F(SalePosting, SetSalesReturnCostFallsBackInOrder)
 {
     addGoods(QStringLiteral("000009"), 4.5);
-    writeReturn(QStringLiteral("XT1"), QStringLiteral("2025-03-06"), {{QStringLiteral("000009"), 2, 10}, {QStringLiteral("NOSUCH"), 1, 10}});
-    SetSalesReturnCost(db(), QStringLiteral("XT1"), QStringLiteral("000009"), QStringLiteral("100001"), QStringLiteral("2025-03-06"));
-    SetSalesReturnCost(db(), QStringLiteral("XT1"), QStringLiteral("NOSUCH"), QStringLiteral("100001"), QStringLiteral("2025-03-06"));
+    writeReturn(QStringLiteral("XT1"), QStringLiteral("2025-03-06"),
+                {{QStringLiteral("000009"), 2, 10}, {QStringLiteral("NOSUCH"), 1, 10}});
+    SetSalesReturnCost(db(), QStringLiteral("XT1"), QStringLiteral("000009"), QStringLiteral("100001"),
+                       QStringLiteral("2025-03-06"));
+    SetSalesReturnCost(db(), QStringLiteral("XT1"), QStringLiteral("NOSUCH"), QStringLiteral("100001"),
+                       QStringLiteral("2025-03-06"));
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_zcb from jxc_xsthsp where g_sn = '000009'")), 9);
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_cbj from jxc_xsthsp where g_sn = 'NOSUCH'")), 0);
     // A later purchase counts when there is none before the date.
     receive(QStringLiteral("CJ1"), QStringLiteral("2025-04-01"), {{QStringLiteral("000009"), 1, 5.25}});
-    SetSalesReturnCost(db(), QStringLiteral("XT1"), QStringLiteral("000009"), QStringLiteral("100001"), QStringLiteral("2025-03-06"));
+    SetSalesReturnCost(db(), QStringLiteral("XT1"), QStringLiteral("000009"), QStringLiteral("100001"),
+                       QStringLiteral("2025-03-06"));
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_cbj from jxc_xsthsp where g_sn = '000009'")), 5.25);
 }
 
@@ -347,7 +367,8 @@ protected:
     QVector<double> amounts()
     {
         QVector<double> v;
-        for (const Row &r : db().query(QStringLiteral("select ls_zje from jxc_lsxssp where gl_djh = 'XS1' order by id")))
+        for (const Row &r :
+             db().query(QStringLiteral("select ls_zje from jxc_lsxssp where gl_djh = 'XS1' order by id")))
             v << r.num(QStringLiteral("ls_zje"));
         return v;
     }
@@ -360,7 +381,9 @@ protected:
 TEST_F(SpreadSaleDiscountTest, SpreadsOverTheSoldLines)
 {
     writeSale(QStringLiteral("XS1"), QStringLiteral("2025-03-05"),
-              {{QStringLiteral("000001"), 1, 10}, {QStringLiteral("000001"), 2, 10}, {QStringLiteral("000002"), 3, 10},
+              {{QStringLiteral("000001"), 1, 10},
+               {QStringLiteral("000001"), 2, 10},
+               {QStringLiteral("000002"), 3, 10},
                {QStringLiteral("000002"), 1, 4, 0, -1, -1, QStringLiteral("赠")}});
     SpreadSaleDiscount(db(), QStringLiteral("XS1"), 58, 64);
     EXPECT_EQ(amounts(), (QVector<double>{8, 18, 28, 4}));
@@ -371,8 +394,9 @@ TEST_F(SpreadSaleDiscountTest, SpreadsOverTheSoldLines)
 
 TEST_F(SpreadSaleDiscountTest, EndsWhenTheStepRoundsToNothing)
 {
-    writeSale(QStringLiteral("XS1"), QStringLiteral("2025-03-05"),
-              {{QStringLiteral("000001"), 1, 10}, {QStringLiteral("000001"), 1, 20}, {QStringLiteral("000002"), 1, 30}});
+    writeSale(
+        QStringLiteral("XS1"), QStringLiteral("2025-03-05"),
+        {{QStringLiteral("000001"), 1, 10}, {QStringLiteral("000001"), 1, 20}, {QStringLiteral("000002"), 1, 30}});
     SpreadSaleDiscount(db(), QStringLiteral("XS1"), 59.99, 60);
     EXPECT_NEAR(amounts()[0] + amounts()[1] + amounts()[2], 59.99, 0.001);
     EXPECT_NEAR(headValue(QStringLiteral("ls_yfje")), 59.99, 0.001);

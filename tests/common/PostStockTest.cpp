@@ -21,14 +21,25 @@ protected:
         receive(QStringLiteral("CJ0001"), QStringLiteral("2025-03-01"),
                 {{QStringLiteral("000001"), 20, 10}, {QStringLiteral("000002"), 10, 3}});
     }
-    void transfer(const QString &billNo, const QString &out, const QString &in, const QVector<std::tuple<QString, double, double, double>> &lines)
+    void transfer(const QString &billNo, const QString &out, const QString &in,
+                  const QVector<std::tuple<QString, double, double, double>> &lines)
     {
-        db().insert(QStringLiteral("jxc_kcdbd"), {{"gl_djh", billNo}, {"db_dbrq", QStringLiteral("2025-03-05")}, {"db_status", 0},
-                                                  {"ck_out", out}, {"ck_in", in}, {"u_sn", QStringLiteral("100001")},
-                                                  {"db_note", QStringLiteral("补货")}, {"a_name", QStringLiteral("admin")}});
+        db().insert(QStringLiteral("jxc_kcdbd"), {{"gl_djh", billNo},
+                                                  {"db_dbrq", QStringLiteral("2025-03-05")},
+                                                  {"db_status", 0},
+                                                  {"ck_out", out},
+                                                  {"ck_in", in},
+                                                  {"u_sn", QStringLiteral("100001")},
+                                                  {"db_note", QStringLiteral("补货")},
+                                                  {"a_name", QStringLiteral("admin")}});
         for (const auto &[goods, qty, cost, amount] : lines)
-            db().insert(QStringLiteral("jxc_dbsp"), {{"gl_djh", billNo}, {"g_sn", goods}, {"db_sl", qty}, {"db_dj", cost},
-                                                     {"db_sj", amount / qty}, {"db_zje", amount}, {"a_name", QStringLiteral("clerk")}});
+            db().insert(QStringLiteral("jxc_dbsp"), {{"gl_djh", billNo},
+                                                     {"g_sn", goods},
+                                                     {"db_sl", qty},
+                                                     {"db_dj", cost},
+                                                     {"db_sj", amount / qty},
+                                                     {"db_zje", amount},
+                                                     {"a_name", QStringLiteral("clerk")}});
     }
     int count(const QString &sql, const Params &p = {}) { return int(db().number(sql, p)); }
 };
@@ -44,9 +55,13 @@ TEST_F(PostStockTest, TransferPostsTwoRowsPerLineAtItsUnitCostInBeforeOut)
 
     const Rows rows = db().query(QStringLiteral("select * from jxc_goodslist where gl_djh = 'DB0001' order by id"));
     ASSERT_EQ(rows.size(), 4);
-    const struct { const char *goods, *warehouse, *text; double qty, amount; } want[] = {
-        {"000001", "W2", "调拨入库", 5, 50}, {"000002", "W2", "调拨入库", 2, 6},
-        {"000001", "100001", "调拨出库", -5, -50}, {"000002", "100001", "调拨出库", -2, -6}};
+    const struct {
+        const char *goods, *warehouse, *text;
+        double qty, amount;
+    } want[] = {{"000001", "W2", "调拨入库", 5, 50},
+                {"000002", "W2", "调拨入库", 2, 6},
+                {"000001", "100001", "调拨出库", -5, -50},
+                {"000002", "100001", "调拨出库", -2, -6}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i].text("gl_flag"), QStringLiteral("db"));
@@ -65,8 +80,10 @@ TEST_F(PostStockTest, TransferPostsTwoRowsPerLineAtItsUnitCostInBeforeOut)
     EXPECT_DOUBLE_EQ(stockRow(QStringLiteral("000001"), QStringLiteral("W2"))->num("kc_sl"), 5);
     EXPECT_DOUBLE_EQ(stockRow(QStringLiteral("000001"), QStringLiteral("W2"))->num("kc_cbj"), 10);
     EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("000001"), QStringLiteral("g_kc")), totalBefore);
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select js_sl from jxc_kcjs where js_rq = '2025-03' and ck_sn = 'W2'")), 7);
-    EXPECT_EQ(db().text(QStringLiteral("select db_status from jxc_kcdbd where gl_djh = 'DB0001'")), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select js_sl from jxc_kcjs where js_rq = '2025-03' and ck_sn = 'W2'")),
+                     7);
+    EXPECT_EQ(db().text(QStringLiteral("select db_status from jxc_kcdbd where gl_djh = 'DB0001'")),
+              QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note = ?"),
                     {QStringLiteral("增加已审核库存调拨单DB0001，共2种商品")}),
               1);
@@ -87,12 +104,14 @@ class PostStockRefusal : public PostStockTest, public ::testing::WithParamInterf
 TEST_P(PostStockRefusal, LeavesTheTransferPendingWithNothingPosted)
 {
     const MissingCase c = GetParam();
-    transfer(QStringLiteral("DB0002"), QString::fromLatin1(c.out), QString::fromLatin1(c.in), {{QString::fromLatin1(c.goods), 1, 10, 10}});
+    transfer(QStringLiteral("DB0002"), QString::fromLatin1(c.out), QString::fromLatin1(c.in),
+             {{QString::fromLatin1(c.goods), 1, 10, 10}});
     const StockAuditResult r = AuditStockDocument(db(), TransferKind(), QStringLiteral("DB0002"));
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.isEmpty());
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = 'DB0002'")), 0);
-    EXPECT_EQ(db().text(QStringLiteral("select db_status from jxc_kcdbd where gl_djh = 'DB0002'")), QStringLiteral("0"));
+    EXPECT_EQ(db().text(QStringLiteral("select db_status from jxc_kcdbd where gl_djh = 'DB0002'")),
+              QStringLiteral("0"));
     EXPECT_DOUBLE_EQ(stockRow(QStringLiteral("000001"))->num("kc_sl"), 20);
 }
 

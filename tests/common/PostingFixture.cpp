@@ -51,8 +51,9 @@ void PostingTest::addWarehouse(const QString &sn, const QString &name)
 
 void PostingTest::addSupplier(const QString &sn, const QString &name)
 {
-    db().insert(QStringLiteral("jxc_ghsxx"),
-                {{"ghs_sn", sn}, {"ghs_name", name.isEmpty() ? QStringLiteral("供货商") + sn : name}, {"ghs_lwje", 0.0}});
+    db().insert(
+        QStringLiteral("jxc_ghsxx"),
+        {{"ghs_sn", sn}, {"ghs_name", name.isEmpty() ? QStringLiteral("供货商") + sn : name}, {"ghs_lwje", 0.0}});
 }
 
 void PostingTest::addMember(const QString &sn, const QString &name)
@@ -67,8 +68,9 @@ void PostingTest::addMember(const QString &sn, const QString &name)
 
 void PostingTest::addStaff(const QString &sn, const QString &name)
 {
-    db().insert(QStringLiteral("jxc_user"),
-                {{"u_sn", sn}, {"u_name", name.isEmpty() ? QStringLiteral("员工") + sn : name}, {"u_cgpl", 0}, {"u_xspl", 0}});
+    db().insert(
+        QStringLiteral("jxc_user"),
+        {{"u_sn", sn}, {"u_name", name.isEmpty() ? QStringLiteral("员工") + sn : name}, {"u_cgpl", 0}, {"u_xspl", 0}});
 }
 
 namespace {

@@ -11,11 +11,11 @@
 struct PurchaseLine {
     QString goods;
     double qty = 0;
-    double price = 0;        // jh_dj / th_dj, without tax
+    double price = 0;               // jh_dj / th_dj, without tax
     std::optional<double> amount;   // jh_je = jh_zje (no tax); none: qty × price
     std::optional<double> received; // jh_rksl; none: the whole quantity
-    QString sourceBill;      // return lines: gl_djh2, the receipt returned
-    qint64 sourceLineId = 0; // return lines: id2, the receipt line returned
+    QString sourceBill;             // return lines: gl_djh2, the receipt returned
+    qint64 sourceLineId = 0;        // return lines: id2, the receipt line returned
 };
 
 struct PurchaseHead {

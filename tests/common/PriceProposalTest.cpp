@@ -19,10 +19,11 @@ protected:
         ClearSessionGlobals();
         AmountDecimals = 2;
         SalePriceSource = QStringLiteral("0");
-        db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("M1")}, {QStringLiteral("hl_sn"), QStringLiteral("100002")}});
+        db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("M1")},
+                                                 {QStringLiteral("hl_sn"), QStringLiteral("100002")}});
     }
-    void goods(double preset, double goodsRate, bool promotion = false, bool limited = false, int endInDays = 0, double cardless = 0,
-               double memberPrice = 0)
+    void goods(double preset, double goodsRate, bool promotion = false, bool limited = false, int endInDays = 0,
+               double cardless = 0, double memberPrice = 0)
     {
         const QString end = QDateTime::currentDateTime().addDays(endInDays).toString(QStringLiteral("yyyy-MM-dd"));
         db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
@@ -38,7 +39,9 @@ protected:
     }
     void itemDiscount(const QString &level, double rate)
     {
-        db().insert(QStringLiteral("jxc_dxdz"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("hl_sn"), level}, {QStringLiteral("hl_dxzk"), rate}});
+        db().insert(QStringLiteral("jxc_dxdz"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                                 {QStringLiteral("hl_sn"), level},
+                                                 {QStringLiteral("hl_dxzk"), rate}});
     }
     void propose(const QString &member, double levelRate)
     {
@@ -88,18 +91,23 @@ INSTANTIATE_TEST_SUITE_P(
         ProposalCase{"MemberDayRateEmptyIsNone", "M1", 0.9, true, "", 1, false, false, 0, 0, 0, nullptr, 0, 10, 1},
         // level rate, and the goods' own rate where the level gives none
         ProposalCase{"LevelRate", "M1", 0.9, false, "0", 0.95, false, false, 0, 0, 0, nullptr, 0, 10, 0.9},
-        ProposalCase{"GoodsRateWithoutLevelDiscount", "M1", 1, false, "0", 0.95, false, false, 0, 0, 0, nullptr, 0, 10, 0.95},
-        ProposalCase{"GoodsRateForWalkIn", "100001", 0.9, false, "0", 0.95, false, false, 0, 0, 0, nullptr, 0, 10, 0.95},
+        ProposalCase{"GoodsRateWithoutLevelDiscount", "M1", 1, false, "0", 0.95, false, false, 0, 0, 0, nullptr, 0, 10,
+                     0.95},
+        ProposalCase{"GoodsRateForWalkIn", "100001", 0.9, false, "0", 0.95, false, false, 0, 0, 0, nullptr, 0, 10,
+                     0.95},
         ProposalCase{"GoodsRateZeroIsNone", "100001", 1, false, "0", 0, false, false, 0, 0, 0, nullptr, 0, 10, 1},
         // promotions
         ProposalCase{"PromotionMemberPrice", "M1", 0.9, false, "0", 1, true, false, 0, 8, 7, nullptr, 0, 7, 1},
         ProposalCase{"PromotionNoMemberPrice", "M1", 0.9, false, "0", 1, true, false, 0, 8, 0, nullptr, 0, 10, 0.9},
         ProposalCase{"PromotionCardlessPrice", "100001", 1, false, "0", 1, true, false, 0, 8, 0, nullptr, 0, 8, 1},
-        ProposalCase{"PromotionRunsThroughItsLastDay", "100001", 1, false, "0", 1, true, true, 0, 8, 0, nullptr, 0, 8, 1},
+        ProposalCase{"PromotionRunsThroughItsLastDay", "100001", 1, false, "0", 1, true, true, 0, 8, 0, nullptr, 0, 8,
+                     1},
         ProposalCase{"PromotionEndedYesterday", "100001", 1, false, "0", 1, true, true, -1, 8, 0, nullptr, 0, 10, 1},
         // an item discount beats the promotion and the level, used as stored
-        ProposalCase{"ItemDiscountOfTheLevel", "M1", 0.9, false, "0", 0.95, true, false, 0, 8, 7, "100002", 0.7, 10, 0.7},
-        ProposalCase{"ItemDiscountOfOtherLevelIgnored", "M1", 0.9, false, "0", 1, false, false, 0, 0, 0, "OTHER", 0.7, 10, 0.9},
+        ProposalCase{"ItemDiscountOfTheLevel", "M1", 0.9, false, "0", 0.95, true, false, 0, 8, 7, "100002", 0.7, 10,
+                     0.7},
+        ProposalCase{"ItemDiscountOfOtherLevelIgnored", "M1", 0.9, false, "0", 1, false, false, 0, 0, 0, "OTHER", 0.7,
+                     10, 0.9},
         ProposalCase{"ItemDiscountCardless", "100001", 1, false, "0", 0.95, true, false, 0, 8, 0, "", 0.6, 10, 0.6}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -110,12 +118,17 @@ TEST_F(PriceProposalTest, LastSalePriceIgnoresGiftsAndRounds)
     SalePriceSource = QStringLiteral("1");
     EXPECT_EQ(GetLastSalePrice(db(), QStringLiteral("G1")), QStringLiteral("10")); // never sold: preset price
     db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), QStringLiteral("XS1")}});
-    db().insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), QStringLiteral("XS1")}, {QStringLiteral("g_sn"), QStringLiteral("G1")},
-                                               {QStringLiteral("ls_dj"), 12.345}, {QStringLiteral("t_zp"), QString()}});
-    db().insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), QStringLiteral("XS1")}, {QStringLiteral("g_sn"), QStringLiteral("G1")},
-                                               {QStringLiteral("ls_dj"), 0}, {QStringLiteral("t_zp"), QStringLiteral("赠品")}});
+    db().insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), QStringLiteral("XS1")},
+                                               {QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                               {QStringLiteral("ls_dj"), 12.345},
+                                               {QStringLiteral("t_zp"), QString()}});
+    db().insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), QStringLiteral("XS1")},
+                                               {QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                               {QStringLiteral("ls_dj"), 0},
+                                               {QStringLiteral("t_zp"), QStringLiteral("赠品")}});
     // A line whose header is gone does not count either.
-    db().insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), QStringLiteral("XS9")}, {QStringLiteral("g_sn"), QStringLiteral("G1")},
+    db().insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), QStringLiteral("XS9")},
+                                               {QStringLiteral("g_sn"), QStringLiteral("G1")},
                                                {QStringLiteral("ls_dj"), 99}});
     EXPECT_EQ(GetLastSalePrice(db(), QStringLiteral("G1")), QStringLiteral("12.35"));
 

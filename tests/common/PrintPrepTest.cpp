@@ -43,13 +43,17 @@ protected:
         PrintLineOrder = QStringLiteral("0");
         SaleFixedLines = QStringLiteral("0");
         PurchaseFixedLines = QStringLiteral("0");
-        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("01")}, {QStringLiteral("gc_name"), QStringLiteral("食品")}});
-        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("02")}, {QStringLiteral("gc_name"), QStringLiteral("日用")}});
-        db().insert(QStringLiteral("jxc_user"), {{QStringLiteral("u_sn"), QStringLiteral("200001")}, {QStringLiteral("u_name"), QStringLiteral("李娜")}});
-        db().insert(QStringLiteral("jxc_ghsxx"), {{QStringLiteral("ghs_sn"), QStringLiteral("200001")},
-                                                  {QStringLiteral("ghs_name"), QStringLiteral("O'Neil \"大地\" [食品] 供应站")},
-                                                  {QStringLiteral("ghs_lxr"), QStringLiteral("赵六")},
-                                                  {QStringLiteral("ghs_tele"), QStringLiteral("13800001111")}});
+        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("01")},
+                                                       {QStringLiteral("gc_name"), QStringLiteral("食品")}});
+        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("02")},
+                                                       {QStringLiteral("gc_name"), QStringLiteral("日用")}});
+        db().insert(QStringLiteral("jxc_user"), {{QStringLiteral("u_sn"), QStringLiteral("200001")},
+                                                 {QStringLiteral("u_name"), QStringLiteral("李娜")}});
+        db().insert(QStringLiteral("jxc_ghsxx"),
+                    {{QStringLiteral("ghs_sn"), QStringLiteral("200001")},
+                     {QStringLiteral("ghs_name"), QStringLiteral("O'Neil \"大地\" [食品] 供应站")},
+                     {QStringLiteral("ghs_lxr"), QStringLiteral("赵六")},
+                     {QStringLiteral("ghs_tele"), QStringLiteral("13800001111")}});
     }
     void TearDown() override
     {
@@ -70,28 +74,33 @@ protected:
 
     void receipt(const QString &no, int status, int mode, double due, double paid, const QString &note = {})
     {
-        db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), no},
-                                                {QStringLiteral("ghs_sn"), QStringLiteral("200001")},
-                                                {QStringLiteral("ck_sn"), QStringLiteral("100001")},
-                                                {QStringLiteral("u_sn"), QStringLiteral("200001")},
-                                                {QStringLiteral("j_jhrq"), QStringLiteral("2024-03-08")},
-                                                {QStringLiteral("j_yfje"), due},
-                                                {QStringLiteral("j_sfje"), paid},
-                                                {QStringLiteral("j_yhje"), 0},
-                                                {QStringLiteral("j_status"), status},
-                                                {QStringLiteral("j_jsfs"), mode},
-                                                {QStringLiteral("j_kmmc"), QStringLiteral("现金")},
-                                                {QStringLiteral("j_note"), note},
-                                                {QStringLiteral("a_name"), QStringLiteral("admin")},
-                                                {QStringLiteral("j_checker"), status ? QStringLiteral("admin") : QString()}});
+        db().insert(QStringLiteral("jxc_jhd"),
+                    {{QStringLiteral("j_sn"), no},
+                     {QStringLiteral("ghs_sn"), QStringLiteral("200001")},
+                     {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                     {QStringLiteral("u_sn"), QStringLiteral("200001")},
+                     {QStringLiteral("j_jhrq"), QStringLiteral("2024-03-08")},
+                     {QStringLiteral("j_yfje"), due},
+                     {QStringLiteral("j_sfje"), paid},
+                     {QStringLiteral("j_yhje"), 0},
+                     {QStringLiteral("j_status"), status},
+                     {QStringLiteral("j_jsfs"), mode},
+                     {QStringLiteral("j_kmmc"), QStringLiteral("现金")},
+                     {QStringLiteral("j_note"), note},
+                     {QStringLiteral("a_name"), QStringLiteral("admin")},
+                     {QStringLiteral("j_checker"), status ? QStringLiteral("admin") : QString()}});
     }
 
     void receiptLine(const QString &no, const QString &goods, double qty, double price)
     {
-        db().insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), no},      {QStringLiteral("g_sn"), goods},
-                                                 {QStringLiteral("jh_sl"), qty},     {QStringLiteral("jh_dj"), price},
-                                                 {QStringLiteral("jh_taxdj"), price}, {QStringLiteral("jh_dzl"), 1},
-                                                 {QStringLiteral("jh_je"), qty * price}, {QStringLiteral("jh_zje"), qty * price}});
+        db().insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), no},
+                                                 {QStringLiteral("g_sn"), goods},
+                                                 {QStringLiteral("jh_sl"), qty},
+                                                 {QStringLiteral("jh_dj"), price},
+                                                 {QStringLiteral("jh_taxdj"), price},
+                                                 {QStringLiteral("jh_dzl"), 1},
+                                                 {QStringLiteral("jh_je"), qty * price},
+                                                 {QStringLiteral("jh_zje"), qty * price}});
     }
 
     void sale(const QString &no, int lines)
@@ -104,10 +113,14 @@ protected:
                                                   {QStringLiteral("ls_yfje"), lines * 10.0},
                                                   {QStringLiteral("ls_sfje"), lines * 10.0}});
         for (int i = 0; i < lines; ++i)
-            db().insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), no},        {QStringLiteral("g_sn"), QStringLiteral("G1")},
-                                                       {QStringLiteral("ls_sl"), 1},          {QStringLiteral("ls_dj"), 10},
-                                                       {QStringLiteral("ls_taxdj"), 10},      {QStringLiteral("ls_dzl"), 1},
-                                                       {QStringLiteral("ls_je"), 10},         {QStringLiteral("ls_zje"), 10}});
+            db().insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), no},
+                                                       {QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                                       {QStringLiteral("ls_sl"), 1},
+                                                       {QStringLiteral("ls_dj"), 10},
+                                                       {QStringLiteral("ls_taxdj"), 10},
+                                                       {QStringLiteral("ls_dzl"), 1},
+                                                       {QStringLiteral("ls_je"), 10},
+                                                       {QStringLiteral("ls_zje"), 10}});
     }
 
     void supplierBalance(double b)
@@ -142,12 +155,13 @@ TEST_P(ReceiptDebtTest, DebtBeforeAndIncludingTheReceipt)
     EXPECT_EQ(r.variable(QStringLiteral("ljqkje")), QString::fromLatin1(GetParam().ljqkje));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReceiptDebtTest,
-                         ::testing::Values(DebtCase{1, 1, 1000, "800", "1000"}, DebtCase{0, 1, 800, "800", "1000"},
-                                           DebtCase{1, 0, 1000, "1000", "1000"}, DebtCase{0, 0, 650, "650", "650"}),
-                         [](const auto &info) {
-                             return caseName({"status", casePart(info.param.status), "mode", casePart(info.param.mode)});
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ReceiptDebtTest,
+    ::testing::Values(DebtCase{1, 1, 1000, "800", "1000"}, DebtCase{0, 1, 800, "800", "1000"},
+                      DebtCase{1, 0, 1000, "1000", "1000"}, DebtCase{0, 0, 650, "650", "650"}),
+    [](const auto &info) {
+        return caseName({"status", casePart(info.param.status), "mode", casePart(info.param.mode)});
+    });
 
 TEST_F(PrintPrepTest, ReceiptVariablesAreTheStoredTextsAndReplaceTheTemplatesOwn)
 {
@@ -223,14 +237,18 @@ TEST_F(PrintPrepTest, SaleLineTotalInCapitalsAndASaleWithoutLines)
 TEST_F(PrintPrepTest, StockKindsKeepTheTemplatesVariablesAndValueTransfersAtTodaysSalePrice)
 {
     goods(QStringLiteral("G1"), QStringLiteral("矿泉水"), QStringLiteral("01"), 2.5);
-    db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_sn"), QStringLiteral("100002")}, {QStringLiteral("ck_name"), QStringLiteral("二号仓")}});
+    db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_sn"), QStringLiteral("100002")},
+                                             {QStringLiteral("ck_name"), QStringLiteral("二号仓")}});
     db().insert(QStringLiteral("jxc_kcdbd"), {{QStringLiteral("gl_djh"), QStringLiteral("DB001")},
                                               {QStringLiteral("ck_out"), QStringLiteral("100001")},
                                               {QStringLiteral("ck_in"), QStringLiteral("100002")},
                                               {QStringLiteral("u_sn"), QStringLiteral("200001")},
                                               {QStringLiteral("db_dbrq"), QStringLiteral("2024-03-09")}});
-    db().insert(QStringLiteral("jxc_dbsp"), {{QStringLiteral("gl_djh"), QStringLiteral("DB001")}, {QStringLiteral("g_sn"), QStringLiteral("G1")},
-                                             {QStringLiteral("db_sl"), 4}, {QStringLiteral("db_sj"), 9}, {QStringLiteral("db_zje"), 36}});
+    db().insert(QStringLiteral("jxc_dbsp"), {{QStringLiteral("gl_djh"), QStringLiteral("DB001")},
+                                             {QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                             {QStringLiteral("db_sl"), 4},
+                                             {QStringLiteral("db_sj"), 9},
+                                             {QStringLiteral("db_zje"), 36}});
     Report r;
     report::ReportTemplate t;
     t.variables << report::ReportVariable{QStringLiteral("ownVar"), QStringLiteral("x")}
@@ -249,19 +267,25 @@ TEST_F(PrintPrepTest, StockKindsKeepTheTemplatesVariablesAndValueTransfersAtToda
     // Split with two header rows under one number: the later row.
     goods(QStringLiteral("G2"), QStringLiteral("礼盒"), QStringLiteral("01"));
     for (double qty : {1.0, 3.0})
-        db().insert(QStringLiteral("jxc_cfd"), {{QStringLiteral("gl_djh"), QStringLiteral("CF001")}, {QStringLiteral("g_sn"), QStringLiteral("G2")},
-                                                {QStringLiteral("ck_sn"), QStringLiteral("100001")}, {QStringLiteral("u_sn"), QStringLiteral("200001")},
-                                                {QStringLiteral("cf_cbj"), 2.5}, {QStringLiteral("cf_sl"), qty}});
+        db().insert(QStringLiteral("jxc_cfd"), {{QStringLiteral("gl_djh"), QStringLiteral("CF001")},
+                                                {QStringLiteral("g_sn"), QStringLiteral("G2")},
+                                                {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                                {QStringLiteral("u_sn"), QStringLiteral("200001")},
+                                                {QStringLiteral("cf_cbj"), 2.5},
+                                                {QStringLiteral("cf_sl"), qty}});
     PrepareBillReport(r, QStringLiteral("CF001"), QStringLiteral("spcf"));
     EXPECT_EQ(r.variable(QStringLiteral("cfSl")), QStringLiteral("3"));
     EXPECT_EQ(r.variable(QStringLiteral("cfZje")), QStringLiteral("7.5"));
     EXPECT_EQ(r.variable(QStringLiteral("ownVar")), QStringLiteral("x"));
 
     // Customer goods on loan: "HH" returns, anything else lends.
-    db().insert(QStringLiteral("jxc_khxx"), {{QStringLiteral("kh_sn"), QStringLiteral("300001")}, {QStringLiteral("kh_name"), QStringLiteral("华联超市")}});
+    db().insert(QStringLiteral("jxc_khxx"), {{QStringLiteral("kh_sn"), QStringLiteral("300001")},
+                                             {QStringLiteral("kh_name"), QStringLiteral("华联超市")}});
     for (const char *no : {"HH001", "JH001"})
-        db().insert(QStringLiteral("jxc_khjh"), {{QStringLiteral("gl_djh"), QString::fromLatin1(no)}, {QStringLiteral("kh_sn"), QStringLiteral("300001")},
-                                                 {QStringLiteral("ck_sn"), QStringLiteral("100001")}, {QStringLiteral("u_sn"), QStringLiteral("200001")}});
+        db().insert(QStringLiteral("jxc_khjh"), {{QStringLiteral("gl_djh"), QString::fromLatin1(no)},
+                                                 {QStringLiteral("kh_sn"), QStringLiteral("300001")},
+                                                 {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                                 {QStringLiteral("u_sn"), QStringLiteral("200001")}});
     PrepareBillReport(r, QStringLiteral("HH001"), QStringLiteral("khjh"));
     EXPECT_EQ(r.variable(QStringLiteral("djName")), QStringLiteral("还货"));
     EXPECT_EQ(r.variable(QStringLiteral("khName")), QStringLiteral("华联超市"));
@@ -295,7 +319,9 @@ TEST_P(FillLinesTest, SaleFilledToTheNextMultipleOfTheFixedRows)
 
 INSTANTIATE_TEST_SUITE_P(Counts, FillLinesTest,
                          ::testing::Values(FillCase{23, 30}, FillCase{20, 20}, FillCase{0, 0}, FillCase{1, 10}),
-                         [](const auto &info) { return caseName({casePart(info.param.lines), "lines"}); });
+                         [](const auto &info) {
+                             return caseName({casePart(info.param.lines), "lines"});
+                         });
 
 TEST_F(PrintPrepTest, LinesFollowThePrintOrderAndLeaveOutWhatCannotPrint)
 {
@@ -323,10 +349,12 @@ TEST_F(PrintPrepTest, LinesFollowThePrintOrderAndLeaveOutWhatCannotPrint)
     EXPECT_EQ(names(), QStringLiteral("C1,A1,B1,"));
 
     // Every call logs the print once; the exchange kind has no lines.
-    const int before = int(db().number(QStringLiteral("select count(*) from jxc_log where log_note = ?"), {QStringLiteral("打印采购进货单")}));
+    const int before = int(db().number(QStringLiteral("select count(*) from jxc_log where log_note = ?"),
+                                       {QStringLiteral("打印采购进货单")}));
     EXPECT_EQ(before, 4);
     EXPECT_TRUE(FillPrintLines(QStringLiteral("XH001"), QStringLiteral("XH")).isEmpty());
-    EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")), QStringLiteral("打印商品换货单"));
+    EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
+              QStringLiteral("打印商品换货单"));
 }
 
 TEST_F(PrintPrepTest, StoredBillTemplatesFollowRightsAndSettings)
@@ -355,7 +383,8 @@ TEST_F(PrintPrepTest, TheShippedPurchaseReceiptRendersCleanlyToPdfAndPng)
     goods(QStringLiteral("6901234567892"), QStringLiteral("五常稻花香大米（真空包装）"), QStringLiteral("01"));
     goods(QStringLiteral("6900000000011"), QStringLiteral("金龙鱼食用调和油"), QStringLiteral("01"));
     goods(QStringLiteral("6900000000028"), QStringLiteral("农夫山泉天然饮用水 550ml"), QStringLiteral("01"));
-    goods(QStringLiteral("6900000000035"), QStringLiteral("特级东北五常有机稻花香大米十公斤装家庭实惠礼盒"), QStringLiteral("01"));
+    goods(QStringLiteral("6900000000035"), QStringLiteral("特级东北五常有机稻花香大米十公斤装家庭实惠礼盒"),
+          QStringLiteral("01"));
     receipt(QStringLiteral("CJ20240308001"), 1, 1, 1268.5, 1000, QStringLiteral("月底前结清余款"));
     receiptLine(QStringLiteral("CJ20240308001"), QStringLiteral("6901234567892"), 10, 58);
     receiptLine(QStringLiteral("CJ20240308001"), QStringLiteral("6900000000011"), 6, 79.9);
@@ -384,8 +413,8 @@ TEST_F(PrintPrepTest, TheShippedPurchaseReceiptRendersCleanlyToPdfAndPng)
 
     QFile::remove(buildPath(QStringLiteral("receipt.png")));
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-singlefile"),
-                                         pdf, buildPath(QStringLiteral("receipt"))});
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                         QStringLiteral("-singlefile"), pdf, buildPath(QStringLiteral("receipt"))});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_TRUE(QFile::exists(buildPath(QStringLiteral("receipt.png"))));
 }

@@ -84,7 +84,7 @@ TEST_F(RightsTest, EditorRoleHoldsItsFlagsAndNothingBeyondItsGroups)
     EXPECT_TRUE(HasRight(QStringLiteral("rcgl"), 12));
     EXPECT_FALSE(HasRight(QStringLiteral("rcgl"), 13));
     EXPECT_FALSE(HasRight(QStringLiteral("cggl; delete from jxc_role"), 1)); // never reaches SQL
-    CurRoleSn = QStringLiteral("999999"); // a role without a row
+    CurRoleSn = QStringLiteral("999999");                                    // a role without a row
     EXPECT_FALSE(HasRight(QStringLiteral("kcgl"), 1));
 }
 

@@ -113,14 +113,18 @@ INSTANTIATE_TEST_SUITE_P(Clamps, DecimalsLoadTest,
                                            DecimalsCase{4, 6, 0, 4, "4"}, DecimalsCase{0, QVariant(), 1, 0, "2"},
                                            DecimalsCase{-1, -1, 1, 2, "2"}, DecimalsCase{3, 8, 1, 3, "8"}),
                          [](const auto &info) {
-                             const auto part = [](const QVariant &v) { return v.isNull() ? QStringLiteral("none") : v.toString(); };
+                             const auto part = [](const QVariant &v) {
+                                 return v.isNull() ? QStringLiteral("none") : v.toString();
+                             };
                              return caseName({part(info.param.xsws), part(info.param.jews), part(info.param.zjews)});
                          });
 
 TEST_F(SettingsTest, CustomerDisplaySpeedAndFontSize)
 {
-    for (const auto &[value, baud] : std::vector<std::pair<QVariant, QString>>{
-             {1, QStringLiteral("9600")}, {5, QStringLiteral("9600")}, {QVariant(), QStringLiteral("9600")}, {0, QStringLiteral("2400")}}) {
+    for (const auto &[value, baud] : std::vector<std::pair<QVariant, QString>>{{1, QStringLiteral("9600")},
+                                                                               {5, QStringLiteral("9600")},
+                                                                               {QVariant(), QStringLiteral("9600")},
+                                                                               {0, QStringLiteral("2400")}}) {
         setXtcs(QStringLiteral("cs_cs004"), value);
         load();
         EXPECT_EQ(CustomerDisplayBaud, baud) << value.toString().toStdString();
@@ -135,7 +139,8 @@ TEST_F(SettingsTest, MonthlyMemberDaysIncludeBothEnds)
     setJfsz(QStringLiteral("jf_hyr"), 1);
     setJfsz(QStringLiteral("jf_hyrmy1"), QStringLiteral("05"));
     setJfsz(QStringLiteral("jf_hyrmy2"), QStringLiteral("10"));
-    for (const auto &[d, active] : std::vector<std::pair<int, QString>>{{7, "1"}, {10, "1"}, {5, "1"}, {11, ""}, {4, ""}}) {
+    for (const auto &[d, active] :
+         std::vector<std::pair<int, QString>>{{7, "1"}, {10, "1"}, {5, "1"}, {11, ""}, {4, ""}}) {
         load(QDate(2025, 3, d));
         EXPECT_EQ(MemberDayActive, active) << d;
     }
@@ -173,7 +178,7 @@ TEST_F(SettingsTest, MissingColumnEndsTheLoadQuietly)
     setXtcs(QStringLiteral("cs_xsws"), 9); // clamped still
     db().exec(QStringLiteral("alter table jxc_xtcs drop column cs_kp"));
     load();
-    EXPECT_EQ(QtyDecimals, 3);           // before the missing column
+    EXPECT_EQ(QtyDecimals, 3); // before the missing column
     EXPECT_EQ(AmountDecimals, 2);
     EXPECT_EQ(InvoicesOn, QStringLiteral("earlier")); // from the missing column on: old values
     EXPECT_EQ(TaxOn, QStringLiteral("earlier"));
@@ -211,10 +216,12 @@ TEST_F(SettingsTest, TemplatesFollowThePriceRights)
 
 TEST_F(SettingsTest, BackupSwitchesAndSmsPassword)
 {
-    db().insert(QStringLiteral("jxc_backup"), {{QStringLiteral("back_auto"), 1}, {QStringLiteral("back_sj"), 4}, {QStringLiteral("back_exit"), 0}});
-    db().insert(QStringLiteral("jxc_smscs"), {{QStringLiteral("sms_user"), QStringLiteral("shop")},
-                                              {QStringLiteral("sms_pwd"), AppSettings::sealSecret(QStringLiteral("s3cret"))},
-                                              {QStringLiteral("sms_xfnote"), QStringLiteral("消费{xfje}元")}});
+    db().insert(QStringLiteral("jxc_backup"),
+                {{QStringLiteral("back_auto"), 1}, {QStringLiteral("back_sj"), 4}, {QStringLiteral("back_exit"), 0}});
+    db().insert(QStringLiteral("jxc_smscs"),
+                {{QStringLiteral("sms_user"), QStringLiteral("shop")},
+                 {QStringLiteral("sms_pwd"), AppSettings::sealSecret(QStringLiteral("s3cret"))},
+                 {QStringLiteral("sms_xfnote"), QStringLiteral("消费{xfje}元")}});
     load();
     EXPECT_EQ(BackupAuto, QStringLiteral("1"));
     EXPECT_EQ(BackupOnExit, QStringLiteral("False"));

@@ -28,18 +28,19 @@ TEST_P(CapitalTest, AmountInCapitals)
     EXPECT_EQ(AmountToCapital(QString::fromUtf8(GetParam().amount)), QString::fromUtf8(GetParam().capital));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, CapitalTest,
-    ::testing::Values(CapitalCase{"0", "零元整"}, CapitalCase{"0.00", "零元整"}, CapitalCase{"1", "壹元整"},
-                      CapitalCase{"12.5", "壹拾贰元伍角"}, CapitalCase{"12.05", "壹拾贰元零伍分"},
-                      CapitalCase{"0.5", "伍角"}, CapitalCase{"0.05", "零伍分"}, CapitalCase{"1001.5", "壹仟零壹元伍角"},
-                      CapitalCase{"10050", "壹万零伍拾元整"}, CapitalCase{"1000000", "壹佰万元整"},
-                      CapitalCase{"100000001", "壹亿零壹元整"},
-                      CapitalCase{"20300405.6", "贰仟零叁拾万零肆佰零伍元陆角"},
-                      CapitalCase{"-12.5", "负壹拾贰元伍角"}, CapitalCase{"123.456", "壹佰贰拾叁元肆角伍分"},
-                      CapitalCase{"1,234.50", ""}, CapitalCase{"+5", ""}, CapitalCase{"12.", "壹拾贰元整"},
-                      CapitalCase{"0.1", "壹角"}, CapitalCase{"1.2.3", ""}),
-    [](const auto &info) { return caseName({info.param.amount}); });
+INSTANTIATE_TEST_SUITE_P(Amounts, CapitalTest,
+                         ::testing::Values(CapitalCase{"0", "零元整"}, CapitalCase{"0.00", "零元整"},
+                                           CapitalCase{"1", "壹元整"}, CapitalCase{"12.5", "壹拾贰元伍角"},
+                                           CapitalCase{"12.05", "壹拾贰元零伍分"}, CapitalCase{"0.5", "伍角"},
+                                           CapitalCase{"0.05", "零伍分"}, CapitalCase{"1001.5", "壹仟零壹元伍角"},
+                                           CapitalCase{"10050", "壹万零伍拾元整"}, CapitalCase{"1000000", "壹佰万元整"},
+                                           CapitalCase{"100000001", "壹亿零壹元整"},
+                                           CapitalCase{"20300405.6", "贰仟零叁拾万零肆佰零伍元陆角"},
+                                           CapitalCase{"-12.5", "负壹拾贰元伍角"},
+                                           CapitalCase{"123.456", "壹佰贰拾叁元肆角伍分"}, CapitalCase{"1,234.50", ""},
+                                           CapitalCase{"+5", ""}, CapitalCase{"12.", "壹拾贰元整"},
+                                           CapitalCase{"0.1", "壹角"}, CapitalCase{"1.2.3", ""}),
+                         [](const auto &info) { return caseName({info.param.amount}); });
 
 TEST(Capitals, DigitsAndUnits)
 {
@@ -94,28 +95,41 @@ protected:
 TEST_F(UtilitiesTest, StockQuantityAndStaffCounters)
 {
     EXPECT_EQ(GetStockQty(QStringLiteral("100001"), QStringLiteral("10010001")), QStringLiteral("0"));
-    db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("ck_sn"), QStringLiteral("100001")}, {QStringLiteral("g_sn"), QStringLiteral("10010001")}, {QStringLiteral("kc_sl"), 12.5}});
+    db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                             {QStringLiteral("g_sn"), QStringLiteral("10010001")},
+                                             {QStringLiteral("kc_sl"), 12.5}});
     EXPECT_EQ(GetStockQty(QStringLiteral("100001"), QStringLiteral("10010001")), QStringLiteral("12.5"));
     EXPECT_EQ(GetStockQty(QStringLiteral("100002"), QStringLiteral("10010001")), QStringLiteral("0"));
     IncUserPurchaseCount(QStringLiteral("100001"));
     IncUserSaleCount(QStringLiteral("100001"));
     IncUserSaleCount(QStringLiteral("100001"));
-    EXPECT_EQ(db().text(QStringLiteral("select u_cgpl || '/' || u_xspl from jxc_user where u_sn = '100001'")), QStringLiteral("1/2"));
+    EXPECT_EQ(db().text(QStringLiteral("select u_cgpl || '/' || u_xspl from jxc_user where u_sn = '100001'")),
+              QStringLiteral("1/2"));
 }
 
 TEST_F(UtilitiesTest, AuxiliaryUnitOrTheBaseUnit)
 {
-    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("dw_name"), QStringLiteral("瓶")}, {QStringLiteral("g_zhxs"), 6}});
+    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                              {QStringLiteral("dw_name"), QStringLiteral("瓶")},
+                                              {QStringLiteral("g_zhxs"), 6}});
     db().exec(QStringLiteral("drop table jxc_goodsdw")); // a database made before the table existed
-    SyncAuxUnit(QStringLiteral("G1")); // no unit table in this database: the base unit
-    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")), QStringLiteral("瓶/1"));
-    db().exec(QStringLiteral("create table jxc_goodsdw (id integer primary key autoincrement, g_sn varchar(32), g_zhxs numeric(28,8), dw_name nvarchar(64))"));
-    db().insert(QStringLiteral("jxc_goodsdw"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("g_zhxs"), 0}, {QStringLiteral("dw_name"), QStringLiteral("箱")}});
+    SyncAuxUnit(QStringLiteral("G1"));                   // no unit table in this database: the base unit
+    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")),
+              QStringLiteral("瓶/1"));
+    db().exec(QStringLiteral("create table jxc_goodsdw (id integer primary key autoincrement, g_sn varchar(32), g_zhxs "
+                             "numeric(28,8), dw_name nvarchar(64))"));
+    db().insert(QStringLiteral("jxc_goodsdw"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                                {QStringLiteral("g_zhxs"), 0},
+                                                {QStringLiteral("dw_name"), QStringLiteral("箱")}});
     SyncAuxUnit(QStringLiteral("G1"));
-    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")), QStringLiteral("瓶/1"));
-    db().insert(QStringLiteral("jxc_goodsdw"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("g_zhxs"), 24}, {QStringLiteral("dw_name"), QStringLiteral("件")}});
+    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")),
+              QStringLiteral("瓶/1"));
+    db().insert(QStringLiteral("jxc_goodsdw"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                                {QStringLiteral("g_zhxs"), 24},
+                                                {QStringLiteral("dw_name"), QStringLiteral("件")}});
     SyncAuxUnit(QStringLiteral("G1"));
-    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")), QStringLiteral("件/24"));
+    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")),
+              QStringLiteral("件/24"));
 }
 
 TEST_F(UtilitiesTest, RegionAddedOnceWithCodeAndKey)

@@ -53,7 +53,8 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("goods;price\n");
         } else if (name == QLatin1String("AnotherProgramsDatabase")) {
-            writeSqlite(path, "create table notes (id integer primary key, body text); insert into notes (body) values ('x');");
+            writeSqlite(
+                path, "create table notes (id integer primary key, body text); insert into notes (body) values ('x');");
         } else if (name == QLatin1String("OlderDatabaseOfOurs")) {
             writeSqlite(path, "create table jxc_xtcs (cs_cgdj int); create table jxc_admin (a_sn varchar(8));"
                               "create table jxc_role (r_sn varchar(8)); create table jxc_goods (g_sn varchar(8));");
@@ -128,10 +129,10 @@ TEST_P(DatabaseFileTest, SetUpToolSaysWhetherItIsOursAndChangesNothing)
     expectUntouched();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DatabaseFileTest,
-    ::testing::Values(FileCase{"EmptyFile", DatabaseFileState::Empty, "数据库文件是空的"},
-                      FileCase{"TextFile", DatabaseFileState::NotSqlite, "这个文件不是数据库文件"},
-                      FileCase{"AnotherProgramsDatabase", DatabaseFileState::Foreign, "这个数据库不是本系统的数据库"},
-                      FileCase{"OlderDatabaseOfOurs", DatabaseFileState::Ours, ""}),
-    [](const ::testing::TestParamInfo<FileCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DatabaseFileTest,
+                         ::testing::Values(FileCase{"EmptyFile", DatabaseFileState::Empty, "数据库文件是空的"},
+                                           FileCase{"TextFile", DatabaseFileState::NotSqlite, "这个文件不是数据库文件"},
+                                           FileCase{"AnotherProgramsDatabase", DatabaseFileState::Foreign,
+                                                    "这个数据库不是本系统的数据库"},
+                                           FileCase{"OlderDatabaseOfOurs", DatabaseFileState::Ours, ""}),
+                         [](const ::testing::TestParamInfo<FileCase> &info) { return std::string(info.param.name); });

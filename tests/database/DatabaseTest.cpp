@@ -22,8 +22,10 @@ std::unique_ptr<Database> scratch()
 TEST(DatabaseLayer, QuotedNameIsBoundAndFindsOnlyItsRow)
 {
     auto db = scratch();
-    db->insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("O'Brien")}, {QStringLiteral("amount"), 1}});
-    db->insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("x' or '1'='1")}, {QStringLiteral("amount"), 2}});
+    db->insert(QStringLiteral("t"),
+               {{QStringLiteral("name"), QStringLiteral("O'Brien")}, {QStringLiteral("amount"), 1}});
+    db->insert(QStringLiteral("t"),
+               {{QStringLiteral("name"), QStringLiteral("x' or '1'='1")}, {QStringLiteral("amount"), 2}});
     EXPECT_EQ(db->text(QStringLiteral("select amount from t where name = ?"), {QStringLiteral("O'Brien")}), "1");
     EXPECT_EQ(db->text(QStringLiteral("select count(*) from t where name = ?"), {QStringLiteral("x' or '1'='1")}), "1");
     // Names compare without regard to case, as the original engine did.
@@ -61,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, ValueTextTest,
                                            TextCase{"select amount from t where name='zz'", ""},
                                            TextCase{"select count(*) from t where 1>2", "0"},
                                            TextCase{"select '2026-12-15 08:30:00'", "2026-12-15 08:30:00"},
-                                           TextCase{"select 2.0 * 1.5", "3"},
-                                           TextCase{"select R(2.345, 2)", "2.35"}),
+                                           TextCase{"select 2.0 * 1.5", "3"}, TextCase{"select R(2.345, 2)", "2.35"}),
                          [](const auto &info) { return caseName({info.param.sql}); });
 
 TEST(DatabaseLayer, FailedStatementRollsBackTheWholeTransaction)
@@ -119,18 +120,21 @@ TEST(DatabaseLayer, StreamedRowsMayBeRewrittenAndTheSameQueryNested)
 {
     auto db = scratch();
     for (int i = 1; i <= 3; ++i)
-        db->insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("n%1").arg(i)}, {QStringLiteral("amount"), i}});
+        db->insert(QStringLiteral("t"),
+                   {{QStringLiteral("name"), QStringLiteral("n%1").arg(i)}, {QStringLiteral("amount"), i}});
     const QString all = QStringLiteral("select id, amount from t where amount >= ? order by id");
     double running = 0;
     int inner = 0;
     db->forEach(all, {1}, [&](const RowView &r) {
         running += r.num(1);
-        db->exec(QStringLiteral("update t set flag = 1, name = ? where id = ?"), {QString::number(running), r.integer(0)});
+        db->exec(QStringLiteral("update t set flag = 1, name = ? where id = ?"),
+                 {QString::number(running), r.integer(0)});
         // The same query inside gets a statement of its own.
         db->forEach(all, {3}, [&](const RowView &) { ++inner; });
     });
     EXPECT_EQ(inner, 3);
-    EXPECT_EQ(db->text(QStringLiteral("select group_concat(name, ',') from (select name from t order by id)")), "1,3,6");
+    EXPECT_EQ(db->text(QStringLiteral("select group_concat(name, ',') from (select name from t order by id)")),
+              "1,3,6");
     // A failing statement inside leaves the streamed statement usable for the next call.
     EXPECT_THROW(db->forEach(all, {1}, [&](const RowView &) { db->exec(QStringLiteral("select * from nowhere")); }),
                  DatabaseError);
@@ -178,7 +182,8 @@ TEST_F(OpenFileTest, FileThatIsNotADatabaseEndsWithTheMessageAndStaysAsItWas)
     }
     EXPECT_TRUE(terminated);
     EXPECT_EQ(Messages::lastText(), QStringLiteral("数据库格式不可识别！\r\n\r\n这个文件不是数据库文件：")
-                                        + QDir::toNativeSeparators(f.fileName()) + QStringLiteral("\r\n\r\n系统将退出！"));
+                                        + QDir::toNativeSeparators(f.fileName())
+                                        + QStringLiteral("\r\n\r\n系统将退出！"));
     EXPECT_EQ(Messages::history().last().title, QStringLiteral("系统提示"));
     EXPECT_EQ(QFile::permissions(f.fileName()) & QFileDevice::WriteOwner, 0);
     TF_DataModule::setTerminate([] {});
@@ -188,8 +193,8 @@ TEST_F(OpenFileTest, OnlyAnUnusableDatabaseEndsTheProgramWhateverTheTextSays)
 {
     bool terminated = false;
     TF_DataModule::setTerminate([&] { terminated = true; });
-    TF_DataModule::ApplicationEvents1Exception(std::make_exception_ptr(
-        DatabaseError(DbFault::CannotOpen, QStringLiteral("找不到数据库文件 C:\\SHOP\\DATA\\JXC.MDB"), QStringLiteral("JXC.MDB"))));
+    TF_DataModule::ApplicationEvents1Exception(std::make_exception_ptr(DatabaseError(
+        DbFault::CannotOpen, QStringLiteral("找不到数据库文件 C:\\SHOP\\DATA\\JXC.MDB"), QStringLiteral("JXC.MDB"))));
     EXPECT_TRUE(terminated);
     terminated = false;
     // Every error of the layer names the file; that alone ends nothing.

@@ -57,7 +57,8 @@ protected:
                 ExecSQL(QStringLiteral("insert into jxc_djbz (dj_sn, dj_name) values (?, ?)"),
                         {QString::number(i), QString(60, QChar(0x6587))});
         } else if (fault == QLatin1String("TooLong")) {
-            ExecSQL(QStringLiteral("insert into jxc_djbz (dj_sn, dj_name) values ('002', ?)"), {QString(65, QLatin1Char('x'))});
+            ExecSQL(QStringLiteral("insert into jxc_djbz (dj_sn, dj_name) values ('002', ?)"),
+                    {QString(65, QLatin1Char('x'))});
         } else if (fault == QLatin1String("BadStatement")) {
             ExecSQL(QStringLiteral("update jxc_nowhere set x = 1"));
         }
@@ -80,7 +81,8 @@ TEST_P(ErrorHandlerTest, IsShownRolledBackAndTheProgramGoesOn)
     QTest::mouseClick(&save, Qt::LeftButton);
     EXPECT_EQ(terminated, 0);
     ASSERT_FALSE(Messages::history().isEmpty());
-    EXPECT_TRUE(Messages::lastText().contains(QString::fromUtf8(GetParam().shown))) << Messages::lastText().toStdString();
+    EXPECT_TRUE(Messages::lastText().contains(QString::fromUtf8(GetParam().shown)))
+        << Messages::lastText().toStdString();
     EXPECT_TRUE(Messages::lastText().endsWith(QStringLiteral("本次操作未完成。")));
     EXPECT_EQ(Messages::history().last().title, QStringLiteral("系统提示"));
     other.reset();
@@ -116,7 +118,8 @@ TEST_F(ErrorHandlerTest, TransactionNoObjectOwnsIsRolledBackToo)
 TEST_F(ErrorHandlerTest, DatabaseThatCannotBeOpenedEndsTheProgram)
 {
     QPushButton reopen;
-    QObject::connect(&reopen, &QPushButton::clicked, [&] { m_dm->openMain(homePath() + QStringLiteral("/data/gone.mdb")); });
+    QObject::connect(&reopen, &QPushButton::clicked,
+                     [&] { m_dm->openMain(homePath() + QStringLiteral("/data/gone.mdb")); });
     QTest::mouseClick(&reopen, Qt::LeftButton);
     EXPECT_EQ(terminated, 1);
     EXPECT_TRUE(Messages::lastText().startsWith(QStringLiteral("数据库格式不可识别！\r\n\r\n找不到数据库文件")));

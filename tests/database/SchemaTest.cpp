@@ -22,8 +22,14 @@ protected:
     void TearDown() override { schema::registerSeedRows(QStringLiteral("jxc_bbgl"), nullptr); }
 
     Database &db() { return *m_db; }
-    qint64 count(const QString &table) { return db().scalar(QStringLiteral("select count(*) from ") + table).toLongLong(); }
-    Row first(const QString &table) { return db().one(QStringLiteral("select * from ") + table + QStringLiteral(" order by id")).value_or(Row()); }
+    qint64 count(const QString &table)
+    {
+        return db().scalar(QStringLiteral("select count(*) from ") + table).toLongLong();
+    }
+    Row first(const QString &table)
+    {
+        return db().one(QStringLiteral("select * from ") + table + QStringLiteral(" order by id")).value_or(Row());
+    }
 
     // One row of our own in a table, with the not-null columns filled.
     void addRow(const schema::TableDef &t)
@@ -47,9 +53,10 @@ protected:
 QStringList userTables(Database &db)
 {
     QStringList names;
-    for (const Row &r : db.query(QStringLiteral("select name from sqlite_master where type in ('table', 'view') and name like 'jxc%' "
-                                                "and name not like '%!_run' escape '!' and name not like '%!_data' escape '!' "
-                                                "order by name")))
+    for (const Row &r :
+         db.query(QStringLiteral("select name from sqlite_master where type in ('table', 'view') and name like 'jxc%' "
+                                 "and name not like '%!_run' escape '!' and name not like '%!_data' escape '!' "
+                                 "order by name")))
         names << r.text(0);
     return names;
 }
@@ -98,8 +105,10 @@ TEST_F(SchemaTest, CreatesEveryCatalogueTableAndNothingElse)
     for (const char *split : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"}) {
         const QString name = QString::fromLatin1(split);
         EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name}), "view") << split;
-        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name + "_run"}), "table") << split;
-        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name + "_data"}), "table") << split;
+        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name + "_run"}), "table")
+            << split;
+        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name + "_data"}), "table")
+            << split;
     }
 }
 
@@ -149,16 +158,22 @@ TEST_F(SchemaTest, CatalogueHoldsTheDeclaredTypesAndWidths)
     EXPECT_TRUE(goods->column(QStringLiteral("g_jy"))->isBit());
     EXPECT_FALSE(goods->column(QStringLiteral("g_jy"))->nullable());
     EXPECT_EQ(goods->column(QStringLiteral("g_zdkc"))->declared, QStringLiteral("int"));
-    EXPECT_EQ(schema::findTable(QStringLiteral("jxc_djbz"))->column(QStringLiteral("dj_pl"))->declared, QStringLiteral("integer"));
-    EXPECT_EQ(schema::findTable(QStringLiteral("jxc_goodsremind"))->column(QStringLiteral("gr_note"))->declared, QStringLiteral("text"));
+    EXPECT_EQ(schema::findTable(QStringLiteral("jxc_djbz"))->column(QStringLiteral("dj_pl"))->declared,
+              QStringLiteral("integer"));
+    EXPECT_EQ(schema::findTable(QStringLiteral("jxc_goodsremind"))->column(QStringLiteral("gr_note"))->declared,
+              QStringLiteral("text"));
     // The two columns created not null.
     EXPECT_FALSE(schema::findTable(QStringLiteral("jxc_hyxx"))->column(QStringLiteral("hy_sn"))->nullable());
     EXPECT_FALSE(schema::findTable(QStringLiteral("jxc_lsfdxx"))->column(QStringLiteral("fd_sn"))->nullable());
     // Secret columns hold hashes or ciphertexts.
-    struct Secret { const char *table, *column; };
-    for (const Secret &s : {Secret{"jxc_admin", "a_pwd"}, Secret{"jxc_smscs", "sms_pwd"}, Secret{"jxc_email", "e_sqpwd"},
-                            Secret{"jxc_ftpcs", "ftp_pwd"}, Secret{"jxc_hyxx", "hy_mm"}, Secret{"jxc_xtcs", "cs_key"}})
-        EXPECT_GE(schema::findTable(QString::fromLatin1(s.table))->column(QString::fromLatin1(s.column))->width, 255) << s.column;
+    struct Secret {
+        const char *table, *column;
+    };
+    for (const Secret &s :
+         {Secret{"jxc_admin", "a_pwd"}, Secret{"jxc_smscs", "sms_pwd"}, Secret{"jxc_email", "e_sqpwd"},
+          Secret{"jxc_ftpcs", "ftp_pwd"}, Secret{"jxc_hyxx", "hy_mm"}, Secret{"jxc_xtcs", "cs_key"}})
+        EXPECT_GE(schema::findTable(QString::fromLatin1(s.table))->column(QString::fromLatin1(s.column))->width, 255)
+            << s.column;
     // The fixed-asset window's two extra columns exist in a new database.
     EXPECT_TRUE(db().columns(QStringLiteral("jxc_gdzc")).contains(QStringLiteral("zc_nbfl")));
     EXPECT_TRUE(db().columns(QStringLiteral("jxc_gdzc")).contains(QStringLiteral("zc_ghs")));
@@ -176,8 +191,9 @@ TEST_F(SchemaTest, SecondaryIndexesAreThereAndNotUnique)
             for (const QString &c : ix.columns)
                 inRun = inRun && t.split->inRun(c);
             const QString on = !t.split ? t.name : inRun ? t.runTable() : t.dataTable();
-            const auto row = db().one(QStringLiteral("select name from pragma_index_list(?) where name = ? and \"unique\" = 0"),
-                                      {on, ix.name});
+            const auto row =
+                db().one(QStringLiteral("select name from pragma_index_list(?) where name = ? and \"unique\" = 0"),
+                         {on, ix.name});
             EXPECT_TRUE(row.has_value());
         }
     EXPECT_GT(total, 30);
@@ -185,9 +201,11 @@ TEST_F(SchemaTest, SecondaryIndexesAreThereAndNotUnique)
     ASSERT_EQ(cols.size(), 1);
     EXPECT_EQ(cols[0].text(0), QStringLiteral("g_sn"));
     // The ledger's order of re-running is the clustering key of its run part.
-    const Rows ledger = db().query(QStringLiteral("select name from pragma_table_info('jxc_goodslist_run') where pk > 0 order by pk"));
+    const Rows ledger =
+        db().query(QStringLiteral("select name from pragma_table_info('jxc_goodslist_run') where pk > 0 order by pk"));
     ASSERT_EQ(ledger.size(), 4);
-    EXPECT_EQ(ledger[0].text(0) + ledger[1].text(0) + ledger[2].text(0) + ledger[3].text(0), QStringLiteral("g_snck_sngl_kdrqid"));
+    EXPECT_EQ(ledger[0].text(0) + ledger[1].text(0) + ledger[2].text(0) + ledger[3].text(0),
+              QStringLiteral("g_snck_sngl_kdrqid"));
 }
 
 TEST_F(SchemaTest, EverySeedRowIsWrittenAsTheCatalogueGivesIt)
@@ -214,12 +232,15 @@ TEST_F(SchemaTest, BuiltInRecordsCarryTheirCodes)
     for (const char *group : {"cggl", "xsgl", "kcgl", "wlzk", "tjgl", "rcgl", "qtcz"})
         EXPECT_EQ(role.text(QString::fromLatin1(group)), QString(60, QLatin1Char('1'))) << group;
 
-    struct Code { const char *table, *column, *name, *want; };
-    for (const Code &c : {Code{"jxc_ckxx", "ck_sn", "ck_name", "主仓库"}, Code{"jxc_ghsxx", "ghs_sn", "ghs_name", "普通供货商"},
-                          Code{"jxc_khxx", "kh_sn", "kh_name", "普通客户"}, Code{"jxc_user", "u_sn", "u_name", "默认员工"},
-                          Code{"jxc_dept", "de_sn", "de_name", "默认部门"}, Code{"jxc_hyfl", "hl_sn", "hl_name", "无卡客户"},
-                          Code{"jxc_hyyh", "hh_sn", "hh_name", "不优惠"}, Code{"jxc_hyxx", "hy_sn", "hy_name", "无卡客户"},
-                          Code{"jxc_company", "c_sn", "c_name", ""}, Code{"jxc_fd", "fd_sn", "fd_name", ""}}) {
+    struct Code {
+        const char *table, *column, *name, *want;
+    };
+    for (const Code &c :
+         {Code{"jxc_ckxx", "ck_sn", "ck_name", "主仓库"}, Code{"jxc_ghsxx", "ghs_sn", "ghs_name", "普通供货商"},
+          Code{"jxc_khxx", "kh_sn", "kh_name", "普通客户"}, Code{"jxc_user", "u_sn", "u_name", "默认员工"},
+          Code{"jxc_dept", "de_sn", "de_name", "默认部门"}, Code{"jxc_hyfl", "hl_sn", "hl_name", "无卡客户"},
+          Code{"jxc_hyyh", "hh_sn", "hh_name", "不优惠"}, Code{"jxc_hyxx", "hy_sn", "hy_name", "无卡客户"},
+          Code{"jxc_company", "c_sn", "c_name", ""}, Code{"jxc_fd", "fd_sn", "fd_name", ""}}) {
         const Row r = first(QString::fromLatin1(c.table));
         EXPECT_EQ(r.text(QString::fromLatin1(c.column)), QStringLiteral("100001")) << c.table;
         if (*c.want)
@@ -257,13 +278,20 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
     const Row cs = first(QStringLiteral("jxc_xtcs"));
     for (int i = 0; i < cs.columnCount(); ++i)
         EXPECT_FALSE(cs.value(i).isNull()) << cs.columnName(i).toStdString();
-    struct Want { const char *column, *text; };
-    for (const Want &w : {Want{"cs_cgdj", "2"}, Want{"cs_xsdj", "0"}, Want{"cs_xgdj", "True"}, Want{"cs_kc", "True"},
-                          Want{"cs_ysdh", "False"}, Want{"cs_cbjs", "2"}, Want{"cs_xsws", "2"}, Want{"cs_hbfh", "￥"},
-                          Want{"cs_posfkws", "2"}, Want{"cs_poshooktoday", "True"}, Want{"cs_xsjgts", "1"},
-                          Want{"cs_employ", "True"}, Want{"cs_activate", "True"}, Want{"cs_activatets", "1"},
-                          Want{"cs_cs013", "True"}, Want{"cs_posrq", "True"}, Want{"cs_cs032", "0"}, Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""}, Want{"cs_employdate", "2026-12-19"}, Want{"cs_mchid", ""}, Want{"cs_key", ""}})
+    struct Want {
+        const char *column, *text;
+    };
+    for (const Want &w : {Want{"cs_cgdj", "2"},        Want{"cs_xsdj", "0"},
+                          Want{"cs_xgdj", "True"},     Want{"cs_kc", "True"},
+                          Want{"cs_ysdh", "False"},    Want{"cs_cbjs", "2"},
+                          Want{"cs_xsws", "2"},        Want{"cs_hbfh", "￥"},
+                          Want{"cs_posfkws", "2"},     Want{"cs_poshooktoday", "True"},
+                          Want{"cs_xsjgts", "1"},      Want{"cs_employ", "True"},
+                          Want{"cs_activate", "True"}, Want{"cs_activatets", "1"},
+                          Want{"cs_cs013", "True"},    Want{"cs_posrq", "True"},
+                          Want{"cs_cs032", "0"},       Want{"cs_tax", "0"},
+                          Want{"cs_ts", ""},           Want{"cs_employdate", "2026-12-19"},
+                          Want{"cs_mchid", ""},        Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }
 
@@ -275,25 +303,31 @@ TEST_F(SchemaTest, RunTimeSeedValuesComeFromTheEditionAndToday)
     EXPECT_EQ(company.text(QStringLiteral("c_tele")), EditionPhone);
     const Row printer = first(QStringLiteral("jxc_posprint"));
     EXPECT_EQ(printer.text(QStringLiteral("pp_bt1")), EditionBrand + QStringLiteral("旗舰店"));
-    EXPECT_EQ(printer.text(QStringLiteral("pp_jz1")), QStringLiteral("欢迎使用") + EditionBrand + QStringLiteral("进销存"));
-    EXPECT_EQ(printer.text(QStringLiteral("pp_jz2")), QStringLiteral("管理软件 ") + EditionBrand + QStringLiteral("是专家"));
+    EXPECT_EQ(printer.text(QStringLiteral("pp_jz1")),
+              QStringLiteral("欢迎使用") + EditionBrand + QStringLiteral("进销存"));
+    EXPECT_EQ(printer.text(QStringLiteral("pp_jz2")),
+              QStringLiteral("管理软件 ") + EditionBrand + QStringLiteral("是专家"));
     EXPECT_TRUE(printer.isNull(QStringLiteral("pp_kd")));
     EXPECT_EQ(first(QStringLiteral("jxc_fd")).text(QStringLiteral("fd_name")), EditionBrand + QStringLiteral("旗舰店"));
-    EXPECT_EQ(first(QStringLiteral("jxc_tmdy")).text(QStringLiteral("tm_foot")), EditionBrand + QStringLiteral("软件脚注"));
+    EXPECT_EQ(first(QStringLiteral("jxc_tmdy")).text(QStringLiteral("tm_foot")),
+              EditionBrand + QStringLiteral("软件脚注"));
 
     const Rows journal = db().query(QStringLiteral("select * from jxc_xjyh order by id"));
     ASSERT_EQ(journal.size(), 3);
     const Rows accounts = db().query(QStringLiteral("select yh_name from jxc_yhzh order by id"));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(journal[i].text(QStringLiteral("xj_rq")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(journal[i].text(QStringLiteral("xj_rq")),
+                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         EXPECT_EQ(journal[i].text(QStringLiteral("xj_kmmc")), accounts[i].text(0));
         EXPECT_EQ(journal[i].text(QStringLiteral("xj_dlx")), QStringLiteral("期初金额"));
     }
     // Texts that end in a blank keep it.
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_mryt where mr_ts like '% '")), QStringLiteral("4"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_hyzdy where hz_name like '% '")), QStringLiteral("6"));
-    EXPECT_EQ(db().text(QStringLiteral("select yh_type from jxc_yhzh where yh_sn='100002'")), QStringLiteral("工行合计 "));
-    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_import where i_tablename='jxc_hyxx'")), QStringLiteral("17"));
+    EXPECT_EQ(db().text(QStringLiteral("select yh_type from jxc_yhzh where yh_sn='100002'")),
+              QStringLiteral("工行合计 "));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_import where i_tablename='jxc_hyxx'")),
+              QStringLiteral("17"));
 }
 
 struct LengthCase {
@@ -308,7 +342,8 @@ TEST_P(SchemaLengthTest, OverLongTextIsRefusedNotCut)
     const LengthCase c = GetParam();
     const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column);
     db().insert(table, {{column, QString(c.width, c.fill)}});
-    EXPECT_EQ(db().text(QStringLiteral("select length(%1) from %2 order by id desc limit 1").arg(column, table)), QString::number(c.width));
+    EXPECT_EQ(db().text(QStringLiteral("select length(%1) from %2 order by id desc limit 1").arg(column, table)),
+              QString::number(c.width));
     try {
         db().insert(table, {{column, QString(c.width + 1, c.fill)}});
         FAIL() << "an over-long text was stored";
@@ -324,17 +359,21 @@ INSTANTIATE_TEST_SUITE_P(Columns, SchemaLengthTest,
                                            LengthCase{"jxc_jhd", "j_sn", 16, QLatin1Char('C')},
                                            LengthCase{"jxc_admin", "a_pwd", 255, QLatin1Char('h')},
                                            LengthCase{"jxc_khtype", "kt_sn", 8, QLatin1Char('1')}),
-                         [](const auto &info) { return caseName({info.param.table, info.param.column}); });
+                         [](const auto &info) {
+                             return caseName({info.param.table, info.param.column});
+                         });
 
 TEST_F(SchemaTest, TextComparesIgnoreCaseAndYesNoIsNeverNull)
 {
-    EXPECT_EQ(db().text(QStringLiteral("select g_sn from jxc_goods where g_jm = ?"), {QStringLiteral("yhsp")}), QStringLiteral("00000000"));
+    EXPECT_EQ(db().text(QStringLiteral("select g_sn from jxc_goods where g_jm = ?"), {QStringLiteral("yhsp")}),
+              QStringLiteral("00000000"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_admin where a_name = 'ADMIN'")), QStringLiteral("1"));
 
     const qint64 id = db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_sn"), QStringLiteral("100002")}});
     EXPECT_EQ(db().text(QStringLiteral("select ck_default from jxc_ckxx where id = ?"), {id}), QStringLiteral("False"));
     EXPECT_THROW(db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_pos"), QVariant()}}), DatabaseError);
-    EXPECT_THROW(db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_name"), QStringLiteral("x")}}), DatabaseError);
+    EXPECT_THROW(db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_name"), QStringLiteral("x")}}),
+                 DatabaseError);
 }
 
 TEST_F(SchemaTest, IdsAreNeverReusedAfterADelete)
@@ -372,7 +411,8 @@ TEST_F(SchemaTest, ClearingKeepsMasterDataAndEmptiesTheRest)
     EXPECT_EQ(count(QStringLiteral("jxc_cklist")), 1);
     EXPECT_EQ(count(QStringLiteral("jxc_log")), 0);
     EXPECT_EQ(count(QStringLiteral("jxc_posfont")), 2);
-    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_goods where g_kc = 0 and ghs_sn = '100001'")), QStringLiteral("2"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_goods where g_kc = 0 and ghs_sn = '100001'")),
+              QStringLiteral("2"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_goods where g_sn = '00000000'")), QStringLiteral("1"));
 
     ClearAllBusinessData(db());
@@ -406,11 +446,13 @@ TEST_F(SchemaTest, CreateTableStartsOneTableAfresh)
 TEST_F(SchemaTest, RegisteredSeedRowsFollowTheTable)
 {
     schema::registerSeedRows(QStringLiteral("jxc_bbgl"), [] {
-        return QVector<schema::SeedRow>{{{QStringLiteral("b_sn"), QStringLiteral("100001")}, {QStringLiteral("b_lx"), QStringLiteral("0")},
+        return QVector<schema::SeedRow>{{{QStringLiteral("b_sn"), QStringLiteral("100001")},
+                                         {QStringLiteral("b_lx"), QStringLiteral("0")},
                                          {QStringLiteral("b_file"), QStringLiteral("cgjh.fr3")}}};
     });
     CreateTable(db(), QStringLiteral("jxc_bbgl"));
-    EXPECT_EQ(db().text(QStringLiteral("select b_file from jxc_bbgl where b_sn = '100001'")), QStringLiteral("cgjh.fr3"));
+    EXPECT_EQ(db().text(QStringLiteral("select b_file from jxc_bbgl where b_sn = '100001'")),
+              QStringLiteral("cgjh.fr3"));
     db().insert(QStringLiteral("jxc_bbgl"), {{QStringLiteral("b_sn"), QStringLiteral("100002")}});
     ClearBusinessData(db());
     EXPECT_EQ(count(QStringLiteral("jxc_bbgl")), 1);
@@ -421,8 +463,9 @@ TEST_F(SchemaTest, FailedCreateAllLeavesTheDatabaseAsItWas)
     db().insert(QStringLiteral("jxc_dw"), {{QStringLiteral("dw_sn"), QStringLiteral("100003")}});
     const QStringList before = dump();
     // A seed row naming a missing column fails the report catalogue midway through.
-    schema::registerSeedRows(QStringLiteral("jxc_bbgl"),
-                             [] { return QVector<schema::SeedRow>{{{QStringLiteral("no_such"), QStringLiteral("1")}}}; });
+    schema::registerSeedRows(QStringLiteral("jxc_bbgl"), [] {
+        return QVector<schema::SeedRow>{{{QStringLiteral("no_such"), QStringLiteral("1")}}};
+    });
     EXPECT_THROW(CreateAllTables(db()), DatabaseError);
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(dump(), before);
@@ -449,10 +492,13 @@ TEST(RegistryTable, HoldsTheBuiltInSetOutsideCreateAll)
     EXPECT_EQ(schema::findTable(QStringLiteral("jxc_xtzt")), nullptr);
     auto db = Database::openMemory();
     CreateRegistryTables(*db);
-    const Rows rows = db->query(QStringLiteral("select zt_sn, zt_name, zt_default, zt_forbid, zt_dbname, zt_dbpwd from jxc_xtzt"));
+    const Rows rows =
+        db->query(QStringLiteral("select zt_sn, zt_name, zt_default, zt_forbid, zt_dbname, zt_dbpwd from jxc_xtzt"));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].text(0) + QLatin1Char('/') + rows[0].text(1) + QLatin1Char('/') + rows[0].text(2) + QLatin1Char('/')
-                  + rows[0].text(3) + QLatin1Char('/') + rows[0].text(4) + QLatin1Char('/') + rows[0].text(5),
+    EXPECT_EQ(rows[0].text(0) + QLatin1Char('/') + rows[0].text(1) + QLatin1Char('/') + rows[0].text(2)
+                  + QLatin1Char('/') + rows[0].text(3) + QLatin1Char('/') + rows[0].text(4) + QLatin1Char('/')
+                  + rows[0].text(5),
               QStringLiteral("100001/Storlane/True/False/jxc.mdb/"));
-    EXPECT_EQ(db->text(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name like 'jxc%'")), QStringLiteral("1"));
+    EXPECT_EQ(db->text(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name like 'jxc%'")),
+              QStringLiteral("1"));
 }

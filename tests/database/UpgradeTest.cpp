@@ -33,7 +33,10 @@ protected:
         m_db = Database::open(m_path);
     }
     QString mark() { return db().text(QStringLiteral("select cs_employdate from jxc_xtcs")); }
-    void setMark(const char *m) { db().exec(QStringLiteral("update jxc_xtcs set cs_employdate = ?"), {QString::fromLatin1(m)}); }
+    void setMark(const char *m)
+    {
+        db().exec(QStringLiteral("update jxc_xtcs set cs_employdate = ?"), {QString::fromLatin1(m)});
+    }
     bool hasColumn(const char *table, const char *column)
     {
         return db().columns(QString::fromLatin1(table)).contains(QString::fromLatin1(column));
@@ -44,8 +47,12 @@ protected:
     {
         QStringList list;
         for (const QString &t : schema::tableNames())
-            for (const Row &r : db().query(QStringLiteral("select name, type, \"notnull\", coalesce(dflt_value, '') from pragma_table_info(?)"), {t}))
-                list << t + QLatin1Char('.') + r.text(0) + QLatin1Char(' ') + r.text(1) + QLatin1Char(' ') + r.text(2) + QLatin1Char(' ') + r.text(3);
+            for (const Row &r :
+                 db().query(QStringLiteral(
+                                "select name, type, \"notnull\", coalesce(dflt_value, '') from pragma_table_info(?)"),
+                            {t}))
+                list << t + QLatin1Char('.') + r.text(0) + QLatin1Char(' ') + r.text(1) + QLatin1Char(' ') + r.text(2)
+                            + QLatin1Char(' ') + r.text(3);
         list.sort();
         return list.join(QLatin1Char('\n')).toStdString();
     }
@@ -86,7 +93,8 @@ TEST_F(UpgradeTest, EveryStepRunsFromAnEmptyMarkAndTheSchemaStaysTheCatalogues)
     EXPECT_EQ(mark(), upgrade::currentMark());
     EXPECT_EQ(columnsOf(), columns);
     EXPECT_TRUE(db().tableExists(QStringLiteral("jxc_rklist")));
-    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_fylx where fy_lx in ('运费', '包装费', '应付工资')")), QStringLiteral("3"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_fylx where fy_lx in ('运费', '包装费', '应付工资')")),
+              QStringLiteral("3"));
 }
 
 TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)
@@ -94,7 +102,7 @@ TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)
     // Step 50 (gate 2019-04-01) ran before step 51 (gate 2019-03-02) failed: 51 is not due again.
     setMark("2019-04-01");
     db().exec(QStringLiteral("alter table jxc_goods drop column g_zhxs")); // step 2019-05-30 puts it back
-    db().exec(QStringLiteral("delete from jxc_gnb"));                       // step 2019-03-02 would refill it
+    db().exec(QStringLiteral("delete from jxc_gnb"));                      // step 2019-03-02 would refill it
     upgrade::UpgradeDatabase(db(), kContext);
     EXPECT_TRUE(hasColumn("jxc_goods", "g_zhxs"));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_gnb")), QStringLiteral("0"));
@@ -111,7 +119,7 @@ TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)
 struct StepCase {
     const char *label;
     const char *gate;
-    const char *setup;   // rows of the case, then the removal of what the step adds
+    const char *setup; // rows of the case, then the removal of what the step adds
     std::vector<std::pair<const char *, const char *>> want;
 };
 
@@ -135,7 +143,8 @@ TEST_P(UpgradeStepTest, PutsBackWhatWasRemoved)
 INSTANTIATE_TEST_SUITE_P(
     Steps, UpgradeStepTest,
     ::testing::Values(
-        StepCase{"AuditColumnsAndOpeningRows", "2013-10-14",
+        StepCase{"AuditColumnsAndOpeningRows",
+                 "2013-10-14",
                  "insert into jxc_goods (g_sn, g_name, g_pjjj, dw_name) values ('G1', '茶杯', 2.5, '个');"
                  "insert into jxc_kcsp (g_sn, ck_sn, kc_sl) values ('G1', '100001', 4);"
                  "insert into jxc_jhd (j_sn, a_name, j_jhrq) values ('JH1', 'li', '2013-05-01 10:00:00');"
@@ -143,24 +152,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "alter table jxc_jhd drop column j_status; alter table jxc_jhd drop column j_checker;"
                  "alter table jxc_jhd drop column j_chkrq; alter table jxc_jhd drop column j_jsfs;"
                  "alter table jxc_jhd drop column j_kmmc;",
-                 {{"select j_status || '/' || j_checker || '/' || j_chkrq || '/' || j_kmmc from jxc_jhd", "1/li/2013-05-01/现金"},
-                  {"select gl_flag || '/' || a_name || '/' || gl_note from jxc_goodslist where g_sn = 'G1'", "qc/王五/期初结转"},
+                 {{"select j_status || '/' || j_checker || '/' || j_chkrq || '/' || j_kmmc from jxc_jhd",
+                   "1/li/2013-05-01/现金"},
+                  {"select gl_flag || '/' || a_name || '/' || gl_note from jxc_goodslist where g_sn = 'G1'",
+                   "qc/王五/期初结转"},
                   {"select gl_zje from jxc_goodslist where g_sn = 'G1'", "10"},
                   {"select gl_kc from jxc_goodslist where g_sn = 'G1'", "4"},
                   {"select xj_je from jxc_xjyh where gl_djh = 'FK1'", "-30"}}},
-        StepCase{"OldPaymentsCopiedAndRegionInitials", "2014-01-01",
-                 "insert into jxc_ysyfk (gl_djh, k_djlx, k_rq, a_name, k_yfje) values ('FK1', 'FK', '2013-12-01 09:00:00', 'li', 10);"
+        StepCase{"OldPaymentsCopiedAndRegionInitials",
+                 "2014-01-01",
+                 "insert into jxc_ysyfk (gl_djh, k_djlx, k_rq, a_name, k_yfje) values ('FK1', 'FK', '2013-12-01 "
+                 "09:00:00', 'li', 10);"
                  "insert into jxc_ysyfk (gl_djh, k_djlx, k_rq, a_name) values ('JH1', 'JH', '2013-12-01', 'li');"
                  "insert into jxc_zone (z_sn, z_name) values ('100009', ' 华东区 ');"
                  "update jxc_xtcs set cs_cgdj = 5;"
                  "alter table jxc_kcsp drop column kc_zsl; alter table jxc_zone drop column z_jm;",
-                 {{"select k_check || '/' || k_checker || '/' || k_chkrq || '/' || k_yfje from jxc_ysyfk_dj", "1/li/2013-12-01/10"},
+                 {{"select k_check || '/' || k_checker || '/' || k_chkrq || '/' || k_yfje from jxc_ysyfk_dj",
+                   "1/li/2013-12-01/10"},
                   {"select count(*) from jxc_ysyfk_dj", "1"},
                   {"select z_jm from jxc_zone where z_sn = '100009'", "HDQ"},
                   {"select count(*) from jxc_kcsp where kc_zsl = kc_sl", "1"},
                   // The settings table exists, so it keeps its settings.
                   {"select cs_cgdj from jxc_xtcs", "5"}}},
-        StepCase{"PaymentGatewaySettings", "2015-03-16",
+        StepCase{"PaymentGatewaySettings",
+                 "2015-03-16",
                  "insert into jxc_lsxsd (gl_djh) values ('XS1'); drop table jxc_wxfk;"
                  "alter table jxc_xtcs drop column cs_wxzf; alter table jxc_xtcs drop column cs_mchid;"
                  "alter table jxc_xtcs drop column cs_key; alter table jxc_lsxsd drop column pos_wxje;",
@@ -168,25 +183,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {"select cs_mchid is not null and cs_key is not null from jxc_xtcs", "1"},
                   {"select pos_wxje from jxc_lsxsd where gl_djh = 'XS1'", "0"},
                   {"select count(*) from jxc_wxfk", "0"}}},
-        StepCase{"AuxiliaryUnit", "2019-05-30",
+        StepCase{"AuxiliaryUnit",
+                 "2019-05-30",
                  "insert into jxc_goods (g_sn, dw_name) values ('G2', '瓶');"
                  "alter table jxc_goods drop column g_zhxs; alter table jxc_goods drop column dw_name2;",
                  {{"select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G2'", "瓶/1"}}},
-        StepCase{"DeliveredFlags", "2021-01-18",
-                 "insert into jxc_jhd (j_sn) values ('JH1'); insert into jxc_jhd (j_sn) values ('JH2');"
-                 "insert into jxc_jhsp (j_sn, jh_sl, jh_rksl, jh_qxsl) values ('JH1', 5, 5, 0);"
-                 "insert into jxc_jhsp (j_sn, jh_sl, jh_rksl, jh_qxsl) values ('JH2', 5, 2, 1);"
-                 "insert into jxc_lsxsd (gl_djh) values ('XS1');"
-                 "insert into jxc_lsxssp (gl_djh, ls_sl, ls_cksl, ls_qxsl) values ('XS1', 1, 0, 0);"
-                 "alter table jxc_jhd drop column j_crk; alter table jxc_lsxsd drop column ls_crk;",
-                 {{"select group_concat(j_sn || '=' || j_crk) from (select * from jxc_jhd order by j_sn)", "JH1=1,JH2=0"},
-                  {"select ls_crk from jxc_lsxsd where gl_djh = 'XS1'", "False"}}},
-        StepCase{"DecimalMarker", "2021-12-29", "drop table jxc_numeric;",
+        StepCase{
+            "DeliveredFlags",
+            "2021-01-18",
+            "insert into jxc_jhd (j_sn) values ('JH1'); insert into jxc_jhd (j_sn) values ('JH2');"
+            "insert into jxc_jhsp (j_sn, jh_sl, jh_rksl, jh_qxsl) values ('JH1', 5, 5, 0);"
+            "insert into jxc_jhsp (j_sn, jh_sl, jh_rksl, jh_qxsl) values ('JH2', 5, 2, 1);"
+            "insert into jxc_lsxsd (gl_djh) values ('XS1');"
+            "insert into jxc_lsxssp (gl_djh, ls_sl, ls_cksl, ls_qxsl) values ('XS1', 1, 0, 0);"
+            "alter table jxc_jhd drop column j_crk; alter table jxc_lsxsd drop column ls_crk;",
+            {{"select group_concat(j_sn || '=' || j_crk) from (select * from jxc_jhd order by j_sn)", "JH1=1,JH2=0"},
+             {"select ls_crk from jxc_lsxsd where gl_djh = 'XS1'", "False"}}},
+        StepCase{"DecimalMarker",
+                 "2021-12-29",
+                 "drop table jxc_numeric;",
                  {{"select count(*) from sqlite_master where name = 'jxc_numeric'", "1"}}},
-        StepCase{"FifoLayersKeepTheirRows", "2022-12-17",
-                 "insert into jxc_rklist (g_sn, gl_sl) values ('G1', 3); drop table jxc_cklist;",
-                 {{"select count(*) from jxc_rklist where g_sn = 'G1'", "1"}, {"select count(*) from jxc_cklist", "0"}}},
-        StepCase{"SaleProfitFromTheLedger", "2023-01-22",
+        StepCase{
+            "FifoLayersKeepTheirRows",
+            "2022-12-17",
+            "insert into jxc_rklist (g_sn, gl_sl) values ('G1', 3); drop table jxc_cklist;",
+            {{"select count(*) from jxc_rklist where g_sn = 'G1'", "1"}, {"select count(*) from jxc_cklist", "0"}}},
+        StepCase{"SaleProfitFromTheLedger",
+                 "2023-01-22",
                  "insert into jxc_lsxsd (gl_djh) values ('XS1'); insert into jxc_xsthd (gl_djh) values ('XT1');"
                  "insert into jxc_goodslist (gl_flag, gl_djh, gl_lr) values ('xs', 'XS1', 3);"
                  "insert into jxc_goodslist (gl_flag, gl_djh, gl_lr) values ('xs', 'XS1', 1.5);"
@@ -195,20 +218,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "alter table jxc_lsxsd drop column ls_lr; alter table jxc_xsthd drop column th_lr;",
                  {{"select ls_lr from jxc_lsxsd where gl_djh = 'XS1'", "4.5"},
                   {"select th_lr from jxc_xsthd where gl_djh = 'XT1'", "-2"}}},
-        StepCase{"ContractAttachments", "2024-05-10",
+        StepCase{"ContractAttachments",
+                 "2024-05-10",
                  "insert into jxc_htgl (ht_sn) values ('100001');"
                  "alter table jxc_htgl drop column ht_fujian2; alter table jxc_htgl drop column ht_fjname3;",
                  {{"select count(*) from jxc_htgl where ht_fujian2 is null", "1"}}},
-        StepCase{"LookUpIndexes", "2026-12-16", "drop index idx_goods_sptm; drop index idx_rklist_goods;",
-                 {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_goods_sptm', 'idx_rklist_goods')",
+        StepCase{"LookUpIndexes",
+                 "2026-12-16",
+                 "drop index idx_goods_sptm; drop index idx_rklist_goods;",
+                 {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_goods_sptm', "
+                   "'idx_rklist_goods')",
                    "2"}}},
-        StepCase{"AuxiliaryUnitsAndLocations", "2026-12-17",
-                 "drop table jxc_goodsdw; drop table jxc_goodstm; drop table jxc_tempspxf2; alter table jxc_goods drop column hj_name;",
-                 {{"select count(*) from sqlite_master where type = 'table' and name in ('jxc_goodsdw', 'jxc_goodstm', 'jxc_tempspxf2')", "3"},
+        StepCase{"AuxiliaryUnitsAndLocations",
+                 "2026-12-17",
+                 "drop table jxc_goodsdw; drop table jxc_goodstm; drop table jxc_tempspxf2; alter table jxc_goods drop "
+                 "column hj_name;",
+                 {{"select count(*) from sqlite_master where type = 'table' and name in ('jxc_goodsdw', 'jxc_goodstm', "
+                   "'jxc_tempspxf2')",
+                   "3"},
                   {"select count(*) from jxc_goods where hj_name is null", "1"}}},
-        StepCase{"LabelRowsNameTheirGoods", "2026-12-18", "alter table jxc_txm drop column g_sn;",
+        StepCase{"LabelRowsNameTheirGoods",
+                 "2026-12-18",
+                 "alter table jxc_txm drop column g_sn;",
                  {{"select count(*) from pragma_table_info('jxc_txm') where name = 'g_sn'", "1"}}},
-        StepCase{"LinesCarryThePlaceTheyWereKeyedAt", "2026-12-19",
+        StepCase{"LinesCarryThePlaceTheyWereKeyedAt",
+                 "2026-12-19",
                  "alter table jxc_jhsp drop column a_mark; alter table jxc_tempspxf drop column a_mark;",
                  {{"select count(*) from pragma_table_info('jxc_jhsp') where name = 'a_mark'", "1"},
                   {"select count(*) from pragma_table_info('jxc_tempspxf') where name = 'a_mark'", "1"}}}),
@@ -217,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
 {
     // A goods name limit of an older release: 64 characters.
-    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("g_name"), QString(60, QChar(0x8336))}});
+    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                              {QStringLiteral("g_name"), QString(60, QChar(0x8336))}});
     const qint64 gone = db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G2")}});
     db().exec(QStringLiteral("delete from jxc_goods where id = ?"), {gone});
     db().execScript(QStringLiteral(
@@ -226,27 +261,42 @@ TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
         "'g_name nvarchar(128)', 'g_name nvarchar(64)') where name in ('jxc_goods', 'jxc_goodslist_data');"
         "pragma writable_schema = off;"));
     reopen();
-    EXPECT_THROW(db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_name"), QString(65, QLatin1Char('x'))}}), DatabaseError);
+    EXPECT_THROW(db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_name"), QString(65, QLatin1Char('x'))}}),
+                 DatabaseError);
     // The ledger keeps the name in its data part, behind the view.
-    const qint64 entry = db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
-                                                                       {QStringLiteral("g_name"), QStringLiteral("茶杯")},
-                                                                       {QStringLiteral("gl_sl"), 3}});
-    EXPECT_THROW(db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_name"), QString(65, QLatin1Char('x'))}}), DatabaseError);
+    const qint64 entry =
+        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                                      {QStringLiteral("g_name"), QStringLiteral("茶杯")},
+                                                      {QStringLiteral("gl_sl"), 3}});
+    EXPECT_THROW(
+        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_name"), QString(65, QLatin1Char('x'))}}),
+        DatabaseError);
 
     setMark("2019-08-01");
     upgrade::UpgradeDatabase(db(), kContext);
 
-    EXPECT_EQ(db().text(QStringLiteral("select length(g_name) from jxc_goods where g_sn = 'G1'")), QStringLiteral("60"));
-    const qint64 next = db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G3")}, {QStringLiteral("g_name"), QString(128, QLatin1Char('x'))}});
+    EXPECT_EQ(db().text(QStringLiteral("select length(g_name) from jxc_goods where g_sn = 'G1'")),
+              QStringLiteral("60"));
+    const qint64 next =
+        db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G3")},
+                                                  {QStringLiteral("g_name"), QString(128, QLatin1Char('x'))}});
     EXPECT_EQ(next, gone + 1); // ids are never reused
-    EXPECT_THROW(db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_name"), QString(129, QLatin1Char('x'))}}), DatabaseError);
-    EXPECT_EQ(db().text(QStringLiteral("select type from pragma_table_info('jxc_goods') where name = 'g_name'")), QStringLiteral("nvarchar(128)"));
-    EXPECT_EQ(db().text(QStringLiteral("select count(*) from pragma_index_list('jxc_goods') where name = 'idxgsngoods'")), QStringLiteral("1"));
-    EXPECT_EQ(db().text(QStringLiteral("select count(*) from sqlite_master where name like '%upgrade%'")), QStringLiteral("0"));
-    EXPECT_EQ(db().text(QStringLiteral("select g_name || '/' || gl_sl from jxc_goodslist where id = ?"), {entry}), QStringLiteral("茶杯/3"));
-    const qint64 wide = db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_name"), QString(128, QLatin1Char('x'))}});
+    EXPECT_THROW(db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_name"), QString(129, QLatin1Char('x'))}}),
+                 DatabaseError);
+    EXPECT_EQ(db().text(QStringLiteral("select type from pragma_table_info('jxc_goods') where name = 'g_name'")),
+              QStringLiteral("nvarchar(128)"));
+    EXPECT_EQ(
+        db().text(QStringLiteral("select count(*) from pragma_index_list('jxc_goods') where name = 'idxgsngoods'")),
+        QStringLiteral("1"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from sqlite_master where name like '%upgrade%'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(db().text(QStringLiteral("select g_name || '/' || gl_sl from jxc_goodslist where id = ?"), {entry}),
+              QStringLiteral("茶杯/3"));
+    const qint64 wide =
+        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_name"), QString(128, QLatin1Char('x'))}});
     EXPECT_EQ(wide, entry + 1);
-    EXPECT_EQ(db().text(QStringLiteral("select length(g_name) from jxc_goodslist where id = ?"), {wide}), QStringLiteral("128"));
+    EXPECT_EQ(db().text(QStringLiteral("select length(g_name) from jxc_goodslist where id = ?"), {wide}),
+              QStringLiteral("128"));
 }
 
 TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounter)
@@ -257,14 +307,18 @@ TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounte
     QStringList defs;
     for (const schema::ColumnDef &c : t.columns)
         defs << c.definition();
-    db().execScript(QStringLiteral("drop view jxc_goodslist; drop table jxc_goodslist_data; drop table jxc_goodslist_run;"));
-    db().execScript(QStringLiteral("create table jxc_goodslist (") + defs.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    db().execScript(
+        QStringLiteral("drop view jxc_goodslist; drop table jxc_goodslist_data; drop table jxc_goodslist_run;"));
+    db().execScript(QStringLiteral("create table jxc_goodslist (") + defs.join(QStringLiteral(", "))
+                    + QStringLiteral(")"));
     db().execScript(QStringLiteral("create index idx_goodslist_goods on jxc_goodslist (g_sn, ck_sn, gl_kdrq, id)"));
-    db().execScript(QStringLiteral(
-        "insert into jxc_goodslist (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_sl, gl_kc, g_name) values (1, 'G1', '100001', '2024-01-02', 'cj', 5, 5, '茶杯');"
-        "insert into jxc_goodslist (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_sl, gl_kc, g_name) values (4, 'G1', '100001', '2024-01-03', 'xs', 2, 3, '茶杯');"
-        "insert into jxc_goodslist (id, gl_kdrq, gl_flag, gl_sl) values (6, '2024-01-04', 'qc', 1);"
-        "update sqlite_sequence set seq = 9 where name = 'jxc_goodslist';"));
+    db().execScript(
+        QStringLiteral("insert into jxc_goodslist (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_sl, gl_kc, g_name) values (1, "
+                       "'G1', '100001', '2024-01-02', 'cj', 5, 5, '茶杯');"
+                       "insert into jxc_goodslist (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_sl, gl_kc, g_name) values (4, "
+                       "'G1', '100001', '2024-01-03', 'xs', 2, 3, '茶杯');"
+                       "insert into jxc_goodslist (id, gl_kdrq, gl_flag, gl_sl) values (6, '2024-01-04', 'qc', 1);"
+                       "update sqlite_sequence set seq = 9 where name = 'jxc_goodslist';"));
     // The accounts, invoices and cash journal of that release too, one row each.
     for (const char *name : {"jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"}) {
         const schema::TableDef &other = *schema::findTable(QString::fromLatin1(name));
@@ -280,20 +334,26 @@ TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounte
     upgrade::UpgradeDatabase(db(), kContext);
 
     for (const char *name : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
-        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {QString::fromLatin1(name)}),
-                  QStringLiteral("view")) << name;
+        EXPECT_EQ(
+            db().text(QStringLiteral("select type from sqlite_master where name = ?"), {QString::fromLatin1(name)}),
+            QStringLiteral("view"))
+            << name;
     for (const char *name : {"jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
-        EXPECT_EQ(db().text(QStringLiteral("select gl_djh from ") + QString::fromLatin1(name) + QStringLiteral(" where id = 3")),
-                  QStringLiteral("X1")) << name;
+        EXPECT_EQ(db().text(QStringLiteral("select gl_djh from ") + QString::fromLatin1(name)
+                            + QStringLiteral(" where id = 3")),
+                  QStringLiteral("X1"))
+            << name;
     EXPECT_EQ(columnsOf(), columns);
     const QStringList after = dumpRows(db()).filter(QStringLiteral("jxc_goodslist:"));
     ASSERT_EQ(after.size(), 3);
     EXPECT_EQ(after.mid(0, 2), before.mid(0, 2));
     // The run part keeps no NULL code: a row without one reads '' now.
-    EXPECT_EQ(db().text(QStringLiteral("select '[' || g_sn || '][' || ck_sn || ']' || gl_sl from jxc_goodslist where id = 6")),
+    EXPECT_EQ(db().text(QStringLiteral(
+                  "select '[' || g_sn || '][' || ck_sn || ']' || gl_sl from jxc_goodslist where id = 6")),
               QStringLiteral("[][]1"));
     EXPECT_EQ(db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_sn"), QStringLiteral("G2")}}), 10);
-    EXPECT_EQ(db().text(QStringLiteral("select count(*) from sqlite_master where name = 'jxc_goodslist_whole'")), QStringLiteral("0"));
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from sqlite_master where name = 'jxc_goodslist_whole'")),
+              QStringLiteral("0"));
     EXPECT_EQ(db().text(QStringLiteral("select tbl_name from sqlite_master where name = 'idx_goodslist_djh'")),
               QStringLiteral("jxc_goodslist_run"));
 }
@@ -320,21 +380,23 @@ TEST_F(UpgradeTest, AFailingStepRollsBackKeepsTheMarkBeforeItAndStaysDue)
     db().execScript(QStringLiteral("drop trigger refuse"));
     upgrade::UpgradeDatabase(db(), kContext);
     EXPECT_EQ(mark(), upgrade::currentMark());
-    EXPECT_EQ(db().text(QStringLiteral("select g_hyrdz from jxc_goods where g_sn = '00000000'")), QStringLiteral("False"));
+    EXPECT_EQ(db().text(QStringLiteral("select g_hyrdz from jxc_goods where g_sn = '00000000'")),
+              QStringLiteral("False"));
     EXPECT_TRUE(hasColumn("jxc_htgl", "ht_fujian2"));
 }
 
 TEST_F(UpgradeTest, ABlockRunIgnoringErrorsKeepsWhatRanBeforeItsFailureAndSkipsTheRest)
 {
     const std::vector<upgrade::Step> list = {{"2030-01-01", nullptr, [](upgrade::Work &w) {
-        w.ignoringErrors([&] {
-            w.exec("insert into jxc_dw (dw_sn) values ('A')");
-            w.exec("insert into jxc_cgd (gl_djh) values ('X')"); // never made
-            w.exec("insert into jxc_dw (dw_sn) values ('B')");
-        });
-        w.exec("insert into jxc_dw (dw_sn) values ('C')");
-    }}};
+                                                  w.ignoringErrors([&] {
+                                                      w.exec("insert into jxc_dw (dw_sn) values ('A')");
+                                                      w.exec("insert into jxc_cgd (gl_djh) values ('X')"); // never made
+                                                      w.exec("insert into jxc_dw (dw_sn) values ('B')");
+                                                  });
+                                                  w.exec("insert into jxc_dw (dw_sn) values ('C')");
+                                              }}};
     upgrade::UpgradeDatabase(db(), kContext, list);
-    EXPECT_EQ(db().text(QStringLiteral("select group_concat(dw_sn) from jxc_dw where dw_sn in ('A', 'B', 'C')")), QStringLiteral("A,C"));
+    EXPECT_EQ(db().text(QStringLiteral("select group_concat(dw_sn) from jxc_dw where dw_sn in ('A', 'B', 'C')")),
+              QStringLiteral("A,C"));
     EXPECT_EQ(mark(), QStringLiteral("2030-01-01"));
 }

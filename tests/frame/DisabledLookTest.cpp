@@ -31,7 +31,8 @@ TEST_P(DisabledLookTest, DisabledButtonLooksDisabled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, DisabledLookTest,
-                         ::testing::Values(QStringLiteral("Asphalt"), QStringLiteral("Blueprint"), QStringLiteral("Green"),
-                                           QStringLiteral("Ocean"), QStringLiteral("Pumpkin"), QStringLiteral("Rose"),
-                                           QStringLiteral("Silver"), QStringLiteral("White"), QStringLiteral("iMaginary")),
+                         ::testing::Values(QStringLiteral("Asphalt"), QStringLiteral("Blueprint"),
+                                           QStringLiteral("Green"), QStringLiteral("Ocean"), QStringLiteral("Pumpkin"),
+                                           QStringLiteral("Rose"), QStringLiteral("Silver"), QStringLiteral("White"),
+                                           QStringLiteral("iMaginary")),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });

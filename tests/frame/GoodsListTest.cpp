@@ -21,11 +21,12 @@ protected:
                                  "select printf('%08d', 20000000 + i), '货品' || i, 'HP' || i, 1000 - i, 0 from n"));
         list = std::make_unique<GoodsListModel>(MainDb());
         m = list.get();
-        m->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")}, {QStringLiteral("g_name"), QStringLiteral("商品名称")}});
+        m->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                       {QStringLiteral("g_name"), QStringLiteral("商品名称")}});
         m->setSearchFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
         m->setQuery(QStringLiteral("select g.* from jxc_goods g where g.g_jy = 0 and g.g_sn <> '00000000' "
-                                      "order by g.g_cgpl desc, g.g_sn"),
-                       {});
+                                   "order by g.g_cgpl desc, g.g_sn"),
+                    {});
     }
     QString codeAt(int row) const { return m->rowAt(row).text(QStringLiteral("g_sn")); }
 

@@ -24,22 +24,30 @@ protected:
     // A confirmed cart line of the member, as the picker leaves it.
     void addCartLine(double qty, double amount)
     {
-        counter::appendPickedLine(db(), {.goodsSn = QStringLiteral("G1"), .price = 50, .rate = 1, .qty = qty,
-                                         .amount = amount, .retail = 50, .cost = 10});
+        counter::appendPickedLine(db(), {.goodsSn = QStringLiteral("G1"),
+                                         .price = 50,
+                                         .rate = 1,
+                                         .qty = qty,
+                                         .amount = amount,
+                                         .retail = 50,
+                                         .cost = 10});
         counter::confirmPicked(db(), QStringLiteral("200001"));
     }
     counter::CheckoutInput input(Tenders::Split split, double due)
     {
-        return {.memberSn = QStringLiteral("200001"), .warehouseSn = QStringLiteral("100001"),
-                .handlerSn = QStringLiteral("100001"), .note = QStringLiteral("a'b"), .split = split,
+        return {.memberSn = QStringLiteral("200001"),
+                .warehouseSn = QStringLiteral("100001"),
+                .handlerSn = QStringLiteral("100001"),
+                .note = QStringLiteral("a'b"),
+                .split = split,
                 .change = Tenders::change(due, split)};
     }
 };
 
 struct CheckoutCase {
     const char *name;
-    double cart;   // one line of this amount
-    double due;    // the amount the operator charges
+    double cart; // one line of this amount
+    double due;  // the amount the operator charges
     Tenders::Split split;
     double paid, roundOff, change, discountLine;
 };
@@ -58,9 +66,11 @@ TEST_P(CheckoutAmountsTest, HeaderTendersAndDiscountBooking)
     EXPECT_DOUBLE_EQ(head->num(QStringLiteral("pos_mlje")), c.roundOff);
     EXPECT_DOUBLE_EQ(head->num(QStringLiteral("pos_zlje")), c.change);
     EXPECT_EQ(head->text(QStringLiteral("ls_note")), QStringLiteral("a‘b"));
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select coalesce(sum(ls_zje), 0) from jxc_lsxssp where gl_djh = ? and g_sn = '00000000'"),
-                                 {result.billNo}),
-                     c.discountLine);
+    EXPECT_DOUBLE_EQ(
+        db().number(
+            QStringLiteral("select coalesce(sum(ls_zje), 0) from jxc_lsxssp where gl_djh = ? and g_sn = '00000000'"),
+            {result.billNo}),
+        c.discountLine);
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
 }
 
@@ -87,7 +97,8 @@ TEST_F(CounterSaleTest, AFailedPostingLeavesNoHalfSavedSaleAndKeepsTheCart)
 TEST_F(CounterSaleTest, ANumberHeldByThePointOfSaleIsNotUsedTwice)
 {
     addCartLine(1, 50);
-    const QString next = GetNextBillNo(db(), QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+    const QString next =
+        GetNextBillNo(db(), QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
     db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh, a_name) values (?, 'pos')"), {next});
     const auto sale = counter::postCheckout(db(), input({.cash = 50}, 50));
     EXPECT_NE(sale.billNo, next);

@@ -27,7 +27,8 @@ void FrontDeskTest::SetUp()
     DifferenceBalanceMode = QStringLiteral("1");
     InvoicesOn = QStringLiteral("False");
     DoubleClickSelect = QStringLiteral("False");
-    db().exec(QStringLiteral("insert into jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) values ('100003', '金卡', 0.9, 0, 0, 0)"));
+    db().exec(QStringLiteral("insert into jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) values "
+                             "('100003', '金卡', 0.9, 0, 0, 0)"));
 }
 
 void FrontDeskTest::TearDown()

@@ -65,8 +65,8 @@ protected:
             whenShown<TF_Qtxs_Add2>([=](TF_Qtxs_Add2 *picker) {
                 whenShown<TF_Qtxs_Sele>([=](TF_Qtxs_Sele *line) {
                     if (priceShown)
-                        *priceShown = line->tgsj->text() + QLatin1Char('|') + line->tdzl->text() + QLatin1Char('|') +
-                                      line->tzje->text();
+                        *priceShown = line->tgsj->text() + QLatin1Char('|') + line->tdzl->text() + QLatin1Char('|')
+                                      + line->tzje->text();
                     retype(line->tsl, QStringLiteral("2"));
                     ui::pressKey(line, Qt::Key_F5);
                 });
@@ -121,7 +121,8 @@ TEST_F(FrontDeskWindowTest, CheckoutWithTwoTendersPostsSaleStockStoredValuePoint
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select ls_zje from jxc_lsxssp where gl_djh = ? and g_sn = 'G1'"), {bill}), 90);
     // Stock, ledger, member and cash journal.
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1' and ck_sn = '100001'")), 8);
-    EXPECT_DOUBLE_EQ(num(QStringLiteral("select gl_sl from jxc_goodslist where gl_djh = ? and g_sn = 'G1'"), {bill}), 2);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select gl_sl from jxc_goodslist where gl_djh = ? and g_sn = 'G1'"), {bill}),
+                     2);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 40);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_jf from jxc_hyxx where hy_sn = '200001'")), 9);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zje from jxc_hyxx where hy_sn = '200001'")), 90);
@@ -183,7 +184,8 @@ TEST_F(FrontDeskWindowTest, ListedMemberWithPasswordNeedsItAndAnOldClearPassword
     });
     ui::pressKey(window->tbh, Qt::Key_F5);
     EXPECT_EQ(window->FrontDeskMemberSn, QStringLiteral("200002"));
-    EXPECT_TRUE(db().text(QStringLiteral("select hy_mm from jxc_hyxx where hy_sn = '200002'")).startsWith(QLatin1String("$argon2")));
+    EXPECT_TRUE(db().text(QStringLiteral("select hy_mm from jxc_hyxx where hy_sn = '200002'"))
+                    .startsWith(QLatin1String("$argon2")));
 }
 
 } // namespace

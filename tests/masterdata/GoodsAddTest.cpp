@@ -30,7 +30,8 @@ QString addWarehouse(const QString &name)
     return MainDb().text(QStringLiteral("select ck_sn from jxc_ckxx where ck_name = ?"), {name});
 }
 
-void fillGoods(TF_Spxxgl_Add &w, const QString &name, const QString &price, const QString &qty, const QString &warehouse)
+void fillGoods(TF_Spxxgl_Add &w, const QString &name, const QString &price, const QString &qty,
+               const QString &warehouse)
 {
     w.g_name->setText(name);
     w.ComDw->setCurrentIndex(w.ComDw->findText(QStringLiteral("件")));
@@ -157,8 +158,10 @@ TEST_F(GoodsAddTest, TwoGoodsWithOpeningStockInTwoWarehouses)
 
     // The month's stock totals of each warehouse carry its opening value.
     const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
-    EXPECT_EQ(db().number(QStringLiteral("select js_sl from jxc_kcjs where js_rq = ? and ck_sn = '100001'"), {month}), 3);
-    EXPECT_EQ(db().number(QStringLiteral("select js_zje from jxc_kcjs where js_rq = ? and ck_sn = ?"), {month, second}), 40);
+    EXPECT_EQ(db().number(QStringLiteral("select js_sl from jxc_kcjs where js_rq = ? and ck_sn = '100001'"), {month}),
+              3);
+    EXPECT_EQ(db().number(QStringLiteral("select js_zje from jxc_kcjs where js_rq = ? and ck_sn = ?"), {month, second}),
+              40);
     FormFlag.clear();
 }
 

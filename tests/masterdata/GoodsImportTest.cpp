@@ -26,7 +26,8 @@ QString writeSheet(const QString &path, const QVector<QStringList> &rows)
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows.at(r).size(); ++c)
             if (!rows.at(r).at(c).isEmpty())
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows.at(r).at(c).toUtf8().constData(), nullptr);
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows.at(r).at(c).toUtf8().constData(),
+                                       nullptr);
     EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
     return path;
 }
@@ -106,14 +107,16 @@ TEST_F(GoodsImportTest, ImportsGoodsWithOpeningStockAndReportsEveryRow)
     clearMessages();
     click(&w, QStringLiteral("导入"));
 
-    EXPECT_EQ(Messages::lastText(), QStringLiteral("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条\r\n\r\n取消导入0条"));
+    EXPECT_EQ(Messages::lastText(),
+              QStringLiteral("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条\r\n\r\n取消导入0条"));
     EXPECT_EQ(w.rowGrid->item(0, 3)->text(), QStringLiteral("导入成功"));
     EXPECT_EQ(w.rowGrid->item(1, 3)->text(), QStringLiteral("导入失败,单位不能为空!"));
     const auto a = db().one(QStringLiteral("select * from jxc_goods where g_name = 'A'"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->text(QStringLiteral("g_sn")), QStringLiteral("30000001"));
     EXPECT_EQ(a->text(QStringLiteral("gc_sn")), QStringLiteral("1001"));
-    const auto qcA = db().one(QStringLiteral("select gl_sl, gl_je, gl_kdrq, ghs_name from jxc_goodslist where g_sn = '30000001' and gl_flag = 'qc'"));
+    const auto qcA = db().one(QStringLiteral(
+        "select gl_sl, gl_je, gl_kdrq, ghs_name from jxc_goodslist where g_sn = '30000001' and gl_flag = 'qc'"));
     ASSERT_TRUE(qcA);
     EXPECT_DOUBLE_EQ(qcA->num(QStringLiteral("gl_sl")), 5);
     EXPECT_DOUBLE_EQ(qcA->num(QStringLiteral("gl_je")), 10);
@@ -125,13 +128,15 @@ TEST_F(GoodsImportTest, ImportsGoodsWithOpeningStockAndReportsEveryRow)
     EXPECT_EQ(c->text(QStringLiteral("dw_name")), QStringLiteral(" 盒 "));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_dw where dw_name = ' 盒 '")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_kcsp where g_sn = '30000002'")), 1);
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select gl_sl from jxc_goodslist where g_sn = '30000002' and gl_flag = 'qc'")), 0);
+    EXPECT_DOUBLE_EQ(
+        db().number(QStringLiteral("select gl_sl from jxc_goodslist where g_sn = '30000002' and gl_flag = 'qc'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_name = 'B'")), 0);
 }
 
 TEST_F(GoodsImportTest, ANonNumberEndsTheRunWithNothingWritten)
 {
-    const QString file = writeSheet(path("bad.xlsx"), {{"商品名称", "单位", "期初库存"}, {"A", "件", "5"}, {"B", "件", "5件"}});
+    const QString file =
+        writeSheet(path("bad.xlsx"), {{"商品名称", "单位", "期初库存"}, {"A", "件", "5"}, {"B", "件", "5件"}});
     TF_Spxxgl_Import w;
     toMapping(w, file);
     click(&w, QStringLiteral("下一步"));
@@ -173,12 +178,14 @@ TEST_P(PriceImportTest, FlagsAndWritesTheRow)
     addGoods(QStringLiteral("30000001"), QStringLiteral("苹果"), 4, 6);
     const auto &p = GetParam();
     const auto r = goodsimport::importPrices(
-        db(), sheetOf({{"商品编号", "商品名称", "单价"}, {QString::fromUtf8(p.code), "苹果", QString::fromUtf8(p.price)}}),
+        db(),
+        sheetOf({{"商品编号", "商品名称", "单价"}, {QString::fromUtf8(p.code), "苹果", QString::fromUtf8(p.price)}}),
         QStringLiteral("g_jj"));
     ASSERT_EQ(r.rows.size(), 1);
     EXPECT_EQ(r.rows.first().flag, QString::fromLatin1(p.flag));
     EXPECT_EQ(r.rows.first().message, QString::fromUtf8(p.message));
-    const auto goodsRow = db().one(QStringLiteral("select g_jj, g_scjj, g_pjjj, g_sj from jxc_goods where g_sn = '30000001'"));
+    const auto goodsRow =
+        db().one(QStringLiteral("select g_jj, g_scjj, g_pjjj, g_sj from jxc_goods where g_sn = '30000001'"));
     const double want = QLatin1String(p.flag) == QLatin1String("0") ? QString::fromUtf8(p.price).toDouble() : 4.0;
     EXPECT_DOUBLE_EQ(goodsRow->num(QStringLiteral("g_jj")), want);
     // Only the chosen column changes.
@@ -201,10 +208,10 @@ TEST_F(GoodsImportTest, AuxiliaryUnitsAreCheckedThenWrittenWithDerivedPrices)
     addGoods(QStringLiteral("30000001"), QStringLiteral("苹果"), 2, 3);
     addGoods(QStringLiteral("30000002"), QStringLiteral("香蕉"), 2, 3);
     const auto read = goodsimport::readAuxUnits(db(), sheetOf({{"商品编号", "商品名称", "单位", "转换系数", "条码"},
-                                                                {"30000001", "苹果", "箱", "12", "690001"},
-                                                                {"30000002", "香蕉串", "把", "6", ""},
-                                                                {"30000001", "苹果", "提", "1", ""},
-                                                                {"30000002", "香蕉", "件", "2", ""}}));
+                                                               {"30000001", "苹果", "箱", "12", "690001"},
+                                                               {"30000002", "香蕉串", "把", "6", ""},
+                                                               {"30000001", "苹果", "提", "1", ""},
+                                                               {"30000002", "香蕉", "件", "2", ""}}));
     ASSERT_TRUE(read.refusal.isEmpty());
     ASSERT_EQ(read.rows.size(), 4);
     const QStringList flags{read.rows.at(0).flag, read.rows.at(1).flag, read.rows.at(2).flag, read.rows.at(3).flag};
@@ -224,14 +231,15 @@ TEST_F(GoodsImportTest, AuxiliaryUnitsAreCheckedThenWrittenWithDerivedPrices)
     EXPECT_DOUBLE_EQ(box->num(QStringLiteral("g_jj")), 24);
     EXPECT_DOUBLE_EQ(box->num(QStringLiteral("g_sj")), 36);
     EXPECT_EQ(box->text(QStringLiteral("g_sptm")), QStringLiteral("690001"));
-    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 from jxc_goods where g_sn = '30000001'")), QStringLiteral("箱"));
+    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 from jxc_goods where g_sn = '30000001'")),
+              QStringLiteral("箱"));
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select g_zhxs from jxc_goods where g_sn = '30000001'")), 12);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodsdw")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf2")), 0);
 
     // A factor that is not a number ends the reading with nothing written.
-    const auto bad = goodsimport::readAuxUnits(db(), sheetOf({{"商品编号", "商品名称", "单位", "转换系数", "条码"},
-                                                               {"30000001", "苹果", "盒", "6个", ""}}));
+    const auto bad = goodsimport::readAuxUnits(
+        db(), sheetOf({{"商品编号", "商品名称", "单位", "转换系数", "条码"}, {"30000001", "苹果", "盒", "6个", ""}}));
     EXPECT_EQ(bad.refusal, QStringLiteral("第2行“转换系数”不是数字，导入已取消，没有导入任何数据！"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_dw where dw_name = '盒'")), 0);
 }
@@ -239,12 +247,15 @@ TEST_F(GoodsImportTest, AuxiliaryUnitsAreCheckedThenWrittenWithDerivedPrices)
 TEST_F(GoodsImportTest, StorageLocationsGoToTheGoods)
 {
     addGoods(QStringLiteral("30000001"), QStringLiteral("苹果"));
-    const auto r = goodsimport::importLocations(
-        db(), sheetOf({{"商品编号", "商品名称", "库位"}, {"30000001", "苹果", "A-01"}, {"39999999", "", "B-02"}, {"30000001", "", ""}}));
+    const auto r = goodsimport::importLocations(db(), sheetOf({{"商品编号", "商品名称", "库位"},
+                                                               {"30000001", "苹果", "A-01"},
+                                                               {"39999999", "", "B-02"},
+                                                               {"30000001", "", ""}}));
     EXPECT_EQ(r.imported, 1);
     EXPECT_EQ(r.rows.at(1).message, QStringLiteral("商品不存在"));
     EXPECT_EQ(r.rows.at(2).message, QStringLiteral("库位不能为空"));
-    EXPECT_EQ(db().text(QStringLiteral("select hj_name from jxc_goods where g_sn = '30000001'")), QStringLiteral("A-01"));
+    EXPECT_EQ(db().text(QStringLiteral("select hj_name from jxc_goods where g_sn = '30000001'")),
+              QStringLiteral("A-01"));
 }
 
 TEST_F(GoodsImportTest, TheShippedGoodsTemplateMapsEveryDictionaryField)
@@ -255,7 +266,8 @@ TEST_F(GoodsImportTest, TheShippedGoodsTemplateMapsEveryDictionaryField)
     EXPECT_EQ(mapping.size(), 14);
     for (const auto &m : mapping)
         EXPECT_TRUE(m.ticked) << m.caption.toStdString();
-    const auto prices = workbook::readFirstSheet(sourcePath(QStringLiteral("resources/模板文件/商品辅助单位模板.xlsx")));
+    const auto prices =
+        workbook::readFirstSheet(sourcePath(QStringLiteral("resources/模板文件/商品辅助单位模板.xlsx")));
     ASSERT_TRUE(prices);
     EXPECT_EQ(prices->rows.first(), (QStringList{"商品编号", "商品名称", "单位", "转换系数", "条码"}));
 }

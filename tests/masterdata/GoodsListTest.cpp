@@ -130,7 +130,8 @@ protected:
     }
     void goodsItem(const QString &sn, const QString &name, int classKey, double openingQty = 0)
     {
-        const auto cls = db().one(QStringLiteral("select gc_sn, gc_cid, gc_name from jxc_goodsclass where gc_key = ?"), {classKey});
+        const auto cls =
+            db().one(QStringLiteral("select gc_sn, gc_cid, gc_name from jxc_goodsclass where gc_key = ?"), {classKey});
         goods::NewGoods g;
         g.classSn = cls->text(0);
         g.classCid = int(cls->integer(QStringLiteral("gc_cid")));
@@ -187,15 +188,18 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
     EXPECT_TRUE(codeDisabled);
     const QString stored = QStringLiteral("Tom\u2018s 水");
     EXPECT_EQ(one(QStringLiteral("select g_name from jxc_goods where g_sn = '30000001'")), stored);
-    const auto ledger = db().one(QStringLiteral("select * from jxc_goodslist where g_sn = '30000001' and gl_flag = 'qc'"));
+    const auto ledger =
+        db().one(QStringLiteral("select * from jxc_goodslist where g_sn = '30000001' and gl_flag = 'qc'"));
     ASSERT_TRUE(ledger);
     EXPECT_EQ(ledger->text(QStringLiteral("g_name")), stored);
     EXPECT_EQ(ledger->text(QStringLiteral("dw_name")), QStringLiteral("瓶"));
     EXPECT_EQ(ledger->text(QStringLiteral("gg_name")), QStringLiteral("1L"));
     EXPECT_EQ(ledger->text(QStringLiteral("color_name")), QStringLiteral("靛"));
-    EXPECT_EQ(one(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
-              QStringLiteral("修改商品，原商品信息，编号：30000001，名称：矿泉水，规格型号：500ml。新商品信息，编号：30000001，名称：") +
-                  stored + QStringLiteral("，规格型号：1L。"));
+    EXPECT_EQ(
+        one(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
+        QStringLiteral(
+            "修改商品，原商品信息，编号：30000001，名称：矿泉水，规格型号：500ml。新商品信息，编号：30000001，名称：")
+            + stored + QStringLiteral("，规格型号：1L。"));
     // The list moved back to the goods.
     EXPECT_EQ(list->grid()->query()->field(QStringLiteral("g_sn")), QStringLiteral("30000001"));
 }
@@ -207,7 +211,8 @@ TEST_F(GoodsListTest, ANewCodeTakesTheRowsKeyedByTheOldCodeAlong)
     db().insert(QStringLiteral("jxc_dxdz"), {{QStringLiteral("g_sn"), QStringLiteral("30000001")},
                                              {QStringLiteral("hl_sn"), QStringLiteral("100001")},
                                              {QStringLiteral("hl_dxzk"), 0.9}});
-    db().insert(QStringLiteral("jxc_ghsbj"), {{QStringLiteral("g_sn"), QStringLiteral("30000001")}, {QStringLiteral("gb_bj"), 2}});
+    db().insert(QStringLiteral("jxc_ghsbj"),
+                {{QStringLiteral("g_sn"), QStringLiteral("30000001")}, {QStringLiteral("gb_bj"), 2}});
     // A manufacturer longer than the field's limit is saved back whole.
     const QString longMaker = QString(40, QLatin1Char('M'));
     db().exec(QStringLiteral("update jxc_goods set g_sccs = ? where g_sn = '30000001'"), {longMaker});
@@ -265,10 +270,10 @@ TEST_F(GoodsListTest, MovingACategoryUnderAnotherRewritesTheCodesOfItsBranchAndG
 
 TEST_F(GoodsListTest, MovingBesideACategoryRenumbersTheKeysBetween)
 {
-    category(goods::RootClassKey, QStringLiteral("甲")); // key 3 "1001"
-    category(goods::RootClassKey, QStringLiteral("乙")); // key 4 "1002"
+    category(goods::RootClassKey, QStringLiteral("甲"));               // key 3 "1001"
+    category(goods::RootClassKey, QStringLiteral("乙"));               // key 4 "1002"
     const int c = category(goods::RootClassKey, QStringLiteral("丙")); // key 5 "1003"
-    const int child = category(c, QStringLiteral("丙一")); // key 6 under 5
+    const int child = category(c, QStringLiteral("丙一"));             // key 6 under 5
     // 丙 before 甲: keys 3 and 4 shift up, 丙 takes 3, its child follows.
     const auto r = goods::moveCategory(db(), c, 3, goods::MovePlace::Before);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -277,7 +282,8 @@ TEST_F(GoodsListTest, MovingBesideACategoryRenumbersTheKeysBetween)
     EXPECT_EQ(one(QStringLiteral("select gc_key from jxc_goodsclass where gc_name = '乙'")), QStringLiteral("5"));
     EXPECT_EQ(one(QStringLiteral("select gc_pid from jxc_goodsclass where gc_key = ?"), {child}), QStringLiteral("3"));
     EXPECT_EQ(one(QStringLiteral("select gc_sn from jxc_goodsclass where gc_name = '丙'")), QStringLiteral("1004"));
-    EXPECT_EQ(one(QStringLiteral("select gc_sn from jxc_goodsclass where gc_name = '丙一'")), QStringLiteral("1004100"));
+    EXPECT_EQ(one(QStringLiteral("select gc_sn from jxc_goodsclass where gc_name = '丙一'")),
+              QStringLiteral("1004100"));
 }
 
 struct MoveRefusal {
@@ -309,13 +315,18 @@ TEST_P(MoveRefusalTest, ChangesNothing)
         EXPECT_EQ(before.at(i).values(), after.at(i).values());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Categories, MoveRefusalTest,
-    ::testing::Values(MoveRefusal{"TargetIsTheMovedCategory", 1, 1, goods::MovePlace::Under, "移动的类别不能与目标类别相同，请选择其他类别！"},
-                      MoveRefusal{"BesideTheRoot", 1, 0, goods::MovePlace::After, "当前类别是最高级类别，不能出现同级别的类别！"},
-                      MoveRefusal{"BelowTheLowestLevel", 1, 3, goods::MovePlace::Under, "类别‘甲’ 层数移动之后超过底层，不能移动到下级类别！"},
-                      MoveRefusal{"IntoItsOwnBranch", 1, 2, goods::MovePlace::Before, "目标类别不能是所移动类别的下级类别，请选择其他类别！"}),
-    [](const ::testing::TestParamInfo<MoveRefusal> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Categories, MoveRefusalTest,
+                         ::testing::Values(MoveRefusal{"TargetIsTheMovedCategory", 1, 1, goods::MovePlace::Under,
+                                                       "移动的类别不能与目标类别相同，请选择其他类别！"},
+                                           MoveRefusal{"BesideTheRoot", 1, 0, goods::MovePlace::After,
+                                                       "当前类别是最高级类别，不能出现同级别的类别！"},
+                                           MoveRefusal{"BelowTheLowestLevel", 1, 3, goods::MovePlace::Under,
+                                                       "类别‘甲’ 层数移动之后超过底层，不能移动到下级类别！"},
+                                           MoveRefusal{"IntoItsOwnBranch", 1, 2, goods::MovePlace::Before,
+                                                       "目标类别不能是所移动类别的下级类别，请选择其他类别！"}),
+                         [](const ::testing::TestParamInfo<MoveRefusal> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GoodsListTest, BatchDeleteKeepsTheBuiltInGoodsAndGoodsWithBusiness)
 {
@@ -331,7 +342,8 @@ TEST_F(GoodsListTest, BatchDeleteKeepsTheBuiltInGoodsAndGoodsWithBusiness)
     QTest::mouseClick(list->chkDisp, Qt::LeftButton);
     ui::settle();
     QTableView *view = list->grid()->view();
-    const int rows[] = {rowOf(list->grid(), QStringLiteral("00000000")), rowOf(list->grid(), QStringLiteral("30000001")),
+    const int rows[] = {rowOf(list->grid(), QStringLiteral("00000000")),
+                        rowOf(list->grid(), QStringLiteral("30000001")),
                         rowOf(list->grid(), QStringLiteral("30000002"))};
     ASSERT_GE(rows[0], 0);
     ui::clickRow(view, rows[0]);
@@ -350,10 +362,12 @@ TEST_F(GoodsListTest, BatchDeleteKeepsTheBuiltInGoodsAndGoodsWithBusiness)
 
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(0), QStringLiteral("商品编号：00000000 商品名称：优惠商品  为系统内置商品，不能删除！"));
-    EXPECT_EQ(lines.at(1), QStringLiteral("商品编号：30000001 商品名称：已进货  已发生过业务，单据号：CJ25010110001 不能删除！"));
+    EXPECT_EQ(lines.at(1),
+              QStringLiteral("商品编号：30000001 商品名称：已进货  已发生过业务，单据号：CJ25010110001 不能删除！"));
     EXPECT_EQ(Messages::lastText(), QStringLiteral("成功删除：1  个商品信息。"));
     for (const char *table : {"jxc_goods", "jxc_goodslist", "jxc_kcsp", "jxc_dxdz"})
-        EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where g_sn = '30000002'").arg(QLatin1String(table))), 0) << table;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where g_sn = '30000002'").arg(QLatin1String(table))), 0)
+            << table;
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn in ('00000000', '30000001')")), 2);
     // The month's snapshot of the warehouse no longer counts the deleted opening stock.
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select coalesce(sum(js_sl), 0) from jxc_kcjs")), 0);
@@ -456,7 +470,8 @@ TEST_F(GoodsListTest, BatchDialogsChangeTheSelectedGoods)
         QTest::keyClicks(d->tsl, QStringLiteral("2.6"));
         ui::pressKey(d, Qt::Key_F5);
     });
-    ASSERT_TRUE(pickListPopup(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("修改最低库存(I)")));
+    ASSERT_TRUE(
+        pickListPopup(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("修改最低库存(I)")));
     EXPECT_EQ(one(QStringLiteral("select g_zdkc from jxc_goods where g_sn = '30000001'")), QStringLiteral("3"));
 
     // Retail price = sale price × 0.9 for the current goods' category only.
@@ -465,9 +480,11 @@ TEST_F(GoodsListTest, BatchDialogsChangeTheSelectedGoods)
         QTest::keyClicks(d->tjgbl, QStringLiteral("0.9"));
         ui::pressKey(d, Qt::Key_F5);
     });
-    ASSERT_TRUE(pickListPopup(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("批量定义零售价(W)")));
+    ASSERT_TRUE(
+        pickListPopup(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("批量定义零售价(W)")));
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select g_lsj from jxc_goods where g_sn = '30000001'")), 2.7);
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select coalesce(g_lsj, 0) from jxc_goods where g_sn = '40000001'")), 0);
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select coalesce(g_lsj, 0) from jxc_goods where g_sn = '40000001'")),
+                     0);
 
     // The short code swallows the apostrophe and is stored in upper case.
     whenModal<TF_Spxxgl_JmModi>([](TF_Spxxgl_JmModi *d) {
@@ -493,7 +510,8 @@ TEST_F(GoodsListTest, BatchDialogsChangeTheSelectedGoods)
     ASSERT_TRUE(pickListPopup(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("禁用(S)")));
     EXPECT_TRUE(list->chkDisp->isChecked());
     EXPECT_EQ(one(QStringLiteral("select g_jy from jxc_goods where g_sn = '30000001'")), QStringLiteral("True"));
-    goods::toggleDisabled(db(), {db().scalar(QStringLiteral("select id from jxc_goods where g_sn = '00000000'")).toLongLong()});
+    goods::toggleDisabled(
+        db(), {db().scalar(QStringLiteral("select id from jxc_goods where g_sn = '00000000'")).toLongLong()});
     EXPECT_EQ(one(QStringLiteral("select g_jy from jxc_goods where g_sn = '00000000'")), QStringLiteral("True"));
 }
 
@@ -533,7 +551,8 @@ TEST_F(GoodsListTest, TheModifyChecksRefuseATakenCodeAndACodeThatCannotNameAPict
     g.sn = QStringLiteral("30000001");
     EXPECT_EQ(goods::modifyRefusal(db(), id, g), QStringLiteral("商品编号已存在！"));
     g.sn = QStringLiteral("../x");
-    EXPECT_EQ(goods::modifyRefusal(db(), id, g), QStringLiteral("商品编号不能含有“/”或“\\”，也不能是“.”或“..”，请重新输入！"));
+    EXPECT_EQ(goods::modifyRefusal(db(), id, g),
+              QStringLiteral("商品编号不能含有“/”或“\\”，也不能是“.”或“..”，请重新输入！"));
     g.sn = QStringLiteral("30000002");
     EXPECT_EQ(goods::modifyRefusal(db(), id, g), QString());
 }

@@ -63,7 +63,8 @@ protected:
         db().insert(QStringLiteral("jxc_thd"), {{QStringLiteral("gl_djh"), QStringLiteral("CT0001")},
                                                 {QStringLiteral("ghs_sn"), QStringLiteral("100001")},
                                                 {QStringLiteral("ck_sn"), QStringLiteral("100001")},
-                                                {QStringLiteral("th_yfje"), -30}, {QStringLiteral("th_sfje"), -30},
+                                                {QStringLiteral("th_yfje"), -30},
+                                                {QStringLiteral("th_sfje"), -30},
                                                 {QStringLiteral("u_sn"), QStringLiteral("100002")},
                                                 {QStringLiteral("th_status"), 1}});
         db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("100009")},
@@ -71,7 +72,8 @@ protected:
         db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), QStringLiteral("XS0001")},
                                                   {QStringLiteral("kh_sn"), QStringLiteral("100009")},
                                                   {QStringLiteral("ck_sn"), QStringLiteral("100001")},
-                                                  {QStringLiteral("ls_yfje"), 80}, {QStringLiteral("ls_sfje"), 80},
+                                                  {QStringLiteral("ls_yfje"), 80},
+                                                  {QStringLiteral("ls_sfje"), 80},
                                                   {QStringLiteral("u_sn"), QStringLiteral("100002")},
                                                   {QStringLiteral("ls_status"), 1}});
         line(QStringLiteral("CJ0001"), 4, 20);
@@ -88,23 +90,31 @@ protected:
 
     void addStaff(const QString &sn, const QString &name, const QString &jm)
     {
-        db().insert(QStringLiteral("jxc_user"), {{QStringLiteral("u_sn"), sn}, {QStringLiteral("u_name"), name},
-                                                 {QStringLiteral("u_jm"), jm}, {QStringLiteral("u_duty"), QStringLiteral("采购员")},
+        db().insert(QStringLiteral("jxc_user"), {{QStringLiteral("u_sn"), sn},
+                                                 {QStringLiteral("u_name"), name},
+                                                 {QStringLiteral("u_jm"), jm},
+                                                 {QStringLiteral("u_duty"), QStringLiteral("采购员")},
                                                  {QStringLiteral("u_tele"), QStringLiteral("13800000000")},
                                                  {QStringLiteral("ck_sn"), QStringLiteral("-1")}});
     }
     void receipt(const QString &no, const QString &staff, const QString &warehouse, double due, int status)
     {
-        db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), no}, {QStringLiteral("ghs_sn"), QStringLiteral("100001")},
-                                                {QStringLiteral("ck_sn"), warehouse}, {QStringLiteral("j_yfje"), due},
-                                                {QStringLiteral("j_sfje"), due}, {QStringLiteral("u_sn"), staff},
+        db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), no},
+                                                {QStringLiteral("ghs_sn"), QStringLiteral("100001")},
+                                                {QStringLiteral("ck_sn"), warehouse},
+                                                {QStringLiteral("j_yfje"), due},
+                                                {QStringLiteral("j_sfje"), due},
+                                                {QStringLiteral("u_sn"), staff},
                                                 {QStringLiteral("j_status"), status}});
     }
     void line(const QString &no, double qty, double price)
     {
-        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_djh"), no}, {QStringLiteral("g_sn"), QStringLiteral("G1")},
-                                                      {QStringLiteral("gl_sl"), qty}, {QStringLiteral("gl_dj"), price},
-                                                      {QStringLiteral("gl_zje"), qty * price}, {QStringLiteral("gl_je"), qty * price}});
+        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_djh"), no},
+                                                      {QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                                      {QStringLiteral("gl_sl"), qty},
+                                                      {QStringLiteral("gl_dj"), price},
+                                                      {QStringLiteral("gl_zje"), qty * price},
+                                                      {QStringLiteral("gl_je"), qty * price}});
     }
     // Types the code into the key box and takes the one staff member found with F5.
     void choose(TF_Ywygl &w, const QString &code)
@@ -192,7 +202,8 @@ TEST_F(SalespersonTest, ViewingADocumentOffersThePrintStyleForSlipsOnlyWhenSetAn
             }
             pages = static_cast<report::ReportPreview *>(d)->pageCount();
             if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
-                static_cast<report::ReportPreview *>(d)->exportPdfTo(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/CT.pdf"));
+                static_cast<report::ReportPreview *>(d)->exportPdfTo(qEnvironmentVariable("STORLANE_SHOTS")
+                                                                     + QStringLiteral("/CT.pdf"));
             d->reject();
         });
     };
@@ -384,7 +395,8 @@ TEST_F(DepartmentTest, NewDepartmentGoesIntoTheCallersComboBeforeTheAddItem)
         ui::clickRow(dialog.grid()->view(), 1);
         QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
     });
-    EXPECT_EQ(db().text(QStringLiteral("select de_sn from jxc_dept where de_name = '销售部'")), QStringLiteral("100002"));
+    EXPECT_EQ(db().text(QStringLiteral("select de_sn from jxc_dept where de_name = '销售部'")),
+              QStringLiteral("100002"));
     EXPECT_EQ(combo.currentText(), QStringLiteral("销售部"));
     ASSERT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(2), departments::AddNewItem);
@@ -393,7 +405,8 @@ TEST_F(DepartmentTest, NewDepartmentGoesIntoTheCallersComboBeforeTheAddItem)
 
 TEST_F(DepartmentTest, ExitAndUnknownCallersWriteNothing)
 {
-    openFromCaller(QStringLiteral("test_dept"), [](TF_Dept &dialog) { QTest::mouseClick(dialog.btnExit, Qt::LeftButton); });
+    openFromCaller(QStringLiteral("test_dept"),
+                   [](TF_Dept &dialog) { QTest::mouseClick(dialog.btnExit, Qt::LeftButton); });
     EXPECT_EQ(combo.currentText(), QString());
     // A caller code outside the table leaves even a registered combo alone.
     CallerTargets::registerTarget(QStringLiteral("other"), departments::ComboKind, &combo);
@@ -409,9 +422,11 @@ TEST_F(DepartmentTest, ExitAndUnknownCallersWriteNothing)
 TEST_F(DepartmentTest, EmptyNameIsRefusedAndRenameRewritesOnlyLedgerRowsWithTheOldName)
 {
     const QString sn = departments::addDepartment(db(), QStringLiteral("行政部"));
-    db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_djh"), QStringLiteral("A")}, {QStringLiteral("ghs_sn"), sn},
+    db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_djh"), QStringLiteral("A")},
+                                                  {QStringLiteral("ghs_sn"), sn},
                                                   {QStringLiteral("ghs_name"), QStringLiteral("行政部")}});
-    db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_djh"), QStringLiteral("B")}, {QStringLiteral("ghs_sn"), sn},
+    db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_djh"), QStringLiteral("B")},
+                                                  {QStringLiteral("ghs_sn"), sn},
                                                   {QStringLiteral("ghs_name"), QStringLiteral("某供货商")}});
     openFromCaller(QString(), [](TF_Dept &dialog) {
         ui::clickRow(dialog.grid()->view(), 1);
@@ -429,15 +444,18 @@ TEST_F(DepartmentTest, EmptyNameIsRefusedAndRenameRewritesOnlyLedgerRowsWithTheO
         EXPECT_EQ(dialog.grid()->cellText(1, 1), QStringLiteral("综合部"));
         QTest::mouseClick(dialog.btnExit, Qt::LeftButton);
     });
-    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_goodslist where gl_djh = 'A'")), QStringLiteral("综合部"));
-    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_goodslist where gl_djh = 'B'")), QStringLiteral("某供货商"));
+    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_goodslist where gl_djh = 'A'")),
+              QStringLiteral("综合部"));
+    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_goodslist where gl_djh = 'B'")),
+              QStringLiteral("某供货商"));
 }
 
 TEST_F(DepartmentTest, BuiltInAndUsedDepartmentsAreNotDeleted)
 {
     const QString used = departments::addDepartment(db(), QStringLiteral("财务部"));
     departments::addDepartment(db(), QStringLiteral("财务部")); // names may repeat
-    db().insert(QStringLiteral("jxc_yyfy"), {{QStringLiteral("gl_djh"), QStringLiteral("FY0001")}, {QStringLiteral("de_sn"), used}});
+    db().insert(QStringLiteral("jxc_yyfy"),
+                {{QStringLiteral("gl_djh"), QStringLiteral("FY0001")}, {QStringLiteral("de_sn"), used}});
     openFromCaller(QString(), [this](TF_Dept &dialog) {
         ui::clickRow(dialog.grid()->view(), 0);
         QTest::mouseClick(dialog.btnDele, Qt::LeftButton);

@@ -168,7 +168,8 @@ TEST_F(MasterdataTest, WarehouseAddClearsDefaultsAndWritesTheMonthRow)
     EXPECT_EQ(row->text(QStringLiteral("ck_aname")), QStringLiteral("admin,"));
     EXPECT_EQ(row->text(QStringLiteral("ck_asn")), QStringLiteral("100001,"));
     EXPECT_EQ(row->text(QStringLiteral("ck_jm")), QStringLiteral("DQCK"));
-    EXPECT_EQ(db().text(QStringLiteral("select ck_default from jxc_ckxx where ck_sn = '100001'")), QStringLiteral("False"));
+    EXPECT_EQ(db().text(QStringLiteral("select ck_default from jxc_ckxx where ck_sn = '100001'")),
+              QStringLiteral("False"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_kcjs where ck_sn = '100002' and js_rq = ? and js_sl = 0"),
                     {QDate::currentDate().toString(QStringLiteral("yyyy-MM"))}),
               1);
@@ -183,7 +184,8 @@ TEST_F(MasterdataTest, WarehouseAddClearsDefaultsAndWritesTheMonthRow)
     modi.tname->setText(QStringLiteral("东区一号库"));
     ASSERT_TRUE(modi.btnOKClick());
     EXPECT_EQ(db().text(QStringLiteral("select ck_name from jxc_goodslist")), QStringLiteral("东区一号库"));
-    EXPECT_EQ(warehouses::deleteRefusal(db(), QStringLiteral("100002")), QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！"));
+    EXPECT_EQ(warehouses::deleteRefusal(db(), QStringLiteral("100002")),
+              QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！"));
 }
 
 TEST_F(MasterdataTest, UnitAddedInTheManagerIsSelectedInTheGoodsCombo)
@@ -195,7 +197,10 @@ TEST_F(MasterdataTest, UnitAddedInTheManagerIsSelectedInTheGoodsCombo)
     manager.FormActivate();
     NameListAdd add(TF_Dwgl::texts());
     add.FormActivate();
-    EXPECT_FALSE([&] { add.saveValue(); return add.result() == QDialog::Accepted; }());
+    EXPECT_FALSE([&] {
+        add.saveValue();
+        return add.result() == QDialog::Accepted;
+    }());
     EXPECT_EQ(Messages::lastText(), QStringLiteral("单位名称必须填写！"));
     add.tname->setText(QStringLiteral("箱"));
     add.saveValue();
@@ -245,11 +250,11 @@ TEST_F(MasterdataTest, ModulesTestTheRightsOfTheirButtons)
     registerMasterdataWindows();
     db().exec(QStringLiteral("insert into jxc_role (r_sn, r_name, qtcz) values ('100009', '收银', '0000000000')"));
     CurRoleSn = QStringLiteral("100009");
-    for (const auto &[name, function] : {std::pair{"Ghsgl", "供货商设置！"}, std::pair{"Ckgl", "仓库设置！"},
-                                         std::pair{"User", "员工设置！"}}) {
+    for (const auto &[name, function] :
+         {std::pair{"Ghsgl", "供货商设置！"}, std::pair{"Ckgl", "仓库设置！"}, std::pair{"User", "员工设置！"}}) {
         EXPECT_FALSE(WindowRegistry::checkRight(QString::fromUtf8(name)));
-        EXPECT_EQ(Messages::lastText(), QStringLiteral("您没有权限进行") + QString::fromUtf8(function) +
-                                            QStringLiteral("\r\n\r\n或者没有可用的仓库。"));
+        EXPECT_EQ(Messages::lastText(), QStringLiteral("您没有权限进行") + QString::fromUtf8(function)
+                                            + QStringLiteral("\r\n\r\n或者没有可用的仓库。"));
     }
     CurRoleSn = QStringLiteral("100001");
     EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Ghsgl")));

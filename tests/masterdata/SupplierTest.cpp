@@ -96,8 +96,10 @@ TEST_F(SupplierTest, ModifyCorrectsTheOpeningPayableAndCarriesTheName)
     const QString other = addThroughDialog(QStringLiteral("老名字"), QStringLiteral("0"));
     // Ledger and cash rows of both suppliers carry the old name.
     for (const QString &code : {sn, other}) {
-        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("ghs_sn"), code}, {QStringLiteral("ghs_name"), QStringLiteral("老名字")}});
-        db().insert(QStringLiteral("jxc_xjyh"), {{QStringLiteral("ghs_sn"), code}, {QStringLiteral("ghs_name"), QStringLiteral("老名字")}});
+        db().insert(QStringLiteral("jxc_goodslist"),
+                    {{QStringLiteral("ghs_sn"), code}, {QStringLiteral("ghs_name"), QStringLiteral("老名字")}});
+        db().insert(QStringLiteral("jxc_xjyh"),
+                    {{QStringLiteral("ghs_sn"), code}, {QStringLiteral("ghs_name"), QStringLiteral("老名字")}});
     }
     TF_Ghsgl list;
     list.FormActivate();
@@ -112,10 +114,14 @@ TEST_F(SupplierTest, ModifyCorrectsTheOpeningPayableAndCarriesTheName)
     EXPECT_EQ(db().number(QStringLiteral("select ghs_lwje from jxc_ghsxx where ghs_sn = ?"), {sn}), 250);
     EXPECT_EQ(db().number(QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh = ?"), {sn}), 250);
     EXPECT_EQ(db().number(QStringLiteral("select k_yfje from jxc_ysyfk_dj where k_ghskh = ?"), {sn}), 250);
-    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_goodslist where ghs_sn = ?"), {sn}), QStringLiteral("新名字"));
-    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_xjyh where ghs_sn = ?"), {sn}), QStringLiteral("新名字"));
-    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_goodslist where ghs_sn = ?"), {other}), QStringLiteral("老名字"));
-    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_xjyh where ghs_sn = ?"), {other}), QStringLiteral("老名字"));
+    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_goodslist where ghs_sn = ?"), {sn}),
+              QStringLiteral("新名字"));
+    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_xjyh where ghs_sn = ?"), {sn}),
+              QStringLiteral("新名字"));
+    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_goodslist where ghs_sn = ?"), {other}),
+              QStringLiteral("老名字"));
+    EXPECT_EQ(db().text(QStringLiteral("select ghs_name from jxc_xjyh where ghs_sn = ?"), {other}),
+              QStringLiteral("老名字"));
 }
 
 TEST_F(SupplierTest, PayableIsFixedOnceAnotherEntryFollowsTheOpeningOne)
@@ -174,7 +180,8 @@ TEST_F(SupplierTest, BuiltInAndBusySuppliersAreKept)
     list.btnDeleClick();
     EXPECT_EQ(Messages::lastText(), QStringLiteral("该供货商为系统内置供货商，不能删除！"));
     const QString sn = addThroughDialog(QStringLiteral("戊"), QStringLiteral("0"));
-    db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), QStringLiteral("CJ26010110001")}, {QStringLiteral("ghs_sn"), sn}});
+    db().insert(QStringLiteral("jxc_jhd"),
+                {{QStringLiteral("j_sn"), QStringLiteral("CJ26010110001")}, {QStringLiteral("ghs_sn"), sn}});
     list.reload();
     ASSERT_TRUE(list.grid()->locate(QStringLiteral("ghs_sn"), sn));
     list.btnDeleClick();
@@ -215,9 +222,12 @@ TEST_F(SupplierTest, DisablingAndShortCodeChangeTheCurrentRow)
     ASSERT_TRUE(list.grid()->locate(QStringLiteral("ghs_sn"), sn));
     list.actForbid->setChecked(true);
     list.btnForbidClick();
-    EXPECT_EQ(db().text(QStringLiteral("select ghs_forbid from jxc_ghsxx where ghs_sn = ?"), {sn}), QStringLiteral("True"));
-    suppliers::setShortCode(db(), db().number(QStringLiteral("select id from jxc_ghsxx where ghs_sn = ?"), {sn}), QStringLiteral(" ab,c "));
-    EXPECT_EQ(db().text(QStringLiteral("select ghs_jm from jxc_ghsxx where ghs_sn = ?"), {sn}), QStringLiteral("AB，C"));
+    EXPECT_EQ(db().text(QStringLiteral("select ghs_forbid from jxc_ghsxx where ghs_sn = ?"), {sn}),
+              QStringLiteral("True"));
+    suppliers::setShortCode(db(), db().number(QStringLiteral("select id from jxc_ghsxx where ghs_sn = ?"), {sn}),
+                            QStringLiteral(" ab,c "));
+    EXPECT_EQ(db().text(QStringLiteral("select ghs_jm from jxc_ghsxx where ghs_sn = ?"), {sn}),
+              QStringLiteral("AB，C"));
 }
 
 TEST_F(SupplierTest, ExportWritesTheShownRowsAndVisibleColumns)
@@ -244,7 +254,8 @@ TEST_F(SupplierTest, TypeWindowHandsTheNewTypeToTheDialog)
         types.btnAddClick();
         types.tname->setText(QStringLiteral("D级供货商"));
         types.btnPanelOKClick();
-        EXPECT_EQ(db().text(QStringLiteral("select gt_sn from jxc_ghstype where gt_name = 'D级供货商'")), QStringLiteral("100004"));
+        EXPECT_EQ(db().text(QStringLiteral("select gt_sn from jxc_ghstype where gt_name = 'D级供货商'")),
+                  QStringLiteral("100004"));
         types.btnExitClick();
     }
     CallerFlag.clear();
@@ -271,7 +282,8 @@ TEST_F(SupplierTest, ScreenshotOfTheList)
     // The command buttons carry the pictures of their commands.
     int pictured = 0;
     for (auto *b : list.findChildren<QPushButton *>()) {
-        if (b->text() == QStringLiteral("增加") || b->text() == QStringLiteral("退出") || b->text() == QStringLiteral("打印")) {
+        if (b->text() == QStringLiteral("增加") || b->text() == QStringLiteral("退出")
+            || b->text() == QStringLiteral("打印")) {
             EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
             ++pictured;
         }

@@ -80,13 +80,20 @@ protected:
         ReferralReward = QStringLiteral("5");
         PointsRule = QStringLiteral("0");
         MoneyPerPoint = QStringLiteral("10");
-        db().exec(QStringLiteral("insert into jxc_hyyh (hh_sn, hh_name, hh_zl, hh_yh1, hh_yh2, hh_yh3) values ('100002', '存款加一成', 0, 1.1, 0, 0)"));
-        db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("100002")}, {QStringLiteral("hy_bh"), QStringLiteral("R1")},
-                                                 {QStringLiteral("hy_name"), QStringLiteral("老会员")}, {QStringLiteral("hl_sn"), QStringLiteral("100002")},
-                                                 {QStringLiteral("hh_sn"), QStringLiteral("100001")}, {QStringLiteral("hy_status"), 1},
-                                                 {QStringLiteral("hy_jf"), 0}, {QStringLiteral("hy_zjf"), 0}});
-        db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("S1")}, {QStringLiteral("g_name"), QStringLiteral("洗车服务")},
-                                                  {QStringLiteral("g_jm"), QStringLiteral("XCFW")}, {QStringLiteral("g_jy"), 0}});
+        db().exec(QStringLiteral("insert into jxc_hyyh (hh_sn, hh_name, hh_zl, hh_yh1, hh_yh2, hh_yh3) values "
+                                 "('100002', '存款加一成', 0, 1.1, 0, 0)"));
+        db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("100002")},
+                                                 {QStringLiteral("hy_bh"), QStringLiteral("R1")},
+                                                 {QStringLiteral("hy_name"), QStringLiteral("老会员")},
+                                                 {QStringLiteral("hl_sn"), QStringLiteral("100002")},
+                                                 {QStringLiteral("hh_sn"), QStringLiteral("100001")},
+                                                 {QStringLiteral("hy_status"), 1},
+                                                 {QStringLiteral("hy_jf"), 0},
+                                                 {QStringLiteral("hy_zjf"), 0}});
+        db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("S1")},
+                                                  {QStringLiteral("g_name"), QStringLiteral("洗车服务")},
+                                                  {QStringLiteral("g_jm"), QStringLiteral("XCFW")},
+                                                  {QStringLiteral("g_jy"), 0}});
     }
     void TearDown() override
     {
@@ -159,9 +166,10 @@ TEST_F(EnrolmentTest, EnrolsWithDepositCountedServicesAndReferralInOneGo)
     EXPECT_EQ(xf->text(QStringLiteral("xf_note")), QStringLiteral("会员开户时充值"));
     EXPECT_DOUBLE_EQ(xf->num(QStringLiteral("xf_je")), 100);
     EXPECT_DOUBLE_EQ(xf->num(QStringLiteral("xf_yhje")), 10);
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ? and xj_dlx = '会员开户时充值'"),
-                                 {xf->text(QStringLiteral("gl_djh"))}),
-                     100);
+    EXPECT_DOUBLE_EQ(
+        db().number(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ? and xj_dlx = '会员开户时充值'"),
+                    {xf->text(QStringLiteral("gl_djh"))}),
+        100);
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select hy_jf from jxc_hyxx where hy_sn = '100002'")), 5);
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_hycstmp")), 0);
     EXPECT_TRUE(QFile::exists(homePath() + QStringLiteral("/picture/HY") + sn + QStringLiteral(".jpg")));
@@ -191,7 +199,9 @@ TEST_F(EnrolmentTest, ACancelledPaymentLeavesNothingBehind)
 
 TEST_F(EnrolmentTest, RefusesATakenCardAndLevelsFollowTheOpeningPoints)
 {
-    enrolment::MemberInput in{.card = QStringLiteral("0000"), .name = QStringLiteral("x"), .ruleSn = QStringLiteral("100001"),
+    enrolment::MemberInput in{.card = QStringLiteral("0000"),
+                              .name = QStringLiteral("x"),
+                              .ruleSn = QStringLiteral("100001"),
                               .levelSn = QStringLiteral("100002")};
     EXPECT_EQ(enrolment::refusal(db(), in), QStringLiteral("会员卡号不能重复！"));
     in.card = QStringLiteral("N1");
@@ -203,15 +213,23 @@ TEST_F(EnrolmentTest, RefusesATakenCardAndLevelsFollowTheOpeningPoints)
 
 TEST_F(EnrolmentTest, BatchIssueSkipsTakenCardsAndBooksEachDeposit)
 {
-    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("100003")}, {QStringLiteral("hy_bh"), QStringLiteral("HY005Vip")}});
-    const enrolment::BatchInput in{.prefix = QStringLiteral("HY00"), .suffix = QStringLiteral("Vip"), .base = QStringLiteral("2"),
-                                   .count = QStringLiteral("10"), .levelSn = QStringLiteral("100002"),
-                                   .ruleSn = QStringLiteral("100002"), .storedValue = 50, .points = QStringLiteral("3"),
-                                   .joinDate = QDate(2026, 3, 1), .autoLevel = false};
+    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("100003")},
+                                             {QStringLiteral("hy_bh"), QStringLiteral("HY005Vip")}});
+    const enrolment::BatchInput in{.prefix = QStringLiteral("HY00"),
+                                   .suffix = QStringLiteral("Vip"),
+                                   .base = QStringLiteral("2"),
+                                   .count = QStringLiteral("10"),
+                                   .levelSn = QStringLiteral("100002"),
+                                   .ruleSn = QStringLiteral("100002"),
+                                   .storedValue = 50,
+                                   .points = QStringLiteral("3"),
+                                   .joinDate = QDate(2026, 3, 1),
+                                   .autoLevel = false};
     EXPECT_EQ(enrolment::batchCards(in).last(), QStringLiteral("HY0011Vip"));
     const auto r = enrolment::issueBatch(db(), in);
-    EXPECT_EQ(r.message(), QStringLiteral("批量发卡添加会员：欲添加会员卡数量：10\r\n\r\n已成功添加会员卡数量：9\r\n\r\n"
-                                          "因卡号重复而不能添加的会员卡数量：1"));
+    EXPECT_EQ(r.message(),
+              QStringLiteral("批量发卡添加会员：欲添加会员卡数量：10\r\n\r\n已成功添加会员卡数量：9\r\n\r\n"
+                             "因卡号重复而不能添加的会员卡数量：1"));
     const auto m = db().one(QStringLiteral("select * from jxc_hyxx where hy_bh = 'HY002Vip'"));
     ASSERT_TRUE(m);
     EXPECT_EQ(m->text(QStringLiteral("hy_name")), QStringLiteral("HY002Vip"));

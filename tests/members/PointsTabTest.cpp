@@ -65,13 +65,18 @@ protected:
         LoadSystemParams(db(), QDate::currentDate());
         AmountDecimals = QtyDecimals = 2;
         TotalDecimals = QStringLiteral("2");
-        for (const auto &[sn, name, price] : {std::tuple{"G1", "香皂", 95.0}, std::tuple{"G2", "牙刷", 10.0}, std::tuple{"G3", "毛巾", 20.0}}) {
+        for (const auto &[sn, name, price] :
+             {std::tuple{"G1", "香皂", 95.0}, std::tuple{"G2", "牙刷", 10.0}, std::tuple{"G3", "毛巾", 20.0}}) {
             db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QString::fromLatin1(sn)},
                                                       {QStringLiteral("g_name"), QString::fromUtf8(name)},
-                                                      {QStringLiteral("g_sj"), price}, {QStringLiteral("g_jy"), 0},
+                                                      {QStringLiteral("g_sj"), price},
+                                                      {QStringLiteral("g_jy"), 0},
                                                       {QStringLiteral("gc_sn"), QStringLiteral("1001")}});
-            db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), QString::fromLatin1(sn)}, {QStringLiteral("ck_sn"), QStringLiteral("100001")},
-                                                     {QStringLiteral("kc_sl"), 50}, {QStringLiteral("kc_zsl"), 50}, {QStringLiteral("kc_cbj"), 1}});
+            db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), QString::fromLatin1(sn)},
+                                                     {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                                     {QStringLiteral("kc_sl"), 50},
+                                                     {QStringLiteral("kc_zsl"), 50},
+                                                     {QStringLiteral("kc_cbj"), 1}});
         }
         window = std::make_unique<TF_Hyksz>();
         window->show();
@@ -115,14 +120,20 @@ TEST_F(PointsTabTest, SavedRulesAndSpecialGoodsGiveThePointsOfASale)
     EXPECT_EQ(tab->specialGoods()->query()->field(QStringLiteral("g_sn")), QStringLiteral("G2"));
 
     // 95 of ordinary goods and 3 special pieces: 9 + 6 points.
-    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("200001")}, {QStringLiteral("hy_name"), QStringLiteral("甲")},
-                                             {QStringLiteral("hl_sn"), QStringLiteral("100002")}, {QStringLiteral("hh_sn"), QStringLiteral("100001")},
-                                             {QStringLiteral("hy_jf"), 0}, {QStringLiteral("hy_zjf"), 0}, {QStringLiteral("hy_sj"), 0}});
+    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("200001")},
+                                             {QStringLiteral("hy_name"), QStringLiteral("甲")},
+                                             {QStringLiteral("hl_sn"), QStringLiteral("100002")},
+                                             {QStringLiteral("hh_sn"), QStringLiteral("100001")},
+                                             {QStringLiteral("hy_jf"), 0},
+                                             {QStringLiteral("hy_zjf"), 0},
+                                             {QStringLiteral("hy_sj"), 0}});
     counter::appendPickedLine(db(), {.goodsSn = QStringLiteral("G1"), .price = 95, .qty = 1, .amount = 95});
     counter::appendPickedLine(db(), {.goodsSn = QStringLiteral("G2"), .price = 10, .qty = 3, .amount = 30});
     counter::confirmPicked(db(), QStringLiteral("200001"));
-    const auto sale = counter::postCheckout(db(), {.memberSn = QStringLiteral("200001"), .warehouseSn = QStringLiteral("100001"),
-                                                   .handlerSn = QStringLiteral("100001"), .split = {.cash = 125}});
+    const auto sale = counter::postCheckout(db(), {.memberSn = QStringLiteral("200001"),
+                                                   .warehouseSn = QStringLiteral("100001"),
+                                                   .handlerSn = QStringLiteral("100001"),
+                                                   .split = {.cash = 125}});
     EXPECT_EQ(sale.points, QStringLiteral("15"));
     QDir().mkpath(buildPath(QStringLiteral("screens")));
     window->resize(1100, 700);
@@ -143,7 +154,9 @@ TEST_F(PointsTabTest, SeveralSelectedGoodsBecomeGiftsTogetherAndAreClearedTogeth
         ui::pressKey(d, Qt::Key_F5);
     });
     QTest::mouseClick(button(tab, QStringLiteral("添加")), Qt::LeftButton);
-    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_goods where g_iszp = 1 and g_zpjf = 300 and g_zpck = '100001'")), 2);
+    EXPECT_EQ(db().number(QStringLiteral(
+                  "select count(*) from jxc_goods where g_iszp = 1 and g_zpjf = 300 and g_zpck = '100001'")),
+              2);
     ASSERT_EQ(tab->gifts()->visibleRowCount(), 2);
     tab->gifts()->view()->selectAll();
     QTest::mouseClick(button(tab, QStringLiteral("删除")), Qt::LeftButton);
@@ -152,10 +165,13 @@ TEST_F(PointsTabTest, SeveralSelectedGoodsBecomeGiftsTogetherAndAreClearedTogeth
 
 TEST_F(PointsTabTest, GiftQueryListsTheRedemptionsOfTheDay)
 {
-    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("200001")}, {QStringLiteral("hy_bh"), QStringLiteral("K1")}});
+    db().insert(QStringLiteral("jxc_hyxx"),
+                {{QStringLiteral("hy_sn"), QStringLiteral("200001")}, {QStringLiteral("hy_bh"), QStringLiteral("K1")}});
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    db().insert(QStringLiteral("jxc_hyzp"), {{QStringLiteral("hy_sn"), QStringLiteral("200001")}, {QStringLiteral("g_sn"), QStringLiteral("G3")},
-                                             {QStringLiteral("hz_sl"), 1}, {QStringLiteral("hz_rq"), today + QStringLiteral(" 10:00:00")},
+    db().insert(QStringLiteral("jxc_hyzp"), {{QStringLiteral("hy_sn"), QStringLiteral("200001")},
+                                             {QStringLiteral("g_sn"), QStringLiteral("G3")},
+                                             {QStringLiteral("hz_sl"), 1},
+                                             {QStringLiteral("hz_rq"), today + QStringLiteral(" 10:00:00")},
                                              {QStringLiteral("hz_dhjf"), 30}});
     GiftQueryTab *tab = window->giftQueryTab();
     tab->date1->setDate(QDate::currentDate());

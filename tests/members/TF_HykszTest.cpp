@@ -76,7 +76,8 @@ TEST_F(HykszTest, AddsALevelThroughItsDialogAndRefusesToDeleteOneInUse)
     EXPECT_DOUBLE_EQ(level->num(QStringLiteral("hl_zk")), 0.85);
     EXPECT_TRUE(level->yes(QStringLiteral("hl_pfsp")));
 
-    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("200001")}, {QStringLiteral("hl_sn"), QStringLiteral("100003")}});
+    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("200001")},
+                                             {QStringLiteral("hl_sn"), QStringLiteral("100003")}});
     ui::clickRow(window->levelGrid()->view(), 2);
     QTest::mouseClick(button(window.get(), QStringLiteral("删除")), Qt::LeftButton);
     EXPECT_EQ(Messages::lastText(), QStringLiteral("该等级已存在会员信息，不能删除！"));
@@ -126,11 +127,13 @@ TEST_P(RuleNoteTest, NumbersInTheirShortestForm)
 {
     EXPECT_EQ(levels::ruleNote(GetParam().in), QString::fromUtf8(GetParam().note));
 }
-INSTANTIATE_TEST_SUITE_P(Rules, RuleNoteTest,
-                         ::testing::Values(NoteCase{"Deposit", {.kind = levels::DepositBonus, .factor = 1.5}, "实际款=所付存款*1.5"},
-                                           NoteCase{"SpendToCash", {.kind = levels::SpendToCash, .step = 100, .cash = 0.5},
-                                                    "累计消费 100 元，转换现金 0.5 元"},
-                                           NoteCase{"TopupGift", {.kind = levels::TopupGift}, "充值赠送金额"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RuleNoteTest,
+    ::testing::Values(NoteCase{"Deposit", {.kind = levels::DepositBonus, .factor = 1.5}, "实际款=所付存款*1.5"},
+                      NoteCase{"SpendToCash",
+                               {.kind = levels::SpendToCash, .step = 100, .cash = 0.5},
+                               "累计消费 100 元，转换现金 0.5 元"},
+                      NoteCase{"TopupGift", {.kind = levels::TopupGift}, "充值赠送金额"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -165,7 +165,8 @@ TEST_F(TopupTest, TopUpThroughTheChargingWindowBooksAndLaterSaleAndMonthlyGrantP
     EXPECT_DOUBLE_EQ(xf->num(QStringLiteral("hs_myje")), 100);
     EXPECT_DOUBLE_EQ(xf->num(QStringLiteral("hs_zsje")), 300);
     EXPECT_EQ(xf->text(QStringLiteral("xf_zsrq")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    EXPECT_EQ(xf->text(QStringLiteral("xf_note")), QStringLiteral("充值1000元赠送300元，按月赠送，每月10日自动到账：100元"));
+    EXPECT_EQ(xf->text(QStringLiteral("xf_note")),
+              QStringLiteral("充值1000元赠送300元，按月赠送，每月10日自动到账：100元"));
     const auto cash = db().one(QStringLiteral("select * from jxc_xjyh where gl_djh = ?"), {bill});
     ASSERT_TRUE(cash);
     EXPECT_DOUBLE_EQ(cash->num(QStringLiteral("xj_je")), 1000);
@@ -181,21 +182,30 @@ TEST_F(TopupTest, TopUpThroughTheChargingWindowBooksAndLaterSaleAndMonthlyGrantP
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select hs_zsje from jxc_hyxf where gl_djh = ?"), {bill}), 200);
 
     // A bonus paid with purchases: the first sale of a later month pays one instalment.
-    const auto second = storedvalue::postTopup(db(), {.memberSn = QStringLiteral("200001"), .amount = 500,
-                                                      .tendered = {.cash = 500}});
+    const auto second =
+        storedvalue::postTopup(db(), {.memberSn = QStringLiteral("200001"), .amount = 500, .tendered = {.cash = 500}});
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("200001")), 1600);
     db().exec(QStringLiteral("update jxc_hyxf set xf_zsrq = ? where gl_djh = ? and hs_zsfs = 2"),
               {QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyy-MM-dd")), second.billNo});
-    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("g_name"), QStringLiteral("毛巾")},
-                                              {QStringLiteral("g_sj"), 30}, {QStringLiteral("g_jy"), 0}});
-    db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("ck_sn"), QStringLiteral("100001")},
-                                             {QStringLiteral("kc_sl"), 5}, {QStringLiteral("kc_zsl"), 5}, {QStringLiteral("kc_cbj"), 10}});
+    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                              {QStringLiteral("g_name"), QStringLiteral("毛巾")},
+                                              {QStringLiteral("g_sj"), 30},
+                                              {QStringLiteral("g_jy"), 0}});
+    db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                             {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                             {QStringLiteral("kc_sl"), 5},
+                                             {QStringLiteral("kc_zsl"), 5},
+                                             {QStringLiteral("kc_cbj"), 10}});
     counter::appendPickedLine(db(), {.goodsSn = QStringLiteral("G1"), .price = 30, .qty = 1, .amount = 30, .cost = 10});
     counter::confirmPicked(db(), QStringLiteral("200001"));
-    counter::postCheckout(db(), {.memberSn = QStringLiteral("200001"), .warehouseSn = QStringLiteral("100001"),
-                                 .handlerSn = QStringLiteral("100001"), .split = {.storedValue = 30}});
+    counter::postCheckout(db(), {.memberSn = QStringLiteral("200001"),
+                                 .warehouseSn = QStringLiteral("100001"),
+                                 .handlerSn = QStringLiteral("100001"),
+                                 .split = {.storedValue = 30}});
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("200001")), 1600 - 30 + 50);
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select hs_zsje from jxc_hyxf where gl_djh = ? and hs_zsfs = 2"), {second.billNo}), 100);
+    EXPECT_DOUBLE_EQ(
+        db().number(QStringLiteral("select hs_zsje from jxc_hyxf where gl_djh = ? and hs_zsfs = 2"), {second.billNo}),
+        100);
 }
 
 TEST_F(TopupTest, CancellingTheChargingWindowWritesNothingAndAZeroAmountIsRefused)
@@ -239,9 +249,11 @@ namespace {
 TEST_F(TopupTest, TopUpSlipPrintsTheMovementOnTheShippedTemplate)
 {
     QDir().mkpath(homePath() + QStringLiteral("/report"));
-    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/hyxf.json")), homePath() + QStringLiteral("/report/hyxf.json")));
+    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/hyxf.json")),
+                            homePath() + QStringLiteral("/report/hyxf.json")));
     addMember(QStringLiteral("200001"), QStringLiteral("100002"));
-    const auto topup = storedvalue::postTopup(db(), {.memberSn = QStringLiteral("200001"), .amount = 100, .tendered = {.cash = 100}});
+    const auto topup =
+        storedvalue::postTopup(db(), {.memberSn = QStringLiteral("200001"), .amount = 100, .tendered = {.cash = 100}});
     report::Report slip;
     ASSERT_TRUE(prepareTopupSlip(slip, topup.billNo));
     const QString text = slip.prepare().texts().join(QLatin1Char('|'));

@@ -20,12 +20,14 @@ TEST_P(CommandIconTest, CaptionFindsItsPictureWhateverItsKeyHint)
         EXPECT_TRUE(Icons::command(caption).isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, CommandIconTest,
-                         ::testing::Values(CommandCase{"保存(F5)", "document-save"}, CommandCase{"删除单据(&Y)", "edit-delete"},
-                                           CommandCase{"退出（Esc）", "dialog-close"}, CommandCase{"导出Excel表(&E)", "document-export-table"},
-                                           CommandCase{"查询(F2)", "edit-find"}, CommandCase{"新增商品", "edit-table-insert-row-below"},
-                                           CommandCase{"打印", "document-print"}, CommandCase{"…", ""}, CommandCase{"", ""}),
-                         [](const auto &info) { return caseName({info.param.iconName}) + "_" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Captions, CommandIconTest,
+    ::testing::Values(CommandCase{"保存(F5)", "document-save"}, CommandCase{"删除单据(&Y)", "edit-delete"},
+                      CommandCase{"退出（Esc）", "dialog-close"},
+                      CommandCase{"导出Excel表(&E)", "document-export-table"}, CommandCase{"查询(F2)", "edit-find"},
+                      CommandCase{"新增商品", "edit-table-insert-row-below"}, CommandCase{"打印", "document-print"},
+                      CommandCase{"…", ""}, CommandCase{"", ""}),
+    [](const auto &info) { return caseName({info.param.iconName}) + "_" + std::to_string(info.index); });
 
 TEST(Icons, FacesAreLighterWhenHotAndDarkerWhenDown)
 {

@@ -61,7 +61,8 @@ TEST(SafePathTest, NamesThatLeaveTheFolderAreRefused)
     for (const char *bad : {"", ".", "..", "../x", "a/b", "a\\b"})
         EXPECT_FALSE(SafePath::child(QStringLiteral("/p"), QString::fromLatin1(bad))) << bad;
     EXPECT_FALSE(SafePath::isSafeName(QString(QChar(0)) + QStringLiteral("a")));
-    EXPECT_EQ(SafePath::child(QStringLiteral("/p"), QStringLiteral("10010001.jpg")).value(), QStringLiteral("/p/10010001.jpg"));
+    EXPECT_EQ(SafePath::child(QStringLiteral("/p"), QStringLiteral("10010001.jpg")).value(),
+              QStringLiteral("/p/10010001.jpg"));
 }
 
 TEST_F(PlatformTest, RegistryTestsRightBeforeOpeningAndKeepsTheWindow)
@@ -80,7 +81,8 @@ TEST_F(PlatformTest, RegistryTestsRightBeforeOpeningAndKeepsTheWindow)
         ++created;
         return new ClosingDialog;
     });
-    WindowRegistry::registerRight(QStringLiteral("Demo"), [&] { return allowed; }, QStringLiteral("演示"));
+    WindowRegistry::registerRight(
+        QStringLiteral("Demo"), [&] { return allowed; }, QStringLiteral("演示"));
     EXPECT_FALSE(WindowRegistry::showModal(QStringLiteral("Demo")));
     EXPECT_EQ(Messages::lastText(), QStringLiteral("您没有权限进行演示\r\n\r\n或者没有可用的仓库。"));
     EXPECT_EQ(created, 0);

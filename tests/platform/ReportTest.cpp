@@ -265,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(Symbologies, ReportBarcodeTest,
                                            BarcodeCase{"ean13", "6901234567890", false}, // wrong check digit
                                            BarcodeCase{"code39", "ABC-123", true},
                                            BarcodeCase{"code128", "g0001/XL", true}),
-                         [](const auto &info) { return caseName({info.param.symbology, info.param.content}); });
+                         [](const auto &info) {
+                             return caseName({info.param.symbology, info.param.content});
+                         });
 
 TEST_F(ReportTest, PreviewPagesThroughZoomsAndExports)
 {
@@ -383,7 +385,8 @@ TEST_P(ShippedTemplateTest, LoadsAndPrintsSampleLines)
 {
     const QString name = QString::fromLatin1(GetParam());
     Report r;
-    ASSERT_TRUE(r.loadFromPath(sourcePath(QStringLiteral("resources/report/")) + name + QStringLiteral(".json"))) << r.loadError().toStdString();
+    ASSERT_TRUE(r.loadFromPath(sourcePath(QStringLiteral("resources/report/")) + name + QStringLiteral(".json")))
+        << r.loadError().toStdString();
     const ReportTemplate &t = r.reportTemplate();
     ASSERT_NE(t.band(BandKind::MasterData), nullptr);
     // Sample values for every variable and field the template names.
@@ -396,13 +399,15 @@ TEST_P(ShippedTemplateTest, LoadsAndPrintsSampleLines)
             for (auto it = re.globalMatch(o.text); it.hasNext();) {
                 const QString v = it.next().captured(1);
                 if (v != QLatin1String("Page") && v != QLatin1String("TotalPages") && v != QLatin1String("Line"))
-                    r.setVariable(v, v == QLatin1String("comName") ? QStringLiteral("星辰商贸有限公司") : QStringLiteral("示例") + v);
+                    r.setVariable(v, v == QLatin1String("comName") ? QStringLiteral("星辰商贸有限公司")
+                                                                   : QStringLiteral("示例") + v);
             }
         }
     for (int i = 1; i <= 8; ++i) {
         QStringList row;
         for (const QString &c : d.columns)
-            row << (c == QLatin1String("g_name") ? QStringLiteral("示例商品%1 康师傅红烧牛肉面").arg(i) : QString::number(i * 1.5));
+            row << (c == QLatin1String("g_name") ? QStringLiteral("示例商品%1 康师傅红烧牛肉面").arg(i)
+                                                 : QString::number(i * 1.5));
         d.rows << row;
     }
     r.setDataset(kLinesDataset, d);
@@ -420,6 +425,6 @@ TEST_P(ShippedTemplateTest, LoadsAndPrintsSampleLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bills, ShippedTemplateTest,
-                         ::testing::Values("cgjh", "cgjh2", "cgth", "cgth2", "spxs", "spxs2", "spxs4", "xsth", "xsth2", "xsth4",
-                                           "kcdbd", "kcdbd2", "posxp", "posxp58"),
+                         ::testing::Values("cgjh", "cgjh2", "cgth", "cgth2", "spxs", "spxs2", "spxs4", "xsth", "xsth2",
+                                           "xsth4", "kcdbd", "kcdbd2", "posxp", "posxp58"),
                          [](const auto &info) { return caseName({info.param}); });

@@ -43,7 +43,8 @@ protected:
     {
         dir = new QTemporaryDir;
         xlsx = new workbook::Sheet(*workbook::readFirstSheet(writeCellsXlsx(dir->path())));
-        xls = new workbook::Sheet(*workbook::readFirstSheet(sourcePath(QStringLiteral("tests/platform/fixtures/cells.xls"))));
+        xls = new workbook::Sheet(
+            *workbook::readFirstSheet(sourcePath(QStringLiteral("tests/platform/fixtures/cells.xls"))));
     }
     static void TearDownTestSuite()
     {

@@ -70,12 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"EmptyPriceIsZero", line(5, 2), "dj", "", settings(), 0, 2, 0, 0, 1, 0, 0, 0, 2},
         CellCase{"ZeroQuantityIsOne", line(5, 2), "sl", "0", settings(), 5, 1, 0, 5, 1, 5, 0, 5, 1},
         CellCase{"NegativeQuantityIsOne", line(5, 2), "sl", "-3", settings(), 5, 1, 0, 5, 1, 5, 0, 5, 1},
-        CellCase{"QuantityWithGoodsReceiptLeavesNothingReceived", line(5, 2), "sl", "4", settings(2, false, 2, true),
-                 5, 4, 0, 5, 1, 20, 0, 20, 0},
+        CellCase{"QuantityWithGoodsReceiptLeavesNothingReceived", line(5, 2), "sl", "4", settings(2, false, 2, true), 5,
+                 4, 0, 5, 1, 20, 0, 20, 0},
         CellCase{"ZeroDiscountIsOne", line(5, 2, 0, 0.5), "dzl", "0", settings(), 5, 2, 0, 5, 1, 10, 0, 10, 2},
         // Unit amount first: 1.005 -> 1.01, then 3 x 1.01 to no decimals.
-        CellCase{"UnitAmountRoundedBeforeTotal", line(1.005, 1), "sl", "3", settings(2, true, 0), 1.005, 3, 0, 1.005,
-                 1, 3, 0, 3, 3},
+        CellCase{"UnitAmountRoundedBeforeTotal", line(1.005, 1), "sl", "3", settings(2, true, 0), 1.005, 3, 0, 1.005, 1,
+                 3, 0, 3, 3},
         // A tax-rate edit recomputes the gross side only; the net amount stays as stored.
         CellCase{"TaxRateKeepsNetAmount",
                  [] {
@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
     Picker, PickerEditTest,
     ::testing::Values(
         // The unit amount 0.125 becomes 0.13 before it is multiplied: 1.30, not 1.25.
-        PickerCase{"DiscountUnitRoundedFirst", line(0.25, 10), "dzl", "0.5", settings(), 0.25, 10, 0.25, 0.5, 1.3,
-                   1.3, 0},
+        PickerCase{"DiscountUnitRoundedFirst", line(0.25, 10), "dzl", "0.5", settings(), 0.25, 10, 0.25, 0.5, 1.3, 1.3,
+                   0},
         PickerCase{"ZeroQuantityIsOne", line(2, 5), "sl", "0", settings(), 2, 1, 2, 1, 2, 2, 0},
         PickerCase{"NegativeDiscountIsOne", line(2, 5, 0, 0.5), "dzl", "-1", settings(), 2, 5, 2, 1, 10, 10, 0},
         PickerCase{"NegativePriceIsZero", line(2, 5), "dj", "-1", settings(), 0, 5, 0, 1, 0, 0, 0},

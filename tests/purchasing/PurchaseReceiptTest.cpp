@@ -50,7 +50,8 @@ TEST_P(BarcodeScanTest, ThreeScansOfOneCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Receipt, BarcodeScanTest,
-                         ::testing::Values(ScanCase{true, false, false, 1, 3, 3}, ScanCase{false, false, false, 3, 1, 1},
+                         ::testing::Values(ScanCase{true, false, false, 1, 3, 3},
+                                           ScanCase{false, false, false, 3, 1, 1},
                                            // The repeat refusal comes before accumulating.
                                            ScanCase{true, true, false, 1, 1, 1}, ScanCase{true, false, true, 1, 3, 0}),
                          [](const auto &info) {
@@ -103,7 +104,8 @@ TEST_F(PurchaseTest, DifferenceOnTheDiscountGoodsBecomesTheDiscountAtAudit)
     EXPECT_DOUBLE_EQ(head->num(QStringLiteral("j_yfje")), 100);
     EXPECT_DOUBLE_EQ(head->num(QStringLiteral("j_sfje")), 95);
     EXPECT_EQ(head->integer(QStringLiteral("j_status")), 0);
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select jh_zje from jxc_jhsp where j_sn = ? and g_sn = '00000000'"), {n}), -5);
+    EXPECT_DOUBLE_EQ(
+        db().number(QStringLiteral("select jh_zje from jxc_jhsp where j_sn = ? and g_sn = '00000000'"), {n}), -5);
     EXPECT_DOUBLE_EQ(amountDue(db(), n, settings()), 100);
     EXPECT_DOUBLE_EQ(linesTotal(db(), n, settings()), 95);
     EXPECT_TRUE(logTexts().contains(QStringLiteral("增加未审核进货单") + n + QStringLiteral("，共1种商品")));
@@ -119,8 +121,8 @@ TEST_F(PurchaseTest, SpreadModeTakesTheDifferenceOffTheLines)
 {
     DifferenceBalanceMode = QStringLiteral("0");
     const QString n = newNumber();
-    key(n, QStringLiteral("10000001"), 10, 6);  // 60
-    key(n, QStringLiteral("10000002"), 10, 4);  // 40
+    key(n, QStringLiteral("10000001"), 10, 6); // 60
+    key(n, QStringLiteral("10000002"), 10, 4); // 40
     saveReceipt(db(), header(n, 95), settings());
     EXPECT_NEAR(linesTotal(db(), n, settings()), 95, 0.001);
     EXPECT_NEAR(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {n}), 95, 0.001);
@@ -144,7 +146,8 @@ TEST_F(PurchaseTest, RestOnAccountRaisesTheSupplierBalance)
 TEST_F(PurchaseTest, SaveTakesTheNextNumberWhenAnotherDocumentWasSavedUnderIt)
 {
     const QString n = newNumber();
-    db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), n}, {QStringLiteral("j_status"), 0},
+    db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), n},
+                                            {QStringLiteral("j_status"), 0},
                                             {QStringLiteral("a_name"), QStringLiteral("other")}});
     key(n, QStringLiteral("10000001"), 1, 8);
     const auto saved = saveReceipt(db(), header(n, 8), settings());
@@ -191,8 +194,8 @@ namespace {
 // A ledger write that fails part-way through a posting (as a full disk would).
 void failLedgerWritesOf(Database &db, const QString &goods)
 {
-    db.exec(QStringLiteral("create trigger fail_ledger before insert on jxc_goodslist_run when new.g_sn = '")
-            + goods + QStringLiteral("' begin select raise(abort, 'ledger write failed'); end"));
+    db.exec(QStringLiteral("create trigger fail_ledger before insert on jxc_goodslist_run when new.g_sn = '") + goods
+            + QStringLiteral("' begin select raise(abort, 'ledger write failed'); end"));
 }
 } // namespace
 
@@ -243,11 +246,12 @@ TEST_F(PurchaseTest, AuditingAnAuditedNumberOnlyRemovesPendingCopies)
     key(n, QStringLiteral("10000001"), 1, 8);
     saveReceipt(db(), header(n, 8), settings());
     ASSERT_TRUE(auditReceipt(db(), n, settings()).ok);
-    db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), n}, {QStringLiteral("j_status"), 0},
+    db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), n},
+                                            {QStringLiteral("j_status"), 0},
                                             {QStringLiteral("a_name"), QStringLiteral("admin")}});
     auditReceipt(db(), n, settings());
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd where j_sn = ?"), {n}), 1);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 1); // posted once
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 1);        // posted once
     EXPECT_FALSE(auditReceipt(db(), QStringLiteral("CJ00000000000"), settings()).ok); // no lines: nothing
 }
 
@@ -259,9 +263,11 @@ TEST_F(PurchaseTest, DeletingTheLastPendingLineDeletesTheDocument)
     const qint64 a = key(n, QStringLiteral("10000001"), 1, 8);
     const qint64 b = key(n, QStringLiteral("10000002"), 2, 2.5);
     saveReceipt(db(), header(n, 13), settings());
-    EXPECT_FALSE(documents::deletePendingLine(db(), PurchaseReceiptKind(), n, a, [&] { retotalPending(db(), n, settings()); }));
+    EXPECT_FALSE(
+        documents::deletePendingLine(db(), PurchaseReceiptKind(), n, a, [&] { retotalPending(db(), n, settings()); }));
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {n}), 5);
-    EXPECT_TRUE(documents::deletePendingLine(db(), PurchaseReceiptKind(), n, b, [&] { retotalPending(db(), n, settings()); }));
+    EXPECT_TRUE(
+        documents::deletePendingLine(db(), PurchaseReceiptKind(), n, b, [&] { retotalPending(db(), n, settings()); }));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_jhd")), 0);
     EXPECT_TRUE(logTexts().contains(QStringLiteral("因删除单据的所有商品而删除采购进货单：") + n));
 }
@@ -343,7 +349,8 @@ TEST_F(PurchaseTest, LoweringThePaidAmountRewritesTheDiscountLine)
     c.warehouseSn = c.supplierSn = c.handlerSn = QStringLiteral("100001");
     c.paid = 90;
     changePendingHeader(db(), c, settings());
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select jh_zje from jxc_jhsp where j_sn = ? and g_sn = '00000000'"), {n}), -10);
+    EXPECT_DOUBLE_EQ(
+        db().number(QStringLiteral("select jh_zje from jxc_jhsp where j_sn = ? and g_sn = '00000000'"), {n}), -10);
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_sfje from jxc_jhd where j_sn = ?"), {n}), 90);
 }
 
@@ -356,7 +363,8 @@ TEST_F(PurchaseTest, PickedRowsBecomeLinesInOrder)
     const qint64 second = addScratchRow(db(), QStringLiteral("10000001"), 1, s);
     editScratchCell(db(), second, QStringLiteral("sl"), QStringLiteral("4"), s);
     db().exec(QStringLiteral("update jxc_tempspxf set ts_dzl = 0 where g_sn = '10000002'")); // not listed, still copied
-    EXPECT_TRUE(documents::alreadyPicked(db(), PurchaseReceiptKind(), QStringLiteral("10000001"), QString(), s.operatorName));
+    EXPECT_TRUE(
+        documents::alreadyPicked(db(), PurchaseReceiptKind(), QStringLiteral("10000001"), QString(), s.operatorName));
     const QString n = newNumber();
     EXPECT_EQ(copyScratchRows(db(), n, s), 2);
     const auto rows = db().query(QStringLiteral("select * from jxc_jhsp where j_sn = ? order by id"), {n});
@@ -365,7 +373,8 @@ TEST_F(PurchaseTest, PickedRowsBecomeLinesInOrder)
     EXPECT_DOUBLE_EQ(rows[1].num(QStringLiteral("jh_zje")), 32);
     EXPECT_DOUBLE_EQ(rows[1].num(QStringLiteral("jh_rksl")), 4);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
-    EXPECT_TRUE(documents::alreadyPicked(db(), PurchaseReceiptKind(), QStringLiteral("10000001"), n, s.operatorName)); // now on the document
+    EXPECT_TRUE(documents::alreadyPicked(db(), PurchaseReceiptKind(), QStringLiteral("10000001"), n,
+                                         s.operatorName)); // now on the document
 }
 
 TEST_F(PurchaseTest, EditorRecordsTheOperatorOnPendingLinesOnly)
@@ -436,7 +445,8 @@ TEST_F(PurchaseTest, TwoPlacesOfOneOperatorKeepTheirReceiptsApart)
     EXPECT_NE(number[0], number[1]);
     for (int place = 0; place < 2; ++place) {
         EXPECT_EQ(count(lines, {number[place]}), 2) << place;
-        EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {number[place]}), 84) << place;
+        EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {number[place]}), 84)
+            << place;
     }
     EXPECT_DOUBLE_EQ(stockAfter[0], 10);
     EXPECT_DOUBLE_EQ(stockAfter[1], 20);

@@ -83,15 +83,21 @@ protected:
     }
     double stock(const QString &goods)
     {
-        return db().number(QStringLiteral("select coalesce(sum(kc_sl), 0) from jxc_kcsp where g_sn = ? and ck_sn = '100001'"), {goods});
+        return db().number(
+            QStringLiteral("select coalesce(sum(kc_sl), 0) from jxc_kcsp where g_sn = ? and ck_sn = '100001'"),
+            {goods});
     }
     double bookStock(const QString &goods)
     {
-        return db().number(QStringLiteral("select coalesce(sum(kc_zsl), 0) from jxc_kcsp where g_sn = ? and ck_sn = '100001'"), {goods});
+        return db().number(
+            QStringLiteral("select coalesce(sum(kc_zsl), 0) from jxc_kcsp where g_sn = ? and ck_sn = '100001'"),
+            {goods});
     }
     double goodsValue(const QString &goods, const char *column)
     {
-        return db().number(QStringLiteral("select ") + QString::fromLatin1(column) + QStringLiteral(" from jxc_goods where g_sn = ?"), {goods});
+        return db().number(QStringLiteral("select ") + QString::fromLatin1(column)
+                               + QStringLiteral(" from jxc_goods where g_sn = ?"),
+                           {goods});
     }
     int count(const QString &sql, const Params &params = {}) { return int(db().number(sql, params)); }
     QStringList logTexts()

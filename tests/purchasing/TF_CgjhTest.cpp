@@ -166,7 +166,8 @@ TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
     EXPECT_EQ(head->integer(QStringLiteral("j_status")), 1);
     EXPECT_EQ(head->text(QStringLiteral("j_checker")), QStringLiteral("admin"));
     // Ledger, stock, average cost, supplier account and cash journal.
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ? and gl_flag = 'cj'"), {number}), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ? and gl_flag = 'cj'"), {number}),
+              3);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 15);
     EXPECT_DOUBLE_EQ(bookStock(QStringLiteral("10000001")), 15);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000002")), 1);
@@ -210,14 +211,12 @@ TEST_F(CgjhWindowTest, ClosingWithUnsavedLinesAsks)
 {
     scan(QStringLiteral("6901"));
     const QString number = window->billNo();
-    Messages::setResponder([](const Messages::Shown &s) {
-        return s.kind == Messages::Kind::Question ? Messages::Cancel : Messages::Ok;
-    });
+    Messages::setResponder(
+        [](const Messages::Shown &s) { return s.kind == Messages::Kind::Question ? Messages::Cancel : Messages::Ok; });
     ui::pressKey(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isHidden());
-    Messages::setResponder([](const Messages::Shown &s) {
-        return s.kind == Messages::Kind::Question ? Messages::No : Messages::Ok;
-    });
+    Messages::setResponder(
+        [](const Messages::Shown &s) { return s.kind == Messages::Kind::Question ? Messages::No : Messages::Ok; });
     ui::pressKey(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(window->isHidden());
     EXPECT_EQ(lines(number), 0);
@@ -317,7 +316,8 @@ TEST_F(CgjhWindowTest, EntryGridContextMenu)
 
     EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGridView->view(), 1, QStringLiteral("删除商品(X)")));
     EXPECT_EQ(lines(window->billNo()), 1);
-    EXPECT_EQ(db().text(QStringLiteral("select g_sn from jxc_jhsp where j_sn = ?"), {window->billNo()}), QStringLiteral("10000001"));
+    EXPECT_EQ(db().text(QStringLiteral("select g_sn from jxc_jhsp where j_sn = ?"), {window->billNo()}),
+              QStringLiteral("10000001"));
 
     EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGridView->view(), 0, QStringLiteral("隐藏条码输入面板(Z)")));
     EXPECT_TRUE(window->RzPanel_Tm->isHidden());
@@ -335,7 +335,8 @@ TEST_F(CgjhWindowTest, PendingLinesContextMenu)
     window->tabs()->setCurrentIndex(1);
     ASSERT_EQ(window->cxGrid3View->rowCount(), 2);
     const QStringList entries = ui::contextMenuEntries(window->cxGrid3View->view(), 0);
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("增加商品(X)"), QStringLiteral("修改商品(Y)"), QStringLiteral("删除商品 (Z)")}));
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("增加商品(X)"), QStringLiteral("修改商品(Y)"),
+                                    QStringLiteral("删除商品 (Z)")}));
 
     // Changed in the line editor: the pending document is re-totalled.
     ui::onNextDialog([](QDialog *d) {
@@ -347,7 +348,8 @@ TEST_F(CgjhWindowTest, PendingLinesContextMenu)
         ui::pressKey(editor, Qt::Key_F5);
     });
     EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid3View->view(), 1, QStringLiteral("修改商品(Y)")));
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select jh_sl from jxc_jhsp where j_sn = ? and g_sn = '10000002'"), {number}), 4);
+    EXPECT_DOUBLE_EQ(
+        db().number(QStringLiteral("select jh_sl from jxc_jhsp where j_sn = ? and g_sn = '10000002'"), {number}), 4);
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select j_yfje from jxc_jhd where j_sn = ?"), {number}), 18);
 
     EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid3View->view(), 0, QStringLiteral("删除商品 (Z)")));
@@ -386,7 +388,8 @@ TEST_F(CgjhWindowTest, LineEditorHidesCostWithoutTheRight)
             int hiddenCaptions = 0;
             for (auto *l : editor->findChildren<QLabel *>())
                 if ((l->text() == QStringLiteral("参考进价：") || l->text() == QStringLiteral("总计：")
-                     || l->text() == QStringLiteral("上次进价：")) && l->isHidden())
+                     || l->text() == QStringLiteral("上次进价："))
+                    && l->isHidden())
                     ++hiddenCaptions;
             EXPECT_EQ(hiddenCaptions, 3);
             checked = true;
@@ -418,8 +421,8 @@ namespace {
 // leaves the cell (a click on another row, or the down arrow), on both tabs.
 struct GridCellCase {
     const char *name;
-    bool pending;  // the lines of a pending document instead of the entry grid
-    bool byArrow;  // leave the cell by ↓ instead of a click on the other row
+    bool pending; // the lines of a pending document instead of the entry grid
+    bool byArrow; // leave the cell by ↓ instead of a click on the other row
     const char *field;
     const char *typed;
 };
@@ -461,7 +464,9 @@ TEST_P(CgjhCellEditTest, TypedValueStaysOnItsLine)
 
     const QString column = QString::fromLatin1(c.field);
     const double typed = QString::fromLatin1(c.typed).toDouble();
-    auto value = [&](qint64 id) { return db().number(QStringLiteral("select ") + column + QStringLiteral(" from jxc_jhsp where id = ?"), {id}); };
+    auto value = [&](qint64 id) {
+        return db().number(QStringLiteral("select ") + column + QStringLiteral(" from jxc_jhsp where id = ?"), {id});
+    };
     EXPECT_DOUBLE_EQ(value(first), typed);
     EXPECT_NE(value(second), typed);
     // The operator stays on the row moved to.
@@ -473,25 +478,28 @@ TEST_P(CgjhCellEditTest, TypedValueStaysOnItsLine)
         EXPECT_EQ(window->tyfje->text(), QString::number(total, 'f', 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grids, CgjhCellEditTest,
-    ::testing::Values(GridCellCase{"EntryPriceLeftByClick", false, false, "jh_dj", "13"},
-                      GridCellCase{"EntryQuantityLeftByArrow", false, true, "jh_sl", "7"},
-                      GridCellCase{"PendingPriceLeftByClick", true, false, "jh_dj", "13"},
-                      GridCellCase{"PendingQuantityLeftByArrow", true, true, "jh_sl", "7"}),
-    [](const ::testing::TestParamInfo<GridCellCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Grids, CgjhCellEditTest,
+                         ::testing::Values(GridCellCase{"EntryPriceLeftByClick", false, false, "jh_dj", "13"},
+                                           GridCellCase{"EntryQuantityLeftByArrow", false, true, "jh_sl", "7"},
+                                           GridCellCase{"PendingPriceLeftByClick", true, false, "jh_dj", "13"},
+                                           GridCellCase{"PendingQuantityLeftByArrow", true, true, "jh_sl", "7"}),
+                         [](const ::testing::TestParamInfo<GridCellCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // With own scope (cs_shtc) an operator outside the administrator role is offered only the
 // suppliers and handlers of his warehouses, in the window and in the header changer.
 TEST_F(CgjhWindowTest, OwnScopeKeepsOtherWarehousesSuppliersAndHandlersOut)
 {
-    for (const auto &[sn, name, ck] : {std::tuple{"100002", "近郊供货", "100001"}, std::tuple{"100003", "外仓供货", "100009"}})
+    for (const auto &[sn, name, ck] :
+         {std::tuple{"100002", "近郊供货", "100001"}, std::tuple{"100003", "外仓供货", "100009"}})
         db().insert(QStringLiteral("jxc_ghsxx"), {{QStringLiteral("ghs_sn"), QString::fromUtf8(sn)},
                                                   {QStringLiteral("ghs_name"), QString::fromUtf8(name)},
                                                   {QStringLiteral("ghs_forbid"), 0},
                                                   {QStringLiteral("ghs_default"), 0},
                                                   {QStringLiteral("ck_sn"), QString::fromUtf8(ck)}});
-    for (const auto &[sn, name, ck] : {std::tuple{"100002", "采购乙", "100001"}, std::tuple{"100003", "仓管甲", "100009"}})
+    for (const auto &[sn, name, ck] :
+         {std::tuple{"100002", "采购乙", "100001"}, std::tuple{"100003", "仓管甲", "100009"}})
         db().insert(QStringLiteral("jxc_user"), {{QStringLiteral("u_sn"), QString::fromUtf8(sn)},
                                                  {QStringLiteral("u_name"), QString::fromUtf8(name)},
                                                  {QStringLiteral("u_cg"), 1},
@@ -656,7 +664,8 @@ TEST_P(CgjhRefusedNumberTest, RefusedWithAMessageAndNothingStored)
     const QString typed = QString::fromLatin1(c.typed);
     scan(QStringLiteral("6901"));
     const QString number = window->billNo();
-    const QString lineSql = QStringLiteral("select jh_dj, jh_sl, jh_tax, jh_taxdj, jh_dzl, jh_zje from jxc_jhsp where j_sn = ?");
+    const QString lineSql =
+        QStringLiteral("select jh_dj, jh_sl, jh_tax, jh_taxdj, jh_dzl, jh_zje from jxc_jhsp where j_sn = ?");
     const auto before = db().one(lineSql, {number});
     ASSERT_TRUE(before);
 
@@ -672,10 +681,10 @@ TEST_P(CgjhRefusedNumberTest, RefusedWithAMessageAndNothingStored)
             auto *editor = qobject_cast<TF_Cgjh_Sele *>(d);
             if (!editor)
                 return d->reject();
-            QLineEdit *e = field == QLatin1String("tgpjjj") ? editor->tgpjjj
-                           : field == QLatin1String("ttax") ? editor->ttax
+            QLineEdit *e = field == QLatin1String("tgpjjj")   ? editor->tgpjjj
+                           : field == QLatin1String("ttax")   ? editor->ttax
                            : field == QLatin1String("ttaxdj") ? editor->ttaxdj
-                                                             : editor->tdzl;
+                                                              : editor->tdzl;
             e->selectAll();
             ui::typeText(e, typed);
             ui::pressKey(editor, Qt::Key_F5);
@@ -704,7 +713,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedNumberCase{"editor:ttax", "nan"}, RefusedNumberCase{"editor:ttax", "1e300"},
                       RefusedNumberCase{"editor:ttaxdj", "inf"}, RefusedNumberCase{"editor:tdzl", "nan"},
                       RefusedNumberCase{"editor:tdzl", "1e300"}),
-    [](const ::testing::TestParamInfo<RefusedNumberCase> &info) { return refusedName(info.param.place, info.param.typed); });
+    [](const ::testing::TestParamInfo<RefusedNumberCase> &info) {
+        return refusedName(info.param.place, info.param.typed);
+    });
 
 // The handler's and remark's "…" buttons are there while their fields have the focus.
 TEST_F(CgjhWindowTest, PickerButtonsShowWithTheirFields)
@@ -743,5 +754,6 @@ TEST_F(CgjhWindowTest, PickerSortsByTheClickedColumn)
     });
     ui::pressKey(window.get(), Qt::Key_F2);
     // Bought most first (the pencils), then by name: 尺子, 橡皮, 铅笔 and back.
-    EXPECT_EQ(firsts, (QStringList{QStringLiteral("10000001"), QStringLiteral("10000003"), QStringLiteral("10000001")}));
+    EXPECT_EQ(firsts,
+              (QStringList{QStringLiteral("10000001"), QStringLiteral("10000003"), QStringLiteral("10000001")}));
 }

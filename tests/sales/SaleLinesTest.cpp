@@ -85,37 +85,89 @@ INSTANTIATE_TEST_SUITE_P(
     Roads, SaleCellTest,
     ::testing::Values(
         // 10 at 13 % and 0.9, three pieces: 9.00 + 1.17 tax a piece.
-        CellCase{"PriceWithTaxAndDiscount", CellRoad::SlipGrid, stored(8, 3, 13, 0.9), "dj", "10", decimals(2),
+        CellCase{"PriceWithTaxAndDiscount",
+                 CellRoad::SlipGrid,
+                 stored(8, 3, 13, 0.9),
+                 "dj",
+                 "10",
+                 decimals(2),
                  {10, 3, 11.3, 0.9, 27, 3.51, 30.51}},
-        CellCase{"NegativePriceIsZero", CellRoad::SlipGrid, stored(8, 3), "dj", "-5", decimals(2), {0, 3, 0, 1, 0, 0, 0}},
-        CellCase{"GrossPriceGivesNet", CellRoad::SlipGrid, stored(8, 2, 13), "taxdj", "11.3", decimals(2),
+        CellCase{
+            "NegativePriceIsZero", CellRoad::SlipGrid, stored(8, 3), "dj", "-5", decimals(2), {0, 3, 0, 1, 0, 0, 0}},
+        CellCase{"GrossPriceGivesNet",
+                 CellRoad::SlipGrid,
+                 stored(8, 2, 13),
+                 "taxdj",
+                 "11.3",
+                 decimals(2),
                  {10, 2, 11.3, 1, 20, 2.6, 22.6}},
-        CellCase{"TaxRateKeepsTheNetAmount", CellRoad::SlipGrid, stored(10, 2), "tax", "13", decimals(2),
+        CellCase{"TaxRateKeepsTheNetAmount",
+                 CellRoad::SlipGrid,
+                 stored(10, 2),
+                 "tax",
+                 "13",
+                 decimals(2),
                  {10, 2, 11.3, 1, 20, 2.6, 22.6}},
-        CellCase{"ZeroQuantityIsOne", CellRoad::SlipGrid, stored(10, 2), "sl", "0", decimals(2), {10, 1, 10, 1, 10, 0, 10}},
-        CellCase{"EmptyQuantityIsOne", CellRoad::Basket, stored(10, 2), "sl", "", decimals(2), {10, 1, 10, 1, 10, 0, 10}},
-        CellCase{"ZeroDiscountIsNone", CellRoad::SlipGrid, stored(10, 2, 0, 0.5), "dzl", "0", decimals(2),
+        CellCase{
+            "ZeroQuantityIsOne", CellRoad::SlipGrid, stored(10, 2), "sl", "0", decimals(2), {10, 1, 10, 1, 10, 0, 10}},
+        CellCase{
+            "EmptyQuantityIsOne", CellRoad::Basket, stored(10, 2), "sl", "", decimals(2), {10, 1, 10, 1, 10, 0, 10}},
+        CellCase{"ZeroDiscountIsNone",
+                 CellRoad::SlipGrid,
+                 stored(10, 2, 0, 0.5),
+                 "dzl",
+                 "0",
+                 decimals(2),
                  {10, 2, 10, 1, 20, 0, 20}},
-        CellCase{"DiscountBelowTheMinimumIsNone", CellRoad::Basket, stored(10, 2), "dzl", "0.79", withMinimum("0.8"),
-                 {10, 2, 10, 1, 20, 0, 20}, true},
-        CellCase{"DiscountAtTheMinimumPasses", CellRoad::SlipGrid, stored(10, 2), "dzl", "0.8", withMinimum("0.8"),
+        CellCase{"DiscountBelowTheMinimumIsNone",
+                 CellRoad::Basket,
+                 stored(10, 2),
+                 "dzl",
+                 "0.79",
+                 withMinimum("0.8"),
+                 {10, 2, 10, 1, 20, 0, 20},
+                 true},
+        CellCase{"DiscountAtTheMinimumPasses",
+                 CellRoad::SlipGrid,
+                 stored(10, 2),
+                 "dzl",
+                 "0.8",
+                 withMinimum("0.8"),
                  {10, 2, 10, 0.8, 16, 0, 16}},
         // A = 0, T = 2: the grid rounds the discounted unit (5.5) to T, the basket to A (6).
-        CellCase{"GridDiscountUnitsRoundToTotals", CellRoad::SlipGrid, stored(10, 3), "dzl", "0.55", decimals(0, 2),
+        CellCase{"GridDiscountUnitsRoundToTotals",
+                 CellRoad::SlipGrid,
+                 stored(10, 3),
+                 "dzl",
+                 "0.55",
+                 decimals(0, 2),
                  {10, 3, 10, 0.55, 16.5, 0, 16.5}},
-        CellCase{"BasketDiscountUnitsRoundToAmounts", CellRoad::Basket, stored(10, 3), "dzl", "0.55", decimals(0, 2),
+        CellCase{"BasketDiscountUnitsRoundToAmounts",
+                 CellRoad::Basket,
+                 stored(10, 3),
+                 "dzl",
+                 "0.55",
+                 decimals(0, 2),
                  {10, 3, 10, 0.55, 18, 0, 18}},
-        CellCase{"UnknownFieldChangesNothing", CellRoad::SlipGrid, stored(10, 3), "lsj", "7", decimals(2),
+        CellCase{"UnknownFieldChangesNothing",
+                 CellRoad::SlipGrid,
+                 stored(10, 3),
+                 "lsj",
+                 "7",
+                 decimals(2),
                  {10, 3, 10, 1, 30, 0, 30}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SaleCellQuantity, IssuesTheQuantityUnlessGoodsIssueIsOnAndCostsIt)
 {
     SlipSettings s;
-    EXPECT_DOUBLE_EQ(editCell(stored(10, 2), QStringLiteral("sl"), QStringLiteral("5"), CellRoad::SlipGrid, s).line.cksl, 5);
-    EXPECT_DOUBLE_EQ(editCell(stored(10, 2), QStringLiteral("sl"), QStringLiteral("5"), CellRoad::SlipGrid, s).line.zcb, 20);
+    EXPECT_DOUBLE_EQ(
+        editCell(stored(10, 2), QStringLiteral("sl"), QStringLiteral("5"), CellRoad::SlipGrid, s).line.cksl, 5);
+    EXPECT_DOUBLE_EQ(editCell(stored(10, 2), QStringLiteral("sl"), QStringLiteral("5"), CellRoad::SlipGrid, s).line.zcb,
+                     20);
     s.goodsIssue = true;
-    EXPECT_DOUBLE_EQ(editCell(stored(10, 2), QStringLiteral("sl"), QStringLiteral("5"), CellRoad::SlipGrid, s).line.cksl, 0);
+    EXPECT_DOUBLE_EQ(
+        editCell(stored(10, 2), QStringLiteral("sl"), QStringLiteral("5"), CellRoad::SlipGrid, s).line.cksl, 0);
 }
 
 // --- scans and basket rows ---------------------------------------------------------------
@@ -267,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EditorCheckCase{"BelowTheMinimum", 0.79, 1, 9, false, V::Refuse,
                                       "商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！"},
                       EditorCheckCase{"AtTheMinimum", 0.8, 1, 9, false, V::Ok, ""},
-                      EditorCheckCase{"ShortStockRefused", 1, 5, 3, false, V::Refuse, "库存数量小于销售数量，不能出库！"},
+                      EditorCheckCase{"ShortStockRefused", 1, 5, 3, false, V::Refuse,
+                                      "库存数量小于销售数量，不能出库！"},
                       EditorCheckCase{"ShortStockAsked", 1, 5, 3, true, V::Ask,
                                       "库存数量小于销售数量，销售后将产生负库存，继续销售吗?"}),
     [](const auto &info) { return std::string(info.param.name); });

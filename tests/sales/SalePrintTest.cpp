@@ -130,7 +130,8 @@ TEST_F(SalePrintTest, TheKeyedSlipsFiguresAndCapitals)
 TEST_F(SalePrintTest, ThePendingListPrintsTheListedSlips)
 {
     QDir().mkpath(homePath() + QStringLiteral("/report"));
-    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/spxsdsh.json")), homePath() + QStringLiteral("/report/spxsdsh.json")));
+    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/spxsdsh.json")),
+                            homePath() + QStringLiteral("/report/spxsdsh.json")));
     const TemplateUse use = usesOf(QStringLiteral("spxsdsh.json"));
     savedSlip();
     savedSlip();

@@ -50,31 +50,47 @@ protected:
 
     void addMember(const QString &sn, const QString &name, const QString &level, double card)
     {
-        db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), sn}, {QStringLiteral("hy_bh"), sn},
-                                                 {QStringLiteral("hy_name"), name}, {QStringLiteral("hy_jm"), QStringLiteral("ZS")},
-                                                 {QStringLiteral("hl_sn"), level}, {QStringLiteral("hh_sn"), QStringLiteral("100001")},
-                                                 {QStringLiteral("hy_status"), 1}, {QStringLiteral("hy_zhje"), card},
-                                                 {QStringLiteral("hy_jf"), 0}, {QStringLiteral("hy_zjf"), 0},
-                                                 {QStringLiteral("hy_zje"), 0}, {QStringLiteral("hy_mobile"), QStringLiteral("13800000000")}});
+        db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), sn},
+                                                 {QStringLiteral("hy_bh"), sn},
+                                                 {QStringLiteral("hy_name"), name},
+                                                 {QStringLiteral("hy_jm"), QStringLiteral("ZS")},
+                                                 {QStringLiteral("hl_sn"), level},
+                                                 {QStringLiteral("hh_sn"), QStringLiteral("100001")},
+                                                 {QStringLiteral("hy_status"), 1},
+                                                 {QStringLiteral("hy_zhje"), card},
+                                                 {QStringLiteral("hy_jf"), 0},
+                                                 {QStringLiteral("hy_zjf"), 0},
+                                                 {QStringLiteral("hy_zje"), 0},
+                                                 {QStringLiteral("hy_mobile"), QStringLiteral("13800000000")}});
     }
 
     // A goods at sale price `price` with `stock` pieces at cost `cost` in warehouse 100001
     // (no stock row at all when `stockRow` is false).
-    void addGoods(const QString &sn, const QString &name, const QString &barcode, double price, double stock, double cost,
-                  bool stockRow = true)
+    void addGoods(const QString &sn, const QString &name, const QString &barcode, double price, double stock,
+                  double cost, bool stockRow = true)
     {
-        db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), sn}, {QStringLiteral("g_name"), name},
-                                                  {QStringLiteral("g_sptm"), barcode}, {QStringLiteral("gc_sn"), QStringLiteral("1000")},
-                                                  {QStringLiteral("dw_name"), QStringLiteral("件")}, {QStringLiteral("g_sj"), price},
-                                                  {QStringLiteral("g_lsj"), price * 1.2}, {QStringLiteral("g_jj"), cost},
-                                                  {QStringLiteral("g_pjjj"), cost}, {QStringLiteral("g_kc"), stock},
-                                                  {QStringLiteral("g_xspl"), 0}, {QStringLiteral("g_jy"), 0},
-                                                  {QStringLiteral("g_dzll"), 1}, {QStringLiteral("g_gdcbj"), 0},
+        db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), sn},
+                                                  {QStringLiteral("g_name"), name},
+                                                  {QStringLiteral("g_sptm"), barcode},
+                                                  {QStringLiteral("gc_sn"), QStringLiteral("1000")},
+                                                  {QStringLiteral("dw_name"), QStringLiteral("件")},
+                                                  {QStringLiteral("g_sj"), price},
+                                                  {QStringLiteral("g_lsj"), price * 1.2},
+                                                  {QStringLiteral("g_jj"), cost},
+                                                  {QStringLiteral("g_pjjj"), cost},
+                                                  {QStringLiteral("g_kc"), stock},
+                                                  {QStringLiteral("g_xspl"), 0},
+                                                  {QStringLiteral("g_jy"), 0},
+                                                  {QStringLiteral("g_dzll"), 1},
+                                                  {QStringLiteral("g_gdcbj"), 0},
                                                   {QStringLiteral("g_tjsp"), 0}});
         if (stockRow)
-            db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), sn}, {QStringLiteral("ck_sn"), QStringLiteral("100001")},
-                                                     {QStringLiteral("kc_sl"), stock}, {QStringLiteral("kc_zsl"), stock},
-                                                     {QStringLiteral("kc_cbj"), cost}, {QStringLiteral("kc_xssl"), 0}});
+            db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), sn},
+                                                     {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                                     {QStringLiteral("kc_sl"), stock},
+                                                     {QStringLiteral("kc_zsl"), stock},
+                                                     {QStringLiteral("kc_cbj"), cost},
+                                                     {QStringLiteral("kc_xssl"), 0}});
     }
 
     sales::SlipSettings settings() const { return sales::currentSlipSettings(); }
@@ -120,7 +136,8 @@ protected:
     }
     double member(const char *column)
     {
-        return value(QStringLiteral("select ") + QLatin1String(column) + QStringLiteral(" from jxc_hyxx where hy_sn = '200001'"));
+        return value(QStringLiteral("select ") + QLatin1String(column)
+                     + QStringLiteral(" from jxc_hyxx where hy_sn = '200001'"));
     }
     QStringList logTexts()
     {

@@ -22,10 +22,13 @@ class SalesBarcodeTest : public SalesTest {
 protected:
     BarcodeResult scan(const QString &code, const QString &number, BarcodeOptions o = {})
     {
-        return addByBarcode(db(), code, number, today(), QStringLiteral("100001"), customerBySn(db(), QStringLiteral("200001")), o,
-                            settings());
+        return addByBarcode(db(), code, number, today(), QStringLiteral("100001"),
+                            customerBySn(db(), QStringLiteral("200001")), o, settings());
     }
-    int lines(const QString &number) { return int(value(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ?"), {number})); }
+    int lines(const QString &number)
+    {
+        return int(value(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ?"), {number}));
+    }
 };
 
 TEST_F(SalesBarcodeTest, AScanAddsOnePieceAtTheMembersPriceAndTheWarehouseCost)
@@ -87,7 +90,8 @@ TEST_F(SalesBarcodeTest, ARepeatedScanAddsALineRaisesTheLineOrIsRefused)
     const auto r = scan(QStringLiteral("6901"), m);
     EXPECT_EQ(lines(m), 1);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_sl from jxc_lsxssp where id = ?"), {r.lineId}), 2);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_zje from jxc_lsxssp where id = ?"), {r.lineId}), 18); // at the level rate 0.9
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_zje from jxc_lsxssp where id = ?"), {r.lineId}),
+                     18); // at the level rate 0.9
 
     const auto refused = scan(QStringLiteral("6901"), m, BarcodeOptions{true});
     EXPECT_FALSE(refused.added);
@@ -118,7 +122,8 @@ TEST_F(SalesTest, ATypedCellIsWrittenToItsLineAndAFallenBackDiscountIsSaid)
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_zje from jxc_lsxssp where id = ?"), {a}), 70);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_zje from jxc_lsxssp where id = ?"), {b}), 4);
     editLineCell(db(), b, QStringLiteral("dzl"), QStringLiteral("0.5"), settings());
-    EXPECT_EQ(Messages::lastText(), QStringLiteral("商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！\r\n\r\n已恢复到无折扣状态！"));
+    EXPECT_EQ(Messages::lastText(),
+              QStringLiteral("商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！\r\n\r\n已恢复到无折扣状态！"));
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_dzl from jxc_lsxssp where id = ?"), {b}), 1);
 }
 
@@ -134,10 +139,12 @@ TEST_F(SalesTest, TheBasketIsCopiedInOrderUnderTheNumberAndEmptied)
         insertBasketRow(db(), Pencil, l, QStringLiteral("admin"), QStringLiteral("红色"));
         insertBasketRow(db(), Eraser, l, QStringLiteral("lisi"));
         EXPECT_EQ(copyBasket(db(), n, settings()), 1);
-        EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_cksl from jxc_lsxssp where gl_djh = ? order by id desc limit 1"), {n}),
-                         issue ? 0 : 3);
+        EXPECT_DOUBLE_EQ(
+            value(QStringLiteral("select ls_cksl from jxc_lsxssp where gl_djh = ? order by id desc limit 1"), {n}),
+            issue ? 0 : 3);
     }
-    EXPECT_EQ(db().text(QStringLiteral("select ls_bz from jxc_lsxssp where gl_djh = ? order by id limit 1"), {n}), QStringLiteral("红色"));
+    EXPECT_EQ(db().text(QStringLiteral("select ls_bz from jxc_lsxssp where gl_djh = ? order by id limit 1"), {n}),
+              QStringLiteral("红色"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_tempspxf where a_name = 'admin'")), 0);
     EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_tempspxf where a_name = 'lisi'")), 2);
     EXPECT_TRUE(alreadyPicked(db(), Pencil, n, true, settings()));
@@ -188,8 +195,9 @@ TEST_P(SalesSaveRefusalTest, RefusesBeforeWritingAnything)
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, SalesSaveRefusalTest,
-    ::testing::Values(RefusalCase{"NoLines", 0, "单据中没有业务发生，不能保存！"}, RefusalCase{"NoCustomer", 1, "请选择客户！"},
-                      RefusalCase{"NoHandler", 2, "请选择经办人！"}, RefusalCase{"NoWarehouse", 3, "请选择仓库！"},
+    ::testing::Values(RefusalCase{"NoLines", 0, "单据中没有业务发生，不能保存！"},
+                      RefusalCase{"NoCustomer", 1, "请选择客户！"}, RefusalCase{"NoHandler", 2, "请选择经办人！"},
+                      RefusalCase{"NoWarehouse", 3, "请选择仓库！"},
                       RefusalCase{"GoodsNotInTheWarehouse", 4, "当前仓库中商品‘尺子’库存不足，\r\n\r\n不能销售。"},
                       RefusalCase{"ShortStock", 5, "该单据中至少一种商品库存不足，\r\n\r\n“10000001”：不能销售！"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -204,7 +212,8 @@ TEST_F(SalesTest, ConfirmingAsksAboutNegativeStockThePrepaymentAndTheSave)
     const QStringList asked = messages();
     ASSERT_EQ(asked.size(), 3);
     EXPECT_EQ(asked[0], QStringLiteral("当前仓库中商品‘尺子’不存在，\r\n\r\n销售将会出现负库存，是否继续？"));
-    EXPECT_EQ(asked[1], QStringLiteral("该客户当前的预付款余额为：0.00，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？"));
+    EXPECT_EQ(asked[1],
+              QStringLiteral("该客户当前的预付款余额为：0.00，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？"));
     EXPECT_TRUE(asked[2].startsWith(QStringLiteral("单据保存后处于“未审核”状态")));
     answerQuestions(false);
     EXPECT_FALSE(confirmSave(db(), header(n, 2, 1), settings()));
@@ -213,10 +222,10 @@ TEST_F(SalesTest, ConfirmingAsksAboutNegativeStockThePrepaymentAndTheSave)
 struct SettleCase {
     const char *name;
     int settlement;
-    const char *mode; // cs_xsjgts
-    double due, received;   // of the saved header
-    double discountLine;    // ls_zje of the discount goods line (0: none)
-    double yhje, account;   // after the audit: discount and the customer's balance
+    const char *mode;     // cs_xsjgts
+    double due, received; // of the saved header
+    double discountLine;  // ls_zje of the discount goods line (0: none)
+    double yhje, account; // after the audit: discount and the customer's balance
 };
 class SalesSettleTest : public SalesTest, public ::testing::WithParamInterface<SettleCase> {};
 
@@ -233,19 +242,20 @@ TEST_P(SalesSettleTest, SettlesTheDifferenceBetweenDueAndReceived)
     EXPECT_DOUBLE_EQ(head->num(QStringLiteral("ls_yfje")), c.due);
     EXPECT_DOUBLE_EQ(head->num(QStringLiteral("ls_sfje")), c.received);
     EXPECT_EQ(head->integer(QStringLiteral("ls_status")), 0);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("select coalesce(sum(ls_zje), 0) from jxc_lsxssp where gl_djh = ? and g_sn = '00000000'"), {n}),
-                     c.discountLine);
+    EXPECT_DOUBLE_EQ(
+        value(QStringLiteral("select coalesce(sum(ls_zje), 0) from jxc_lsxssp where gl_djh = ? and g_sn = '00000000'"),
+              {n}),
+        c.discountLine);
     ASSERT_TRUE(auditSlip(db(), n, settings()).ok());
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select ls_yhje from jxc_lsxsd where gl_djh = ?"), {n}), c.yhje);
     EXPECT_DOUBLE_EQ(GetCurrentBalance(db(), QStringLiteral("200001"), QStringLiteral("kh")).toDouble(), c.account);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, SalesSettleTest,
-    ::testing::Values(SettleCase{"DiscountGoodsLine", 0, "1", 100, 90, -10, 10, 0},
-                      SettleCase{"SpreadOverTheLines", 0, "0", 90, 90, 0, 0, 0},
-                      SettleCase{"RestOnAccount", 1, "1", 100, 30, 0, 0, 70}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, SalesSettleTest,
+                         ::testing::Values(SettleCase{"DiscountGoodsLine", 0, "1", 100, 90, -10, 10, 0},
+                                           SettleCase{"SpreadOverTheLines", 0, "0", 90, 90, 0, 0, 0},
+                                           SettleCase{"RestOnAccount", 1, "1", 100, 30, 0, 0, 70}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SalesTest, TheCardPaysAtMostWhatItHoldsAndWhatWasReceived)
 {
@@ -274,7 +284,8 @@ TEST_F(SalesTest, SavingUnderANumberSavedMeanwhileMovesOnlyTheSaversLines)
     const QString n = newNumber();
     key(n, Pencil, 1, 10);
     key(n, Eraser, 1, 4, 0, QStringLiteral("lisi"));
-    db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), n}, {QStringLiteral("ls_status"), 0},
+    db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), n},
+                                              {QStringLiteral("ls_status"), 0},
                                               {QStringLiteral("a_name"), QStringLiteral("lisi")}});
     const SaveResult r = saveSlip(db(), header(n, 10), settings());
     EXPECT_NE(r.number, n);
@@ -293,7 +304,10 @@ protected:
         key(n, Pencil, pencils, 10, 6);
         return saveSlip(db(), header(n, received, 1), settings()).number;
     }
-    int ledgerRows(const QString &n) { return int(value(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {n})); }
+    int ledgerRows(const QString &n)
+    {
+        return int(value(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {n}));
+    }
 };
 
 TEST_F(SalesAuditTest, PostsLedgerStockAccountCashAndPoints)
@@ -325,8 +339,10 @@ TEST_F(SalesAuditTest, RepairsTheNumberFirstThenAsksAndANoLeavesTheSlipPending)
     const QString n = saved(6, 10);
     // Another operator saved a slip under the same number meanwhile.
     key(n, Eraser, 1, 4, 0, QStringLiteral("lisi"));
-    db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), n}, {QStringLiteral("ls_status"), 0},
-                                              {QStringLiteral("ls_xsrq"), today()}, {QStringLiteral("a_name"), QStringLiteral("lisi")}});
+    db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), n},
+                                              {QStringLiteral("ls_status"), 0},
+                                              {QStringLiteral("ls_xsrq"), today()},
+                                              {QStringLiteral("a_name"), QStringLiteral("lisi")}});
     int headersWhenAsked = -1;
     Messages::setResponder([&](const Messages::Shown &) {
         headersWhenAsked = int(value(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh = ?"), {n}));
@@ -385,7 +401,8 @@ TEST_F(SalesAuditTest, AnAuditedNumberOnlyLosesItsPendingCopiesAndANumberWithout
 {
     const QString n = saved(6);
     ASSERT_TRUE(auditSlip(db(), n, settings()).ok());
-    db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), n}, {QStringLiteral("ls_status"), 0},
+    db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), n},
+                                              {QStringLiteral("ls_status"), 0},
                                               {QStringLiteral("a_name"), QStringLiteral("admin")}});
     EXPECT_EQ(auditSlip(db(), n, settings()).outcome, AuditResult::AlreadyAudited);
     EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh = ?"), {n}), 1);
@@ -403,7 +420,8 @@ TEST_F(SalesTest, APendingSlipIsRetotalledFromItsLines)
         const qint64 id = key(n, Pencil, 2, 10);
         key(n, DiscountGoods, 0, 0);
         saveSlip(db(), header(n, 5, jsfs), settings());
-        db().exec(QStringLiteral("update jxc_lsxssp set ls_zje = -3 where gl_djh = ? and g_sn = ?"), {n, DiscountGoods});
+        db().exec(QStringLiteral("update jxc_lsxssp set ls_zje = -3 where gl_djh = ? and g_sn = ?"),
+                  {n, DiscountGoods});
         editLineCell(db(), id, QStringLiteral("sl"), QStringLiteral("3"), settings());
         retotalPending(db(), n, settings());
         const auto head = db().one(QStringLiteral("select ls_yfje, ls_sfje from jxc_lsxsd where gl_djh = ?"), {n});
@@ -469,7 +487,8 @@ protected:
     void SetUp() override
     {
         SalesTest::SetUp();
-        addGoods(QStringLiteral("10000004"), QStringLiteral("卷笔刀"), QStringLiteral("6904"), 3, 0, 1); // a row, no stock
+        addGoods(QStringLiteral("10000004"), QStringLiteral("卷笔刀"), QStringLiteral("6904"), 3, 0,
+                 1); // a row, no stock
         addGoods(QStringLiteral("10000005"), QStringLiteral("停用"), QStringLiteral("6905"), 3, 9, 1);
         db().exec(QStringLiteral("update jxc_goods set g_jy = 1 where g_sn = '10000005'"));
         db().exec(QStringLiteral("update jxc_goods set g_xspl = 5 where g_sn = '10000002'"));
@@ -481,8 +500,10 @@ protected:
     }
     void sold(const QString &number, const QString &goods, const QString &warehouse, int status)
     {
-        db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), number}, {QStringLiteral("kh_sn"), QStringLiteral("200001")},
-                                                  {QStringLiteral("ck_sn"), warehouse}, {QStringLiteral("ls_status"), status}});
+        db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), number},
+                                                  {QStringLiteral("kh_sn"), QStringLiteral("200001")},
+                                                  {QStringLiteral("ck_sn"), warehouse},
+                                                  {QStringLiteral("ls_status"), status}});
         key(number, goods, 1, 1);
     }
 };
@@ -490,8 +511,8 @@ protected:
 TEST_P(SalesPickerListTest, ListsTheGoodsOfTheVariant)
 {
     const auto &c = GetParam();
-    PickerList l{QStringLiteral("100001"), QStringLiteral("200001"), c.customersGoods, c.warehouseOnly, c.negativeAllowed,
-                 QString::fromLatin1(c.category)};
+    PickerList l{QStringLiteral("100001"), QStringLiteral("200001"), c.customersGoods,
+                 c.warehouseOnly,          c.negativeAllowed,        QString::fromLatin1(c.category)};
     Params p;
     QString listed;
     for (const auto &r : db().query(pickerGoodsSql(l, p), p))
@@ -499,19 +520,20 @@ TEST_P(SalesPickerListTest, ListsTheGoodsOfTheVariant)
     EXPECT_EQ(listed, QString::fromLatin1(c.listed));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variants, SalesPickerListTest,
-    ::testing::Values(ListCase{"InStockHere", false, false, false, "", "21"}, ListCase{"AllGoods", false, false, true, "", "2134"},
-                      ListCase{"AllWithARowHere", false, true, true, "", "214"},
-                      ListCase{"CustomersGoodsInStockHere", true, false, false, "", "2"},
-                      ListCase{"CustomersGoodsAnywhere", true, false, true, "", "23"},
-                      ListCase{"CustomersGoodsWithARowHere", true, true, true, "", "2"},
-                      ListCase{"OneCategory", false, false, true, "1001", "3"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Variants, SalesPickerListTest,
+                         ::testing::Values(ListCase{"InStockHere", false, false, false, "", "21"},
+                                           ListCase{"AllGoods", false, false, true, "", "2134"},
+                                           ListCase{"AllWithARowHere", false, true, true, "", "214"},
+                                           ListCase{"CustomersGoodsInStockHere", true, false, false, "", "2"},
+                                           ListCase{"CustomersGoodsAnywhere", true, false, true, "", "23"},
+                                           ListCase{"CustomersGoodsWithARowHere", true, true, true, "", "2"},
+                                           ListCase{"OneCategory", false, false, true, "1001", "3"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SalesTest, TheHistoryShowsTheCustomersAuditedSalesUnlessAllAreAsked)
 {
-    for (const auto &[number, customer, status] : {std::tuple{"XS1", "200001", 1}, {"XS2", "100001", 1}, {"XS3", "200001", 0}}) {
+    for (const auto &[number, customer, status] :
+         {std::tuple{"XS1", "200001", 1}, {"XS2", "100001", 1}, {"XS3", "200001", 0}}) {
         db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), QString::fromLatin1(number)},
                                                   {QStringLiteral("kh_sn"), QString::fromLatin1(customer)},
                                                   {QStringLiteral("ls_status"), status}});
@@ -528,8 +550,10 @@ TEST_F(SalesTest, TheHistoryShowsTheCustomersAuditedSalesUnlessAllAreAsked)
     };
     EXPECT_EQ(numbers(false), QStringList{QStringLiteral("XS1")});
     EXPECT_EQ(numbers(true), (QStringList{QStringLiteral("XS2"), QStringLiteral("XS1")}));
-    db().exec(QStringLiteral("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn) values ('10000001', 8.5, '200001', '2026-01-02', '100001')"));
-    db().exec(QStringLiteral("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn) values ('10000001', 7, '200001', '2026-01-03', '999999')"));
+    db().exec(QStringLiteral("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn) values ('10000001', 8.5, "
+                             "'200001', '2026-01-02', '100001')"));
+    db().exec(QStringLiteral("insert into jxc_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn) values ('10000001', 7, "
+                             "'200001', '2026-01-03', '999999')"));
     const Rows quotes = db().query(quotesSql(), {QStringLiteral("10000001"), QStringLiteral("200001")});
     ASSERT_EQ(quotes.size(), 1); // a quote by staff that no longer exists is left out
     EXPECT_EQ(quotes.first().text(QStringLiteral("u_name")), QStringLiteral("默认员工"));

@@ -175,8 +175,9 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
         EXPECT_EQ(rep.variable(QStringLiteral("xxsf")), QStringLiteral("60.00"));
         const QString pdf = buildPath(QStringLiteral("spxs-slip.pdf"));
         ASSERT_TRUE(rep.exportPdf(pdf));
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                       QStringLiteral("-singlefile"), pdf, buildPath(QStringLiteral("spxs-slip"))});
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                           QStringLiteral("-singlefile"), pdf, buildPath(QStringLiteral("spxs-slip"))});
     }
 
     // Save (F5): pending; the window starts the next slip.
@@ -205,7 +206,8 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
     EXPECT_DOUBLE_EQ(head->num(QStringLiteral("pos_czk")), 50);
     EXPECT_DOUBLE_EQ(head->num(QStringLiteral("ls_lr")), 26); // (45 - 30) + (36 - 25)
     // Ledger rows with their cost and profit.
-    const Rows ledger = db().query(QStringLiteral("select * from jxc_goodslist where gl_djh = ? order by g_sn"), {number});
+    const Rows ledger =
+        db().query(QStringLiteral("select * from jxc_goodslist where gl_djh = ? order by g_sn"), {number});
     ASSERT_EQ(ledger.size(), 2);
     EXPECT_EQ(ledger[0].text(QStringLiteral("gl_flag")), QStringLiteral("xs"));
     EXPECT_DOUBLE_EQ(ledger[0].num(QStringLiteral("gl_sl")), 5);
@@ -231,8 +233,9 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
         EXPECT_EQ(rep.variable(QStringLiteral("checker")), QStringLiteral("admin"));
         const QString pdf = buildPath(QStringLiteral("spxs-slip-saved.pdf"));
         EXPECT_TRUE(rep.exportPdf(pdf));
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                                       QStringLiteral("-singlefile"), pdf, buildPath(QStringLiteral("spxs-slip-saved"))});
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                           QStringLiteral("-singlefile"), pdf, buildPath(QStringLiteral("spxs-slip-saved"))});
     }
 }
 
@@ -265,7 +268,8 @@ TEST_F(SpxsWindowTest, WithoutTheSalePriceRightOnlyTheStyleWithoutPricesIsOffere
     EXPECT_EQ(window->lastReport()->fileName(), QStringLiteral("spxs4.fr3"));
     // Without the right the amounts stay out of sight.
     EXPECT_TRUE(window->tyfje->isHidden());
-    EXPECT_TRUE(window->cxGridView->view()->isColumnHidden(ui::columnOf(window->cxGridView->view(), QStringLiteral("ls_zje"))));
+    EXPECT_TRUE(
+        window->cxGridView->view()->isColumnHidden(ui::columnOf(window->cxGridView->view(), QStringLiteral("ls_zje"))));
 }
 
 TEST_F(SpxsWindowTest, WindowsNotBuiltYetStayOutOfReach)
@@ -299,11 +303,14 @@ TEST_F(SpxsWindowTest, ClosingWithUnsavedLinesAsksAndNoRemovesOnlyTheOperatorsLi
     scan(QStringLiteral("6901"));
     const QString number = window->billNo();
     key(number, QStringLiteral("10000002"), 1, 4, 0, QStringLiteral("lisi"));
-    Messages::setResponder([](const Messages::Shown &s) { return s.kind == Messages::Kind::Question ? Messages::No : Messages::Ok; });
+    Messages::setResponder(
+        [](const Messages::Shown &s) { return s.kind == Messages::Kind::Question ? Messages::No : Messages::Ok; });
     ui::pressKey(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(window->isHidden());
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'admin'"), {number}), 0);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'lisi'"), {number}), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'admin'"), {number}),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'lisi'"), {number}),
+              1);
 }
 
 TEST_F(SpxsWindowTest, F8InTheMemberPanelEnrolsAMemberWithTheMemberManagementRight)
@@ -333,7 +340,8 @@ TEST_F(SpxsWindowTest, F8InTheMemberPanelEnrolsAMemberWithTheMemberManagementRig
     EXPECT_EQ(window->tkh->text(), QStringLiteral("李四"));
 
     // The side door tests the right of the main window's member management.
-    db().exec(QStringLiteral("update jxc_role set rcgl = '111101111111', qtcz = '11111111101111111111' where r_sn = '100001'"));
+    db().exec(QStringLiteral(
+        "update jxc_role set rcgl = '111101111111', qtcz = '11111111101111111111' where r_sn = '100001'"));
     window->tkh->selectAll();
     ui::commitText(window->tkh, QStringLiteral("张"));
     ui::onNextDialog([&](QDialog *d) {

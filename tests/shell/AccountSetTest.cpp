@@ -105,7 +105,8 @@ TEST_F(AccountSetTest, DefaultMarkMovesAndFallsBackToTheBuiltInSet)
     TF_Ztgl w;
     w.show();
     addSet(w, QStringLiteral("分店一"), true);
-    EXPECT_EQ(regText("select group_concat(zt_sn || '=' || zt_default) from jxc_xtzt"), QStringLiteral("100001=0,100002=1"));
+    EXPECT_EQ(regText("select group_concat(zt_sn || '=' || zt_default) from jxc_xtzt"),
+              QStringLiteral("100001=0,100002=1"));
     addSet(w, QStringLiteral("分店二"));
     {
         TF_Ztgl_Modi d(reg().number(QStringLiteral("select id from jxc_xtzt where zt_sn = '100003'")), &w);
@@ -114,7 +115,8 @@ TEST_F(AccountSetTest, DefaultMarkMovesAndFallsBackToTheBuiltInSet)
         QTest::mouseClick(d.btnOK, Qt::LeftButton);
     }
     accountsets::setDefaultZT(reg());
-    EXPECT_EQ(regText("select group_concat(zt_sn || '=' || zt_default) from jxc_xtzt"), QStringLiteral("100001=0,100002=0,100003=1"));
+    EXPECT_EQ(regText("select group_concat(zt_sn || '=' || zt_default) from jxc_xtzt"),
+              QStringLiteral("100001=0,100002=0,100003=1"));
 
     // The default set disabled leaves no default: the built-in set takes the mark.
     TF_Ztgl_Modi d(reg().number(QStringLiteral("select id from jxc_xtzt where zt_sn = '100003'")), &w);
@@ -150,7 +152,9 @@ TEST_F(AccountSetTest, DeletingRefusesTheBuiltInAndDefaultSetsBeforeAskingAndTak
         ui::clickRow(w.cxGrid1->view(), rowOf(w, sn));
         clearMessages();
         QTest::mouseClick(w.btn_Dele, Qt::LeftButton);
-        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(qstrcmp(sn, "100001") == 0 ? "系统内置帐套不能删除！" : "默认帐套不能删除！")}) << sn;
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(qstrcmp(sn, "100001") == 0 ? "系统内置帐套不能删除！"
+                                                                                       : "默认帐套不能删除！")})
+            << sn;
     }
     EXPECT_EQ(regText("select count(*) from jxc_xtzt"), QStringLiteral("3"));
 
@@ -158,7 +162,8 @@ TEST_F(AccountSetTest, DeletingRefusesTheBuiltInAndDefaultSetsBeforeAskingAndTak
     clearMessages();
     answerQuestions(false);
     QTest::mouseClick(w.btn_Dele, Qt::LeftButton);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\r\n\r\n确定要删除所选的帐套信息吗？")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "删除帐套后，该帐套所包含的数据也将一起被删除，\r\n\r\n确定要删除所选的帐套信息吗？")});
     EXPECT_TRUE(QFile::exists(dataPath(QStringLiteral("jxc_100003.mdb"))));
     answerQuestions(true);
     QTest::mouseClick(w.btn_Dele, Qt::LeftButton);
@@ -170,7 +175,8 @@ TEST_F(AccountSetTest, DeletingRefusesTheBuiltInAndDefaultSetsBeforeAskingAndTak
     QFile outside(homePath() + QStringLiteral("/keep.mdb"));
     ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
     outside.close();
-    reg().exec(QStringLiteral("insert into jxc_xtzt (zt_sn, zt_name, zt_dbname) values ('100009', 'x', '../keep.mdb')"));
+    reg().exec(
+        QStringLiteral("insert into jxc_xtzt (zt_sn, zt_name, zt_dbname) values ('100009', 'x', '../keep.mdb')"));
     w.FormActivate();
     ui::clickRow(w.cxGrid1->view(), rowOf(w, "100009"));
     clearMessages();
@@ -260,7 +266,9 @@ TEST_F(AccountSetTest, TheSetInUseIsRestoredOnlyFromTheMaintenanceWindow)
     ui::clickRow(w.cxGrid1->view(), rowOf(w, "100001"));
     clearMessages();
     ASSERT_TRUE(ui::pickPopupEntry(w.btn_BackUp, QStringLiteral("从帐套备份文件恢复数据(Z)")));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\r\n\r\n打开“备份恢复数据”窗口进行恢复操作！")});
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral(
+                  "该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\r\n\r\n打开“备份恢复数据”窗口进行恢复操作！")});
 }
 
 TEST_F(AccountSetTest, TheWindowNeedsTheAccountSetRight)

@@ -84,7 +84,10 @@ QStringList gridMenu(QTableView *view, int row, const QString &pick = {})
     return pick.isEmpty() ? entries : picked ? QStringList{pick} : QStringList{};
 }
 
-bool pickFromGridMenu(QTableView *view, int row, const QString &caption) { return !gridMenu(view, row, caption).isEmpty(); }
+bool pickFromGridMenu(QTableView *view, int row, const QString &caption)
+{
+    return !gridMenu(view, row, caption).isEmpty();
+}
 
 void chooseRole(QComboBox *roles, const QString &name)
 {
@@ -251,7 +254,8 @@ TEST_F(AdminTest, OnlyTheAdministratorRoleGivesItsRole)
     EXPECT_EQ(Messages::lastText(), refusal);
     EXPECT_TRUE(op(QStringLiteral("admin")));
     clearMessages();
-    ASSERT_TRUE(pickFromGridMenu(list->grid()->view(), rowOf(QStringLiteral("admin")), QStringLiteral("复制操作员(Y)")));
+    ASSERT_TRUE(
+        pickFromGridMenu(list->grid()->view(), rowOf(QStringLiteral("admin")), QStringLiteral("复制操作员(Y)")));
     EXPECT_EQ(Messages::lastText(), refusal);
     EXPECT_TRUE(gridMenu(list->grid()->view(), 0).contains(QStringLiteral("-粘贴操作员(Z)")));
 

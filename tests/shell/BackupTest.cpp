@@ -29,7 +29,8 @@ protected:
         CurAccountSetName = QStringLiteral("Storlane");
         folder = homePath() + QStringLiteral("/bak/");
         QDir().mkpath(folder);
-        db().exec(QStringLiteral("insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (0, 12, 15, ?, 1)"),
+        db().exec(QStringLiteral("insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values "
+                                 "(0, 12, 15, ?, 1)"),
                   {folder});
         BackupOnExit = QStringLiteral("1");
     }
@@ -46,7 +47,8 @@ protected:
 
 TEST_F(BackupTest, CopyIsAWorkingDatabaseWithTheRows)
 {
-    db().exec(QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values ('2025-01-01', 'admin', 'kept')"));
+    db().exec(
+        QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values ('2025-01-01', 'admin', 'kept')"));
     const QDateTime moment(QDate(2025, 3, 7), QTime(14, 5, 9));
     const QString file = BackupDatabase(db(), moment);
     EXPECT_EQ(file, folder + QStringLiteral("Storlane25_03_07_14_05_09.DAT"));
@@ -120,8 +122,8 @@ TEST_F(BackupTest, PruningDeletesOnlyOldBackupsOfThisAccountSet)
     EXPECT_EQ(DeleteBackupFiles(db(), folder, today), 1);
     QStringList left = QDir(folder).entryList(QDir::Files);
     left.sort();
-    EXPECT_EQ(left, (QStringList{QStringLiteral("Other25_03_04_12_00_00.DAT"), QStringLiteral("Storlane25_03_05_12_00_00.DAT"),
-                                 QStringLiteral("notes.DAT")}));
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Other25_03_04_12_00_00.DAT"),
+                                 QStringLiteral("Storlane25_03_05_12_00_00.DAT"), QStringLiteral("notes.DAT")}));
     db().exec(QStringLiteral("update jxc_backup set back_days=0"));
     EXPECT_EQ(DeleteBackupFiles(db(), folder, today.addYears(1)), 0);
 }

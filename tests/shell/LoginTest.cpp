@@ -23,7 +23,8 @@ protected:
         addOperator(QStringLiteral("100002"), QStringLiteral("clerk"), QStringLiteral("200001"),
                     OperatorPassword::hash(OperatorPassword::normalise(QStringLiteral("pw,1"))));
         addOperator(QStringLiteral("100003"), QStringLiteral("gone"), QStringLiteral("200001"), QString(), true);
-        addOperator(QStringLiteral("100004"), QStringLiteral("legacy"), QStringLiteral("200001"), QStringLiteral("old"));
+        addOperator(QStringLiteral("100004"), QStringLiteral("legacy"), QStringLiteral("200001"),
+                    QStringLiteral("old"));
     }
 
     // Shows the dialog (its activation fills the list), picks the operator and types.
@@ -119,7 +120,8 @@ TEST_F(LoginTest, PointOfSaleSignInWritesNoLogRow)
 {
     ModeFlag = QStringLiteral("PosLogin");
     // An older database: the point-of-sale program never upgrades it.
-    db().execScript(QStringLiteral("update jxc_xtcs set cs_employdate = '2023-03-01'; alter table jxc_goods drop column g_hyrdz"));
+    db().execScript(
+        QStringLiteral("update jxc_xtcs set cs_employdate = '2023-03-01'; alter table jxc_goods drop column g_hyrdz"));
     TF_Login w;
     typeIn(w, QStringLiteral("clerk"), QStringLiteral("pw,1"));
     w.btnOKClick();
@@ -191,7 +193,7 @@ TEST_F(LoginTest, SignInAppliesTheOperatorsSkin)
 {
     F_Skin = new TF_Skin;
     db().insert(QStringLiteral("jxc_skin"), {{QStringLiteral("skin_name"), QStringLiteral("Pumpkin")},
-                                              {QStringLiteral("a_name"), QStringLiteral("clerk")}});
+                                             {QStringLiteral("a_name"), QStringLiteral("clerk")}});
     TF_Login w;
     typeIn(w, QStringLiteral("clerk"), QStringLiteral("pw,1"));
     w.btnOKClick();

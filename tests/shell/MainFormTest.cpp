@@ -128,8 +128,8 @@ TEST_F(MainFormTest, AuditRightAloneOpensThePurchaseReceipt)
     EXPECT_TRUE(Messages::history().isEmpty());
     EXPECT_EQ(log.shown, 1);
     EXPECT_EQ(log.openFlagSeen, QStringLiteral("0"));
-    EXPECT_TRUE(OpenFlag.isEmpty());     // cleared by the activation after it closed
-    EXPECT_EQ(form->currentPanel(), 1);  // closing a module brings back panel 1
+    EXPECT_TRUE(OpenFlag.isEmpty());    // cleared by the activation after it closed
+    EXPECT_EQ(form->currentPanel(), 1); // closing a module brings back panel 1
     form->runControl(QStringLiteral("btn_Menu1_Btn1"));
     EXPECT_EQ(log.created, 1); // kept between openings
     EXPECT_EQ(log.shown, 2);
@@ -160,8 +160,10 @@ TEST_P(WarehouseDoorTest, EachPictureButtonTestsItsOwnRight)
     EXPECT_EQ(log.shown, 1) << GetParam().control;
     // Every other picture button refuses this operator.
     int refused = 0;
-    for (const char *other : {"img_Menu1_Cangku", "img_Menu2_Cangku", "img_Menu3_Cangku", "img_Menu4_Cangku", "img_Menu5_Cangku"})
-        if (form->buttonSpec(QLatin1String(other))->rights != form->buttonSpec(QString::fromLatin1(GetParam().control))->rights) {
+    for (const char *other :
+         {"img_Menu1_Cangku", "img_Menu2_Cangku", "img_Menu3_Cangku", "img_Menu4_Cangku", "img_Menu5_Cangku"})
+        if (form->buttonSpec(QLatin1String(other))->rights
+            != form->buttonSpec(QString::fromLatin1(GetParam().control))->rights) {
             form->runControl(QLatin1String(other));
             ++refused;
         }
@@ -169,17 +171,14 @@ TEST_P(WarehouseDoorTest, EachPictureButtonTestsItsOwnRight)
     EXPECT_EQ(Messages::history().size(), refused);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kccx, WarehouseDoorTest,
-                         ::testing::Values(DoorCase{"img_Menu1_Cangku", "cggl:5", "Kccx"},
-                                           DoorCase{"img_Menu2_Cangku", "xsgl:5", "Kccx"},
-                                           DoorCase{"img_Menu3_Cangku", "kcgl:6", "Kccx"},
-                                           DoorCase{"img_Menu8_Cangku", "kcgl:6", "Kccx"},
-                                           DoorCase{"img_Menu4_Cangku", "tjgl:7", "Kccx"},
-                                           DoorCase{"img_Menu5_Cangku", "rcgl:10", "Kccx"},
-                                           DoorCase{"btn_Menu1_Right1", "qtcz:1", "Spxxgl"},
-                                           DoorCase{"btn_Xsfx", "tjgl:9", "Yyfx"},
-                                           DoorCase{"btn_Poslsz", "tjgl:13", "Posxs_Lsz"}),
-                         [](const auto &info) { return caseName({info.param.control}); });
+INSTANTIATE_TEST_SUITE_P(
+    Kccx, WarehouseDoorTest,
+    ::testing::Values(DoorCase{"img_Menu1_Cangku", "cggl:5", "Kccx"}, DoorCase{"img_Menu2_Cangku", "xsgl:5", "Kccx"},
+                      DoorCase{"img_Menu3_Cangku", "kcgl:6", "Kccx"}, DoorCase{"img_Menu8_Cangku", "kcgl:6", "Kccx"},
+                      DoorCase{"img_Menu4_Cangku", "tjgl:7", "Kccx"}, DoorCase{"img_Menu5_Cangku", "rcgl:10", "Kccx"},
+                      DoorCase{"btn_Menu1_Right1", "qtcz:1", "Spxxgl"}, DoorCase{"btn_Xsfx", "tjgl:9", "Yyfx"},
+                      DoorCase{"btn_Poslsz", "tjgl:13", "Posxs_Lsz"}),
+    [](const auto &info) { return caseName({info.param.control}); });
 
 TEST_F(MainFormTest, SupplierAccountsGetTheirCaptionAndFreedWindowsAreMadeAgain)
 {
@@ -221,7 +220,8 @@ TEST_F(MainFormTest, ActivationWritesShiftRowCaptionAndStatus)
     EXPECT_EQ(form->statusPane(QStringLiteral("RzStatusPane_Btns"))->text(), QStringLiteral("按F2键锁定屏幕"));
     EXPECT_FALSE(form->TimerBackUp->isActive());
     db().exec(QStringLiteral("delete from jxc_backup"));
-    db().exec(QStringLiteral("insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 2, 15, '', 0)"));
+    db().exec(QStringLiteral(
+        "insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (1, 2, 15, '', 0)"));
     form->FormActivate();
     EXPECT_TRUE(form->TimerBackUp->isActive());
     EXPECT_EQ(form->TimerBackUp->interval(), 2 * 3600000);
@@ -363,10 +363,8 @@ TEST_P(MainFormLookTest, EveryPanelShowsItsPictureTilesWithinTheWindow)
         }
         const QImage image = form->grab().toImage();
         EXPECT_EQ(image.size(), size * image.devicePixelRatio());
-        image.save(buildPath(QStringLiteral("screenshots/mainform-%1x%2-panel%3.png")
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(n)));
+        image.save(buildPath(
+            QStringLiteral("screenshots/mainform-%1x%2-panel%3.png").arg(size.width()).arg(size.height()).arg(n)));
     }
     EXPECT_EQ(form->button(QStringLiteral("btn_Menu1_Btn1"))->text(), QStringLiteral("采购进货"));
     for (const char *name : {"btn_Tcxt", "menu1_btn", "img_Menu1_Cangku"}) {

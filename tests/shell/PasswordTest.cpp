@@ -11,7 +11,8 @@ class NormaliseTest : public ::testing::TestWithParam<NormaliseCase> {};
 
 TEST_P(NormaliseTest, TrimsAndMapsNamePunctuation)
 {
-    EXPECT_EQ(OperatorPassword::normalise(QString::fromUtf8(GetParam().typed)), QString::fromUtf8(GetParam().normalised));
+    EXPECT_EQ(OperatorPassword::normalise(QString::fromUtf8(GetParam().typed)),
+              QString::fromUtf8(GetParam().normalised));
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, NormaliseTest,

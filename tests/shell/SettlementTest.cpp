@@ -35,27 +35,29 @@ protected:
 
     qint64 ledger(const char *goods, const char *date, const char *flag, double qty, double amount)
     {
-        return db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_sn"), QString::fromLatin1(goods)},
-                                                              {QStringLiteral("ck_sn"), QStringLiteral("100001")},
-                                                              {QStringLiteral("gl_kdrq"), QString::fromLatin1(date)},
-                                                              {QStringLiteral("gl_flag"), QString::fromLatin1(flag)},
-                                                              {QStringLiteral("gl_djh"), QStringLiteral("D") + QString::fromLatin1(date).left(10)},
-                                                              {QStringLiteral("gl_sl"), qty},
-                                                              {QStringLiteral("gl_je"), amount},
-                                                              {QStringLiteral("gl_zje"), amount},
-                                                              {QStringLiteral("gl_dj"), qty == 0 ? 0.0 : amount / qty}});
+        return db().insert(QStringLiteral("jxc_goodslist"),
+                           {{QStringLiteral("g_sn"), QString::fromLatin1(goods)},
+                            {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                            {QStringLiteral("gl_kdrq"), QString::fromLatin1(date)},
+                            {QStringLiteral("gl_flag"), QString::fromLatin1(flag)},
+                            {QStringLiteral("gl_djh"), QStringLiteral("D") + QString::fromLatin1(date).left(10)},
+                            {QStringLiteral("gl_sl"), qty},
+                            {QStringLiteral("gl_je"), amount},
+                            {QStringLiteral("gl_zje"), amount},
+                            {QStringLiteral("gl_dj"), qty == 0 ? 0.0 : amount / qty}});
     }
 
     void doc(const char *header, const char *key, const char *number, const char *dateColumn, const char *date,
              const char *status = nullptr, int audited = 1, const char *lines = nullptr, const char *lineKey = nullptr)
     {
         QVector<QPair<QString, QVariant>> h{{QString::fromLatin1(key), QString::fromLatin1(number)},
-                                           {QString::fromLatin1(dateColumn), QString::fromLatin1(date)}};
+                                            {QString::fromLatin1(dateColumn), QString::fromLatin1(date)}};
         if (status)
             h.append({QString::fromLatin1(status), audited});
         db().insert(QString::fromLatin1(header), h);
         if (lines)
-            db().insert(QString::fromLatin1(lines), {{QString::fromLatin1(lineKey ? lineKey : key), QString::fromLatin1(number)}});
+            db().insert(QString::fromLatin1(lines),
+                        {{QString::fromLatin1(lineKey ? lineKey : key), QString::fromLatin1(number)}});
     }
 
     void seedDocuments()
@@ -99,7 +101,8 @@ protected:
 
     void seedBalances()
     {
-        db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("g_pjjj"), 10}});
+        db().insert(QStringLiteral("jxc_goods"),
+                    {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("g_pjjj"), 10}});
         const qint64 first = ledger("G1", "2024-11-01", "cj", 10, 100);
         ledger("G1", "2024-12-31", "xs", 1, 0);
         ledger("G1", "2024-12-31", "xs", 2, 0);
@@ -186,12 +189,14 @@ protected:
 QStringList afterTheDate(Database &db)
 {
     QStringList lines;
-    for (const char *sql : {"select g_sn, gl_kdrq, gl_kc, gl_kczje from jxc_goodslist where gl_kdrq >= '2025' order by id",
-                            "select k_ghskh, k_rq, k_ljje from jxc_ysyfk where k_rq >= '2025' order by id",
-                            "select fp_ghskh, fp_rq, fp_ljje from jxc_fpdjb where fp_rq >= '2025' order by id",
-                            "select xj_kmmc, xj_rq, xj_ljje from jxc_xjyh where xj_rq >= '2025' order by id"})
+    for (const char *sql :
+         {"select g_sn, gl_kdrq, gl_kc, gl_kczje from jxc_goodslist where gl_kdrq >= '2025' order by id",
+          "select k_ghskh, k_rq, k_ljje from jxc_ysyfk where k_rq >= '2025' order by id",
+          "select fp_ghskh, fp_rq, fp_ljje from jxc_fpdjb where fp_rq >= '2025' order by id",
+          "select xj_kmmc, xj_rq, xj_ljje from jxc_xjyh where xj_rq >= '2025' order by id"})
         for (const Row &r : db.query(QString::fromLatin1(sql)))
-            lines << r.text(0) + QLatin1Char('|') + r.text(1) + QLatin1Char('|') + r.text(2) + QLatin1Char('|') + r.text(3);
+            lines << r.text(0) + QLatin1Char('|') + r.text(1) + QLatin1Char('|') + r.text(2) + QLatin1Char('|')
+                         + r.text(3);
     return lines;
 }
 
@@ -211,27 +216,35 @@ TEST_F(SettlementTest, SummarisesDeletesAndCarriesEveryBalanceForward)
         EXPECT_EQ(r.text(QStringLiteral("nj_year")), QStringLiteral("2024-12-31"));
     }
     EXPECT_EQ(items, (QStringList{"采购进货单", "采购退货单", "商品销售单", "顾客退货单", "商品入库单", "商品出库单",
-                                  "商品报损单", "商品报溢单", "被拆分商品", "拆分成的商品", "捆绑成的商品", "被捆绑的商品",
-                                  "库存盘点单", "客户借货单", "费用及收入--费用", "赠品兑换单"}));
-    EXPECT_EQ(one("select nj_ds || '/' || nj_sl || '/' || nj_je from jxc_nj where nj_xm = '采购进货单'"), QStringLiteral("1/6/300"));
+                                  "商品报损单", "商品报溢单", "被拆分商品", "拆分成的商品", "捆绑成的商品",
+                                  "被捆绑的商品", "库存盘点单", "客户借货单", "费用及收入--费用", "赠品兑换单"}));
+    EXPECT_EQ(one("select nj_ds || '/' || nj_sl || '/' || nj_je from jxc_nj where nj_xm = '采购进货单'"),
+              QStringLiteral("1/6/300"));
     EXPECT_EQ(one("select nj_ds || '/' || nj_je from jxc_nj where nj_xm = '商品销售单'"), QStringLiteral("1/50"));
-    EXPECT_EQ(one("select nj_ds || '/' || nj_sl || '/' || nj_je from jxc_nj where nj_xm = '费用及收入--费用'"), QStringLiteral("1/0/40"));
-    EXPECT_EQ(one("select count(*) from jxc_nj where nj_xm in ('费用及收入--收入', '采购订单', '销售订单', '库存调拨单')"), QStringLiteral("0"));
+    EXPECT_EQ(one("select nj_ds || '/' || nj_sl || '/' || nj_je from jxc_nj where nj_xm = '费用及收入--费用'"),
+              QStringLiteral("1/0/40"));
+    EXPECT_EQ(
+        one("select count(*) from jxc_nj where nj_xm in ('费用及收入--收入', '采购订单', '销售订单', '库存调拨单')"),
+        QStringLiteral("0"));
 
     // Documents: the unaudited purchase survives, the unaudited transfer goes.
-    EXPECT_EQ(one("select group_concat(j_sn) from (select j_sn from jxc_jhd order by j_sn)"), QStringLiteral("JH-B,JH-U"));
+    EXPECT_EQ(one("select group_concat(j_sn) from (select j_sn from jxc_jhd order by j_sn)"),
+              QStringLiteral("JH-B,JH-U"));
     EXPECT_EQ(one("select count(*) from jxc_jhsp"), QStringLiteral("2"));
     EXPECT_EQ(one("select group_concat(gl_djh) from jxc_lsxsd"), QStringLiteral("XS-B"));
     EXPECT_EQ(one("select count(*) from jxc_lsxssp"), QStringLiteral("1"));
-    for (const char *table : {"jxc_thd", "jxc_thsp", "jxc_xsthd", "jxc_rkd", "jxc_rksp", "jxc_ckd", "jxc_kcdbd", "jxc_dbsp",
-                              "jxc_bsd", "jxc_byd", "jxc_cfd", "jxc_cfsp", "jxc_kbd", "jxc_kcpd", "jxc_khjh", "jxc_khjhsp",
-                              "jxc_dhd", "jxc_dhzp", "jxc_posxsd", "jxc_crk", "jxc_kdd", "jxc_ysyfk_dj", "jxc_yyfy",
-                              "jxc_jhgl", "jxc_kcjs", "jxc_tempspbd"})
-        EXPECT_EQ(db().text(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)), QStringLiteral("0")) << table;
+    for (const char *table :
+         {"jxc_thd",      "jxc_thsp",   "jxc_xsthd", "jxc_rkd",  "jxc_rksp",    "jxc_ckd", "jxc_kcdbd",
+          "jxc_dbsp",     "jxc_bsd",    "jxc_byd",   "jxc_cfd",  "jxc_cfsp",    "jxc_kbd", "jxc_kcpd",
+          "jxc_khjh",     "jxc_khjhsp", "jxc_dhd",   "jxc_dhzp", "jxc_posxsd",  "jxc_crk", "jxc_kdd",
+          "jxc_ysyfk_dj", "jxc_yyfy",   "jxc_jhgl",  "jxc_kcjs", "jxc_tempspbd"})
+        EXPECT_EQ(db().text(QStringLiteral("select count(*) from ") + QString::fromLatin1(table)), QStringLiteral("0"))
+            << table;
     EXPECT_EQ(one("select group_concat(log_time) from jxc_log"), QStringLiteral("2025-01-01 00:00:01"));
 
     // Ledger: of three rows on the last day, the greatest id stays, carrying its balance.
-    const Rows g1 = db().query(QStringLiteral("select * from jxc_goodslist where g_sn = 'G1' and gl_kdrq < '2025' order by id"));
+    const Rows g1 =
+        db().query(QStringLiteral("select * from jxc_goodslist where g_sn = 'G1' and gl_kdrq < '2025' order by id"));
     ASSERT_EQ(g1.size(), 1);
     EXPECT_EQ(g1[0].integer(QStringLiteral("id")), m_lastOfDay);
     EXPECT_EQ(g1[0].text(QStringLiteral("gl_flag")), QStringLiteral("qc"));
@@ -239,17 +252,21 @@ TEST_F(SettlementTest, SummarisesDeletesAndCarriesEveryBalanceForward)
     EXPECT_EQ(g1[0].text(QStringLiteral("gl_sl")), QStringLiteral("4"));
     EXPECT_EQ(g1[0].text(QStringLiteral("gl_zje")), QStringLiteral("40"));
     EXPECT_EQ(g1[0].text(QStringLiteral("gl_note")), QStringLiteral("数据结算结转"));
-    EXPECT_EQ(one("select gl_flag || '/' || gl_kdrq from jxc_goodslist where g_sn = 'G3'"), QStringLiteral("qc/2024-12-31 23:59:00"));
+    EXPECT_EQ(one("select gl_flag || '/' || gl_kdrq from jxc_goodslist where g_sn = 'G3'"),
+              QStringLiteral("qc/2024-12-31 23:59:00"));
 
     // Accounts: a settled supplier loses every row, one with a balance keeps exactly one.
     EXPECT_EQ(one("select count(*) from jxc_ysyfk where k_ghskh = 'S0'"), QStringLiteral("0"));
-    EXPECT_EQ(one("select count(*) || '/' || max(k_yfje) || '/' || max(k_rq) from jxc_ysyfk where k_ghskh = 'S1' and k_rq < '2025'"),
+    EXPECT_EQ(one("select count(*) || '/' || max(k_yfje) || '/' || max(k_rq) from jxc_ysyfk where k_ghskh = 'S1' and "
+                  "k_rq < '2025'"),
               QStringLiteral("1/150/2024-12-31 23:59:00"));
     EXPECT_EQ(one("select count(*) from jxc_ysyfk where k_ghskh = 'K1'"), QStringLiteral("1"));
     EXPECT_EQ(one("select count(*) from jxc_fpdjb where fp_ghskh = 'S0'"), QStringLiteral("0"));
-    EXPECT_EQ(one("select fp_yfje || '/' || fp_kpje || '/' || fp_qcje from jxc_fpdjb where fp_ghskh = 'S1' and fp_rq < '2025'"),
+    EXPECT_EQ(one("select fp_yfje || '/' || fp_kpje || '/' || fp_qcje from jxc_fpdjb where fp_ghskh = 'S1' and fp_rq < "
+                  "'2025'"),
               QStringLiteral("80/0/0"));
-    EXPECT_EQ(one("select xj_je || '/' || xj_dlx from jxc_xjyh where xj_kmmc = '现金' and xj_rq < '2025'"), QStringLiteral("300/数据结算结转"));
+    EXPECT_EQ(one("select xj_je || '/' || xj_dlx from jxc_xjyh where xj_kmmc = '现金' and xj_rq < '2025'"),
+              QStringLiteral("300/数据结算结转"));
 
     // Every balance after the date is unchanged, and re-running each from its first
     // remaining row gives back the stored values.
@@ -269,7 +286,8 @@ TEST_F(SettlementTest, SummarisesDeletesAndCarriesEveryBalanceForward)
 TEST_F(SettlementTest, AFailureHalfWayLeavesTheDatabaseAsItWas)
 {
     const QStringList rows = dumpRows(db());
-    db().execScript(QStringLiteral("create trigger refuse before delete on jxc_xjyh_run begin select raise(abort, 'journal locked'); end"));
+    db().execScript(QStringLiteral(
+        "create trigger refuse before delete on jxc_xjyh_run begin select raise(abort, 'journal locked'); end"));
     EXPECT_THROW(settlement::settlePeriod(db(), kDate), DatabaseError);
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(dumpRows(db()), rows);
@@ -290,7 +308,8 @@ TEST_F(SettlementTest, WindowProposesLastYearsEndAsksBacksUpAndSettles)
     QTest::mouseClick(w.btn_OK, Qt::LeftButton);
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_EQ(shown[0], QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【2024-12-31】及之前的所有数据将被删除。\r\n\r\n您确定要进行数据结算吗！"));
+    EXPECT_EQ(shown[0], QStringLiteral("数据结算前将备份数据库。\r\n\r\n结算日期【2024-12-"
+                                       "31】及之前的所有数据将被删除。\r\n\r\n您确定要进行数据结算吗！"));
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("备份成功！备份文件保存在："))) << shown[1].toStdString();
     const QString backup = shown[1].mid(QStringLiteral("备份成功！备份文件保存在：").size());
     EXPECT_TRUE(QFile::exists(backup));
@@ -299,7 +318,8 @@ TEST_F(SettlementTest, WindowProposesLastYearsEndAsksBacksUpAndSettles)
     EXPECT_EQ(shown[2], QStringLiteral("结算完成！"));
     EXPECT_TRUE(w.btn_OK->isEnabled());
     EXPECT_GT(w.cxGrid1->visibleRowCount(), 0);
-    EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("nj_jsrq")), QStringLiteral("记录数：") + QString::number(w.cxGrid1->visibleRowCount()));
+    EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("nj_jsrq")),
+              QStringLiteral("记录数：") + QString::number(w.cxGrid1->visibleRowCount()));
     // The backup holds the database as it was before the settlement.
     auto copy = Database::open(backup);
     EXPECT_EQ(copy->text(QStringLiteral("select count(*) from jxc_jhd")), QStringLiteral("3"));
@@ -338,10 +358,12 @@ TEST_F(SettlementTest, AFailedBackupOrSettlementChangesNothingAndTheButtonStaysU
     EXPECT_TRUE(w.btn_OK->isEnabled());
 
     w.chkBackup->setChecked(false);
-    db().execScript(QStringLiteral("create trigger refuse before delete on jxc_xjyh_run begin select raise(abort, 'journal locked'); end"));
+    db().execScript(QStringLiteral(
+        "create trigger refuse before delete on jxc_xjyh_run begin select raise(abort, 'journal locked'); end"));
     clearMessages();
     QTest::mouseClick(w.btn_OK, Qt::LeftButton);
-    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("数据结算没有完成，数据保持结算前的状态："))) << messages().last().toStdString();
+    EXPECT_TRUE(messages().last().startsWith(QStringLiteral("数据结算没有完成，数据保持结算前的状态：")))
+        << messages().last().toStdString();
     EXPECT_TRUE(messages().last().contains(QStringLiteral("journal locked")));
     EXPECT_EQ(dumpRows(db()), rows);
     EXPECT_TRUE(w.btn_OK->isEnabled());

@@ -50,27 +50,27 @@ void ShellTest::addRole(const QString &roleSn, const QStringList &rights)
         flags[parts[0]][parts[1].toInt() - 1] = QLatin1Char('1');
     }
     db().insert(QStringLiteral("jxc_role"), {{QStringLiteral("r_sn"), roleSn},
-                                              {QStringLiteral("r_name"), QStringLiteral("测试角色")},
-                                              {QStringLiteral("cggl"), flags[QStringLiteral("cggl")]},
-                                              {QStringLiteral("xsgl"), flags[QStringLiteral("xsgl")]},
-                                              {QStringLiteral("kcgl"), flags[QStringLiteral("kcgl")]},
-                                              {QStringLiteral("wlzk"), flags[QStringLiteral("wlzk")]},
-                                              {QStringLiteral("tjgl"), flags[QStringLiteral("tjgl")]},
-                                              {QStringLiteral("rcgl"), flags[QStringLiteral("rcgl")]},
-                                              {QStringLiteral("qtcz"), flags[QStringLiteral("qtcz")]}});
+                                             {QStringLiteral("r_name"), QStringLiteral("测试角色")},
+                                             {QStringLiteral("cggl"), flags[QStringLiteral("cggl")]},
+                                             {QStringLiteral("xsgl"), flags[QStringLiteral("xsgl")]},
+                                             {QStringLiteral("kcgl"), flags[QStringLiteral("kcgl")]},
+                                             {QStringLiteral("wlzk"), flags[QStringLiteral("wlzk")]},
+                                             {QStringLiteral("tjgl"), flags[QStringLiteral("tjgl")]},
+                                             {QStringLiteral("rcgl"), flags[QStringLiteral("rcgl")]},
+                                             {QStringLiteral("qtcz"), flags[QStringLiteral("qtcz")]}});
 }
 
 void ShellTest::addOperator(const QString &sn, const QString &name, const QString &roleSn, const QString &storedPwd,
                             bool disabled)
 {
     db().insert(QStringLiteral("jxc_admin"), {{QStringLiteral("a_sn"), sn},
-                                               {QStringLiteral("a_name"), name},
-                                               {QStringLiteral("r_sn"), roleSn},
-                                               {QStringLiteral("a_pwd"), storedPwd},
-                                               {QStringLiteral("a_pos"), 1},
-                                               {QStringLiteral("a_jy"), 0},
-                                               {QStringLiteral("a_jyt"), disabled ? 1 : 0},
-                                               {QStringLiteral("a_zreoje"), 0}});
+                                              {QStringLiteral("a_name"), name},
+                                              {QStringLiteral("r_sn"), roleSn},
+                                              {QStringLiteral("a_pwd"), storedPwd},
+                                              {QStringLiteral("a_pos"), 1},
+                                              {QStringLiteral("a_jy"), 0},
+                                              {QStringLiteral("a_jyt"), disabled ? 1 : 0},
+                                              {QStringLiteral("a_zreoje"), 0}});
 }
 
 void ShellTest::signInAs(const QString &name)

@@ -92,10 +92,10 @@ TEST_F(ShellTest, NewPasswordFieldsRefuseTheReservedCharacters)
 {
     TF_PwdModi w;
     w.show();
-    for (const QString &bad : {QStringLiteral("a!"), QStringLiteral("a\""), QStringLiteral("a%"), QStringLiteral("a&"),
-                               QStringLiteral("a'"), QStringLiteral("a,"), QStringLiteral("a="), QStringLiteral("a?"),
-                               QStringLiteral("a@"), QStringLiteral("a["), QStringLiteral("a\\"), QStringLiteral("a]"),
-                               QStringLiteral("a^")}) {
+    for (const QString &bad :
+         {QStringLiteral("a!"), QStringLiteral("a\""), QStringLiteral("a%"), QStringLiteral("a&"), QStringLiteral("a'"),
+          QStringLiteral("a,"), QStringLiteral("a="), QStringLiteral("a?"), QStringLiteral("a@"), QStringLiteral("a["),
+          QStringLiteral("a\\"), QStringLiteral("a]"), QStringLiteral("a^")}) {
         QString text = bad;
         int pos = 0;
         EXPECT_EQ(w.tnewpwd->validator()->validate(text, pos), QValidator::Invalid) << bad.toStdString();
@@ -125,7 +125,7 @@ TEST_F(ShellTest, EverySkinNameHasASheetAndTheLooksDiffer)
 TEST_F(ShellTest, MissingSkinFileResetsEveryOperatorToTheDefault)
 {
     db().insert(QStringLiteral("jxc_skin"), {{QStringLiteral("skin_name"), QStringLiteral("Valentine")},
-                                              {QStringLiteral("a_name"), QStringLiteral("clerk")}});
+                                             {QStringLiteral("a_name"), QStringLiteral("clerk")}});
     TF_Skin w;
     w.ChangeSkin(QStringLiteral("Valentine"));
     EXPECT_EQ(CurrentSkinName(), QStringLiteral("Valentine"));
@@ -143,18 +143,21 @@ TEST_F(ShellTest, SkinWindowAddsTheRowPreviewsAndStoresOnlyOnConfirm)
     signInAs(QStringLiteral("clerk"));
     TF_Skin w;
     w.show();
-    EXPECT_EQ(db().text(QStringLiteral("select skin_name from jxc_skin where a_name='clerk'")), QStringLiteral("iMaginary"));
+    EXPECT_EQ(db().text(QStringLiteral("select skin_name from jxc_skin where a_name='clerk'")),
+              QStringLiteral("iMaginary"));
     EXPECT_EQ(w.comSkin->currentText(), QStringLiteral("iMaginary"));
     w.comSkin->setCurrentIndex(SkinNames().indexOf(QStringLiteral("TheAsphaltWorld")));
     EXPECT_EQ(CurrentSkinName(), QStringLiteral("TheAsphaltWorld")); // previewed at once
     w.close();
-    EXPECT_EQ(db().text(QStringLiteral("select skin_name from jxc_skin where a_name='clerk'")), QStringLiteral("iMaginary"));
+    EXPECT_EQ(db().text(QStringLiteral("select skin_name from jxc_skin where a_name='clerk'")),
+              QStringLiteral("iMaginary"));
     w.show();
     w.comSkin->setCurrentIndex(SkinNames().indexOf(QStringLiteral("Office2007Green")));
     w.btnOKClick();
     EXPECT_EQ(db().text(QStringLiteral("select skin_name from jxc_skin where a_name='clerk'")),
               QStringLiteral("Office2007Green"));
-    EXPECT_EQ(db().text(QStringLiteral("select skin_name from jxc_skin where a_name='admin'")), QStringLiteral("iMaginary"));
+    EXPECT_EQ(db().text(QStringLiteral("select skin_name from jxc_skin where a_name='admin'")),
+              QStringLiteral("iMaginary"));
 }
 
 TEST_F(ShellTest, NoticeRisesRestsAndSlidesAway)

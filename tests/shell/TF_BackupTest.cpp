@@ -59,8 +59,9 @@ protected:
     void addLogRows(int n)
     {
         for (int i = 0; i < n; ++i)
-            db().exec(QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values ('2026-12-01', 'admin', ?)"),
-                      {QString::number(i)});
+            db().exec(
+                QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values ('2026-12-01', 'admin', ?)"),
+                {QString::number(i)});
     }
     void restoreFrom(const QString &file)
     {
@@ -103,7 +104,8 @@ TEST_F(BackupWindowTest, BackupOfTheOpenDatabaseAndItsRestore)
     restoreFrom(backup);
     EXPECT_EQ(Messages::lastText(), QStringLiteral("恢复完成！"));
     EXPECT_EQ(census(db()), atBackup);
-    db().exec(QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values ('2026-12-02', 'admin', 'after')"));
+    db().exec(
+        QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values ('2026-12-02', 'admin', 'after')"));
     EXPECT_EQ(ended, 0);
 }
 

@@ -28,7 +28,8 @@ TEST_F(BbsjTest, ListsByCategoryAndRestoresExactlyTheBuiltInRows)
     EXPECT_EQ(w.cxGrid1->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("报表文件名称"));
 
     db().exec(QStringLiteral("delete from jxc_bbgl where b_lx = 4"));
-    db().insert(QStringLiteral("jxc_bbgl"), {{QStringLiteral("b_sn"), QStringLiteral("999999")}, {QStringLiteral("b_lx"), 0}});
+    db().insert(QStringLiteral("jxc_bbgl"),
+                {{QStringLiteral("b_sn"), QStringLiteral("999999")}, {QStringLiteral("b_lx"), 0}});
     answerQuestions(false);
     w.btnReadClick();
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_bbgl")), 129);

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Families, PrinSeleStyleTest,
     ::testing::Values(StyleCase{"spxs", true, "", 1, true, true}, StyleCase{"spxs", true, "spxs2.fr3", 3, true, true},
                       StyleCase{"spxs", false, "spxs4.fr3", 2, false, false},
-                      StyleCase{"cgjh", true, "cgjh2.fr3", 2, true, false}, StyleCase{"cgjh", false, "cgjh2.fr3", 2, false, false},
+                      StyleCase{"cgjh", true, "cgjh2.fr3", 2, true, false},
+                      StyleCase{"cgjh", false, "cgjh2.fr3", 2, false, false},
                       StyleCase{"cgjh", true, "", 1, true, false}),
     [](const auto &info) {
         return caseName({info.param.family, info.param.right ? "right" : "noright",
@@ -101,14 +102,22 @@ TEST_F(PrinSeleTest, AStoredReceiptPrintsWithTheChosenStyleAndAMissingTemplateIs
     RightSeeCost = true;
     PurchaseBillReport = QStringLiteral("cgjh.fr3");
     ChoosePurchasePrintStyle = QStringLiteral("1");
-    db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("01")}, {QStringLiteral("gc_name"), QStringLiteral("食品")}});
-    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")}, {QStringLiteral("g_name"), QStringLiteral("挂面")},
+    db().insert(QStringLiteral("jxc_goodsclass"),
+                {{QStringLiteral("gc_sn"), QStringLiteral("01")}, {QStringLiteral("gc_name"), QStringLiteral("食品")}});
+    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                              {QStringLiteral("g_name"), QStringLiteral("挂面")},
                                               {QStringLiteral("gc_sn"), QStringLiteral("01")}});
-    db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), QStringLiteral("CJ001")}, {QStringLiteral("ghs_sn"), QStringLiteral("100001")},
-                                            {QStringLiteral("ck_sn"), QStringLiteral("100001")}, {QStringLiteral("u_sn"), QStringLiteral("100001")},
-                                            {QStringLiteral("j_yfje"), 36}, {QStringLiteral("j_sfje"), 36}});
-    db().insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), QStringLiteral("CJ001")}, {QStringLiteral("g_sn"), QStringLiteral("G1")},
-                                             {QStringLiteral("jh_sl"), 12}, {QStringLiteral("jh_taxdj"), 3}, {QStringLiteral("jh_zje"), 36}});
+    db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), QStringLiteral("CJ001")},
+                                            {QStringLiteral("ghs_sn"), QStringLiteral("100001")},
+                                            {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                            {QStringLiteral("u_sn"), QStringLiteral("100001")},
+                                            {QStringLiteral("j_yfje"), 36},
+                                            {QStringLiteral("j_sfje"), 36}});
+    db().insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), QStringLiteral("CJ001")},
+                                             {QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                             {QStringLiteral("jh_sl"), 12},
+                                             {QStringLiteral("jh_taxdj"), 3},
+                                             {QStringLiteral("jh_zje"), 36}});
 
     // No template in the home yet: the print names the missing file.
     auto pickSecond = [] {
@@ -126,9 +135,12 @@ TEST_F(PrinSeleTest, AStoredReceiptPrintsWithTheChosenStyleAndAMissingTemplateIs
     EXPECT_FALSE(QFile::exists(pdf));
 
     QDir().mkpath(AppHome::path(QStringLiteral("report")));
-    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/cgjh2.json")), AppHome::path(QStringLiteral("report/cgjh2.json"))));
+    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/cgjh2.json")),
+                            AppHome::path(QStringLiteral("report/cgjh2.json"))));
     pickSecond();
     ASSERT_TRUE(PrintStoredBill(QStringLiteral("CJ001"), BillOutput::Pdf, nullptr, pdf));
     EXPECT_TRUE(QFile::exists(pdf));
-    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_log where log_note = ?"), {QStringLiteral("打印采购进货单")}), 1);
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_log where log_note = ?"),
+                          {QStringLiteral("打印采购进货单")}),
+              1);
 }

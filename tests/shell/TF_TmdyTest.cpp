@@ -21,15 +21,17 @@
 
 namespace {
 
-struct Goods { const char *sn, *name, *jm, *barcode; double price; bool disabled; };
+struct Goods {
+    const char *sn, *name, *jm, *barcode;
+    double price;
+    bool disabled;
+};
 const Goods kGoods[] = {
-    {"G001", "茶杯", "CB", "690001", 12.5, false},
-    {"G002", "茶壶", "CH", "690002", 30, false},
-    {"G003", "水杯", "SB", "690003", 8, false},
-    {"G004", "果盘", "GP", "690004", 15, false},
-    {"G005", "杯垫", "BD", "690003", 2, false},   // shares the barcode of G003
-    {"G006", "散装糖", "SZT", "", 5, false},      // no barcode
-    {"G007", "旧杯", "JB", "690007", 1, true},    // disabled
+    {"G001", "茶杯", "CB", "690001", 12.5, false}, {"G002", "茶壶", "CH", "690002", 30, false},
+    {"G003", "水杯", "SB", "690003", 8, false},    {"G004", "果盘", "GP", "690004", 15, false},
+    {"G005", "杯垫", "BD", "690003", 2, false}, // shares the barcode of G003
+    {"G006", "散装糖", "SZT", "", 5, false},    // no barcode
+    {"G007", "旧杯", "JB", "690007", 1, true},  // disabled
 };
 
 } // namespace
@@ -39,7 +41,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("01")}, {QStringLiteral("gc_name"), QStringLiteral("杯具")}});
+        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("01")},
+                                                       {QStringLiteral("gc_name"), QStringLiteral("杯具")}});
         for (const Goods &g : kGoods)
             db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QString::fromUtf8(g.sn)},
                                                       {QStringLiteral("g_name"), QString::fromUtf8(g.name)},
@@ -49,7 +52,8 @@ protected:
                                                       {QStringLiteral("g_jy"), g.disabled},
                                                       {QStringLiteral("gc_sn"), QStringLiteral("01")}});
         QDir().mkpath(homePath() + QStringLiteral("/report"));
-        QFile::copy(sourcePath(QStringLiteral("resources/report/txm.json")), homePath() + QStringLiteral("/report/txm.json"));
+        QFile::copy(sourcePath(QStringLiteral("resources/report/txm.json")),
+                    homePath() + QStringLiteral("/report/txm.json"));
         w = std::make_unique<TF_Tmdy>();
         w->show();
         w->activateWindow();
@@ -75,7 +79,8 @@ protected:
     }
     QString queue()
     {
-        return db().text(QStringLiteral("select group_concat(g_sn || '=' || tm_sl, ' ') from (select * from jxc_tm order by id)"));
+        return db().text(
+            QStringLiteral("select group_concat(g_sn || '=' || tm_sl, ' ') from (select * from jxc_tm order by id)"));
     }
     int rowOf(const QString &code)
     {
@@ -175,7 +180,8 @@ TEST_F(TmdyTest, TypingFiltersThePickerAndItsSelectionIsAddedWithoutAQuestion)
     QTableView *list = w->cxGoods->view();
     ui::clickRow(list, 0);
     for (int r : {1, 2})
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualRect(list->model()->index(r, 1)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualRect(list->model()->index(r, 1)).center());
     clearMessages();
     ui::pressKey(list, Qt::Key_F5);
     EXPECT_TRUE(messages().isEmpty());
@@ -206,7 +212,8 @@ TEST_F(TmdyTest, ChangingDeletingAndPrintingGiveEachGoodsItsOwnLabels)
     addByCode(QStringLiteral("G006"), QStringLiteral("4"));
     addByCode(QStringLiteral("G004"), QStringLiteral("9"));
 
-    EXPECT_EQ(changeCount(QStringLiteral("G002"), QStringLiteral("-1"), true), QStringList{QStringLiteral("数量不能小于0！")});
+    EXPECT_EQ(changeCount(QStringLiteral("G002"), QStringLiteral("-1"), true),
+              QStringList{QStringLiteral("数量不能小于0！")});
     EXPECT_EQ(queue(), QStringLiteral("G001=3 G002=2 G005=2 G003=1 G006=4 G004=9"));
     EXPECT_TRUE(changeCount(QStringLiteral("G002"), QStringLiteral("0"), false).isEmpty());
     EXPECT_EQ(queue(), QStringLiteral("G001=3 G002=0 G005=2 G003=1 G006=4 G004=9"));
@@ -221,7 +228,8 @@ TEST_F(TmdyTest, ChangingDeletingAndPrintingGiveEachGoodsItsOwnLabels)
     EXPECT_EQ(queue(), QStringLiteral("G001=3 G002=0 G005=2 G003=1 G006=4"));
 
     // A print of another workstation left rows behind: they are replaced.
-    db().insert(QStringLiteral("jxc_txm"), {{QStringLiteral("tm_code"), QStringLiteral("690004")}, {QStringLiteral("g_sn"), QStringLiteral("G004")}});
+    db().insert(QStringLiteral("jxc_txm"), {{QStringLiteral("tm_code"), QStringLiteral("690004")},
+                                            {QStringLiteral("g_sn"), QStringLiteral("G004")}});
     QStringList printed;
     int pages = 0;
     ui::onNextDialog([&](QDialog *d) {
@@ -232,7 +240,8 @@ TEST_F(TmdyTest, ChangingDeletingAndPrintingGiveEachGoodsItsOwnLabels)
         d->reject();
     });
     QTest::mouseClick(w->btnPrint, Qt::LeftButton);
-    EXPECT_EQ(db().text(QStringLiteral("select group_concat(g_sn || ':' || tm_code, ' ') from (select * from jxc_txm order by id)")),
+    EXPECT_EQ(db().text(QStringLiteral(
+                  "select group_concat(g_sn || ':' || tm_code, ' ') from (select * from jxc_txm order by id)")),
               QStringLiteral("G001:690001 G001:690001 G001:690001 G005:690003 G005:690003 G003:690003"));
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(printed.count(QStringLiteral("杯垫")), 2);
@@ -276,7 +285,8 @@ TEST_F(TmdyTest, TheRegistryOpensTheWindowOnlyWithItsRight)
     signInAs(QStringLiteral("小王"));
     EXPECT_FALSE(WindowRegistry::checkRight(QStringLiteral("Tmdy")));
     EXPECT_TRUE(Messages::lastText().startsWith(QStringLiteral("您没有权限进行条码打印")));
-    db().exec(QStringLiteral("update jxc_role set qtcz = ? where r_sn = 'R9'"), {QString(17, QLatin1Char('0')) + QLatin1Char('1') + QString(42, QLatin1Char('0'))});
+    db().exec(QStringLiteral("update jxc_role set qtcz = ? where r_sn = 'R9'"),
+              {QString(17, QLatin1Char('0')) + QLatin1Char('1') + QString(42, QLatin1Char('0'))});
     signInAs(QStringLiteral("小王"));
     EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Tmdy")));
 }

@@ -48,13 +48,18 @@ void lastEntry(QComboBox *list)
 // What the operator types into a text or number control in the save test.
 QString typedInto(const settings::Field &f)
 {
-    static const QHash<QString, QString> texts{
-        {QStringLiteral("c_name"), QStringLiteral("甲乙商贸有限公司")}, {QStringLiteral("c_jc"), QStringLiteral("甲乙")},
-        {QStringLiteral("c_tele"), QStringLiteral("0571-1234")},       {QStringLiteral("c_lxr"), QStringLiteral("王五")},
-        {QStringLiteral("c_address"), QStringLiteral("杭州")},         {QStringLiteral("c_note"), QStringLiteral("备注")},
-        {QStringLiteral("cs_hbfh"), QStringLiteral("$")},              {QStringLiteral("pos_jzqz"), QStringLiteral("21")},
-        {QStringLiteral("pos_jsqz"), QStringLiteral("22")},            {QStringLiteral("e_smtp"), QStringLiteral("smtp.example.com")},
-        {QStringLiteral("e_sqpwd"), QStringLiteral("secret1")},        {QStringLiteral("e_email"), QStringLiteral("shop@example.com")}};
+    static const QHash<QString, QString> texts{{QStringLiteral("c_name"), QStringLiteral("甲乙商贸有限公司")},
+                                               {QStringLiteral("c_jc"), QStringLiteral("甲乙")},
+                                               {QStringLiteral("c_tele"), QStringLiteral("0571-1234")},
+                                               {QStringLiteral("c_lxr"), QStringLiteral("王五")},
+                                               {QStringLiteral("c_address"), QStringLiteral("杭州")},
+                                               {QStringLiteral("c_note"), QStringLiteral("备注")},
+                                               {QStringLiteral("cs_hbfh"), QStringLiteral("$")},
+                                               {QStringLiteral("pos_jzqz"), QStringLiteral("21")},
+                                               {QStringLiteral("pos_jsqz"), QStringLiteral("22")},
+                                               {QStringLiteral("e_smtp"), QStringLiteral("smtp.example.com")},
+                                               {QStringLiteral("e_sqpwd"), QStringLiteral("secret1")},
+                                               {QStringLiteral("e_email"), QStringLiteral("shop@example.com")}};
     if (f.kind == settings::Kind::Number)
         return f.decimals > 0 ? QStringLiteral("0.85") : QStringLiteral("3");
     return texts.value(f.column);
@@ -83,7 +88,8 @@ protected:
     }
     QString stored(const settings::Field &f)
     {
-        return db().text(QStringLiteral("select ") + f.column + QStringLiteral(" from ") + f.table + QStringLiteral(" order by id limit 1"));
+        return db().text(QStringLiteral("select ") + f.column + QStringLiteral(" from ") + f.table
+                         + QStringLiteral(" order by id limit 1"));
     }
     template <class T>
     T *control(const QString &column)
@@ -101,9 +107,11 @@ TEST_F(XtcsTest, SaveStoresEveryControlInItsColumn)
         switch (f.kind) {
         case settings::Kind::Check: {
             tick(control<QCheckBox>(f.column));
-            const bool on = f.column == QLatin1String("cs_cgyh") ? before != QLatin1String("1") : before != QLatin1String("True");
-            want[f.column] = f.column == QLatin1String("cs_cgyh") ? (on ? QStringLiteral("1") : QStringLiteral("0"))
-                                                                  : (on ? QStringLiteral("True") : QStringLiteral("False"));
+            const bool on =
+                f.column == QLatin1String("cs_cgyh") ? before != QLatin1String("1") : before != QLatin1String("True");
+            want[f.column] = f.column == QLatin1String("cs_cgyh")
+                                 ? (on ? QStringLiteral("1") : QStringLiteral("0"))
+                                 : (on ? QStringLiteral("True") : QStringLiteral("False"));
             break;
         }
         case settings::Kind::List:
@@ -157,7 +165,8 @@ TEST_F(XtcsTest, ResetGivesTheRowsOfANewDatabaseAndKeepsTheUpgradeMark)
     QTest::keyClick(window.get(), Qt::Key_F5);
     openWindow();
     QTest::mouseClick(window->btnDefault, Qt::LeftButton);
-    EXPECT_EQ(Messages::history().at(Messages::history().size() - 2).text, QStringLiteral("您的操作要恢复系统默认设置，确认吗？"));
+    EXPECT_EQ(Messages::history().at(Messages::history().size() - 2).text,
+              QStringLiteral("您的操作要恢复系统默认设置，确认吗？"));
     EXPECT_EQ(Messages::lastText(), QStringLiteral("默认系统设置已恢复！"));
     EXPECT_EQ(window->tabs->currentIndex(), 1);
 
@@ -186,7 +195,8 @@ TEST_F(XtcsTest, ChecksOfASaveRefuseAndWriteNothing)
     retype(control<QLineEdit>(QStringLiteral("pos_jsqz")), QStringLiteral("25"));
     typeNumber(control<QDoubleSpinBox>(QStringLiteral("pos_djws")), QStringLiteral("4"));
     QTest::mouseClick(window->btnOK, Qt::LeftButton);
-    EXPECT_EQ(Messages::lastText(), QStringLiteral("POS金额小数位数、POS单价小数位数、\r\n\r\nPOS重量小数位数，不能超过3位"));
+    EXPECT_EQ(Messages::lastText(),
+              QStringLiteral("POS金额小数位数、POS单价小数位数、\r\n\r\nPOS重量小数位数，不能超过3位"));
     typeNumber(control<QDoubleSpinBox>(QStringLiteral("pos_djws")), QStringLiteral("2"));
     QComboBox *type = control<QComboBox>(QStringLiteral("e_lx"));
     type->setFocus();
@@ -206,11 +216,15 @@ TEST_F(XtcsTest, ChecksOfASaveRefuseAndWriteNothing)
 TEST_F(XtcsTest, ReceiptFunctionCannotBeSwitchedOffWhileALineWaits)
 {
     db().exec(QStringLiteral("update jxc_xtcs set cs_sprk=1"));
-    db().exec(QStringLiteral("insert into jxc_jhsp (j_sn, g_sn, jh_sl, jh_rksl, jh_qxsl) values ('JH0001', '20000001', 5, 2, 0)"));
+    db().exec(QStringLiteral(
+        "insert into jxc_jhsp (j_sn, g_sn, jh_sl, jh_rksl, jh_qxsl) values ('JH0001', '20000001', 5, 2, 0)"));
     openWindow();
     tick(control<QCheckBox>(QStringLiteral("cs_sprk")));
     QTest::mouseClick(window->btnOK, Qt::LeftButton);
-    EXPECT_EQ(Messages::lastText(), QStringLiteral("至少有一种商品没有完成入库，\r\n\r\n单据号：JH0001，商品编号：20000001\r\n\r\n不能取消商品入库功能！"));
+    EXPECT_EQ(
+        Messages::lastText(),
+        QStringLiteral(
+            "至少有一种商品没有完成入库，\r\n\r\n单据号：JH0001，商品编号：20000001\r\n\r\n不能取消商品入库功能！"));
     EXPECT_EQ(db().text(QStringLiteral("select cs_sprk from jxc_xtcs")), QStringLiteral("True"));
 }
 
@@ -239,7 +253,8 @@ TEST_F(XtcsTest, MailPasswordIsSealedMaskedAndKeptWhenUntouched)
     window->grab().save(buildPath(QStringLiteral("screenshots/system_settings.png")));
     QTest::mouseClick(window->btnOK, Qt::LeftButton);
     EXPECT_TRUE(window->isHidden()) << messages().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(AppSettings::openSecret(db().text(QStringLiteral("select e_sqpwd from jxc_email"))), QStringLiteral("secret1"));
+    EXPECT_EQ(AppSettings::openSecret(db().text(QStringLiteral("select e_sqpwd from jxc_email"))),
+              QStringLiteral("secret1"));
 
     // An operator of another role does not see the mail group.
     addRole(QStringLiteral("200001"), {QStringLiteral("qtcz:12")});

@@ -24,25 +24,38 @@ protected:
         LoadSystemParams(db(), QDate::currentDate());
     }
 
-    void addGoods(const QString &sn, const QString &name, double average, double salePrice, const QString &category = QStringLiteral("1000"))
+    void addGoods(const QString &sn, const QString &name, double average, double salePrice,
+                  const QString &category = QStringLiteral("1000"))
     {
-        db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), sn},          {QStringLiteral("g_name"), name},
-                                                  {QStringLiteral("g_jm"), QString()},    {QStringLiteral("g_sptm"), QString()},
-                                                  {QStringLiteral("gc_sn"), category},    {QStringLiteral("gc_cid"), 2},
+        db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), sn},
+                                                  {QStringLiteral("g_name"), name},
+                                                  {QStringLiteral("g_jm"), QString()},
+                                                  {QStringLiteral("g_sptm"), QString()},
+                                                  {QStringLiteral("gc_sn"), category},
+                                                  {QStringLiteral("gc_cid"), 2},
                                                   {QStringLiteral("dw_name"), QStringLiteral("件")},
-                                                  {QStringLiteral("gg_name"), QString()}, {QStringLiteral("color_name"), QString()},
-                                                  {QStringLiteral("g_jj"), average},      {QStringLiteral("g_sj"), salePrice},
-                                                  {QStringLiteral("g_scjj"), average},    {QStringLiteral("g_pjjj"), average},
-                                                  {QStringLiteral("g_kc"), 0},            {QStringLiteral("g_cgpl"), 0},
-                                                  {QStringLiteral("g_xspl"), 0},          {QStringLiteral("g_jy"), 0},
-                                                  {QStringLiteral("g_zhxs"), 1},          {QStringLiteral("g_zdkc"), 0},
+                                                  {QStringLiteral("gg_name"), QString()},
+                                                  {QStringLiteral("color_name"), QString()},
+                                                  {QStringLiteral("g_jj"), average},
+                                                  {QStringLiteral("g_sj"), salePrice},
+                                                  {QStringLiteral("g_scjj"), average},
+                                                  {QStringLiteral("g_pjjj"), average},
+                                                  {QStringLiteral("g_kc"), 0},
+                                                  {QStringLiteral("g_cgpl"), 0},
+                                                  {QStringLiteral("g_xspl"), 0},
+                                                  {QStringLiteral("g_jy"), 0},
+                                                  {QStringLiteral("g_zhxs"), 1},
+                                                  {QStringLiteral("g_zdkc"), 0},
                                                   {QStringLiteral("ghs_sn"), QStringLiteral("100001")}});
     }
     void addStock(const QString &goods, const QString &warehouse, double qty, double cost, double book)
     {
-        db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), goods}, {QStringLiteral("ck_sn"), warehouse},
-                                                 {QStringLiteral("kc_sl"), qty},  {QStringLiteral("kc_zsl"), book},
-                                                 {QStringLiteral("kc_cbj"), cost}, {QStringLiteral("kc_xssl"), 0},
+        db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), goods},
+                                                 {QStringLiteral("ck_sn"), warehouse},
+                                                 {QStringLiteral("kc_sl"), qty},
+                                                 {QStringLiteral("kc_zsl"), book},
+                                                 {QStringLiteral("kc_cbj"), cost},
+                                                 {QStringLiteral("kc_xssl"), 0},
                                                  {QStringLiteral("kc_zcb"), 0}});
         db().exec(QStringLiteral("update jxc_goods set g_kc = coalesce(g_kc, 0) + ? where g_sn = ?"), {qty, goods});
     }

@@ -64,12 +64,21 @@ protected:
     }
     void transfer(const QString &number, const QString &date, const QVector<QPair<QString, double>> &lines)
     {
-        db().insert(QStringLiteral("jxc_kcdbd"), {{"gl_djh", number}, {"db_dbrq", date}, {"db_status", 0}, {"ck_out", QStringLiteral("100001")},
-                                                  {"ck_in", QStringLiteral("100002")}, {"u_sn", QStringLiteral("100001")},
+        db().insert(QStringLiteral("jxc_kcdbd"), {{"gl_djh", number},
+                                                  {"db_dbrq", date},
+                                                  {"db_status", 0},
+                                                  {"ck_out", QStringLiteral("100001")},
+                                                  {"ck_in", QStringLiteral("100002")},
+                                                  {"u_sn", QStringLiteral("100001")},
                                                   {"a_name", QStringLiteral("admin")}});
         for (const auto &[goods, qty] : lines)
-            db().insert(QStringLiteral("jxc_dbsp"), {{"gl_djh", number}, {"g_sn", goods}, {"db_sl", qty}, {"db_dj", 5.0},
-                                                     {"db_sj", 8.0}, {"db_zje", qty * 5}, {"a_name", QStringLiteral("admin")}});
+            db().insert(QStringLiteral("jxc_dbsp"), {{"gl_djh", number},
+                                                     {"g_sn", goods},
+                                                     {"db_sl", qty},
+                                                     {"db_dj", 5.0},
+                                                     {"db_sj", 8.0},
+                                                     {"db_zje", qty * 5},
+                                                     {"a_name", QStringLiteral("admin")}});
     }
     // Opens the preset menu with the mouse and picks the entry by its accelerator key.
     void pickPreset(Qt::Key key)
@@ -124,18 +133,41 @@ TEST_P(DatePresets, ListTheAuditedTransfersOfTheirRangeIncludingTheWholeLastDay)
 
 QDate first(const QDate &t) { return QDate(t.year(), t.month(), 1); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, DatePresets,
-    ::testing::Values(PresetCase{"Today", Qt::Key_T, [](const QDate &t) { return DateRange{t, t}; }},
-                      PresetCase{"Yesterday", Qt::Key_U, [](const QDate &t) { return DateRange{t.addDays(-1), t.addDays(-1)}; }},
-                      PresetCase{"DayBefore", Qt::Key_V, [](const QDate &t) { return DateRange{t.addDays(-2), t.addDays(-2)}; }},
-                      PresetCase{"LastSevenDays", Qt::Key_W, [](const QDate &t) { return DateRange{t.addDays(-7), t}; }},
-                      PresetCase{"LastMonth", Qt::Key_X, [](const QDate &t) { return DateRange{first(t).addMonths(-1), t}; }},
-                      PresetCase{"ThisMonth", Qt::Key_Y, [](const QDate &t) { return DateRange{first(t), t}; }},
-                      PresetCase{"PreviousMonth", Qt::Key_Z,
-                                 [](const QDate &t) { return DateRange{first(t).addMonths(-1), first(t).addDays(-1)}; }},
-                      PresetCase{"AllTime", Qt::Key_A, [](const QDate &) { return DateRange{QDate(2000, 1, 1), QDate(9999, 12, 31)}; }}),
-    [](const ::testing::TestParamInfo<PresetCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Menu, DatePresets,
+                         ::testing::Values(PresetCase{"Today", Qt::Key_T,
+                                                      [](const QDate &t) {
+                                                          return DateRange{t, t};
+                                                      }},
+                                           PresetCase{"Yesterday", Qt::Key_U,
+                                                      [](const QDate &t) {
+                                                          return DateRange{t.addDays(-1), t.addDays(-1)};
+                                                      }},
+                                           PresetCase{"DayBefore", Qt::Key_V,
+                                                      [](const QDate &t) {
+                                                          return DateRange{t.addDays(-2), t.addDays(-2)};
+                                                      }},
+                                           PresetCase{"LastSevenDays", Qt::Key_W,
+                                                      [](const QDate &t) {
+                                                          return DateRange{t.addDays(-7), t};
+                                                      }},
+                                           PresetCase{"LastMonth", Qt::Key_X,
+                                                      [](const QDate &t) {
+                                                          return DateRange{first(t).addMonths(-1), t};
+                                                      }},
+                                           PresetCase{"ThisMonth", Qt::Key_Y,
+                                                      [](const QDate &t) {
+                                                          return DateRange{first(t), t};
+                                                      }},
+                                           PresetCase{
+                                               "PreviousMonth", Qt::Key_Z,
+                                               [](const QDate &t) {
+                                                   return DateRange{first(t).addMonths(-1), first(t).addDays(-1)};
+                                               }},
+                                           PresetCase{"AllTime", Qt::Key_A,
+                                                      [](const QDate &) {
+                                                          return DateRange{QDate(2000, 1, 1), QDate(9999, 12, 31)};
+                                                      }}),
+                         [](const ::testing::TestParamInfo<PresetCase> &i) { return std::string(i.param.name); });
 
 TEST_F(QueryTabTest, EachViewListsItsRowsAndTheLowerGridsFollowTheCurrentRow)
 {
@@ -179,7 +211,8 @@ TEST_F(QueryTabTest, CancellingFromTheDocumentListTakesTheTransferBack)
     ui::clickRow(tab->views->gridDjb->view(), 0);
     QTest::mouseClick(tab->btnUnChk, Qt::LeftButton);
     EXPECT_TRUE(listed().isEmpty());
-    EXPECT_EQ(db().text(QStringLiteral("select db_status from jxc_kcdbd where gl_djh = 'DB0001'")), QStringLiteral("0"));
+    EXPECT_EQ(db().text(QStringLiteral("select db_status from jxc_kcdbd where gl_djh = 'DB0001'")),
+              QStringLiteral("0"));
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = 'DB0001'")), 0);
 }
 

@@ -136,7 +136,8 @@ TEST_F(KccxWindowTest, DetailOpensTheLedgerDetailOfTheGoodsUnderTheCursorAndMiss
     EXPECT_TRUE(window->btnJj->isHidden());
     EXPECT_TRUE(window->btnMx->isHidden()); // no ledger detail registered yet
 
-    WindowRegistry::registerWindow(QStringLiteral("Jxctj"), [](QWidget *parent) { return new FakeLedgerDetail(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Jxctj"),
+                                   [](QWidget *parent) { return new FakeLedgerDetail(parent); });
     window->hide();
     window->show();
     ui::settle();
@@ -151,17 +152,20 @@ TEST_F(KccxWindowTest, DetailOpensTheLedgerDetailOfTheGoodsUnderTheCursorAndMiss
 TEST_F(KccxWindowTest, HistoryTakesTheLastLedgerRowOfTheLatestDayUpToTheCutOff)
 {
     const auto ledger = [&](const QString &goods, const QString &date, double kc) {
-        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_flag"), QStringLiteral("db")}, {QStringLiteral("g_sn"), goods},
-                                                      {QStringLiteral("ck_sn"), QStringLiteral("100001")}, {QStringLiteral("gl_kdrq"), date},
-                                                      {QStringLiteral("gl_kc"), kc}, {QStringLiteral("gl_pjjj"), 5},
+        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_flag"), QStringLiteral("db")},
+                                                      {QStringLiteral("g_sn"), goods},
+                                                      {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                                      {QStringLiteral("gl_kdrq"), date},
+                                                      {QStringLiteral("gl_kc"), kc},
+                                                      {QStringLiteral("gl_pjjj"), 5},
                                                       {QStringLiteral("gl_kczje"), kc * 5}});
     };
     const QString day = window->dateJz->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString tomorrow = window->dateJz->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     ledger(QStringLiteral("10000001"), day, 4);
     ledger(QStringLiteral("10000001"), day + QStringLiteral(" 18:00:00"), 6);
-    ledger(QStringLiteral("10000001"), day, 8);          // same day, later row: it holds
-    ledger(QStringLiteral("10000001"), tomorrow, 99);    // after the cut-off
+    ledger(QStringLiteral("10000001"), day, 8);       // same day, later row: it holds
+    ledger(QStringLiteral("10000001"), tomorrow, 99); // after the cut-off
     window->PageControl1->setCurrentIndex(1);
     ui::settle();
     SharedQuery *h = window->cxGrid2->query();

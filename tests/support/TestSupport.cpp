@@ -54,9 +54,8 @@ void HomeTest::SetUp()
     AppHome::setDir(m_home->path());
     qputenv("STORLANE_SETTINGS", (m_home->path() + QStringLiteral("/storlane.ini")).toUtf8());
     Messages::clearHistory();
-    Messages::setResponder([](const Messages::Shown &s) {
-        return s.kind == Messages::Kind::Question ? Messages::Yes : Messages::Ok;
-    });
+    Messages::setResponder(
+        [](const Messages::Shown &s) { return s.kind == Messages::Kind::Question ? Messages::Yes : Messages::Ok; });
 }
 
 void HomeTest::TearDown()
@@ -84,7 +83,8 @@ QStringList dumpRows(Database &db)
 QStringList dumpSchema(Database &db)
 {
     QStringList lines;
-    for (const Row &r : db.query(QStringLiteral("select type, name, coalesce(sql, '') from sqlite_master order by type, name")))
+    for (const Row &r :
+         db.query(QStringLiteral("select type, name, coalesce(sql, '') from sqlite_master order by type, name")))
         lines << r.text(0) + QLatin1Char(' ') + r.text(1) + QLatin1Char(' ') + r.text(2);
     return lines;
 }
@@ -112,7 +112,11 @@ std::string caseName(std::initializer_list<QString> parts)
             else if (c == u'-' && word.empty())
                 word += "minus";
             else if (c > 0x7f)
-                word += QStringLiteral("u%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper().replace(0, 1, u'u').toStdString();
+                word += QStringLiteral("u%1")
+                            .arg(uint(c), 4, 16, QLatin1Char('0'))
+                            .toUpper()
+                            .replace(0, 1, u'u')
+                            .toStdString();
             else if (!word.empty() && word.back() != '_')
                 word += '_';
         }
@@ -127,7 +131,4 @@ std::string caseName(std::initializer_list<QString> parts)
     return name;
 }
 
-QString casePart(double value)
-{
-    return QString::number(value, 'g', 15);
-}
+QString casePart(double value) { return QString::number(value, 'g', 15); }

@@ -253,8 +253,8 @@ void drag(QWidget *widget, const QPoint &offset)
 {
     const QPoint from = widget->rect().center();
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(from + offset), widget->mapToGlobal(QPointF(from + offset)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + offset), widget->mapToGlobal(QPointF(from + offset)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, from + offset);
     settle();

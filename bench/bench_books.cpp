@@ -15,6 +15,8 @@
 #include "database/Schema.h"
 #include "platform/Messages.h"
 
+#include "bench/BenchSettings.h"
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -27,21 +29,7 @@
 
 namespace {
 
-void settings()
-{
-    QtyDecimals = 2;
-    AmountDecimals = 2;
-    TotalDecimals = QStringLiteral("2");
-    UseFixedCost = QStringLiteral("False");
-    CostMethod = QStringLiteral("0");
-    InvoicesOn = QStringLiteral("False");
-    AllowNegativeStock = QStringLiteral("True");
-    MoneyPerPoint = QStringLiteral("10");
-    PointsRule = QStringLiteral("1");
-    CurAdminName = QStringLiteral("admin");
-    CurRoleSn = QStringLiteral("100001");
-    Messages::setResponder([](const Messages::Shown &) { return Messages::Yes; });
-}
+void settings() { useBenchSettings(); }
 
 const QDate firstDay(2023, 1, 1);
 QString day(int n) { return firstDay.addDays(n).toString(Qt::ISODate); }

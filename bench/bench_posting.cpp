@@ -8,22 +8,15 @@
 #include "database/Database.h"
 #include "database/Schema.h"
 
+#include "bench/BenchSettings.h"
+
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void settings()
-{
-    QtyDecimals = 2;
-    AmountDecimals = 2;
-    TotalDecimals = QStringLiteral("2");
-    UseFixedCost = QStringLiteral("False");
-    CostMethod = QStringLiteral("0");
-    InvoicesOn = QStringLiteral("False");
-    CurAdminName = QStringLiteral("admin");
-}
+void settings() { useBenchSettings(); }
 
 const QDate firstDay(2023, 1, 1);
 

@@ -10,6 +10,8 @@
 #include "database/Schema.h"
 #include "platform/Messages.h"
 
+#include "bench/BenchSettings.h"
+
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -18,19 +20,9 @@ namespace {
 
 void settings()
 {
-    QtyDecimals = 2;
-    AmountDecimals = 2;
-    TotalDecimals = QStringLiteral("2");
-    UseFixedCost = QStringLiteral("False");
-    CostMethod = QStringLiteral("0");
+    useBenchSettings();
     InvoicesOn = QStringLiteral("True");
-    AllowNegativeStock = QStringLiteral("True");
-    MoneyPerPoint = QStringLiteral("10");
-    PointsRule = QStringLiteral("1");
-    CurAdminName = QStringLiteral("admin");
-    CurRoleSn = QStringLiteral("100001");
     OptFlag = QStringLiteral("kcpd"); // no confirmation per document
-    Messages::setResponder([](const Messages::Shown &) { return Messages::Yes; });
 }
 
 const QDate firstDay(2023, 1, 1);

@@ -98,17 +98,25 @@ double linesTotal(Database &db, const DocumentKind &k, const QString &number)
                      {number});
 }
 
+// The eight amounts of a line whose columns carry `prefix` ("gl_", "ts_", …).
+static DocumentLine readAmounts(const Row &r, const QString &prefix)
+{
+    const auto num = [&](const char *column) { return r.num(prefix + QLatin1String(column)); };
+    DocumentLine v;
+    v.dj = num("dj");
+    v.sl = num("sl");
+    v.je = num("je");
+    v.tax = num("tax");
+    v.taxdj = num("taxdj");
+    v.taxje = num("taxje");
+    v.zje = num("zje");
+    v.dzl = num("dzl");
+    return v;
+}
+
 DocumentLine readLine(const DocumentKind &k, const Row &r)
 {
-    DocumentLine v;
-    v.dj = r.num(k.line("dj"));
-    v.sl = r.num(k.line("sl"));
-    v.je = r.num(k.line("je"));
-    v.tax = r.num(k.line("tax"));
-    v.taxdj = r.num(k.line("taxdj"));
-    v.taxje = r.num(k.line("taxje"));
-    v.zje = r.num(k.line("zje"));
-    v.dzl = r.num(k.line("dzl"));
+    DocumentLine v = readAmounts(r, k.linePrefix);
     if (k.receivesGoods)
         v.rksl = r.num(k.line("rksl"));
     return v;
@@ -306,19 +314,7 @@ QString scratchRowsSql()
                           "order by t.id desc");
 }
 
-DocumentLine readScratchRow(const Row &r)
-{
-    DocumentLine v;
-    v.dj = r.num(QStringLiteral("ts_dj"));
-    v.sl = r.num(QStringLiteral("ts_sl"));
-    v.je = r.num(QStringLiteral("ts_je"));
-    v.tax = r.num(QStringLiteral("ts_tax"));
-    v.taxdj = r.num(QStringLiteral("ts_taxdj"));
-    v.taxje = r.num(QStringLiteral("ts_taxje"));
-    v.zje = r.num(QStringLiteral("ts_zje"));
-    v.dzl = r.num(QStringLiteral("ts_dzl"));
-    return v;
-}
+DocumentLine readScratchRow(const Row &r) { return readAmounts(r, QStringLiteral("ts_")); }
 
 qint64 insertScratchRow(Database &db, const QString &goods, const DocumentLine &v, const QString &operatorName,
                         const QString &note)

@@ -1,6 +1,7 @@
 // Enrolment of a member with opening stored value, counted services and a referrer, driven as
 // an operator does; a cancelled payment leaves nothing; the batch card issue.
 #include "TestSupport.h"
+#include "WhenShown.h"
 
 #include "common/Session.h"
 #include "common/SystemParams.h"
@@ -27,21 +28,6 @@
 #include <QTimer>
 
 namespace {
-
-template <class W>
-void whenShown(std::function<void(W *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
 
 QPushButton *button(QWidget *w, const QString &text)
 {

@@ -1,5 +1,6 @@
 // The member-card settings window: levels and discount rules kept through its dialogs.
 #include "TestSupport.h"
+#include "WhenShown.h"
 
 #include "common/Session.h"
 #include "common/SystemParams.h"
@@ -18,21 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-template <class W>
-void whenShown(std::function<void(W *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
 
 QPushButton *button(QWidget *w, const QString &text, int nth = 0)
 {

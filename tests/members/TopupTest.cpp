@@ -1,6 +1,7 @@
 // Top-up bonus, the stored-value top-up through the charging window, and the instalments
 // that a later sale and the monthly grant pay out of it.
 #include "TestSupport.h"
+#include "WhenShown.h"
 
 #include "common/MemberEffects.h"
 #include "common/Session.h"
@@ -22,21 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-template <class W>
-void whenShown(std::function<void(W *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
 
 void retype(QLineEdit *e, const QString &text)
 {

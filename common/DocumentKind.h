@@ -46,6 +46,16 @@ struct DocumentRights {
 
 using DocumentRoutine = void (*)(Database &db, const QString &billNo);
 
+// The amount columns a kind's lines carry besides quantity, unit price and total
+// (<line>sl, dj, zje): all of them for purchases and sales, fewer for stock documents.
+struct LineColumns {
+    bool net = true;        // je: the net amount
+    bool tax = true;        // tax, taxdj, taxje
+    bool discount = true;   // dzl
+    bool remark = true;     // bz
+    bool salePrice = false; // sj: the goods' sale price when the line was added (transfers)
+};
+
 struct DocumentKind {
     QString code;               // print kind and caller code, "cgjh"
     QString prefix;             // number prefix and posting code, "CJ"
@@ -66,6 +76,9 @@ struct DocumentKind {
     QString pendingCondition;   // a further test the pending list puts on its headers (d.), " and d.ls_dhbz = 0"
     bool contracts = false;     // the header names a contract (ht_sn) that goes when the pending document is deleted
     bool receivesGoods = false; // lines carry received and written-off quantities (<line>rksl, <line>qxsl)
+    LineColumns lineColumns;
+    bool partnerAmounts = true;    // the header carries the amounts due, paid and reduced (yfje, sfje, yhje)
+    QString secondWarehouseColumn; // the warehouse the goods go into, "ck_in" (transfers)
     PartnerKind partner = PartnerKind::None;
     DocumentRights rights;
     QStringList templates; // bill templates: the full one first, then the one without cost

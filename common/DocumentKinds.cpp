@@ -194,10 +194,15 @@ const DocumentKind &TransferKind()
         .linePrefix = u("db_"),
         .dateColumn = u("db_dbrq"),
         .warehouseColumn = u("ck_out"),
+        .handlerFlag = u("u_kc"),
         .stockTestWarehouse = u("ck_in"),
+        .lineColumns = {.net = false, .tax = false, .discount = false, .remark = false, .salePrice = true},
+        .partnerAmounts = false,
+        .secondWarehouseColumn = u("ck_in"),
         .partner = PartnerKind::WarehousePair,
         .rights = {.group = u("kcgl"), .entry = 1, .audit = 8, .cancel = 12},
         .templates = {u("kcdbd.fr3"), u("kcdbd2.fr3")},
+        .listTemplate = u("kcdbdsh.fr3"),
         .printLog = u("打印库存调拨单"),
         .printLines =
             u("select l.*, g.g_name, g.g_jm, " GOODS_COLUMNS ", g.g_sj, l.db_sl * g.g_sj as zje from jxc_dbsp l "

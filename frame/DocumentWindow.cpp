@@ -327,16 +327,21 @@ void DocumentWindow::buildMenus()
     entryView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(entryView, &QWidget::customContextMenuRequested, this, [this, entryView](const QPoint &p) {
         const bool lines = cxGridView->rowCount() > 0;
+        const QStringList c = m_screen.entryMenu.size() == 8
+                                  ? m_screen.entryMenu
+                                  : QStringList{QStringLiteral("新增商品(&V)"),       QStringLiteral("修改商品(&W)"),
+                                                QStringLiteral("删除商品(&X)"),       QStringLiteral("打印单据(&Y)"),
+                                                QStringLiteral("打印单据(&Y)"),       QStringLiteral("预览单据(&Z)"),
+                                                QStringLiteral("显示条码输入面板(&Z)"), QStringLiteral("隐藏条码输入面板(&Z)")};
         QMenu menu;
-        entry(menu, QStringLiteral("新增商品(&V)"), actAdd);
-        entry(menu, QStringLiteral("修改商品(&W)"), actModify, lines);
-        entry(menu, QStringLiteral("删除商品(&X)"), actDelete, lines);
-        QMenu *print = menu.addMenu(QStringLiteral("打印单据(&Y)"));
+        entry(menu, c[0], actAdd);
+        entry(menu, c[1], actModify, lines);
+        entry(menu, c[2], actDelete, lines);
+        QMenu *print = menu.addMenu(c[3]);
         print->setEnabled(lines && !IsTrue(NoPrintBeforeSave) && actPrint->isEnabled());
-        entry(*print, QStringLiteral("打印单据(&Y)"), actPrint);
-        entry(*print, QStringLiteral("预览单据(&Z)"), actPreview);
-        QAction *toggle = menu.addAction(RzPanel_Tm->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
-                                                                : QStringLiteral("隐藏条码输入面板(&Z)"));
+        entry(*print, c[4], actPrint);
+        entry(*print, c[5], actPreview);
+        QAction *toggle = menu.addAction(RzPanel_Tm->isHidden() ? c[6] : c[7]);
         toggle->setEnabled(entryRight());
         connect(toggle, &QAction::triggered, this, [this] {
             RzPanel_Tm->setVisible(RzPanel_Tm->isHidden());
@@ -740,7 +745,8 @@ void DocumentWindow::auditCurrent()
     const QString n = currentPendingNumber();
     if (n.isEmpty())
         return;
-    if (!Messages::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？")))
+    if (!Messages::ask(m_screen.auditQuestion.isEmpty() ? QStringLiteral("您的操作将审核当前选中的单据，确认吗？")
+                                                        : m_screen.auditQuestion))
         return;
     const QString failure = auditDocument(n);
     if (!failure.isEmpty())

@@ -48,6 +48,10 @@ struct DocumentScreen {
     QStringList entrySums; // also the pending lines' sums
     QStringList pendingSums;
     QVector<QPair<QString, QString>> editable;
+    QString auditQuestion; // asked before one pending document is audited ("" : the frame's own)
+    // Captions of the lines' context menu: add, modify, delete, the print menu with its
+    // print and preview, show and hide the barcode panel (empty: the frame's own).
+    QStringList entryMenu;
 };
 
 class DocumentWindow : public MasterDialog {

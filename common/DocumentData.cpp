@@ -239,8 +239,8 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     if (pair)
         sql += QStringLiteral(", c.ck_name as ck_outname, c2.ck_name as ck_inname");
     if (k.partnerAmounts)
-        sql += QStringLiteral(", d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje") + QStringLiteral(" - d.")
-               + k.head("yhje") + QStringLiteral(" as wfje");
+        sql += QStringLiteral(", d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje")
+               + QStringLiteral(" - d.") + k.head("yhje") + QStringLiteral(" as wfje");
     sql += QStringLiteral(" from ") + k.headerTable + QStringLiteral(" d ");
     if (!p.table.isEmpty())
         sql += QStringLiteral("join ") + p.table + QStringLiteral(" p on p.") + p.code + QStringLiteral(" = d.")

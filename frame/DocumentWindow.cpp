@@ -327,12 +327,13 @@ void DocumentWindow::buildMenus()
     entryView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(entryView, &QWidget::customContextMenuRequested, this, [this, entryView](const QPoint &p) {
         const bool lines = cxGridView->rowCount() > 0;
-        const QStringList c = m_screen.entryMenu.size() == 8
-                                  ? m_screen.entryMenu
-                                  : QStringList{QStringLiteral("新增商品(&V)"),       QStringLiteral("修改商品(&W)"),
-                                                QStringLiteral("删除商品(&X)"),       QStringLiteral("打印单据(&Y)"),
-                                                QStringLiteral("打印单据(&Y)"),       QStringLiteral("预览单据(&Z)"),
-                                                QStringLiteral("显示条码输入面板(&Z)"), QStringLiteral("隐藏条码输入面板(&Z)")};
+        const QStringList c =
+            m_screen.entryMenu.size() == 8
+                ? m_screen.entryMenu
+                : QStringList{QStringLiteral("新增商品(&V)"),         QStringLiteral("修改商品(&W)"),
+                              QStringLiteral("删除商品(&X)"),         QStringLiteral("打印单据(&Y)"),
+                              QStringLiteral("打印单据(&Y)"),         QStringLiteral("预览单据(&Z)"),
+                              QStringLiteral("显示条码输入面板(&Z)"), QStringLiteral("隐藏条码输入面板(&Z)")};
         QMenu menu;
         entry(menu, c[0], actAdd);
         entry(menu, c[1], actModify, lines);

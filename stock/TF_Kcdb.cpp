@@ -40,15 +40,12 @@ namespace {
 
 QVector<QueryModel::Column> lineColumns(bool pending)
 {
-    QVector<QueryModel::Column> c{{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                                  {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                                  {QStringLiteral("dw_name"), QStringLiteral("单位")},
-                                  {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-                                  {QStringLiteral("color_name"), QStringLiteral("颜色")},
-                                  {QStringLiteral("db_dj"), QStringLiteral("单价"), 2},
-                                  {QStringLiteral("db_sj"), QStringLiteral("售价"), 2},
-                                  {QStringLiteral("db_sl"), QStringLiteral("数量"), 2},
-                                  {QStringLiteral("db_zje"), QStringLiteral("金额"), 2}};
+    QVector<QueryModel::Column> c{
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},   {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},    {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+        {QStringLiteral("color_name"), QStringLiteral("颜色")}, {QStringLiteral("db_dj"), QStringLiteral("单价"), 2},
+        {QStringLiteral("db_sj"), QStringLiteral("售价"), 2},   {QStringLiteral("db_sl"), QStringLiteral("数量"), 2},
+        {QStringLiteral("db_zje"), QStringLiteral("金额"), 2}};
     if (pending)
         c << QueryModel::Column{QStringLiteral("a_name"), QStringLiteral("操作员")};
     return c;
@@ -319,10 +316,11 @@ void TF_Kcdb::btnOKClick()
     if (!stockAllows(db(), h.billNo, h.outSn, s))
         return;
     const QString question =
-        s.auditOnSave ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中"
-                                       "取消审核！")
-                      : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，"
-                                       "可以在“待审核调\r\n\r\n拨单”面板中，进行修改及审核操作！");
+        s.auditOnSave
+            ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中"
+                             "取消审核！")
+            : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，"
+                             "可以在“待审核调\r\n\r\n拨单”面板中，进行修改及审核操作！");
     if (!Messages::ask(question))
         return;
     btnOK->setEnabled(false);

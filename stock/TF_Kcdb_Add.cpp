@@ -30,14 +30,13 @@ QVector<QueryModel::Column> TF_Kcdb_Add::goodsColumns() const
     // The price of the amount basis, to those who may see it.
     const QString basis = TransferPriceSource;
     return goodsIdentityColumns()
-           + QVector<QueryModel::Column>{
-               {QStringLiteral("kc_sl"), QStringLiteral("库存量"), QtyDecimals},
-               {QStringLiteral("g_jj"), QStringLiteral("单价"), AmountDecimals,
-                basis == QLatin1String("2") && RightSeeCost},
-               {QStringLiteral("kc_cbj"), QStringLiteral("单价"), AmountDecimals,
-                basis != QLatin1String("1") && basis != QLatin1String("2") && RightSeeCost},
-               {QStringLiteral("g_sj"), QStringLiteral("售价"), AmountDecimals,
-                basis == QLatin1String("1") && RightSeeSalePrice}};
+           + QVector<QueryModel::Column>{{QStringLiteral("kc_sl"), QStringLiteral("库存量"), QtyDecimals},
+                                         {QStringLiteral("g_jj"), QStringLiteral("单价"), AmountDecimals,
+                                          basis == QLatin1String("2") && RightSeeCost},
+                                         {QStringLiteral("kc_cbj"), QStringLiteral("单价"), AmountDecimals,
+                                          basis != QLatin1String("1") && basis != QLatin1String("2") && RightSeeCost},
+                                         {QStringLiteral("g_sj"), QStringLiteral("售价"), AmountDecimals,
+                                          basis == QLatin1String("1") && RightSeeSalePrice}};
 }
 
 QVector<QueryModel::Column> TF_Kcdb_Add::pickedColumns() const

@@ -21,7 +21,8 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget *parent) : MasterDialog(parent)
     form->addRow(QStringLiteral("经办人："), comUser);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(form);
-    lay->addLayout(mainAndExitButtons(QStringLiteral("确定(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)")));
+    lay->addLayout(mainAndExitButtons(
+        QStringLiteral("确定(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)")));
     resize(320, 160);
 }
 

@@ -105,8 +105,7 @@ TransferBarcodeResult addByBarcode(Database &db, const QString &code, const QStr
     if (own) {
         const double qty = own->num(QStringLiteral("db_sl")) + 1;
         db.exec(QStringLiteral("update jxc_dbsp set db_sl = ?, db_zje = ? where id = ?"),
-                {R8(qty),
-                 transferAmount(qty, own->num(QStringLiteral("db_dj")), own->num(QStringLiteral("db_sj")), s),
+                {R8(qty), transferAmount(qty, own->num(QStringLiteral("db_dj")), own->num(QStringLiteral("db_sj")), s),
                  own->integer(QStringLiteral("id"))});
     } else {
         DocumentLine line;
@@ -165,8 +164,7 @@ QString saveTransfer(Database &db, const TransferHeader &h, const TransferSettin
                                             {QStringLiteral("db_note"), SafeNameText(h.note.trimmed()).left(200)},
                                             {QStringLiteral("a_name"), s.operatorName}});
     if (!s.auditOnSave) {
-        const int lines =
-            int(db.number(QStringLiteral("select count(*) from jxc_dbsp where gl_djh = ?"), {number}));
+        const int lines = int(db.number(QStringLiteral("select count(*) from jxc_dbsp where gl_djh = ?"), {number}));
         WriteLog(db, QStringLiteral("增加未审核库存调拨单") + number + QStringLiteral("，共") + QString::number(lines)
                          + QStringLiteral("种商品"));
     }
@@ -255,8 +253,8 @@ QString importRowsSql()
                           "where t.a_name = ? and coalesce(t.a_mark, ?) = ? order by t.id");
 }
 
-TransferImportWrite importTransferLines(Database &db, const QString &number, const QString &date,
-                                        const QString &outSn, const TransferSettings &s)
+TransferImportWrite importTransferLines(Database &db, const QString &number, const QString &date, const QString &outSn,
+                                        const TransferSettings &s)
 {
     TransferImportWrite w;
     Transaction tx(db);

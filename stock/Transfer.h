@@ -79,7 +79,7 @@ struct TransferImportWrite {
     QString number;
     int imported = 0;
 };
-TransferImportWrite importTransferLines(Database &db, const QString &number, const QString &date,
-                                        const QString &outSn, const TransferSettings &s);
+TransferImportWrite importTransferLines(Database &db, const QString &number, const QString &date, const QString &outSn,
+                                        const TransferSettings &s);
 
 } // namespace stock

@@ -249,8 +249,9 @@ TEST_F(KcdbWindowTest, SavedAuditedAndCancelledFromTheWindow)
         SCOPED_TRACE((l.goods + l.warehouse).toStdString());
         Running run;
         run.apply(l.openQty, l.openQty * l.openPrice);
-        const auto row = db().one(QStringLiteral("select * from jxc_goodslist where gl_djh = ? and g_sn = ? and ck_sn = ?"),
-                                  {number, l.goods, l.warehouse});
+        const auto row =
+            db().one(QStringLiteral("select * from jxc_goodslist where gl_djh = ? and g_sn = ? and ck_sn = ?"),
+                     {number, l.goods, l.warehouse});
         ASSERT_TRUE(row);
         EXPECT_NEAR(row->num(QStringLiteral("gl_sqsl")), run.qty, 1e-9);
         EXPECT_NEAR(row->num(QStringLiteral("gl_sqje")), run.value, 0.005);

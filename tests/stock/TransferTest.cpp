@@ -85,11 +85,10 @@ TEST_P(TransferScanTest, ScanningTwiceAddsALineOrOneMorePiece)
     EXPECT_DOUBLE_EQ(l.first().num(QStringLiteral("db_zje")), 5 * GetParam().firstQty);
 }
 
-INSTANTIATE_TEST_SUITE_P(Accumulate, TransferScanTest,
-                         ::testing::Values(ScanCase{true, 1, 2}, ScanCase{false, 2, 1}),
+INSTANTIATE_TEST_SUITE_P(Accumulate, TransferScanTest, ::testing::Values(ScanCase{true, 1, 2}, ScanCase{false, 2, 1}),
                          [](const auto &info) {
-                             return caseName({info.param.accumulate ? QStringLiteral("accumulated")
-                                                                    : QStringLiteral("separate")});
+                             return caseName(
+                                 {info.param.accumulate ? QStringLiteral("accumulated") : QStringLiteral("separate")});
                          });
 
 TEST_F(TransferTest, ScanRefusedWhenTheOutWarehouseHasTooLittle)
@@ -97,7 +96,8 @@ TEST_F(TransferTest, ScanRefusedWhenTheOutWarehouseHasTooLittle)
     db().exec(QStringLiteral("update jxc_kcsp set kc_sl = 0.5 where g_sn = ?"), {Pencil});
     auto s = stock::currentTransferSettings();
     s.allowNegativeStock = false;
-    const auto r = stock::addByBarcode(db(), QStringLiteral("6901"), QStringLiteral("DB2612160001"), today(), A, false, s);
+    const auto r =
+        stock::addByBarcode(db(), QStringLiteral("6901"), QStringLiteral("DB2612160001"), today(), A, false, s);
     EXPECT_FALSE(r.added);
     EXPECT_TRUE(messages().contains(QStringLiteral("库存数量小于出库数量，不能出库！")));
     EXPECT_TRUE(lines(QStringLiteral("DB2612160001")).isEmpty());
@@ -108,8 +108,8 @@ TEST_F(TransferTest, ImportChecksEveryRowAndPricesItsLinesAsScannedOnes)
     const QString file =
         writeSheet(path("transfer.xlsx"), {{"商品编号", "商品名称", "单位", "规格型号", "单价", "数量"},
                                            {Pencil, "铅笔", "件", "", "1", "4"},
-                                           {"", "无编号", "件", "", "", "3"}, // skipped
-                                           {Rubber, "橡皮", "盒", "", "", "2"},  // unit differs: a warning
+                                           {"", "无编号", "件", "", "", "3"},   // skipped
+                                           {Rubber, "橡皮", "盒", "", "", "2"}, // unit differs: a warning
                                            {"99999999", "无此商品", "件", "", "", "1"},
                                            {Pencil, "铅笔", "件", "", "", ""},
                                            {Pencil, "铅笔", "件", "", "", "-1"},
@@ -129,8 +129,8 @@ TEST_F(TransferTest, ImportChecksEveryRowAndPricesItsLinesAsScannedOnes)
         ASSERT_EQ(import->grid->rowCount(), 6);
         const QStringList flags = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                    QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2")};
-        const QStringList verdicts = {QStringLiteral("可顺利导入"),       QStringLiteral("单位不一致"),
-                                      QStringLiteral("商品不存在"),       QStringLiteral("数量不能为空"),
+        const QStringList verdicts = {QStringLiteral("可顺利导入"),         QStringLiteral("单位不一致"),
+                                      QStringLiteral("商品不存在"),         QStringLiteral("数量不能为空"),
                                       QStringLiteral("数量不能为零或负数"), QStringLiteral("数量不是有效的数字")};
         for (int r = 0; r < 6; ++r) {
             EXPECT_EQ(import->grid->item(r, 0)->text(), flags.at(r)) << r;

@@ -91,6 +91,33 @@ INSTANTIATE_TEST_SUITE_P(Accumulate, TransferScanTest, ::testing::Values(ScanCas
                                  {info.param.accumulate ? QStringLiteral("accumulated") : QStringLiteral("separate")});
                          });
 
+struct BasisCase {
+    const char *basis; // cs_dbdj
+    double cost, amount;
+};
+class TransferBasisTest : public TransferTest, public ::testing::WithParamInterface<BasisCase> {};
+
+TEST_P(TransferBasisTest, AScannedLineIsPricedByTheAmountBasis)
+{
+    // The preset purchase price differs from the cost (5.00) and the sale price (8.00).
+    db().exec(QStringLiteral("update jxc_goods set g_jj = 4.5 where g_sn = ?"), {Pencil});
+    auto s = stock::currentTransferSettings();
+    s.priceBasis = QString::fromLatin1(GetParam().basis);
+    const QString number = QStringLiteral("DB2612160001");
+    ASSERT_TRUE(stock::addByBarcode(db(), QStringLiteral("6901"), number, today(), A, false, s).added);
+    const Rows l = lines(number);
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_DOUBLE_EQ(l.first().num(QStringLiteral("db_dj")), GetParam().cost);
+    EXPECT_DOUBLE_EQ(l.first().num(QStringLiteral("db_sj")), 8);
+    EXPECT_DOUBLE_EQ(l.first().num(QStringLiteral("db_zje")), GetParam().amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Basis, TransferBasisTest,
+                         ::testing::Values(BasisCase{"0", 5, 5}, BasisCase{"1", 5, 8}, BasisCase{"2", 4.5, 4.5}),
+                         [](const auto &info) {
+                             return caseName({QStringLiteral("basis"), QString::fromLatin1(info.param.basis)});
+                         });
+
 TEST_F(TransferTest, ScanRefusedWhenTheOutWarehouseHasTooLittle)
 {
     db().exec(QStringLiteral("update jxc_kcsp set kc_sl = 0.5 where g_sn = ?"), {Pencil});

@@ -7,7 +7,9 @@
 #include "database/DataModule.h"
 #include "platform/Messages.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QStackedWidget>
 
 TF_Kcdb_Import::TF_Kcdb_Import(QWidget *parent)
@@ -22,6 +24,8 @@ TF_Kcdb_Import::TF_Kcdb_Import(QWidget *parent)
          QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("提示信息")},
         QStringLiteral("导入(F5)"), true, parent)
 {
+    resize(900, 480);
+    grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 void TF_Kcdb_Import::run(const DocumentContext &context)

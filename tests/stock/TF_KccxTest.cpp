@@ -89,6 +89,7 @@ TEST_F(KccxWindowTest, AllWarehousesSumTheStockAndWeighTheCostByBookQuantity)
     EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("xszje")), 180);
     EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("10000003"))->num(QStringLiteral("cbjj")), 4.25);
     EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：23.00")));
+    window->grab().save(buildPath(QStringLiteral("kccx-window.png")));
 
     // The discount goods stays out even when its code is searched for.
     ui::typeText(window->edtKey, QStringLiteral("00000000"));

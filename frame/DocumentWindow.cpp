@@ -880,7 +880,7 @@ void DocumentWindow::printStored(const QString &number)
 
 void DocumentWindow::printEntry(bool previewOnly)
 {
-    if (cxGridView->rowCount() == 0 || IsTrue(NoPrintBeforeSave))
+    if (cxGridView->rowCount() == 0 || IsTrue(NoPrintBeforeSave) || !mayPrintEntry())
         return;
     if (previewOnly) {
         preview(billNo(), false);

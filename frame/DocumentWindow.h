@@ -153,6 +153,8 @@ protected:
     virtual void fillReport(const QString &number, bool stored, report::Report &rep) = 0;
     // Whether opening stock is asked of a goods added from this window.
     virtual bool newGoodsWithStock() const { return false; }
+    // The kind's check before the document being keyed is printed (false: refused, told).
+    virtual bool mayPrintEntry() { return true; }
 
     // The shared part of the activation: rights of the commands, panels, the proposed number.
     void activateFrame(const QString &date);

@@ -366,6 +366,14 @@ void TF_Kcdb::openImport()
         comUser->setFocus();
 }
 
+bool TF_Kcdb::mayPrintEntry()
+{
+    if (ComboCode(comCkOut) != ComboCode(comCkIn))
+        return true;
+    Messages::info(QStringLiteral("调出仓库与调入仓库不能相同！"));
+    return false;
+}
+
 void TF_Kcdb::fillReport(const QString &number, bool stored, report::Report &rep)
 {
     setPrinPara(number, stored ? QStringLiteral("2") : QStringLiteral("1"), rep);

@@ -52,6 +52,7 @@ protected:
     LineEditor *lineEditor() override;
     HeaderChanger *headerChanger() override;
     void fillReport(const QString &number, bool stored, report::Report &rep) override;
+    bool mayPrintEntry() override;
 
 private:
     void setPriceColumns();

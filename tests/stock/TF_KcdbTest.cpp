@@ -201,6 +201,16 @@ TEST_F(KcdbWindowTest, SavedAuditedAndCancelledFromTheWindow)
     ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
     EXPECT_EQ(window->cxGrid2View->query()->field(QStringLiteral("ck_inname")), QStringLiteral("二号仓库"));
     EXPECT_EQ(window->cxGrid3View->rowCount(), 2);
+    // Searched by the warehouse the goods go into (F2), then by a text nothing holds.
+    ui::commitText(window->tchkKey, QStringLiteral("二号"));
+    ui::pressKey(window.get(), Qt::Key_F2);
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
+    ui::commitText(window->tchkKey, QStringLiteral("无此"));
+    ui::pressKey(window.get(), Qt::Key_F2);
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 0);
+    window->tchkKey->clear();
+    ui::pressKey(window.get(), Qt::Key_F2);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
     window->grab().save(buildPath(QStringLiteral("kcdb-pending.png")));
     {
         // The pending list and the document as they print.
@@ -296,4 +306,44 @@ TEST_F(KcdbWindowTest, RefusesToSaveIntoTheWarehouseItLeaves)
     EXPECT_TRUE(messages().contains(QStringLiteral("调出仓库与调入仓库不能相同！")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_kcdbd")), 0);
     EXPECT_EQ(window->cxGridView->rowCount(), 1);
+}
+
+TEST_F(KcdbWindowTest, AuditAllLeavesTheDocumentWhoseShortageTheOperatorDeclines)
+{
+    // Negative stock allowed: a shortage is asked about, and the operator declines it.
+    AllowNegativeStock = QStringLiteral("1");
+    Messages::setResponder([](const Messages::Shown &box) {
+        return box.text.startsWith(QStringLiteral("您的操作将审核")) || box.kind != Messages::Kind::Question
+                   ? Messages::Yes
+                   : Messages::No;
+    });
+    const auto s = stock::currentTransferSettings();
+    QStringList numbers;
+    for (double qty : {2.0, 50.0, 3.0}) { // the second wants more pencils than A holds
+        stock::TransferHeader h;
+        h.billNo = documents::numberForDate(db(), TransferKind(), today());
+        h.outSn = A;
+        h.inSn = B;
+        h.date = today();
+        h.handlerSn = QStringLiteral("100001");
+        DocumentLine line;
+        line.sl = qty;
+        line.dj = 5;
+        line.sj = 8;
+        line.zje = qty * 5;
+        documents::insertLine(db(), TransferKind(), h.billNo, Pencil, line, CurAdminName);
+        numbers << stock::saveTransfer(db(), h, s);
+    }
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 3);
+    QTest::mouseClick(window->btnCheckAll, Qt::LeftButton);
+    const auto status = [&](const QString &n) {
+        return db().number(QStringLiteral("select db_status from jxc_kcdbd where gl_djh = ?"), {n});
+    };
+    EXPECT_EQ(status(numbers.at(0)), 1);
+    EXPECT_EQ(status(numbers.at(1)), 0);
+    EXPECT_EQ(status(numbers.at(2)), 1);
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 5); // 10 - 2 - 3
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, B), 7); // 2 + 2 + 3
 }

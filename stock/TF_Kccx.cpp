@@ -2,6 +2,7 @@
 #include "stock/TF_Kccx.h"
 
 #include "common/Combos.h"
+#include "common/GridLayout.h"
 #include "common/Ledger.h"
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
@@ -308,6 +309,13 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
         menu.addAction(QStringLiteral("复制商品名称(&Y)"), this, [this] { copyField(QStringLiteral("g_name")); });
         menu.addAction(QStringLiteral("复制商品编号(&Z)"), this, [this] { copyField(QStringLiteral("g_sn")); });
         menu.addAction(QStringLiteral("导出为Excel(&E)"), this, [this] { ListKit::exportWithDialog(*cxGrid1, this); });
+        // The layout: first the hint, then its save under "kccx".
+        menu.addAction(LayoutMenuText(), this, [this] {
+            if (LayoutFlag == QLatin1String("1"))
+                SaveGridLayout(QStringLiteral("kccx"), cxGrid1->view());
+            else
+                ShowLayoutHint(cxGrid1->view());
+        });
         menu.exec(pos);
     });
 }
@@ -351,6 +359,7 @@ void TF_Kccx::FormActivate()
     btnCxClick();
     m_suppress = false;
     setColumnRights();
+    LoadGridLayout(QStringLiteral("kccx"), cxGrid1->view());
 }
 
 void TF_Kccx::setColumnRights()

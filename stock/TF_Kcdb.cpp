@@ -95,11 +95,7 @@ TF_Kcdb::TF_Kcdb(QWidget *parent) : DocumentWindow(TransferKind(), transferScree
     dateDb->setCalendarPopup(true);
     comUser = new QComboBox;
     comUser->setMinimumWidth(120);
-    btnUser = makeButton(QStringLiteral("…"), [this] {
-        CallerFlag = CallerCode;
-        handoff::pick(handoff::Picker::Handler, this, CallerCode);
-        CallerFlag.clear();
-    });
+    btnUser = makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Handler, this, CallerCode); });
     btnUser->setFixedWidth(28);
     tnote = new QLineEdit;
     tnote->setMaxLength(200);
@@ -122,7 +118,7 @@ TF_Kcdb::TF_Kcdb(QWidget *parent) : DocumentWindow(TransferKind(), transferScree
     g->setColumnStretch(6, 1);
     registerPickerTargets(CallerCode, comUser, tnote);
     showWhileFocused(btnUser, {comUser});
-    connect(dateDb, &QDateEdit::editingFinished, this, [this] { applyDate(dateDb); });
+    connect(dateDb, &QDateEdit::dateChanged, this, [this] { applyDate(dateDb); });
 
     // The transfer adds existing goods only; its commands carry their own captions.
     actAdd->setText(QStringLiteral("添加商品(F2)"));

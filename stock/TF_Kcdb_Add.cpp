@@ -1,6 +1,7 @@
 // The goods picker of transfers.
 #include "stock/TF_Kcdb_Add.h"
 
+#include "common/Ledger.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
@@ -63,8 +64,8 @@ QString TF_Kcdb_Add::goodsListSql(Params &params, const QString *category)
 {
     // The goods with a stock row in the out-warehouse, whatever their quantity.
     QString sql = QStringLiteral("select g.*, k.kc_sl, k.kc_cbj from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
-                                 "where k.ck_sn = ? and coalesce(g.g_jy, 0) = 0 and g.g_sn <> '00000000'");
-    params = {m_context.warehouseSn};
+                                 "where k.ck_sn = ? and coalesce(g.g_jy, 0) = 0 and g.g_sn <> ?");
+    params = {m_context.warehouseSn, DiscountGoodsSn};
     if (category) {
         sql += QStringLiteral(" and g.gc_sn = ? order by g.g_sn desc");
         params << *category;

@@ -18,7 +18,8 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(QWidget *parent) : LineEditor(QStringLiteral("商品�
     setFieldCaption(tgpjjj, QStringLiteral("单价："));
     tsj = new QLineEdit;
     tsj->setReadOnly(true);
-    fields->addWidget(new QLabel(QStringLiteral("售价：")), 4, 2);
+    labSj = new QLabel(QStringLiteral("售价："));
+    fields->addWidget(labSj, 4, 2);
     fields->addWidget(tsj, 4, 3);
     numberFields << tsj;
     auto *noMinus = new QDoubleValidator(0, 1e12, 8, tsl);
@@ -56,8 +57,7 @@ void TF_Kcdb_Sele::activateMember()
     const bool salePrice = TransferPriceSource == QLatin1String("1");
     setFieldShown(tgpjjj, !salePrice && RightSeeCost);
     tsj->setVisible(salePrice);
-    if (auto *caption = qobject_cast<QLabel *>(fields->itemAtPosition(4, 2)->widget()))
-        caption->setVisible(salePrice);
+    labSj->setVisible(salePrice);
     tsl->selectAll();
 }
 

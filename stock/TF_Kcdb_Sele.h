@@ -9,6 +9,7 @@ public:
     explicit TF_Kcdb_Sele(QWidget *parent = nullptr);
 
     QLineEdit *tsj; // the sale price, shown read-only in place of the cost with basis "1"
+    QLabel *labSj;  // its caption "售价："
 
 protected:
     void loadLine(const DocumentLine &v, const QString &note, bool fresh) override;

@@ -19,9 +19,6 @@ namespace {
 
 const DocumentKind &DB() { return TransferKind(); }
 
-// The built-in goods carrying a document's round-off never moves between warehouses.
-const QString DiscountGoods = QStringLiteral("00000000");
-
 // Unrounded amounts are kept to the 8 decimals of the columns.
 double R8(double x) { return R(x, 8); }
 
@@ -68,7 +65,7 @@ TransferBarcodeResult addByBarcode(Database &db, const QString &code, const QStr
                                              "join jxc_kcsp k on k.g_sn = g.g_sn and k.ck_sn = ? "
                                              "where g.g_sptm = ? and g.g_sn <> ? and (? = 1 or k.kc_sl > 0) "
                                              "order by g.g_sn limit 1"),
-                              {outSn, text, DiscountGoods, s.allowNegativeStock ? 1 : 0});
+                              {outSn, text, DiscountGoodsSn, s.allowNegativeStock ? 1 : 0});
     if (!goods) {
         Messages::info(QStringLiteral("当前仓库中没有找到与该条码匹配的商品，请检查！"));
         return result;
@@ -212,7 +209,7 @@ TransferImportRead readTransferSheet(Database &db, const workbook::Sheet &sheet,
         const auto goods =
             db.one(QStringLiteral("select g_name, dw_name, gg_name from jxc_goods where g_sn = ? and g_sn <> ? "
                                   "order by id limit 1"),
-                   {sn, DiscountGoods});
+                   {sn, DiscountGoodsSn});
         if (goods) {
             if (goods->text(QStringLiteral("dw_name")) != unit)
                 warn(QStringLiteral("单位不一致"));

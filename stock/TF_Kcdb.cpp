@@ -116,6 +116,11 @@ TF_Kcdb::TF_Kcdb(QWidget *parent) : DocumentWindow(TransferKind(), transferScree
     g->addWidget(label(QStringLiteral("备         注：")), 1, 2);
     g->addWidget(tnote, 1, 3, 1, 3);
     g->setColumnStretch(6, 1);
+    // The frame's partner box and account panel have no place in a transfer.
+    for (QWidget *w : std::initializer_list<QWidget *>{tghs, btnPartner, RzPanel_Yhzh}) {
+        w->setParent(headerPanel);
+        w->hide();
+    }
     registerPickerTargets(CallerCode, comUser, tnote);
     showWhileFocused(btnUser, {comUser});
     connect(dateDb, &QDateEdit::dateChanged, this, [this] { applyDate(dateDb); });

@@ -233,6 +233,16 @@ TEST_F(CgthWindowTest, SavedNegatedAuditedThroughTheDialogAndCancelled)
     EXPECT_EQ(window->cxGrid3View->rowCount(), 1);
     EXPECT_EQ(window->cxGrid2View->query()->field(QStringLiteral("th_yfje")).toDouble(), -100);
     window->grab().save(buildPath(QStringLiteral("cgth-pending.png")));
+    // "打印" previews the list with its own template.
+    bool listPreviewed = false;
+    ui::onNextDialog([&](QDialog *d) {
+        listPreviewed = true;
+        d->reject();
+    });
+    QTest::mouseClick(window->btnPrintList, Qt::LeftButton);
+    ui::settle();
+    ASSERT_TRUE(listPreviewed && window->lastReport());
+    EXPECT_TRUE(window->lastReport()->exportPdf(buildPath(QStringLiteral("cgthdsh.pdf"))));
     {
         report::Report rep;
         window->setPrinPara(number, QStringLiteral("2"), rep);

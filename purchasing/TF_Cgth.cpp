@@ -14,6 +14,7 @@
 #include "frame/Panels.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
+#include "platform/WindowRegistry.h"
 #include "purchasing/PurchasePrint.h"
 #include "purchasing/TF_Cgth_Add.h"
 #include "purchasing/TF_Cgth_Check.h"
@@ -153,6 +154,13 @@ TF_Cgth::TF_Cgth(QWidget *parent) : DocumentWindow(PurchaseReturnKind(), returnS
 
     // The entry tab's own captions; a return has no new goods, barcodes or continuous print.
     btnAdd->setText(QStringLiteral("添加商品(F2)"));
+    btnWhole = makeButton(QStringLiteral("整单退货"), [this] {
+        if (!entryRight())
+            return;
+        if (auto *query = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("Jthcx"), this)))
+            query->exec();
+    });
+    entryButtons->insertWidget(1, btnWhole);
     btnChangeHeader->setText(QStringLiteral("更改"));
 
     connect(dateCg, &QDateEdit::dateChanged, this, [this] { applyDate(dateCg); });
@@ -217,6 +225,9 @@ void TF_Cgth::FormActivate()
     }
     btnNew->hide();
     btnPrintAll->hide();
+    // The purchase query offers the receipts to return as a whole once it is there.
+    btnWhole->setVisible(WindowRegistry::hasWindow(QStringLiteral("Jthcx")));
+    btnWhole->setEnabled(entryRight());
     // Keying, changing and saving returns need the entry right; auditing its own.
     actSave->setEnabled(entryRight());
     for (QWidget *w : std::initializer_list<QWidget *>{labFp, tfpno, tfpje})

@@ -36,6 +36,7 @@ public:
     QLabel *labFp;
     QLineEdit *tfpno, *tfpje;
     QPushButton *btnUser, *btnNote;
+    QPushButton *btnWhole; // "整单退货": a whole receipt returned, from the purchase query
 
     QString billDate() const override;
     QString warehouseSn() const override;

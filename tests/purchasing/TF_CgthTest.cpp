@@ -118,6 +118,7 @@ TEST_F(CgthWindowTest, PickerAndEditorKeyTheLines)
     ASSERT_FALSE(window->tghs->text().isEmpty());
     EXPECT_TRUE(window->RzPanel_Tm->isHidden());
     EXPECT_TRUE(window->btnNew->isHidden());
+    EXPECT_TRUE(window->btnWhole->isHidden()); // until the purchase query is there
     EXPECT_EQ(window->btnAdd->text(), QStringLiteral("添加商品(F2)"));
 
     bool pickerSeen = false, editorSeen = false;

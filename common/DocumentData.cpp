@@ -212,8 +212,8 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
         sql += QStringLiteral("p.") + p.name + QStringLiteral(", ");
     sql += QStringLiteral("c.ck_name, u.u_name");
     if (k.discountAmount)
-        sql += QStringLiteral(", d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje") + QStringLiteral(" - d.")
-               + k.head("yhje") + QStringLiteral(" as wfje");
+        sql += QStringLiteral(", d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje")
+               + QStringLiteral(" - d.") + k.head("yhje") + QStringLiteral(" as wfje");
     sql += QStringLiteral(" from ") + k.headerTable + QStringLiteral(" d ");
     if (!p.table.isEmpty())
         sql += QStringLiteral("join ") + p.table + QStringLiteral(" p on p.") + p.code + QStringLiteral(" = d.")

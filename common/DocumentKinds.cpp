@@ -106,7 +106,7 @@ const DocumentKind &PurchaseReturnKind()
                    .cancel = 11,
                    .deletePending = 2,
                    .addPendingLine = 2,
-                   .modifyPendingLine = 2},
+                   .modifyLine = 2},
         .templates = {u("cgth.fr3"), u("cgth2.fr3")},
         .listTemplate = u("cgthdsh.fr3"),
         .printLog = u("打印采购退货单"),

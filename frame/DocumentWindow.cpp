@@ -591,7 +591,7 @@ void DocumentWindow::setPendingButtons()
     const bool lines = cxGrid3View->rowCount() > 0;
     const auto &r = m_kind.rights;
     actAddLine->setEnabled(rows && (r.addPendingLine == 0 || HasRight(r.group, r.addPendingLine)));
-    actModifyLine->setEnabled(rows && lines && (r.modifyPendingLine == 0 || HasRight(r.group, r.modifyPendingLine)));
+    actModifyLine->setEnabled(rows && lines && (r.modifyLine == 0 || HasRight(r.group, r.modifyLine)));
     actDeleteLine->setEnabled(rows && lines && (r.deletePending == 0 || HasRight(r.group, r.deletePending)));
 }
 

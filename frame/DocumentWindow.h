@@ -49,7 +49,7 @@ struct DocumentScreen {
     QStringList pendingSums;
     QVector<QPair<QString, QString>> editable;
     QString auditMenu = QStringLiteral("单据审核(&W)"); // the pending list's menu entry of auditing one
-    bool barcodes = true;                              // the entry tab offers the barcode panel
+    bool barcodes = true;                               // the entry tab offers the barcode panel
 };
 
 class DocumentWindow : public MasterDialog {

@@ -89,10 +89,10 @@ QString returnGoodsSql(const QString &warehouse, const QString &supplier, const 
                        const ReturnSettings &s, Params &params)
 {
     // One stock figure per goods in the warehouse; 0 where it has none.
-    QString sql = QStringLiteral(
-        "select g.*, coalesce(k.kc_sl, 0) as kc_sl from jxc_goods g left join "
-        "(select g_sn, sum(coalesce(kc_sl, 0)) as kc_sl from jxc_kcsp where ck_sn = ? group by g_sn) k "
-        "on k.g_sn = g.g_sn where g.g_jy = 0 and g.g_sn <> '00000000'");
+    QString sql =
+        QStringLiteral("select g.*, coalesce(k.kc_sl, 0) as kc_sl from jxc_goods g left join "
+                       "(select g_sn, sum(coalesce(kc_sl, 0)) as kc_sl from jxc_kcsp where ck_sn = ? group by g_sn) k "
+                       "on k.g_sn = g.g_sn where g.g_jy = 0 and g.g_sn <> '00000000'");
     params << warehouse;
     if (s.supplierGoodsOnly) {
         // Goods of the supplier's audited receipts: into any warehouse when they may go
@@ -182,7 +182,7 @@ bool confirmReturnSave(Database &db, const ReturnHeader &h, const ReturnSettings
     return Messages::ask(
         s.auditOnSave
             ? QStringLiteral(
-                  "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
+                "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！")
             : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核"
                              "\r\n\r\n退货单”面板中，进行修改及审核操作！"));
 }
@@ -202,7 +202,8 @@ ReturnSaveResult saveReturn(Database &db, ReturnHeader h, const ReturnSettings &
             documents::moveOwnLines(db, K, h.billNo, renewed, s.operatorName);
             h.billNo = renewed;
         }
-        const int lineCount = int(db.number(QStringLiteral("select count(*) from jxc_thsp where gl_djh = ?"), {h.billNo}));
+        const int lineCount =
+            int(db.number(QStringLiteral("select count(*) from jxc_thsp where gl_djh = ?"), {h.billNo}));
         const double due = returnAmountDue(db, h.billNo, s);
         db.insert(K.headerTable, {{QStringLiteral("gl_djh"), h.billNo},
                                   {QStringLiteral("ghs_sn"), h.supplierSn},
@@ -311,9 +312,8 @@ double returnAmountDue(Database &db, const QString &number, const ReceiptSetting
 
 void retotalPendingReturn(Database &db, const QString &number, const ReceiptSettings &s)
 {
-    const auto head =
-        db.one(QStringLiteral("select th_jsfs from jxc_thd where gl_djh = ? and th_status = 0 order by id limit 1"),
-               {number});
+    const auto head = db.one(
+        QStringLiteral("select th_jsfs from jxc_thd where gl_djh = ? and th_status = 0 order by id limit 1"), {number});
     if (!head)
         return;
     const double due = returnAmountDue(db, number, s);
@@ -337,8 +337,7 @@ bool deletePendingReturnLine(Database &db, const QString &number, qint64 lineId,
 {
     Transaction tx(db);
     documents::deleteLine(db, K, lineId);
-    const bool last =
-        db.text(QStringLiteral("select id from jxc_thsp where gl_djh = ? limit 1"), {number}).isEmpty();
+    const bool last = db.text(QStringLiteral("select id from jxc_thsp where gl_djh = ? limit 1"), {number}).isEmpty();
     if (last) {
         db.exec(QStringLiteral("delete from jxc_thd where gl_djh = ? and th_status = 0"), {number});
         freeSourceReceipt(db, number);

@@ -49,7 +49,7 @@ struct ReturnHeader {
     QString supplierText; // tghs, must not be empty
     QString warehouseSn;
     QString handlerSn;
-    QString date; // "yyyy-MM-dd"
+    QString date;      // "yyyy-MM-dd"
     double refund = 0; // tsfje, positive as keyed
     QString note, invoiceNo;
     double invoiceAmount = 0; // positive as keyed

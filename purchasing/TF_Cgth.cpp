@@ -353,10 +353,7 @@ void TF_Cgth::btnOKClick()
     FormActivate();
 }
 
-QString TF_Cgth::checkDj(const QString &number)
-{
-    return auditReturn(db(), number, currentReturnSettings()).message;
-}
+QString TF_Cgth::checkDj(const QString &number) { return auditReturn(db(), number, currentReturnSettings()).message; }
 
 QString TF_Cgth::auditDocument(const QString &number)
 {

@@ -49,7 +49,7 @@ public:
 protected:
     bool saveDocument() override;
     void editLine(bool, qint64, const QString &, const QString &) override {} // read-only grids
-    QString addByBarcode(const QString &, bool) override { return {}; }      // no barcode panel
+    QString addByBarcode(const QString &, bool) override { return {}; }       // no barcode panel
     void updateBottomJe() override;
     void retotal(const QString &number) override;
     QString auditDocument(const QString &number) override;

@@ -31,12 +31,11 @@ TEST_P(ReturnLineTest, AmountsComeFromThePrices)
     EXPECT_DOUBLE_EQ(l.taxje, c.taxje);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ReturnLineTest,
-    ::testing::Values(LineCase{"TaxAndDiscount", 10, 2, 13, 0.9, 11.3, 20.34, 18, 2.34},
-                      LineCase{"Plain", 25, 4, 0, 1, 25, 100, 100, 0},
-                      LineCase{"OddQuantity", 3.33, 3, 6, 1, 3.53, 10.59, 9.99, 0.6}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, ReturnLineTest,
+                         ::testing::Values(LineCase{"TaxAndDiscount", 10, 2, 13, 0.9, 11.3, 20.34, 18, 2.34},
+                                           LineCase{"Plain", 25, 4, 0, 1, 25, 100, 100, 0},
+                                           LineCase{"OddQuantity", 3.33, 3, 6, 1, 3.53, 10.59, 9.99, 0.6}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReturnPrices, GrossAndNetFollowEachOther)
 {
@@ -73,13 +72,12 @@ TEST_P(StockAnswerTest, OneQuestionOrRefusalPerAddAction)
     EXPECT_EQ(messages().size(), c.boxes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stock, StockAnswerTest,
-    ::testing::Values(StockCase{"RefusedOnceOnlyFirstAdded", false, true, {5, 0, 0.5}, 1, 1},
-                      StockCase{"AskedOnceYesAddsAll", true, true, {5, 0, 0.5}, 3, 1},
-                      StockCase{"AskedOnceNoSkipsShort", true, false, {5, 0, 0.5, 2}, 2, 1},
-                      StockCase{"EnoughStockAsksNothing", false, true, {1, 3}, 2, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stock, StockAnswerTest,
+                         ::testing::Values(StockCase{"RefusedOnceOnlyFirstAdded", false, true, {5, 0, 0.5}, 1, 1},
+                                           StockCase{"AskedOnceYesAddsAll", true, true, {5, 0, 0.5}, 3, 1},
+                                           StockCase{"AskedOnceNoSkipsShort", true, false, {5, 0, 0.5, 2}, 2, 1},
+                                           StockCase{"EnoughStockAsksNothing", false, true, {1, 3}, 2, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // Goods a return lists
@@ -124,15 +122,14 @@ TEST_P(ReturnGoodsListTest, BySupplierAndNegativeStock)
     EXPECT_EQ(listed, c.listed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ReturnGoodsListTest,
-    ::testing::Values(
-        // The receipts raised g_cgpl of the goods they carried: those come first.
-        ListCase{"SupplierGoodsAnyWarehouse", true, true, {"10000001=5", "10000002=0"}},
-        ListCase{"SupplierGoodsInStockHere", true, false, {"10000001=5"}},
-        ListCase{"AllGoods", false, true, {"10000001=5", "10000002=0", "10000003=2"}},
-        ListCase{"AllGoodsInStockHere", false, false, {"10000001=5", "10000003=2"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, ReturnGoodsListTest,
+                         ::testing::Values(
+                             // The receipts raised g_cgpl of the goods they carried: those come first.
+                             ListCase{"SupplierGoodsAnyWarehouse", true, true, {"10000001=5", "10000002=0"}},
+                             ListCase{"SupplierGoodsInStockHere", true, false, {"10000001=5"}},
+                             ListCase{"AllGoods", false, true, {"10000001=5", "10000002=0", "10000003=2"}},
+                             ListCase{"AllGoodsInStockHere", false, false, {"10000001=5", "10000003=2"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // Saving
@@ -166,9 +163,9 @@ TEST_F(ReturnTest, ANumberHeldByAnotherOperatorIsRenewed)
                           returnLine(2, 1, 0, 2, 1, settings()), QStringLiteral("other"));
     const auto saved = saveReturn(db(), returnHeader(n, 0), returnSettings());
     EXPECT_NE(saved.billNo, n);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh = ? and a_name = 'admin'"),
-                    {saved.billNo}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("select count(*) from jxc_thsp where gl_djh = ? and a_name = 'admin'"), {saved.billNo}),
+        1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_thsp where gl_djh = ? and a_name = 'other'"), {n}), 1);
     EXPECT_DOUBLE_EQ(header(saved.billNo, "th_yfje"), -10);
 }
@@ -199,18 +196,18 @@ TEST_P(ReturnSaveStockTest, StockRecordThenQuantity)
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, ReturnSaveStockTest,
-    ::testing::Values(
-        SaveStockCase{"NoRecordRefused", false, true, "10000003", 1, false,
-                      "当前仓库中商品‘尺子’库存不足，\r\n\r\n不能退货。"},
-        SaveStockCase{"NoRecordAsked", true, true, "10000003", 1, true,
-                      "当前仓库中商品‘尺子’不存在，\r\n\r\n退货将会出现负库存，是否继续？"},
-        SaveStockCase{"ShortRefused", false, true, "10000001", 6, false,
-                      "该单据中至少一种商品库存不足，\r\n\r\n“10000001”：不能退货！"},
-        SaveStockCase{"ShortAskedNo", true, false, "10000001", 6, false,
-                      "该单据中至少一种商品库存不足，\r\n\r\n“10000001”：退货将会出现负库存，是否继续？"},
-        SaveStockCase{"EnoughOnlyConfirms", false, true, "10000001", 5, true,
-                      "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核"
-                      "\r\n\r\n退货单”面板中，进行修改及审核操作！"}),
+    ::testing::Values(SaveStockCase{"NoRecordRefused", false, true, "10000003", 1, false,
+                                    "当前仓库中商品‘尺子’库存不足，\r\n\r\n不能退货。"},
+                      SaveStockCase{"NoRecordAsked", true, true, "10000003", 1, true,
+                                    "当前仓库中商品‘尺子’不存在，\r\n\r\n退货将会出现负库存，是否继续？"},
+                      SaveStockCase{"ShortRefused", false, true, "10000001", 6, false,
+                                    "该单据中至少一种商品库存不足，\r\n\r\n“10000001”：不能退货！"},
+                      SaveStockCase{"ShortAskedNo", true, false, "10000001", 6, false,
+                                    "该单据中至少一种商品库存不足，\r\n\r\n“10000001”：退货将会出现负库存，是否继续？"},
+                      SaveStockCase{
+                          "EnoughOnlyConfirms", false, true, "10000001", 5, true,
+                          "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核"
+                          "\r\n\r\n退货单”面板中，进行修改及审核操作！"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ReturnTest, AuditOnSaveLogsOnlyThePosting)
@@ -252,7 +249,8 @@ TEST_F(ReturnTest, AuditPostsTheReturnAndCancellingGivesItAllBack)
     ASSERT_TRUE(auditReturn(db(), n, returnSettings()).ok());
 
     EXPECT_DOUBLE_EQ(header(n, "th_status"), 1);
-    EXPECT_EQ(db().text(QStringLiteral("select th_checker from jxc_thd where gl_djh = ?"), {n}), QStringLiteral("admin"));
+    EXPECT_EQ(db().text(QStringLiteral("select th_checker from jxc_thd where gl_djh = ?"), {n}),
+              QStringLiteral("admin"));
     // The refund comes in; the supplier owes 40.00 less.
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {n}), 60);
     EXPECT_DOUBLE_EQ(supplierBalance(), balanceBefore - 40);

@@ -97,7 +97,10 @@ protected:
         ui::pressKey(window.get(), Qt::Key_F2);
         EXPECT_TRUE(edited);
     }
-    int lines(const QString &number) { return count(QStringLiteral("select count(*) from jxc_thsp where gl_djh = ?"), {number}); }
+    int lines(const QString &number)
+    {
+        return count(QStringLiteral("select count(*) from jxc_thsp where gl_djh = ?"), {number});
+    }
     void rights(const char *cggl)
     {
         db().exec(QStringLiteral("update jxc_role set cggl = ? where r_sn = '100001'"), {QString::fromLatin1(cggl)});
@@ -176,8 +179,7 @@ TEST_F(CgthWindowTest, PickerAndEditorKeyTheLines)
 
     const QString number = window->billNo();
     ASSERT_EQ(window->cxGridView->rowCount(), 2);
-    const auto edited =
-        db().one(QStringLiteral("select * from jxc_thsp where gl_djh = ? and th_sl = 2"), {number});
+    const auto edited = db().one(QStringLiteral("select * from jxc_thsp where gl_djh = ? and th_sl = 2"), {number});
     ASSERT_TRUE(edited);
     EXPECT_DOUBLE_EQ(edited->num(QStringLiteral("th_taxdj")), 11.3);
     EXPECT_DOUBLE_EQ(edited->num(QStringLiteral("th_zje")), 20.34);

@@ -330,24 +330,26 @@ void DocumentWindow::buildMenus()
     connect(entryView, &QWidget::customContextMenuRequested, this, [this, entryView](const QPoint &p) {
         const bool lines = cxGridView->rowCount() > 0;
         QMenu menu;
-        entry(menu, QStringLiteral("新增商品(&V)"), actAdd);
-        entry(menu, QStringLiteral("修改商品(&W)"), actModify, lines);
-        entry(menu, QStringLiteral("删除商品(&X)"), actDelete, lines);
-        QMenu *print = menu.addMenu(QStringLiteral("打印单据(&Y)"));
+        const QStringList &captions = m_screen.entryMenu;
+        entry(menu, captions.value(0), actAdd);
+        entry(menu, captions.value(1), actModify, lines);
+        entry(menu, captions.value(2), actDelete, lines);
+        QMenu *print = menu.addMenu(captions.value(3));
         print->setEnabled(lines && !IsTrue(NoPrintBeforeSave) && actPrint->isEnabled());
         entry(*print, QStringLiteral("打印单据(&Y)"), actPrint);
         entry(*print, QStringLiteral("预览单据(&Z)"), actPreview);
-        QAction *toggle = menu.addAction(RzPanel_Tm->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
-                                                                : QStringLiteral("隐藏条码输入面板(&Z)"));
-        toggle->setVisible(m_screen.barcodes);
-        toggle->setEnabled(entryRight());
-        connect(toggle, &QAction::triggered, this, [this] {
-            RzPanel_Tm->setVisible(RzPanel_Tm->isHidden());
-            if (!RzPanel_Tm->isHidden()) {
-                RzPanel_Tm->raise();
-                tSptm->setFocus();
-            }
-        });
+        if (m_screen.barcodes) {
+            QAction *toggle = menu.addAction(RzPanel_Tm->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
+                                                                    : QStringLiteral("隐藏条码输入面板(&Z)"));
+            toggle->setEnabled(entryRight());
+            connect(toggle, &QAction::triggered, this, [this] {
+                RzPanel_Tm->setVisible(RzPanel_Tm->isHidden());
+                if (!RzPanel_Tm->isHidden()) {
+                    RzPanel_Tm->raise();
+                    tSptm->setFocus();
+                }
+            });
+        }
         menu.exec(entryView->viewport()->mapToGlobal(p));
     });
     auto *listView = cxGrid2View->view();

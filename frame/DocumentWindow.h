@@ -49,7 +49,10 @@ struct DocumentScreen {
     QStringList pendingSums;
     QVector<QPair<QString, QString>> editable;
     QString auditMenu = QStringLiteral("单据审核(&W)"); // the pending list's menu entry of auditing one
-    bool barcodes = true;                               // the entry tab offers the barcode panel
+    // The entry grid's menu: add, modify, delete and the print submenu.
+    QStringList entryMenu = {QStringLiteral("新增商品(&V)"), QStringLiteral("修改商品(&W)"),
+                             QStringLiteral("删除商品(&X)"), QStringLiteral("打印单据(&Y)")};
+    bool barcodes = true; // the entry tab offers the barcode panel
 };
 
 class DocumentWindow : public MasterDialog {

@@ -87,6 +87,8 @@ const DocumentScreen &returnScreen()
                       QStringLiteral("th_taxje")},
         .pendingSums = {QStringLiteral("th_yfje"), QStringLiteral("th_sfje")},
         .auditMenu = QStringLiteral("审核单据(&W)"),
+        .entryMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
+                      QStringLiteral("打印单据(&Z)")},
         .barcodes = false,
     };
     return s;

@@ -6,6 +6,7 @@
 
 #include "common/CancelAudit.h"
 #include "frame/GoodsList.h"
+#include "frame/HeaderChanger.h"
 #include "frame/Panels.h"
 #include "masterdata/MasterdataModules.h"
 #include "platform/AppHome.h"
@@ -386,4 +387,65 @@ TEST_F(CgthWindowTest, AnAuditorCannotChangeOrDelete)
     // Without any of the three rights the window does not open.
     rights("1000010000000000");
     EXPECT_FALSE(WindowRegistry::checkRight(QStringLiteral("Cgth")));
+}
+
+// Lines left from an earlier run come back with their totals, buttons and locks; the entry
+// grid's menu deletes one.
+TEST_F(CgthWindowTest, LeftoverLinesAreShownWithTheirTotals)
+{
+    receive(QStringLiteral("10000001"), 20, 8);
+    const QString n = returnNumber();
+    keyReturn(n, QStringLiteral("10000001"), 3, 10);
+    keyReturn(n, QStringLiteral("10000001"), 1, 10);
+    open();
+    ASSERT_EQ(window->billNo(), n);
+    EXPECT_EQ(window->cxGridView->rowCount(), 2);
+    EXPECT_EQ(window->tyfje->text(), QStringLiteral("40.00"));
+    EXPECT_FALSE(window->btnModi->isHidden());
+    EXPECT_FALSE(window->btnDel->isHidden());
+    EXPECT_FALSE(window->comCk->isEnabled());
+    const QStringList entries = ui::contextMenuEntries(window->cxGridView->view(), 0);
+    EXPECT_TRUE(entries.contains(QStringLiteral("增加商品(W)")));
+    EXPECT_FALSE(entries.join(QLatin1Char('|')).contains(QStringLiteral("条码")));
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGridView->view(), 1, QStringLiteral("删除商品(Y)")));
+    EXPECT_EQ(lines(n), 1);
+    EXPECT_EQ(window->tyfje->text(), QStringLiteral("30.00"));
+}
+
+// "更改" on the pending tab: a warehouse that never held the goods is refused and the dialog
+// stays; the refund is written back negated.
+TEST_F(CgthWindowTest, HeaderChangeFromThePendingTab)
+{
+    db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_sn"), QStringLiteral("100002")},
+                                             {QStringLiteral("ck_name"), QStringLiteral("二号库")},
+                                             {QStringLiteral("ck_asn"), QString()},
+                                             {QStringLiteral("ck_default"), 0}});
+    receive(QStringLiteral("10000001"), 20, 8);
+    const QString n = pendingReturn(QStringLiteral("10000001"), 2, 10, 20);
+    open();
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(window->btnChangeHeader->text(), QStringLiteral("更改"));
+    bool seen = false;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *changer = qobject_cast<HeaderChanger *>(d);
+        seen = changer;
+        if (!changer)
+            return d->reject();
+        EXPECT_EQ(changer->tyfje->text(), QStringLiteral("20"));
+        EXPECT_EQ(changer->tsfje->text(), QStringLiteral("20"));
+        changer->comCk2->setCurrentIndex(changer->comCk2->findText(QStringLiteral("二号库")));
+        clearMessages();
+        ui::pressKey(changer, Qt::Key_F5);
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("当前仓库中不存在商品：“10000001”，不能更换仓库！")});
+        EXPECT_FALSE(changer->isHidden());
+        changer->comCk2->setCurrentIndex(changer->comCk2->findText(QStringLiteral("主仓库")));
+        retype(changer->tsfje, QStringLiteral("15"));
+        ui::pressKey(changer, Qt::Key_F5);
+    });
+    QTest::mouseClick(window->btnChangeHeader, Qt::LeftButton);
+    ui::settle();
+    ASSERT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(header(n, "th_sfje"), -15);
+    EXPECT_EQ(db().text(QStringLiteral("select ck_sn from jxc_thd where gl_djh = ?"), {n}), QStringLiteral("100001"));
 }

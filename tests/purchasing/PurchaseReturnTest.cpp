@@ -245,10 +245,21 @@ TEST_F(ReturnTest, AuditPostsTheReturnAndCancellingGivesItAllBack)
 {
     receive(QStringLiteral("10000001"), 20, 8);
     const double balanceBefore = supplierBalance();
-    const QString n = pendingReturn(QStringLiteral("10000001"), 10, 10, 60);
+    InvoicesOn = QStringLiteral("1");
+    const QString n = returnNumber();
+    keyReturn(n, QStringLiteral("10000001"), 10, 10);
+    auto h = returnHeader(n, 60);
+    h.invoiceNo = QStringLiteral("FP7");
+    h.invoiceAmount = 100;
+    saveReturn(db(), h, returnSettings());
     ASSERT_TRUE(auditReturn(db(), n, returnSettings()).ok());
 
     EXPECT_DOUBLE_EQ(header(n, "th_status"), 1);
+    const auto invoice = db().one(QStringLiteral("select * from jxc_fpdjb where gl_djh = ?"), {n});
+    ASSERT_TRUE(invoice);
+    EXPECT_EQ(invoice->text(QStringLiteral("fp_djlx")), QStringLiteral("CT"));
+    EXPECT_EQ(invoice->text(QStringLiteral("fp_no")), QStringLiteral("FP7"));
+    EXPECT_DOUBLE_EQ(invoice->num(QStringLiteral("fp_kpje")), -100);
     EXPECT_EQ(db().text(QStringLiteral("select th_checker from jxc_thd where gl_djh = ?"), {n}),
               QStringLiteral("admin"));
     // The refund comes in; the supplier owes 40.00 less.
@@ -274,6 +285,7 @@ TEST_F(ReturnTest, AuditPostsTheReturnAndCancellingGivesItAllBack)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {n}), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xjyh where gl_djh = ?"), {n}), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh = ?"), {n}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_fpdjb where gl_djh = ?"), {n}), 0);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 20);
     EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("10000001"), "g_kc"), 20);
     EXPECT_DOUBLE_EQ(supplierBalance(), balanceBefore);

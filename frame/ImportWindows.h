@@ -54,6 +54,8 @@ protected:
     QVBoxLayout *mappingOptions() const { return m_mappingOptions; }
     QVBoxLayout *rowOptions() const { return m_rowOptions; }
     int mappingPage() const { return m_mappingPage; }
+    // The caption of the rows step's label column (default: the noun + "编号").
+    void setRowCaption(const QString &caption);
     // Pages before the mapping step (instructions, category) are inserted before it.
     void insertLeadingPage(QWidget *page);
     // The import's own parts: its rows offered, its run (the staged rows get their statuses).

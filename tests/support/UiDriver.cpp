@@ -150,7 +150,9 @@ void commitText(QWidget *control, const QString &text)
     settle();
 }
 
-bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption)
+namespace {
+// Opens a popup menu by `open` and picks the enabled entry with the caption.
+bool pickFromPopup(const QString &caption, const std::function<void()> &open)
 {
     bool picked = false;
     onNextPopup([&picked, caption](QMenu *menu) {
@@ -160,10 +162,25 @@ bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &cap
         if (picked)
             a->trigger();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
-    QApplication::sendEvent(widget, &event);
+    open();
     settle();
     return picked;
+}
+} // namespace
+
+bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption)
+{
+    return pickFromPopup(caption, [widget, pos] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+        QApplication::sendEvent(widget, &event);
+    });
+}
+
+bool pickRightClickEntry(QTableView *view, int row, const QString &caption)
+{
+    const QPoint p = cellCentre(view, row, {});
+    return pickFromPopup(caption,
+                         [view, p] { QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, p); });
 }
 
 bool pickContextMenuEntry(QTableView *view, int row, const QString &caption)
@@ -197,17 +214,7 @@ QStringList contextMenuEntries(QTableView *view, int row)
 
 bool pickPopupEntry(QWidget *control, const QString &caption)
 {
-    bool picked = false;
-    onNextPopup([&picked, caption](QMenu *menu) {
-        QAction *a = findAction(menu, caption);
-        picked = a && a->isEnabled();
-        menu->close();
-        if (picked)
-            a->trigger();
-    });
-    QTest::mouseClick(control, Qt::LeftButton);
-    settle();
-    return picked;
+    return pickFromPopup(caption, [control] { QTest::mouseClick(control, Qt::LeftButton); });
 }
 
 namespace {

@@ -33,6 +33,8 @@ void commitText(QWidget *control, const QString &text);
 bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption);
 bool pickContextMenuEntry(QTableView *view, int row, const QString &caption);
 // The captions (without "&") of the context menu's entries, disabled ones marked with a leading "-".
+// The same for a grid that pops its menu up when the right button is released over a row.
+bool pickRightClickEntry(QTableView *view, int row, const QString &caption);
 QStringList contextMenuEntries(QWidget *widget, const QPoint &pos);
 QStringList contextMenuEntries(QTableView *view, int row);
 // Picks the entry of the menu that the control pops up when clicked (a drop-down button).

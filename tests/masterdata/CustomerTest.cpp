@@ -28,17 +28,6 @@
 
 namespace {
 
-void click(QWidget *w, const QString &text)
-{
-    for (auto *b : w->findChildren<QPushButton *>())
-        if (b->text() == text && b->isVisible()) {
-            QTest::mouseClick(b, Qt::LeftButton);
-            ui::settle();
-            return;
-        }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
-
 // Ticks a staff member in the salesperson tree as an operator does: a click on the name, Space.
 void tickStaff(QTreeWidget *tree, const QString &name)
 {
@@ -130,7 +119,7 @@ TEST_F(CustomerTest, OperatorAddsModifiesFindsAndDisablesACustomerByKeysAndClick
             ui::commitText(add->kh_note, QStringLiteral("老客户"));
             QTest::keyClick(add, Qt::Key_F5);
         });
-        click(list, QStringLiteral("增加"));
+        ui::clickButton(list, QStringLiteral("增加"));
         EXPECT_EQ(list->grid()->footerText(QStringLiteral("kh_name")), QStringLiteral("合计：2"));
         const QString sn = QStringLiteral("100002");
         const auto added = db().one(QStringLiteral("select * from jxc_khxx where kh_sn = ?"), {sn});
@@ -164,7 +153,7 @@ TEST_F(CustomerTest, OperatorAddsModifiesFindsAndDisablesACustomerByKeysAndClick
             tickStaff(modi->chkTree, QStringLiteral("默认员工"));
             QTest::keyClick(modi, Qt::Key_F5);
         });
-        click(list, QStringLiteral("修改"));
+        ui::clickButton(list, QStringLiteral("修改"));
         EXPECT_EQ(db().text(QStringLiteral("select kh_name from jxc_khxx where kh_sn = ?"), {sn}),
                   QStringLiteral("华联超市西湖店"));
         EXPECT_EQ(db().text(QStringLiteral("select kh_usn from jxc_khxx where kh_sn = ?"), {sn}),
@@ -180,7 +169,7 @@ TEST_F(CustomerTest, OperatorAddsModifiesFindsAndDisablesACustomerByKeysAndClick
         EXPECT_EQ(list->grid()->footerText(QStringLiteral("kh_name")), QStringLiteral("合计：1"));
         list->tkey->clear();
         ui::commitText(list->tkey, QStringLiteral("普通"));
-        click(list, QStringLiteral("查询(F2)"));
+        ui::clickButton(list, QStringLiteral("查询(F2)"));
         ASSERT_EQ(list->grid()->visibleRowCount(), 1);
         EXPECT_EQ(list->grid()->visibleRows().first().text(QStringLiteral("kh_sn")), QStringLiteral("100001"));
         EXPECT_TRUE(ui::pickRightClickEntry(list->grid()->view(), 0, QStringLiteral("全部(Y)")));
@@ -194,7 +183,7 @@ TEST_F(CustomerTest, OperatorAddsModifiesFindsAndDisablesACustomerByKeysAndClick
             ui::commitText(search->tlxr, QStringLiteral("王"));
             QTest::keyClick(search, Qt::Key_F5);
         });
-        click(list, QStringLiteral("查找"));
+        ui::clickButton(list, QStringLiteral("查找"));
         ASSERT_EQ(list->grid()->visibleRowCount(), 1);
 
         // "禁用(&W)" on the shown row; the disabled customer stays listed.
@@ -269,7 +258,7 @@ TEST_P(CustomerDeleteTest, RefusesBusyAndBuiltInCustomers)
     list.show();
     ASSERT_TRUE(list.grid()->locate(QStringLiteral("kh_sn"), sn));
     clearMessages();
-    click(&list, QStringLiteral("删除"));
+    ui::clickButton(&list, QStringLiteral("删除"));
     const QString refusal = QString::fromUtf8(c.refusal);
     EXPECT_EQ(Messages::lastText(), refusal.isEmpty() ? QStringLiteral("您确定要删除当前客户吗！") : refusal);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_khxx where kh_sn = ?"), {sn}), refusal.isEmpty() ? 0 : 1);
@@ -308,12 +297,12 @@ TEST_F(CustomerTest, TypeWindowNumbersFromTheFourDigitCodesAndHandsTheTypeBack)
     ui::onNextDialog([&](QDialog *d) {
         auto *types = qobject_cast<TF_Khgl_Type *>(d);
         ASSERT_NE(types, nullptr);
-        click(types, QStringLiteral("添加"));
+        ui::clickButton(types, QStringLiteral("添加"));
         ui::commitText(types->tname, QStringLiteral("批发客户"));
-        click(types, QStringLiteral("确定"));
+        ui::clickButton(types, QStringLiteral("确定"));
         EXPECT_EQ(db().text(QStringLiteral("select kt_sn from jxc_khtype where kt_name = '批发客户'")),
                   QStringLiteral("1006"));
-        click(types, QStringLiteral("退出"));
+        ui::clickButton(types, QStringLiteral("退出"));
     });
     QTest::mouseClick(add.btnType, Qt::LeftButton);
     EXPECT_EQ(add.comType->currentText(), QStringLiteral("批发客户"));

@@ -29,6 +29,7 @@ public:
     MappedImportWindow(const QString &title, const QString &table, const QString &noun, const QString &templateFile,
                        const QString &listQuery, QWidget *parent = nullptr);
 
+    using Staged = QVector<sheetimport::StagedRow>;
     const QVector<sheetimport::Mapping> &mapping() const { return m_mapping; }
     const QVector<sheetimport::StagedRow> &staged() const { return m_staged; }
 

@@ -132,14 +132,14 @@ void PartnerListWindow::btnDeleClick()
     if (m_grid->visibleRowCount() == 0)
         return;
     const QString sn = q->field(m_config.snColumn);
-    const QString refusal = deleteRefusal(sn);
+    const QString refusal = m_config.deleteRefusal(MainDb(), sn);
     if (!refusal.isEmpty()) {
         Messages::info(refusal);
         return;
     }
     if (!Messages::ask(m_config.deleteQuestion))
         return;
-    deleteRow(sn);
+    m_config.deleteRow(MainDb(), sn);
     q->refresh();
 }
 
@@ -148,7 +148,7 @@ void PartnerListWindow::btnForbidClick()
     SharedQuery *q = m_grid->query();
     if (m_grid->visibleRowCount() == 0)
         return;
-    setForbidden(q->current().integer(QStringLiteral("id")), actForbid->isChecked());
+    m_config.setForbidden(MainDb(), q->current().integer(QStringLiteral("id")), actForbid->isChecked());
     q->refresh();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class ListGrid;
 class QAction;
@@ -33,6 +34,10 @@ public:
         QString deleteQuestion;
         QString reportTemplate; // "ghsgl.fr3"
         QString importWindow, copyWindow;
+        // The list's data functions.
+        std::function<QString(Database &, const QString &sn)> deleteRefusal;
+        std::function<void(Database &, const QString &sn)> deleteRow;
+        std::function<void(Database &, qint64 id, bool on)> setForbidden;
     };
     PartnerListWindow(const Config &config, QWidget *parent);
     ListGrid *grid() const { return m_grid; }
@@ -58,13 +63,10 @@ public:
     QAction *actForbid;
 
 protected:
-    // The list's own dialogs and data functions.
+    // The list's own dialogs.
     virtual void addDialog() = 0;
     virtual void modifyDialog() = 0;
     virtual void searchDialog() = 0;
-    virtual QString deleteRefusal(const QString &sn) = 0;
-    virtual void deleteRow(const QString &sn) = 0;
-    virtual void setForbidden(qint64 id, bool on) = 0;
     // The advanced search: an AND of "contains, ignoring case" over the non-empty fields.
     void filterBy(const QVector<QPair<QString, QString>> &conditions);
     void done(int r) override;

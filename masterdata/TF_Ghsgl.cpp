@@ -55,6 +55,9 @@ PartnerListWindow::Config supplierList()
     c.reportTemplate = QStringLiteral("ghsgl.fr3");
     c.importWindow = QStringLiteral("Ghsgl_Import");
     c.copyWindow = QStringLiteral("Ghsgl_Copy");
+    c.deleteRefusal = suppliers::deleteRefusal;
+    c.deleteRow = suppliers::deleteSupplier;
+    c.setForbidden = suppliers::setForbidden;
     return c;
 }
 } // namespace
@@ -99,12 +102,6 @@ void TF_Ghsgl::searchDialog()
     TF_Ghsgl_Search dialog(this, this);
     dialog.exec();
 }
-
-QString TF_Ghsgl::deleteRefusal(const QString &sn) { return suppliers::deleteRefusal(MainDb(), sn); }
-
-void TF_Ghsgl::deleteRow(const QString &sn) { suppliers::deleteSupplier(MainDb(), sn); }
-
-void TF_Ghsgl::setForbidden(qint64 id, bool on) { suppliers::setForbidden(MainDb(), id, on); }
 
 void TF_Ghsgl::btnJmClick()
 {

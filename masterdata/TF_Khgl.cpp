@@ -49,6 +49,9 @@ PartnerListWindow::Config customerList()
     c.reportTemplate = QStringLiteral("khgl.fr3");
     c.importWindow = QStringLiteral("Khgl_Import");
     c.copyWindow = QStringLiteral("Khgl_Copy");
+    c.deleteRefusal = customers::deleteRefusal;
+    c.deleteRow = customers::deleteCustomer;
+    c.setForbidden = customers::setForbidden;
     return c;
 }
 } // namespace
@@ -86,12 +89,6 @@ void TF_Khgl::searchDialog()
     TF_Khgl_Search dialog(this, this);
     dialog.exec();
 }
-
-QString TF_Khgl::deleteRefusal(const QString &sn) { return customers::deleteRefusal(MainDb(), sn); }
-
-void TF_Khgl::deleteRow(const QString &sn) { customers::deleteCustomer(MainDb(), sn); }
-
-void TF_Khgl::setForbidden(qint64 id, bool on) { customers::setForbidden(MainDb(), id, on); }
 
 // ---------------------------------------------------------------- advanced search
 

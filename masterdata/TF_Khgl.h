@@ -22,9 +22,6 @@ protected:
     void addDialog() override;
     void modifyDialog() override;
     void searchDialog() override;
-    QString deleteRefusal(const QString &sn) override;
-    void deleteRow(const QString &sn) override;
-    void setForbidden(qint64 id, bool on) override;
 };
 
 extern TF_Khgl *F_Khgl;

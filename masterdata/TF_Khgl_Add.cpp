@@ -199,7 +199,8 @@ void TF_Khgl_Add::FormActivate()
     chkForbid->setChecked(false);
     kh_lwje->setText(QStringLiteral("0.00"));
     kh_lwje->setEnabled(true);
-    m_added.clear();
+    m_id = 0;
+    m_sn.clear();
     kh_name->setFocus();
 }
 
@@ -207,7 +208,7 @@ bool TF_Khgl_Add::btnOKClick()
 {
     if (!mayStore(0, QStringLiteral("客户已经存在，确认重复添加吗？")))
         return false;
-    m_added = customers::addCustomer(MainDb(), input());
+    m_sn = customers::addCustomer(MainDb(), input());
     accept();
     return true;
 }

@@ -18,6 +18,7 @@ public:
     CustomerDialog(const QString &callerCode, QWidget *parent);
     ~CustomerDialog() override;
     customers::CustomerInput input() const;
+    QString addedSn() const { return m_sn; } // the code saved
 
 public slots:
     virtual bool btnOKClick() = 0; // "确定(F5)"
@@ -41,32 +42,24 @@ protected:
     // The name check and the duplicate question; false when the save stops.
     bool mayStore(qint64 excludeId, const QString &duplicateQuestion);
     QString m_callerCode;
+    qint64 m_id = 0;
+    QString m_sn;
 };
 
+// The new customer's code is kept for the caller (addedSn).
 class TF_Khgl_Add : public CustomerDialog {
     Q_OBJECT
 public:
     explicit TF_Khgl_Add(QWidget *parent = nullptr);
-    QString addedSn() const { return m_added; }
-
-public slots:
     void FormActivate() override;
     bool btnOKClick() override;
-
-private:
-    QString m_added;
 };
 
+// Works on the row of Q_Khxx current when it opens, by its id and code.
 class TF_Khgl_Modi : public CustomerDialog {
     Q_OBJECT
 public:
     explicit TF_Khgl_Modi(QWidget *parent = nullptr);
-
-public slots:
     void FormActivate() override;
     bool btnOKClick() override;
-
-private:
-    qint64 m_id = 0;
-    QString m_sn;
 };

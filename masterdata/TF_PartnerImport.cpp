@@ -22,15 +22,14 @@ PartnerImportWindow::PartnerImportWindow(Target target, const QString &title, co
     rowOptions()->addWidget(note);
 }
 
-QVector<sheetimport::StagedRow> PartnerImportWindow::stageRows(const workbook::Sheet &sheet,
-                                                               const sheetimport::Columns &columns, bool allTicked)
+MappedImportWindow::Staged PartnerImportWindow::stageRows(const workbook::Sheet &sheet,
+                                                          const sheetimport::Columns &columns, bool allTicked)
 {
     return partnerimport::stage(MainDb(), m_target, sheet, columns, allTicked);
 }
 
 MappedImportWindow::Outcome PartnerImportWindow::runImport(const workbook::Sheet &sheet,
-                                                           const sheetimport::Columns &columns,
-                                                           QVector<sheetimport::StagedRow> &staged)
+                                                           const sheetimport::Columns &columns, Staged &staged)
 {
     const auto r = partnerimport::run(MainDb(), m_target, sheet, columns, staged);
     return {r.refusal, r.total, r.imported, r.failed, r.cancelled};

@@ -11,10 +11,9 @@ public:
                         const QString &listQuery, QWidget *parent);
 
 protected:
-    QVector<sheetimport::StagedRow> stageRows(const workbook::Sheet &sheet, const sheetimport::Columns &columns,
-                                              bool allTicked) override;
-    Outcome runImport(const workbook::Sheet &sheet, const sheetimport::Columns &columns,
-                      QVector<sheetimport::StagedRow> &staged) override;
+    // The rows by their name cell; the run by the target's checks and writes.
+    Staged stageRows(const workbook::Sheet &sheet, const sheetimport::Columns &columns, bool allTicked) override;
+    Outcome runImport(const workbook::Sheet &sheet, const sheetimport::Columns &columns, Staged &staged) override;
 
 private:
     partnerimport::Target m_target;

@@ -3,6 +3,8 @@
 
 #include "database/SharedQuery.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -127,6 +130,17 @@ QWidget *cellEditor(QTableView *view)
         if (!e->isHidden())
             return e;
     return nullptr;
+}
+
+void clickButton(QWidget *window, const QString &text)
+{
+    for (auto *b : window->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            settle();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
 }
 
 void pressKey(QWidget *control, int key, Qt::KeyboardModifiers modifiers)

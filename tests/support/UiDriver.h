@@ -22,6 +22,8 @@ void clickRow(QTableView *view, int row, const QString &field = {});
 void typeIntoCell(QTableView *view, int row, const QString &field, const QString &text);
 // The open editor of the view's cell (nullptr when none is open).
 QWidget *cellEditor(QTableView *view);
+// Clicks the shown push button of the window whose caption is the text (a test failure when none).
+void clickButton(QWidget *window, const QString &text);
 // Presses a key on the control (the focused child when the control has none of its own).
 void pressKey(QWidget *control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types plain ASCII text into the control, key by key.

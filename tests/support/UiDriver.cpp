@@ -150,9 +150,10 @@ void commitText(QWidget *control, const QString &text)
     settle();
 }
 
-bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption)
+namespace {
+// Picks the enabled entry of the next popup whose caption is the text; picked tells whether it did.
+void pickFromNextPopup(const QString &caption, bool &picked)
 {
-    bool picked = false;
     onNextPopup([&picked, caption](QMenu *menu) {
         QAction *a = findAction(menu, caption);
         picked = a && a->isEnabled();
@@ -160,6 +161,13 @@ bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &cap
         if (picked)
             a->trigger();
     });
+}
+} // namespace
+
+bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption)
+{
+    bool picked = false;
+    pickFromNextPopup(caption, picked);
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
     QApplication::sendEvent(widget, &event);
     settle();
@@ -171,6 +179,15 @@ bool pickContextMenuEntry(QTableView *view, int row, const QString &caption)
     const QPoint p = cellCentre(view, row, {});
     clickRow(view, row);
     return pickContextMenuEntry(view->viewport(), p, caption);
+}
+
+bool pickRightClickEntry(QTableView *view, int row, const QString &caption)
+{
+    bool picked = false;
+    pickFromNextPopup(caption, picked);
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, cellCentre(view, row, {}));
+    settle();
+    return picked;
 }
 
 QStringList contextMenuEntries(QWidget *widget, const QPoint &pos)

@@ -32,6 +32,9 @@ void commitText(QWidget *control, const QString &text);
 // whose caption, without its "&", is the text; false when no enabled entry has it.
 bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption);
 bool pickContextMenuEntry(QTableView *view, int row, const QString &caption);
+// The same for a grid that opens its menu when the right button is released on a row: right-clicks
+// the row's cell and picks the entry.
+bool pickRightClickEntry(QTableView *view, int row, const QString &caption);
 // The captions (without "&") of the context menu's entries, disabled ones marked with a leading "-".
 QStringList contextMenuEntries(QWidget *widget, const QPoint &pos);
 QStringList contextMenuEntries(QTableView *view, int row);

@@ -22,12 +22,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,6 +42,13 @@ double columnSum(const ListGrid &g, const QString &field)
     for (const Row &r : g.visibleRows())
         sum += r.num(field);
     return sum;
+}
+
+void setWidths(ListGrid *grid, const QVector<int> &widths)
+{
+    for (int i = 0; i < widths.size(); ++i)
+        grid->view()->setColumnWidth(i, widths.at(i));
+    grid->view()->horizontalHeader()->setStretchLastSection(true);
 }
 
 // The two search boxes of the goods tabs drop the characters a search refuses.
@@ -84,6 +93,7 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : MasterDialog(parent)
                          {QStringLiteral("tx_sj"), QStringLiteral("提醒时间")},
                          {QStringLiteral("txdx"), QStringLiteral("提醒对象")},
                          {QStringLiteral("tx_note"), QStringLiteral("提醒内容")}});
+    setWidths(cxGrid2, {90, 150, 50, 90, 60, 110, 90});
     cxGrid2->setFooter(QStringLiteral("g_sn"), [](const ListGrid &) { return QStringLiteral("记录数："); });
     cxGrid2->setFooter(QStringLiteral("g_name"),
                        [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });
@@ -126,7 +136,8 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : MasterDialog(parent)
                          {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
                          {QStringLiteral("color_name"), QStringLiteral("颜色")},
                          {QStringLiteral("kc"), QStringLiteral("当前库存"), QtyDecimals},
-                         {QStringLiteral("g_zdkc"), QStringLiteral("最低库存")}});
+                         {QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 0}});
+    setWidths(cxGrid3, {90, 200, 60, 110, 80, 100});
     cxGrid3->setFooter(QStringLiteral("g_sn"), [](const ListGrid &) { return QStringLiteral("商品合计："); });
     cxGrid3->setFooter(QStringLiteral("g_name"),
                        [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });
@@ -171,6 +182,7 @@ TF_Sjtx::TF_Sjtx(QWidget *parent) : MasterDialog(parent)
                          {QStringLiteral("u_name"), QStringLiteral("经办人")},
                          {QStringLiteral("k_djtxt"), QStringLiteral("单据类型")},
                          {QStringLiteral("k_note"), QStringLiteral("备注")}});
+    setWidths(cxGrid1, {110, 130, 140, 100, 90, 80, 90});
     cxGrid1->setFooter(QStringLiteral("hy_name"), [](const ListGrid &g) {
         return QStringLiteral("记录数：") + QString::number(g.visibleRowCount());
     });

@@ -34,6 +34,7 @@ TF_Sjtxgl_Add::TF_Sjtxgl_Add(QWidget *parent) : MasterDialog(parent)
         RzPanel_Goods->show();
         RzPanel_Goods->raise();
     });
+    btnGhsSele->setFixedWidth(36);
     auto *goodsRow = new QHBoxLayout;
     goodsRow->addWidget(new QLabel(QStringLiteral("提醒商品："), this));
     goodsRow->addWidget(tname, 1);

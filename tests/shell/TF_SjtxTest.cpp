@@ -166,6 +166,35 @@ TEST_F(SjtxTest, OpensFromTheMainWindowButtonOnTheEventsTabWithTheCountsOfToday)
     F_MainForm = nullptr;
 }
 
+TEST_F(SjtxTest, StartTaskOpensItWhileTheSwitchIsOffAndNotOnceTicked)
+{
+    db().exec(QStringLiteral("update jxc_txdisp set t_mryt = '0'")); // no tip of the day in between
+    auto *form = new TF_MainForm;
+    F_MainForm = form;
+    form->FormActivate();
+    form->Timer1->stop();
+    int opened = 0;
+    ui::onNextDialog([&opened](QDialog *d) {
+        auto *w = qobject_cast<TF_Sjtx *>(d);
+        ASSERT_NE(w, nullptr);
+        ++opened;
+        QTest::mouseClick(w->chkTc, Qt::LeftButton, {}, QPoint(4, w->chkTc->height() / 2));
+        QTest::mouseClick(w->btn_Exit2, Qt::LeftButton);
+    });
+    form->Timer1Timer();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(reminders::startupSuppressed(db()));
+    ui::forgetDialogs();
+    ui::onNextDialog([&opened](QDialog *d) {
+        ++opened;
+        d->reject();
+    });
+    form->Timer1Timer(); // the next sign-in: nothing opens
+    EXPECT_EQ(opened, 1);
+    delete form;
+    F_MainForm = nullptr;
+}
+
 TEST_F(SjtxTest, PresetsOfTheDateMenuBringEveryWeeklyThenEveryMonthlyReminder)
 {
     dueReminders();
@@ -305,6 +334,7 @@ TEST_F(SjtxTest, AddAndModifyRoundTripThroughTheDialogs)
         ui::commitText(add->tname, QStringLiteral("橡"));
         ASSERT_FALSE(add->RzPanel_Goods->isHidden());
         EXPECT_EQ(add->goodsGrid->visibleRowCount(), 1);
+        shoot(add, QStringLiteral("add-goods"));
         ui::clickRow(add->goodsGrid->view(), 0);
         QTest::mouseClick(add->btnGoodsOK, Qt::LeftButton);
         EXPECT_TRUE(add->RzPanel_Goods->isHidden());
@@ -317,6 +347,7 @@ TEST_F(SjtxTest, AddAndModifyRoundTripThroughTheDialogs)
         ASSERT_EQ(add->comTxfs->currentText(), QStringLiteral("每周提醒"));
         for (int day : {0, 2, 4})
             QTest::mouseClick(add->chk[day], Qt::LeftButton, {}, QPoint(4, add->chk[day]->height() / 2));
+        shoot(add, QStringLiteral("add"));
         QTest::mouseClick(add->btnOK, Qt::LeftButton);
     });
     QTest::mouseClick(w.btn_Add, Qt::LeftButton);

@@ -29,29 +29,19 @@ void makeAccounts(Database &db, int members, int rowsPerMember)
     tx.commit();
 }
 
-void BM_CustomerDebts(benchmark::State &state)
+// The list as it opens (no key) and searched by a mobile number's beginning.
+void BM_CustomerDebts(benchmark::State &state, const char *key)
 {
     QTemporaryDir dir;
     auto db = Database::open(dir.path() + QStringLiteral("/jxc.mdb"), true);
     makeAccounts(*db, 5000, 20);
     int listed = 0;
     for (auto _ : state)
-        listed = int(reminders::debts(*db, QString()).size());
+        listed = int(reminders::debts(*db, QString::fromLatin1(key)).size());
     state.counters["listed"] = listed;
 }
-BENCHMARK(BM_CustomerDebts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-void BM_CustomerDebtsSearched(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    auto db = Database::open(dir.path() + QStringLiteral("/jxc.mdb"), true);
-    makeAccounts(*db, 5000, 20);
-    int listed = 0;
-    for (auto _ : state)
-        listed = int(reminders::debts(*db, QStringLiteral("13800001")).size());
-    state.counters["listed"] = listed;
-}
-BENCHMARK(BM_CustomerDebtsSearched)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_CustomerDebts, AllMembers, "")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_CustomerDebts, Searched, "13800001")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -2,7 +2,7 @@
 #include "common/StockAlarm.h"
 
 #include "common/Ledger.h"
-#include "common/TextUtil.h"
+#include "database/LikePattern.h"
 
 namespace StockAlarm {
 

@@ -82,15 +82,6 @@ QString SafeSQLTextShort(const QString &text)
     return mapChars(text, {{u'\'', u'\u2018'}, {u'?', u'\uFF1F'}, {u'%', u'\uFF05'}, {u'`', 0}});
 }
 
-QString LikeContains(const QString &text)
-{
-    QString e = text;
-    e.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    e.replace(QLatin1String("%"), QLatin1String("\\%"));
-    e.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return QLatin1Char('%') + e + QLatin1Char('%');
-}
-
 QString DigitToCapital(const QString &digit)
 {
     static const QString capitals = QStringLiteral("零壹贰叁肆伍陆柒捌玖");

@@ -2,6 +2,7 @@
 #include "shell/Reminders.h"
 
 #include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "frame/DateRange.h"
 
 #include <QStringList>

@@ -9,12 +9,12 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/LikePattern.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 #include "shell/Reminders.h"
 #include "shell/TF_Sjtxgl_Add.h"
@@ -373,31 +373,16 @@ void TF_Sjtx::btn_DeleClick()
 
 void TF_Sjtx::btn_Prin1Click()
 {
-    if (m_events->isEmpty())
-        return;
-    report::Report r;
-    if (!ListKit::prepareListReport(r, *cxGrid2, QStringLiteral("sjtxsp.fr3"))) {
-        r.checkLoaded(); // names the missing file
-        return;
-    }
-    r.setDataset(QStringLiteral("sjtxsp"), ListKit::datasetOfRows(cxGrid2->visibleRows()));
-    r.setVariable(QStringLiteral("date1"), tdate2->dateFrom->date().toString(QStringLiteral("yyyy-MM-dd")));
-    r.setVariable(QStringLiteral("date2"), tdate2->dateTo->date().toString(QStringLiteral("yyyy-MM-dd")));
-    r.showPreview(this);
+    ListKit::printList(*cxGrid2, QStringLiteral("sjtxsp.fr3"), QStringLiteral("sjtxsp"),
+                       {{QStringLiteral("date1"), tdate2->dateFrom->date().toString(QStringLiteral("yyyy-MM-dd"))},
+                        {QStringLiteral("date2"), tdate2->dateTo->date().toString(QStringLiteral("yyyy-MM-dd"))}},
+                       this);
 }
 
 void TF_Sjtx::btn_Prin3Click()
 {
-    if (m_stock->isEmpty())
-        return;
-    report::Report r;
-    if (!ListKit::prepareListReport(r, *cxGrid3, QStringLiteral("sjtxkc.fr3"))) {
-        r.checkLoaded();
-        return;
-    }
-    r.setDataset(QStringLiteral("sjtxkc"), ListKit::datasetOfRows(cxGrid3->visibleRows()));
-    r.setVariable(QStringLiteral("ckName"), comCk->currentText());
-    r.showPreview(this);
+    ListKit::printList(*cxGrid3, QStringLiteral("sjtxkc.fr3"), QStringLiteral("sjtxkc"),
+                       {{QStringLiteral("ckName"), comCk->currentText()}}, this);
 }
 
 void TF_Sjtx::btnExportClick()

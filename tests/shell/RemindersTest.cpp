@@ -1,5 +1,6 @@
 // Today's reminders without the window: which goods reminders are due on a fixed Sunday
 // for a period, how a reminder's time is written, and who owes money.
+#include "ReminderRows.h"
 #include "TestSupport.h"
 
 #include "frame/DateRange.h"
@@ -26,14 +27,7 @@ protected:
     qint64 reminder(int mode, const QString &when, const QString &note, const QString &goods = "10000001",
                     const QString &target = "-1")
     {
-        return db().insert(QStringLiteral("jxc_tx"), {{QStringLiteral("g_sn"), goods},
-                                                      {QStringLiteral("tx_dx"), target},
-                                                      {QStringLiteral("tx_fs"), mode},
-                                                      {QStringLiteral("tx_sj"), when},
-                                                      {QStringLiteral("tx_note"), note},
-                                                      {QStringLiteral("tx_tjsj"), QStringLiteral("2025-03-01")},
-                                                      {QStringLiteral("tx_lb"), 0},
-                                                      {QStringLiteral("a_name"), QStringLiteral("admin")}});
+        return insertReminder(db(), mode, when, note, goods, target);
     }
     QStringList notes(const DateRange &period, const QString &keyword = {})
     {

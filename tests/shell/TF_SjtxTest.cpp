@@ -2,6 +2,7 @@
 // the main window's button, its tabs, the reminder dialogs driven by keys and clicks,
 // printing, export and the start-up switch. Kept for a look: <build>/screenshots/sjtx-*.png
 // and the printed lists sjtxsp.pdf and sjtxkc.pdf.
+#include "ReminderRows.h"
 #include "ShellFixture.h"
 #include "UiDriver.h"
 
@@ -90,14 +91,7 @@ protected:
     }
     void reminder(int mode, const QString &when, const QString &note, const QString &goods = "10000001")
     {
-        db().insert(QStringLiteral("jxc_tx"), {{QStringLiteral("g_sn"), goods},
-                                               {QStringLiteral("tx_dx"), QStringLiteral("-1")},
-                                               {QStringLiteral("tx_fs"), mode},
-                                               {QStringLiteral("tx_sj"), when},
-                                               {QStringLiteral("tx_note"), note},
-                                               {QStringLiteral("tx_tjsj"), QStringLiteral("2025-03-01")},
-                                               {QStringLiteral("tx_lb"), 0},
-                                               {QStringLiteral("a_name"), QStringLiteral("admin")}});
+        insertReminder(db(), mode, when, note, goods, QStringLiteral("-1"));
     }
     // The fixture of the issue: weekly, monthly, one-time and daily reminders.
     void dueReminders()

@@ -133,6 +133,7 @@ TF_Sjtxgl_Add::TF_Sjtxgl_Add(QWidget *parent) : MasterDialog(parent)
     // F5 and Esc take the goods while the panel is open, else they confirm or close.
     bindKey(Qt::Key_F5, [this] { RzPanel_Goods->isHidden() ? btnOKClick() : takeGoods(); });
     bindKey(Qt::Key_Escape, [this] { RzPanel_Goods->isHidden() ? reject() : RzPanel_Goods->hide(); });
+    setEnterMovesFocus(true);
     resize(560, 330);
 }
 

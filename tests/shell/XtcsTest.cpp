@@ -99,6 +99,16 @@ protected:
     {
         return qobject_cast<T *>(window->control(column));
     }
+    // Sender kind "我有邮箱授权密码" with its host, password and address typed.
+    void chooseOwnMailbox()
+    {
+        QComboBox *type = control<QComboBox>(QStringLiteral("e_lx"));
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Down);
+        retype(control<QLineEdit>(QStringLiteral("e_smtp")), QStringLiteral("smtp.example.com"));
+        retype(control<QLineEdit>(QStringLiteral("e_sqpwd")), QStringLiteral("secret1"));
+        retype(control<QLineEdit>(QStringLiteral("e_email")), QStringLiteral("shop@example.com"));
+    }
     std::unique_ptr<TF_Xtcs> window;
 };
 
@@ -233,12 +243,7 @@ TEST_F(XtcsTest, ReceiptFunctionCannotBeSwitchedOffWhileALineWaits)
 
 TEST_F(XtcsTest, MailPasswordIsSealedMaskedAndKeptWhenUntouched)
 {
-    QComboBox *type = control<QComboBox>(QStringLiteral("e_lx"));
-    type->setFocus();
-    QTest::keyClick(type, Qt::Key_Down);
-    retype(control<QLineEdit>(QStringLiteral("e_smtp")), QStringLiteral("smtp.example.com"));
-    retype(control<QLineEdit>(QStringLiteral("e_sqpwd")), QStringLiteral("secret1"));
-    retype(control<QLineEdit>(QStringLiteral("e_email")), QStringLiteral("shop@example.com"));
+    chooseOwnMailbox();
     tick(control<QCheckBox>(QStringLiteral("e_fj1")));
     QTest::mouseClick(window->btnOK, Qt::LeftButton);
     const QString sealed = db().text(QStringLiteral("select e_sqpwd from jxc_email"));
@@ -273,12 +278,7 @@ TEST_F(XtcsTest, TheTestMailButtonTellsWhetherTheMailWentOut)
     auto fake = std::make_unique<FakeMailServer>();
     FakeMailServer *server = fake.get();
     F_SendMail().setTransport(std::move(fake));
-    QComboBox *type = control<QComboBox>(QStringLiteral("e_lx"));
-    type->setFocus();
-    QTest::keyClick(type, Qt::Key_Down);
-    retype(control<QLineEdit>(QStringLiteral("e_smtp")), QStringLiteral("smtp.example.com"));
-    retype(control<QLineEdit>(QStringLiteral("e_sqpwd")), QStringLiteral("secret1"));
-    retype(control<QLineEdit>(QStringLiteral("e_email")), QStringLiteral("shop@example.com"));
+    chooseOwnMailbox();
     ASSERT_TRUE(window->btnTestMail->isEnabled());
     QTest::mouseClick(window->btnTestMail, Qt::LeftButton);
     EXPECT_EQ(Messages::lastText(), QStringLiteral("邮件发送成功！"));

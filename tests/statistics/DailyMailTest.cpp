@@ -2,6 +2,7 @@
 // yesterday, e_date moved only by a mail sent, the shared sender of kind 2, and the
 // salesperson commission kinds on one fixture.
 #include "FakeMailServer.h"
+#include "LoopbackSmtp.h"
 #include "TestSupport.h"
 
 #include "common/Session.h"
@@ -160,6 +161,53 @@ TEST_F(DailyMailTest, MailsYesterdaysFiveWorkbooksAndMovesTheDateOnlyWhenSent)
     // Sent today already: nothing more goes out.
     F_SendMail().sendmail(db(), kToday);
     EXPECT_EQ(server->sent.size(), 1);
+}
+
+// The libcurl transport, pointed at the loopback server instead of port 25.
+class ToLoopback : public net::MailTransport {
+public:
+    explicit ToLoopback(int port) : m_port(port) {}
+    net::MailResult send(const net::MailServer &server, const net::MailMessage &message) override
+    {
+        net::MailServer s = server;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = m_port;
+        return m_curl->send(s, message);
+    }
+
+private:
+    std::unique_ptr<net::MailTransport> m_curl = net::makeCurlMail();
+    int m_port;
+};
+
+TEST_F(DailyMailTest, TheMailReachesAnSmtpServerWithWorkbooksThatOpen)
+{
+    sales();
+    SmtpSession session;
+    std::mutex lock;
+    LoopbackServer smtpServer(smtp(&session, &lock, false));
+    F_SendMail().setTransport(std::make_unique<ToLoopback>(smtpServer.port()));
+    F_SendMail().sendmail(db(), kToday);
+    EXPECT_EQ(eDate(), QStringLiteral("2026-12-16"));
+
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ(session.login, QByteArray("\0boss@example.com\0pw1", 21));
+    EXPECT_EQ(session.mailFrom, "MAIL FROM:<boss@example.com>");
+    EXPECT_EQ(session.rcptTo, "RCPT TO:<boss@example.com>");
+    const qsizetype b = session.data.indexOf("boundary=\"") + 10;
+    const QByteArray boundary = "--" + session.data.mid(b, session.data.indexOf('"', b) - b);
+    QList<workbook::Sheet> sheets;
+    const QByteArray &data = session.data;
+    for (qsizetype at = data.indexOf(boundary); at >= 0; at = data.indexOf(boundary, at + 1)) {
+        const qsizetype end = data.indexOf(boundary, at + 1);
+        const QByteArray part = data.mid(at, end < 0 ? -1 : end - at);
+        if (part.contains("Content-Disposition: attachment"))
+            sheets << attachment({QString(), QByteArray::fromBase64(part.mid(part.indexOf("\r\n\r\n") + 4))});
+    }
+    ASSERT_EQ(sheets.size(), 5);
+    ASSERT_EQ(sheets.first().rows.size(), 2);
+    EXPECT_EQ(sheets.first().rows.at(1), (QStringList{"10000001", "铅笔", "文具厂", "16", "160", "24", "15"}));
+    EXPECT_EQ(sheets.at(4).rows.size(), 2);
 }
 
 TEST_F(DailyMailTest, ARefusedLoginLeavesTheDateAndNoWorkbookAndShowsNothing)

@@ -71,6 +71,7 @@ TF_Sms::TF_Sms(QWidget *parent) : MasterDialog(parent)
                            {QStringLiteral("hy_sr"), QStringLiteral("会员生日")},
                            {QStringLiteral("hy_address"), QStringLiteral("地址")}});
     gridBatch->setFooter(QStringLiteral("gl_djh"), countText);
+    gridBatch->view()->setColumnWidth(0, 130);
     btnDel = button(QStringLiteral("删除"), "btnDel", cxTab1);
     btnAddOld = button(QStringLiteral("添加会员(F2)"), "btnAddOld", cxTab1);
     tnote = new QPlainTextEdit(cxTab1);
@@ -175,6 +176,8 @@ TF_Sms::TF_Sms(QWidget *parent) : MasterDialog(parent)
                           {QStringLiteral("sms_note"), QStringLiteral("短信内容")},
                           {QStringLiteral("a_name"), QStringLiteral("操作员")}});
     gridSent->setFooter(QStringLiteral("gl_djh"), countText);
+    for (const auto &[column, width] : {std::pair{0, 130}, std::pair{1, 150}, std::pair{7, 320}})
+        gridSent->view()->setColumnWidth(column, width);
     btn_Dele = button(QStringLiteral("删除"), "btn_Dele", cxTab2);
     btn_DeleAll = button(QStringLiteral("删除全部"), "btn_DeleAll", cxTab2);
     btn_Export = button(QStringLiteral("导出"), "btn_Export", cxTab2);
@@ -220,7 +223,7 @@ TF_Sms::TF_Sms(QWidget *parent) : MasterDialog(parent)
     bindKey(Qt::Key_F2, [this] { onF2(); });
     bindKey(Qt::Key_F5, [this] { onF5(); });
     bindKey(Qt::Key_Escape, [this] { onEsc(); });
-    resize(900, 600);
+    resize(1120, 620);
 }
 
 void TF_Sms::FormActivate()

@@ -87,6 +87,7 @@ protected:
         ui::clickRow(view, 0);
         const QRect second = view->visualRect(view->model()->index(1, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, second.center());
+        screenshot(window.get(), QStringLiteral("sms_picker.png"));
         click(window->btnGhsOK);
         EXPECT_TRUE(window->panelPick->isHidden());
     }
@@ -229,6 +230,19 @@ TEST_F(SmsWindowTest, ADateChangeKeepsTheMembersUnderTheNewNumberAndClosingWithN
     EXPECT_EQ(window->gridBatch->visibleRowCount(), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_smshy where gl_djh = ?"), {after}), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_smshy where gl_djh = ?"), {before}), 0);
+
+    // The picker filters as the operator types (name, code, mobile); Esc hides it.
+    ui::pressKey(window.get(), Qt::Key_F2);
+    ASSERT_FALSE(window->panelPick->isHidden());
+    ui::commitText(window->tfind, QStringLiteral("李"));
+    EXPECT_EQ(window->gridPick->visibleRowCount(), 1);
+    window->tfind->clear();
+    ui::typeText(window->tfind, QStringLiteral("13800000001"));
+    EXPECT_EQ(window->gridPick->visibleRowCount(), 1);
+    EXPECT_EQ(window->gridPick->cellText(0, 1), QStringLiteral("张三"));
+    ui::pressKey(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->panelPick->isHidden());
+    EXPECT_FALSE(window->isHidden());
 
     // A message of only the greeting counts as empty.
     click(window->btnOK);

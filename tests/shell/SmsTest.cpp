@@ -252,3 +252,58 @@ TEST_F(SmsWindowTest, ADateChangeKeepsTheMembersUnderTheNewNumberAndClosingWithN
     EXPECT_TRUE(window->isHidden());
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_smshy")), 0);
 }
+
+namespace {
+
+class SentListTest : public DbTest {
+protected:
+    void sent(const QString &number, const QString &member, const QString &when, const QString &text)
+    {
+        db().insert(QStringLiteral("jxc_smshy"), {{QStringLiteral("gl_djh"), number},
+                                                  {QStringLiteral("hy_sn"), member},
+                                                  {QStringLiteral("hy_mobile"), QStringLiteral("138")},
+                                                  {QStringLiteral("sms_rq"), when},
+                                                  {QStringLiteral("sms_note"), text},
+                                                  {QStringLiteral("a_name"), QStringLiteral("admin")}});
+    }
+    QStringList listed(const QString &search = {})
+    {
+        QStringList out;
+        for (const Row &r : smsdata::sentRows(db(), QDate(2026, 12, 1), QDate(2026, 12, 15), search))
+            out << r.text(QStringLiteral("gl_djh")) + QLatin1Char('/') + r.text(QStringLiteral("hy_sn"));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(SentListTest, ThePeriodTakesTheWholeLastDayAndTheSearchLooksAtNumberTextAndMember)
+{
+    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("200001")},
+                                             {QStringLiteral("hy_name"), QStringLiteral("张三")},
+                                             {QStringLiteral("hy_jm"), QStringLiteral("ZS")}});
+    sent(QStringLiteral("SM26121510001"), QStringLiteral("200001"), QStringLiteral("2026-12-15 23:59:30"),
+         QStringLiteral("生日快乐【小店】"));
+    sent(QStringLiteral("SM26121510001"), QStringLiteral("200002"), QStringLiteral("2026-12-15 10:00:00"),
+         QStringLiteral("新品到店【小店】"));
+    sent(QStringLiteral("SM26121610001"), QStringLiteral("200001"), QStringLiteral("2026-12-16 00:00:00"),
+         QStringLiteral("明天的"));
+    sent(QStringLiteral("SM26121510002"), QStringLiteral("200001"), QString(), QStringLiteral("")); // never sent
+    EXPECT_EQ(listed(), (QStringList{"SM26121510001/200001", "SM26121510001/200002"}));
+    EXPECT_EQ(listed(QStringLiteral("zs")), QStringList{"SM26121510001/200001"}); // pinyin, any case
+    EXPECT_EQ(listed(QStringLiteral("新品")), QStringList{"SM26121510001/200002"});
+    EXPECT_EQ(listed(QStringLiteral("%")), QStringList()); // a wildcard is a character like any other
+}
+
+TEST_F(SentListTest, DeletingTheLastRowOfABatchTakesItsHeaderToo)
+{
+    sent(QStringLiteral("SM26121510001"), QStringLiteral("200001"), QStringLiteral("2026-12-15 10:00:00"), "a");
+    sent(QStringLiteral("SM26121510001"), QStringLiteral("200002"), QStringLiteral("2026-12-15 10:00:01"), "b");
+    db().exec(QStringLiteral("insert into jxc_sms (gl_djh, sms_rq, sms_note, a_name) values ('SM26121510001', "
+                             "'2026-12-15', 'x', 'admin')"));
+    const auto ids = db().query(QStringLiteral("select id from jxc_smshy order by id"));
+    smsdata::deleteSent(db(), ids.at(0).integer(QStringLiteral("id")));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_sms")), 1);
+    smsdata::deleteSent(db(), ids.at(1).integer(QStringLiteral("id")));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_sms")), 0);
+}

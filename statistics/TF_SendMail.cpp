@@ -25,11 +25,16 @@ TF_SendMail::Sender TF_SendMail::publicSender()
             AppSettings::value(QStringLiteral("mail/public_password")).toString().trimmed()};
 }
 
+bool TF_SendMail::complete(const Sender &sender, const QString &to)
+{
+    return !sender.address.isEmpty() && !sender.host.isEmpty() && !sender.password.isEmpty() && !to.isEmpty();
+}
+
 net::MailResult TF_SendMail::send(const Sender &sender, const QString &to, const QString &subject,
                                   const QString &body, const QList<net::MailAttachment> &attachments)
 {
     net::MailResult result;
-    if (sender.address.isEmpty() || sender.host.isEmpty() || sender.password.isEmpty() || to.isEmpty()) {
+    if (!complete(sender, to)) {
         result.error = QStringLiteral("邮件发送参数不完整");
         return result;
     }
@@ -116,9 +121,9 @@ void TF_SendMail::sendmail(Database &db, const QDate &today)
         QFile::remove(f);
     if (!result.sent) {
         m_lastError = result.error;
-        // A refused login or message goes unreported, as before; a server that cannot be
-        // reached (or a workbook that cannot be written) is told once.
-        if (!result.reached)
+        // A refused login or message, or a sender not set up, goes unreported; a server that
+        // cannot be reached (or a workbook that cannot be written) is told once.
+        if (!result.reached && (complete(sender, to) || !written))
             Messages::error(result.error.toLower());
         return;
     }

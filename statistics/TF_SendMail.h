@@ -37,6 +37,7 @@ private:
         QString address, host, password;
     };
     static Sender publicSender();
+    static bool complete(const Sender &sender, const QString &to);
     net::MailResult send(const Sender &sender, const QString &to, const QString &subject, const QString &body,
                          const QList<net::MailAttachment> &attachments);
 

@@ -235,8 +235,10 @@ TEST_F(DailyMailTest, SenderKindTwoSendsFromTheSharedMailboxOfTheSettingsFile)
     db().exec(QStringLiteral("update jxc_email set e_lx = 2, e_smtp = '', e_sqpwd = '', e_fj1 = 0, e_fj2 = 0, e_fj3 = "
                              "1, e_fj4 = 0"));
     F_SendMail().sendmail(db(), kToday);
-    EXPECT_TRUE(server->sent.isEmpty()); // no shared mailbox set: a failed mail
+    EXPECT_TRUE(server->sent.isEmpty()); // no shared mailbox set: a failed mail, told to nobody
     EXPECT_EQ(eDate(), QStringLiteral("2026-12-14"));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(workbooksLeft().isEmpty());
 
     AppSettings::setValue(QStringLiteral("mail/public_address"), QStringLiteral("sender@mail.example.com"));
     AppSettings::setValue(QStringLiteral("mail/public_host"), QStringLiteral("smtp.mail.example.com"));

@@ -7,6 +7,7 @@
 #include "common/SystemParams.h"
 #include "common/TF_Sms_Send.h"
 #include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "frame/DateRange.h"
 #include "platform/AppSettings.h"
 
@@ -20,15 +21,6 @@ QString nowText() { return QDateTime::currentDateTime().toString(QStringLiteral(
 QString opened(const QString &stored)
 {
     return stored.startsWith(QLatin1String("sealed:")) ? AppSettings::openSecret(stored) : stored;
-}
-
-QString containsPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    escaped.replace(QLatin1String("%"), QLatin1String("\\%"));
-    escaped.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 const QString kBatchSelect = QStringLiteral(
@@ -213,7 +205,7 @@ Statement sentStatement(const QDate &from, const QDate &to, const QString &searc
             " and (s.gl_djh like ? escape '\\' or s.sms_note like ? escape '\\' or s.hy_sn like ? escape '\\' or "
             "h.hy_jm like ? escape '\\' or h.hy_name like ? escape '\\' or h.hy_bh like ? escape '\\')");
         for (int i = 0; i < 6; ++i)
-            params << containsPattern(key);
+            params << LikeContains(key);
     }
     sql += QStringLiteral(" order by s.gl_djh desc, s.hy_sn");
     return {sql, params};

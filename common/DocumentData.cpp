@@ -238,7 +238,7 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     sql += QStringLiteral("c.ck_name, u.u_name");
     if (pair)
         sql += QStringLiteral(", c.ck_name as ck_outname, c2.ck_name as ck_inname");
-    if (k.partnerAmounts)
+    if (k.discountAmount)
         sql += QStringLiteral(", d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje")
                + QStringLiteral(" - d.") + k.head("yhje") + QStringLiteral(" as wfje");
     sql += QStringLiteral(" from ") + k.headerTable + QStringLiteral(" d ");

@@ -1,6 +1,7 @@
 // Every window stays inside the screen it opens on, at 1366×768, with the main window's
 // status bar in sight.
 #include "../shell/ShellFixture.h"
+#include "UiDriver.h"
 
 #include "masterdata/TF_Ckgl.h"
 #include "masterdata/TF_Djbz.h"
@@ -8,6 +9,9 @@
 #include "masterdata/TF_Ghsgl.h"
 #include "masterdata/TF_Ghsgl_Add.h"
 #include "masterdata/TF_Ghsgl_Type.h"
+#include "masterdata/TF_Khgl_Add.h"
+#include "masterdata/TF_PartnerCopy.h"
+#include "masterdata/TF_PartnerImport.h"
 #include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Spxxgl_Pic.h"
 #include "masterdata/TF_User.h"
@@ -95,11 +99,15 @@ TEST_F(WindowsOnScreenTest, EveryRegisteredWindowOpensInsideTheScreen)
         QWidget *w = WindowRegistry::instance(name, form);
         if (!w)
             continue;
+        // A window that opens a dialog of its own on showing (settings still missing) gets
+        // that dialog closed.
+        ui::onNextDialog([](QDialog *d) { d->reject(); });
         w->show();
         QTest::qWait(20);
         EXPECT_TRUE(insideItsScreen(w)) << name.toStdString();
         w->close();
     }
+    ui::forgetDialogs();
 }
 
 // The dialogs that windows open themselves, outside the registry.
@@ -134,5 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"WarehouseAdd", make<TF_Ckgl_Add>}, DialogCase{"StaffAdd", make<TF_User_Add>},
                       DialogCase{"Remarks", make<TF_Djbz>}, DialogCase{"Units", make<TF_Dwgl>},
                       DialogCase{"SupplierTypes", make<TF_Ghsgl_Type>}, DialogCase{"GoodsPicker", make<TF_Cgjh_Add>},
-                      DialogCase{"ReceiptPicker", make<TF_Cgjh_Sele>}, DialogCase{"ReceiptDate", make<TF_ModiDateJh>}),
+                      DialogCase{"ReceiptPicker", make<TF_Cgjh_Sele>}, DialogCase{"ReceiptDate", make<TF_ModiDateJh>},
+                      DialogCase{"CustomerAdd", make<TF_Khgl_Add>}, DialogCase{"CustomerTypes", make<TF_Khgl_Type>},
+                      DialogCase{"CustomerCopy", make<TF_Khgl_Copy>},
+                      DialogCase{"SupplierImport", make<TF_Ghsgl_Import>}),
     [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });

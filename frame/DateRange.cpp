@@ -66,12 +66,15 @@ DateRangeBar::DateRangeBar(QWidget *parent) : QWidget(parent)
 
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+    m_caption = new QLabel(QStringLiteral("查询日期："), this);
+    lay->addWidget(m_caption);
     lay->addWidget(dateFrom);
     lay->addWidget(new QLabel(QStringLiteral("至"), this));
     lay->addWidget(dateTo);
     lay->addWidget(btnPreset);
 }
+
+void DateRangeBar::setCaption(const QString &caption) { m_caption->setText(caption); }
 
 void DateRangeBar::setRange(const QDate &from, const QDate &to)
 {

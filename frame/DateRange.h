@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QDateEdit;
+class QLabel;
 class QMenu;
 class QToolButton;
 
@@ -32,10 +33,15 @@ public:
     QMenu *presetMenu;
 
     void setRange(const QDate &from, const QDate &to);
+    // Replaces the caption before the first date ("查询日期：").
+    void setCaption(const QString &caption);
     // Sets the range of the preset and announces it.
     void choose(DatePreset preset);
     QString startText() const;
     QString endText() const;
+
+private:
+    QLabel *m_caption = nullptr;
 
 signals:
     // A preset was chosen; the window runs its query.

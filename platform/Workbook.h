@@ -20,6 +20,9 @@ struct Sheet {
 // has no sheet (error, when given, says why in the reader's words).
 std::optional<Sheet> readFirstSheet(const QString &path, QString *error = nullptr);
 
+// Every sheet of an .xlsx workbook in its own order, each read by the same rule.
+std::optional<QVector<Sheet>> readAllSheets(const QString &path, QString *error = nullptr);
+
 // The text of a numeric cell: the shortest decimal text that reads back as the number.
 QString numberText(double value);
 // The text of a date cell given as days since 1899-12-30 (the workbooks' day count).

@@ -106,9 +106,9 @@ ExportResult exportBranchWorkbook(Database &db, const QString &folder, const QDa
                                    {"fd_sn", "fd_name"}};
 
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook *book = workbook_new_opt(file.constData(), &options);
+    // Shared strings, not the library's low-memory inline strings: every reader of
+    // workbooks reads them, the imports of this program included.
+    lxw_workbook *book = workbook_new(file.constData());
     if (!book) {
         result.error = QStringLiteral("导出失败，不能写入文件：") + QDir::toNativeSeparators(path);
         return result;

@@ -75,7 +75,7 @@ TF_Xtwh::TF_Xtwh(QWidget *parent) : QDialog(parent)
         // Keys go to the hub itself, which closes on any key.
         b->setFocusPolicy(Qt::NoFocus);
         m_buttons.insert(caption, b);
-        if (caption == QLatin1String("分店管理")) {
+        if (caption == QStringLiteral("分店管理")) {
             b->setIcon(Icons::themed(QStringLiteral("go-home")));
             menuFdgl = new QMenu(b);
             for (const char *item : {"分店名设置(&Y)", "本店数据导出(&Z)"}) {
@@ -89,7 +89,7 @@ TF_Xtwh::TF_Xtwh(QWidget *parent) : QDialog(parent)
             connect(b, &QToolButton::clicked, this, [this, caption] { run(caption); });
         }
         // Account sets and branches are kept apart from the shop's daily maintenance.
-        if (caption == QLatin1String("帐套管理") || caption == QLatin1String("分店管理")) {
+        if (caption == QStringLiteral("帐套管理") || caption == QStringLiteral("分店管理")) {
             b->hide();
         } else {
             grid->addWidget(b, cell / 5, cell % 5);

@@ -4,6 +4,7 @@
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "platform/WindowRegistry.h"
+#include "shell/TF_Backup2.h"
 #include "shell/TF_Bqjl.h"
 #include "shell/TF_FdExport.h"
 #include "shell/TF_Fdsz.h"
@@ -57,6 +58,7 @@ void registerMaintenanceWindows()
     WindowRegistry::registerWindow(QStringLiteral("Bqjl"), [](QWidget *parent) { return new TF_Bqjl(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Guide"), [](QWidget *parent) { return new TF_Guide(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Rjbz"), [](QWidget *parent) { return new TF_Rjbz(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Backup2"), [](QWidget *parent) { return new TF_Backup2(parent); });
     // The opening-stock window belongs to stock control; its right is the hub's button's.
     WindowRegistry::registerRight(
         QStringLiteral("Qcjz"), [] { return HasRight(QStringLiteral("qtcz"), 16); }, QStringLiteral("期初建账！"),

@@ -106,7 +106,6 @@ TF_Xtwh::TF_Xtwh(QWidget *parent) : QDialog(parent)
     lay->addWidget(title);
     lay->addSpacing(8);
     lay->addLayout(grid);
-    lay->addWidget(new QLabel(QStringLiteral("按任意键关闭本窗口"), this), 0, Qt::AlignRight);
 }
 
 void TF_Xtwh::run(const QString &caption)

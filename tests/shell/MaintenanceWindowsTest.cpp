@@ -10,6 +10,7 @@
 #include "frame/ListWindow.h"
 #include "platform/AppHome.h"
 #include "platform/WindowRegistry.h"
+#include "shell/TF_Backup2.h"
 #include "shell/TF_Bqjl.h"
 #include "shell/TF_Fdsz.h"
 #include "shell/TF_Guide.h"
@@ -51,7 +52,7 @@ void saveLook(QWidget *w, const char *name)
 }
 
 // Clicks a choice on its round indicator (a wide button takes clicks only on its text).
-void choose(QRadioButton *choice) { QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2)); }
+void choose(QAbstractButton *choice) { QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(8, choice->height() / 2)); }
 
 const QString kAdminOnly = QStringLiteral("只有系统管理员才能使用此功能！");
 
@@ -332,6 +333,37 @@ TEST_F(GuideTest, CompanyDataNeedsTheRightOfTheSettingsWindow)
     EXPECT_NE(db().text(QStringLiteral("select c_name from jxc_company")), QStringLiteral("测试商贸公司"));
 }
 
+TEST_F(GuideTest, BackupLinkOpensTheGuidesBackupWhichSwitchesTheAutomaticBackupOff)
+{
+    clerkWith({QStringLiteral("qtcz:13")});
+    CurAccountSetName = QStringLiteral("Storlane");
+    db().insert(QStringLiteral("jxc_backup"), {{"back_auto", 1}, {"back_sj", 3}, {"back_days", 7}, {"back_exit", 0},
+                                               {"back_path", homePath()}});
+    const QString folder = homePath() + QStringLiteral("/bak");
+    QDir().mkpath(folder);
+    bool sawBackup = false;
+    whenShown<TF_Backup2>([&](TF_Backup2 *w) {
+        sawBackup = true;
+        EXPECT_EQ(w->edtPath->text(), homePath());
+        w->edtPath->clear();
+        QTest::keyClick(w, Qt::Key_F5);
+        EXPECT_EQ(Messages::lastText(), QStringLiteral("备份路径必须填写！"));
+        ui::commitText(w->edtPath, folder);
+        choose(w->chkExit);
+        QTest::keyClick(w, Qt::Key_F5);
+        EXPECT_EQ(Messages::lastText(), QStringLiteral("备份完成！"));
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    TF_Guide g;
+    g.show();
+    emit g.lnkBackup->linkActivated(QStringLiteral("backup"));
+    EXPECT_TRUE(sawBackup);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("Storlane*.DAT")}, QDir::Files).size(), 1);
+    EXPECT_EQ(db().text(QStringLiteral("select back_auto || back_days || back_exit || back_path from jxc_backup")),
+              QStringLiteral("001") + folder);
+    EXPECT_EQ(WindowRegistry::existing(QStringLiteral("Backup2")), nullptr);
+}
+
 // ---- Tip of the day ----
 
 TEST_F(MaintenanceWindowsTest, TipShowsTheSecondSeedTipAndUntickingStopsItAtTheNextSignIn)
@@ -348,7 +380,7 @@ TEST_F(MaintenanceWindowsTest, TipShowsTheSecondSeedTipAndUntickingStopsItAtTheN
     QTest::mouseClick(w.btnPrev, Qt::LeftButton);
     QTest::mouseClick(w.btnPrev, Qt::LeftButton);
     EXPECT_EQ(w.lblTip->text(), tip(1));
-    QTest::mouseClick(w.chkDisp, Qt::LeftButton);
+    choose(w.chkDisp);
     QTest::mouseClick(w.btnExit, Qt::LeftButton);
     EXPECT_EQ(db().text(QStringLiteral("select t_mryt from jxc_txdisp")), QStringLiteral("0"));
 }

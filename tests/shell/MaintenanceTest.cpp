@@ -13,19 +13,6 @@
 
 using maintenance::Cleanup;
 
-namespace {
-
-QString census(Database &db)
-{
-    QStringList counts;
-    for (const Row &t : db.query(QStringLiteral("select name from sqlite_master where type='table' order by name")))
-        counts << t.text(0) + QLatin1Char('=')
-                      + db.text(QStringLiteral("select count(*) from \"") + t.text(0) + QStringLiteral("\""));
-    return counts.join(QLatin1Char(' '));
-}
-
-} // namespace
-
 class CleanupTest : public ShellTest {
 protected:
     void SetUp() override

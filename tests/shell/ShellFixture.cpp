@@ -110,3 +110,12 @@ StubLog &ShellTest::stubWindow(const QString &module)
     WindowRegistry::registerWindow(module, [&log](QWidget *parent) { return new StubWindow(parent, &log); });
     return log;
 }
+
+QString census(Database &db)
+{
+    QStringList counts;
+    for (const Row &t : db.query(QStringLiteral("select name from sqlite_master where type='table' order by name")))
+        counts << t.text(0) + QLatin1Char('=')
+                      + db.text(QStringLiteral("select count(*) from \"") + t.text(0) + QStringLiteral("\""));
+    return counts.join(QLatin1Char(' '));
+}

@@ -29,6 +29,9 @@ private:
     StubLog *m_log;
 };
 
+// Row counts of every table, as one text to compare.
+QString census(Database &db);
+
 class ShellTest : public DbTest {
 protected:
     void SetUp() override;

@@ -15,9 +15,9 @@ namespace {
 
 struct SheetSource {
     const char *name;
-    QString sql;    // its columns are the sheet's columns, in order
-    bool inPeriod;  // the statement takes the first and the last moment of the period
-    int progress;   // percentage added once the sheet is written
+    QString sql;   // its columns are the sheet's columns, in order
+    bool inPeriod; // the statement takes the first and the last moment of the period
+    int progress;  // percentage added once the sheet is written
 };
 
 // Streams the rows of the statement into a new sheet under a header row of its column
@@ -30,8 +30,9 @@ bool writeSheet(lxw_workbook *book, Database &db, const SheetSource &s, const Pa
         return false;
     bool ok = true;
     for (int c = 0; c < columns.size(); ++c)
-        ok = ok && worksheet_write_string(sheet, 0, lxw_col_t(c), columns.at(c).toUtf8().constData(), nullptr)
-                       == LXW_NO_ERROR;
+        ok = ok
+             && worksheet_write_string(sheet, 0, lxw_col_t(c), columns.at(c).toUtf8().constData(), nullptr)
+                    == LXW_NO_ERROR;
     lxw_row_t row = 1;
     db.forEach(s.sql, params, [&](const RowView &r) {
         for (int c = 0; ok && c < columns.size(); ++c) {
@@ -56,7 +57,8 @@ QStringList namesOf(const QString &list) { return list.split(QStringLiteral(", "
 
 QString workbookFileName(const QDateTime &moment)
 {
-    return QStringLiteral("系统数据库") + moment.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) + QStringLiteral(".xlsx");
+    return QStringLiteral("系统数据库") + moment.toString(QStringLiteral("yy_MM_dd_hh_mm_ss"))
+           + QStringLiteral(".xlsx");
 }
 
 QString workbookPath(const QString &folder, const QDateTime &moment)
@@ -98,10 +100,13 @@ ExportResult exportBranchWorkbook(Database &db, const QString &folder, const QDa
          true, 25},
         {"5", QStringLiteral("select fd_sn, fd_name from jxc_fd order by id"), false, 5},
     };
-    const QStringList headers[] = {namesOf(goodsColumns), {"g_sn", "kc_sl", "kc_cbj"},
-                                   namesOf(sales).replaceInStrings(QStringLiteral("l."), QString())
+    const QStringList headers[] = {namesOf(goodsColumns),
+                                   {"g_sn", "kc_sl", "kc_cbj"},
+                                   namesOf(sales)
+                                       .replaceInStrings(QStringLiteral("l."), QString())
                                        .replaceInStrings(QStringLiteral("h."), QString()),
-                                   namesOf(returns).replaceInStrings(QStringLiteral("l."), QString())
+                                   namesOf(returns)
+                                       .replaceInStrings(QStringLiteral("l."), QString())
                                        .replaceInStrings(QStringLiteral("h."), QString()),
                                    {"fd_sn", "fd_name"}};
 

@@ -127,8 +127,7 @@ void writeCompany(Database &db, const Company &c)
     };
     db.exec(QStringLiteral("update jxc_company set c_name = ?, c_jc = ?, c_tele = ?, c_address = ? "
                            "where id = (select min(id) from jxc_company)"),
-            {text("c_name", c.name), text("c_jc", c.shortName), text("c_tele", c.phone),
-             text("c_address", c.address)});
+            {text("c_name", c.name), text("c_jc", c.shortName), text("c_tele", c.phone), text("c_address", c.address)});
 }
 
 std::optional<Tip> openingTip(Database &db, const QDate &today)
@@ -178,8 +177,7 @@ QString loadNote(Database &db) { return db.text(QStringLiteral("select bq_txt fr
 void saveNote(Database &db, const QString &richText)
 {
     Transaction tx(db);
-    if (db.exec(QStringLiteral("update jxc_bqjl set bq_txt = ? where id = (select min(id) from jxc_bqjl)"),
-                {richText})
+    if (db.exec(QStringLiteral("update jxc_bqjl set bq_txt = ? where id = (select min(id) from jxc_bqjl)"), {richText})
         == 0)
         db.exec(QStringLiteral("insert into jxc_bqjl (bq_txt, bq_flag) values (?, '')"), {richText});
     tx.commit();

@@ -2,8 +2,8 @@
 #include "shell/MaintenanceWindows.h"
 
 #include "common/Rights.h"
-#include "common/Session.h"
 #include "platform/WindowRegistry.h"
+#include "shell/FreedWindows.h"
 #include "shell/TF_Backup2.h"
 #include "shell/TF_Bqjl.h"
 #include "shell/TF_FdExport.h"
@@ -15,27 +15,6 @@
 #include "shell/TF_ViewLog.h"
 #include "shell/TF_Xtwh.h"
 
-#include <QDialog>
-#include <QPointer>
-
-bool isAdministrator() { return CurRoleSn == AdminRoleSn; }
-
-bool openFreedWindow(const QString &name, QWidget *parent)
-{
-    QPointer<QWidget> w = WindowRegistry::instance(name, parent);
-    if (!w)
-        return false;
-    if (auto *dialog = qobject_cast<QDialog *>(w.data()))
-        dialog->exec();
-    delete w.data();
-    return true;
-}
-
-bool openFreedWithRight(const QString &name, QWidget *parent)
-{
-    return WindowRegistry::checkRight(name) && openFreedWindow(name, parent);
-}
-
 void registerMaintenanceWindows()
 {
     const auto administrator = [] { return isAdministrator(); };
@@ -46,8 +25,7 @@ void registerMaintenanceWindows()
     WindowRegistry::registerWindow(QStringLiteral("Fdsz"), [](QWidget *parent) { return new TF_Fdsz(parent); });
     WindowRegistry::registerRight(QStringLiteral("Fdsz"), administrator, QStringLiteral("分店名设置"),
                                   AdministratorOnlyText);
-    WindowRegistry::registerWindow(QStringLiteral("FdExport"),
-                                   [](QWidget *parent) { return new TF_FdExport(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("FdExport"), [](QWidget *parent) { return new TF_FdExport(parent); });
     WindowRegistry::registerRight(QStringLiteral("FdExport"), administrator, QStringLiteral("本店数据导出"),
                                   AdministratorOnlyText);
     WindowRegistry::registerWindow(QStringLiteral("ViewLog"), [](QWidget *parent) { return new TF_ViewLog(parent); });

@@ -33,8 +33,8 @@ TF_Backup2::TF_Backup2(QWidget *parent) : MasterDialog(parent)
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(grid);
     lay->addStretch();
-    lay->addLayout(mainAndExitButtons(QStringLiteral("确定(F5)"), [this] { btnOKClick(); },
-                                      QStringLiteral("退出(Esc)")));
+    lay->addLayout(mainAndExitButtons(
+        QStringLiteral("确定(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)")));
     resize(460, 200);
 }
 
@@ -70,10 +70,11 @@ void TF_Backup2::btnOKClick()
         // than its column is not kept.
         Transaction tx(db);
         db.exec(QStringLiteral("delete from jxc_backup"));
-        db.insert(QStringLiteral("jxc_backup"), {{QStringLiteral("back_auto"), 0},
-                                                 {QStringLiteral("back_days"), 0},
-                                                 {QStringLiteral("back_exit"), chkExit->isChecked() ? 1 : 0},
-                                                 {QStringLiteral("back_path"), typed.size() <= 128 ? typed : QString()}});
+        db.insert(QStringLiteral("jxc_backup"),
+                  {{QStringLiteral("back_auto"), 0},
+                   {QStringLiteral("back_days"), 0},
+                   {QStringLiteral("back_exit"), chkExit->isChecked() ? 1 : 0},
+                   {QStringLiteral("back_path"), typed.size() <= 128 ? typed : QString()}});
         tx.commit();
     }
     const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(typed));

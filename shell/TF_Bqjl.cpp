@@ -103,9 +103,8 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : MasterDialog(parent)
         const QString family = fontName->currentFont().family();
         applyToSelection([family](QTextCharFormat &f) { f.setFontFamilies({family}); });
     });
-    connect(fontSize, &QSpinBox::valueChanged, this, [this](int size) {
-        applyToSelection([size](QTextCharFormat &f) { f.setFontPointSize(size); });
-    });
+    connect(fontSize, &QSpinBox::valueChanged, this,
+            [this](int size) { applyToSelection([size](QTextCharFormat &f) { f.setFontPointSize(size); }); });
     connect(fontColor, &QComboBox::activated, this, [this](int index) {
         const QColor colour = fontColor->itemData(index).value<QColor>();
         applyToSelection([colour](QTextCharFormat &f) { f.setForeground(colour); });

@@ -29,8 +29,8 @@ TF_Fdsz::TF_Fdsz(QWidget *parent) : MasterDialog(parent)
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addWidget(hint);
-    lay->addLayout(mainAndExitButtons(QStringLiteral("确定(F5)"), [this] { btnOKClick(); },
-                                      QStringLiteral("退出(Esc)")));
+    lay->addLayout(mainAndExitButtons(
+        QStringLiteral("确定(F5)"), [this] { btnOKClick(); }, QStringLiteral("退出(Esc)")));
     resize(380, 160);
 }
 

@@ -6,8 +6,8 @@
 #include "database/EditionParams.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
+#include "shell/FreedWindows.h"
 #include "shell/Maintenance.h"
-#include "shell/MaintenanceWindows.h"
 #include "shell/TF_MainForm.h"
 
 #include <QApplication>
@@ -50,8 +50,8 @@ TF_Guide::TF_Guide(QWidget *parent) : MasterDialog(parent)
     btnNext1 = makeButton(QStringLiteral("确定"), [this] { btnNext1Click(); });
     connect(rbFormal, &QRadioButton::toggled, this,
             [this](bool on) { btnNext1->setText(on ? QStringLiteral("下一步") : QStringLiteral("确定")); });
-    pages->addWidget(makePage(1, QStringLiteral("注：第一步，选择使用方式"), column(this, {rbDemo, rbFormal}),
-                              {btnNext1}));
+    pages->addWidget(
+        makePage(1, QStringLiteral("注：第一步，选择使用方式"), column(this, {rbDemo, rbFormal}), {btnNext1}));
 
     // Page 2: the company.
     edtName = new QLineEdit(this);
@@ -77,8 +77,10 @@ TF_Guide::TF_Guide(QWidget *parent) : MasterDialog(parent)
     warning->setStyleSheet(QStringLiteral("color: #c83232;"));
     lnkBackup = new QLabel(QStringLiteral("<a href=\"backup\">对数据库进行备份</a>操作。"), this);
     connect(lnkBackup, &QLabel::linkActivated, this, &TF_Guide::lnkBackupClick);
-    rbCreateAll = new QRadioButton(QStringLiteral("我要清除所有数据，然后重新录入。仅保留admin用户，且密码设置为空。"), this);
-    rbKeepGoods = new QRadioButton(QStringLiteral("我准备保留商品基本信息(不包括库存信息)和操作员信息，其它的都清除。"), this);
+    rbCreateAll =
+        new QRadioButton(QStringLiteral("我要清除所有数据，然后重新录入。仅保留admin用户，且密码设置为空。"), this);
+    rbKeepGoods =
+        new QRadioButton(QStringLiteral("我准备保留商品基本信息(不包括库存信息)和操作员信息，其它的都清除。"), this);
     rbKeepPartners = new QRadioButton(
         QStringLiteral("我需要保留供货商、客户、操作员、员工、仓库信息和会员信息，其它的都清除。"), this);
     rbSkip = new QRadioButton(QStringLiteral("跳出该步骤，不清除任何数据。"), this);
@@ -91,16 +93,15 @@ TF_Guide::TF_Guide(QWidget *parent) : MasterDialog(parent)
 
     // Page 4: the master data, in the order of the numbers on the buttons.
     const QList<QPair<const char *, const char *>> masters = {
-        {"（1）设置操作员", "Admin"}, {"（2）设置供货商信息", "Ghsgl"}, {"（3）设置客户信息", "Khgl"},
-        {"（4）设置仓库信息", "Ckgl"}, {"（5）设置员工信息", "User"},  {"（6）设置商品信息", "Spxxgl"},
+        {"（1）设置操作员", "Admin"},  {"（2）设置供货商信息", "Ghsgl"}, {"（3）设置客户信息", "Khgl"},
+        {"（4）设置仓库信息", "Ckgl"}, {"（5）设置员工信息", "User"},    {"（6）设置商品信息", "Spxxgl"},
         {"（7）系统参数设置", "Xtcs"}};
     auto *grid = new QWidget(this);
     auto *gl = new QGridLayout(grid);
     for (int i = 0; i < masters.size(); ++i) {
         const QString window = QString::fromLatin1(masters[i].second);
-        QPushButton *b = makeButton(QString::fromUtf8(masters[i].first), [this, window] {
-            openFreedWithRight(window, this);
-        });
+        QPushButton *b =
+            makeButton(QString::fromUtf8(masters[i].first), [this, window] { openFreedWithRight(window, this); });
         b->setMinimumHeight(36);
         masterButtons.append({b, window});
         gl->addWidget(b, i / 2, i % 2);
@@ -116,8 +117,8 @@ TF_Guide::TF_Guide(QWidget *parent) : MasterDialog(parent)
     rbPurchase->setChecked(true);
     btnFinish = makeButton(QStringLiteral("完成"), [this] { btnFinishClick(); });
     auto *back5 = makeButton(QStringLiteral("上一步"), [this] { showPage(3); });
-    pages->addWidget(makePage(5, QStringLiteral("第五步：建立库存"), column(this, {rbOpening, rbPurchase}),
-                              {back5, btnFinish}));
+    pages->addWidget(
+        makePage(5, QStringLiteral("第五步：建立库存"), column(this, {rbOpening, rbPurchase}), {back5, btnFinish}));
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);

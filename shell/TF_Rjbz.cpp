@@ -4,7 +4,7 @@
 #include "database/EditionParams.h"
 #include "platform/AppHome.h"
 #include "platform/SystemShell.h"
-#include "shell/MaintenanceWindows.h"
+#include "shell/FreedWindows.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 
 #include "database/DataModule.h"
 #include "platform/Messages.h"
+#include "shell/FreedWindows.h"
 #include "shell/Maintenance.h"
-#include "shell/MaintenanceWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,8 +42,10 @@ TF_Sjql::TF_Sjql(QWidget *parent) : MasterDialog(parent)
     btnOk = makeButton(QStringLiteral("确定(F5)"), [this] { btnOkClick(); });
     auto *fl = new QVBoxLayout(first);
     fl->addWidget(choice);
-    fl->addWidget(note(QStringLiteral("该功能用于对软件现有数据库进行清理维护。用户可以\r根据自己的实际情况，选择上面不同的操作方式。"),
-                       first));
+    fl->addWidget(
+        note(QStringLiteral(
+                 "该功能用于对软件现有数据库进行清理维护。用户可以\r根据自己的实际情况，选择上面不同的操作方式。"),
+             first));
     fl->addStretch();
     auto *firstFoot = new QHBoxLayout;
     firstFoot->addStretch();

@@ -6,7 +6,7 @@
 #include "platform/Icons.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
-#include "shell/MaintenanceWindows.h"
+#include "shell/FreedWindows.h"
 #include "shell/TF_Skin.h"
 
 #include <QGridLayout>

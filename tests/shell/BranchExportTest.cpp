@@ -31,20 +31,26 @@ protected:
         QDir().mkpath(folder);
         Database &d = db();
         d.insert(QStringLiteral("jxc_goods"), {{"g_sn", "10000001"}, {"g_name", "可乐"}, {"g_sj", 3.5}});
-        d.insert(QStringLiteral("jxc_kcsp"), {{"g_sn", "10000001"}, {"ck_sn", "100001"}, {"kc_sl", 7}, {"kc_cbj", 2.25}});
+        d.insert(QStringLiteral("jxc_kcsp"),
+                 {{"g_sn", "10000001"}, {"ck_sn", "100001"}, {"kc_sl", 7}, {"kc_cbj", 2.25}});
         // An unaudited counter sale of the last day in the afternoon, one the day after.
         sale("XS2612150001", "2026-12-15 14:05:00", 0, 2);
         sale("XS2612160001", "2026-12-16 09:00:00", 1, 5);
-        d.insert(QStringLiteral("jxc_xsthd"), {{"gl_djh", "XT2612140001"}, {"th_xsrq", "2026-12-14"}, {"th_status", 1}});
-        d.insert(QStringLiteral("jxc_xsthsp"), {{"gl_djh", "XT2612140001"}, {"th_dj", 3.5}, {"th_sl", 1},
-                                                {"a_name", "admin"}, {"th_zhje", 3.5}});
+        d.insert(QStringLiteral("jxc_xsthd"),
+                 {{"gl_djh", "XT2612140001"}, {"th_xsrq", "2026-12-14"}, {"th_status", 1}});
+        d.insert(QStringLiteral("jxc_xsthsp"),
+                 {{"gl_djh", "XT2612140001"}, {"th_dj", 3.5}, {"th_sl", 1}, {"a_name", "admin"}, {"th_zhje", 3.5}});
         d.exec(QStringLiteral("update jxc_fd set fd_sn = 'B01', fd_name = '东门店', fd_dcrq = '2026-11-30'"));
     }
     void sale(const char *number, const char *date, int status, double qty)
     {
         db().insert(QStringLiteral("jxc_lsxsd"), {{"gl_djh", number}, {"ls_xsrq", date}, {"ls_status", status}});
-        db().insert(QStringLiteral("jxc_lsxssp"), {{"gl_djh", number}, {"g_sn", "10000001"}, {"ls_dj", 3.5},
-                                                   {"ls_sl", qty}, {"a_name", "admin"}, {"ls_zhje", 3.5 * qty}});
+        db().insert(QStringLiteral("jxc_lsxssp"), {{"gl_djh", number},
+                                                   {"g_sn", "10000001"},
+                                                   {"ls_dj", 3.5},
+                                                   {"ls_sl", qty},
+                                                   {"a_name", "admin"},
+                                                   {"ls_zhje", 3.5 * qty}});
     }
     QString folder;
 };
@@ -52,8 +58,8 @@ protected:
 TEST_F(BranchExportTest, WorkbookHoldsFiveSheetsWithTheSalesOfTheWholeLastDay)
 {
     QList<int> steps;
-    const auto r = branch::exportBranchWorkbook(db(), folder, QDate(2026, 12, 1), QDate(2026, 12, 15),
-                                                [&](int p) { steps << p; }, kMoment);
+    const auto r = branch::exportBranchWorkbook(
+        db(), folder, QDate(2026, 12, 1), QDate(2026, 12, 15), [&](int p) { steps << p; }, kMoment);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     // Given without a trailing separator, the folder receives the file inside it.
     EXPECT_EQ(r.file, folder + QStringLiteral("/系统数据库26_12_16_14_05_09.xlsx"));
@@ -74,9 +80,8 @@ TEST_F(BranchExportTest, WorkbookHoldsFiveSheetsWithTheSalesOfTheWholeLastDay)
     EXPECT_EQ(sheets->at(2).rows,
               (QVector<QStringList>{{"gl_djh", "ls_dj", "ls_sl", "a_name", "ls_zhje", "ls_xsrq"},
                                     {"XS2612150001", "3.5", "2", "admin", "7", "2026-12-15 14:05:00"}}));
-    EXPECT_EQ(sheets->at(3).rows,
-              (QVector<QStringList>{{"gl_djh", "th_dj", "th_sl", "a_name", "th_zhje", "th_xsrq"},
-                                    {"XT2612140001", "3.5", "1", "admin", "3.5", "2026-12-14"}}));
+    EXPECT_EQ(sheets->at(3).rows, (QVector<QStringList>{{"gl_djh", "th_dj", "th_sl", "a_name", "th_zhje", "th_xsrq"},
+                                                        {"XT2612140001", "3.5", "1", "admin", "3.5", "2026-12-14"}}));
     EXPECT_EQ(sheets->at(4).rows, (QVector<QStringList>{{"fd_sn", "fd_name"}, {"B01", "东门店"}}));
 }
 

@@ -132,7 +132,10 @@ TEST_F(CleanupTest, BackupGoesIntoTheFolderAndAFolderThatCannotBeWrittenGivesNoF
 
 class TipTest : public ShellTest {
 protected:
-    qint64 tipId(int n) { return db().number(QStringLiteral("select id from jxc_mryt order by id limit 1 offset ?"), {n - 1}); }
+    qint64 tipId(int n)
+    {
+        return db().number(QStringLiteral("select id from jxc_mryt order by id limit 1 offset ?"), {n - 1});
+    }
     const QDate today{2026, 12, 16};
 };
 
@@ -203,7 +206,8 @@ TEST_F(CleanupTest, LogSearchTakesTheWholeLastDayAndMatchesNoteOrOperator)
     for (const char *row : {"2026-12-01 08:00:00|admin|登录系统", "2026-12-15 23:59:30|clerk|审核单据 CJ01",
                             "2026-12-16 00:00:01|clerk|退出系统", "2026-11-30 23:00:00|admin|保存单据"}) {
         const QStringList f = QString::fromUtf8(row).split(QLatin1Char('|'));
-        db().exec(QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values (?, ?, ?)"), {f[0], f[1], f[2]});
+        db().exec(QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values (?, ?, ?)"),
+                  {f[0], f[1], f[2]});
     }
     const auto notes = [this](const QString &key) {
         Params p;

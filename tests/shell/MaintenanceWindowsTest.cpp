@@ -129,9 +129,9 @@ const HubCase hubCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, HubRightsTest, ::testing::Combine(::testing::ValuesIn(hubCases), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<HubCase, bool>> &i) {
-                             return caseName({QString::fromLatin1(std::get<0>(i.param).window),
-                                              std::get<1>(i.param) ? QStringLiteral("granted")
-                                                                   : QStringLiteral("refused")});
+                             return caseName(
+                                 {QString::fromLatin1(std::get<0>(i.param).window),
+                                  std::get<1>(i.param) ? QStringLiteral("granted") : QStringLiteral("refused")});
                          });
 
 TEST_F(MaintenanceWindowsTest, HubHidesAccountSetsAndBranchesClosesOnAnyKeyAndOpensFromTheMainWindowWithoutARight)
@@ -198,7 +198,10 @@ protected:
         saveLook(&w, "cleanup-page2");
         QTest::keyClick(&w, Qt::Key_F6);
     }
-    int count(const char *table) { return int(db().number(QStringLiteral("select count(*) from ") + QLatin1String(table))); }
+    int count(const char *table)
+    {
+        return int(db().number(QStringLiteral("select count(*) from ") + QLatin1String(table)));
+    }
 };
 
 TEST_F(SjqlTest, SecondPageBacksUpThenKeepsTheBasicsAfterTheQuestions)
@@ -337,8 +340,8 @@ TEST_F(GuideTest, BackupLinkOpensTheGuidesBackupWhichSwitchesTheAutomaticBackupO
 {
     clerkWith({QStringLiteral("qtcz:13")});
     CurAccountSetName = QStringLiteral("Storlane");
-    db().insert(QStringLiteral("jxc_backup"), {{"back_auto", 1}, {"back_sj", 3}, {"back_days", 7}, {"back_exit", 0},
-                                               {"back_path", homePath()}});
+    db().insert(QStringLiteral("jxc_backup"),
+                {{"back_auto", 1}, {"back_sj", 3}, {"back_days", 7}, {"back_exit", 0}, {"back_path", homePath()}});
     const QString folder = homePath() + QStringLiteral("/bak");
     QDir().mkpath(folder);
     bool sawBackup = false;

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QDateEdit;
-class QLabel;
 class QMenu;
 class QToolButton;
 
@@ -26,6 +25,8 @@ class DateRangeBar : public QWidget {
     Q_OBJECT
 public:
     explicit DateRangeBar(QWidget *parent = nullptr);
+    // The same under another caption than "查询日期：" (e.g. "提醒时间：").
+    DateRangeBar(const QString &caption, QWidget *parent);
 
     QDateEdit *dateFrom;
     QDateEdit *dateTo;
@@ -33,15 +34,10 @@ public:
     QMenu *presetMenu;
 
     void setRange(const QDate &from, const QDate &to);
-    // Replaces the caption before the first date ("查询日期：").
-    void setCaption(const QString &caption);
-    // Sets the range of the preset and announces it.
+    // Sets the range of the preset on today (Clock::today) and announces it.
     void choose(DatePreset preset);
     QString startText() const;
     QString endText() const;
-
-private:
-    QLabel *m_caption = nullptr;
 
 signals:
     // A preset was chosen; the window runs its query.

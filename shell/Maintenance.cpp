@@ -5,6 +5,7 @@
 #include "common/TextUtil.h"
 #include "database/Catalog.h"
 #include "database/Database.h"
+#include "database/LikePattern.h"
 #include "database/Schema.h"
 #include "frame/DateRange.h"
 #include "platform/AppHome.h"
@@ -193,10 +194,7 @@ int findInNote(const QString &plainText, const QString &key)
 
 QString logSearchSql(const QDate &from, const QDate &to, const QString &key, QVariantList &params)
 {
-    QString pattern = SafeSQLText(key.trimmed());
-    for (const char *special : {"\\", "%", "_"})
-        pattern.replace(QLatin1String(special), QLatin1String("\\") + QLatin1String(special));
-    pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+    const QString pattern = LikeContains(SafeSQLText(key.trimmed()));
     params = {rangeStartText(from), rangeEndText(to), pattern, pattern};
     return QStringLiteral("select id, log_time, a_name, log_note from jxc_log where log_time >= ? and log_time <= ? "
                           "and (log_note like ? escape '\\' or a_name like ? escape '\\') order by id desc");

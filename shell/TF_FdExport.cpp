@@ -3,6 +3,7 @@
 
 #include "database/DataModule.h"
 #include "platform/AppHome.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "shell/BranchExport.h"
 #include "shell/Maintenance.h"
@@ -69,7 +70,7 @@ void TF_FdExport::FormActivate()
     const auto b = maintenance::firstBranch(MainDb());
     btnOK2->setEnabled(bool(b));
     btnLiulan->setEnabled(bool(b));
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     tdate1->setDate(today);
     tdate2->setDate(today);
     tpath->setText(QDir::toNativeSeparators(AppHome::dir()));

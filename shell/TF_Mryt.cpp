@@ -2,6 +2,7 @@
 #include "shell/TF_Mryt.h"
 
 #include "database/DataModule.h"
+#include "platform/Clock.h"
 #include "shell/Maintenance.h"
 
 #include <QCheckBox>
@@ -49,7 +50,7 @@ void TF_Mryt::FormActivate()
     Database &db = MainDb();
     chkDisp->setChecked(false);
     chkDisp->setChecked(maintenance::tipAtStart(db));
-    if (const auto tip = maintenance::openingTip(db, QDate::currentDate()))
+    if (const auto tip = maintenance::openingTip(db, Clock::today()))
         showTip(tip->id, tip->text);
     maintenance::setTipAtStart(db, chkDisp->isChecked());
 }
@@ -57,7 +58,7 @@ void TF_Mryt::FormActivate()
 void TF_Mryt::btnNextClick()
 {
     Database &db = MainDb();
-    if (const auto tip = maintenance::nextTip(db, m_shown, QDate::currentDate()))
+    if (const auto tip = maintenance::nextTip(db, m_shown, Clock::today()))
         showTip(tip->id, tip->text);
     maintenance::setTipAtStart(db, chkDisp->isChecked());
 }
@@ -65,7 +66,7 @@ void TF_Mryt::btnNextClick()
 void TF_Mryt::btnPrevClick()
 {
     Database &db = MainDb();
-    if (const auto tip = maintenance::previousTip(db, m_shown, QDate::currentDate()))
+    if (const auto tip = maintenance::previousTip(db, m_shown, Clock::today()))
         showTip(tip->id, tip->text);
     maintenance::setTipAtStart(db, chkDisp->isChecked());
 }

@@ -5,6 +5,7 @@
 #include "database/DataModule.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "shell/Maintenance.h"
 
@@ -21,8 +22,7 @@ TF_ViewLog::TF_ViewLog(QWidget *parent) : MasterDialog(parent)
     setObjectName(QStringLiteral("F_ViewLog"));
     setWindowTitle(QStringLiteral("查看日志"));
     m_query = F_DataModule->query(QStringLiteral("Q_ViewLog"));
-    period = new DateRangeBar(this);
-    period->setCaption(QStringLiteral("日志记录的时间段："));
+    period = new DateRangeBar(QStringLiteral("日志记录的时间段："), this);
     btnSearch1 = makeButton(QStringLiteral("查询(F2)"), [this] { btnSearch1Click(); });
     tname = new QLineEdit(this);
     ListKit::refuseTypedCharacters(tname);
@@ -70,7 +70,7 @@ void TF_ViewLog::FormActivate()
 {
     applyFontSize();
     btn_Dele->setVisible(HasRight(QStringLiteral("qtcz"), 15));
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     period->setRange(QDate(today.year(), today.month(), 1), today);
     tname->clear();
     btnSearch1Click();

@@ -9,6 +9,7 @@
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "platform/AppHome.h"
+#include "platform/Clock.h"
 #include "platform/WindowRegistry.h"
 #include "shell/TF_Backup2.h"
 #include "shell/TF_Bqjl.h"
@@ -433,8 +434,9 @@ protected:
     void SetUp() override
     {
         MaintenanceWindowsTest::SetUp();
+        Clock::setToday(QDate(2026, 12, 16));
         db().exec(QStringLiteral("delete from jxc_log"));
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::today();
         const auto add = [this](const QDate &day, const char *time, const char *who, const char *note) {
             db().exec(QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values (?, ?, ?)"),
                       {day.toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time), QString::fromUtf8(who),
@@ -443,6 +445,11 @@ protected:
         add(today.addDays(-1), "23:59:30", "clerk", "审核采购单");
         add(today, "09:00:00", "admin", "登录系统");
         add(today.addYears(-1), "10:00:00", "admin", "去年的记录");
+    }
+    void TearDown() override
+    {
+        Clock::setToday(QDate());
+        MaintenanceWindowsTest::TearDown();
     }
     QStringList notes(TF_ViewLog &w)
     {
@@ -457,10 +464,9 @@ TEST_F(ViewLogTest, SearchesByTextAndByThePresetsOfTheOneDateRangeMenu)
 {
     TF_ViewLog w;
     w.show();
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(w.period->dateFrom->date(), QDate(today.year(), today.month(), 1));
-    if (today.day() > 1)
-        EXPECT_EQ(notes(w), (QStringList{QStringLiteral("登录系统"), QStringLiteral("审核采购单")}));
+    EXPECT_EQ(w.period->dateFrom->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(w.period->dateTo->date(), QDate(2026, 12, 16));
+    EXPECT_EQ(notes(w), (QStringList{QStringLiteral("登录系统"), QStringLiteral("审核采购单")}));
     EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("log_time")),
               QStringLiteral("记录数：") + QString::number(w.cxGrid1->visibleRowCount()));
     // "昨天": the whole of yesterday, its last half minute included.

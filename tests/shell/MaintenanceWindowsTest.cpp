@@ -38,14 +38,6 @@
 
 namespace {
 
-QPushButton *buttonOf(QWidget *w, const QString &caption)
-{
-    for (QPushButton *b : w->findChildren<QPushButton *>())
-        if (b->text() == caption && b->isVisibleTo(w))
-            return b;
-    return nullptr;
-}
-
 void saveLook(QWidget *w, const char *name)
 {
     QDir().mkpath(buildPath(QStringLiteral("screenshots")));
@@ -246,7 +238,7 @@ TEST_F(SjqlTest, FirstPageHandsOverToTheGuide)
     StubLog &guide = stubWindow(QStringLiteral("Guide"));
     TF_Sjql w;
     w.show();
-    QTest::mouseClick(buttonOf(&w, QStringLiteral("确定(F5)")), Qt::LeftButton);
+    ui::clickButton(&w, QStringLiteral("确定(F5)"));
     EXPECT_EQ(guide.shown, 1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(count("jxc_lsxsd"), 1);
@@ -288,12 +280,13 @@ TEST_F(GuideTest, WalksItsFivePagesAndTheFirstCleanUpRemakesTheCompanyWrittenOnP
     ASSERT_EQ(g.page(), 4);
     EXPECT_NE(db().text(QStringLiteral("select c_name from jxc_company")), QStringLiteral("测试商贸公司"));
     // Page 4: a registered window opens and is freed; one not built yet keeps its step closed.
-    QPushButton *goodsButton = buttonOf(&g, QStringLiteral("（6）设置商品信息"));
-    ASSERT_NE(goodsButton, nullptr);
-    QTest::mouseClick(goodsButton, Qt::LeftButton);
+    ui::clickButton(&g, QStringLiteral("（6）设置商品信息"));
     EXPECT_EQ(goods.shown, 1);
     EXPECT_EQ(WindowRegistry::existing(QStringLiteral("Spxxgl")), nullptr);
-    EXPECT_FALSE(buttonOf(&g, QStringLiteral("（3）设置客户信息"))->isEnabled());
+    // Here only the shell's windows and the goods stub are registered.
+    const QStringList registered = {QStringLiteral("Admin"), QStringLiteral("Spxxgl"), QStringLiteral("Xtcs")};
+    for (const auto &[button, window] : std::as_const(g.masterButtons))
+        EXPECT_EQ(button->isEnabled(), registered.contains(window)) << window.toStdString();
     QTest::mouseClick(g.btnNext4, Qt::LeftButton);
     ASSERT_EQ(g.page(), 5);
     EXPECT_TRUE(g.rbPurchase->isChecked());

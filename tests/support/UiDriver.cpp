@@ -87,6 +87,18 @@ QAction *findAction(QMenu *menu, const QString &caption)
     return nullptr;
 }
 
+// Picks the entry of the popup that the next event loop shows; picked tells whether it could.
+void pickOnNextPopup(bool &picked, const QString &caption)
+{
+    onNextPopup([&picked, caption](QMenu *menu) {
+        QAction *a = findAction(menu, caption);
+        picked = a && a->isEnabled();
+        menu->close();
+        if (picked)
+            a->trigger();
+    });
+}
+
 } // namespace
 
 int columnOf(const QTableView *view, const QString &field)
@@ -153,13 +165,7 @@ void commitText(QWidget *control, const QString &text)
 bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption)
 {
     bool picked = false;
-    onNextPopup([&picked, caption](QMenu *menu) {
-        QAction *a = findAction(menu, caption);
-        picked = a && a->isEnabled();
-        menu->close();
-        if (picked)
-            a->trigger();
-    });
+    pickOnNextPopup(picked, caption);
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
     QApplication::sendEvent(widget, &event);
     settle();
@@ -171,6 +177,15 @@ bool pickContextMenuEntry(QTableView *view, int row, const QString &caption)
     const QPoint p = cellCentre(view, row, {});
     clickRow(view, row);
     return pickContextMenuEntry(view->viewport(), p, caption);
+}
+
+bool pickRowMenuEntry(QTableView *view, int row, const QString &caption)
+{
+    bool picked = false;
+    pickOnNextPopup(picked, caption);
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, cellCentre(view, row, {}));
+    settle();
+    return picked;
 }
 
 QStringList contextMenuEntries(QWidget *widget, const QPoint &pos)
@@ -198,13 +213,7 @@ QStringList contextMenuEntries(QTableView *view, int row)
 bool pickPopupEntry(QWidget *control, const QString &caption)
 {
     bool picked = false;
-    onNextPopup([&picked, caption](QMenu *menu) {
-        QAction *a = findAction(menu, caption);
-        picked = a && a->isEnabled();
-        menu->close();
-        if (picked)
-            a->trigger();
-    });
+    pickOnNextPopup(picked, caption);
     QTest::mouseClick(control, Qt::LeftButton);
     settle();
     return picked;

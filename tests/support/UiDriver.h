@@ -32,6 +32,9 @@ void commitText(QWidget *control, const QString &text);
 // whose caption, without its "&", is the text; false when no enabled entry has it.
 bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption);
 bool pickContextMenuEntry(QTableView *view, int row, const QString &caption);
+// Clicks the row's cell with the right button (a grid's own popup opens on the release) and
+// picks the entry of the popup that opens; false when no enabled entry has the caption.
+bool pickRowMenuEntry(QTableView *view, int row, const QString &caption);
 // The captions (without "&") of the context menu's entries, disabled ones marked with a leading "-".
 QStringList contextMenuEntries(QWidget *widget, const QPoint &pos);
 QStringList contextMenuEntries(QTableView *view, int row);

@@ -183,8 +183,9 @@ void TF_Sptj::setMoneyColumns()
                           {QStringLiteral("sp_tjsp"), QStringLiteral("特价商品")},
                           {QStringLiteral("sp_tj"), QStringLiteral("顾客特价"), a},
                           {QStringLiteral("sp_zzdj"), QStringLiteral("最终单价"), a}});
-    cxGridMx->view()->setColumnWidth(0, 110);
-    cxGridMx->view()->setColumnWidth(1, 180);
+    const QVector<int> detailWidths{90, 130, 72, 72, 72, 72, 72, 72, 72, 72};
+    for (int i = 0; i < detailWidths.size(); ++i)
+        cxGridMx->view()->setColumnWidth(i, detailWidths.at(i));
 }
 
 void TF_Sptj::FormActivate()

@@ -58,6 +58,13 @@ QString classCell(const ListGrid *grid, const QString &className, const QString 
     return row < 0 || column < 0 ? QStringLiteral("<none>") : grid->cellText(row, column);
 }
 
+// With STORLANE_SHOTS naming a folder, the window is saved there as <name>.png to be looked at.
+void shot(QWidget *w, const QString &name)
+{
+    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        w->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 void retype(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
@@ -76,6 +83,7 @@ void enterItemDiscount(TF_Spxxgl_Dxdz *d, const QString &className, const QStrin
         QTest::keyClick(e->chkDz, Qt::Key_Space);
         EXPECT_TRUE(e->chkDz->isChecked());
         retype(e->tdxzk, discount);
+        shot(e, QStringLiteral("dxdz2"));
         ui::pressKey(e, Qt::Key_F5);
     });
     ui::pressKey(d, Qt::Key_F3);
@@ -133,6 +141,7 @@ TEST_F(SptjTest, ItemDiscountLeftIsTakenBackKeptOneIsShownAndThePriceChangeIsLog
                 EXPECT_EQ(itemDiscount(QStringLiteral("200001")), 0.8);
                 EXPECT_EQ(classCell(d->grid(), QStringLiteral("金卡"), QStringLiteral("sp_zzdj")),
                           QStringLiteral("8.00"));
+                shot(d, QStringLiteral("dxdz"));
                 ui::pressKey(d, Qt::Key_Escape);
             });
             ui::pressKey(tj, Qt::Key_F3);
@@ -166,6 +175,7 @@ TEST_F(SptjTest, ItemDiscountLeftIsTakenBackKeptOneIsShownAndThePriceChangeIsLog
             EXPECT_EQ(Messages::lastText(), QStringLiteral("商品折扣必须大于0！"));
             retype(tj->g_dzll, QStringLiteral("0.95"));
             retype(tj->g_sj, QStringLiteral("12"));
+            shot(tj, QStringLiteral("tj"));
             ui::pressKey(tj, Qt::Key_F5);
         });
         ui::pressKey(w->goodsGrid()->view(), Qt::Key_F2);
@@ -176,6 +186,7 @@ TEST_F(SptjTest, ItemDiscountLeftIsTakenBackKeptOneIsShownAndThePriceChangeIsLog
                   QStringLiteral("9.60"));
         EXPECT_EQ(classCell(w->detailGrid(), QStringLiteral("普通顾客"), QStringLiteral("sp_zzdj")),
                   QStringLiteral("11.40"));
+        shot(w, QStringLiteral("sptj"));
 
         // The query tab lists this month's change.
         QTabBar *tabs = w->cxPage->tabBar();
@@ -196,6 +207,7 @@ TEST_F(SptjTest, ItemDiscountLeftIsTakenBackKeptOneIsShownAndThePriceChangeIsLog
         ui::pickPopupEntry(w->dateRange->btnPreset, QStringLiteral("所有时间(A)"));
         EXPECT_EQ(w->dateRange->dateFrom->date(), QDate(2000, 1, 1));
         EXPECT_EQ(w->changeGrid()->visibleRowCount(), 1);
+        shot(w, QStringLiteral("sptjcx"));
 
         // The printed list carries the period and the change.
         report::Report r;

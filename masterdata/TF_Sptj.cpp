@@ -252,25 +252,19 @@ void TF_Sptj::tkeyChange()
     setGridMx();
 }
 
-void TF_Sptj::btnTjspClick(bool on)
+void TF_Sptj::showOnly(const QString &flag, bool on)
 {
-    setToggles(on, false);
+    setToggles(on && flag == QLatin1String("g_tjsp"), on && flag == QLatin1String("g_jy"));
     if (on)
-        cxGrid->setFilter([](const Row &r) { return r.yes(QStringLiteral("g_tjsp")); });
+        cxGrid->setFilter([flag](const Row &r) { return r.yes(flag); });
     else
         cxGrid->clearFilter();
     setGridMx();
 }
 
-void TF_Sptj::btnJyspClick(bool on)
-{
-    setToggles(false, on);
-    if (on)
-        cxGrid->setFilter([](const Row &r) { return r.yes(QStringLiteral("g_jy")); });
-    else
-        cxGrid->clearFilter();
-    setGridMx();
-}
+void TF_Sptj::btnTjspClick(bool on) { showOnly(QStringLiteral("g_tjsp"), on); }
+
+void TF_Sptj::btnJyspClick(bool on) { showOnly(QStringLiteral("g_jy"), on); }
 
 void TF_Sptj::setGridMx()
 {

@@ -59,6 +59,8 @@ private:
     void readGoods();
     void filterGoods(const QString &classSn);
     void setToggles(bool special, bool disabled);
+    // One toggle of the list's popup: only the goods with the yes/no column set, or all again.
+    void showOnly(const QString &flag, bool on);
     void setMoneyColumns();
 
     ListGrid *cxGrid, *cxGridMx, *cxGridCx;

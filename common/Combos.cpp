@@ -8,6 +8,7 @@
 #include "common/TextUtil.h"
 #include "database/SqlName.h"
 #include "database/DataModule.h"
+#include "database/LikePattern.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -5,6 +5,7 @@
 #include "common/OperationLog.h"
 #include "common/SessionMark.h"
 #include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "database/Rounding.h"
 
 namespace documents {

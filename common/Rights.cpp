@@ -3,8 +3,8 @@
 
 #include "common/Session.h"
 #include "common/SystemParams.h"
-#include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/LikePattern.h"
 
 namespace {
 

@@ -77,15 +77,6 @@ QString SafeNameText(const QString &text)
                            {u'"', u'\u201C'}});
 }
 
-QString LikeContains(const QString &text)
-{
-    QString v = text;
-    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    v.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    v.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + v + QLatin1Char('%');
-}
-
 QString SafeSQLTextShort(const QString &text)
 {
     return mapChars(text, {{u'\'', u'\u2018'}, {u'?', u'\uFF1F'}, {u'%', u'\uFF05'}, {u'`', 0}});

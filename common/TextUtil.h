@@ -16,8 +16,6 @@ QString SafeNameText(const QString &text);
 QString SafeSQLText(const QString &text);
 // The goods fields of the goods entry window.
 QString SafeSQLTextShort(const QString &text);
-// The pattern of a contains-test "like ? escape '\\'": the text's own %, _ and \ match as typed.
-QString LikeContains(const QString &text);
 
 // "1234.5" → "壹仟贰佰叁拾肆元伍角"; "" for a text that is not a plain amount.
 QString AmountToCapital(const QString &amount);

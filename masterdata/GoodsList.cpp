@@ -6,6 +6,7 @@
 #include "common/OperationLog.h"
 #include "common/Pinyin.h"
 #include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "database/Rounding.h"
 #include "masterdata/Pictures.h"
 

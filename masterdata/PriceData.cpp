@@ -3,7 +3,7 @@
 
 #include "common/Ledger.h"
 #include "common/SystemParams.h"
-#include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "database/Rounding.h"
 
 #include <limits>

@@ -68,6 +68,37 @@ void click(QWidget *w, const QString &text)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// The entries of the popup the right button opens on a grid row.
+bool pickListPopup(QTableView *view, int row, const QString &caption)
+{
+    bool picked = false;
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, caption, &picked] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu && ++*tries < 200)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')) == caption && a->isEnabled()) {
+                picked = true;
+                menu->close();
+                a->trigger();
+                return;
+            }
+        menu->close();
+    });
+    timer->start();
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    ui::settle();
+    return picked;
+}
+
 int rowOf(ListGrid *grid, const QString &sn)
 {
     const Rows rows = grid->visibleRows();
@@ -327,7 +358,7 @@ TEST_F(GoodsListTest, BatchDeleteKeepsTheBuiltInGoodsAndGoodsWithBusiness)
         lines = d->memResult->toPlainText().split(QLatin1Char('\n'));
         d->reject();
     });
-    ASSERT_TRUE(ui::pickRowMenuEntry(view, rows[2], QStringLiteral("批量删除(R)")));
+    ASSERT_TRUE(pickListPopup(view, rows[2], QStringLiteral("批量删除(R)")));
 
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(0), QStringLiteral("商品编号：00000000 商品名称：优惠商品  为系统内置商品，不能删除！"));
@@ -355,8 +386,8 @@ TEST_F(GoodsListTest, ACategoryShowsItsOwnBranchOnly)
     auto list = openList();
     ASSERT_EQ(list->grid()->visibleRowCount(), 3);
 
-    ASSERT_TRUE(ui::pickRowMenuEntry(list->grid()->view(), rowOf(list->grid(), QStringLiteral("30000001")),
-                                     QStringLiteral("显示该类别商品(V)")));
+    ASSERT_TRUE(pickListPopup(list->grid()->view(), rowOf(list->grid(), QStringLiteral("30000001")),
+                              QStringLiteral("显示该类别商品(V)")));
     EXPECT_EQ(list->grid()->visibleRowCount(), 2);
     EXPECT_EQ(rowOf(list->grid(), QStringLiteral("60000001")), -1);
 
@@ -440,7 +471,7 @@ TEST_F(GoodsListTest, BatchDialogsChangeTheSelectedGoods)
         ui::pressKey(d, Qt::Key_F5);
     });
     ASSERT_TRUE(
-        ui::pickRowMenuEntry(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("修改最低库存(I)")));
+        pickListPopup(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("修改最低库存(I)")));
     EXPECT_EQ(one(QStringLiteral("select g_zdkc from jxc_goods where g_sn = '30000001'")), QStringLiteral("3"));
 
     // Retail price = sale price × 0.9 for the current goods' category only.
@@ -449,8 +480,8 @@ TEST_F(GoodsListTest, BatchDialogsChangeTheSelectedGoods)
         QTest::keyClicks(d->tjgbl, QStringLiteral("0.9"));
         ui::pressKey(d, Qt::Key_F5);
     });
-    ASSERT_TRUE(ui::pickRowMenuEntry(view, rowOf(list->grid(), QStringLiteral("30000001")),
-                                     QStringLiteral("批量定义零售价(W)")));
+    ASSERT_TRUE(
+        pickListPopup(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("批量定义零售价(W)")));
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select g_lsj from jxc_goods where g_sn = '30000001'")), 2.7);
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select coalesce(g_lsj, 0) from jxc_goods where g_sn = '40000001'")),
                      0);
@@ -461,8 +492,7 @@ TEST_F(GoodsListTest, BatchDialogsChangeTheSelectedGoods)
         QTest::keyClicks(d->tjm, QStringLiteral("pg'x"));
         ui::pressKey(d, Qt::Key_F5);
     });
-    ASSERT_TRUE(
-        ui::pickRowMenuEntry(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("修改简码(U)")));
+    ASSERT_TRUE(pickListPopup(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("修改简码(U)")));
     EXPECT_EQ(one(QStringLiteral("select g_jm from jxc_goods where g_sn = '30000001'")), QStringLiteral("PGX"));
 
     // The root is refused as a category; "乙" is taken.
@@ -472,13 +502,12 @@ TEST_F(GoodsListTest, BatchDialogsChangeTheSelectedGoods)
         clickTreeNode(d->tree, b);
         click(d, QStringLiteral("确定(F5)"));
     });
-    ASSERT_TRUE(
-        ui::pickRowMenuEntry(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("修改类别(Q)")));
+    ASSERT_TRUE(pickListPopup(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("修改类别(Q)")));
     EXPECT_EQ(one(QStringLiteral("select gc_sn from jxc_goods where g_sn = '30000001'")), QStringLiteral("1002"));
     EXPECT_EQ(one(QStringLiteral("select gc_cid from jxc_goods where g_sn = '30000001'")), QString::number(b));
 
     // Disabling shows disabled goods; the built-in goods stays disabled through a batch toggle.
-    ASSERT_TRUE(ui::pickRowMenuEntry(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("禁用(S)")));
+    ASSERT_TRUE(pickListPopup(view, rowOf(list->grid(), QStringLiteral("30000001")), QStringLiteral("禁用(S)")));
     EXPECT_TRUE(list->chkDisp->isChecked());
     EXPECT_EQ(one(QStringLiteral("select g_jy from jxc_goods where g_sn = '30000001'")), QStringLiteral("True"));
     goods::toggleDisabled(

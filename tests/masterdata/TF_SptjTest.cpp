@@ -268,14 +268,14 @@ TEST_F(SptjTest, FiltersSearchesAndTheChangeRecordOfTheSelectedGoods)
     ListGrid *grid = w.goodsGrid();
     EXPECT_EQ(grid->visibleRowCount(), 2); // the built-in discount goods is never listed
     EXPECT_EQ(grid->footerText(QStringLiteral("g_name")), QStringLiteral("2"));
-    ASSERT_TRUE(ui::pickRowMenuEntry(grid->view(), 0, QStringLiteral("只显示特价商品(Y)")));
+    ASSERT_TRUE(ui::pickRightClickEntry(grid->view(), 0, QStringLiteral("只显示特价商品(Y)")));
     EXPECT_EQ(grid->visibleRowCount(), 1);
     // Switching on the other toggle switches this one off; disabled goods are not listed at all.
-    ASSERT_TRUE(ui::pickRowMenuEntry(grid->view(), 0, QStringLiteral("只显示禁用商品(Z)")));
+    ASSERT_TRUE(ui::pickRightClickEntry(grid->view(), 0, QStringLiteral("只显示禁用商品(Z)")));
     EXPECT_FALSE(w.actTjsp->isChecked());
     EXPECT_EQ(grid->visibleRowCount(), 0);
     EXPECT_EQ(w.detailGrid()->query()->recordCount(), 0);
-    ASSERT_TRUE(ui::pickRowMenuEntry(grid->view(), 0, QStringLiteral("只显示禁用商品(Z)")));
+    ASSERT_TRUE(ui::pickRightClickEntry(grid->view(), 0, QStringLiteral("只显示禁用商品(Z)")));
     EXPECT_EQ(grid->visibleRowCount(), 2);
 
     // The goods search looks in the pinyin code too; the category search selects the node.
@@ -290,7 +290,7 @@ TEST_F(SptjTest, FiltersSearchesAndTheChangeRecordOfTheSelectedGoods)
 
     // "该商品调价记录(&X)" keeps the goods name as the search of the query tab.
     const int bath = rowOf(grid, QStringLiteral("g_sn"), QStringLiteral("10010002"));
-    ASSERT_TRUE(ui::pickRowMenuEntry(grid->view(), bath, QStringLiteral("该商品调价记录(X)")));
+    ASSERT_TRUE(ui::pickRightClickEntry(grid->view(), bath, QStringLiteral("该商品调价记录(X)")));
     EXPECT_EQ(w.cxPage->currentIndex(), 1);
     EXPECT_EQ(w.tgkey->text(), QStringLiteral("浴巾"));
     EXPECT_EQ(w.changeGrid()->visibleRowCount(), 1);

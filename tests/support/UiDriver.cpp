@@ -3,6 +3,8 @@
 
 #include "database/SharedQuery.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -87,18 +90,6 @@ QAction *findAction(QMenu *menu, const QString &caption)
     return nullptr;
 }
 
-// Picks the entry of the popup that the next event loop shows; picked tells whether it could.
-void pickOnNextPopup(bool &picked, const QString &caption)
-{
-    onNextPopup([&picked, caption](QMenu *menu) {
-        QAction *a = findAction(menu, caption);
-        picked = a && a->isEnabled();
-        menu->close();
-        if (picked)
-            a->trigger();
-    });
-}
-
 } // namespace
 
 int columnOf(const QTableView *view, const QString &field)
@@ -141,6 +132,17 @@ QWidget *cellEditor(QTableView *view)
     return nullptr;
 }
 
+void clickButton(QWidget *window, const QString &text)
+{
+    for (auto *b : window->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            settle();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
 void pressKey(QWidget *control, int key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(control, Qt::Key(key), modifiers);
@@ -162,14 +164,37 @@ void commitText(QWidget *control, const QString &text)
     settle();
 }
 
-bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption)
+namespace {
+// Opens a popup menu by `open` and picks the enabled entry with the caption.
+bool pickFromPopup(const QString &caption, const std::function<void()> &open)
 {
     bool picked = false;
-    pickOnNextPopup(picked, caption);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
-    QApplication::sendEvent(widget, &event);
+    onNextPopup([&picked, caption](QMenu *menu) {
+        QAction *a = findAction(menu, caption);
+        picked = a && a->isEnabled();
+        menu->close();
+        if (picked)
+            a->trigger();
+    });
+    open();
     settle();
     return picked;
+}
+} // namespace
+
+bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption)
+{
+    return pickFromPopup(caption, [widget, pos] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+        QApplication::sendEvent(widget, &event);
+    });
+}
+
+bool pickRightClickEntry(QTableView *view, int row, const QString &caption)
+{
+    const QPoint p = cellCentre(view, row, {});
+    return pickFromPopup(caption,
+                         [view, p] { QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, p); });
 }
 
 bool pickContextMenuEntry(QTableView *view, int row, const QString &caption)
@@ -177,15 +202,6 @@ bool pickContextMenuEntry(QTableView *view, int row, const QString &caption)
     const QPoint p = cellCentre(view, row, {});
     clickRow(view, row);
     return pickContextMenuEntry(view->viewport(), p, caption);
-}
-
-bool pickRowMenuEntry(QTableView *view, int row, const QString &caption)
-{
-    bool picked = false;
-    pickOnNextPopup(picked, caption);
-    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, cellCentre(view, row, {}));
-    settle();
-    return picked;
 }
 
 QStringList contextMenuEntries(QWidget *widget, const QPoint &pos)
@@ -212,11 +228,7 @@ QStringList contextMenuEntries(QTableView *view, int row)
 
 bool pickPopupEntry(QWidget *control, const QString &caption)
 {
-    bool picked = false;
-    pickOnNextPopup(picked, caption);
-    QTest::mouseClick(control, Qt::LeftButton);
-    settle();
-    return picked;
+    return pickFromPopup(caption, [control] { QTest::mouseClick(control, Qt::LeftButton); });
 }
 
 namespace {

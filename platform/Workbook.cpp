@@ -2,8 +2,10 @@
 #include "platform/Workbook.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <freexl.h>
+#include <xlsxwriter.h>
 #include <ixion/model_context.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/document.hpp>
@@ -206,6 +208,39 @@ std::optional<Sheet> readFirstSheet(const QString &path, QString *error)
     if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         return readXls(path, error);
     return readXlsx(path, error);
+}
+
+} // namespace workbook
+
+namespace workbook {
+
+bool writeSheet(const QString &path, const QString &sheetName, const QStringList &captions,
+                const QVector<QVariantList> &rows)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook *book = workbook_new(file.constData());
+    if (!book)
+        return false;
+    const QByteArray title = sheetName.toUtf8();
+    lxw_worksheet *sheet = workbook_add_worksheet(book, title.constData());
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+    for (int c = 0; c < captions.size(); ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), captions.at(c).toUtf8().constData(), bold);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList &row = rows.at(r);
+        for (int c = 0; c < row.size(); ++c) {
+            const QVariant &v = row.at(c);
+            const auto type = v.typeId();
+            const bool numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+            if (numeric)
+                worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
+            else
+                worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(),
+                                       nullptr);
+        }
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
 }
 
 } // namespace workbook

@@ -9,6 +9,8 @@
 #include "shell/TF_Admin.h"
 #include "shell/TF_Backup.h"
 #include "shell/TF_Role.h"
+#include "shell/TF_Sms.h"
+#include "shell/TF_Sms_Cs.h"
 #include "shell/TF_Tmdy.h"
 #include "shell/TF_Xtcs.h"
 #include "shell/TF_GridMsg.h"
@@ -28,6 +30,8 @@ void registerShellWindows()
     WindowRegistry::registerWindow(QStringLiteral("About"), [](QWidget *parent) { return new TF_About(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Admin"), [](QWidget *parent) { return new TF_Admin(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Xtcs"), [](QWidget *parent) { return new TF_Xtcs(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Sms"), [](QWidget *parent) { return new TF_Sms(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Sms_Cs"), [](QWidget *parent) { return new TF_Sms_Cs(parent); });
     registerSettlementWindow();
     registerAccountSetWindow();
     // The print-style choice that document windows of other subsystems offer before printing.

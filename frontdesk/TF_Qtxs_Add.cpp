@@ -13,8 +13,8 @@
 #include "database/Rounding.h"
 #include "frame/CallerTargets.h"
 #include "frame/ListWindow.h"
+#include "frame/ReceiptPrint.h"
 #include "frontdesk/CounterSale.h"
-#include "frontdesk/TF_PosPrinSet.h"
 #include "frontdesk/TF_Qtxs_Add2.h"
 #include "frontdesk/TF_Qtxs_Fk.h"
 #include "frontdesk/TF_Qtxs_Sele.h"
@@ -346,7 +346,7 @@ bool TF_Qtxs_Add::btnOkClick()
         m_lastSms = sms.text;
     m_cart->query()->close();
     if (chkXp->isChecked())
-        printXp(result.billNo, txp->text().toInt(), this);
+        PrintPosReceipt(result.billNo, txp->text().toInt(), this);
     accept();
     return true;
 }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -155,12 +156,18 @@ void TF_Posxs_Fk::FormActivate()
     txp->setEnabled(true);
     tfkje->setFocus();
     tfkje->selectAll();
-    m_busy = false;
+    // Showing the dialog hands the cash field its focus as if tabbed into: that is not the
+    // cashier entering it, so the fields stay as proposed until the dialog is up.
+    QTimer::singleShot(0, this, [this] { m_busy = false; });
 }
 
 bool TF_Posxs_Fk::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only the cashier entering a field (Tab, Enter, the mouse) makes it the one tender.
     if (event->type() == QEvent::FocusIn && !m_busy) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason)
+            return MasterDialog::eventFilter(watched, event);
         auto *field = qobject_cast<QLineEdit *>(watched);
         if (field && tenders().contains(field))
             tenderEntered(field);

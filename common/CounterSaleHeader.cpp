@@ -13,9 +13,8 @@
 void WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h)
 {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString date = IsTrue(SaleDateWithTime)
-                             ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                             : today;
+    const QString date =
+        IsTrue(SaleDateWithTime) ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : today;
     db.insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), h.billNo},
                                             {QStringLiteral("kh_sn"), h.memberSn},
                                             {QStringLiteral("hy_sn"), h.memberSn},

@@ -12,12 +12,12 @@ struct CounterSaleHeader {
     QString billNo;
     QString memberSn; // also the customer code kh_sn
     QString warehouseSn;
-    QString handlerSn; // the salesperson
-    QString note;      // stored trimmed and made harmless
-    QString origin;    // ls_zt: "qtxs" front desk, "pos" point of sale
-    double due = 0;    // ls_yfje
-    double paid = 0;   // ls_sfje
-    double profit = 0; // ls_lr
+    QString handlerSn;     // the salesperson
+    QString note;          // stored trimmed and made harmless
+    QString origin;        // ls_zt: "qtxs" front desk, "pos" point of sale
+    double due = 0;        // ls_yfje
+    double paid = 0;       // ls_sfje
+    double profit = 0;     // ls_lr
     int deliveredMark = 0; // ls_dhbz
     Tenders::Split split;
     double change = 0;

@@ -12,7 +12,8 @@ void registerFrontdeskWindows()
     WindowRegistry::registerWindow(QStringLiteral("Qtxs"), [](QWidget *parent) { return new TF_Qtxs(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Posxs_HyPwd"),
                                    [](QWidget *parent) { return new TF_Posxs_HyPwd(parent); });
-    WindowRegistry::registerWindow(QStringLiteral("PosPrinSet"), [](QWidget *parent) { return new TF_PosPrinSet(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("PosPrinSet"),
+                                   [](QWidget *parent) { return new TF_PosPrinSet(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Qtxs"), [] { return HasRight(QStringLiteral("xsgl"), 6); }, QStringLiteral("零售销售！"));
 }

@@ -39,12 +39,13 @@ Params ownLines(const QString &saleNo) { return {saleNo, CurAdminName, SessionMa
 std::optional<double> itemDiscount(Database &db, const QString &goodsSn, const QString &levelSn, bool realMember)
 {
     const QVariant d =
-        realMember ? db.scalar(QStringLiteral("select hl_dxzk from jxc_dxdz where g_sn = ? and hl_sn = ? order by id "
-                                              "limit 1"),
-                               {goodsSn, levelSn})
-                   : db.scalar(QStringLiteral("select hl_dxzk from jxc_dxdz where g_sn = ? and coalesce(hl_sn, '') = '' "
-                                              "order by id limit 1"),
-                               {goodsSn});
+        realMember
+            ? db.scalar(QStringLiteral("select hl_dxzk from jxc_dxdz where g_sn = ? and hl_sn = ? order by id "
+                                       "limit 1"),
+                        {goodsSn, levelSn})
+            : db.scalar(QStringLiteral("select hl_dxzk from jxc_dxdz where g_sn = ? and coalesce(hl_sn, '') = '' "
+                                       "order by id limit 1"),
+                        {goodsSn});
     if (d.isNull())
         return std::nullopt;
     return d.toDouble();
@@ -253,25 +254,74 @@ Params cartParams(const Sale &sale)
 
 Rows cart(Database &db, const Sale &sale) { return db.query(cartSql(), cartParams(sale)); }
 
-QString goodsSearchSql()
+namespace {
+
+const QString kSearchIndex = QStringLiteral("pos_goods_search");
+const QStringList kSearchTriggers = {QStringLiteral("pos_goods_search_ai"), QStringLiteral("pos_goods_search_ad"),
+                                     QStringLiteral("pos_goods_search_au")};
+
+// A phrase of the index's query language: the text as it stands, quotes doubled.
+QString phrase(const QString &text)
 {
-    return QStringLiteral("select distinct g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
-                          "where k.ck_sn = ? and g.g_sn <> '00000000' and coalesce(g.g_jy, 0) = 0 "
-                          "and (? = 1 or k.kc_sl > 0) "
-                          "and (instr(upper(g.g_sn), ?) > 0 or instr(upper(coalesce(g.g_name, '')), ?) > 0 "
-                          "or instr(upper(coalesce(g.g_jm, '')), ?) > 0 or instr(upper(coalesce(g.g_sptm, '')), ?) > 0) "
-                          "order by g.g_sn");
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-Params goodsSearchParams(const QString &warehouseSn, const QString &text)
+} // namespace
+
+void ensureGoodsSearchIndex(Database &db)
+{
+    Transaction tx(db);
+    const bool existed = db.tableExists(kSearchIndex);
+    const qint64 triggers = qint64(db.number(QStringLiteral("select count(*) from sqlite_master where type = 'trigger' "
+                                                            "and name in (?, ?, ?)"),
+                                             {kSearchTriggers[0], kSearchTriggers[1], kSearchTriggers[2]}));
+    if (existed && triggers == 3) {
+        tx.commit();
+        return;
+    }
+    db.exec(QStringLiteral("create virtual table if not exists pos_goods_search using fts5(g_sn, g_name, g_jm, g_sptm, "
+                           "content='jxc_goods', content_rowid='id', tokenize='trigram')"));
+    db.exec(QStringLiteral("create trigger if not exists pos_goods_search_ai after insert on jxc_goods begin "
+                           "insert into pos_goods_search (rowid, g_sn, g_name, g_jm, g_sptm) "
+                           "values (new.id, new.g_sn, new.g_name, new.g_jm, new.g_sptm); end"));
+    db.exec(QStringLiteral("create trigger if not exists pos_goods_search_ad after delete on jxc_goods begin "
+                           "insert into pos_goods_search (pos_goods_search, rowid, g_sn, g_name, g_jm, g_sptm) "
+                           "values ('delete', old.id, old.g_sn, old.g_name, old.g_jm, old.g_sptm); end"));
+    db.exec(QStringLiteral(
+        "create trigger if not exists pos_goods_search_au after update of g_sn, g_name, g_jm, g_sptm on jxc_goods "
+        "begin "
+        "insert into pos_goods_search (pos_goods_search, rowid, g_sn, g_name, g_jm, g_sptm) "
+        "values ('delete', old.id, old.g_sn, old.g_name, old.g_jm, old.g_sptm); "
+        "insert into pos_goods_search (rowid, g_sn, g_name, g_jm, g_sptm) "
+        "values (new.id, new.g_sn, new.g_name, new.g_jm, new.g_sptm); end"));
+    db.exec(QStringLiteral("insert into pos_goods_search (pos_goods_search) values ('rebuild')"));
+    tx.commit();
+}
+
+Statement goodsSearch(Database &db, const QString &warehouseSn, const QString &text)
 {
     const QString t = text.toUpper();
-    return {warehouseSn, IsTrue(AllowNegativeStock) ? 1 : 0, t, t, t, t};
+    Statement st;
+    st.sql = QStringLiteral("select distinct g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
+                            "where k.ck_sn = ? and g.g_sn <> '00000000' and coalesce(g.g_jy, 0) = 0 "
+                            "and (? = 1 or k.kc_sl > 0) ");
+    st.params = {warehouseSn, IsTrue(AllowNegativeStock) ? 1 : 0};
+    // Three characters make a trigram: the index narrows the goods, the test below decides.
+    if (t.size() >= 3 && db.tableExists(kSearchIndex)) {
+        st.sql += QStringLiteral("and g.id in (select rowid from pos_goods_search where pos_goods_search match ?) ");
+        st.params << phrase(t);
+    }
+    st.sql += QStringLiteral("and (instr(upper(g.g_sn), ?) > 0 or instr(upper(coalesce(g.g_name, '')), ?) > 0 "
+                             "or instr(upper(coalesce(g.g_jm, '')), ?) > 0 "
+                             "or instr(upper(coalesce(g.g_sptm, '')), ?) > 0) order by g.g_sn");
+    st.params << t << t << t << t;
+    return st;
 }
 
 Rows searchGoods(Database &db, const QString &warehouseSn, const QString &text)
 {
-    return db.query(goodsSearchSql(), goodsSearchParams(warehouseSn, text));
+    const Statement st = goodsSearch(db, warehouseSn, text);
+    return db.query(st.sql, st.params);
 }
 
 void ensureSaleNumber(Database &db, Sale &sale)
@@ -338,8 +388,9 @@ Totals refreshTotals(Database &db, const Sale &sale)
         bool ok = false;
         const int n = TotalDecimals.toInt(&ok);
         Transaction tx(db);
-        for (const Row &r : db.query(QStringLiteral("select id, ls_zje, ls_je, ls_zcb from jxc_lsxssp where ") + kOwnLines,
-                                     ownLines(sale.saleNo)))
+        for (const Row &r :
+             db.query(QStringLiteral("select id, ls_zje, ls_je, ls_zcb from jxc_lsxssp where ") + kOwnLines,
+                      ownLines(sale.saleNo)))
             db.exec(QStringLiteral("update jxc_lsxssp set ls_zje = ?, ls_je = ?, ls_zcb = ? where id = ?"),
                     {R(r.num(QStringLiteral("ls_zje")), ok ? n : 2), R(r.num(QStringLiteral("ls_je")), ok ? n : 2),
                      R(r.num(QStringLiteral("ls_zcb")), ok ? n : 2), r.integer(QStringLiteral("id"))});

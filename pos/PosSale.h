@@ -42,12 +42,12 @@ QString filterTyped(const QString &text, bool toUpper);
 
 // ---------------------------------------------------------------- pricing (pure)
 struct PricingInput {
-    double price = 0;       // g_sj, or the last sale price
-    double goodsRate = 1;   // g_dzll
+    double price = 0;           // g_sj, or the last sale price
+    double goodsRate = 1;       // g_dzll
     bool memberDayRate = false; // g_hyrdz: the goods rate applies on member days
     bool onPromotion = false;
-    double specialPrice = 0; // g_tj while on promotion
-    double memberPrice = 0;  // g_hyj while on promotion
+    double specialPrice = 0;            // g_tj while on promotion
+    double memberPrice = 0;             // g_hyj while on promotion
     std::optional<double> itemDiscount; // jxc_dxdz for the member's level (walk-in: empty level)
     bool realMember = false;
     QString levelRate; // hl_zk text
@@ -89,10 +89,18 @@ Params cartParams(const Sale &sale);
 Rows cart(Database &db, const Sale &sale);
 // Goods of the search: not "00000000", not disabled, with stock in the warehouse (only
 // positive stock unless stock may go negative), code, name, pinyin or barcode containing
-// the text; ordered by code.
-QString goodsSearchSql();
-Params goodsSearchParams(const QString &warehouseSn, const QString &text);
+// the text (capitals and small letters alike); ordered by code.
+struct Statement {
+    QString sql;
+    Params params;
+};
+Statement goodsSearch(Database &db, const QString &warehouseSn, const QString &text);
 Rows searchGoods(Database &db, const QString &warehouseSn, const QString &text);
+// The trigram index of goods code, name, pinyin and barcode that keeps the search fast: made
+// when missing, kept current by triggers on jxc_goods for every program that writes goods,
+// and rebuilt when its triggers had gone. The search only narrows by it and tests every
+// goods it offers as without it, so it offers exactly the same goods.
+void ensureGoodsSearchIndex(Database &db);
 
 // Draws a new sale number when the current one is taken by another operator, a held sale or
 // a held front-desk cart.
@@ -117,11 +125,11 @@ void repriceForMember(Database &db, const Sale &sale);
 
 // ---------------------------------------------------------------- line edits
 struct LineEdit {
-    double qty = 0;       // xsl
-    double listPrice = 0; // spyj
-    double rate = 1;      // dzl
-    double unitPrice = 0; // spdj
-    bool wholeCart = false;     // 整单折扣
+    double qty = 0;              // xsl
+    double listPrice = 0;        // spyj
+    double rate = 1;             // dzl
+    double unitPrice = 0;        // spdj
+    bool wholeCart = false;      // 整单折扣
     bool permanentPrice = false; // 永久改变该商品的价格
 };
 // The unit price the panel shows for a typed factor: rate × list price, two decimals.
@@ -158,7 +166,7 @@ struct Payment {
 };
 struct SaveResult {
     QString billNo;
-    QString points; // points earned by the member
+    QString points;  // points earned by the member
     QString smsText; // the message composed for the member ("" when none is due)
 };
 // Saves and posts the paid sale in one transaction: the lines completed, the salesperson's

@@ -73,16 +73,16 @@ struct KeyCaption {
     const char *label;
 };
 const KeyCaption kKeyCaptions[] = {
-    {u"付款结账", u"付款结账：", "fk"},  {u"设为赠品", u"设为赠品：", "ick"}, {u"打开钱箱", u"打开钱箱：", "qx"},
-    {u"挂单", u"挂单：", "gd"},          {u"解挂", u"解挂：", "jg"},          {u"删除当前", u"删除当前：", "sc"},
-    {u"删除全部", u"删除全部：", "qq"},  {u"选择会员", u"选择会员：", "xzhy"}, {u"修改数量", u"修改数量：", "spsl"},
+    {u"付款结账", u"付款结账：", "fk"},   {u"设为赠品", u"设为赠品：", "ick"},  {u"打开钱箱", u"打开钱箱：", "qx"},
+    {u"挂单", u"挂单：", "gd"},           {u"解挂", u"解挂：", "jg"},           {u"删除当前", u"删除当前：", "sc"},
+    {u"删除全部", u"删除全部：", "qq"},   {u"选择会员", u"选择会员：", "xzhy"}, {u"修改数量", u"修改数量：", "spsl"},
     {u"选择商品", u"选择商品：", "xzsp"}, {u"选择员工", u"选择员工：", "xzyg"}, {u"修改单价", u"修改单价：", "xgdj"},
     {u"消费积分", u"消费积分：", "xfjf"}};
 
 // The member panel's labels: caption and field.
 const std::pair<const char16_t *, const char *> kMemberFields[] = {
-    {u"会员姓名：", "hy_name"}, {u"优惠方式：", "hh_name"},   {u"会员等级：", "hl_name"}, {u"会员折扣：", "hl_zk"},
-    {u"会员积分：", "hy_jf"},   {u"累计消费：", "hy_zje"},    {u"卡内金额：", "hy_zhye"}, {u"固定电话：", "hy_tele"},
+    {u"会员姓名：", "hy_name"},   {u"优惠方式：", "hh_name"}, {u"会员等级：", "hl_name"}, {u"会员折扣：", "hl_zk"},
+    {u"会员积分：", "hy_jf"},     {u"累计消费：", "hy_zje"},  {u"卡内金额：", "hy_zhye"}, {u"固定电话：", "hy_tele"},
     {u"移动电话：", "hy_mobile"}, {u"证件号码：", "hy_zjhm"}};
 
 QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
@@ -115,8 +115,7 @@ TF_PosMainForm::TF_PosMainForm(QWidget *parent) : QMainWindow(parent)
     btnSet->setFlat(true);
     btnSet->setFocusPolicy(Qt::NoFocus);
     PopupMenu_Set = new QMenu(this);
-    connect(btnSet, &QPushButton::clicked, this,
-            [this] { PopupMenu_Set->exec(btnSet->mapToGlobal(QPoint(0, 25))); });
+    connect(btnSet, &QPushButton::clicked, this, [this] { PopupMenu_Set->exec(btnSet->mapToGlobal(QPoint(0, 25))); });
     top->addWidget(btnSet);
     top->addSpacing(16);
     top->addWidget(new QLabel(QStringLiteral("收银员："), central));
@@ -229,6 +228,7 @@ TF_PosMainForm::TF_PosMainForm(QWidget *parent) : QMainWindow(parent)
     hy_bh = new QLineEdit(RzPanel_Bottom1);
     hy_bh->setPlaceholderText(QStringLiteral("卡号、手机或电话"));
     hy_bh->setToolTip(QStringLiteral("卡号、手机或电话"));
+    hy_bh->setMaximumWidth(240);
     member->addWidget(hy_bh, 0, 1);
     int cell = 2;
     for (const auto &[caption, field] : kMemberFields) {
@@ -264,7 +264,8 @@ TF_PosMainForm::TF_PosMainForm(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(central);
 
     // floating member choice panel
-    RzPanel_Hy = new MemberPickPanel(F_DataModule->query(QStringLiteral("Q_Hyxx2")), MemberLookup::Scope::Counter, this);
+    RzPanel_Hy =
+        new MemberPickPanel(F_DataModule->query(QStringLiteral("Q_Hyxx2")), MemberLookup::Scope::Counter, this);
     RzPanel_Hy->setColumns({{QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
                             {QStringLiteral("hy_name"), QStringLiteral("会员姓名")},
                             {QStringLiteral("hy_tele"), QStringLiteral("固定电话")},
@@ -308,13 +309,13 @@ TF_PosMainForm::TF_PosMainForm(QWidget *parent) : QMainWindow(parent)
     for (QCheckBox *c : {chkDj, chkZdzk})
         c->setFocusPolicy(Qt::ClickFocus);
     int r = 0;
-    for (const auto &[caption, w] : std::initializer_list<std::pair<const char16_t *, QWidget *>>{
-             {u"商品名称：", spsl_gname},
-             {u"原  数  量：", spsl_ls_sl},
-             {u"新  数  量：", xsl},
-             {u"商品原价：", spyj},
-             {u"折  扣  率：", dzl},
-             {u"商品单价：", spdj}}) {
+    for (const auto &[caption, w] :
+         std::initializer_list<std::pair<const char16_t *, QWidget *>>{{u"商品名称：", spsl_gname},
+                                                                       {u"原  数  量：", spsl_ls_sl},
+                                                                       {u"新  数  量：", xsl},
+                                                                       {u"商品原价：", spyj},
+                                                                       {u"折  扣  率：", dzl},
+                                                                       {u"商品单价：", spdj}}) {
         spsl->addWidget(new QLabel(QString::fromUtf16(caption), RzPanel_Spsl), r, 0);
         spsl->addWidget(w, r++, 1);
     }
@@ -434,7 +435,7 @@ void TF_PosMainForm::addMenuEntry(const QString &caption, const QString &window,
             return btnHuanbanClick();
         if (caption == QLatin1String("入款(&V)") || caption == QLatin1String("出款(&W)")) {
             const QString title = caption.startsWith(QStringLiteral("入款")) ? QStringLiteral("入款-柜长授权")
-                                                                          : QStringLiteral("出款-柜长授权");
+                                                                             : QStringLiteral("出款-柜长授权");
             if (authorise(title))
                 WindowRegistry::showModal(window, this);
             return;
@@ -511,6 +512,7 @@ void TF_PosMainForm::FormActivate()
     setWindowTitle(EditionBrand + QStringLiteral("Storlane") + QStringLiteral("POS管理系统 ") + EditionVersion);
     pos::ClearExpiredPromotions(db);
     pos::PurgeOldHeldSales(db);
+    pos::ensureGoodsSearchIndex(db);
     m_params = pos::loadPosParams(db);
     pos::ComKxInit(m_params);
     RzPanel_Hy->openList();
@@ -651,7 +653,8 @@ void TF_PosMainForm::setFilterGoods(const QString &text)
         }
         Messages::info(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
     }
-    Q_PosGoods->setSQL(pos::goodsSearchSql(), pos::goodsSearchParams(m_sale.warehouseSn, text));
+    const pos::Statement search = pos::goodsSearch(db, m_sale.warehouseSn, text);
+    Q_PosGoods->setSQL(search.sql, search.params);
     Q_PosGoods->open();
     if (Q_PosGoods->isEmpty()) {
         Messages::info(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
@@ -711,7 +714,8 @@ void TF_PosMainForm::getHyGrid()
 void TF_PosMainForm::takeMember(const Row &member)
 {
     m_foundMember = member;
-    F_DataModule->query(QStringLiteral("Q_Hyxx2"))->locate(QStringLiteral("hy_sn"), member.value(QStringLiteral("hy_sn")));
+    F_DataModule->query(QStringLiteral("Q_Hyxx2"))
+        ->locate(QStringLiteral("hy_sn"), member.value(QStringLiteral("hy_sn")));
     hy_bh->setText(member.text(QStringLiteral("hy_bh")));
     setHyxx();
     updateBottomHjje();
@@ -741,7 +745,8 @@ void TF_PosMainForm::setHyxx()
         m_sale.memberSn = member->text(QStringLiteral("hy_sn"));
         m_sale.levelSn = member->text(QStringLiteral("hl_sn"));
         for (auto it = m_memberLabels.cbegin(); it != m_memberLabels.cend(); ++it)
-            it.value()->setText(member->text(it.key() == QLatin1String("hy_zhye") ? QStringLiteral("hy_zhje") : it.key()));
+            it.value()->setText(
+                member->text(it.key() == QLatin1String("hy_zhye") ? QStringLiteral("hy_zhje") : it.key()));
         // A monthly top-up gift that is due shows with the stored value.
         double due = 0;
         for (const Row &g : db.query(QStringLiteral("select hs_myje, xf_zsrq from jxc_hyxf where hy_sn = ? and "
@@ -1009,7 +1014,9 @@ bool TF_PosMainForm::FormKeyDown(QKeyEvent *event)
                     }
             }
             return true;
-        case Qt::Key_Escape: closeLinePanel(); return true;
+        case Qt::Key_Escape:
+            closeLinePanel();
+            return true;
         case Qt::Key_F7:
             if (chkDj->isEnabled())
                 chkDj->setChecked(!chkDj->isChecked());
@@ -1018,8 +1025,11 @@ bool TF_PosMainForm::FormKeyDown(QKeyEvent *event)
             if (chkZdzk->isEnabled())
                 chkZdzk->setChecked(!chkZdzk->isChecked());
             return true;
-        case Qt::Key_F5: btnSaveClick(); return true;
-        default: return false;
+        case Qt::Key_F5:
+            btnSaveClick();
+            return true;
+        default:
+            return false;
         }
     }
     // Enter in the goods pick grid adds the goods under the cursor.

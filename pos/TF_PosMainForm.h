@@ -109,11 +109,11 @@ private:
     pos::PosParams m_params;
     SharedQuery *Q_Posxs;
     SharedQuery *Q_PosGoods;
-    QHash<QString, int> m_keys;        // function → key code
+    QHash<QString, int> m_keys; // function → key code
     QHash<QString, QLabel *> m_keyLabels;
     QHash<QString, QLabel *> m_memberLabels;
     QHash<QAction *, QString> m_menuWindows; // entries shown only once their window is registered
-    Row m_foundMember;                 // the member the card search found
+    Row m_foundMember;                       // the member the card search found
     bool m_shown = false;
     bool m_activated = false;
     bool m_paying = false;

@@ -264,7 +264,8 @@ void TF_Posxs_Fk::btnSaveClick()
         return;
     }
     if (!check.question.isEmpty()
-        && !Messages::ask(QStringLiteral("该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？")))
+        && !Messages::ask(
+            QStringLiteral("该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？")))
         return;
     btnSave->setEnabled(false);
     QApplication::processEvents();

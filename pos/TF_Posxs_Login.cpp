@@ -27,8 +27,8 @@ TF_Posxs_Login::TF_Posxs_Login(QWidget *parent) : MasterDialog(parent)
     form->addRow(QStringLiteral("密码："), tpwd);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(mainAndExitButtons(QStringLiteral("确定(F5)"), [this] { btnOKClick(); },
-                                         QStringLiteral("取消(Esc)")));
+    layout->addLayout(mainAndExitButtons(
+        QStringLiteral("确定(F5)"), [this] { btnOKClick(); }, QStringLiteral("取消(Esc)")));
     connect(tpwd, &QLineEdit::returnPressed, this, &TF_Posxs_Login::btnOKClick);
 }
 
@@ -36,8 +36,8 @@ void TF_Posxs_Login::FormActivate()
 {
     applyFontSize();
     comAdmin->clear();
-    for (const Row &r : MainDb().query(
-             QStringLiteral("select a_name from jxc_admin where coalesce(a_pos, 0) <> 0 order by id")))
+    for (const Row &r :
+         MainDb().query(QStringLiteral("select a_name from jxc_admin where coalesce(a_pos, 0) <> 0 order by id")))
         comAdmin->addItem(r.text(QStringLiteral("a_name")));
     comAdmin->setCurrentIndex(comAdmin->count() > 0 ? 0 : -1);
     tpwd->clear();

@@ -12,7 +12,7 @@ namespace {
 struct PriceCase {
     const char *name;
     pos::PricingInput in;
-    double price, rate;       // picked by code
+    double price, rate;           // picked by code
     double scalePrice, scaleRate; // read from a scale barcode
 };
 
@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PriceCase{"WalkInPaysThePresetPrice", goods(12), 12, 1, 12, 1},
         PriceCase{"MemberGetsTheLevelDiscount", with(goods(12), member), 12, 0.9, 12, 0.9},
-        PriceCase{"GoodsRateWhereTheLevelGivesNone", with(goods(10), [](auto &in) { in.goodsRate = 0.8; }), 10, 0.8,
-                  10, 0.8},
+        PriceCase{"GoodsRateWhereTheLevelGivesNone", with(goods(10), [](auto &in) { in.goodsRate = 0.8; }), 10, 0.8, 10,
+                  0.8},
         PriceCase{"GoodsRateYieldsToTheLevel", with(with(goods(10), member), [](auto &in) { in.goodsRate = 0.8; }), 10,
                   0.9, 10, 0.9},
         PriceCase{"MemberDayRateGoodsKeepFullPriceOutsideMemberDays",
@@ -71,16 +71,19 @@ INSTANTIATE_TEST_SUITE_P(
                   10, 0.95, 10, 0.95},
         PriceCase{"MemberDayWalkInKeepsFullPriceAndNoSpecial",
                   with(goods(10),
-                       [](auto &in) { in.memberDay = true, in.memberDayDiscount = 0.85, in.onPromotion = true,
-                                      in.specialPrice = 6; }),
+                       [](auto &in) {
+                           in.memberDay = true, in.memberDayDiscount = 0.85, in.onPromotion = true, in.specialPrice = 6;
+                       }),
                   10, 1, 10, 1},
         PriceCase{"MemberDayMemberGetsTheDayDiscount",
-                  with(with(goods(10), member), [](auto &in) { in.memberDay = true, in.memberDayDiscount = 0.85; }),
-                  10, 0.85, 10, 0.85},
+                  with(with(goods(10), member), [](auto &in) { in.memberDay = true, in.memberDayDiscount = 0.85; }), 10,
+                  0.85, 10, 0.85},
         PriceCase{"MemberDayGoodsWithTheirOwnRate",
                   with(with(goods(10), member),
-                       [](auto &in) { in.memberDay = true, in.memberDayDiscount = 0.85, in.goodsRate = 0.6,
-                                      in.memberDayRate = true; }),
+                       [](auto &in) {
+                           in.memberDay = true, in.memberDayDiscount = 0.85, in.goodsRate = 0.6,
+                           in.memberDayRate = true;
+                       }),
                   10, 0.6, 10, 0.85}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -148,18 +151,18 @@ TEST_P(DueTest, TotalIsCutNotRounded)
     EXPECT_EQ(pos::amountDue(QString::fromLatin1(GetParam().total), QString::fromLatin1(GetParam().decimals)),
               QString::fromLatin1(GetParam().due));
 }
-INSTANTIATE_TEST_SUITE_P(PayDecimals, DueTest,
-                         ::testing::Values(DueCase{"123.45", "1", "123.4"}, DueCase{"123.45", "0", "123"},
-                                           DueCase{"123.45", "2", "123.45"}, DueCase{"123.99", "0", "123"},
-                                           DueCase{"25", "1", "25"}, DueCase{"", "2", "0"}),
-                         [](const auto &info) {
-                             return caseName({QString::fromLatin1(info.param.total),
-                                              QString::fromLatin1(info.param.decimals)});
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    PayDecimals, DueTest,
+    ::testing::Values(DueCase{"123.45", "1", "123.4"}, DueCase{"123.45", "0", "123"}, DueCase{"123.45", "2", "123.45"},
+                      DueCase{"123.99", "0", "123"}, DueCase{"25", "1", "25"}, DueCase{"", "2", "0"}),
+    [](const auto &info) {
+        return caseName({QString::fromLatin1(info.param.total), QString::fromLatin1(info.param.decimals)});
+    });
 
 TEST(EntryField, SwallowsPunctuationAndCapitalises)
 {
-    EXPECT_EQ(pos::filterTyped(QStringLiteral("ab'c,d=%e&f!g\"h?i@j[k\\l]m^n"), true), QStringLiteral("ABCDEFGHIJKLMN"));
+    EXPECT_EQ(pos::filterTyped(QStringLiteral("ab'c,d=%e&f!g\"h?i@j[k\\l]m^n"), true),
+              QStringLiteral("ABCDEFGHIJKLMN"));
     EXPECT_EQ(pos::filterTyped(QStringLiteral("13a9'0"), false), QStringLiteral("13a90"));
     EXPECT_EQ(pos::filterTyped(QStringLiteral("毛巾-1#"), true), QStringLiteral("毛巾-1#"));
 }

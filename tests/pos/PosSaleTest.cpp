@@ -124,9 +124,9 @@ TEST_F(PosTest, LineEditsAreCheckedThenStored)
               QStringLiteral("商品的最低折扣为：“0.5”，\r\n\r\n打折率不能低于最低折扣！"));
     EXPECT_DOUBLE_EQ(lines(db(), s)[0].num(QStringLiteral("ls_zje")), 12);
 
-    ASSERT_TRUE(pos::applyLineEdit(db(), s, a,
-                                   {.qty = 3, .listPrice = 12.5, .rate = 0.8, .unitPrice = 10, .wholeCart = true})
-                    .isEmpty());
+    ASSERT_TRUE(
+        pos::applyLineEdit(db(), s, a, {.qty = 3, .listPrice = 12.5, .rate = 0.8, .unitPrice = 10, .wholeCart = true})
+            .isEmpty());
     const Rows r = lines(db(), s);
     EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_dhdj")), 10);
     EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_zje")), 30);
@@ -134,9 +134,9 @@ TEST_F(PosTest, LineEditsAreCheckedThenStored)
     EXPECT_DOUBLE_EQ(r[1].num(QStringLiteral("ls_dzl")), 0.8); // the whole cart at 0.8
     EXPECT_DOUBLE_EQ(r[1].num(QStringLiteral("ls_zje")), 40);
 
-    ASSERT_TRUE(pos::applyLineEdit(db(), s, a,
-                                   {.qty = 1, .listPrice = 9, .rate = 1, .unitPrice = 9, .permanentPrice = true})
-                    .isEmpty());
+    ASSERT_TRUE(
+        pos::applyLineEdit(db(), s, a, {.qty = 1, .listPrice = 9, .rate = 1, .unitPrice = 9, .permanentPrice = true})
+            .isEmpty());
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select g_sj from jxc_goods where g_sn = 'G2'")), 9);
 }
 
@@ -257,6 +257,41 @@ TEST_F(PosTest, ARoundOffIsSpreadAndAFailedPostingLeavesTheCart)
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select ls_sfje from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 23.5);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_mlje from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 0.5);
     EXPECT_NEAR(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh = ?"), {s.saleNo}), 23.5, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+QStringList codes(const Rows &rows)
+{
+    QStringList out;
+    for (const Row &r : rows)
+        out << r.text(QStringLiteral("g_sn"));
+    return out;
+}
+
+TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
+{
+    pos::ensureGoodsSearchIndex(db());
+    insertShopGoods(db(), QStringLiteral("A100"), 5, 3, QStringLiteral("Apple 苹果汁"));
+    insertShopGoods(db(), QStringLiteral("A200"), 5, 0, QStringLiteral("苹果"));
+    db().exec(QStringLiteral("update jxc_goods set g_name = '纯棉浴巾', g_jm = 'cmyj' where g_sn = 'G1'"));
+    const QStringList texts = {QStringLiteral("APPLE"), QStringLiteral("苹果汁"), QStringLiteral("CMYJ"),
+                               QStringLiteral("浴巾"),  QStringLiteral("毛巾"),   QStringLiteral("690123"),
+                               QStringLiteral("A1"),    QStringLiteral("G")};
+    QList<QStringList> indexed;
+    for (const QString &t : texts)
+        indexed << codes(pos::searchGoods(db(), QStringLiteral("100001"), t));
+    EXPECT_EQ(indexed[0], QStringList{QStringLiteral("A100")});
+    EXPECT_EQ(indexed[2], QStringList{QStringLiteral("G1")});
+    EXPECT_TRUE(indexed[4].isEmpty()); // renamed
+    EXPECT_TRUE(codes(pos::searchGoods(db(), QStringLiteral("100001"), QStringLiteral("苹果")))
+                    .contains(QStringLiteral("A100"))); // A200 has no stock
+    db().exec(QStringLiteral("drop table pos_goods_search"));
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(codes(pos::searchGoods(db(), QStringLiteral("100001"), texts[i])), indexed[i])
+            << texts[i].toStdString();
 }
 
 } // namespace

@@ -263,12 +263,13 @@ TEST_F(CheckoutWindowTest, LeavingWithACartAsksToSaveThenToQuit)
         return Messages::No;
     });
     press(Qt::Key_Escape);
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("所选商品还未保存，是否保存？"), QStringLiteral("是否要退出POS系统？")}));
+    EXPECT_EQ(asked,
+              (QStringList{QStringLiteral("所选商品还未保存，是否保存？"), QStringLiteral("是否要退出POS系统？")}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->cxGrid2->visibleRowCount(), 1);
     Messages::setResponder([](const Messages::Shown &s) {
         return s.kind == Messages::Kind::Question && s.text == QStringLiteral("是否要退出POS系统？") ? Messages::Yes
-                                                                                                 : Messages::Cancel;
+                                                                                                     : Messages::Cancel;
     });
     press(Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());

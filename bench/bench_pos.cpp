@@ -30,7 +30,6 @@ struct Shop {
         db->exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
                                 "select g_sn, '100001', 100, 100, 5, 0 from jxc_goods where g_sn <> '00000000'"));
         tx.commit();
-        pos::ensureGoodsSearchIndex(*db);
     }
 };
 

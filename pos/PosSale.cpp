@@ -11,6 +11,7 @@
 #include "common/SmsComposer.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
+#include "database/GoodsSearchIndex.h"
 #include "database/Rounding.h"
 
 #include <cmath>
@@ -256,10 +257,6 @@ Rows cart(Database &db, const Sale &sale) { return db.query(cartSql(), cartParam
 
 namespace {
 
-const QString kSearchIndex = QStringLiteral("pos_goods_search");
-const QStringList kSearchTriggers = {QStringLiteral("pos_goods_search_ai"), QStringLiteral("pos_goods_search_ad"),
-                                     QStringLiteral("pos_goods_search_au")};
-
 // A phrase of the index's query language: the text as it stands, quotes doubled.
 QString phrase(const QString &text)
 {
@@ -267,36 +264,6 @@ QString phrase(const QString &text)
 }
 
 } // namespace
-
-void ensureGoodsSearchIndex(Database &db)
-{
-    Transaction tx(db);
-    const bool existed = db.tableExists(kSearchIndex);
-    const qint64 triggers = qint64(db.number(QStringLiteral("select count(*) from sqlite_master where type = 'trigger' "
-                                                            "and name in (?, ?, ?)"),
-                                             {kSearchTriggers[0], kSearchTriggers[1], kSearchTriggers[2]}));
-    if (existed && triggers == 3) {
-        tx.commit();
-        return;
-    }
-    db.exec(QStringLiteral("create virtual table if not exists pos_goods_search using fts5(g_sn, g_name, g_jm, g_sptm, "
-                           "content='jxc_goods', content_rowid='id', tokenize='trigram')"));
-    db.exec(QStringLiteral("create trigger if not exists pos_goods_search_ai after insert on jxc_goods begin "
-                           "insert into pos_goods_search (rowid, g_sn, g_name, g_jm, g_sptm) "
-                           "values (new.id, new.g_sn, new.g_name, new.g_jm, new.g_sptm); end"));
-    db.exec(QStringLiteral("create trigger if not exists pos_goods_search_ad after delete on jxc_goods begin "
-                           "insert into pos_goods_search (pos_goods_search, rowid, g_sn, g_name, g_jm, g_sptm) "
-                           "values ('delete', old.id, old.g_sn, old.g_name, old.g_jm, old.g_sptm); end"));
-    db.exec(QStringLiteral(
-        "create trigger if not exists pos_goods_search_au after update of g_sn, g_name, g_jm, g_sptm on jxc_goods "
-        "begin "
-        "insert into pos_goods_search (pos_goods_search, rowid, g_sn, g_name, g_jm, g_sptm) "
-        "values ('delete', old.id, old.g_sn, old.g_name, old.g_jm, old.g_sptm); "
-        "insert into pos_goods_search (rowid, g_sn, g_name, g_jm, g_sptm) "
-        "values (new.id, new.g_sn, new.g_name, new.g_jm, new.g_sptm); end"));
-    db.exec(QStringLiteral("insert into pos_goods_search (pos_goods_search) values ('rebuild')"));
-    tx.commit();
-}
 
 Statement goodsSearch(Database &db, const QString &warehouseSn, const QString &text)
 {
@@ -307,7 +274,7 @@ Statement goodsSearch(Database &db, const QString &warehouseSn, const QString &t
                             "and (? = 1 or k.kc_sl > 0) ");
     st.params = {warehouseSn, IsTrue(AllowNegativeStock) ? 1 : 0};
     // Three characters make a trigram: the index narrows the goods, the test below decides.
-    if (t.size() >= 3 && db.tableExists(kSearchIndex)) {
+    if (t.size() >= 3 && GoodsSearchIndex::ready(db)) {
         st.sql += QStringLiteral("and g.id in (select rowid from pos_goods_search where pos_goods_search match ?) ");
         st.params << phrase(t);
     }

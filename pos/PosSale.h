@@ -89,18 +89,14 @@ Params cartParams(const Sale &sale);
 Rows cart(Database &db, const Sale &sale);
 // Goods of the search: not "00000000", not disabled, with stock in the warehouse (only
 // positive stock unless stock may go negative), code, name, pinyin or barcode containing
-// the text (capitals and small letters alike); ordered by code.
+// the text (capitals and small letters alike); ordered by code. Narrowed by the goods
+// search index while it is ready (database/GoodsSearchIndex.h).
 struct Statement {
     QString sql;
     Params params;
 };
 Statement goodsSearch(Database &db, const QString &warehouseSn, const QString &text);
 Rows searchGoods(Database &db, const QString &warehouseSn, const QString &text);
-// The trigram index of goods code, name, pinyin and barcode that keeps the search fast: made
-// when missing, kept current by triggers on jxc_goods for every program that writes goods,
-// and rebuilt when its triggers had gone. The search only narrows by it and tests every
-// goods it offers as without it, so it offers exactly the same goods.
-void ensureGoodsSearchIndex(Database &db);
 
 // Draws a new sale number when the current one is taken by another operator, a held sale or
 // a held front-desk cart.

@@ -512,7 +512,6 @@ void TF_PosMainForm::FormActivate()
     setWindowTitle(EditionBrand + QStringLiteral("Storlane") + QStringLiteral("POS管理系统 ") + EditionVersion);
     pos::ClearExpiredPromotions(db);
     pos::PurgeOldHeldSales(db);
-    pos::ensureGoodsSearchIndex(db);
     m_params = pos::loadPosParams(db);
     pos::ComKxInit(m_params);
     RzPanel_Hy->openList();

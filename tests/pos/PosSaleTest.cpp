@@ -6,6 +6,7 @@
 #include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
+#include "database/GoodsSearchIndex.h"
 #include "database/Rounding.h"
 
 #include <QDate>
@@ -273,7 +274,7 @@ QStringList codes(const Rows &rows)
 
 TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
 {
-    pos::ensureGoodsSearchIndex(db());
+    ASSERT_TRUE(GoodsSearchIndex::ready(db())); // a new database has it
     insertShopGoods(db(), QStringLiteral("A100"), 5, 3, QStringLiteral("Apple 苹果汁"));
     insertShopGoods(db(), QStringLiteral("A200"), 5, 0, QStringLiteral("苹果"));
     db().exec(QStringLiteral("update jxc_goods set g_name = '纯棉浴巾', g_jm = 'cmyj' where g_sn = 'G1'"));
@@ -287,8 +288,9 @@ TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
     EXPECT_EQ(indexed[2], QStringList{QStringLiteral("G1")});
     EXPECT_TRUE(indexed[4].isEmpty()); // renamed
     EXPECT_TRUE(codes(pos::searchGoods(db(), QStringLiteral("100001"), QStringLiteral("苹果")))
-                    .contains(QStringLiteral("A100"))); // A200 has no stock
-    db().exec(QStringLiteral("drop table pos_goods_search"));
+                    .contains(QStringLiteral("A100")));            // A200 has no stock
+    db().exec(QStringLiteral("drop trigger pos_goods_search_au")); // not ready: the plain search
+    ASSERT_FALSE(GoodsSearchIndex::ready(db()));
     for (int i = 0; i < texts.size(); ++i)
         EXPECT_EQ(codes(pos::searchGoods(db(), QStringLiteral("100001"), texts[i])), indexed[i])
             << texts[i].toStdString();

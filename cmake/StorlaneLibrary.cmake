@@ -34,6 +34,15 @@ function(storlane_tests folder)
   if(STORLANE_PCH)
     target_precompile_headers(${exe} REUSE_FROM platform)
   endif()
+  # The leak check of GCC 12's sanitizer crashes reading the thread-local storage of a library
+  # loaded after start; libjpeg, which Qt's JPEG plugin loads, has some. Loaded with the test
+  # program its storage is part of the start-up block that the check reads correctly.
+  if(STORLANE_SANITIZE)
+    find_library(STORLANE_LIBJPEG NAMES jpeg libjpeg.so.62)
+    if(STORLANE_LIBJPEG)
+      target_link_libraries(${exe} PRIVATE -Wl,--no-as-needed ${STORLANE_LIBJPEG} -Wl,--as-needed)
+    endif()
+  endif()
   set(platform offscreen)
   if(ARG_SCREEN)
     string(REPLACE "x" ";" size ${ARG_SCREEN})

@@ -8,6 +8,7 @@
 #include "common/TextUtil.h"
 #include "database/SqlName.h"
 #include "database/DataModule.h"
+#include "database/LikePattern.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -28,15 +29,6 @@ QString orderClause(const QString &orderBy)
 }
 
 bool ownScope() { return IsTrue(OwnScopeOn) && CurRoleSn != AdminRoleSn; }
-
-QString likeContains(const QString &code)
-{
-    QString escaped = code;
-    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    escaped.replace(QLatin1String("%"), QLatin1String("\\%"));
-    escaped.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
 
 void addRows(QComboBox *combo, const QString &table, const QString &nameField, const QString &codeField,
              const QString &orderBy, const QString &where, const Params &params)
@@ -157,7 +149,7 @@ void FillUserCombo(QComboBox *combo, const QString &flagField, const QString &al
     if (ownScope()) {
         where += QStringLiteral(
             " and (ck_sn = '-1' or ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
-        params << likeContains(CurAdminSn);
+        params << LikeContains(CurAdminSn);
     }
     addRows(combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"), QStringLiteral("id"),
             where, params);
@@ -296,7 +288,7 @@ QString PartnerListSql(PartnerKind kind, bool descending, Params &params)
     if (ownScope()) {
         sql += QStringLiteral(
             " and (a.ck_sn = '-1' or a.ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'))");
-        params << likeContains(CurAdminSn);
+        params << LikeContains(CurAdminSn);
     }
     return sql + (descending ? QStringLiteral(" order by a.id desc") : QStringLiteral(" order by a.id"));
 }

@@ -4,22 +4,13 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/LikePattern.h"
 
 namespace {
 
 bool flagAt(const QString &flags, int index)
 {
     return index >= 1 && index <= flags.size() && flags.at(index - 1) == QLatin1Char('1');
-}
-
-// A code used inside a like pattern matches only itself.
-QString likeContains(const QString &code)
-{
-    QString escaped = code;
-    escaped.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    escaped.replace(QLatin1String("%"), QLatin1String("\\%"));
-    escaped.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 } // namespace
@@ -101,7 +92,7 @@ bool HasRight(Database &db, const QString &column, int index)
 {
     if (WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn) {
         const auto bound = db.one(QStringLiteral("select ck_sn from jxc_ckxx where ck_asn like ? escape '\\'"),
-                                  {likeContains(CurAdminSn)});
+                                  {LikeContains(CurAdminSn)});
         if (!bound)
             return false;
     }

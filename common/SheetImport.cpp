@@ -97,6 +97,42 @@ double number(const QString &cellText)
     return t.isEmpty() ? 0.0 : t.toDouble();
 }
 
+void resetStatuses(Database &db, QVector<StagedRow> &staged)
+{
+    for (StagedRow &s : staged) {
+        s.status.clear();
+        s.glyph = Waiting;
+    }
+    saveStaged(db, staged);
+}
+
+RunResult runRows(Database &db, QVector<StagedRow> &staged, const std::function<QString(const StagedRow &)> &write)
+{
+    RunResult result;
+    const QVector<StagedRow> before = staged;
+    try {
+        Transaction tx(db);
+        for (StagedRow &s : staged) {
+            ++result.total;
+            if (!s.ticked) {
+                ++result.cancelled;
+                continue;
+            }
+            const QString failure = write(s);
+            s.status = failure.isEmpty() ? QStringLiteral("导入成功") : failure;
+            s.glyph = failure.isEmpty() ? Imported : Failed;
+            result.imported += failure.isEmpty() ? 1 : 0;
+        }
+        result.failed = result.total - result.imported - result.cancelled;
+        saveStaged(db, staged);
+        tx.commit();
+    } catch (...) {
+        staged = before;
+        throw;
+    }
+    return result;
+}
+
 QString summary(int total, int imported, int failed, int cancelled)
 {
     const QString gap = QStringLiteral("\r\n\r\n");

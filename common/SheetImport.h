@@ -5,6 +5,7 @@
 #include "database/Database.h"
 
 #include <QHash>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -50,6 +51,19 @@ QString nonNumberRefusal(const QVector<QStringList> &sheetRows, const QVector<St
                          const Columns &columns, const QVector<QPair<QString, QString>> &numericFields);
 // A trimmed cell as a number: 0 when empty (the caller has run nonNumberRefusal).
 double number(const QString &cellText);
+
+// What a run did: a refusal (nothing written) or the counts of the summary.
+struct RunResult {
+    QString refusal;
+    int total = 0, imported = 0, failed = 0, cancelled = 0;
+};
+// A refused run leaves the staged rows waiting, without statuses.
+void resetStatuses(Database &db, QVector<StagedRow> &staged);
+// Walks the staged rows in one transaction: an unticked row is cancelled, a ticked one goes
+// to `write`, which checks and writes it and answers "" or the row's failure message (a
+// message beginning with "导入失败,"). The statuses are stored with the rows. On a database
+// error nothing stays written, the rows are as they were and the error passes on.
+RunResult runRows(Database &db, QVector<StagedRow> &staged, const std::function<QString(const StagedRow &)> &write);
 
 // "导入完毕\r\n\r\n共n条记录\r\n\r\n成功导入s条\r\n\r\n失败f条" and, for mapped imports,
 // "\r\n\r\n取消导入c条".

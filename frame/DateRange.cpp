@@ -1,6 +1,8 @@
 // The date range of query tabs.
 #include "frame/DateRange.h"
 
+#include "platform/Clock.h"
+
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +40,9 @@ QString rangeEndText(const QDate &to)
     return to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
 }
 
-DateRangeBar::DateRangeBar(QWidget *parent) : QWidget(parent)
+DateRangeBar::DateRangeBar(QWidget *parent) : DateRangeBar(QStringLiteral("查询日期："), parent) {}
+
+DateRangeBar::DateRangeBar(const QString &caption, QWidget *parent) : QWidget(parent)
 {
     dateFrom = new QDateEdit(this);
     dateTo = new QDateEdit(this);
@@ -66,7 +70,7 @@ DateRangeBar::DateRangeBar(QWidget *parent) : QWidget(parent)
 
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+    lay->addWidget(new QLabel(caption, this));
     lay->addWidget(dateFrom);
     lay->addWidget(new QLabel(QStringLiteral("至"), this));
     lay->addWidget(dateTo);
@@ -81,7 +85,7 @@ void DateRangeBar::setRange(const QDate &from, const QDate &to)
 
 void DateRangeBar::choose(DatePreset preset)
 {
-    const DateRange r = presetRange(preset, QDate::currentDate());
+    const DateRange r = presetRange(preset, Clock::today());
     setRange(r.from, r.to);
     emit presetChosen();
 }

@@ -25,6 +25,8 @@ class DateRangeBar : public QWidget {
     Q_OBJECT
 public:
     explicit DateRangeBar(QWidget *parent = nullptr);
+    // The same under another caption than "查询日期：" (e.g. "提醒时间：").
+    DateRangeBar(const QString &caption, QWidget *parent);
 
     QDateEdit *dateFrom;
     QDateEdit *dateTo;
@@ -32,7 +34,7 @@ public:
     QMenu *presetMenu;
 
     void setRange(const QDate &from, const QDate &to);
-    // Sets the range of the preset and announces it.
+    // Sets the range of the preset on today (Clock::today) and announces it.
     void choose(DatePreset preset);
     QString startText() const;
     QString endText() const;

@@ -154,6 +154,11 @@ void MappedImportWindow::insertLeadingPage(QWidget *page)
     m_mappingPage = pages->indexOf(mapGrid->parentWidget());
 }
 
+void MappedImportWindow::setRowCaption(const QString &caption)
+{
+    rowGrid->setHorizontalHeaderItem(2, new QTableWidgetItem(caption));
+}
+
 void MappedImportWindow::FormActivate()
 {
     applyFontSize();

@@ -29,6 +29,7 @@ public:
     MappedImportWindow(const QString &title, const QString &table, const QString &noun, const QString &templateFile,
                        const QString &listQuery, QWidget *parent = nullptr);
 
+    using Staged = QVector<sheetimport::StagedRow>;
     const QVector<sheetimport::Mapping> &mapping() const { return m_mapping; }
     const QVector<sheetimport::StagedRow> &staged() const { return m_staged; }
 
@@ -54,6 +55,8 @@ protected:
     QVBoxLayout *mappingOptions() const { return m_mappingOptions; }
     QVBoxLayout *rowOptions() const { return m_rowOptions; }
     int mappingPage() const { return m_mappingPage; }
+    // The caption of the rows step's label column (default: the noun + "编号").
+    void setRowCaption(const QString &caption);
     // Pages before the mapping step (instructions, category) are inserted before it.
     void insertLeadingPage(QWidget *page);
     // The import's own parts: its rows offered, its run (the staged rows get their statuses).

@@ -106,6 +106,12 @@ report::ReportTemplate simpleListTemplate(const QString &title, const QStringLis
 
 void printList(const ListGrid &grid, const QString &templateName, QWidget *parent)
 {
+    printList(grid, templateName, QString(), {}, parent);
+}
+
+void printList(const ListGrid &grid, const QString &templateName, const QString &datasetName,
+               const QVector<report::ReportVariable> &variables, QWidget *parent)
+{
     if (grid.visibleRowCount() == 0)
         return;
     report::Report report;
@@ -113,6 +119,10 @@ void printList(const ListGrid &grid, const QString &templateName, QWidget *paren
         report.checkLoaded(); // names the missing file
         return;
     }
+    if (!datasetName.isEmpty())
+        report.setDataset(datasetName, datasetOf(grid));
+    for (const report::ReportVariable &v : variables)
+        report.setVariable(v.name, v.value);
     report.showPreview(parent);
 }
 

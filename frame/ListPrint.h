@@ -33,5 +33,9 @@ report::ReportTemplate simpleListTemplate(const QString &title, const QStringLis
 // The print button: prepares and previews (nothing when the grid has no row).
 void printList(const ListGrid &grid, const QString &templateName, QWidget *parent);
 void printList(const ListGrid &grid, const report::ReportTemplate &t, QWidget *parent);
+// The same with the rows also bound under the template's own dataset name (when given) and
+// further variables, each a plain text.
+void printList(const ListGrid &grid, const QString &templateName, const QString &datasetName,
+               const QVector<report::ReportVariable> &variables, QWidget *parent);
 
 } // namespace ListKit

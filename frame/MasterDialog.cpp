@@ -4,9 +4,13 @@
 #include "common/SystemParams.h"
 #include "platform/Icons.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QDoubleValidator>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QPushButton>
 
 MasterDialog::MasterDialog(QWidget *parent) : QDialog(parent) { setWindowFlag(Qt::WindowContextHelpButtonHint, false); }
@@ -76,4 +80,39 @@ QLabel *formLabel(const QString &text, QWidget *parent)
     auto *l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
+}
+
+QGridLayout *formGrid(const QVector<QPair<QString, QWidget *>> &rows, QWidget *parent)
+{
+    auto *form = new QGridLayout;
+    for (int i = 0; i < rows.size(); ++i) {
+        form->addWidget(formLabel(rows.at(i).first, parent), i, 0);
+        form->addWidget(rows.at(i).second, i, 1);
+    }
+    return form;
+}
+
+QLineEdit *moneyBox(QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setMaxLength(10);
+    box->setAlignment(Qt::AlignRight);
+    auto *money = new QDoubleValidator(-999999999, 9999999999.0, 2, box);
+    money->setNotation(QDoubleValidator::StandardNotation);
+    box->setValidator(money);
+    return box;
+}
+
+QTextEdit *noteBox(int maxLength, QWidget *parent)
+{
+    auto *box = new QTextEdit(parent);
+    box->setAcceptRichText(false);
+    box->setFixedHeight(60);
+    QObject::connect(box, &QTextEdit::textChanged, box, [box, maxLength] {
+        if (box->toPlainText().size() > maxLength) {
+            box->setPlainText(box->toPlainText().left(maxLength));
+            box->moveCursor(QTextCursor::End);
+        }
+    });
+    return box;
 }

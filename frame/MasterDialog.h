@@ -3,10 +3,14 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include <QVector>
 #include <functional>
 
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QTextEdit;
 class QPushButton;
 
 class MasterDialog : public QDialog {
@@ -42,3 +46,9 @@ private:
 
 // Small form helpers.
 QLabel *formLabel(const QString &text, QWidget *parent = nullptr);
+// A money box: at most 10 characters typed, numbers with two decimals, right-aligned.
+QLineEdit *moneyBox(QWidget *parent);
+// A plain-text note box that keeps at most maxLength characters.
+QTextEdit *noteBox(int maxLength, QWidget *parent);
+// A form of one caption and control per line.
+QGridLayout *formGrid(const QVector<QPair<QString, QWidget *>> &rows, QWidget *parent);

@@ -124,11 +124,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
     RunResult result;
     result.refusal = sheetimport::nonNumberRefusal(sheet.rows, staged, columns, numericFields());
     if (!result.refusal.isEmpty()) {
-        for (StagedRow &s : staged) {
-            s.status.clear();
-            s.glyph = sheetimport::Waiting;
-        }
-        sheetimport::saveStaged(db, staged);
+        sheetimport::resetStatuses(db, staged);
         return result;
     }
     QVector<StagedRow> before = staged;

@@ -24,10 +24,8 @@ struct Options {
 QVector<sheetimport::StagedRow> stage(Database &db, const workbook::Sheet &sheet, const sheetimport::Columns &columns,
                                       const Options &options, bool allTicked);
 
-struct RunResult {
-    QString refusal; // a cell that is not a number: nothing was written
-    int total = 0, imported = 0, failed = 0, cancelled = 0;
-};
+// refusal: a cell that is not a number; nothing was written.
+using RunResult = sheetimport::RunResult;
 // Writes the ticked rows that pass the checks, each with its units, size, colour
 // and opening stock; the staged rows get their statuses (back to waiting on a refusal).
 RunResult run(Database &db, const workbook::Sheet &sheet, const sheetimport::Columns &columns,

@@ -6,6 +6,7 @@
 #include "common/OperationLog.h"
 #include "common/Pinyin.h"
 #include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "database/Rounding.h"
 #include "masterdata/Pictures.h"
 
@@ -44,16 +45,6 @@ QString sortExpression(const QString &field)
         if (c.compare(field, Qt::CaseInsensitive) == 0)
             return QStringLiteral("a.") + c;
     return {};
-}
-
-// A typed text inside a like pattern: its own % and _ stand for themselves.
-QString containsPattern(const QString &text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    out.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    out.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + out + QLatin1Char('%');
 }
 
 QString currentMonth() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM")); }
@@ -114,7 +105,7 @@ QPair<QString, Params> listStatement(const ListQuery &q, int qtyDecimals)
         sql += QStringLiteral(" and a.gc_sn like ? escape '\\'");
         params << QString(q.classSn).replace(QLatin1Char('%'), QLatin1String("\\%")) + QLatin1Char('%');
     } else if (!q.key.trimmed().isEmpty()) {
-        const QString pattern = containsPattern(q.key.trimmed().toUpper());
+        const QString pattern = LikeContains(q.key.trimmed().toUpper());
         QStringList parts;
         for (const QString &f : {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"),
                                  QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")}) {

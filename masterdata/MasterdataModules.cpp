@@ -12,6 +12,9 @@
 #include "masterdata/TF_Dept.h"
 #include "masterdata/TF_Djbz.h"
 #include "masterdata/TF_Ghsgl.h"
+#include "masterdata/TF_Khgl.h"
+#include "masterdata/TF_PartnerCopy.h"
+#include "masterdata/TF_PartnerImport.h"
 #include "masterdata/TF_Spxxgl.h"
 #include "masterdata/TF_Spxxgl_Import.h"
 #include "masterdata/TF_User.h"
@@ -40,6 +43,21 @@ void registerMasterdataWindows()
     WindowRegistry::registerWindow(QStringLiteral("Ghsgl"), [](QWidget *parent) { return new TF_Ghsgl(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Ghsgl"), [] { return HasRight(QStringLiteral("qtcz"), 2); }, QStringLiteral("供货商设置！"));
+    // Its import and copy, opened from the list with its right.
+    WindowRegistry::registerWindow(QStringLiteral("Ghsgl_Import"),
+                                   [](QWidget *parent) { return new TF_Ghsgl_Import(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Ghsgl_Copy"),
+                                   [](QWidget *parent) { return new TF_Ghsgl_Copy(parent); });
+    for (const char *name : {"Ghsgl_Import", "Ghsgl_Copy"})
+        WindowRegistry::registerRight(
+            QString::fromLatin1(name), [] { return HasRight(QStringLiteral("qtcz"), 2); },
+            QStringLiteral("供货商设置！"));
+    // "客户信息": no main-window button, so no right to test; the set-up guide opens it.
+    WindowRegistry::registerWindow(QStringLiteral("Khgl"), [](QWidget *parent) { return new TF_Khgl(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Khgl_Import"),
+                                   [](QWidget *parent) { return new TF_Khgl_Import(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Khgl_Copy"),
+                                   [](QWidget *parent) { return new TF_Khgl_Copy(parent); });
     // "仓库管理" and "员工信息": the main window frees them after use.
     WindowRegistry::registerWindow(QStringLiteral("Ckgl"), [](QWidget *parent) { return new TF_Ckgl(parent); });
     WindowRegistry::registerRight(

@@ -1,6 +1,7 @@
 // Suppliers, supplier types and regions.
 #include "masterdata/SupplierData.h"
 
+#include "common/Accounts.h"
 #include "common/CashJournal.h"
 #include "common/BillNo.h"
 #include "common/Combos.h"
@@ -9,6 +10,7 @@
 #include "common/TextUtil.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
+#include "masterdata/PartnerData.h"
 
 #include <QDate>
 
@@ -41,6 +43,50 @@ bool nameExists(Database &db, const QString &name, qint64 excludeId)
                        {name.trimmed(), excludeId}));
 }
 
+void writeOpeningPayable(Database &db, const QString &supplierSn, double amount, const QString &note)
+{
+    Transaction tx(db);
+    const Params key{QStringLiteral("ghs"), supplierSn};
+    db.exec(QStringLiteral("delete from jxc_ysyfk_dj where k_type = ? and k_ghskh = ?"), key);
+    db.exec(QStringLiteral("delete from jxc_ysyfk where k_type = ? and k_ghskh = ?"), key);
+    AccountRow entry;
+    entry.partnerSn = supplierSn;
+    entry.type = QStringLiteral("ghs");
+    entry.date = today();
+    entry.billNo = GetNextBillNoForDate(db, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), QStringLiteral("YF"),
+                                        entry.date);
+    entry.kindCode = QStringLiteral("YF");
+    entry.kindText = OpeningPayableText;
+    entry.payWay = OpeningPayableText;
+    entry.due = R(amount, 8);
+    entry.note = note;
+    entry.handlerSn = GetDefaultUserSn(db);
+    entry.operatorName = CurAdminName;
+    // The document, audited at once by the operator, and its entry in the account.
+    db.insert(QStringLiteral("jxc_ysyfk_dj"), {{QStringLiteral("gl_djh"), entry.billNo},
+                                               {QStringLiteral("k_ghskh"), supplierSn},
+                                               {QStringLiteral("k_type"), entry.type},
+                                               {QStringLiteral("k_djlx"), entry.kindCode},
+                                               {QStringLiteral("k_fkfs"), entry.payWay},
+                                               {QStringLiteral("k_djtxt"), entry.kindText},
+                                               {QStringLiteral("k_note"), note},
+                                               {QStringLiteral("k_yfje"), entry.due},
+                                               {QStringLiteral("k_ljje"), entry.due},
+                                               {QStringLiteral("k_sfje"), 0},
+                                               {QStringLiteral("k_yhje"), 0},
+                                               {QStringLiteral("k_qcje"), 0},
+                                               {QStringLiteral("k_flag"), 1},
+                                               {QStringLiteral("k_rq"), entry.date},
+                                               {QStringLiteral("a_name"), CurAdminName},
+                                               {QStringLiteral("u_sn"), entry.handlerSn},
+                                               {QStringLiteral("k_check"), 1},
+                                               {QStringLiteral("k_checker"), CurAdminName},
+                                               {QStringLiteral("k_chkrq"), entry.date}});
+    AddAccountRow(db, entry);
+    RecalcBalances(db, supplierSn, entry.type, entry.date);
+    tx.commit();
+}
+
 QString addSupplier(Database &db, const SupplierInput &in)
 {
     Transaction tx(db);
@@ -58,35 +104,8 @@ QString addSupplier(Database &db, const SupplierInput &in)
     ::EnsureZone(db, SafeNameText(in.zone.trimmed()));
 
     const double amount = R(in.openingPayable, 8);
-    if (amount != 0) {
-        const Params key{QStringLiteral("ghs"), sn};
-        db.exec(QStringLiteral("delete from jxc_ysyfk_dj where k_type = ? and k_ghskh = ?"), key);
-        db.exec(QStringLiteral("delete from jxc_ysyfk where k_type = ? and k_ghskh = ?"), key);
-        const QString d = today();
-        const QString billNo =
-            GetNextBillNoForDate(db, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), QStringLiteral("YF"), d);
-        QVector<QPair<QString, QVariant>> entry{{QStringLiteral("gl_djh"), billNo},
-                                                {QStringLiteral("k_ghskh"), sn},
-                                                {QStringLiteral("k_type"), QStringLiteral("ghs")},
-                                                {QStringLiteral("k_djlx"), QStringLiteral("YF")},
-                                                {QStringLiteral("k_fkfs"), OpeningPayableText},
-                                                {QStringLiteral("k_djtxt"), OpeningPayableText},
-                                                {QStringLiteral("k_note"), QStringLiteral("供货商的期初应付款")},
-                                                {QStringLiteral("k_yfje"), amount},
-                                                {QStringLiteral("k_ljje"), amount},
-                                                {QStringLiteral("k_sfje"), 0},
-                                                {QStringLiteral("k_yhje"), 0},
-                                                {QStringLiteral("k_qcje"), 0},
-                                                {QStringLiteral("k_flag"), 1},
-                                                {QStringLiteral("k_rq"), d},
-                                                {QStringLiteral("a_name"), CurAdminName},
-                                                {QStringLiteral("u_sn"), GetDefaultUserSn(db)}};
-        db.insert(QStringLiteral("jxc_ysyfk"), entry);
-        entry << QPair<QString, QVariant>{QStringLiteral("k_check"), 1}
-              << QPair<QString, QVariant>{QStringLiteral("k_checker"), CurAdminName}
-              << QPair<QString, QVariant>{QStringLiteral("k_chkrq"), d};
-        db.insert(QStringLiteral("jxc_ysyfk_dj"), entry);
-    }
+    if (amount != 0)
+        writeOpeningPayable(db, sn, amount, QStringLiteral("供货商的期初应付款"));
     tx.commit();
     return sn;
 }
@@ -105,26 +124,9 @@ void modifySupplier(Database &db, const QString &supplierSn, const SupplierInput
         db.exec(QStringLiteral("update jxc_ghsxx set ghs_default = 0"));
     const QString oldName =
         db.text(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn = ? order by id limit 1"), {supplierSn});
-    const auto columns = supplierColumns(in);
-    QString sets;
-    Params params;
-    for (const auto &c : columns) {
-        if (!sets.isEmpty())
-            sets += QStringLiteral(", ");
-        sets += c.first + QStringLiteral(" = ?");
-        params << c.second;
-    }
-    params << supplierSn;
-    db.exec(QStringLiteral("update jxc_ghsxx set ") + sets + QStringLiteral(" where ghs_sn = ?"), params);
+    partners::updateColumns(db, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"), supplierSn, supplierColumns(in));
     ::EnsureZone(db, SafeNameText(in.zone.trimmed()));
-
-    const QString newName = SafeNameText(in.name.trimmed());
-    if (newName != oldName) {
-        // Only the rows of this supplier: another supplier may carry the same old name.
-        const Params p{newName, oldName, supplierSn};
-        db.exec(QStringLiteral("update jxc_goodslist set ghs_name = ? where ghs_name = ? and ghs_sn = ?"), p);
-        db.exec(QStringLiteral("update jxc_xjyh set ghs_name = ? where ghs_name = ? and ghs_sn = ?"), p);
-    }
+    partners::carryName(db, supplierSn, oldName, SafeNameText(in.name.trimmed()));
     if (payableEditable) {
         const double amount = R(in.openingPayable, 8);
         const Params p{amount, amount, supplierSn};
@@ -182,6 +184,12 @@ ListKind supplierTypes()
             QStringLiteral("gt_default"), QString()};
 }
 
+ListKind customerTypes()
+{
+    return {QStringLiteral("jxc_khtype"), QStringLiteral("kt_sn"), QStringLiteral("kt_name"),
+            QStringLiteral("kt_default"), QString()};
+}
+
 ListKind zones()
 {
     return {QStringLiteral("jxc_zone"), QStringLiteral("z_sn"), QStringLiteral("z_name"), QStringLiteral("z_default"),
@@ -220,6 +228,11 @@ QString deleteRefusal(Database &db, const ListKind &kind, const QString &name)
         if (db.one(QStringLiteral("select id from jxc_ghsxx where z_name = ? limit 1"), {name})
             || db.one(QStringLiteral("select id from jxc_khxx where z_name = ? limit 1"), {name}))
             return QStringLiteral("该地区供货商在使用，不能删除！");
+        return {};
+    }
+    if (kind.table == QLatin1String("jxc_khtype")) {
+        if (db.one(QStringLiteral("select id from jxc_khxx where kt_name = ? limit 1"), {name}))
+            return QStringLiteral("该类型客户在使用，不能删除！");
         return {};
     }
     if (db.one(QStringLiteral("select id from jxc_ghsxx where gt_name = ? limit 1"), {name}))

@@ -26,6 +26,11 @@ struct SupplierInput {
     QString note;
 };
 
+// The opening payable of a supplier as an audited "YF" document ("期初应付款") with its entry in
+// the supplier's account, replacing any earlier entries; the running balance and ghs_lwje
+// follow. Joins the caller's transaction.
+void writeOpeningPayable(Database &db, const QString &supplierSn, double amount, const QString &note);
+
 // Another supplier (not excludeId) carries exactly the trimmed name.
 bool nameExists(Database &db, const QString &name, qint64 excludeId = 0);
 // Adds the supplier (checks done by the caller) and, for a non-zero opening payable, its
@@ -52,17 +57,19 @@ void setShortCode(Database &db, qint64 id, const QString &code);
 
 } // namespace suppliers
 
-// Supplier types (jxc_ghstype) and regions (jxc_zone): the two "基本资料设置" lists.
+// Supplier types (jxc_ghstype), customer types (jxc_khtype) and regions (jxc_zone): the
+// "基本资料设置" lists that partners refer to by name.
 namespace partnerlists {
 
 struct ListKind {
-    QString table;      // "jxc_ghstype", "jxc_zone"
+    QString table;      // "jxc_ghstype", "jxc_khtype", "jxc_zone"
     QString snColumn;   // "gt_sn", "z_sn"
     QString nameColumn; // "gt_name", "z_name"
     QString defaultColumn;
     QString jmColumn; // "" when the list keeps no short code
 };
 ListKind supplierTypes();
+ListKind customerTypes(); // four-digit codes from "1000": the next is the highest + 1
 ListKind zones();
 
 // Adds (id 0) or changes (id) an entry; "默认选择" ticked clears the flag on every other entry.

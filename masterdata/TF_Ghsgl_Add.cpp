@@ -39,25 +39,12 @@ SupplierDialog::SupplierDialog(const QString &callerCode, QWidget *parent)
     ghs_tele->setMaxLength(32);
     ghs_lxr = new QLineEdit(this);
     ghs_lxr->setMaxLength(16);
-    ghs_lwje = new QLineEdit(this);
-    ghs_lwje->setMaxLength(10);
-    ghs_lwje->setAlignment(Qt::AlignRight);
-    auto *money = new QDoubleValidator(-999999999, 9999999999.0, 2, ghs_lwje);
-    money->setNotation(QDoubleValidator::StandardNotation);
-    ghs_lwje->setValidator(money);
+    ghs_lwje = moneyBox(this);
     chkDefault = new QCheckBox(QStringLiteral("默认供货商"), this);
     chkForbid = new QCheckBox(QStringLiteral("禁用"), this);
     ghs_address = new QLineEdit(this);
     ghs_address->setMaxLength(128);
-    ghs_note = new QTextEdit(this);
-    ghs_note->setAcceptRichText(false);
-    ghs_note->setFixedHeight(60);
-    connect(ghs_note, &QTextEdit::textChanged, this, [this] {
-        if (ghs_note->toPlainText().size() > 200) {
-            ghs_note->setPlainText(ghs_note->toPlainText().left(200));
-            ghs_note->moveCursor(QTextCursor::End);
-        }
-    });
+    ghs_note = noteBox(200, this);
 
     auto *form = new QGridLayout;
     auto pair = [](QWidget *a, QWidget *b) {

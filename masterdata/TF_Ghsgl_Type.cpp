@@ -145,6 +145,18 @@ void BasicListWindow::btnDeleClick()
 
 void BasicListWindow::btnExitClick() { reject(); }
 
+void BasicListWindow::handTypeBack(const QStringList &callers)
+{
+    // Only 退出 hands the type back; Esc leaves the caller as it was.
+    if (!callers.contains(CallerFlag))
+        return;
+    if (QComboBox *combo = CallerTargets::comboTarget(CallerFlag, QStringLiteral("comType"))) {
+        FillCxComboFromTable(combo, m_kind.table, m_kind.nameColumn, QStringLiteral("id"), QStringLiteral("1"),
+                             QString());
+        combo->setCurrentIndex(combo->findText(m_grid->query()->field(m_kind.nameColumn)));
+    }
+}
+
 void BasicListWindow::done(int r)
 {
     m_grid->query()->close();
@@ -164,14 +176,24 @@ TF_Ghsgl_Type::TF_Ghsgl_Type(QWidget *parent)
 
 void TF_Ghsgl_Type::btnExitClick()
 {
-    // Only 退出 hands the type back; Esc leaves the caller as it was.
-    if (CallerFlag == QLatin1String("ghsgl_add") || CallerFlag == QLatin1String("ghsgl_modi")) {
-        if (QComboBox *combo = CallerTargets::comboTarget(CallerFlag, QStringLiteral("comType"))) {
-            FillCxComboFromTable(combo, QStringLiteral("jxc_ghstype"), QStringLiteral("gt_name"), QStringLiteral("id"),
-                                 QStringLiteral("1"), QString());
-            combo->setCurrentIndex(combo->findText(m_grid->query()->field(QStringLiteral("gt_name"))));
-        }
-    }
+    handTypeBack({QStringLiteral("ghsgl_add"), QStringLiteral("ghsgl_modi")});
+    reject();
+}
+
+// ---------------------------------------------------------------- customer types
+
+TF_Khgl_Type::TF_Khgl_Type(QWidget *parent)
+    : BasicListWindow(partnerlists::customerTypes(), QStringLiteral("Q_Khtype"), QStringLiteral("客户类型设置"),
+                      QStringLiteral("客户类型："), 32, parent)
+{
+    m_grid->setColumns({{QStringLiteral("kt_sn"), QStringLiteral("编号")},
+                        {QStringLiteral("kt_name"), QStringLiteral("客户类型")},
+                        {QStringLiteral("kt_default"), QStringLiteral("默认选择")}});
+}
+
+void TF_Khgl_Type::btnExitClick()
+{
+    handTypeBack({QStringLiteral("khgl_add"), QStringLiteral("khgl_modi")});
     reject();
 }
 

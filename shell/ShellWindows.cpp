@@ -17,6 +17,7 @@
 #include "shell/TF_Ztgl.h"
 #include "shell/TF_PrinSele.h"
 #include "shell/TF_PwdModi.h"
+#include "shell/TF_Sjtx.h"
 #include "shell/TF_Xtsd.h"
 
 void registerShellWindows()
@@ -42,4 +43,5 @@ void registerShellWindows()
         QStringLiteral("Role"), [] { return CurRoleSn == admin::kAdministrator; }, QStringLiteral("角色管理！"),
         QStringLiteral("只有系统管理员才能使用此功能！"));
     registerLabelWindow();
+    registerReminderWindow();
 }

@@ -8,6 +8,9 @@
 #include "masterdata/TF_Ghsgl.h"
 #include "masterdata/TF_Ghsgl_Add.h"
 #include "masterdata/TF_Ghsgl_Type.h"
+#include "masterdata/TF_Khgl_Add.h"
+#include "masterdata/TF_PartnerCopy.h"
+#include "masterdata/TF_PartnerImport.h"
 #include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Spxxgl_Pic.h"
 #include "masterdata/TF_User.h"
@@ -134,5 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"WarehouseAdd", make<TF_Ckgl_Add>}, DialogCase{"StaffAdd", make<TF_User_Add>},
                       DialogCase{"Remarks", make<TF_Djbz>}, DialogCase{"Units", make<TF_Dwgl>},
                       DialogCase{"SupplierTypes", make<TF_Ghsgl_Type>}, DialogCase{"GoodsPicker", make<TF_Cgjh_Add>},
-                      DialogCase{"ReceiptPicker", make<TF_Cgjh_Sele>}, DialogCase{"ReceiptDate", make<TF_ModiDateJh>}),
+                      DialogCase{"ReceiptPicker", make<TF_Cgjh_Sele>}, DialogCase{"ReceiptDate", make<TF_ModiDateJh>},
+                      DialogCase{"CustomerAdd", make<TF_Khgl_Add>}, DialogCase{"CustomerTypes", make<TF_Khgl_Type>},
+                      DialogCase{"CustomerCopy", make<TF_Khgl_Copy>},
+                      DialogCase{"SupplierImport", make<TF_Ghsgl_Import>}),
     [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 // The program-wide error handler: a database error that no window caught is shown in
 // Chinese, the action is undone, and the program goes on; only a database that cannot
 // be used ends it.
+#include "EscapedErrorClick.h"
 #include "TestSupport.h"
 
 #include "database/DbAccess.h"
@@ -78,7 +79,7 @@ TEST_P(ErrorHandlerTest, IsShownRolledBackAndTheProgramGoesOn)
         failingWrite(fault);
         tx.commit();
     });
-    QTest::mouseClick(&save, Qt::LeftButton);
+    clickLettingAnErrorEscape(&save);
     EXPECT_EQ(terminated, 0);
     ASSERT_FALSE(Messages::history().isEmpty());
     EXPECT_TRUE(Messages::lastText().contains(QString::fromUtf8(GetParam().shown)))
@@ -108,7 +109,7 @@ TEST_F(ErrorHandlerTest, TransactionNoObjectOwnsIsRolledBackToo)
         db().execScript(QStringLiteral("begin; insert into jxc_djbz (dj_sn, dj_name) values ('001', 'x')"));
         ExecSQL(QStringLiteral("select nothing from jxc_nowhere"));
     });
-    QTest::mouseClick(&run, Qt::LeftButton);
+    clickLettingAnErrorEscape(&run);
     EXPECT_EQ(terminated, 0);
     EXPECT_EQ(remarks(), 0);
     ExecSQL(QStringLiteral("insert into jxc_djbz (dj_sn, dj_name) values ('002', 'y')"));
@@ -120,7 +121,7 @@ TEST_F(ErrorHandlerTest, DatabaseThatCannotBeOpenedEndsTheProgram)
     QPushButton reopen;
     QObject::connect(&reopen, &QPushButton::clicked,
                      [&] { m_dm->openMain(homePath() + QStringLiteral("/data/gone.mdb")); });
-    QTest::mouseClick(&reopen, Qt::LeftButton);
+    clickLettingAnErrorEscape(&reopen);
     EXPECT_EQ(terminated, 1);
     EXPECT_TRUE(Messages::lastText().startsWith(QStringLiteral("数据库格式不可识别！\r\n\r\n找不到数据库文件")));
     EXPECT_TRUE(Messages::lastText().endsWith(QStringLiteral("系统将退出！")));

@@ -1,6 +1,7 @@
 // The goods imports: the mapped goods import with opening stock driven through its window,
 // and the unit-price, auxiliary-unit and storage-location imports on their sheets.
 #include "MasterdataFixture.h"
+#include "SheetFixture.h"
 #include "UiDriver.h"
 
 #include "masterdata/CategoryTree.h"
@@ -14,34 +15,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <xlsxwriter.h>
 
 namespace {
-
-// Writes a workbook whose first sheet holds the rows (row 1 the captions), every cell as text.
-QString writeSheet(const QString &path, const QVector<QStringList> &rows)
-{
-    lxw_workbook *book = workbook_new(path.toUtf8().constData());
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows.at(r).size(); ++c)
-            if (!rows.at(r).at(c).isEmpty())
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows.at(r).at(c).toUtf8().constData(),
-                                       nullptr);
-    EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
-    return path;
-}
-
-void click(QWidget *w, const QString &text)
-{
-    for (auto *b : w->findChildren<QPushButton *>())
-        if (b->text() == text && b->isVisible()) {
-            QTest::mouseClick(b, Qt::LeftButton);
-            ui::settle();
-            return;
-        }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
 
 workbook::Sheet sheetOf(const QVector<QStringList> &rows)
 {
@@ -66,11 +41,11 @@ protected:
     {
         w.show();
         ui::settle();
-        click(&w, QStringLiteral("准备开始"));
+        ui::clickButton(&w, QStringLiteral("准备开始"));
         ASSERT_TRUE(w.tree->selectKey(m_class));
         QTest::mouseClick(w.tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                           w.tree->visualItemRect(w.tree->currentItem()).center());
-        click(&w, QStringLiteral("下一步"));
+        ui::clickButton(&w, QStringLiteral("下一步"));
         ASSERT_TRUE(w.openFile(file));
     }
     QString path(const char *name) const { return homePath() + QLatin1Char('/') + QLatin1String(name); }
@@ -101,11 +76,11 @@ TEST_F(GoodsImportTest, ImportsGoodsWithOpeningStockAndReportsEveryRow)
     toMapping(w, file);
     EXPECT_EQ(w.lMapping->text(), QStringLiteral("请选择要导入的字段（共4个字段）"));
     EXPECT_TRUE(w.chkAutoBH->isChecked());
-    click(&w, QStringLiteral("下一步"));
+    ui::clickButton(&w, QStringLiteral("下一步"));
     EXPECT_EQ(w.lRows->text(), QStringLiteral("选择要导入的 商品资料（共3条记录）"));
     EXPECT_EQ(w.rowGrid->item(0, 2)->text(), QStringLiteral("[30000001]A"));
     clearMessages();
-    click(&w, QStringLiteral("导入"));
+    ui::clickButton(&w, QStringLiteral("导入"));
 
     EXPECT_EQ(Messages::lastText(),
               QStringLiteral("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条\r\n\r\n取消导入0条"));
@@ -139,9 +114,9 @@ TEST_F(GoodsImportTest, ANonNumberEndsTheRunWithNothingWritten)
         writeSheet(path("bad.xlsx"), {{"商品名称", "单位", "期初库存"}, {"A", "件", "5"}, {"B", "件", "5件"}});
     TF_Spxxgl_Import w;
     toMapping(w, file);
-    click(&w, QStringLiteral("下一步"));
+    ui::clickButton(&w, QStringLiteral("下一步"));
     const int goodsBefore = count(QStringLiteral("select count(*) from jxc_goods"));
-    click(&w, QStringLiteral("导入"));
+    ui::clickButton(&w, QStringLiteral("导入"));
     EXPECT_EQ(Messages::lastText(), QStringLiteral("第3行“期初库存”不是数字，导入已取消，没有导入任何数据！"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods")), goodsBefore);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist")), 0);

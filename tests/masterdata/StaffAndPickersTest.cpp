@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 class StaffTest : public MasterdataTest {
 protected:
@@ -231,16 +232,21 @@ TEST_F(MasterdataTest, PicturesStayInsideTheirFolder)
     KeyFlag = QStringLiteral("20000001");
     PayAmount.clear();
     TF_Spxxgl_Pic dialog;
-    dialog.FormActivate();
+    dialog.show();
+    QTest::qWait(10);
     EXPECT_FALSE(dialog.btnPhoto->isEnabled());
     EXPECT_EQ(PayAmount, homePath() + QStringLiteral("/picture/20000001.jpg"));
+    dialog.hide();
     KeyFlag = QStringLiteral("../secret");
     PayAmount.clear();
-    dialog.FormActivate();
+    dialog.show();
+    QTest::qWait(10);
     EXPECT_TRUE(PayAmount.isEmpty());
+    dialog.hide();
     KeyFlag = QStringLiteral("nothing.jpg");
     TF_Spxxgl_Pic2 viewer;
-    viewer.FormActivate();
+    viewer.show();
+    QTest::qWait(10);
     EXPECT_EQ(Messages::lastText(), QStringLiteral("图片不存在！"));
     KeyFlag.clear();
 }

@@ -3,6 +3,8 @@
 
 #include "database/SharedQuery.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemModel>
 #include <QAbstractProxyModel>
 #include <QAction>
@@ -11,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -129,6 +132,17 @@ QWidget *cellEditor(QTableView *view)
     return nullptr;
 }
 
+void clickButton(QWidget *window, const QString &text)
+{
+    for (auto *b : window->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            settle();
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
 void pressKey(QWidget *control, int key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(control, Qt::Key(key), modifiers);
@@ -150,7 +164,9 @@ void commitText(QWidget *control, const QString &text)
     settle();
 }
 
-bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption)
+namespace {
+// Opens a popup menu by `open` and picks the enabled entry with the caption.
+bool pickFromPopup(const QString &caption, const std::function<void()> &open)
 {
     bool picked = false;
     onNextPopup([&picked, caption](QMenu *menu) {
@@ -160,10 +176,25 @@ bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &cap
         if (picked)
             a->trigger();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
-    QApplication::sendEvent(widget, &event);
+    open();
     settle();
     return picked;
+}
+} // namespace
+
+bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption)
+{
+    return pickFromPopup(caption, [widget, pos] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+        QApplication::sendEvent(widget, &event);
+    });
+}
+
+bool pickRightClickEntry(QTableView *view, int row, const QString &caption)
+{
+    const QPoint p = cellCentre(view, row, {});
+    return pickFromPopup(caption,
+                         [view, p] { QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, p); });
 }
 
 bool pickContextMenuEntry(QTableView *view, int row, const QString &caption)
@@ -197,17 +228,7 @@ QStringList contextMenuEntries(QTableView *view, int row)
 
 bool pickPopupEntry(QWidget *control, const QString &caption)
 {
-    bool picked = false;
-    onNextPopup([&picked, caption](QMenu *menu) {
-        QAction *a = findAction(menu, caption);
-        picked = a && a->isEnabled();
-        menu->close();
-        if (picked)
-            a->trigger();
-    });
-    QTest::mouseClick(control, Qt::LeftButton);
-    settle();
-    return picked;
+    return pickFromPopup(caption, [control] { QTest::mouseClick(control, Qt::LeftButton); });
 }
 
 namespace {

@@ -22,6 +22,8 @@ void clickRow(QTableView *view, int row, const QString &field = {});
 void typeIntoCell(QTableView *view, int row, const QString &field, const QString &text);
 // The open editor of the view's cell (nullptr when none is open).
 QWidget *cellEditor(QTableView *view);
+// Clicks the shown push button of the window whose caption is the text (a test failure when none).
+void clickButton(QWidget *window, const QString &text);
 // Presses a key on the control (the focused child when the control has none of its own).
 void pressKey(QWidget *control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types plain ASCII text into the control, key by key.
@@ -33,6 +35,8 @@ void commitText(QWidget *control, const QString &text);
 bool pickContextMenuEntry(QWidget *widget, const QPoint &pos, const QString &caption);
 bool pickContextMenuEntry(QTableView *view, int row, const QString &caption);
 // The captions (without "&") of the context menu's entries, disabled ones marked with a leading "-".
+// The same for a grid that pops its menu up when the right button is released over a row.
+bool pickRightClickEntry(QTableView *view, int row, const QString &caption);
 QStringList contextMenuEntries(QWidget *widget, const QPoint &pos);
 QStringList contextMenuEntries(QTableView *view, int row);
 // Picks the entry of the menu that the control pops up when clicked (a drop-down button).

@@ -14,6 +14,7 @@
 #include "database/GoodsSearchIndex.h"
 #include "database/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pos {
@@ -294,8 +295,13 @@ Rows searchGoods(Database &db, const QString &warehouseSn, const QString &text)
 void ensureSaleNumber(Database &db, Sale &sale)
 {
     const bool saved = db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo}).has_value();
-    if (saved || BillNoExists(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), sale.saleNo))
-        sale.saleNo = GetNextBillNo(db, QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+    if (!saved && !BillNoExists(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), sale.saleNo))
+        return;
+    // After the highest of every cashier's lines and of the saved sales, so a number another
+    // cashier keys under is never drawn again.
+    sale.saleNo =
+        std::max(GetNextBillNo(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS")),
+                 GetNextBillNo(db, QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS")));
 }
 
 qint64 addGoods(Database &db, Sale &sale, const QString &goodsSn)

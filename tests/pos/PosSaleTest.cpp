@@ -61,6 +61,13 @@ TEST_F(PosTest, ANumberTakenByAHeldSaleIsDrawnAgainBeforeTheLine)
     pos::addGoods(db(), s, QStringLiteral("G2"));
     EXPECT_NE(s.saleNo, taken);
     EXPECT_EQ(lines(db(), s).size(), 1);
+    // Another cashier keys under the next number: it is passed over too.
+    pos::Sale t = walkInSale();
+    db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh, g_sn, a_name) values (?, 'G1', 'other')"), {t.saleNo});
+    const QString others = t.saleNo;
+    pos::addGoods(db(), t, QStringLiteral("G2"));
+    EXPECT_NE(t.saleNo, others);
+    EXPECT_NE(t.saleNo, s.saleNo);
 }
 
 TEST_F(PosTest, AScaleBarcodeAddsTheWeighedAmountOfTheGoodsWithStock)

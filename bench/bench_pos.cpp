@@ -1,5 +1,6 @@
 // The checkout with 100,000 goods in stock: a scanned barcode reaching the cart (search, the
-// priced line, the totals) and a search by part of a name, code or pinyin.
+// priced line written, the cart read again, the totals) and a search by part of a name, code,
+// pinyin or barcode.
 #include "BenchSettings.h"
 #include "database/Database.h"
 #include "database/Schema.h"
@@ -58,6 +59,7 @@ void BM_ScanToCart(benchmark::State &state)
         const Rows found = pos::searchGoods(db, s.warehouseSn, barcode);
         if (found.size() == 1)
             pos::addGoods(db, s, found[0].text(QStringLiteral("g_sn")));
+        benchmark::DoNotOptimize(pos::cart(db, s)); // the grid's query opened again
         benchmark::DoNotOptimize(pos::refreshTotals(db, s));
         if (i % 20 == 0) {
             state.PauseTiming();

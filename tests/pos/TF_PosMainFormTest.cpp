@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "frame/ListWindow.h"
+#include "frame/MemberPickPanel.h"
 #include "platform/AppSettings.h"
 #include "pos/TF_PosMainForm.h"
 #include "pos/TF_Posxs_Fk.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <fcntl.h>
@@ -146,6 +148,29 @@ TEST_F(CheckoutWindowTest, ACashierRingsUpAMemberSaleAndPaysWithTwoTenders)
         scan(QStringLiteral("G2"));
         window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/checkout.png"));
     }
+}
+
+TEST_F(CheckoutWindowTest, PartOfAMobileShowsTheChoiceAndTheChosenMemberPricesTheCart)
+{
+    insertShopMember(db(), QStringLiteral("200002"), QStringLiteral("VIP02"), 0);
+    db().exec(QStringLiteral("update jxc_hyxx set hy_mobile = '13900002222', hl_sn = '100002' where hy_sn = '200002'"));
+    start();
+    scan(QStringLiteral("G1"));
+    window->hy_bh->setFocus();
+    ui::typeText(window->hy_bh, QStringLiteral("1390000"));
+    press(Qt::Key_Return);
+    ASSERT_FALSE(window->RzPanel_Hy->isHidden());
+    EXPECT_EQ(window->RzPanel_Hy->grid()->visibleRowCount(), 2);
+    ui::clickRow(window->RzPanel_Hy->grid()->view(), 0);
+    QTest::mouseClick(window->RzPanel_Hy->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    EXPECT_TRUE(window->RzPanel_Hy->isHidden());
+    EXPECT_EQ(window->hy_bh->text(), QStringLiteral("VIP01"));
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("45"));
+    press(Qt::Key_F2);
+    ui::typeText(window->hy_bh, QStringLiteral("X"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("会员信息不存在！"));
+    EXPECT_EQ(window->sale().memberSn, QStringLiteral("200001")); // the sale keeps its member
 }
 
 TEST_F(CheckoutWindowTest, EnteringTheBankCardFieldPaysAllByCard)

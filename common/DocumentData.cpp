@@ -210,9 +210,11 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     QString sql = QStringLiteral("select d.*, ");
     if (!p.table.isEmpty())
         sql += QStringLiteral("p.") + p.name + QStringLiteral(", ");
-    sql += QStringLiteral("c.ck_name, u.u_name, d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje")
-           + QStringLiteral(" - d.") + k.head("yhje") + QStringLiteral(" as wfje from ") + k.headerTable
-           + QStringLiteral(" d ");
+    sql += QStringLiteral("c.ck_name, u.u_name");
+    if (k.discountAmount)
+        sql += QStringLiteral(", d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje")
+               + QStringLiteral(" - d.") + k.head("yhje") + QStringLiteral(" as wfje");
+    sql += QStringLiteral(" from ") + k.headerTable + QStringLiteral(" d ");
     if (!p.table.isEmpty())
         sql += QStringLiteral("join ") + p.table + QStringLiteral(" p on p.") + p.code + QStringLiteral(" = d.")
                + k.partnerColumn + QStringLiteral(" ");

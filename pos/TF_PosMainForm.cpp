@@ -792,7 +792,14 @@ void TF_PosMainForm::toggleHelp()
     btnHelp2->setVisible(shown);
 }
 
-bool TF_PosMainForm::authorise(const QString &caption) { return AuthoriseBySupervisor(caption, this); }
+bool TF_PosMainForm::authorise(const QString &caption)
+{
+    const bool authorised = AuthoriseBySupervisor(caption, this);
+    // The kept dialog hides; the keys come back to the checkout.
+    activateWindow();
+    tbh->setFocus();
+    return authorised;
+}
 
 void TF_PosMainForm::posYxsp()
 {

@@ -179,6 +179,9 @@ TEST_F(CheckoutWindowTest, EnteringTheBankCardFieldPaysAllByCard)
     scan(QStringLiteral("G2"));
     const QString number = window->sale().saleNo;
     whenShown<TF_Posxs_Fk>([](TF_Posxs_Fk *fk) {
+        QApplication::setActiveWindow(fk);
+        QTRY_COMPARE(QApplication::focusWidget(), fk->tfkje);
+        QTest::qWait(20);                    // the dialog is up: entering a field now is the cashier's
         EXPECT_FALSE(fk->tczk->isEnabled()); // the walk-in customer has no stored value
         EXPECT_EQ(fk->tfkje->text(), QStringLiteral("12.00"));
         QTest::keyClick(fk->tfkje, Qt::Key_Return); // on to the bank card
@@ -225,6 +228,8 @@ TEST_F(CheckoutWindowTest, HotKeysEditTheCartAndHoldTheSale)
     window->cxGrid2->selectRow(0);
     press(Qt::Key_F3);
     EXPECT_TRUE(window->RzPanel_Spsl->isHidden()); // nobody authorised
+    QApplication::setActiveWindow(window.get());
+    ASSERT_EQ(QApplication::focusWidget(), window->tbh);
 
     press(Qt::Key_F8); // 挂单
     EXPECT_EQ(Messages::lastText(), QStringLiteral("挂单成功！"));

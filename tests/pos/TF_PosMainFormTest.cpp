@@ -3,10 +3,13 @@
 // customer display and at the drawer.
 #include "PosFixture.h"
 
+#include "common/Password.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"
+#include "frontdesk/FrontdeskModules.h"
+#include "frontdesk/TF_Posxs_HyPwd.h"
 #include "platform/AppSettings.h"
 #include "pos/TF_PosMainForm.h"
 #include "pos/TF_Posxs_Fk.h"
@@ -171,6 +174,32 @@ TEST_F(CheckoutWindowTest, PartOfAMobileShowsTheChoiceAndTheChosenMemberPricesTh
     press(Qt::Key_Return);
     EXPECT_EQ(Messages::lastText(), QStringLiteral("会员信息不存在！"));
     EXPECT_EQ(window->sale().memberSn, QStringLiteral("200001")); // the sale keeps its member
+}
+
+TEST_F(CheckoutWindowTest, AMemberPasswordNotConfirmedLeavesTheWalkInCustomer)
+{
+    registerFrontdeskWindows();
+    db().exec(QStringLiteral("update jxc_hyxx set hy_mm = ? where hy_sn = '200001'"),
+              {MemberPassword::stored(QStringLiteral("8888"))});
+    start();
+    scan(QStringLiteral("G1"));
+    press(Qt::Key_F2);
+    whenShown<TF_Posxs_HyPwd>([](TF_Posxs_HyPwd *prompt) { QTest::keyClick(prompt->tpwd, Qt::Key_Escape); });
+    ui::typeText(window->hy_bh, QStringLiteral("VIP01"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(window->sale().memberSn, QStringLiteral("100001"));
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("50"));
+
+    whenShown<TF_Posxs_HyPwd>([](TF_Posxs_HyPwd *prompt) {
+        ui::typeText(prompt->tpwd, QStringLiteral("8888"));
+        QTest::keyClick(prompt->tpwd, Qt::Key_F5);
+    });
+    QApplication::setActiveWindow(window.get());
+    press(Qt::Key_F2);
+    ui::typeText(window->hy_bh, QStringLiteral("VIP01"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(window->sale().memberSn, QStringLiteral("200001"));
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("45"));
 }
 
 TEST_F(CheckoutWindowTest, EnteringTheBankCardFieldPaysAllByCard)

@@ -7,6 +7,7 @@
 #include "common/Receipt.h"
 #include "common/Session.h"
 #include "common/SmsComposer.h"
+#include "common/TF_Sms_Send.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
@@ -340,10 +341,11 @@ bool TF_Qtxs_Add::btnOkClick()
     delete m_payment;
     m_payment = nullptr;
     m_lastBillNo = result.billNo;
-    // The member's message is composed; sending belongs to the SMS service.
+    // The sale is committed; the member's message follows it.
     const SmsComposer::MemberSms sms = SmsComposer::spendSms(db, m_memberSn, result.cartTotal, result.points);
     if (sms.due)
         m_lastSms = sms.text;
+    SendAutomaticSms(db, sms);
     m_cart->query()->close();
     if (chkXp->isChecked())
         PrintPosReceipt(result.billNo, txp->text().toInt(), this);

@@ -10,6 +10,7 @@
 #include "common/SessionMark.h"
 #include "common/SmsComposer.h"
 #include "common/SystemParams.h"
+#include "common/TF_Sms_Send.h"
 #include "common/TextUtil.h"
 #include "database/GoodsSearchIndex.h"
 #include "database/Rounding.h"
@@ -626,11 +627,12 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
         tx.commit();
     }
     result.billNo = sale.saleNo;
-    // Composed only: the SMS service sends it and records the sent row.
+    // The sale is committed; the member's message follows it, recorded only when the gateway took it.
     const SmsComposer::MemberSms sms =
         SmsComposer::spendSms(db, sale.memberSn, valueText(QVariant(R(pay.due - s.roundOff, 2))), result.points);
     if (sms.due)
         result.smsText = sms.text;
+    SendAutomaticSms(db, sms);
     return result;
 }
 

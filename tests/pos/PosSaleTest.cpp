@@ -1,6 +1,7 @@
 // The checkout's data functions on a fresh database: lines priced into the cart, scale
 // barcodes, re-pricing for a member, line edits, held sales, the start-up clean-up, the shift
 // start and saving a paid sale into the books.
+#include "FakeGateway.h"
 #include "PosFixture.h"
 
 #include "common/PostingRefused.h"
@@ -246,6 +247,27 @@ TEST_F(PosTest, APaidSaleIsSavedAuditedAndPostedOnce)
     EXPECT_TRUE(pos::cart(db(), s).isEmpty());
     EXPECT_THROW(pos::saveSale(db(), s, pay), PostingRefused);
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 1);
+}
+
+TEST_F(PosTest, TheMembersMessageIsSentAfterTheSaleIsCommittedAndRecordedOnlyWhenTaken)
+{
+    FakeGateway *gateway = FakeGateway::install();
+    SmsSpendTemplate = QStringLiteral("{hyname}消费{xfje}元");
+    bool inTransaction = true;
+    gateway->onPost = [&] { inTransaction = db().inTransaction(); };
+    gateway->statuses = {500, 200};
+    const pos::Payment pay{.due = 45, .split = {.cash = 45}, .change = 0, .handlerSn = QStringLiteral("100001")};
+    for (int i = 0; i < 2; ++i) {
+        pos::Sale s = memberSale();
+        pos::addGoods(db(), s, QStringLiteral("G1")); // 45
+        pos::saveSale(db(), s, pay);
+    }
+    ASSERT_EQ(gateway->requests.size(), 2);
+    EXPECT_FALSE(inTransaction);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd where ls_zt = 'pos'")), 2);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_smshy")), 1); // the refused one is not recorded
+    EXPECT_EQ(db().text(QStringLiteral("select sms_note from jxc_smshy")), QStringLiteral("王芳消费45元【小店】"));
+    FakeGateway::remove();
 }
 
 TEST_F(PosTest, ARoundOffIsSpreadAndAFailedPostingLeavesTheCart)

@@ -5,6 +5,7 @@
 #include "common/OperationLog.h"
 #include "common/SessionMark.h"
 #include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "database/Rounding.h"
 
 namespace documents {
@@ -16,16 +17,6 @@ double R8(double x) { return R(x, 8); }
 
 // The built-in goods that carries the difference between due and paid.
 const QString DiscountGoods = QStringLiteral("00000000");
-
-// A contains-test on plain text: the typed value can hold % or _ and still matches as typed.
-QString likeContains(const QString &text)
-{
-    QString v = text;
-    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    v.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    v.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + v + QLatin1Char('%');
-}
 
 // Lines and picked rows of this place: the operator's name and the place's mark. A row
 // without a mark (written before marks, or by a road that sets none) counts for every place.
@@ -255,9 +246,9 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
         // With two warehouses, a document of either one of the operator's.
         sql += pair ? QStringLiteral(" and (c.ck_asn like ? escape '\\' or c2.ck_asn like ? escape '\\')")
                     : QStringLiteral(" and c.ck_asn like ? escape '\\'");
-        params << likeContains(f.operatorSn + QLatin1Char(','));
+        params << LikeContains(f.operatorSn + QLatin1Char(','));
         if (pair)
-            params << likeContains(f.operatorSn + QLatin1Char(','));
+            params << LikeContains(f.operatorSn + QLatin1Char(','));
     }
     QString partner = f.partner.trimmed();
     if (partner == QStringLiteral("全部") + p.caption || partner == QStringLiteral("当前") + p.caption)
@@ -265,7 +256,7 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     if (!partner.isEmpty() && !p.table.isEmpty()) {
         sql += QStringLiteral(" and (p.") + p.name + QStringLiteral(" like ? escape '\\' or p.") + p.shortCode
                + QStringLiteral(" like ? escape '\\' or p.") + p.code + QStringLiteral(" like ? escape '\\')");
-        params << likeContains(partner) << likeContains(partner) << likeContains(partner);
+        params << LikeContains(partner) << LikeContains(partner) << LikeContains(partner);
     }
     const QString key = f.key.trimmed();
     if (!key.isEmpty()) {
@@ -273,12 +264,12 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
                + QStringLiteral(" like ? escape '\\' or c.ck_name like ? escape '\\'"
                                 " or c.ck_sn like ? escape '\\' or d.")
                + k.head("note") + QStringLiteral(" like ? escape '\\'");
-        params << likeContains(key) << likeContains(key) << likeContains(key) << likeContains(key);
+        params << LikeContains(key) << LikeContains(key) << LikeContains(key) << LikeContains(key);
         // Either warehouse of a pair, by its name, code or pinyin code.
         if (pair) {
             sql += QStringLiteral(" or c.ck_jm like ? escape '\\' or c2.ck_name like ? escape '\\'"
                                   " or c2.ck_sn like ? escape '\\' or c2.ck_jm like ? escape '\\'");
-            params << likeContains(key) << likeContains(key) << likeContains(key) << likeContains(key);
+            params << LikeContains(key) << LikeContains(key) << LikeContains(key) << LikeContains(key);
         }
         sql += QLatin1Char(')');
     }

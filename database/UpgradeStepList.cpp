@@ -863,6 +863,13 @@ const std::vector<Step> list = {
              if (w.db().tableExists(QString::fromLatin1(t)))
                  w.add(t, "a_mark varchar(40)");
      }},
+    // The payment log takes the payment code and the order number as long as the payment
+    // window admits them, so that a confirmed payment is never refused by its log.
+    {"2026-12-31", nullptr,
+     [](Work &w) {
+         w.widen("jxc_wxfk", "auth_code", 64);
+         w.widen("jxc_wxfk", "gl_djh", 32);
+     }},
 };
 
 } // namespace

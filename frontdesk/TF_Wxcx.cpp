@@ -42,7 +42,7 @@ report::ReportTemplate paymentListTemplate(const QString &from, const QString &t
          QStringLiteral("操作员"), QStringLiteral("机器订单号"), QStringLiteral("授权码")},
         {QStringLiteral("gl_djh"), QStringLiteral("xsje"), QStringLiteral("trade_type"), QStringLiteral("wx_time"),
          QStringLiteral("a_name"), QStringLiteral("transaction_id"), QStringLiteral("auth_code")},
-        {26, 20, 22, 34, 18, 40, 30});
+        {24, 18, 30, 32, 16, 40, 30});
     ReportBand *title = t.band(BandKind::Title);
     ReportObject range;
     range.text = QStringLiteral("查询日期：") + from + QStringLiteral(" 至 ") + to;
@@ -135,6 +135,10 @@ TF_Wxcx::TF_Wxcx(QWidget *parent) : MasterDialog(parent)
     cxGrid->setFooter(QStringLiteral("xsje"),
                       [](const ListGrid &g) { return QString::number(sumOf(g, QStringLiteral("xsje")), 'f', 2); });
 
+    // auth_code, trade_type, wx_time, err_msg, transaction_id, out_transaction_id
+    for (const auto &[column, width] : {std::pair{2, 150}, std::pair{10, 150}, std::pair{13, 140}, std::pair{15, 140},
+                                        std::pair{16, 170}, std::pair{17, 170}})
+        cxGrid->view()->setColumnWidth(column, width);
     auto *top = new QHBoxLayout;
     top->addWidget(dateRange);
     top->addWidget(new QLabel(QStringLiteral("单号/操作员："), this));

@@ -22,6 +22,9 @@ struct Sheet {
 // has no sheet (error, when given, says why in the reader's words).
 std::optional<Sheet> readFirstSheet(const QString &path, QString *error = nullptr);
 
+// Every sheet of an .xlsx workbook in its own order, each read by the same rule.
+std::optional<QVector<Sheet>> readAllSheets(const QString &path, QString *error = nullptr);
+
 // Writes one sheet: the captions in row 1, then the rows; a number (int or double value)
 // becomes a numeric cell, everything else text. False when the file cannot be written.
 bool writeSheet(const QString &path, const QString &sheetName, const QStringList &captions,

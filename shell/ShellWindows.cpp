@@ -4,6 +4,7 @@
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "platform/WindowRegistry.h"
+#include "shell/MaintenanceWindows.h"
 #include "shell/OperatorAdmin.h"
 #include "shell/TF_About.h"
 #include "shell/TF_Admin.h"
@@ -48,4 +49,5 @@ void registerShellWindows()
         QStringLiteral("只有系统管理员才能使用此功能！"));
     registerLabelWindow();
     registerReminderWindow();
+    registerMaintenanceWindows();
 }

@@ -25,36 +25,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-namespace {
-
-// A module window that records its opening and closes itself at once.
-struct StubLog {
-    int created = 0;
-    int shown = 0;
-    QString openFlagSeen;
-    QString titleSeen;
-};
-
-class StubWindow : public QDialog {
-public:
-    StubWindow(QWidget *parent, StubLog *log) : QDialog(parent), m_log(log) { ++log->created; }
-
-protected:
-    void showEvent(QShowEvent *e) override
-    {
-        QDialog::showEvent(e);
-        ++m_log->shown;
-        m_log->openFlagSeen = OpenFlag;
-        m_log->titleSeen = windowTitle();
-        QTimer::singleShot(0, this, &QDialog::accept);
-    }
-
-private:
-    StubLog *m_log;
-};
-
-} // namespace
-
 class MainFormTest : public ShellTest {
 protected:
     void SetUp() override
@@ -67,12 +37,7 @@ protected:
         delete form;
         ShellTest::TearDown();
     }
-    StubLog &stub(const QString &module)
-    {
-        StubLog &log = logs[module];
-        WindowRegistry::registerWindow(module, [&log](QWidget *parent) { return new StubWindow(parent, &log); });
-        return log;
-    }
+    StubLog &stub(const QString &module) { return stubWindow(module); }
     // Signs in an operator of a role holding exactly these rights.
     void operatorWith(const QStringList &rights)
     {
@@ -102,7 +67,6 @@ protected:
     }
 
     TF_MainForm *form = nullptr;
-    QHash<QString, StubLog> logs;
 };
 
 TEST_F(MainFormTest, RefusedButtonOpensNothing)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -118,6 +119,27 @@ TEST_F(WxfkTest, AfterAFailureOrAWaitingPaymentNothingIsHandedBack)
     EXPECT_TRUE(other->btnCx->isHidden());
 }
 
+TEST_F(WxfkTest, WhileTheGatewayIsAskedTheDialogWaitsAndATimeOutOffersTheQuery)
+{
+    auto w = open();
+    gateway->delayMs = 300;
+    gateway->fail(QStringLiteral("Operation timed out: no reply within 400 milliseconds"), true);
+    bool waited = false;
+    QTimer::singleShot(100, w.get(), [&] {
+        // The dialog is still painted and processing events, with its buttons off.
+        waited = !w->lblWait->isHidden() && !w->btnOK->isEnabled() && !w->btnExit->isEnabled();
+    });
+    ui::pressKey(w.get(), Qt::Key_F5);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("错误提示: Operation timed out: no reply within 400 milliseconds"));
+    EXPECT_EQ(Messages::history().size(), 1);
+    EXPECT_TRUE(w->lblWait->isHidden());
+    EXPECT_TRUE(w->btnOK->isEnabled());
+    EXPECT_FALSE(w->btnCx->isHidden());
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(tmpFiles().isEmpty());
+}
+
 TEST_F(WxfkTest, AnAmountOfTwoDecimalsAtMostAndAnEmptyCodeAreRefusedBeforeSending)
 {
     auto w = std::make_unique<TF_Wxfk>();
@@ -178,7 +200,7 @@ protected:
 
 } // namespace
 
-TEST_F(WxcxTest, TheMainWindowButtonOpensTheLogWithThisMonthsRowsAndTotals)
+TEST_F(WxcxTest, OpensOnThisMonthWithTotalsAndFiltersByKindAndNumber)
 {
     registerFrontdeskWindows();
     ASSERT_TRUE(WindowRegistry::hasWindow(QStringLiteral("Wxcx")));

@@ -7,7 +7,9 @@
 
 #include <QList>
 #include <QPair>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <mutex>
 
 using ReplyElements = QList<QPair<QString, QString>>;
@@ -32,9 +34,12 @@ class FakePaymentGateway : public net::HttpTransport {
 public:
     QList<net::HttpRequest> requests;
     QList<net::HttpReply> replies;
+    int delayMs = 0; // how long the gateway takes to answer
 
     net::HttpReply post(const net::HttpRequest &request) override
     {
+        if (delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         std::lock_guard<std::mutex> guard(m_lock);
         requests << request;
         if (replies.isEmpty()) {

@@ -225,6 +225,26 @@ TEST_F(WxcxTest, OpensOnThisMonthWithTotalsAndFiltersByKindAndNumber)
     w.grab().save(buildPath(QStringLiteral("screenshots/barcode_payment_log.png")));
 }
 
+TEST_F(WxcxTest, TheStatisticsButtonNeedsRightThirteenOfTheStatisticsGroup)
+{
+    registerFrontdeskWindows();
+    QString flags = db().text(QStringLiteral("select tjgl from jxc_role where r_sn = ?"), {CurRoleSn});
+    ASSERT_GE(flags.size(), 13);
+    flags[12] = QLatin1Char('0');
+    db().exec(QStringLiteral("update jxc_role set tjgl = ? where r_sn = ?"), {flags, CurRoleSn});
+    EXPECT_FALSE(WindowRegistry::showModal(QStringLiteral("Wxcx")));
+    EXPECT_TRUE(Messages::lastText().contains(QStringLiteral("微信支付宝查询！"))) << Messages::lastText().toStdString();
+    flags[12] = QLatin1Char('1');
+    db().exec(QStringLiteral("update jxc_role set tjgl = ? where r_sn = ?"), {flags, CurRoleSn});
+    QString caption;
+    ui::onNextDialog([&caption](QDialog *d) {
+        caption = d->windowTitle();
+        d->reject();
+    });
+    EXPECT_TRUE(WindowRegistry::showModal(QStringLiteral("Wxcx")));
+    EXPECT_EQ(caption, QStringLiteral("微信支付宝业务查询"));
+}
+
 TEST_F(WxcxTest, DeletesTheCurrentRowOnlyOnYes)
 {
     TF_Wxcx w;

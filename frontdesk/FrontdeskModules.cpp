@@ -2,6 +2,8 @@
 #include "frontdesk/FrontdeskModules.h"
 
 #include "common/Rights.h"
+#include "frontdesk/TF_PosPrinSet.h"
+#include "frontdesk/TF_Posxs_HyPwd.h"
 #include "frontdesk/TF_Qtxs.h"
 #include "frontdesk/TF_Wxcx.h"
 #include "frontdesk/TF_Wxfk.h"
@@ -10,6 +12,10 @@
 void registerFrontdeskWindows()
 {
     WindowRegistry::registerWindow(QStringLiteral("Qtxs"), [](QWidget *parent) { return new TF_Qtxs(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Posxs_HyPwd"),
+                                   [](QWidget *parent) { return new TF_Posxs_HyPwd(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("PosPrinSet"),
+                                   [](QWidget *parent) { return new TF_PosPrinSet(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Qtxs"), [] { return HasRight(QStringLiteral("xsgl"), 6); }, QStringLiteral("零售销售！"));
     // The barcode payment is opened by the documents that take it, under their own rights.

@@ -197,12 +197,10 @@ SaveResult saveAccountDocument(Database &db, const DocumentKind &kind, const Acc
         return {u("经办人不能为空！"), {}};
     if (t.settlement && in.account.isEmpty())
         return {t.noAccount, {}};
-    try {
-        RequireFits(in.amount, t.amountColumn);
-        RequireFits(in.roundOff, u("抹零金额"));
-    } catch (const PostingRefused &e) {
-        return {e.text(), {}};
-    }
+    if (!FitsNumericColumn(in.amount))
+        return {t.amountColumn + u("超出可保存的范围！"), {}};
+    if (!FitsNumericColumn(in.roundOff))
+        return {u("抹零金额超出可保存的范围！"), {}};
     const double amount = R(in.amount, ColumnScale);
     const double roundOff = t.settlement ? R(in.roundOff, ColumnScale) : 0.0;
     const QString note = in.note.trimmed();

@@ -110,9 +110,9 @@ AccountDocumentWindow::AccountDocumentWindow(const DocumentKind &kind, QWidget *
     grid->setColumns(columns);
     grid->setFooter(QStringLiteral("gl_djh"),
                     [](const ListGrid &g) { return QStringLiteral("记录数：%1").arg(g.visibleRowCount()); });
-    for (const char *f : m_t.settlement ? std::initializer_list<const char *>{"k_sfje", "k_mlje"}
-                                        : std::initializer_list<const char *>{"k_yfje"}) {
-        const QString field = QString::fromLatin1(f);
+    const QStringList sums = m_t.settlement ? QStringList{QStringLiteral("k_sfje"), QStringLiteral("k_mlje")}
+                                            : QStringList{QStringLiteral("k_yfje")};
+    for (const QString &field : sums) {
         grid->setFooter(field, [field](const ListGrid &g) { return sumOf(g, field); });
     }
     connect(grid, &ListGrid::rowDoubleClicked, this, [this] { btnModiClick(); });

@@ -8,6 +8,7 @@
 #include "sales/SalesModules.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Bbsj.h"
+#include "statistics/StatisticsModules.h"
 #include "stock/StockModules.h"
 
 void registerAllModules()
@@ -20,5 +21,6 @@ void registerAllModules()
     registerSalesWindows();
     registerStockWindows();
     registerReportWindows();
+    registerStatisticsWindows();
     registerAccountsWindows();
 }

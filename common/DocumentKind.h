@@ -42,6 +42,7 @@ struct DocumentRights {
     int deletePending = 0;  // deleting pending documents and their lines
     int addPendingLine = 0; // adding goods to a pending document
     int newGoods = 0;       // adding a goods that does not exist yet
+    int modifyLine = 0;     // changing a line of a pending document
 };
 
 using DocumentRoutine = void (*)(Database &db, const QString &billNo);
@@ -66,6 +67,7 @@ struct DocumentKind {
     QString pendingCondition;   // a further test the pending list puts on its headers (d.), " and d.ls_dhbz = 0"
     bool contracts = false;     // the header names a contract (ht_sn) that goes when the pending document is deleted
     bool receivesGoods = false; // lines carry received and written-off quantities (<line>rksl, <line>qxsl)
+    bool discountAmount = true; // the header has a discount (<head>yhje): the pending list shows what is owed
     PartnerKind partner = PartnerKind::None;
     DocumentRights rights;
     QStringList templates; // bill templates: the full one first, then the one without cost

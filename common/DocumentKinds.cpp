@@ -99,9 +99,18 @@ const DocumentKind &PurchaseReturnKind()
         .warehouseColumn = u("ck_sn"),
         .handlerFlag = u("u_cg"),
         .cancelReset = u(", th_hkje = 0"),
+        .discountAmount = false,
         .partner = PartnerKind::Supplier,
-        .rights = {.group = u("cggl"), .cancel = 11},
+        // Keying returns (2) is also what changes a pending one: its lines and its deletion.
+        .rights = {.group = u("cggl"),
+                   .entry = 2,
+                   .audit = 7,
+                   .cancel = 11,
+                   .deletePending = 2,
+                   .addPendingLine = 2,
+                   .modifyLine = 2},
         .templates = {u("cgth.fr3"), u("cgth2.fr3")},
+        .listTemplate = u("cgthdsh.fr3"),
         .printLog = u("打印采购退货单"),
         .printLines =
             u("select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name from jxc_thsp l "

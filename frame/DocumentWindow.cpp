@@ -114,8 +114,10 @@ void DocumentWindow::refillHeaderCombos(QComboBox *handler, QComboBox *settlemen
     const QString shown = handler->currentText();
     FillUserCombo(handler, m_kind.handlerFlag, QString());
     handler->setCurrentIndex(shown.isEmpty() ? (handler->count() ? 0 : -1) : handler->findText(shown));
-    FillSettleModeCombo(settlement, side);
-    settlement->setCurrentIndex(std::clamp(SettleModeDefault.toInt(), 0, 1));
+    if (settlement) {
+        FillSettleModeCombo(settlement, side);
+        settlement->setCurrentIndex(std::clamp(SettleModeDefault.toInt(), 0, 1));
+    }
     FillDocumentWarehouses(warehouse);
     warehouse->setEnabled(true);
 }
@@ -328,23 +330,26 @@ void DocumentWindow::buildMenus()
     connect(entryView, &QWidget::customContextMenuRequested, this, [this, entryView](const QPoint &p) {
         const bool lines = cxGridView->rowCount() > 0;
         QMenu menu;
-        entry(menu, QStringLiteral("新增商品(&V)"), actAdd);
-        entry(menu, QStringLiteral("修改商品(&W)"), actModify, lines);
-        entry(menu, QStringLiteral("删除商品(&X)"), actDelete, lines);
-        QMenu *print = menu.addMenu(QStringLiteral("打印单据(&Y)"));
+        const QStringList &captions = m_screen.entryMenu;
+        entry(menu, captions.value(0), actAdd);
+        entry(menu, captions.value(1), actModify, lines);
+        entry(menu, captions.value(2), actDelete, lines);
+        QMenu *print = menu.addMenu(captions.value(3));
         print->setEnabled(lines && !IsTrue(NoPrintBeforeSave) && actPrint->isEnabled());
         entry(*print, QStringLiteral("打印单据(&Y)"), actPrint);
         entry(*print, QStringLiteral("预览单据(&Z)"), actPreview);
-        QAction *toggle = menu.addAction(RzPanel_Tm->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
-                                                                : QStringLiteral("隐藏条码输入面板(&Z)"));
-        toggle->setEnabled(entryRight());
-        connect(toggle, &QAction::triggered, this, [this] {
-            RzPanel_Tm->setVisible(RzPanel_Tm->isHidden());
-            if (!RzPanel_Tm->isHidden()) {
-                RzPanel_Tm->raise();
-                tSptm->setFocus();
-            }
-        });
+        if (m_screen.barcodes) {
+            QAction *toggle = menu.addAction(RzPanel_Tm->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
+                                                                    : QStringLiteral("隐藏条码输入面板(&Z)"));
+            toggle->setEnabled(entryRight());
+            connect(toggle, &QAction::triggered, this, [this] {
+                RzPanel_Tm->setVisible(RzPanel_Tm->isHidden());
+                if (!RzPanel_Tm->isHidden()) {
+                    RzPanel_Tm->raise();
+                    tSptm->setFocus();
+                }
+            });
+        }
         menu.exec(entryView->viewport()->mapToGlobal(p));
     });
     auto *listView = cxGrid2View->view();
@@ -355,7 +360,7 @@ void DocumentWindow::buildMenus()
         QMenu menu;
         entry(menu, QStringLiteral("查看单据(&X)"), actView);
         entry(menu, QStringLiteral("删除单据(&Y)"), actDeleteDocument);
-        entry(menu, QStringLiteral("单据审核(&W)"), actAudit);
+        entry(menu, m_screen.auditMenu, actAudit);
         entry(menu, QStringLiteral("更改日期(&Z)"), actChangeHeader);
         entry(menu, QStringLiteral("导出Excel表(&E)"), actExport);
         menu.exec(listView->viewport()->mapToGlobal(p));
@@ -498,8 +503,8 @@ void DocumentWindow::activateFrame(const QString &date)
     actDeleteLine->setEnabled(actDeleteDocument->isEnabled());
     actChangeHeader->setEnabled(RightChangeBillDate && headerChanger());
     actAddLine->setEnabled(r.addPendingLine == 0 || HasRight(r.group, r.addPendingLine));
-    RzPanel_Tm->setVisible(entry);
-    if (entry)
+    RzPanel_Tm->setVisible(entry && m_screen.barcodes);
+    if (entry && m_screen.barcodes)
         tSptm->setFocus();
 }
 
@@ -588,7 +593,7 @@ void DocumentWindow::setPendingButtons()
     const bool lines = cxGrid3View->rowCount() > 0;
     const auto &r = m_kind.rights;
     actAddLine->setEnabled(rows && (r.addPendingLine == 0 || HasRight(r.group, r.addPendingLine)));
-    actModifyLine->setEnabled(rows && lines);
+    actModifyLine->setEnabled(rows && lines && (r.modifyLine == 0 || HasRight(r.group, r.modifyLine)));
     actDeleteLine->setEnabled(rows && lines && (r.deletePending == 0 || HasRight(r.group, r.deletePending)));
 }
 
@@ -777,8 +782,15 @@ void DocumentWindow::deletePendingDocument()
     if (n.isEmpty())
         return;
     if (Messages::ask(QStringLiteral("您确定要删除“待审核”单据吗！")))
-        documents::deletePending(db(), m_kind, n);
+        removePending(n);
     btnSearch2Click();
+}
+
+void DocumentWindow::removePending(const QString &number) { documents::deletePending(db(), m_kind, number); }
+
+bool DocumentWindow::removePendingLine(const QString &number, qint64 lineId)
+{
+    return documents::deletePendingLine(db(), m_kind, number, lineId, [this, number] { retotal(number); });
 }
 
 void DocumentWindow::addPendingLine()
@@ -806,8 +818,7 @@ void DocumentWindow::deletePendingLine()
         return;
     if (!Messages::ask(QStringLiteral("您确定要删除当前选中的商品吗！")))
         return;
-    const bool gone = documents::deletePendingLine(db(), m_kind, n, lines->current().integer(QStringLiteral("id")),
-                                                   [this, n] { retotal(n); });
+    const bool gone = removePendingLine(n, lines->current().integer(QStringLiteral("id")));
     if (gone) {
         btnSearch2Click();
     } else {

@@ -48,6 +48,11 @@ struct DocumentScreen {
     QStringList entrySums; // also the pending lines' sums
     QStringList pendingSums;
     QVector<QPair<QString, QString>> editable;
+    QString auditMenu = QStringLiteral("单据审核(&W)"); // the pending list's menu entry of auditing one
+    // The entry grid's menu: add, modify, delete and the print submenu.
+    QStringList entryMenu = {QStringLiteral("新增商品(&V)"), QStringLiteral("修改商品(&W)"),
+                             QStringLiteral("删除商品(&X)"), QStringLiteral("打印单据(&Y)")};
+    bool barcodes = true; // the entry tab offers the barcode panel
 };
 
 class DocumentWindow : public MasterDialog {
@@ -110,9 +115,9 @@ public:
     void btnSearch2Click();                       // the pending list
     void setShspList();                           // the selected document's lines
     void updateCheckShdjYfje();                   // re-totals the selected pending document
-    void auditCurrent();
+    virtual void auditCurrent();
     void auditAllListed();
-    void show_Add_Form();
+    virtual void show_Add_Form();
     void btnModiClick();
     void btnDelClick();
     void btnNewClick();
@@ -136,6 +141,10 @@ protected:
     virtual void updateBottomJe() {}
     // Re-totals a pending document after its lines changed.
     virtual void retotal(const QString &number) { Q_UNUSED(number); }
+    // Deletes a pending document; deletes one of its lines (true when it was the last and
+    // the document went too). By default the shared data functions.
+    virtual void removePending(const QString &number);
+    virtual bool removePendingLine(const QString &number, qint64 lineId);
     // Audits one document in its own transaction; the message when refused or failed.
     virtual QString auditDocument(const QString &number) = 0;
     // The kind's dialogs (members of the frame's families).
@@ -159,7 +168,7 @@ protected:
     // runs or right after a print (whose mark it lowers), when the document stays as it is.
     bool activationSkipped();
     // The handlers (the kind's staff flag, the name shown kept), the settlement modes of the
-    // side ("cg"/"xs", the default of the settings) and the operator's warehouses.
+    // side ("cg"/"xs", the default of the settings; none for a null combo) and the operator's warehouses.
     void refillHeaderCombos(QComboBox *handler, QComboBox *settlement, const QString &side, QComboBox *warehouse);
     // The handler combo and the note box the staff and remark pickers write into when they are
     // opened with the caller code; unregistered when the window goes.

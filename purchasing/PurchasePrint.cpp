@@ -29,9 +29,8 @@ double balance(Database &db, const QString &supplierSn)
     return GetCurrentBalance(db, supplierSn, QStringLiteral("ghs")).toDouble();
 }
 
-} // namespace
-
-void setWindowReceiptVariables(Database &db, report::Report &rep, const PrintWindowValues &v)
+// What a receipt and a return being keyed both print of their header.
+void setHeaderVariables(Database &db, report::Report &rep, const PrintWindowValues &v)
 {
     ListKit::setCompanyVariables(rep);
     rep.setVariable(QStringLiteral("ghsName"), v.supplierName);
@@ -39,20 +38,32 @@ void setWindowReceiptVariables(Database &db, report::Report &rep, const PrintWin
     rep.setVariable(QStringLiteral("ckName"), v.warehouse);
     rep.setVariable(QStringLiteral("jhDate"), v.date);
     rep.setVariable(QStringLiteral("Note"), v.note);
-    rep.setVariable(QStringLiteral("aName"), CurAdminName);
-    rep.setVariable(QStringLiteral("gldjh2"), v.supplierBillNo);
     rep.setVariable(QStringLiteral("uName"), v.handler);
     rep.setVariable(QStringLiteral("Kmmc"), v.account);
     rep.setVariable(QStringLiteral("checker"), QString());
     rep.setVariable(QStringLiteral("chkrq"), QString());
+    rep.setVariable(QStringLiteral("yf"), capitals(v.due));
+    rep.setVariable(QStringLiteral("sf"), capitals(v.paid));
+}
+
+} // namespace
+
+void setWindowReturnVariables(Database &db, report::Report &rep, const PrintWindowValues &v)
+{
+    setHeaderVariables(db, rep, v);
+}
+
+void setWindowReceiptVariables(Database &db, report::Report &rep, const PrintWindowValues &v)
+{
+    setHeaderVariables(db, rep, v);
+    rep.setVariable(QStringLiteral("aName"), CurAdminName);
+    rep.setVariable(QStringLiteral("gldjh2"), v.supplierBillNo);
     rep.setVariable(QStringLiteral("xxyh"), amountText(v.settlement == 0 ? v.due - v.paid : 0));
     rep.setVariable(QStringLiteral("xxyf"), amountText(v.due));
     rep.setVariable(QStringLiteral("xxsf"), amountText(v.paid));
     const double khqk = balance(db, v.supplierSn);
     rep.setVariable(QStringLiteral("khqk"), amountText(khqk));
     rep.setVariable(QStringLiteral("ljqkje"), amountText(v.settlement == 1 ? khqk + v.due - v.paid : khqk));
-    rep.setVariable(QStringLiteral("yf"), capitals(v.due));
-    rep.setVariable(QStringLiteral("sf"), capitals(v.paid));
 }
 
 } // namespace purchasing

@@ -1,4 +1,4 @@
-// The variables of a purchase receipt printed from the window (flag "1"): the document
+// The variables of a purchase receipt or return printed from the window (flag "1"): the document
 // being keyed has no stored header, so they come from the window's controls. A stored
 // document ("2") is filled by PrepareBillReport.
 #pragma once
@@ -14,5 +14,7 @@ struct PrintWindowValues {
     int settlement = 0;
 };
 void setWindowReceiptVariables(Database &db, report::Report &rep, const PrintWindowValues &v);
+// The same for a purchase return being keyed: amount due and refund as keyed (positive).
+void setWindowReturnVariables(Database &db, report::Report &rep, const PrintWindowValues &v);
 
 } // namespace purchasing

@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "platform/WindowRegistry.h"
 #include "purchasing/TF_Cgjh.h"
+#include "purchasing/TF_Cgth.h"
 
 void registerPurchasingWindows()
 {
@@ -21,4 +22,13 @@ void registerPurchasingWindows()
             return HasRight(r.group, r.entry) || HasRight(r.group, r.audit) || HasRight(r.group, r.cancel);
         },
         PurchaseReceiptKind().caption);
+    WindowRegistry::registerWindow(QStringLiteral("Cgth"), [](QWidget *parent) { return new TF_Cgth(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Cgth"),
+        [] {
+            // Keying, auditing or cancelling returns opens the window.
+            const auto &r = PurchaseReturnKind().rights;
+            return HasRight(r.group, r.entry) || HasRight(r.group, r.audit) || HasRight(r.group, r.cancel);
+        },
+        PurchaseReturnKind().caption);
 }

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -183,4 +185,26 @@ TEST_F(AccountWindowTest, WithoutTheAuditRightAuditAllIsOff)
     setRights(QStringLiteral("11"));
     auto *w = open(QStringLiteral("Ysksk"));
     EXPECT_FALSE(w->btnCheckAll->isEnabled());
+}
+
+TEST_F(AccountWindowTest, SupplierIsPickedForAPaymentAndTheButtonNeedsItsRight)
+{
+    auto *w = open(QStringLiteral("Yfkfk"));
+    ui::commitText(w->edtName, QStringLiteral("华联"));
+    ASSERT_FALSE(w->pickPanel->isHidden());
+    ASSERT_EQ(w->pickPanel->grid()->visibleRowCount(), 1);
+    ui::pressKey(w->edtName, Qt::Key_F5);
+    EXPECT_EQ(w->edtName->text(), QStringLiteral("华联供货"));
+    // Esc on the panel hides it and leaves the window open.
+    QTest::mouseClick(w->btnPick, Qt::LeftButton);
+    ASSERT_FALSE(w->pickPanel->isHidden());
+    ui::pressKey(w->edtName, Qt::Key_Escape);
+    EXPECT_TRUE(w->pickPanel->isHidden());
+    EXPECT_FALSE(w->isHidden());
+
+    setRights(QStringLiteral("11110")); // no right 5
+    clearMessages();
+    EXPECT_FALSE(WindowRegistry::checkRight(QStringLiteral("Yfkfk")));
+    EXPECT_TRUE(Messages::lastText().contains(QStringLiteral("付款登记！")));
+    EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Yskdj")));
 }

@@ -204,3 +204,15 @@ TEST_F(AccountsTest, NumbersAreDrawnPerDayInsideTheSave)
     saveAudited(CollectionKind(), "2025-03-05", 10, 1);
     EXPECT_EQ(text("select gl_djh from jxc_ysyfk where k_djlx = 'YS' and gl_djh2 <> ''"), "YS25030510003");
 }
+
+TEST_F(AccountsTest, NoteBalanceCountsAnUnauditedRegistrationOnce)
+{
+    saveAudited(ReceivableKind(), "2025-03-01", 100);
+    const QString no = save(ReceivableKind(), "2025-03-02", 30);
+    EXPECT_EQ(accounts::noteBalance(db(), ReceivableKind(), no), "130");
+    ASSERT_TRUE(accounts::auditAccountDocument(db(), ReceivableKind(), no));
+    EXPECT_EQ(accounts::noteBalance(db(), ReceivableKind(), no), "130");
+    // A collection's note shows the balance as it stands, audited or not.
+    const QString sk = save(CollectionKind(), "2025-03-03", 50);
+    EXPECT_EQ(accounts::noteBalance(db(), CollectionKind(), sk), "130");
+}

@@ -107,6 +107,11 @@ const DocumentKind &LossKind();            // BS
 const DocumentKind &OverflowKind();        // BY
 const DocumentKind &CustomerLoanKind();    // khjh
 const DocumentKind &ExchangeKind();        // XH
+// Account documents of jxc_ysyfk_dj: no lines, amounts on the header.
+const DocumentKind &ReceivableKind(); // YS, members
+const DocumentKind &PayableKind();    // YF, suppliers
+const DocumentKind &CollectionKind(); // SK, members
+const DocumentKind &PaymentKind();    // FK, suppliers
 
 // The kind of a number prefix ("CJ"), or nullptr.
 const DocumentKind *DocumentKindByPrefix(const QString &prefix);

@@ -473,7 +473,7 @@ void TF_Jthcx::btn_ChaZhaoClick()
             const QString ck = GetCxComboCode(dialog.comCk, dialog.comCk->currentIndex());
             QueryFilters::set(QueryName, WarehouseKey, ck == QLatin1String("-1") ? QString() : ck);
             const QString op = dialog.comAdmin->currentText();
-            QueryFilters::set(QueryName, OperatorKey, op == QLatin1String("所有操作员") ? QString() : op);
+            QueryFilters::set(QueryName, OperatorKey, op == QStringLiteral("所有操作员") ? QString() : op);
             QueryFilters::set(QueryName, CategoryKey, SeleSn);
             btnSearch2Click();
         }

@@ -139,7 +139,8 @@ QString purchaseDocumentsSql(const PurchaseQueryFilter &f, Params &params)
 QString purchaseDocumentLedgerSql(const QString &billNo, Params &params)
 {
     params = {billNo};
-    return QStringLiteral("select l.* from jxc_goodslist l where l.gl_djh = ? order by l.id");
+    return QStringLiteral("select l.*, gc.gc_name from jxc_goodslist l left join jxc_goods g on g.g_sn = l.g_sn "
+                          "left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn where l.gl_djh = ? order by l.id");
 }
 
 QString purchaseSummarySql(const PurchaseQueryFilter &f, Params &params)

@@ -7,6 +7,7 @@
 #include "sales/SalesModules.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Bbsj.h"
+#include "statistics/StatisticsModules.h"
 #include "stock/StockModules.h"
 
 void registerAllModules()
@@ -19,4 +20,5 @@ void registerAllModules()
     registerSalesWindows();
     registerStockWindows();
     registerReportWindows();
+    registerStatisticsWindows();
 }

@@ -5,6 +5,7 @@
 #include "common/OperationLog.h"
 #include "common/SessionMark.h"
 #include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "database/Rounding.h"
 
 namespace documents {
@@ -16,16 +17,6 @@ double R8(double x) { return R(x, 8); }
 
 // The built-in goods that carries the difference between due and paid.
 const QString DiscountGoods = QStringLiteral("00000000");
-
-// A contains-test on plain text: the typed value can hold % or _ and still matches as typed.
-QString likeContains(const QString &text)
-{
-    QString v = text;
-    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    v.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    v.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + v + QLatin1Char('%');
-}
 
 // Lines and picked rows of this place: the operator's name and the place's mark. A row
 // without a mark (written before marks, or by a road that sets none) counts for every place.
@@ -224,7 +215,7 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     params.clear();
     if (f.bound) {
         sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
-        params << likeContains(f.operatorSn + QLatin1Char(','));
+        params << LikeContains(f.operatorSn + QLatin1Char(','));
     }
     QString partner = f.partner.trimmed();
     if (partner == QStringLiteral("全部") + p.caption || partner == QStringLiteral("当前") + p.caption)
@@ -232,7 +223,7 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     if (!partner.isEmpty() && !p.table.isEmpty()) {
         sql += QStringLiteral(" and (p.") + p.name + QStringLiteral(" like ? escape '\\' or p.") + p.shortCode
                + QStringLiteral(" like ? escape '\\' or p.") + p.code + QStringLiteral(" like ? escape '\\')");
-        params << likeContains(partner) << likeContains(partner) << likeContains(partner);
+        params << LikeContains(partner) << LikeContains(partner) << LikeContains(partner);
     }
     const QString key = f.key.trimmed();
     if (!key.isEmpty()) {
@@ -240,7 +231,7 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
                + QStringLiteral(" like ? escape '\\' or c.ck_name like ? escape '\\'"
                                 " or c.ck_sn like ? escape '\\' or d.")
                + k.head("note") + QStringLiteral(" like ? escape '\\')");
-        params << likeContains(key) << likeContains(key) << likeContains(key) << likeContains(key);
+        params << LikeContains(key) << LikeContains(key) << LikeContains(key) << LikeContains(key);
     }
     const QString order =
         QStringLiteral("d.") + k.dateColumn + QStringLiteral("%1, d.") + k.number + QStringLiteral("%1, d.id%1");

@@ -6,6 +6,7 @@
 
 #include "database/Catalog.h"
 #include "database/Database.h"
+#include "database/GoodsSearchIndex.h"
 
 #include <QDate>
 
@@ -863,6 +864,8 @@ const std::vector<Step> list = {
              if (w.db().tableExists(QString::fromLatin1(t)))
                  w.add(t, "a_mark varchar(40)");
      }},
+    // The trigram index that keeps the checkout's goods search fast.
+    {"2026-12-21", nullptr, [](Work &w) { GoodsSearchIndex::create(w.db()); }},
 };
 
 } // namespace

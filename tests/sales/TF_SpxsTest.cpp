@@ -3,6 +3,7 @@
 // with its basket and the line editor, the received amount, save, the audit from the
 // pending list's menu; then the books: ledger with cost and profit, stock, the customer's
 // account, the cash journal and the member's points.
+#include "FakeGateway.h"
 #include "SalesFixture.h"
 #include "UiDriver.h"
 
@@ -415,4 +416,27 @@ TEST_F(SpxsWindowTest, AuditingAllLeavesARefusedSlipPendingAndAuditsTheOthers)
     EXPECT_EQ(Messages::lastText(), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“10000001”：不能销售！"));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
     EXPECT_EQ(window->currentPendingNumber(), numbers[1]);
+}
+
+TEST_F(SpxsWindowTest, TheAuditSendsTheMembersMessageAfterItsCommitAndRecordsOnlyWhatTheGatewayTook)
+{
+    FakeGateway *gateway = FakeGateway::install();
+    SmsSpendTemplate = QStringLiteral("{hyname}消费{xfje}元");
+    bool inTransaction = true;
+    gateway->onPost = [&] { inTransaction = db().inTransaction(); };
+    gateway->statuses = {500, 200};
+    for (int i = 0; i < 2; ++i) {
+        const QString n = newNumber();
+        key(n, QStringLiteral("10000001"), 1, 9, 6);
+        saveSlip(db(), header(n, 9), settings());
+    }
+    window->tabs()->setCurrentIndex(1);
+    window->btnCheckAll->click();
+    ui::settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where ls_status = 1")), 2);
+    ASSERT_EQ(gateway->requests.size(), 2);
+    EXPECT_FALSE(inTransaction); // the audit was committed before the gateway was asked
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_smshy")), 1);
+    EXPECT_EQ(db().text(QStringLiteral("select sms_note from jxc_smshy")), QStringLiteral("张三消费9元【小店】"));
+    FakeGateway::remove();
 }

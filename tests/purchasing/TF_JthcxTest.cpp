@@ -4,10 +4,12 @@
 #include "ReturnSupport.h"
 #include "UiDriver.h"
 
+#include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/QueryFilters.h"
 #include "frame/QueryViews.h"
 #include "platform/AppHome.h"
+#include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 #include "purchasing/PurchasingModules.h"
 #include "purchasing/TF_Cgth.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +111,17 @@ TEST_F(JthcxWindowTest, ThreeViewsWithLowerGridsFootersAndColours)
     EXPECT_EQ(window->views->gridDjb2->visibleRows().first().text(QStringLiteral("gl_djh")), r1);
     EXPECT_TRUE(window->ghsname->text().startsWith(r1));
     shot("jthcx-djb");
+    // The list prints through its shipped template, its rows under the template's dataset.
+    QDir().mkpath(AppHome::path(QStringLiteral("report")));
+    QFile::copy(sourcePath(QStringLiteral("resources/report/jthcxdjb.json")),
+                AppHome::path(QStringLiteral("report/jthcxdjb.json")));
+    report::Report rep;
+    ASSERT_TRUE(ListKit::prepareListReport(rep, *list, QStringLiteral("jthcxdjb.fr3")));
+    rep.setDataset(QStringLiteral("jthcxdjb"), ListKit::datasetOfRows(list->visibleRows()));
+    const QString shots = qEnvironmentVariable("STORLANE_SHOTS");
+    const QString pdf = (shots.isEmpty() ? AppHome::path(QString()) : shots) + QStringLiteral("/jthcxdjb.pdf");
+    EXPECT_TRUE(rep.exportPdf(pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
 
     click(window->views->rbHzb);
     ListGrid *summary = window->views->gridHzb;

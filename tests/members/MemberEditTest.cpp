@@ -1,11 +1,21 @@
 // Saving the edit of a member: the checks in order and what the save keeps.
 #include "TestSupport.h"
+#include "UiDriver.h"
+#include "WhenShown.h"
 
 #include "common/Password.h"
 #include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "members/MemberEdit.h"
+#include "members/TF_Hygl_Modi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -128,6 +138,50 @@ TEST_F(MemberEditTest, AutomaticLevelFollowsTheTotalPoints)
     memberedit::save(db(), QStringLiteral("200001"), in);
     EXPECT_EQ(stored().text(QStringLiteral("hl_sn")), QStringLiteral("100002"));
     EXPECT_EQ(stored().text(QStringLiteral("hy_sj")), QStringLiteral("True"));
+}
+
+TEST_F(MemberEditTest, EditDialogByKeysShowsTheMemberAndSaves)
+{
+    const qint64 id = db().number(QStringLiteral("select id from jxc_hyxx where hy_sn = '200001'"));
+    EditFlag = QString::number(id);
+    TF_Hygl_Modi dialog;
+    whenShown<TF_Hygl_Modi>([](TF_Hygl_Modi *w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("修改会员信息"));
+        EXPECT_EQ(w->tbh->text(), QStringLiteral("8001"));
+        EXPECT_TRUE(w->tbh->isReadOnly());
+        EXPECT_TRUE(w->tzhje->isReadOnly());
+        EXPECT_EQ(w->tzhje->text(), QStringLiteral("80.00"));
+        EXPECT_EQ(w->tjsr->text(), QStringLiteral("韩梅梅"));
+        EXPECT_EQ(w->comDj->currentText(), QStringLiteral("初级会员"));
+        EXPECT_TRUE(w->chkQx->isChecked());
+        EXPECT_TRUE(w->tpwd->text().isEmpty());
+        // Ticking the automatic level checks the total points 50, not the balance 0.
+        w->chkSj->setFocus();
+        QTest::keyClick(w->chkSj, Qt::Key_Space);
+        EXPECT_TRUE(w->chkSj->isChecked());
+        EXPECT_EQ(w->comDj->currentText(), QStringLiteral("初级会员"));
+        EXPECT_TRUE(Messages::history().isEmpty());
+        w->tname->setFocus();
+        QTest::keyClick(w->tname, Qt::Key_A, Qt::ControlModifier);
+        ui::commitText(w->tname, QStringLiteral("李小雷"));
+        w->chkQx->setFocus();
+        QTest::keyClick(w->chkQx, Qt::Key_Space);
+        ui::typeText(w->tpwd, QStringLiteral("1"));
+        ui::pressKey(w, Qt::Key_F5);
+        EXPECT_EQ(Messages::lastText(), QStringLiteral("两次密码输入不一致！"));
+        ui::typeText(w->tpwd2, QStringLiteral("1"));
+        QDir().mkpath(buildPath(QStringLiteral("screens")));
+        w->grab().save(buildPath(QStringLiteral("screens/member-edit.png")));
+        ui::pressKey(w, Qt::Key_F5);
+    });
+    dialog.exec();
+    EXPECT_EQ(CallerFlag, QStringLiteral("8001"));
+    const Row m = stored();
+    EXPECT_EQ(m.text(QStringLiteral("hy_name")), QStringLiteral("李小雷"));
+    EXPECT_TRUE(m.isNull(QStringLiteral("hy_dqrq")));
+    EXPECT_EQ(m.text(QStringLiteral("hl_sn")), QStringLiteral("100002"));
+    EXPECT_DOUBLE_EQ(m.num(QStringLiteral("hy_zhje")), 80);
+    EXPECT_TRUE(MemberPassword::confirm(db(), QStringLiteral("200001"), QStringLiteral("1")));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/Rights.h"
 #include "members/MemberUpkeepDialogs.h"
 #include "members/TF_Hygl_Add.h"
+#include "members/TF_Hygl_Gjcx.h"
 #include "members/TF_Hygl_Modi.h"
 #include "members/TF_Hygl_Zz2.h"
 #include "members/TF_Hyksz.h"
@@ -32,6 +33,7 @@ void registerMembersWindows()
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Hk"), [](QWidget *parent) { return new TF_Hygl_Hk(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Zz"), [](QWidget *parent) { return new TF_Hygl_Zz(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Zz2"), [](QWidget *parent) { return new TF_Hygl_Zz2(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Gjcx"), [](QWidget *parent) { return new TF_Hygl_Gjcx(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Mobile"),
                                    [](QWidget *parent) { return new TF_Hygl_Mobile(parent); });
 }

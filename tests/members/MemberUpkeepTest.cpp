@@ -11,11 +11,15 @@
 #include "frame/ListWindow.h"
 #include "members/MemberUpkeep.h"
 #include "members/MemberUpkeepDialogs.h"
+#include "members/TF_Hygl_Gjcx.h"
 #include "members/TF_Hygl_Zz2.h"
 #include "platform/Clock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -441,6 +445,54 @@ TEST_F(MemberUpkeepTest, CardReplacementAndPasswordPromptByKeys)
         prompt.exec();
         EXPECT_EQ(EditFlag, QStringLiteral("1"));
     }
+}
+
+// ---------------------------------------------------------------- advanced query
+
+TEST_F(MemberUpkeepTest, AdvancedQueryOptionsBecomeConditions)
+{
+    add({QStringLiteral("200001"), QStringLiteral("8001"), QStringLiteral("李雷"), 0, 30, {}, QStringLiteral("1990-03-05")});
+    add({QStringLiteral("200002"), QStringLiteral("8002"), QStringLiteral("韩梅梅"), 0, 5, {}, QStringLiteral("1990-03-31")});
+    add({QStringLiteral("200003"), QStringLiteral("8003"), QStringLiteral("王芳"), 0, 50, {}, QStringLiteral("1980-01-01")});
+    db().exec(QStringLiteral("update jxc_hyxx set hy_address = '北京路1号' where hy_sn in ('200001', '200003')"));
+    const auto found = [&](const memberquery::AdvancedQuery &q) {
+        QString where = QStringLiteral("select hy_sn from jxc_hyxx a where a.hy_sn <> '100001'");
+        Params params;
+        memberquery::appendConditions(q, QStringLiteral("a."), where, params);
+        QStringList sns;
+        for (const Row &r : db().query(where + QStringLiteral(" order by a.id"), params))
+            sns << r.text(QStringLiteral("hy_sn"));
+        return sns;
+    };
+    Clock::setToday(QDate(2027, 3, 5));
+    TF_Hygl_Gjcx dialog;
+    EditFlag.clear();
+    whenShown<TF_Hygl_Gjcx>([](TF_Hygl_Gjcx *w) {
+        EXPECT_FALSE(w->tjf->isEnabled());
+        EXPECT_EQ(w->dqTo->date(), QDate(2027, 3, 8));
+        w->chkJf->setFocus();
+        QTest::keyClick(w->chkJf, Qt::Key_Space);
+        EXPECT_TRUE(w->tjf->isEnabled());
+        w->opJf->setCurrentIndex(1); // ">"
+        retype(w->tjf, QStringLiteral("10"));
+        w->chkSr->setFocus();
+        QTest::keyClick(w->chkSr, Qt::Key_Space);
+        w->srFrom->setDate(QDate(1990, 1, 1));
+        w->srTo->setDate(QDate(1990, 3, 31)); // the whole last day counts
+        ui::clickButton(w, QStringLiteral("确定"));
+    });
+    dialog.exec();
+    EXPECT_EQ(EditFlag, QStringLiteral("1"));
+    auto q = dialog.options();
+    EXPECT_EQ(found(q), QStringList{QStringLiteral("200001")});
+    q.points.on = false;
+    EXPECT_EQ(found(q), (QStringList{QStringLiteral("200001"), QStringLiteral("200002")}));
+    q.birthday.on = false;
+    q.addressOn = true;
+    q.address = QStringLiteral(" 北京 ");
+    EXPECT_EQ(found(q), (QStringList{QStringLiteral("200001"), QStringLiteral("200003")}));
+    q.address = QStringLiteral("%");
+    EXPECT_TRUE(found(q).isEmpty());
 }
 
 } // namespace

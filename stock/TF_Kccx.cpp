@@ -262,7 +262,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     connect(tvSpLb, &QTreeWidget::currentItemChanged, this, [this] { openGoods(); });
     connect(chkSpJy, &QCheckBox::toggled, this, [this] { openGoods(); });
     connect(edtSpKey, &QLineEdit::textChanged, this, [this](const QString &text) {
-        // Pinyin code, name, code or specification containing the text.
+        // Pinyin code, name, code or size containing the text.
         const QString t = text.trimmed().toUpper();
         if (t.isEmpty()) {
             cxGrid3->clearFilter();

@@ -67,7 +67,7 @@ struct TransferImportRead {
     int rows = 0;    // rows with a code and a name
     int refused = 0; // rows that cannot be imported (status "2")
 };
-// Columns: 1 goods code, 2 name, 3 unit, 4 specification, 6 quantity (5 is ignored); the
+// Columns: 1 goods code, 2 name, 3 unit, 4 size, 6 quantity (5 is ignored); the
 // caption row is skipped. Status "0" importable, "1" importable with a warning, "2" refused.
 TransferImportRead readTransferSheet(Database &db, const workbook::Sheet &sheet, const QString &operatorName);
 // The operator's scratch rows with their goods, in sheet order (one value: the operator).

@@ -89,7 +89,9 @@ void TF_PosPrinSet::btnOKClick()
 
 bool printXp(const QString &billNo, int copies, QWidget *parent)
 {
-    const Receipt::SaleReceipt receipt = Receipt::prepareSaleReceipt(MainDb(), billNo);
+    const Receipt::SaleReceipt receipt = billNo.startsWith(QLatin1String("XT"))
+                                             ? Receipt::prepareReturnReceipt(MainDb(), billNo)
+                                             : Receipt::prepareSaleReceipt(MainDb(), billNo);
     report::Report report;
     if (!Receipt::applyTo(report, receipt)) {
         report.checkLoaded();

@@ -29,7 +29,7 @@ private:
     Receipt::PrinterSettings m_settings;
 };
 
-// Prints the receipt of the stored sale on the template of the settings: the preview when
+// Prints the receipt of the stored sale (or, for an "XT" number, of the stored return) on the template of the settings: the preview when
 // the settings ask for it, otherwise `copies` copies on the default printer without a
 // dialog (none when copies is below 1). False when the template is missing.
 bool printXp(const QString &billNo, int copies, QWidget *parent = nullptr);

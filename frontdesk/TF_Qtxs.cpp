@@ -159,7 +159,7 @@ TF_Qtxs::TF_Qtxs(QWidget *parent) : MasterDialog(parent)
     connect(m_history->query(), &SharedQuery::currentChanged, this, [this] { openLines(); });
     connect(m_history, &ListGrid::rowDoubleClicked, this, [this] {
         const QString number = m_history->query()->field(QStringLiteral("gl_djh"));
-        if (number.startsWith(QLatin1String("XS")))
+        if (number.startsWith(QLatin1String("XS")) || number.startsWith(QLatin1String("XT")))
             printXp(number, 1, this);
     });
     btnAddSale = makeButton(QStringLiteral("添加消费(F4)"), [this] { btnAddSaleClick(); });

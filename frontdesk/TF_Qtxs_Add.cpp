@@ -14,8 +14,8 @@
 #include "database/Rounding.h"
 #include "frame/CallerTargets.h"
 #include "frame/ListWindow.h"
+#include "frame/ReceiptPrint.h"
 #include "frontdesk/CounterSale.h"
-#include "frontdesk/TF_PosPrinSet.h"
 #include "frontdesk/TF_Qtxs_Add2.h"
 #include "frontdesk/TF_Qtxs_Fk.h"
 #include "frontdesk/TF_Qtxs_Sele.h"
@@ -361,7 +361,7 @@ bool TF_Qtxs_Add::btnOkClick()
     SendAutomaticSms(db, sms);
     m_cart->query()->close();
     if (chkXp->isChecked())
-        printXp(result.billNo, txp->text().toInt(), this);
+        PrintPosReceipt(result.billNo, txp->text().toInt(), this);
     accept();
     return true;
 }

@@ -8,9 +8,9 @@
 #include "database/DataModule.h"
 #include "database/Rounding.h"
 #include "frame/ListWindow.h"
+#include "frame/ReceiptPrint.h"
 #include "frontdesk/CounterReturn.h"
 #include "frontdesk/CounterSale.h"
-#include "frontdesk/TF_PosPrinSet.h"
 #include "platform/Messages.h"
 
 #include <QButtonGroup>
@@ -108,7 +108,7 @@ bool TF_Qtxs_Th::btnOkClick()
         thjje->setText(db.text(QStringLiteral("select -th_yfje from jxc_xsthd where gl_djh = ?"), {number}));
     setLastBillNo(number);
     if (chkXp->isChecked())
-        printXp(number, txp->text().toInt(), this);
+        PrintPosReceipt(number, txp->text().toInt(), this);
     accept();
     return true;
 }

@@ -6,6 +6,9 @@
 #include "common/PostingRefused.h"
 #include "platform/Clock.h"
 
+#include <QElapsedTimer>
+#include <cstdio>
+
 namespace {
 
 class GiftExchangeTest : public FrontDeskTest {
@@ -135,5 +138,38 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"MonthBlocksItsLastDay", 3, "2025-03-31", "本月已经兑换过赠品，不能重复兑换，兑换日期【2025-03-16】"},
         LimitCase{"MonthAllowsTheNext", 3, "2025-04-01", ""}, LimitCase{"NoLimit", 0, "2025-03-16", ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// One exchange with its ledger re-run and the month's snapshot, in a shop of 10,000 goods
+// stocked in 5 warehouses; the time is printed and must stay well inside a counter's wait.
+TEST_F(GiftExchangeTest, OneExchangeInTenThousandGoodsAndFiveWarehouses)
+{
+    {
+        Transaction tx(db());
+        for (int w = 2; w <= 5; ++w)
+            db().exec(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name) values (?, ?)"),
+                      {QStringLiteral("10000%1").arg(w), QStringLiteral("仓库%1").arg(w)});
+        for (int g = 0; g < 10000; ++g) {
+            const QString sn = QStringLiteral("B%1").arg(g, 5, 10, QLatin1Char('0'));
+            db().exec(QStringLiteral("insert into jxc_goods (g_sn, g_name, g_kc, g_pjjj, g_jy) values (?, ?, 50, 2, 0)"),
+                      {sn, sn});
+            for (int w = 1; w <= 5; ++w)
+                db().exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
+                                         "values (?, ?, 10, 10, 2, 0)"),
+                          {sn, QStringLiteral("10000%1").arg(w)});
+        }
+        tx.commit();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    GiftExchange::exchange(db(), QStringLiteral("200001"), QStringLiteral("G9"), 1);
+    const qint64 ms = timer.elapsed();
+    std::printf("one gift exchange with snapshot: %lld ms\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 5000);
+    EXPECT_DOUBLE_EQ(stock(), 4);
+}
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
 #include "platform/Clock.h"
+#include "purchasing/TF_Cgth_Zdth_Search_GhsSele.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -49,7 +50,15 @@ TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(QWidget *parent) : MasterDialog(parent)
         grid->addWidget(new QLabel(QString::fromUtf8(caption), this), r, 0);
         grid->addWidget(w, r, 1, 1, 3);
     };
-    row(0, "供  货  商：", tghs);
+    btnGhs = new QPushButton(QStringLiteral("…"), this);
+    btnGhs->setFixedWidth(32);
+    btnGhs->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(new QLabel(QStringLiteral("供  货  商："), this), 0, 0);
+    auto *supplier = new QHBoxLayout;
+    supplier->setSpacing(2);
+    supplier->addWidget(tghs, 1);
+    supplier->addWidget(btnGhs);
+    grid->addLayout(supplier, 0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("开单日期："), this), 1, 0);
     grid->addWidget(tdate1, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("至："), this), 1, 2);
@@ -91,6 +100,7 @@ TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(QWidget *parent) : MasterDialog(parent)
             now->setForeground(0, Qt::red);
         }
     });
+    connect(btnGhs, &QPushButton::clicked, this, &TF_Cgth_Zdth_Search::btnGhsClick);
     connect(btnOK, &QPushButton::clicked, this, &TF_Cgth_Zdth_Search::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     bindKey(Qt::Key_F5, [this] { btnOKClick(); });
@@ -107,8 +117,8 @@ void TF_Cgth_Zdth_Search::FormActivate()
         FillCxComboWithCodes(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                              QStringLiteral("id"), QStringLiteral("所有仓库"));
     else
-        FillCxComboWithCodesWhere(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                                  QStringLiteral("ck_sn"), QStringLiteral("id"), QStringLiteral("ck_asn like ?"),
+        FillCxComboWithCodesWhere(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                                  QStringLiteral("id"), QStringLiteral("ck_asn like ?"),
                                   {QLatin1Char('%') + CurAdminSn + QStringLiteral(",%")}, QString());
     FillCxComboWithCodes(comAdmin, QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"),
                          QStringLiteral("id"), QStringLiteral("所有操作员"));
@@ -142,6 +152,14 @@ void TF_Cgth_Zdth_Search::takeCategory()
         SeleSn = item->data(0, Qt::UserRole).toString();
     }
     categoryPanel->hide();
+}
+
+void TF_Cgth_Zdth_Search::btnGhsClick()
+{
+    TF_Cgth_Zdth_Search_GhsSele picker(tghs, this);
+    // 80 pixels left of this dialog's client area and 45 below its top.
+    picker.move(mapToGlobal(QPoint(-80, 45)));
+    picker.exec();
 }
 
 void TF_Cgth_Zdth_Search::btnOKClick()

@@ -20,6 +20,7 @@ public:
     void btnOKClick();
 
     QLineEdit *tghs;
+    QPushButton *btnGhs; // opens the supplier picker
     QDateEdit *tdate1, *tdate2;
     QComboBox *comCk, *comAdmin;
     QLineEdit *tsplb;        // the chosen category's name (read-only; a click opens the tree)
@@ -29,6 +30,8 @@ public:
 
     // The tree's current category into tsplb and SeleSn; the panel hides.
     void takeCategory();
+    // The supplier picker, placed under the supplier box, shown modally and freed.
+    void btnGhsClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

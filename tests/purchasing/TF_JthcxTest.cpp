@@ -165,6 +165,36 @@ TEST_F(JthcxWindowTest, AdvancedSearchWarehouseStaysAfterTheWindowIsReopened)
     EXPECT_EQ(listed(), (QStringList{r2, r1, t1}));
 }
 
+TEST_F(JthcxWindowTest, TheSupplierPickerFindsBySomeDigitsOfTheTelephone)
+{
+    db().insert(QStringLiteral("jxc_ghsxx"), {{QStringLiteral("ghs_sn"), QStringLiteral("100002")},
+                                              {QStringLiteral("ghs_name"), QStringLiteral("文具批发")},
+                                              {QStringLiteral("ghs_tele"), QStringLiteral("0755-88886666")},
+                                              {QStringLiteral("ghs_forbid"), 0},
+                                              {QStringLiteral("ghs_default"), 0}});
+    open();
+    QString picked;
+    int shown = -1;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *search = qobject_cast<TF_Cgth_Zdth_Search *>(d);
+        if (!search)
+            return d->reject();
+        ui::onNextDialog([&](QDialog *picker) {
+            auto *key = picker->findChild<QLineEdit *>();
+            QTest::keyClicks(key, QStringLiteral("8888"));
+            shown = picker->findChild<QTableView *>()->model()->rowCount();
+            ui::pressKey(picker, Qt::Key_F5);
+        });
+        click(search->btnGhs);
+        picked = search->tghs->text();
+        ui::pressKey(search, Qt::Key_F5);
+    });
+    click(window->btn_ChaZhao);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(picked, QStringLiteral("文具批发"));
+    EXPECT_TRUE(listed().isEmpty()); // that supplier supplied nothing yet
+}
+
 TEST_F(JthcxWindowTest, CancelAllByClickShowsTheCountsAndEmptiesTheList)
 {
     open();
@@ -203,8 +233,9 @@ TEST_F(JthcxWindowTest, WholeDocumentReturnFromTheQueryAndFromTheReturnWindow)
     click(window->btn_Zdth);
     ui::clickRow(window->views->gridDjb->view(), 2);
     click(window->btn_Zdth);
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("该单据已经进行过整单退货，不能重复退货！"),
-                                       QStringLiteral("单据") + t1 + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！")}));
+    EXPECT_EQ(messages(),
+              (QStringList{QStringLiteral("该单据已经进行过整单退货，不能重复退货！"),
+                           QStringLiteral("单据") + t1 + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！")}));
     window.reset();
     receive(QStringLiteral("10000003"), 2, 4);
     const QString r3 = db().text(QStringLiteral("select j_sn from jxc_jhd order by id desc limit 1"));

@@ -578,7 +578,7 @@ void splitWholeTable(Work &w, const schema::TableDef &t)
         if (!w.lacks(table, probe))                                                                                    \
             return;                                                                                                    \
         w.add(table, columns);                                                                                         \
-        if (*fill)                                                                                                     \
+        if (*(fill))                                                                                                   \
             w.exec(fill);                                                                                              \
     }
 

@@ -2,9 +2,18 @@
 #include "stock/StockModules.h"
 
 #include "platform/WindowRegistry.h"
+#include "common/Rights.h"
 #include "stock/TF_Kccx.h"
+#include "stock/TF_Kccx_Jj.h"
+#include "stock/TF_kccx_Hd.h"
 
 void registerStockWindows()
 {
     WindowRegistry::registerWindow(QStringLiteral("Kccx"), [](QWidget *parent) { return new TF_Kccx(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("kccx_Hd"), [](QWidget *parent) { return new TF_kccx_Hd(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("kccx_Hd"), [] { return HasRight(QStringLiteral("kcgl"), 16); }, QStringLiteral("库存核对"));
+    WindowRegistry::registerWindow(QStringLiteral("Kccx_Jj"), [](QWidget *parent) { return new TF_Kccx_Jj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Kccx_Jj"), [] { return HasRight(QStringLiteral("kcgl"), 17); }, QStringLiteral("修改均价"));
 }

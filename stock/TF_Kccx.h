@@ -60,6 +60,7 @@ public slots:
     void btnCxClick();
     void btnAllClick();
     void btnMxClick();
+    void btnJjClick();
     void btnPrinClick();
     void btnCx2Click();
     void btnLbOKClick();

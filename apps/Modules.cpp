@@ -1,5 +1,6 @@
 // Registers the module windows of every subsystem with the window registry.
 // Each subsystem adds its register call here when it brings windows.
+#include "accounts/TF_AccountWindows.h"
 #include "frontdesk/FrontdeskModules.h"
 #include "masterdata/MasterdataModules.h"
 #include "members/MembersModules.h"
@@ -21,4 +22,5 @@ void registerAllModules()
     registerStockWindows();
     registerReportWindows();
     registerStatisticsWindows();
+    registerAccountsWindows();
 }

@@ -866,6 +866,13 @@ const std::vector<Step> list = {
      }},
     // The trigram index that keeps the checkout's goods search fast.
     {"2026-12-21", nullptr, [](Work &w) { GoodsSearchIndex::create(w.db()); }},
+    // The payment log takes the payment code and the order number as long as the payment
+    // window admits them, so that a confirmed payment is never refused by its log.
+    {"2026-12-31", nullptr,
+     [](Work &w) {
+         w.widen("jxc_wxfk", "auth_code", 64);
+         w.widen("jxc_wxfk", "gl_djh", 32);
+     }},
 };
 
 } // namespace

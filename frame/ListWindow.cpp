@@ -178,6 +178,15 @@ bool RowFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 
 QVariant RowFilterModel::data(const QModelIndex &index, int role) const
 {
+    if (role == Qt::ForegroundRole && m_cellColours.contains(index.column())) {
+        const auto *source = qobject_cast<const QueryModel *>(sourceModel());
+        const int row = mapToSource(index).row();
+        if (source && row >= 0 && row < source->query()->rows().size()) {
+            const QColor c = m_cellColours.value(index.column())(source->query()->rows().at(row));
+            if (c.isValid())
+                return c;
+        }
+    }
     if (role == Qt::ForegroundRole && m_rowColour) {
         const auto *source = qobject_cast<const QueryModel *>(sourceModel());
         const int row = mapToSource(index).row();
@@ -336,6 +345,15 @@ void ListGrid::setFooter(const QString &field, FooterText text)
 void ListGrid::setRowColour(RowFilterModel::RowColour colour)
 {
     m_proxy->setRowColour(std::move(colour));
+    m_view->viewport()->update();
+}
+
+void ListGrid::setCellColour(const QString &field, RowFilterModel::RowColour colour)
+{
+    const auto &cols = m_query->model()->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols.at(i).field == field)
+            m_proxy->setCellColour(i, colour);
     m_view->viewport()->update();
 }
 
@@ -524,6 +542,24 @@ bool exportXlsx(const ListGrid &grid, const QString &path, const QString &sheetN
         cells << line;
     }
     return workbook::writeSheet(path, sheetName, captions, cells);
+}
+
+void countAndSumFooters(ListGrid &grid, const QString &countField, const QStringList &sumFields)
+{
+    grid.setFooter(countField, [](const ListGrid &g) {
+        return QStringLiteral("记录数：") + QString::number(g.visibleRowCount());
+    });
+    for (const QString &field : sumFields)
+        grid.setFooter(field, [field](const ListGrid &g) {
+            int decimals = 2;
+            for (const auto &c : g.query()->model()->columns())
+                if (c.field == field && c.decimals >= 0)
+                    decimals = c.decimals;
+            double sum = 0;
+            for (const Row &r : g.visibleRows())
+                sum += r.num(field);
+            return QString::number(sum, 'f', decimals);
+        });
 }
 
 void exportWithDialog(const ListGrid &grid, QWidget *parent)

@@ -2,7 +2,11 @@
 #include "members/MembersModules.h"
 
 #include "common/Rights.h"
+#include "members/MemberUpkeepDialogs.h"
 #include "members/TF_Hygl_Add.h"
+#include "members/TF_Hygl_Gjcx.h"
+#include "members/TF_Hygl_Modi.h"
+#include "members/TF_Hygl_Zz2.h"
 #include "members/TF_Hyksz.h"
 #include "members/TF_Hyxf.h"
 #include "members/TF_Hyzs.h"
@@ -21,4 +25,15 @@ void registerMembersWindows()
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Add"), [](QWidget *parent) { return new TF_Hygl_Add(parent); });
     // The top-up bonus list, opened by the member-card settings after a top-up gift rule.
     WindowRegistry::registerWindow(QStringLiteral("Hyzs"), [](QWidget *parent) { return new TF_Hyzs(parent); });
+    // Upkeep of one member, opened by member management with EditFlag = the member's row id.
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Modi"), [](QWidget *parent) { return new TF_Hygl_Modi(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Jf"), [](QWidget *parent) { return new TF_Hygl_Jf(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Je"), [](QWidget *parent) { return new TF_Hygl_Je(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Pwd"), [](QWidget *parent) { return new TF_Hygl_Pwd(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Hk"), [](QWidget *parent) { return new TF_Hygl_Hk(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Zz"), [](QWidget *parent) { return new TF_Hygl_Zz(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Zz2"), [](QWidget *parent) { return new TF_Hygl_Zz2(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Gjcx"), [](QWidget *parent) { return new TF_Hygl_Gjcx(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Mobile"),
+                                   [](QWidget *parent) { return new TF_Hygl_Mobile(parent); });
 }

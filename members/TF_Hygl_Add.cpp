@@ -406,7 +406,7 @@ void TF_Hygl_Add::pointsChanged()
 {
     if (m_activating || !chkSj->isChecked())
         return;
-    const qint64 points = tjf->text().toLongLong();
+    const qint64 points = pointsForLevel();
     const QString level = MainDb().text(
         QStringLiteral("select hl_name from jxc_hyfl where hl_jfxx <= ? and hl_jfsx >= ? order by id limit 1"),
         {points, points});
@@ -430,7 +430,7 @@ void TF_Hygl_Add::takeReferrer()
     tjsr->setText(r.text(QStringLiteral("hy_name")));
 }
 
-bool TF_Hygl_Add::btnOKClick()
+enrolment::MemberInput TF_Hygl_Add::typedMember() const
 {
     enrolment::MemberInput in;
     in.card = tbh->text();
@@ -454,6 +454,14 @@ bool TF_Hygl_Add::btnOKClick()
         in.details << e->text();
     in.note = tnote->text();
     in.referrerSn = m_referrerSn;
+    return in;
+}
+
+qint64 TF_Hygl_Add::pointsForLevel() const { return tjf->text().toLongLong(); }
+
+bool TF_Hygl_Add::btnOKClick()
+{
+    const enrolment::MemberInput in = typedMember();
     const QString why = enrolment::refusal(MainDb(), in);
     if (!why.isEmpty()) {
         Messages::info(why);

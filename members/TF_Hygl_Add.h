@@ -4,6 +4,7 @@
 // one transaction and the photo stored. Answers CallerFlag "ok" after a member was saved.
 #pragma once
 #include "frame/MasterDialog.h"
+#include "members/Enrolment.h"
 
 #include <QStringList>
 
@@ -27,7 +28,7 @@ public:
 
 public slots:
     void FormActivate() override;
-    bool btnOKClick();      // "保存(F5)"
+    virtual bool btnOKClick(); // "保存(F5)"
     bool btnBatchClick();   // "开始添加"
     void btnLineAddClick(); // counted services "增加"
     void btnLineModiClick();
@@ -58,6 +59,12 @@ public:
 
 protected:
     void done(int r) override;
+    // The member as typed on the first page.
+    enrolment::MemberInput typedMember() const;
+    // The points the automatic level is checked against (the typed opening points).
+    virtual qint64 pointsForLevel() const;
+    QTabWidget *detailTabs() const { return m_details; }
+    QString referrerSn() const { return m_referrerSn; }
 
 private:
     void fillLabels();

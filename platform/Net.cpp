@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 #include <QUuid>
 #include <curl/curl.h>
+#include <chrono>
 #include <cstring>
 
 namespace net {
@@ -26,6 +27,34 @@ struct SList {
     curl_slist *list = nullptr;
     ~SList() { curl_slist_free_all(list); }
     void add(const QByteArray &line) { list = curl_slist_append(list, line.constData()); }
+};
+
+// The read time-out: once the connection stands, the transfer ends when nothing moved
+// for the limit (libcurl's own time-out counts the whole transfer).
+struct ReadWatch {
+    CURL *curl;
+    int limitMs;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    curl_off_t seen = -1;
+    bool timedOut = false;
+
+    static int check(void *state, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
+    {
+        auto *w = static_cast<ReadWatch *>(state);
+        const auto now = std::chrono::steady_clock::now();
+        curl_off_t ready = 0;
+        curl_easy_getinfo(w->curl, CURLINFO_PRETRANSFER_TIME_T, &ready);
+        if (ready == 0 || down + up != w->seen) {
+            w->seen = ready == 0 ? -1 : down + up;
+            w->last = now;
+            return 0;
+        }
+        if (now - w->last > std::chrono::milliseconds(w->limitMs)) {
+            w->timedOut = true;
+            return 1;
+        }
+        return 0;
+    }
 };
 
 class CurlHttp : public HttpTransport {
@@ -64,12 +93,25 @@ public:
         // A redirect keeps the method and the form (as a 307 would).
         curl_easy_setopt(m_curl, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
         curl_easy_setopt(m_curl, CURLOPT_COOKIEFILE, "");
-        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        const char *protocols = request.httpsOnly ? "https" : "http,https";
+        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, protocols);
+        curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
         curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, long(request.timeoutSeconds));
-        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, long(qMin(request.timeoutSeconds, 10)));
+        curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+        const QByteArray caFile = request.caFile.toLocal8Bit();
+        if (!caFile.isEmpty())
+            curl_easy_setopt(m_curl, CURLOPT_CAINFO, caFile.constData());
+        ReadWatch watch{m_curl, request.readTimeoutMs};
+        if (request.connectTimeoutMs > 0 && request.readTimeoutMs > 0) {
+            curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+            curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, ReadWatch::check);
+            curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &watch);
+        } else {
+            curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, long(request.timeoutSeconds));
+            curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, long(qMin(request.timeoutSeconds, 10)));
+        }
         curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, appendTo);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &reply.body);
@@ -77,7 +119,15 @@ public:
         const CURLcode rc = curl_easy_perform(m_curl);
         if (rc != CURLE_OK) {
             reply.status = 0;
-            reply.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
+            reply.error = watch.timedOut
+                              ? QStringLiteral("Operation timed out: no reply within %1 milliseconds").arg(watch.limitMs)
+                              : QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
+            // Once the connection (and its TLS) stood, the request may have gone out.
+            curl_off_t ready = 0;
+            curl_easy_getinfo(m_curl, CURLINFO_PRETRANSFER_TIME_T, &ready);
+            const bool broke = rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR
+                               || rc == CURLE_GOT_NOTHING || rc == CURLE_PARTIAL_FILE;
+            reply.mayHaveArrived = (broke || watch.timedOut) && ready > 0;
             return reply;
         }
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &reply.status);

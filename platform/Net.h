@@ -1,6 +1,6 @@
 // Outside exchanges over libcurl: an HTTP form post (the SMS gateway) and an SMTP mail.
-// Both are synchronous with a time-out; with https or STARTTLS the peer's certificate is
-// checked. Each kind has a transport that tests replace with a fake.
+// Both are synchronous with a time-out; with https or STARTTLS the peer's certificate and
+// host name are checked, over TLS 1.2 or later. Each kind has a transport that tests replace with a fake.
 #pragma once
 #include <QByteArray>
 #include <QList>
@@ -18,12 +18,23 @@ struct HttpRequest {
     QByteArray body;                               // sent as it is, never logged
     QList<QPair<QByteArray, QByteArray>> headers;  // name, value
     int timeoutSeconds = 20;
+    // When set (> 0), these replace timeoutSeconds: the time to connect, and the time
+    // allowed after connecting for sending and reading the reply.
+    int connectTimeoutMs = 0;
+    int readTimeoutMs = 0;
+    // Only https is spoken, also on a redirect: nothing goes out in the clear.
+    bool httpsOnly = false;
+    // Certificates that the peer's must chain to, instead of the system's trust store.
+    QString caFile;
 };
 
 struct HttpReply {
     long status = 0;  // HTTP status; 0 when no reply came
     QByteArray body;
     QString error;    // why no reply came (empty with a reply)
+    // The request may have reached the peer although no reply came: the connection
+    // stood and then timed out or broke.
+    bool mayHaveArrived = false;
     // The peer took the request: a 2xx reply.
     bool ok() const { return status >= 200 && status < 300; }
 };

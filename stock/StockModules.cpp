@@ -1,10 +1,11 @@
 // The stock control windows. Their rights are those of the main window's buttons.
 #include "stock/StockModules.h"
 
-#include "platform/WindowRegistry.h"
 #include "common/Rights.h"
+#include "platform/WindowRegistry.h"
 #include "stock/TF_Kccx.h"
 #include "stock/TF_Kccx_Jj.h"
+#include "stock/TF_Kcdb.h"
 #include "stock/TF_kccx_Hd.h"
 
 void registerStockWindows()
@@ -16,4 +17,5 @@ void registerStockWindows()
     WindowRegistry::registerWindow(QStringLiteral("Kccx_Jj"), [](QWidget *parent) { return new TF_Kccx_Jj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Kccx_Jj"), [] { return HasRight(QStringLiteral("kcgl"), 17); }, QStringLiteral("修改均价"));
+    WindowRegistry::registerWindow(QStringLiteral("Kcdb"), [](QWidget *parent) { return new TF_Kcdb(parent); });
 }

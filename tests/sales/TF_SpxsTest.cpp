@@ -4,6 +4,7 @@
 // pending list's menu; then the books: ledger with cost and profit, stock, the customer's
 // account, the cash journal and the member's points.
 #include "FakeGateway.h"
+#include "FakePaymentGateway.h"
 #include "SalesFixture.h"
 #include "UiDriver.h"
 
@@ -14,8 +15,11 @@
 #include "frame/GoodsList.h"
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
+#include "frontdesk/FrontdeskModules.h"
+#include "frontdesk/TF_Wxfk.h"
 #include "masterdata/MasterdataModules.h"
 #include "platform/AppHome.h"
+#include "platform/AppSettings.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 #include "sales/SalesModules.h"
@@ -397,6 +401,41 @@ TEST_F(SpxsWindowTest, TheBarcodePaymentTakesOnlyAConfirmedAmount)
         EXPECT_TRUE(PayAmount.isEmpty());
         window->tssje->setText(QStringLiteral("10.00"));
     }
+}
+
+TEST_F(SpxsWindowTest, F6PaysThroughTheGatewayAndOnlyAPaidAmountReachesTheSlip)
+{
+    const QString key = QStringLiteral("9d101c97133837e13dde2d32a5054abb");
+    db().exec(QStringLiteral("update jxc_xtcs set cs_wxzf = 1, cs_mchid = ?, cs_key = ?"),
+              {QStringLiteral("7551000001"), AppSettings::sealSecret(key)});
+    LoadSystemParams(db(), QDate::currentDate());
+    AppSettings::setValue(QStringLiteral("payment/gateway"), QStringLiteral("https://gateway.test/pay/gateway"));
+    registerFrontdeskWindows();
+    FakePaymentGateway *gateway = FakePaymentGateway::install();
+    window->FormActivate();
+    ASSERT_FALSE(window->btnWxsk->isHidden());
+    scan(QStringLiteral("6901"));
+    window->tssje->setText(QStringLiteral("12.34"));
+    for (bool paid : {false, true}) {
+        ReplyElements reply = paidReply(window->billNo());
+        gateway->answer(signedReply(reply, key, !paid));
+        ui::onNextDialog([](QDialog *d) {
+            auto *payment = qobject_cast<TF_Wxfk *>(d);
+            ASSERT_NE(payment, nullptr);
+            ui::typeText(payment->tsqm, QStringLiteral("134567890123456789\r"));
+            payment->tfkje->selectAll();
+            ui::typeText(payment->tfkje, QStringLiteral("12.34"));
+            ui::pressKey(payment, Qt::Key_F5);
+            ui::pressKey(payment, Qt::Key_Escape);
+        });
+        window->tssje->setText(QStringLiteral("3.00"));
+        QTest::mouseClick(window->btnWxsk, Qt::LeftButton);
+        EXPECT_EQ(Messages::lastText(), paid ? QStringLiteral("支付成功") : QStringLiteral("支付失败"));
+        EXPECT_EQ(window->tssje->text(), paid ? QStringLiteral("12.34") : QStringLiteral("3.00"));
+        EXPECT_TRUE(PayAmount.isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_wxfk where wx_flag = 'spxs'")), 1);
+    FakePaymentGateway::remove();
 }
 
 TEST_F(SpxsWindowTest, AuditingAllLeavesARefusedSlipPendingAndAuditsTheOthers)

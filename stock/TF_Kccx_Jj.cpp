@@ -69,7 +69,7 @@ void TF_Kccx_Jj::setGoods(const QString &goodsSn, const QString &goodsName, cons
     lblSn->setText(goodsSn);
     lblName->setText(goodsName);
     lblCk->setText(warehouseName);
-    lblJj->setText(FormatNumber(average, MoneyFormat(AmountDecimals)));
+    lblJj->setText(QString::number(average, 'f', AmountDecimals));
     edtJj->setDecimalPlaces(AmountDecimals);
     edtJj->setDisplayFormat(MoneyFormat(AmountDecimals));
     edtJj->setValue(average);

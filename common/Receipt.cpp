@@ -5,6 +5,8 @@
 #include "common/Tenders.h"
 #include "database/Rounding.h"
 
+#include <QHash>
+
 namespace Receipt {
 namespace {
 
@@ -77,53 +79,120 @@ QString SaleReceipt::variable(const QString &name) const
     return {};
 }
 
-SaleReceipt prepareSaleReceipt(Database &db, const QString &billNo)
+namespace {
+
+// The values of a receipt header: the document's own amounts and tender text, the member's
+// values (empty without a member) and the handler's name.
+struct ReceiptHead {
+    Row row;
+    bool member = false;
+    QString date, due, paid, roundOff, change, tenders, note;
+};
+
+QList<QPair<QString, QString>> receiptVariables(const PrinterSettings &settings, const ReceiptHead &head)
 {
-    const PrinterSettings settings = loadPrinterSettings(db);
-    SaleReceipt r;
-    r.templateFile = templateFor(settings);
-    r.preview = settings.preview;
-    const auto head =
-        db.one(QStringLiteral("select d.*, m.hy_name, m.hy_bh, m.hy_zhje, m.hy_jf, m.hy_tele, m.hy_mobile, "
-                              "u.u_name from jxc_lsxsd d left join jxc_hyxx m on m.hy_sn = d.hy_sn "
-                              "left join jxc_user u on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id"),
-               {billNo});
-    const Row h = head.value_or(Row());
-    const bool member = head && !h.text(QStringLiteral("hy_sn")).isEmpty();
-    const Tenders::Split split{.cash = h.num(QStringLiteral("pos_xj")),
-                               .storedValue = h.num(QStringLiteral("pos_czk")),
-                               .bankCard = h.num(QStringLiteral("pos_yhk")),
-                               .voucher = h.num(QStringLiteral("pos_djq")),
-                               .wechat = h.num(QStringLiteral("pos_wxje")),
-                               .alipay = h.num(QStringLiteral("pos_zfbje"))};
-    auto memberText = [&](const char *column) { return member ? h.text(QString::fromLatin1(column)) : QString(); };
-    r.variables = {
+    const Row &h = head.row;
+    auto memberText = [&](const char *column) { return head.member ? h.text(QString::fromLatin1(column)) : QString(); };
+    return {
         {QStringLiteral("bt1"), settings.title1},
         {QStringLiteral("bt2"), settings.title2},
         {QStringLiteral("jz1"), settings.footer1},
         {QStringLiteral("jz2"), settings.footer2},
-        {QStringLiteral("jhDate"), h.text(QStringLiteral("ls_xsrq"))},
+        {QStringLiteral("jhDate"), head.date},
         {QStringLiteral("khName"), h.text(QStringLiteral("hy_name"))},
-        {QStringLiteral("yfje"), h.text(QStringLiteral("ls_yfje"))},
-        {QStringLiteral("sfje"),
-         head ? shortest(R(h.num(QStringLiteral("ls_sfje")) + h.num(QStringLiteral("pos_zlje")), 8)) : QString()},
-        {QStringLiteral("mlje"), h.text(QStringLiteral("pos_mlje"))},
-        {QStringLiteral("zlje"), h.text(QStringLiteral("pos_zlje"))},
-        {QStringLiteral("zffs"), Tenders::tenderText(split)},
+        {QStringLiteral("yfje"), head.due},
+        {QStringLiteral("sfje"), head.paid},
+        {QStringLiteral("mlje"), head.roundOff},
+        {QStringLiteral("zlje"), head.change},
+        {QStringLiteral("zffs"), head.tenders},
         {QStringLiteral("uName"), h.text(QStringLiteral("u_name"))},
         {QStringLiteral("bcjf"), memberText("pos_sdjf")},
         {QStringLiteral("zjf"), memberText("hy_jf")},
-        {QStringLiteral("Note"), h.text(QStringLiteral("ls_note"))},
+        {QStringLiteral("Note"), head.note},
         {QStringLiteral("hybh"), memberText("hy_bh")},
         {QStringLiteral("hyye"), memberText("hy_zhje")},
         {QStringLiteral("hyjf"), memberText("hy_jf")},
         {QStringLiteral("hytele"), memberText("hy_tele")},
         {QStringLiteral("hymobile"), memberText("hy_mobile")},
     };
+}
+
+std::optional<Row> receiptHeader(Database &db, const QString &headerTable, const QString &billNo)
+{
+    return db.one(QStringLiteral("select d.*, m.hy_name, m.hy_bh, m.hy_zhje, m.hy_jf, m.hy_tele, m.hy_mobile, "
+                                 "u.u_name from ")
+                      + headerTable
+                      + QStringLiteral(" d left join jxc_hyxx m on m.hy_sn = d.hy_sn "
+                                       "left join jxc_user u on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id"),
+                  {billNo});
+}
+
+} // namespace
+
+SaleReceipt prepareSaleReceipt(Database &db, const QString &billNo)
+{
+    const PrinterSettings settings = loadPrinterSettings(db);
+    SaleReceipt r;
+    r.templateFile = templateFor(settings);
+    r.preview = settings.preview;
+    const auto found = receiptHeader(db, QStringLiteral("jxc_lsxsd"), billNo);
+    ReceiptHead head;
+    head.row = found.value_or(Row());
+    const Row &h = head.row;
+    head.member = found && !h.text(QStringLiteral("hy_sn")).isEmpty();
+    const Tenders::Split split{.cash = h.num(QStringLiteral("pos_xj")),
+                               .storedValue = h.num(QStringLiteral("pos_czk")),
+                               .bankCard = h.num(QStringLiteral("pos_yhk")),
+                               .voucher = h.num(QStringLiteral("pos_djq")),
+                               .wechat = h.num(QStringLiteral("pos_wxje")),
+                               .alipay = h.num(QStringLiteral("pos_zfbje"))};
+    head.date = h.text(QStringLiteral("ls_xsrq"));
+    head.due = h.text(QStringLiteral("ls_yfje"));
+    head.paid =
+        found ? shortest(R(h.num(QStringLiteral("ls_sfje")) + h.num(QStringLiteral("pos_zlje")), 8)) : QString();
+    head.roundOff = h.text(QStringLiteral("pos_mlje"));
+    head.change = h.text(QStringLiteral("pos_zlje"));
+    head.tenders = Tenders::tenderText(split);
+    head.note = h.text(QStringLiteral("ls_note"));
+    r.variables = receiptVariables(settings, head);
     r.lines = db.query(QStringLiteral("select s.*, s.ls_dj as pos_dj, s.ls_sl as pos_sl, s.ls_zje as pos_zje, "
                                       "coalesce(g.g_name, '') || coalesce(s.t_zp, '') as g_name, g.dw_name, g.gg_name, "
                                       "g.color_name from jxc_lsxssp s left join jxc_goods g on g.g_sn = s.g_sn "
                                       "where s.gl_djh = ? order by s.id"),
+                       {billNo});
+    return r;
+}
+
+QString returnTenderText(const QString &code)
+{
+    static const QHash<QString, QString> names{{QStringLiteral("1"), QStringLiteral("现金结账")},
+                                               {QStringLiteral("2"), QStringLiteral("储值卡结账")},
+                                               {QStringLiteral("3"), QStringLiteral("银行卡结账")},
+                                               {QStringLiteral("4"), QStringLiteral("代金券结账")},
+                                               {QStringLiteral("5"), QStringLiteral("联合结账")}};
+    return names.value(code, code);
+}
+
+SaleReceipt prepareReturnReceipt(Database &db, const QString &billNo)
+{
+    const PrinterSettings settings = loadPrinterSettings(db);
+    SaleReceipt r;
+    r.templateFile = templateFor(settings);
+    r.preview = settings.preview;
+    const auto found = receiptHeader(db, QStringLiteral("jxc_xsthd"), billNo);
+    ReceiptHead head;
+    head.row = found.value_or(Row());
+    const Row &h = head.row;
+    head.member = found && !h.text(QStringLiteral("hy_sn")).isEmpty();
+    head.date = h.text(QStringLiteral("th_xsrq"));
+    head.due = h.text(QStringLiteral("th_yfje"));
+    head.paid = h.text(QStringLiteral("th_sfje"));
+    head.tenders = found ? returnTenderText(h.text(QStringLiteral("pos_zffs"))) : QString();
+    head.note = h.text(QStringLiteral("th_note"));
+    r.variables = receiptVariables(settings, head);
+    r.lines = db.query(QStringLiteral("select s.*, s.th_dj as pos_dj, s.th_sl as pos_sl, s.th_zje as pos_zje, g.g_name, "
+                                      "g.dw_name, g.gg_name, g.color_name from jxc_xsthsp s "
+                                      "left join jxc_goods g on g.g_sn = s.g_sn where s.gl_djh = ? order by s.id"),
                        {billNo});
     return r;
 }

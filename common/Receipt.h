@@ -49,6 +49,12 @@ struct SaleReceipt {
 // The receipt of the stored sale. A header, member or handler that cannot be read leaves
 // its variables empty.
 SaleReceipt prepareSaleReceipt(Database &db, const QString &billNo);
+// The receipt of the stored sales return (jxc_xsthd): its own negative amounts, the tender
+// named by pos_zffs, no change or rounding-off, and its lines priced as returned.
+SaleReceipt prepareReturnReceipt(Database &db, const QString &billNo);
+// "现金结账", "储值卡结账", "银行卡结账", "代金券结账", "联合结账" for the codes 1 to 5; any
+// other code as it is.
+QString returnTenderText(const QString &code);
 // Loads the template into the report and gives it the variables and the lines dataset
 // ("frxDBDataset1"). False when the template cannot be loaded.
 bool applyTo(report::Report &report, const SaleReceipt &receipt);

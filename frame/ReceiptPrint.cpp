@@ -7,7 +7,9 @@
 
 bool PrintPosReceipt(const QString &billNo, int copies, QWidget *parent)
 {
-    const Receipt::SaleReceipt receipt = Receipt::prepareSaleReceipt(MainDb(), billNo);
+    const Receipt::SaleReceipt receipt = billNo.startsWith(QLatin1String("XT"))
+                                             ? Receipt::prepareReturnReceipt(MainDb(), billNo)
+                                             : Receipt::prepareSaleReceipt(MainDb(), billNo);
     report::Report report;
     if (!Receipt::applyTo(report, receipt)) {
         report.checkLoaded();

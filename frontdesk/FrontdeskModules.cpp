@@ -5,6 +5,8 @@
 #include "frontdesk/TF_PosPrinSet.h"
 #include "frontdesk/TF_Posxs_HyPwd.h"
 #include "frontdesk/TF_Qtxs.h"
+#include "frontdesk/TF_Qtxs_Th.h"
+#include "frontdesk/TF_Qtxs_ZpAdd.h"
 #include "frontdesk/TF_Wxcx.h"
 #include "frontdesk/TF_Wxfk.h"
 #include "platform/WindowRegistry.h"
@@ -23,4 +25,9 @@ void registerFrontdeskWindows()
     WindowRegistry::registerWindow(QStringLiteral("Wxcx"), [](QWidget *parent) { return new TF_Wxcx(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Wxcx"), [] { return HasRight(QStringLiteral("tjgl"), 13); }, QStringLiteral("微信支付宝查询！"));
+    WindowRegistry::registerWindow(QStringLiteral("Qtxs_Th"), [](QWidget *parent) { return new TF_Qtxs_Th(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Qtxs_ZpAdd"),
+                                   [](QWidget *parent) { return new TF_Qtxs_ZpAdd(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Qtxs_Th"), [] { return HasRight(QStringLiteral("xsgl"), 14); }, QStringLiteral("前台退货！"));
 }

@@ -1,6 +1,7 @@
 // Front-desk sale window.
 #include "frontdesk/TF_Qtxs.h"
 
+#include "common/GiftExchange.h"
 #include "common/MemberLookup.h"
 #include "common/Rights.h"
 #include "common/Session.h"
@@ -13,6 +14,8 @@
 #include "frontdesk/TF_PosPrinSet.h"
 #include "frontdesk/TF_Posxs_HyPwd.h"
 #include "frontdesk/TF_Qtxs_Add.h"
+#include "frontdesk/TF_Qtxs_ZpAdd.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
 
@@ -160,7 +163,7 @@ TF_Qtxs::TF_Qtxs(QWidget *parent) : MasterDialog(parent)
     connect(m_history->query(), &SharedQuery::currentChanged, this, [this] { openLines(); });
     connect(m_history, &ListGrid::rowDoubleClicked, this, [this] {
         const QString number = m_history->query()->field(QStringLiteral("gl_djh"));
-        if (number.startsWith(QLatin1String("XS")))
+        if (number.startsWith(QLatin1String("XS")) || number.startsWith(QLatin1String("XT")))
             PrintPosReceipt(number, 1, this);
     });
     btnAddSale = makeButton(QStringLiteral("添加消费(F4)"), [this] { btnAddSaleClick(); });
@@ -195,8 +198,8 @@ TF_Qtxs::TF_Qtxs(QWidget *parent) : MasterDialog(parent)
     m_gifts->setFooter(QStringLiteral("hz_dhjf"),
                        [](const ListGrid &g) { return sumOf(g, QStringLiteral("hz_dhjf")); });
     btnGiftAdd = makeButton(QStringLiteral("添加(F4)"), [this] { btnGiftAddClick(); });
-    btnGiftModi = makeButton(QStringLiteral("修改(F5)"), [this] { openRegistered(QStringLiteral("Qtxs_ZpModi")); });
-    btnGiftDele = makeButton(QStringLiteral("删除(F6)"), [this] { openRegistered(QStringLiteral("Qtxs_ZpDele")); });
+    btnGiftModi = makeButton(QStringLiteral("修改(F5)"), [this] { btnGiftModiClick(); });
+    btnGiftDele = makeButton(QStringLiteral("删除(F6)"), [this] { btnGiftDeleClick(); });
     btnGiftSet = makeButton(QStringLiteral("赠品设置(F7)"), [this] { openRegistered(QStringLiteral("Hyksz")); });
     auto *giftButtons = new QHBoxLayout;
     for (QPushButton *b : {btnGiftAdd, btnGiftModi, btnGiftDele, btnGiftSet})
@@ -268,8 +271,8 @@ void TF_Qtxs::FormActivate()
     btnReturn->setEnabled(HasRight(QStringLiteral("xsgl"), 14));
     btnTopup->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Hyxf")));
     btnGiftAdd->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Qtxs_ZpAdd")));
-    btnGiftModi->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Qtxs_ZpModi")));
-    btnGiftDele->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Qtxs_ZpDele")));
+    btnGiftModi->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Qtxs_ZpAdd")));
+    btnGiftDele->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Qtxs_ZpAdd")));
     btnHygl->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Hygl")));
     btnGiftSet->setEnabled(HasRight(QStringLiteral("qtcz"), 3));
     btnClearClick();
@@ -516,10 +519,52 @@ void TF_Qtxs::btnGiftAddClick()
         Messages::info(QStringLiteral("无卡客户不能添加赠品！"));
         return;
     }
+    const QString refusal =
+        GiftExchange::limitRefusal(MainDb(), FrontDeskMemberSn, Clock::today(), GiftRedeemRule.toInt());
+    if (!refusal.isEmpty()) {
+        Messages::info(refusal);
+        return;
+    }
     EditFlag = FrontDeskMemberSn;
     openRegistered(QStringLiteral("Qtxs_ZpAdd"));
     EditFlag.clear();
-    openGifts();
+    refreshMember();
+}
+
+void TF_Qtxs::refreshMember()
+{
+    if (const auto member = MemberLookup::findByCode(MainDb(), FrontDeskMemberSn))
+        showMember(*member);
+    else
+        openHistory();
+}
+
+void TF_Qtxs::btnGiftModiClick()
+{
+    if (m_gifts->visibleRowCount() == 0)
+        return;
+    const Row row = m_gifts->query()->current();
+    EditFlag = row.text(QStringLiteral("hy_sn"));
+    SeleSn = row.text(QStringLiteral("g_sn"));
+    PayAmount = row.text(QStringLiteral("hz_sl"));
+    PayCallerCode = row.text(QStringLiteral("id"));
+    {
+        TF_Qtxs_ZpModi dialog(this);
+        dialog.exec();
+    }
+    EditFlag.clear();
+    SeleSn.clear();
+    PayAmount.clear();
+    PayCallerCode.clear();
+    refreshMember();
+}
+
+void TF_Qtxs::btnGiftDeleClick()
+{
+    if (m_gifts->visibleRowCount() == 0)
+        return;
+    if (DeleteGiftExchange(m_gifts->query()->current().integer(QStringLiteral("id"))))
+        refreshMember();
 }
 
 void TF_Qtxs::btnMemoSaveClick()

@@ -40,6 +40,8 @@ public slots:
     void btnReturnClick();   // "前台退货(F6)"
     void btnTopupClick();    // "会员续费(F7)"
     void btnGiftAddClick();  // "添加(F4)" on the gifts tab
+    void btnGiftModiClick(); // "修改(F5)" on the gifts tab
+    void btnGiftDeleClick(); // "删除(F6)" on the gifts tab
     void btnMemoSaveClick(); // "保存(F5)" on the remark tab
     void btnShowListClick(); // the button beside the card box
     void takeListedMember(); // "确定(F5)" of the search list
@@ -62,6 +64,7 @@ private:
     void openHistory();
     void openLines();
     void openGifts();
+    void refreshMember(); // the member's panel, history and gifts read again
     bool requireMember(const QString &message);
     void openRegistered(const QString &name);
 

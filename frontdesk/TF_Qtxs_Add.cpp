@@ -111,6 +111,7 @@ TF_Qtxs_Add::TF_Qtxs_Add(QWidget *parent) : MasterDialog(parent)
     txp->setValidator(new QIntValidator(0, 9, txp));
     txp->setMaximumWidth(40);
     auto *sg = new QGridLayout(saleBox);
+    m_saleGrid = sg;
     sg->addWidget(formLabel(QStringLiteral("金额合计："), saleBox), 0, 0);
     sg->addWidget(thjje, 0, 1);
     auto *jf = new QHBoxLayout;
@@ -156,10 +157,18 @@ TF_Qtxs_Add::TF_Qtxs_Add(QWidget *parent) : MasterDialog(parent)
         chkXp->setChecked(!chkXp->isChecked());
         txp->setFocus();
     });
-    CallerTargets::registerTarget(QStringLiteral("qtxs"), QStringLiteral("tnote"), comNote);
+    setNoteCaller(QStringLiteral("qtxs"));
 }
 
-TF_Qtxs_Add::~TF_Qtxs_Add() { CallerTargets::unregisterTarget(QStringLiteral("qtxs"), QStringLiteral("tnote")); }
+TF_Qtxs_Add::~TF_Qtxs_Add() { CallerTargets::unregisterTarget(m_noteCaller, QStringLiteral("tnote")); }
+
+void TF_Qtxs_Add::setNoteCaller(const QString &caller)
+{
+    if (!m_noteCaller.isEmpty())
+        CallerTargets::unregisterTarget(m_noteCaller, QStringLiteral("tnote"));
+    m_noteCaller = caller;
+    CallerTargets::registerTarget(m_noteCaller, QStringLiteral("tnote"), comNote);
+}
 
 void TF_Qtxs_Add::FormActivate()
 {
@@ -232,13 +241,16 @@ void TF_Qtxs_Add::btnAddClick()
     FormFlag = GetComboCode(comCk, comCk->currentIndex());
     PayCallerCode = lblRate->text().isEmpty() ? QStringLiteral("1") : lblRate->text();
     EditFlag = m_memberSn;
-    {
-        TF_Qtxs_Add2 picker(this);
-        picker.exec();
-    }
+    openPicker();
     FormFlag.clear();
     PayCallerCode.clear();
     reloadCart();
+}
+
+void TF_Qtxs_Add::openPicker()
+{
+    TF_Qtxs_Add2 picker(this);
+    picker.exec();
 }
 
 void TF_Qtxs_Add::btnModiClick()
@@ -250,6 +262,7 @@ void TF_Qtxs_Add::btnModiClick()
     SeleSn = m_cart->query()->field(QStringLiteral("g_sn"));
     {
         TF_Qtxs_Modi dialog(this);
+        dialog.setReturnLine(m_returnCart);
         dialog.exec();
     }
     FormFlag.clear();
@@ -269,7 +282,7 @@ void TF_Qtxs_Add::btnDeleClick()
 
 void TF_Qtxs_Add::btnNoteClick()
 {
-    CallerFlag = QStringLiteral("qtxs");
+    CallerFlag = m_noteCaller;
     {
         TF_Djbz picker(this);
         picker.exec();

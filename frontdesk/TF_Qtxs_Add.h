@@ -8,6 +8,7 @@
 class ListGrid;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class TF_Qtxs_Fk;
@@ -29,8 +30,8 @@ public slots:
     void btnAddClick();  // "添加商品(F8)"
     void btnModiClick(); // "修改(F9)"
     void btnDeleClick(); // "删除(Del)"
-    void btnNoteClick(); // the remark picker
-    bool btnOkClick();   // "确定(F5)"
+    void btnNoteClick();       // the remark picker
+    virtual bool btnOkClick(); // "确定(F5)"
     void updateTotal();
 
 public:
@@ -44,10 +45,21 @@ public:
     QCheckBox *chkXp;
     QLineEdit *txp;
 
+protected:
+    // The return window shares this window's member panel, cart, boxes and buttons and
+    // differs in its picker, its points label and its save.
+    virtual void openPicker();
+    virtual void updatePointsPreview();
+    QString memberSn() const { return m_memberSn; }
+    void setLastBillNo(const QString &number) { m_lastBillNo = number; }
+    QGridLayout *m_saleGrid = nullptr;
+    bool m_returnCart = false; // lines of a return: the line dialog asks nothing about stock
+    void setNoteCaller(const QString &caller); // the remark picker's CallerFlag ("qtxs")
+
 private:
     void reloadCart();
-    void updatePointsPreview();
     QString m_memberSn;
+    QString m_noteCaller;
     ListGrid *m_cart;
     TF_Qtxs_Fk *m_payment = nullptr;
     QString m_lastBillNo;

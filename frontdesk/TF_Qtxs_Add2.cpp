@@ -164,7 +164,10 @@ ListGrid *TF_Qtxs_Add2::activeList() const { return cxPage->currentIndex() == 0 
 
 void TF_Qtxs_Add2::fillLists()
 {
-    counter::GoodsFilter f{.warehouseSn = FormFlag, .onlyCustomerGoods = chkKh->isChecked(), .memberSn = EditFlag};
+    counter::GoodsFilter f{.warehouseSn = FormFlag,
+                           .onlyCustomerGoods = !m_returnPicker && chkKh->isChecked(),
+                           .memberSn = EditFlag,
+                           .returnPicker = m_returnPicker};
     if (cxPage->currentIndex() == 1) {
         const QTreeWidgetItem *item = tree->currentItem();
         // A category must be chosen; none shows nothing.
@@ -197,6 +200,7 @@ void TF_Qtxs_Add2::btnSeleClick()
     ModeFlag = grid->query()->field(QStringLiteral("kc_sl"));
     {
         TF_Qtxs_Sele dialog(this);
+        dialog.setReturnLine(m_returnPicker);
         dialog.exec();
     }
     CallerFlag.clear();
@@ -211,7 +215,7 @@ void TF_Qtxs_Add2::AutoSelect()
         return;
     SeleSn = grid->query()->field(QStringLiteral("g_sn"));
     const double stock = grid->query()->current().num(QStringLiteral("kc_sl"));
-    if (stock < 1) {
+    if (!m_returnPicker && stock < 1) {
         if (!IsTrue(AllowNegativeStock)) {
             Messages::info(QStringLiteral("库存数量小于销售数量，不能销售！"));
             SeleSn.clear();
@@ -235,6 +239,7 @@ void TF_Qtxs_Add2::btnModiClick()
     SeleSn = m_chosen->query()->field(QStringLiteral("g_sn"));
     {
         TF_Qtxs_Modi dialog(this);
+        dialog.setReturnLine(m_returnPicker);
         dialog.exec();
     }
     CallerFlag.clear();

@@ -28,6 +28,10 @@ public slots:
     void fillLists();
     void tkeyChange();
 
+protected:
+    // The return picker: goods the member bought at the front desk, whatever their stock.
+    bool m_returnPicker = false;
+
 public:
     QLineEdit *tkey;
     QTabWidget *cxPage;

@@ -161,7 +161,7 @@ bool TF_Qtxs_Sele::btnOKClick()
         Messages::info(QStringLiteral("输入的数值不正确，请重新输入！"));
         return false;
     }
-    if (qty() > stock()) {
+    if (stockShort()) {
         if (!IsTrue(AllowNegativeStock)) {
             Messages::info(QStringLiteral("库存数量小于销售数量，不能出库！"));
             return false;
@@ -226,7 +226,7 @@ bool TF_Qtxs_Modi::btnOKClick()
     if (counter::discountedPrice(price(), rate()) <= purchasePrice()
         && !Messages::ask(QStringLiteral("打折后售价小于进价，继续销售吗?")))
         return false;
-    if (qty() > stock() && !Messages::ask(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?")))
+    if (stockShort() && !Messages::ask(QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?")))
         return false;
     if (m_query.isEmpty() || m_rowId == 0) {
         reject();

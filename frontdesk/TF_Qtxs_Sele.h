@@ -1,6 +1,7 @@
 // "商品信息(商品销售)": the two cart line dialogs of the front desk. TF_Qtxs_Sele enters a new
 // line for a goods picked in a picker at the member's price; TF_Qtxs_Modi edits a cart row
-// (CallerFlag "qtxs") or a picked row ("qtxs_add2").
+// (CallerFlag "qtxs") or a picked row ("qtxs_add2"); the opener tells them whether the line
+// is a line of a return.
 #pragma once
 #include "frame/MasterDialog.h"
 
@@ -22,6 +23,8 @@ public:
     QLineEdit *tlsj;  // retail price (new line)
     QCheckBox *chkDz; // a typed amount changes the rate (new line)
     QLabel *lblStock;
+    // A line of a return adds stock: the dialog then asks nothing about the stock.
+    void setReturnLine(bool on) { m_returnLine = on; }
 
 protected:
     QHBoxLayout *m_buttons;
@@ -37,9 +40,11 @@ protected:
     double stock() const { return m_stock; }
     QString goodsSn() const { return m_goodsSn; }
     double purchasePrice() const { return m_purchasePrice; }
+    bool stockShort() const { return !m_returnLine && qty() > stock(); }
 
 private:
     bool m_newLine;
+    bool m_returnLine = false;
     QString m_goodsSn;
     double m_stock = 0;
     double m_purchasePrice = 0;

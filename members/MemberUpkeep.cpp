@@ -170,8 +170,6 @@ QString transferRefusal(Database &db, const Transfer &in)
         return QStringLiteral("金额不是有效的数字！");
     if (R(in.amount, 2) <= 0)
         return QStringLiteral("转账金额必须大于0！");
-    if (R(in.amount, 2) > R(source.num(QStringLiteral("hy_zhje")), 8))
-        return QStringLiteral("转账金额不能大于卡内余额！");
     return {};
 }
 

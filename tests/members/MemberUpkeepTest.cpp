@@ -134,6 +134,11 @@ TEST_F(MemberUpkeepTest, TransferMovesTheAmountUnderOneNumberWithBothJournalRows
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("200003")), 17.5);
     EXPECT_TRUE(db().text(QStringLiteral("select xf_note from jxc_hyxf where hy_sn = '200003'"))
                     .endsWith(QStringLiteral("转入12.5元")));
+    // More than the balance goes through, as the card's own debt: 150 out of 107.5.
+    upkeep::transferStoredValue(db(), {.sourceSn = QStringLiteral("200002"), .targetSn = QStringLiteral("200003"),
+                                       .entry = QStringLiteral("8003"), .amount = 150});
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("200002")), -42.5);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("200003")), 167.5);
 }
 
 struct RefusalCase {
@@ -177,7 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"EntryIsAnotherMember", "200002", "8003", 10, "请选择转入会员！"},
                       RefusalCase{"Zero", "200002", "8002", 0, "转账金额必须大于0！"},
                       RefusalCase{"Negative", "200002", "8002", -5, "转账金额必须大于0！"},
-                      RefusalCase{"AboveTheBalance", "200002", "8002", 150, "转账金额不能大于卡内余额！"},
                       RefusalCase{"NotANumber", "200002", "8002", NaN, "金额不是有效的数字！"},
                       RefusalCase{"Infinite", "200002", "8002", Inf, "金额不是有效的数字！"},
                       RefusalCase{"OutOfColumn", "200002", "8002", 1e30, "金额不是有效的数字！"}),
@@ -236,9 +240,6 @@ TEST_F(MemberUpkeepTest, TransferDialogCreditsTheMemberTakenFromThePicker)
         retype(w->tcard, QStringLiteral("8002"));
         QTest::mouseClick(w->rbPart, Qt::LeftButton);
         EXPECT_TRUE(w->tje->isEnabled());
-        retype(w->tje, QStringLiteral("150"));
-        ui::pressKey(w, Qt::Key_F5);
-        EXPECT_EQ(Messages::lastText(), QStringLiteral("转账金额不能大于卡内余额！"));
         retype(w->tje, QStringLiteral("60"));
         QDir().mkpath(buildPath(QStringLiteral("screens")));
         w->pickPanel->show();

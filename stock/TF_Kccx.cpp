@@ -18,6 +18,7 @@
 #include "platform/WindowRegistry.h"
 #include "stock/StockQuery.h"
 #include "stock/TF_Kccx_Cx.h"
+#include "stock/TF_Kccx_Jj.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,10 +87,6 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     btnPrin = new QPushButton(QStringLiteral("打印"), page1);
     btnExport = new QPushButton(QStringLiteral("导出"), page1);
     btnExit = new QPushButton(QStringLiteral("退出"), page1);
-    // The stock check and the average-price change come with their own dialogs; until
-    // those exist their buttons stay hidden.
-    btnHd->hide();
-    btnJj->hide();
     cxGrid1 = new ListGrid(m_query, page1);
     cxGrid1->setDatabaseSort([this](const QString &field, int order) {
         m_sortField = order < 0 ? QString() : field;
@@ -236,6 +233,11 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     connect(btnMx, &QPushButton::clicked, this, &TF_Kccx::btnMxClick);
     connect(cxGrid1, &ListGrid::rowDoubleClicked, this, &TF_Kccx::btnMxClick);
     connect(btnPrin, &QPushButton::clicked, this, &TF_Kccx::btnPrinClick);
+    connect(btnHd, &QPushButton::clicked, this, [this] {
+        if (WindowRegistry::showModal(QStringLiteral("kccx_Hd"), this))
+            btnCxClick();
+    });
+    connect(btnJj, &QPushButton::clicked, this, &TF_Kccx::btnJjClick);
     connect(btnExport, &QPushButton::clicked, this, [this] { ListKit::exportWithDialog(*cxGrid1, this); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCx2, &QPushButton::clicked, this, &TF_Kccx::btnCx2Click);
@@ -306,6 +308,8 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
         QMenu menu(this);
         QAction *mx = menu.addAction(QStringLiteral("查看该商品变动情况(&X)"), this, &TF_Kccx::btnMxClick);
         mx->setEnabled(btnMx->isEnabled() && !btnMx->isHidden());
+        if (!btnJj->isHidden())
+            menu.addAction(QStringLiteral("修改成本均价(&W)"), this, &TF_Kccx::btnJjClick);
         menu.addAction(QStringLiteral("复制商品名称(&Y)"), this, [this] { copyField(QStringLiteral("g_name")); });
         menu.addAction(QStringLiteral("复制商品编号(&Z)"), this, [this] { copyField(QStringLiteral("g_sn")); });
         menu.addAction(QStringLiteral("导出为Excel(&E)"), this, [this] { ListKit::exportWithDialog(*cxGrid1, this); });
@@ -318,6 +322,25 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
         });
         menu.exec(pos);
     });
+}
+
+// The average cost of the focused goods in the chosen warehouse (or all), then the list
+// again at that goods.
+void TF_Kccx::btnJjClick()
+{
+    if (m_query->isEmpty() || m_query->currentIndex() < 0 || !WindowRegistry::checkRight(QStringLiteral("Kccx_Jj")))
+        return;
+    auto *dialog = qobject_cast<TF_Kccx_Jj *>(WindowRegistry::instance(QStringLiteral("Kccx_Jj"), this));
+    if (!dialog)
+        return;
+    const QString goodsSn = m_query->field(QStringLiteral("g_sn"));
+    const QString warehouse = GetComboCode(cbCk, cbCk->currentIndex());
+    dialog->setGoods(goodsSn, m_query->field(QStringLiteral("g_name")), warehouse.isEmpty() ? QStringLiteral("-1") : warehouse,
+                     cbCk->currentText(), m_query->current().num(QStringLiteral("cbjj")));
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    btnCxClick();
+    m_query->locate(QStringLiteral("g_sn"), goodsSn);
 }
 
 TF_Kccx::~TF_Kccx()
@@ -344,6 +367,8 @@ void TF_Kccx::FormActivate()
     btnMx->setEnabled(HasRight(QStringLiteral("tjgl"), 12));
     // The ledger detail opens only where the statistics bring it.
     btnMx->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Jxctj")));
+    btnHd->setHidden(!WindowRegistry::hasWindow(QStringLiteral("kccx_Hd")));
+    btnJj->setHidden(!WindowRegistry::hasWindow(QStringLiteral("Kccx_Jj")));
     btnPrin->setEnabled(RightSeeCost && RightSeeSalePrice);
     m_category.clear();
     m_category2.clear();

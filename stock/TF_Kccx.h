@@ -67,6 +67,7 @@ public slots:
     void btnCxClick();
     void btnAllClick();
     void btnMxClick();
+    void btnJjClick();
     void btnPrinClick();
     void btnCx2Click();
     void btnLbOKClick();

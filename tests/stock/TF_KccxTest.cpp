@@ -135,8 +135,8 @@ TEST_F(KccxWindowTest, OneWarehouseShowsItsOwnRowsAndCostAndHidesZeroStockOnRequ
 
 TEST_F(KccxWindowTest, DetailOpensTheLedgerDetailOfTheGoodsUnderTheCursorAndMissingDialogsStayHidden)
 {
-    EXPECT_TRUE(window->btnHd->isHidden());
-    EXPECT_TRUE(window->btnJj->isHidden());
+    EXPECT_FALSE(window->btnHd->isHidden()); // the stock check and the average change are registered
+    EXPECT_FALSE(window->btnJj->isHidden());
     EXPECT_TRUE(window->btnMx->isHidden()); // no ledger detail registered yet
 
     WindowRegistry::registerWindow(QStringLiteral("Jxctj"),

@@ -5,6 +5,8 @@
 #include "members/TF_Hygl_Add.h"
 #include "members/TF_Hyksz.h"
 #include "members/TF_Hyxf.h"
+#include "members/TF_Hyxf_Jc.h"
+#include "members/TF_Hyxf_pl.h"
 #include "members/TF_Hyzs.h"
 #include "platform/WindowRegistry.h"
 
@@ -21,4 +23,10 @@ void registerMembersWindows()
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Add"), [](QWidget *parent) { return new TF_Hygl_Add(parent); });
     // The top-up bonus list, opened by the member-card settings after a top-up gift rule.
     WindowRegistry::registerWindow(QStringLiteral("Hyzs"), [](QWidget *parent) { return new TF_Hyzs(parent); });
+    // Counted-card and batch top-up, opened by member management: they test its right.
+    const auto memberManagement = [] { return HasRight(QStringLiteral("rcgl"), 5) || HasRight(QStringLiteral("qtcz"), 10); };
+    WindowRegistry::registerWindow(QStringLiteral("Hyxf_Jc"), [](QWidget *parent) { return new TF_Hyxf_Jc(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Hyxf_Jc"), memberManagement, QStringLiteral("会员管理！"));
+    WindowRegistry::registerWindow(QStringLiteral("Hyxf_pl"), [](QWidget *parent) { return new TF_Hyxf_pl(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Hyxf_pl"), memberManagement, QStringLiteral("会员管理！"));
 }

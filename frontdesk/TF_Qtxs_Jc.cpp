@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -136,10 +137,14 @@ void TF_Qtxs_Jc::cellChanged(int row, int column)
         m_loading = true;
         uses->setFlags(ticked ? uses->flags() | Qt::ItemIsEditable : uses->flags() & ~Qt::ItemIsEditable);
         m_loading = false;
-        if (ticked) {
-            grid->setCurrentCell(row, ColUses);
-            grid->editItem(uses);
-        }
+        // The count opens once the tick click is done with.
+        if (ticked)
+            QTimer::singleShot(0, this, [this, row] {
+                if (row < grid->rowCount() && grid->item(row, ColUses)->flags() & Qt::ItemIsEditable) {
+                    grid->setCurrentCell(row, ColUses);
+                    grid->editItem(grid->item(row, ColUses));
+                }
+            });
         return;
     }
     if (column != ColUses)

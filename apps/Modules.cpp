@@ -1,5 +1,6 @@
 // Registers the module windows of every subsystem with the window registry.
 // Each subsystem adds its register call here when it brings windows.
+#include "accounts/TF_AccountWindows.h"
 #include "frontdesk/FrontdeskModules.h"
 #include "masterdata/MasterdataModules.h"
 #include "members/MembersModules.h"
@@ -7,6 +8,7 @@
 #include "sales/SalesModules.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Bbsj.h"
+#include "statistics/StatisticsModules.h"
 #include "stock/StockModules.h"
 
 void registerAllModules()
@@ -19,4 +21,6 @@ void registerAllModules()
     registerSalesWindows();
     registerStockWindows();
     registerReportWindows();
+    registerStatisticsWindows();
+    registerAccountsWindows();
 }

@@ -5,6 +5,7 @@
 #include "common/OperationLog.h"
 #include "common/SessionMark.h"
 #include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "database/Rounding.h"
 
 namespace documents {
@@ -17,23 +18,15 @@ double R8(double x) { return R(x, 8); }
 // The built-in goods that carries the difference between due and paid.
 const QString DiscountGoods = QStringLiteral("00000000");
 
-// A contains-test on plain text: the typed value can hold % or _ and still matches as typed.
-QString likeContains(const QString &text)
-{
-    QString v = text;
-    v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    v.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    v.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + v + QLatin1Char('%');
-}
-
 // Lines and picked rows of this place: the operator's name and the place's mark. A row
 // without a mark (written before marks, or by a road that sets none) counts for every place.
 const QString OwnRows = QStringLiteral("a_name = ? and coalesce(a_mark, ?) = ?");
 
 QString linesSql(const DocumentKind &k, const QString &where)
 {
-    return QStringLiteral("select s.*, s.") + k.line("dj") + QStringLiteral(" * s.") + k.line("dzl")
+    // "dj": the price after the discount, where the lines carry one.
+    const QString discounted = k.lineColumns.discount ? QStringLiteral(" * s.") + k.line("dzl") : QString();
+    return QStringLiteral("select s.*, s.") + k.line("dj") + discounted
            + QStringLiteral(
                " as dj, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz from ")
            + k.lineTable + QStringLiteral(" s left join jxc_goods g on g.g_sn = s.g_sn where ") + where
@@ -114,9 +107,43 @@ static DocumentLine readAmounts(const Row &r, const QString &prefix)
     return v;
 }
 
+// The amount columns of the kind's lines with their values, in column order.
+static QVector<QPair<QString, double>> lineAmounts(const DocumentKind &k, const DocumentLine &v)
+{
+    const LineColumns &c = k.lineColumns;
+    QVector<QPair<QString, double>> a = {{k.line("dj"), v.dj}, {k.line("sl"), v.sl}};
+    if (c.net)
+        a += {k.line("je"), v.je};
+    if (c.tax)
+        a += {{k.line("tax"), v.tax}, {k.line("taxdj"), v.taxdj}, {k.line("taxje"), v.taxje}};
+    a += {k.line("zje"), v.zje};
+    if (k.receivesGoods)
+        a += {k.line("rksl"), v.rksl};
+    if (c.discount)
+        a += {k.line("dzl"), v.dzl};
+    if (c.salePrice)
+        a += {k.line("sj"), v.sj};
+    return a;
+}
+
 DocumentLine readLine(const DocumentKind &k, const Row &r)
 {
-    DocumentLine v = readAmounts(r, k.linePrefix);
+    const LineColumns &c = k.lineColumns;
+    DocumentLine v;
+    v.dj = r.num(k.line("dj"));
+    v.sl = r.num(k.line("sl"));
+    v.zje = r.num(k.line("zje"));
+    if (c.net)
+        v.je = r.num(k.line("je"));
+    if (c.tax) {
+        v.tax = r.num(k.line("tax"));
+        v.taxdj = r.num(k.line("taxdj"));
+        v.taxje = r.num(k.line("taxje"));
+    }
+    if (c.discount)
+        v.dzl = r.num(k.line("dzl"));
+    if (c.salePrice)
+        v.sj = r.num(k.line("sj"));
     if (k.receivesGoods)
         v.rksl = r.num(k.line("rksl"));
     return v;
@@ -124,25 +151,16 @@ DocumentLine readLine(const DocumentKind &k, const Row &r)
 
 void writeLine(Database &db, const DocumentKind &k, qint64 lineId, const DocumentLine &v)
 {
-    QString sql = QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ");
     QStringList sets;
     Params params;
-    auto set = [&](const char *column, double value) {
-        sets << k.line(column) + QStringLiteral(" = ?");
+    for (const auto &[column, value] : lineAmounts(k, v)) {
+        sets << column + QStringLiteral(" = ?");
         params << R8(value);
-    };
-    set("dj", v.dj);
-    set("sl", v.sl);
-    set("je", v.je);
-    set("tax", v.tax);
-    set("taxdj", v.taxdj);
-    set("taxje", v.taxje);
-    set("zje", v.zje);
-    if (k.receivesGoods)
-        set("rksl", v.rksl);
-    set("dzl", v.dzl);
+    }
     params << lineId;
-    db.exec(sql + sets.join(QStringLiteral(", ")) + QStringLiteral(" where id = ?"), params);
+    db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ") + sets.join(QStringLiteral(", "))
+                + QStringLiteral(" where id = ?"),
+            params);
 }
 
 qint64 insertLine(Database &db, const DocumentKind &k, const QString &number, const QString &goods,
@@ -151,17 +169,13 @@ qint64 insertLine(Database &db, const DocumentKind &k, const QString &number, co
     QVector<QPair<QString, QVariant>> values = {{k.lineNumber, number},
                                                 {QStringLiteral("g_sn"), goods},
                                                 {QStringLiteral("a_name"), operatorName},
-                                                {QStringLiteral("a_mark"), SessionMark()},
-                                                {k.line("dj"), R8(v.dj)},
-                                                {k.line("sl"), R8(v.sl)},
-                                                {k.line("je"), R8(v.je)},
-                                                {k.line("tax"), R8(v.tax)},
-                                                {k.line("taxdj"), R8(v.taxdj)},
-                                                {k.line("taxje"), R8(v.taxje)},
-                                                {k.line("zje"), R8(v.zje)}};
+                                                {QStringLiteral("a_mark"), SessionMark()}};
+    for (const auto &[column, value] : lineAmounts(k, v))
+        values += {column, R8(value)};
     if (k.receivesGoods)
-        values += {{k.line("rksl"), R8(v.rksl)}, {k.line("qxsl"), 0}};
-    values += {{k.line("dzl"), R8(v.dzl)}, {k.line("bz"), remark}};
+        values += {k.line("qxsl"), 0};
+    if (k.lineColumns.remark)
+        values += {k.line("bz"), remark};
     return db.insert(k.lineTable, values);
 }
 
@@ -192,9 +206,10 @@ qint64 saveEditedLine(Database &db, const DocumentKind &k, LineDestination where
     case LineDestination::Line:
     case LineDestination::PendingLine:
         writeLine(db, k, id, v);
-        db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ") + k.line("bz")
-                    + QStringLiteral(" = ? where id = ?"),
-                {note, id});
+        if (k.lineColumns.remark)
+            db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set ") + k.line("bz")
+                        + QStringLiteral(" = ? where id = ?"),
+                    {note, id});
         // Editing a pending document's line records the editing operator.
         if (where == LineDestination::PendingLine)
             db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set a_name = ? where id = ?"),
@@ -210,7 +225,10 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     QString sql = QStringLiteral("select d.*, ");
     if (!p.table.isEmpty())
         sql += QStringLiteral("p.") + p.name + QStringLiteral(", ");
+    const bool pair = !k.secondWarehouseColumn.isEmpty();
     sql += QStringLiteral("c.ck_name, u.u_name");
+    if (pair)
+        sql += QStringLiteral(", c.ck_name as ck_outname, c2.ck_name as ck_inname");
     if (k.discountAmount)
         sql += QStringLiteral(", d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje")
                + QStringLiteral(" - d.") + k.head("yhje") + QStringLiteral(" as wfje");
@@ -218,13 +236,19 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     if (!p.table.isEmpty())
         sql += QStringLiteral("join ") + p.table + QStringLiteral(" p on p.") + p.code + QStringLiteral(" = d.")
                + k.partnerColumn + QStringLiteral(" ");
-    sql += QStringLiteral("join jxc_ckxx c on c.ck_sn = d.") + k.warehouseColumn
-           + QStringLiteral(" join jxc_user u on u.u_sn = d.u_sn where d.") + k.status() + QStringLiteral(" = 0")
+    sql += QStringLiteral("join jxc_ckxx c on c.ck_sn = d.") + k.warehouseColumn;
+    if (pair)
+        sql += QStringLiteral(" join jxc_ckxx c2 on c2.ck_sn = d.") + k.secondWarehouseColumn;
+    sql += QStringLiteral(" join jxc_user u on u.u_sn = d.u_sn where d.") + k.status() + QStringLiteral(" = 0")
            + k.pendingCondition;
     params.clear();
     if (f.bound) {
-        sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
-        params << likeContains(f.operatorSn + QLatin1Char(','));
+        // With two warehouses, a document of either one of the operator's.
+        sql += pair ? QStringLiteral(" and (c.ck_asn like ? escape '\\' or c2.ck_asn like ? escape '\\')")
+                    : QStringLiteral(" and c.ck_asn like ? escape '\\'");
+        params << LikeContains(f.operatorSn + QLatin1Char(','));
+        if (pair)
+            params << LikeContains(f.operatorSn + QLatin1Char(','));
     }
     QString partner = f.partner.trimmed();
     if (partner == QStringLiteral("全部") + p.caption || partner == QStringLiteral("当前") + p.caption)
@@ -232,15 +256,22 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     if (!partner.isEmpty() && !p.table.isEmpty()) {
         sql += QStringLiteral(" and (p.") + p.name + QStringLiteral(" like ? escape '\\' or p.") + p.shortCode
                + QStringLiteral(" like ? escape '\\' or p.") + p.code + QStringLiteral(" like ? escape '\\')");
-        params << likeContains(partner) << likeContains(partner) << likeContains(partner);
+        params << LikeContains(partner) << LikeContains(partner) << LikeContains(partner);
     }
     const QString key = f.key.trimmed();
     if (!key.isEmpty()) {
         sql += QStringLiteral(" and (d.") + k.number
                + QStringLiteral(" like ? escape '\\' or c.ck_name like ? escape '\\'"
                                 " or c.ck_sn like ? escape '\\' or d.")
-               + k.head("note") + QStringLiteral(" like ? escape '\\')");
-        params << likeContains(key) << likeContains(key) << likeContains(key) << likeContains(key);
+               + k.head("note") + QStringLiteral(" like ? escape '\\'");
+        params << LikeContains(key) << LikeContains(key) << LikeContains(key) << LikeContains(key);
+        // Either warehouse of a pair, by its name, code or pinyin code.
+        if (pair) {
+            sql += QStringLiteral(" or c.ck_jm like ? escape '\\' or c2.ck_name like ? escape '\\'"
+                                  " or c2.ck_sn like ? escape '\\' or c2.ck_jm like ? escape '\\'");
+            params << LikeContains(key) << LikeContains(key) << LikeContains(key) << LikeContains(key);
+        }
+        sql += QLatin1Char(')');
     }
     const QString order =
         QStringLiteral("d.") + k.dateColumn + QStringLiteral("%1, d.") + k.number + QStringLiteral("%1, d.id%1");

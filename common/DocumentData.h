@@ -9,7 +9,8 @@
 #include <functional>
 
 // One goods line in the meanings shared by every kind (the columns carry the kind's line
-// prefix: jh_dj, th_dj, ls_dj ...; scratch rows the prefix ts_).
+// prefix: jh_dj, th_dj, ls_dj ...; scratch rows the prefix ts_). A kind reads and writes
+// only the columns its description names.
 struct DocumentLine {
     double dj = 0;    // net unit price
     double sl = 1;    // quantity
@@ -20,6 +21,7 @@ struct DocumentLine {
     double zje = 0;   // gross total: what counts towards the amount due
     double rksl = 0;  // received into physical stock (kinds that receive goods)
     double dzl = 1;   // discount rate, 1 = none
+    double sj = 0;    // the goods' sale price (kinds whose lines carry one)
 };
 
 // Where a line editor writes its line.

@@ -47,6 +47,16 @@ struct DocumentRights {
 
 using DocumentRoutine = void (*)(Database &db, const QString &billNo);
 
+// The amount columns a kind's lines carry besides quantity, unit price and total
+// (<line>sl, dj, zje): all of them for purchases and sales, fewer for stock documents.
+struct LineColumns {
+    bool net = true;        // je: the net amount
+    bool tax = true;        // tax, taxdj, taxje
+    bool discount = true;   // dzl
+    bool remark = true;     // bz
+    bool salePrice = false; // sj: the goods' sale price when the line was added (transfers)
+};
+
 struct DocumentKind {
     QString code;               // print kind and caller code, "cgjh"
     QString prefix;             // number prefix and posting code, "CJ"
@@ -68,6 +78,8 @@ struct DocumentKind {
     bool contracts = false;     // the header names a contract (ht_sn) that goes when the pending document is deleted
     bool receivesGoods = false; // lines carry received and written-off quantities (<line>rksl, <line>qxsl)
     bool discountAmount = true; // the header has a discount (<head>yhje): the pending list shows what is owed
+    LineColumns lineColumns;
+    QString secondWarehouseColumn; // the warehouse the goods go into, "ck_in" (transfers)
     PartnerKind partner = PartnerKind::None;
     DocumentRights rights;
     QStringList templates; // bill templates: the full one first, then the one without cost
@@ -95,6 +107,11 @@ const DocumentKind &LossKind();            // BS
 const DocumentKind &OverflowKind();        // BY
 const DocumentKind &CustomerLoanKind();    // khjh
 const DocumentKind &ExchangeKind();        // XH
+// Account documents of jxc_ysyfk_dj: no lines, amounts on the header.
+const DocumentKind &ReceivableKind(); // YS, members
+const DocumentKind &PayableKind();    // YF, suppliers
+const DocumentKind &CollectionKind(); // SK, members
+const DocumentKind &PaymentKind();    // FK, suppliers
 
 // The kind of a number prefix ("CJ"), or nullptr.
 const DocumentKind *DocumentKindByPrefix(const QString &prefix);

@@ -1,6 +1,8 @@
 // The descriptions of the document kinds.
 #include "common/DocumentKind.h"
 
+#include "common/AccountDocuments.h"
+#include "common/Accounts.h"
 #include "common/CancelAudit.h"
 #include "common/PostPurchase.h"
 #include "common/PostSale.h"
@@ -203,10 +205,15 @@ const DocumentKind &TransferKind()
         .linePrefix = u("db_"),
         .dateColumn = u("db_dbrq"),
         .warehouseColumn = u("ck_out"),
+        .handlerFlag = u("u_kc"),
         .stockTestWarehouse = u("ck_in"),
+        .discountAmount = false,
+        .lineColumns = {.net = false, .tax = false, .discount = false, .remark = false, .salePrice = true},
+        .secondWarehouseColumn = u("ck_in"),
         .partner = PartnerKind::WarehousePair,
         .rights = {.group = u("kcgl"), .entry = 1, .audit = 8, .cancel = 12},
         .templates = {u("kcdbd.fr3"), u("kcdbd2.fr3")},
+        .listTemplate = u("kcdbdsh.fr3"),
         .printLog = u("打印库存调拨单"),
         .printLines =
             u("select l.*, g.g_name, g.g_jm, " GOODS_COLUMNS ", g.g_sj, l.db_sl * g.g_sj as zje from jxc_dbsp l "
@@ -364,12 +371,73 @@ const DocumentKind &ExchangeKind()
 
 #undef GOODS_COLUMNS
 
+namespace {
+
+// What the four account documents share: their one table, number, date and partner columns.
+DocumentKind accountDocumentKind(const char *code, const char *prefix, const char *caption, const char *name,
+                                 PartnerKind partner, int entry, int audit, QStringList templates,
+                                 const char *listTemplate, DocumentRoutine post, DocumentRoutine cancel)
+{
+    DocumentKind k;
+    k.code = u(code);
+    k.prefix = u(prefix);
+    k.caption = u(caption);
+    k.documentName = u(name);
+    k.headerTable = u("jxc_ysyfk_dj");
+    k.number = u("gl_djh");
+    k.columnPrefix = u("k_");
+    k.dateColumn = u("k_rq");
+    k.partnerColumn = u("k_ghskh");
+    k.partner = partner;
+    k.rights = {.group = u("wlzk"), .entry = entry, .audit = audit, .cancel = audit};
+    k.templates = std::move(templates);
+    k.listTemplate = u(listTemplate);
+    k.post = post;
+    k.cancel = cancel;
+    return k;
+}
+
+} // namespace
+
+const DocumentKind &ReceivableKind()
+{
+    static const DocumentKind k =
+        accountDocumentKind("yskdj", "YS", "应收款登记", "应收款", PartnerKind::Member, 1, 7, {u("ysyfysk")}, "yskdj",
+                            PostAccountRegistration, CancelAccountRegistration);
+    return k;
+}
+
+const DocumentKind &PayableKind()
+{
+    static const DocumentKind k =
+        accountDocumentKind("yfkdj", "YF", "应付款登记", "应付款", PartnerKind::Supplier, 4, 9, {u("ysyfyfk")}, "yfkdj",
+                            PostAccountRegistration, CancelAccountRegistration);
+    return k;
+}
+
+const DocumentKind &CollectionKind()
+{
+    static const DocumentKind k =
+        accountDocumentKind("ysksk", "SK", "收款登记", "收款", PartnerKind::Member, 2, 8, {u("ysyfskd")}, "ysksk",
+                            PostCustomerReceipt, CancelCustomerReceipt);
+    return k;
+}
+
+const DocumentKind &PaymentKind()
+{
+    static const DocumentKind k =
+        accountDocumentKind("yfkfk", "FK", "付款登记", "付款", PartnerKind::Supplier, 5, 10, {u("ysyffkd")}, "yfkfk",
+                            PostSupplierPayment, CancelSupplierPayment);
+    return k;
+}
+
 const DocumentKind *DocumentKindByPrefix(const QString &prefix)
 {
     using Describe = const DocumentKind &(*)();
     static const Describe all[] = {
         PurchaseReceiptKind, PurchaseReturnKind, SalesSlipKind, SalesReturnKind, TransferKind,     StocktakeKind,
-        SplitKind,           BundleKind,         LossKind,      OverflowKind,    CustomerLoanKind, ExchangeKind};
+        SplitKind,           BundleKind,         LossKind,      OverflowKind,    CustomerLoanKind, ExchangeKind,
+        ReceivableKind,      PayableKind,        CollectionKind, PaymentKind};
     for (Describe d : all)
         if (d().prefix == prefix)
             return &d();

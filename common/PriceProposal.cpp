@@ -20,9 +20,11 @@ double usableRate(const QString &text)
 
 bool lastPriceFirst() { return SalePriceSource == QLatin1String("1"); }
 
+} // namespace
+
 // The promotion runs now: switched on, and either open-ended or now within g_ks..g_js.
 // An end given as a date alone includes that whole day.
-bool promotionRunning(const Row &g)
+bool GoodsOnPromotion(const Row &g)
 {
     if (!g.yes(QStringLiteral("g_tjsp")))
         return false;
@@ -35,8 +37,6 @@ bool promotionRunning(const Row &g)
         to += QStringLiteral(" 23:59:59");
     return now >= from && now <= to;
 }
-
-} // namespace
 
 QString GetLastSalePrice(Database &db, const QString &goodsSn)
 {
@@ -70,7 +70,7 @@ void GetGoodsPriceForMember(Database &db, const QString &memberSn, const QString
         price = GetLastSalePrice(db, goodsSn).toDouble();
 
     if (!memberDay) {
-        const bool promotion = promotionRunning(goodsRow);
+        const bool promotion = GoodsOnPromotion(goodsRow);
         const double cardlessPrice = promotion ? goodsRow.num(QStringLiteral("g_tj")) : 0;
         const double memberPrice = promotion ? goodsRow.num(QStringLiteral("g_hyj")) : 0;
 

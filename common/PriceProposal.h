@@ -5,6 +5,11 @@
 #include <QString>
 
 class Database;
+class Row;
+
+// Whether the goods row (g_tjsp, g_tjqx, g_ks, g_js) is on promotion now: switched on, and
+// either open-ended or now within its period, whose last day counts whole.
+bool GoodsOnPromotion(const Row &goods);
 
 // The goods' most recent sold price (any customer, gift lines left out) when sales
 // propose the last price, else its preset sale price g_sj; rounded to the amount

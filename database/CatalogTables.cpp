@@ -104,7 +104,7 @@ const RawTable tables[] = {
      "numeric(28,8), ts_lsj numeric(28,8), ts_zje numeric(28,8), a_name nvarchar(32), ts_dzl numeric(28,8), t_jhrq "
      "varchar(32), t_jhrq2 varchar(32), ts_zhdj numeric(28,8), ts_note nvarchar(200), ts_bz2 nvarchar(64), t_zp "
      "nvarchar(16), ghs_sn varchar(8), t_ph varchar(64), t_scrq varchar(16), hy_sn varchar(8), a_mark varchar(40)"},
-    {"jxc_wxfk", "gl_djh varchar(16), auth_code varchar(32), out_trade_no varchar(32), total_fee numeric(28,8), "
+    {"jxc_wxfk", "gl_djh varchar(32), auth_code varchar(64), out_trade_no varchar(32), total_fee numeric(28,8), "
                  "refund_fee numeric(28,8), mch_create_ip varchar(16), service varchar(64), out_refund_no varchar(32), "
                  "err_code varchar(32), err_msg nvarchar(32), refund_id varchar(64), trade_type varchar(32), "
                  "transaction_id varchar(64), out_transaction_id varchar(64), mch_id varchar(32), time_end "

@@ -4,6 +4,7 @@
 #include "database/Catalog.h"
 #include "database/DataModule.h"
 #include "database/Database.h"
+#include "database/GoodsSearchIndex.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ void createTable(Database &db, const schema::TableDef &t)
     for (const QString &sql : t.indexSql())
         db.execScript(sql);
     writeSeedRows(db, t);
+    // A goods table made afresh lost the search index's triggers.
+    if (t.name == QLatin1String("jxc_goods") && db.tableExists(QStringLiteral("pos_goods_search")))
+        GoodsSearchIndex::create(db);
     tx.commit();
 }
 
@@ -83,6 +87,7 @@ void CreateAllTables(Database &db)
         if (t.inCreateAll)
             createTable(db, t);
     writeDiscountGoodsStock(db);
+    GoodsSearchIndex::create(db);
     tx.commit();
 }
 

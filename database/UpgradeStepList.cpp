@@ -6,6 +6,7 @@
 
 #include "database/Catalog.h"
 #include "database/Database.h"
+#include "database/GoodsSearchIndex.h"
 
 #include <QDate>
 
@@ -862,6 +863,15 @@ const std::vector<Step> list = {
                                "jxc_cfsp", "jxc_kbsp", "jxc_bssp", "jxc_bysp", "jxc_kcpdsp", "jxc_khjhsp"})
              if (w.db().tableExists(QString::fromLatin1(t)))
                  w.add(t, "a_mark varchar(40)");
+     }},
+    // The trigram index that keeps the checkout's goods search fast.
+    {"2026-12-21", nullptr, [](Work &w) { GoodsSearchIndex::create(w.db()); }},
+    // The payment log takes the payment code and the order number as long as the payment
+    // window admits them, so that a confirmed payment is never refused by its log.
+    {"2026-12-31", nullptr,
+     [](Work &w) {
+         w.widen("jxc_wxfk", "auth_code", 64);
+         w.widen("jxc_wxfk", "gl_djh", 32);
      }},
 };
 

@@ -329,18 +329,19 @@ void DocumentWindow::buildMenus()
     entryView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(entryView, &QWidget::customContextMenuRequested, this, [this, entryView](const QPoint &p) {
         const bool lines = cxGridView->rowCount() > 0;
-        QMenu menu;
         const QStringList &captions = m_screen.entryMenu;
+        QMenu menu;
         entry(menu, captions.value(0), actAdd);
         entry(menu, captions.value(1), actModify, lines);
         entry(menu, captions.value(2), actDelete, lines);
         QMenu *print = menu.addMenu(captions.value(3));
         print->setEnabled(lines && !IsTrue(NoPrintBeforeSave) && actPrint->isEnabled());
-        entry(*print, QStringLiteral("打印单据(&Y)"), actPrint);
-        entry(*print, QStringLiteral("预览单据(&Z)"), actPreview);
+        entry(*print, captions.value(4, QStringLiteral("打印单据(&Y)")), actPrint);
+        entry(*print, captions.value(5, QStringLiteral("预览单据(&Z)")), actPreview);
         if (m_screen.barcodes) {
-            QAction *toggle = menu.addAction(RzPanel_Tm->isHidden() ? QStringLiteral("显示条码输入面板(&Z)")
-                                                                    : QStringLiteral("隐藏条码输入面板(&Z)"));
+            QAction *toggle =
+                menu.addAction(RzPanel_Tm->isHidden() ? captions.value(6, QStringLiteral("显示条码输入面板(&Z)"))
+                                                      : captions.value(7, QStringLiteral("隐藏条码输入面板(&Z)")));
             toggle->setEnabled(entryRight());
             connect(toggle, &QAction::triggered, this, [this] {
                 RzPanel_Tm->setVisible(RzPanel_Tm->isHidden());
@@ -745,7 +746,8 @@ void DocumentWindow::auditCurrent()
     const QString n = currentPendingNumber();
     if (n.isEmpty())
         return;
-    if (!Messages::ask(QStringLiteral("您的操作将审核当前选中的单据，确认吗？")))
+    if (!Messages::ask(m_screen.auditQuestion.isEmpty() ? QStringLiteral("您的操作将审核当前选中的单据，确认吗？")
+                                                        : m_screen.auditQuestion))
         return;
     const QString failure = auditDocument(n);
     if (!failure.isEmpty())
@@ -884,7 +886,7 @@ void DocumentWindow::printStored(const QString &number)
 
 void DocumentWindow::printEntry(bool previewOnly)
 {
-    if (cxGridView->rowCount() == 0 || IsTrue(NoPrintBeforeSave))
+    if (cxGridView->rowCount() == 0 || IsTrue(NoPrintBeforeSave) || !mayPrintEntry())
         return;
     if (previewOnly) {
         preview(billNo(), false);

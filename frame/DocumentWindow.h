@@ -48,8 +48,10 @@ struct DocumentScreen {
     QStringList entrySums; // also the pending lines' sums
     QStringList pendingSums;
     QVector<QPair<QString, QString>> editable;
+    QString auditQuestion; // asked before one pending document is audited ("" : the frame's own)
     QString auditMenu = QStringLiteral("单据审核(&W)"); // the pending list's menu entry of auditing one
-    // The entry grid's menu: add, modify, delete and the print submenu.
+    // The entry grid's menu: add, modify, delete and the print submenu; then, when given, the
+    // submenu's print and preview and the barcode panel's show and hide (else the frame's own).
     QStringList entryMenu = {QStringLiteral("新增商品(&V)"), QStringLiteral("修改商品(&W)"),
                              QStringLiteral("删除商品(&X)"), QStringLiteral("打印单据(&Y)")};
     bool barcodes = true; // the entry tab offers the barcode panel
@@ -158,6 +160,8 @@ protected:
     virtual void fillReport(const QString &number, bool stored, report::Report &rep) = 0;
     // Whether opening stock is asked of a goods added from this window.
     virtual bool newGoodsWithStock() const { return false; }
+    // The kind's check before the document being keyed is printed (false: refused, told).
+    virtual bool mayPrintEntry() { return true; }
 
     // The shared part of the activation: rights of the commands, panels, the proposed number.
     void activateFrame(const QString &date);

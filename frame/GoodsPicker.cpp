@@ -203,7 +203,7 @@ void GoodsPicker::hcjSx() { activeList()->model()->setFilter(tkey->text()); }
 void GoodsPicker::openSelection()
 {
     auto *q = cxGrid1View->query();
-    q->setSQL(documents::scratchRowsSql(), {CurAdminName, SessionMark(), SessionMark()});
+    q->setSQL(pickedRowsSql(), {CurAdminName, SessionMark(), SessionMark()});
     q->open();
     cxGrid1View->refreshFooter();
 }
@@ -335,7 +335,7 @@ void GoodsPicker::done(int r)
 {
     auto *q = cxGrid1View->query();
     if (!m_confirmed && q->isOpen() && !q->isEmpty()) {
-        const auto answer = Messages::askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
+        const auto answer = Messages::askYesNoCancel(closeQuestion());
         if (answer == Messages::Cancel)
             return;
         if (answer == Messages::Yes) {

@@ -84,6 +84,10 @@ protected:
     // Copies the operator's picked rows to lines of the number and empties them (a member
     // whose lines carry more than the shared amounts copies them itself).
     virtual void copyPicked(Database &db, const QString &number);
+    // The picked rows the grid shows (bound values: operator, mark, mark).
+    virtual QString pickedRowsSql() const { return documents::scratchRowsSql(); }
+    // The question when the picker closes with picked rows not confirmed.
+    virtual QString closeQuestion() const { return QStringLiteral("当前单据还未保存，是否保存？"); }
     // The member's line editor.
     virtual LineEditor *lineEditor() = 0;
     // The member's activation after the shared one (options, visibility).

@@ -2,6 +2,7 @@
 #include "frame/ListWindow.h"
 
 #include "platform/Messages.h"
+#include "platform/Workbook.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,7 +17,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QValidator>
-#include <xlsxwriter.h>
 
 namespace ListKit {
 
@@ -178,6 +178,15 @@ bool RowFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 
 QVariant RowFilterModel::data(const QModelIndex &index, int role) const
 {
+    if (role == Qt::ForegroundRole && m_cellColours.contains(index.column())) {
+        const auto *source = qobject_cast<const QueryModel *>(sourceModel());
+        const int row = mapToSource(index).row();
+        if (source && row >= 0 && row < source->query()->rows().size()) {
+            const QColor c = m_cellColours.value(index.column())(source->query()->rows().at(row));
+            if (c.isValid())
+                return c;
+        }
+    }
     if (role == Qt::ForegroundRole && m_rowColour) {
         const auto *source = qobject_cast<const QueryModel *>(sourceModel());
         const int row = mapToSource(index).row();
@@ -336,6 +345,15 @@ void ListGrid::setFooter(const QString &field, FooterText text)
 void ListGrid::setRowColour(RowFilterModel::RowColour colour)
 {
     m_proxy->setRowColour(std::move(colour));
+    m_view->viewport()->update();
+}
+
+void ListGrid::setCellColour(const QString &field, RowFilterModel::RowColour colour)
+{
+    const auto &cols = m_query->model()->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols.at(i).field == field)
+            m_proxy->setCellColour(i, colour);
     m_view->viewport()->update();
 }
 
@@ -501,38 +519,47 @@ namespace ListKit {
 
 bool exportXlsx(const ListGrid &grid, const QString &path, const QString &sheetName)
 {
-    const QByteArray file = path.toUtf8();
-    lxw_workbook *book = workbook_new(file.constData());
-    if (!book)
-        return false;
-    const QByteArray sheetTitle = sheetName.toUtf8();
-    lxw_worksheet *sheet = workbook_add_worksheet(book, sheetTitle.constData());
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
-
     const auto &all = grid.query()->model()->columns();
     QVector<int> shown;
+    QStringList captions;
     for (int i = 0; i < all.size(); ++i)
-        if (!grid.view()->isColumnHidden(i))
+        if (!grid.view()->isColumnHidden(i)) {
             shown << i;
-    for (int c = 0; c < shown.size(); ++c) {
-        const QByteArray caption = all.at(shown.at(c)).caption.toUtf8();
-        worksheet_write_string(sheet, 0, lxw_col_t(c), caption.constData(), bold);
-    }
-    const Rows rows = grid.visibleRows();
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < shown.size(); ++c) {
-            const auto &col = all.at(shown.at(c));
-            const auto row = lxw_row_t(r + 1);
-            if (col.decimals >= 0 && !rows.at(r).isNull(col.field)) {
-                worksheet_write_number(sheet, row, lxw_col_t(c), rows.at(r).num(col.field), nullptr);
-            } else {
-                const QByteArray text = grid.cellText(r, shown.at(c)).toUtf8();
-                worksheet_write_string(sheet, row, lxw_col_t(c), text.constData(), nullptr);
-            }
+            captions << all.at(i).caption;
         }
+    const Rows rows = grid.visibleRows();
+    QVector<QVariantList> cells;
+    cells.reserve(rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        QVariantList line;
+        for (const int c : shown) {
+            const auto &col = all.at(c);
+            if (col.decimals >= 0 && !rows.at(r).isNull(col.field))
+                line << rows.at(r).num(col.field);
+            else
+                line << grid.cellText(r, c);
+        }
+        cells << line;
     }
-    return workbook_close(book) == LXW_NO_ERROR;
+    return workbook::writeSheet(path, sheetName, captions, cells);
+}
+
+void countAndSumFooters(ListGrid &grid, const QString &countField, const QStringList &sumFields)
+{
+    grid.setFooter(countField, [](const ListGrid &g) {
+        return QStringLiteral("记录数：") + QString::number(g.visibleRowCount());
+    });
+    for (const QString &field : sumFields)
+        grid.setFooter(field, [field](const ListGrid &g) {
+            int decimals = 2;
+            for (const auto &c : g.query()->model()->columns())
+                if (c.field == field && c.decimals >= 0)
+                    decimals = c.decimals;
+            double sum = 0;
+            for (const Row &r : g.visibleRows())
+                sum += r.num(field);
+            return QString::number(sum, 'f', decimals);
+        });
 }
 
 void exportWithDialog(const ListGrid &grid, QWidget *parent)

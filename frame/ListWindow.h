@@ -67,6 +67,8 @@ public:
     // The text colour of a row (an invalid colour: the grid's own).
     using RowColour = std::function<QColor(const Row &)>;
     void setRowColour(RowColour colour) { m_rowColour = std::move(colour); }
+    // The text colour of one column's cells, over the row's colour.
+    void setCellColour(int column, RowColour colour) { m_cellColours.insert(column, std::move(colour)); }
     QVariant data(const QModelIndex &index, int role) const override;
 
 protected:
@@ -76,6 +78,7 @@ private:
     Predicate m_predicate;
     PositionPredicate m_positionPredicate;
     RowColour m_rowColour;
+    QHash<int, RowColour> m_cellColours;
     QHash<int, QString> m_suffixes;
 };
 
@@ -99,6 +102,9 @@ public:
     void setSuffix(const QString &field, const QString &suffix);
     // Draws rows in the colour the function gives for them (warnings in red).
     void setRowColour(RowFilterModel::RowColour colour);
+    // Draws the cells of one column in the colour the function gives for their row
+    // (e.g. an outstanding amount in red).
+    void setCellColour(const QString &field, RowFilterModel::RowColour colour);
     QString footerText(const QString &field) const;
 
     SharedQuery *query() const { return m_query; }
@@ -158,5 +164,9 @@ namespace ListKit {
 bool exportXlsx(const ListGrid &grid, const QString &path, const QString &sheetName = QStringLiteral("Sheet1"));
 // The export button: a save dialog for .xlsx, then the export; tells the operator the outcome.
 void exportWithDialog(const ListGrid &grid, QWidget *parent);
+
+// The footers of a query grid: "记录数：" with the shown rows under the count field, and the
+// sums of the shown rows under each of the sum fields, in their columns' decimals.
+void countAndSumFooters(ListGrid &grid, const QString &countField, const QStringList &sumFields);
 
 } // namespace ListKit

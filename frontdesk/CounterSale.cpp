@@ -2,6 +2,7 @@
 #include "frontdesk/CounterSale.h"
 
 #include "common/BillNo.h"
+#include "common/CounterSaleHeader.h"
 #include "common/Ledger.h"
 #include "common/PostSale.h"
 #include "common/PriceProposal.h"
@@ -28,8 +29,6 @@ double totalRounded(double x)
     const int n = TotalDecimals.toInt(&ok);
     return R(x, ok ? n : 2);
 }
-
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
 } // namespace
 
@@ -243,44 +242,18 @@ CheckoutResult postCheckout(Database &db, const CheckoutInput &in)
         db.number(QStringLiteral("select coalesce(sum(l.ls_sl * coalesce(g.g_pjjj, 0)), 0) from jxc_lsxssp l "
                                  "left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ?"),
                   {number});
-    const QString date = IsTrue(SaleDateWithTime)
-                             ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                             : today();
-    db.insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), number},
-                                            {QStringLiteral("kh_sn"), in.memberSn},
-                                            {QStringLiteral("hy_sn"), in.memberSn},
-                                            {QStringLiteral("ck_sn"), in.warehouseSn},
-                                            {QStringLiteral("u_sn"), in.handlerSn},
-                                            {QStringLiteral("ls_xsrq"), date},
-                                            {QStringLiteral("ls_yfje"), cartTotal},
-                                            {QStringLiteral("ls_sfje"), received},
-                                            {QStringLiteral("ls_yhje"), R(in.split.roundOff, 2)},
-                                            {QStringLiteral("a_name"), CurAdminName},
-                                            {QStringLiteral("ls_note"), SafeSQLText(in.note.trimmed())},
-                                            {QStringLiteral("ls_th"), 0},
-                                            {QStringLiteral("ls_qk"), 0},
-                                            {QStringLiteral("ls_status"), 1},
-                                            {QStringLiteral("ls_checker"), CurAdminName},
-                                            {QStringLiteral("ls_chkrq"), today()},
-                                            {QStringLiteral("ls_jsfs"), 0},
-                                            {QStringLiteral("ls_kmmc"), QStringLiteral("现金")},
-                                            {QStringLiteral("ls_dhbz"), 0},
-                                            {QStringLiteral("pos_zffs"), QStringLiteral("5")},
-                                            {QStringLiteral("pos_xj"), R(in.split.cash, 2)},
-                                            {QStringLiteral("pos_czk"), R(in.split.storedValue, 2)},
-                                            {QStringLiteral("pos_yhk"), R(in.split.bankCard, 2)},
-                                            {QStringLiteral("pos_djq"), R(in.split.voucher, 2)},
-                                            {QStringLiteral("pos_wxje"), R(in.split.wechat, 2)},
-                                            {QStringLiteral("pos_zfbje"), R(in.split.alipay, 2)},
-                                            {QStringLiteral("pos_zlje"), R(in.change, 2)},
-                                            {QStringLiteral("pos_mlje"), R(in.split.roundOff, 2)},
-                                            {QStringLiteral("ls_zt"), QStringLiteral("qtxs")},
-                                            {QStringLiteral("pos_sdjf"), 0},
-                                            {QStringLiteral("pos_xfcs"), 0},
-                                            {QStringLiteral("ls_lr"), R(received - cost, 8)},
-                                            {QStringLiteral("ls_hkje"), 0},
-                                            {QStringLiteral("ls_fpno"), QString()},
-                                            {QStringLiteral("ls_fpje"), 0}});
+    WriteCounterSaleHeader(db, {.billNo = number,
+                                .memberSn = in.memberSn,
+                                .warehouseSn = in.warehouseSn,
+                                .handlerSn = in.handlerSn,
+                                .note = in.note,
+                                .origin = QStringLiteral("qtxs"),
+                                .due = cartTotal,
+                                .paid = received,
+                                .profit = received - cost,
+                                .deliveredMark = 0,
+                                .split = in.split,
+                                .change = in.change});
     if (std::abs(received - cartTotal) >= 0.000001)
         SpreadSaleDiscount(db, number, received, cartTotal);
     ModeFlag = QStringLiteral("0"); // the walk-in member earns nothing and the posting leaves it

@@ -1,4 +1,4 @@
-// Receipt printer settings and the receipt print.
+// Receipt printer settings.
 #include "frontdesk/TF_PosPrinSet.h"
 
 #include "common/Session.h"
@@ -85,17 +85,4 @@ void TF_PosPrinSet::btnOKClick()
     Receipt::savePrinterSettings(MainDb(), s);
     Messages::info(QStringLiteral("保存成功！"));
     accept();
-}
-
-bool printXp(const QString &billNo, int copies, QWidget *parent)
-{
-    const Receipt::SaleReceipt receipt = Receipt::prepareSaleReceipt(MainDb(), billNo);
-    report::Report report;
-    if (!Receipt::applyTo(report, receipt)) {
-        report.checkLoaded();
-        return false;
-    }
-    if (receipt.preview)
-        return report.showPreview(parent);
-    return copies < 1 || report.printDirect(copies);
 }

@@ -1,6 +1,5 @@
 // "打印设置": the receipt printer settings of the front desk (jxc_posprint). The columns
-// without a control on this window are kept as they were. Also printXp, the receipt print
-// of a stored counter sale.
+// without a control on this window are kept as they were.
 #pragma once
 #include "common/Receipt.h"
 #include "frame/MasterDialog.h"
@@ -28,8 +27,3 @@ public:
 private:
     Receipt::PrinterSettings m_settings;
 };
-
-// Prints the receipt of the stored sale on the template of the settings: the preview when
-// the settings ask for it, otherwise `copies` copies on the default printer without a
-// dialog (none when copies is below 1). False when the template is missing.
-bool printXp(const QString &billNo, int copies, QWidget *parent = nullptr);

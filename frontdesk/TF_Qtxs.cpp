@@ -9,6 +9,7 @@
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"
+#include "frame/ReceiptPrint.h"
 #include "frontdesk/TF_PosPrinSet.h"
 #include "frontdesk/TF_Posxs_HyPwd.h"
 #include "frontdesk/TF_Qtxs_Add.h"
@@ -160,7 +161,7 @@ TF_Qtxs::TF_Qtxs(QWidget *parent) : MasterDialog(parent)
     connect(m_history, &ListGrid::rowDoubleClicked, this, [this] {
         const QString number = m_history->query()->field(QStringLiteral("gl_djh"));
         if (number.startsWith(QLatin1String("XS")))
-            printXp(number, 1, this);
+            PrintPosReceipt(number, 1, this);
     });
     btnAddSale = makeButton(QStringLiteral("添加消费(F4)"), [this] { btnAddSaleClick(); });
     btnCounted = makeButton(QStringLiteral("计次卡消费(F5)"), [this] { btnCountedClick(); });

@@ -7,14 +7,15 @@
 #include "common/Receipt.h"
 #include "common/Session.h"
 #include "common/SmsComposer.h"
+#include "common/TF_Sms_Send.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
 #include "database/Rounding.h"
 #include "frame/CallerTargets.h"
 #include "frame/ListWindow.h"
+#include "frame/ReceiptPrint.h"
 #include "frontdesk/CounterSale.h"
-#include "frontdesk/TF_PosPrinSet.h"
 #include "frontdesk/TF_Qtxs_Add2.h"
 #include "frontdesk/TF_Qtxs_Fk.h"
 #include "frontdesk/TF_Qtxs_Sele.h"
@@ -340,13 +341,14 @@ bool TF_Qtxs_Add::btnOkClick()
     delete m_payment;
     m_payment = nullptr;
     m_lastBillNo = result.billNo;
-    // The member's message is composed; sending belongs to the SMS service.
+    // The sale is committed; the member's message follows it.
     const SmsComposer::MemberSms sms = SmsComposer::spendSms(db, m_memberSn, result.cartTotal, result.points);
     if (sms.due)
         m_lastSms = sms.text;
+    SendAutomaticSms(db, sms);
     m_cart->query()->close();
     if (chkXp->isChecked())
-        printXp(result.billNo, txp->text().toInt(), this);
+        PrintPosReceipt(result.billNo, txp->text().toInt(), this);
     accept();
     return true;
 }

@@ -97,6 +97,17 @@ bool CategoryTree::selectKey(int key)
     return false;
 }
 
+bool CategoryTree::selectNamed(const QString &name)
+{
+    const auto found =
+        name.isEmpty() ? QList<QTreeWidgetItem *>{} : findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    setCurrentItem(found.first());
+    found.first()->setExpanded(true);
+    return true;
+}
+
 void CategoryTree::selectSecond()
 {
     QTreeWidgetItemIterator it(this);

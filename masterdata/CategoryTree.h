@@ -19,6 +19,8 @@ public:
     int currentCid() const;
     QString currentName() const;
     bool selectKey(int key);
+    // Selects and expands the first node with the name; false when none has it.
+    bool selectNamed(const QString &name);
     // Selects the second node in tree order (the first when there is only one).
     void selectSecond();
     // Whether the popup offers creation (the modify window shows the item but ignores it).

@@ -87,6 +87,16 @@ void deleteCategory(Database &db, int key)
     tx.commit();
 }
 
+QString categoryNameByPrefix(Database &db, const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    return db.text(QStringLiteral("select gc_name from jxc_goodsclass where gc_key <> ? and "
+                                  "(upper(gc_jm) like ? or gc_name like ?) order by gc_sn, gc_key limit 1"),
+                   {RootClassKey, t.toUpper() + QLatin1Char('%'), t + QLatin1Char('%')});
+}
+
 QString requiredFieldsRefusal(const NewGoods &g)
 {
     if (g.className.trimmed().isEmpty())

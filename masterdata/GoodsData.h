@@ -26,6 +26,9 @@ void renameCategory(Database &db, int key, const QString &name);
 QString categoryDeleteRefusal(Database &db, int key);
 // Deletes the category and every category below it; the caller has asked first.
 void deleteCategory(Database &db, int key);
+// The name of the first category (the root left out, in tree order) whose pinyin code or
+// name begins with the trimmed text; "" when none does or the text is empty.
+QString categoryNameByPrefix(Database &db, const QString &text);
 
 // The goods item as the add dialog hands it over (texts as typed; the function trims).
 struct NewGoods {

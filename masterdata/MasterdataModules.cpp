@@ -15,6 +15,7 @@
 #include "masterdata/TF_Khgl.h"
 #include "masterdata/TF_PartnerCopy.h"
 #include "masterdata/TF_PartnerImport.h"
+#include "masterdata/TF_Sptj.h"
 #include "masterdata/TF_Spxxgl.h"
 #include "masterdata/TF_Spxxgl_Import.h"
 #include "masterdata/TF_User.h"
@@ -39,6 +40,10 @@ void registerMasterdataWindows()
                                    [](QWidget *parent) { return new TF_Spxxgl_ImportKw(parent); });
     for (const char *name : {"Spxxgl_Import", "Spxxgl_ImportDj", "Spxxgl_ImportFzdw", "Spxxgl_ImportKw"})
         WindowRegistry::registerRight(QString::fromLatin1(name), goodsRight, QStringLiteral("商品管理！"));
+    // "商品调价": kept for the rest of the run.
+    WindowRegistry::registerWindow(QStringLiteral("Sptj"), [](QWidget *parent) { return new TF_Sptj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Sptj"), [] { return HasRight(QStringLiteral("qtcz"), 11); }, QStringLiteral("价格管理！"));
     // "供货商信息": kept for the rest of the run.
     WindowRegistry::registerWindow(QStringLiteral("Ghsgl"), [](QWidget *parent) { return new TF_Ghsgl(parent); });
     WindowRegistry::registerRight(

@@ -369,21 +369,8 @@ void TF_Spxxgl::treeClick()
 
 void TF_Spxxgl::searchClass(const QString &text)
 {
-    const QString t = text.trimmed();
-    const QString name =
-        t.isEmpty()
-            ? QString()
-            : MainDb().text(QStringLiteral("select gc_name from jxc_goodsclass where gc_key <> ? and "
-                                           "(upper(gc_jm) like ? or gc_name like ?) order by gc_sn, gc_key limit 1"),
-                            {goods::RootClassKey, t.toUpper() + QLatin1Char('%'), t + QLatin1Char('%')});
-    const auto found =
-        name.isEmpty() ? QList<QTreeWidgetItem *>{} : tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-    if (!found.isEmpty()) {
-        tree->setCurrentItem(found.first());
-        found.first()->setExpanded(true);
-    } else if (sender() != tname) {
+    if (!tree->selectNamed(goods::categoryNameByPrefix(MainDb(), text)) && sender() != tname)
         tree->selectKey(goods::RootClassKey);
-    }
 }
 
 const ListKit::SearchIndex &TF_Spxxgl::searchIndex()

@@ -6,6 +6,7 @@
 #include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SmsComposer.h"
+#include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"
@@ -495,11 +496,12 @@ bool TF_Hygl_Add::btnOKClick()
     }
     CallerFlag = QStringLiteral("ok");
     if (in.storedValue > 0) {
-        // Composed for the SMS service; nothing is sent here.
+        // The enrolment is committed; the member's message follows it.
         const auto sms = SmsComposer::topupSms(MainDb(), result.memberSn, valueText(QVariant(in.storedValue)),
                                                QString::number(in.points));
         if (sms.due)
             m_lastSms = sms.text;
+        SendAutomaticSms(MainDb(), sms);
         if (printSlip)
             printTopupSlip(result.depositBillNo, copies);
     }

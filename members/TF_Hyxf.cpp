@@ -5,6 +5,7 @@
 #include "common/PrintPrep.h"
 #include "common/Session.h"
 #include "common/SmsComposer.h"
+#include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
 #include "database/Rounding.h"
 #include "members/StoredValue.h"
@@ -131,11 +132,12 @@ bool TF_Hyxf::btnOKClick()
         Messages::error(e.text());
         return false;
     }
-    // Composed for the SMS service; nothing is sent here.
+    // The top-up is committed; the member's message follows it.
     const auto sms =
         SmsComposer::topupSms(MainDb(), m_memberSn, valueText(QVariant(amount)), QString::number(result.points));
     if (sms.due)
         m_lastSms = sms.text;
+    SendAutomaticSms(MainDb(), sms);
     CallerFlag = QStringLiteral("ok");
     if (chkXp->isChecked())
         printTopupSlip(result.billNo, 1);

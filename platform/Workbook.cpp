@@ -2,8 +2,10 @@
 #include "platform/Workbook.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <freexl.h>
+#include <xlsxwriter.h>
 #include <ixion/model_context.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/document.hpp>
@@ -69,7 +71,8 @@ std::string_view formatCode(const orcus::spreadsheet::styles &styles, std::size_
     return {};
 }
 
-std::optional<Sheet> readXlsx(const QString &path, QString *error)
+// The sheets of an .xlsx workbook in its own order: only the first one, or all of them.
+std::optional<QVector<Sheet>> readXlsxSheets(const QString &path, bool all, QString *error)
 {
     namespace ss = orcus::spreadsheet;
     try {
@@ -82,50 +85,61 @@ std::optional<Sheet> readXlsx(const QString &path, QString *error)
                 *error = QStringLiteral("no sheet");
             return std::nullopt;
         }
-        const ss::sheet *sh = doc.get_sheet(ss::sheet_t(0));
-        Sheet out;
-        out.name = QString::fromStdString(std::string(doc.get_sheet_name(0)));
-        const ixion::abs_range_t range = sh->get_data_range();
-        if (!range.valid())
-            return out;
+        QVector<Sheet> sheets;
+        const std::size_t count = all ? doc.get_sheet_count() : 1;
         const ixion::model_context &cx = doc.get_model_context();
         const ss::styles &styles = doc.get_styles();
-        for (ss::row_t r = 0; r <= range.last.row; ++r) {
-            QStringList row;
-            for (ss::col_t c = 0; c <= range.last.column; ++c) {
-                const ixion::abs_address_t at(0, r, c);
-                QString text;
-                switch (cx.get_celltype(at)) {
-                case ixion::celltype_t::string:
-                    if (const std::string *s = cx.get_string(cx.get_string_identifier(at)))
-                        text = QString::fromStdString(*s);
-                    break;
-                case ixion::celltype_t::numeric:
-                case ixion::celltype_t::formula: {
-                    const double v = cx.get_numeric_value(at);
-                    bool date = false;
-                    if (const ss::cell_format_t *f = styles.get_cell_format(sh->get_cell_format(r, c)))
-                        date = isDateFormat(f->number_format, formatCode(styles, f->number_format));
-                    text = date ? serialDateText(v) : numberText(v);
-                    break;
+        for (std::size_t index = 0; index < count; ++index) {
+            const ss::sheet *sh = doc.get_sheet(ss::sheet_t(index));
+            Sheet out;
+            out.name = QString::fromStdString(std::string(doc.get_sheet_name(ss::sheet_t(index))));
+            const ixion::abs_range_t range = sh->get_data_range();
+            for (ss::row_t r = 0; range.valid() && r <= range.last.row; ++r) {
+                QStringList row;
+                for (ss::col_t c = 0; c <= range.last.column; ++c) {
+                    const ixion::abs_address_t at(ixion::sheet_t(index), r, c);
+                    QString text;
+                    switch (cx.get_celltype(at)) {
+                    case ixion::celltype_t::string:
+                        if (const std::string *s = cx.get_string(cx.get_string_identifier(at)))
+                            text = QString::fromStdString(*s);
+                        break;
+                    case ixion::celltype_t::numeric:
+                    case ixion::celltype_t::formula: {
+                        const double v = cx.get_numeric_value(at);
+                        bool date = false;
+                        if (const ss::cell_format_t *f = styles.get_cell_format(sh->get_cell_format(r, c)))
+                            date = isDateFormat(f->number_format, formatCode(styles, f->number_format));
+                        text = date ? serialDateText(v) : numberText(v);
+                        break;
+                    }
+                    case ixion::celltype_t::boolean:
+                        text = cx.get_boolean_value(at) ? QStringLiteral("1") : QStringLiteral("0");
+                        break;
+                    default:
+                        break;
+                    }
+                    row << text;
                 }
-                case ixion::celltype_t::boolean:
-                    text = cx.get_boolean_value(at) ? QStringLiteral("1") : QStringLiteral("0");
-                    break;
-                default:
-                    break;
-                }
-                row << text;
+                out.rows << row;
             }
-            out.rows << row;
+            squareUp(out);
+            sheets << out;
         }
-        squareUp(out);
-        return out;
+        return sheets;
     } catch (const std::exception &e) {
         if (error)
             *error = QString::fromUtf8(e.what());
         return std::nullopt;
     }
+}
+
+std::optional<Sheet> readXlsx(const QString &path, QString *error)
+{
+    auto sheets = readXlsxSheets(path, false, error);
+    if (!sheets)
+        return std::nullopt;
+    return sheets->first();
 }
 
 std::optional<Sheet> readXls(const QString &path, QString *error)
@@ -206,6 +220,49 @@ std::optional<Sheet> readFirstSheet(const QString &path, QString *error)
     if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         return readXls(path, error);
     return readXlsx(path, error);
+}
+
+std::optional<QVector<Sheet>> readAllSheets(const QString &path, QString *error)
+{
+    if (!QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("no such file");
+        return std::nullopt;
+    }
+    return readXlsxSheets(path, true, error);
+}
+
+} // namespace workbook
+
+namespace workbook {
+
+bool writeSheet(const QString &path, const QString &sheetName, const QStringList &captions,
+                const QVector<QVariantList> &rows)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook *book = workbook_new(file.constData());
+    if (!book)
+        return false;
+    const QByteArray title = sheetName.toUtf8();
+    lxw_worksheet *sheet = workbook_add_worksheet(book, title.constData());
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+    for (int c = 0; c < captions.size(); ++c)
+        worksheet_write_string(sheet, 0, lxw_col_t(c), captions.at(c).toUtf8().constData(), bold);
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList &row = rows.at(r);
+        for (int c = 0; c < row.size(); ++c) {
+            const QVariant &v = row.at(c);
+            const auto type = v.typeId();
+            const bool numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+            if (numeric)
+                worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
+            else
+                worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(),
+                                       nullptr);
+        }
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
 }
 
 } // namespace workbook

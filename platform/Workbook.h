@@ -1,10 +1,12 @@
-// Reading spreadsheet workbooks for the imports: .xlsx through liborcus, .xls through FreeXL.
+// Spreadsheet workbooks: reading for the imports (.xlsx through liborcus, .xls through
+// FreeXL) and writing one sheet of a report (.xlsx through libxlsxwriter).
 // Only the first sheet in the workbook's own order is read, every cell as text by one rule:
 // a number as its shortest decimal text ("12", not "12.0"), a date cell as "yyyy-MM-dd", an
 // empty or missing cell as empty text.
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <optional>
 
@@ -19,6 +21,14 @@ struct Sheet {
 // The first sheet of the file; nothing when the file is no workbook of these two kinds or
 // has no sheet (error, when given, says why in the reader's words).
 std::optional<Sheet> readFirstSheet(const QString &path, QString *error = nullptr);
+
+// Every sheet of an .xlsx workbook in its own order, each read by the same rule.
+std::optional<QVector<Sheet>> readAllSheets(const QString &path, QString *error = nullptr);
+
+// Writes one sheet: the captions in row 1, then the rows; a number (int or double value)
+// becomes a numeric cell, everything else text. False when the file cannot be written.
+bool writeSheet(const QString &path, const QString &sheetName, const QStringList &captions,
+                const QVector<QVariantList> &rows);
 
 // The text of a numeric cell: the shortest decimal text that reads back as the number.
 QString numberText(double value);

@@ -3,9 +3,8 @@
 #include "platform/Application.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowRegistry.h"
+#include "pos/TF_PosMainForm.h"
 #include "shell/TF_Loading.h"
-
-#include <QMainWindow>
 
 void registerAllModules();
 
@@ -23,17 +22,19 @@ int main(int argc, char **argv)
         loading.exec();
     }
     registerAllModules();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("POS终端"));
-    window.resize(1024, 700);
+    // The checkout window binds to the data module's queries, so the module comes first.
     TF_DataModule dataModule;
     try {
         dataModule.DataModuleCreate();
     } catch (...) {
         Application::reportError(std::current_exception());
     }
-    window.show();
-    const int rc = app.exec();
+    int rc = 0;
+    {
+        TF_PosMainForm window;
+        window.showMaximized();
+        rc = app.exec();
+    }
     WindowRegistry::destroyInstances();
     return rc;
 }

@@ -194,6 +194,13 @@ ReturnSaveResult saveReturn(Database &db, ReturnHeader h, const ReturnSettings &
         h.refund = R(h.refund, s.T());
     {
         Transaction tx(db);
+        // Two windows may copy the same receipt; only the first to save returns it.
+        if (!h.sourceReceipt.isEmpty()
+            && db.number(QStringLiteral("select coalesce(max(j_th), 0) from jxc_jhd where j_sn = ?"), {h.sourceReceipt})
+                   == 1) {
+            result.refused = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+            return result;
+        }
         // Another operator's lines (or a saved return) under the proposed number: the
         // operator's lines move to a fresh number of the date.
         h.billNo = documents::ensureOwnNumber(db, K, h.billNo, h.date, s.operatorName);

@@ -73,9 +73,12 @@ struct ReturnAuditResult {
 struct ReturnSaveResult {
     QString billNo;          // the number saved under (renewed when another operator held it)
     ReturnAuditResult audit; // with cs_shdj on
+    // The refusal when nothing was saved: the receipt was returned as a whole meanwhile.
+    QString refused;
 };
 // Saves the keyed return as pending in one transaction (renumbering, header with its
-// amounts negated, the receipt returned as a whole marked, log); with cs_shdj on the
+// amounts negated, the receipt returned as a whole marked, log); a receipt that another
+// return marked in the meantime refuses the save and nothing is written. With cs_shdj on the
 // pre-audit check and the audit follow on their own.
 ReturnSaveResult saveReturn(Database &db, ReturnHeader h, const ReturnSettings &s);
 

@@ -7,6 +7,7 @@
 #include "platform/WindowRegistry.h"
 #include "purchasing/TF_Cgjh.h"
 #include "purchasing/TF_Cgth.h"
+#include "purchasing/TF_Jthcx.h"
 
 void registerPurchasingWindows()
 {
@@ -31,4 +32,7 @@ void registerPurchasingWindows()
             return HasRight(r.group, r.entry) || HasRight(r.group, r.audit) || HasRight(r.group, r.cancel);
         },
         PurchaseReturnKind().caption);
+    WindowRegistry::registerWindow(QStringLiteral("Jthcx"), [](QWidget *parent) { return new TF_Jthcx(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Jthcx"), [] { return HasRight(QStringLiteral("cggl"), 4); }, QStringLiteral("进退货查询"));
 }

@@ -2,6 +2,7 @@
 // totals and locks, its saving and audit; the frame does the rest.
 #include "purchasing/TF_Cgth.h"
 
+#include "common/BillNo.h"
 #include "common/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
@@ -19,6 +20,7 @@
 #include "purchasing/TF_Cgth_Add.h"
 #include "purchasing/TF_Cgth_Check.h"
 #include "purchasing/TF_Cgth_Sele.h"
+#include "purchasing/TF_Jthcx.h"
 #include "purchasing/TF_ModiDateTh.h"
 
 #include <QCloseEvent>
@@ -156,12 +158,7 @@ TF_Cgth::TF_Cgth(QWidget *parent) : DocumentWindow(PurchaseReturnKind(), returnS
 
     // The entry tab's own captions; a return has no new goods, barcodes or continuous print.
     btnAdd->setText(QStringLiteral("添加商品(F2)"));
-    btnWhole = makeButton(QStringLiteral("整单退货"), [this] {
-        if (!entryRight())
-            return;
-        if (auto *query = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("Jthcx"), this)))
-            query->exec();
-    });
+    btnWhole = makeButton(QStringLiteral("整单退货"), [this] { btnZdthClick(); });
     entryButtons->insertWidget(1, btnWhole);
     btnChangeHeader->setText(QStringLiteral("更改"));
 
@@ -205,6 +202,8 @@ void TF_Cgth::FormActivate()
     // A whole-document return comes with its header, number and lines prepared.
     const QString prepared = billNo();
     if (!wholeReturn) {
+        tghs->setEnabled(true);
+        btnPartner->show();
         tghs->setText(GetDefaultSupplierName(db()));
         partnerSn = GetDefaultSupplierSn(db());
         tyfje->setText(QStringLiteral("0"));
@@ -347,12 +346,75 @@ void TF_Cgth::btnOKClick()
         return;
     btnOK->setEnabled(false);
     const auto saved = saveReturn(db(), header, s);
+    if (!saved.refused.isEmpty()) {
+        btnOK->setEnabled(true);
+        Messages::info(saved.refused);
+        return;
+    }
     ReturnSourceBillNo.clear();
     jsn->setText(saved.billNo);
     m_saved = true;
     if (!saved.audit.message.isEmpty())
         Messages::info(saved.audit.message);
     FormActivate();
+}
+
+void TF_Cgth::btnZdthClick()
+{
+    if (!entryRight())
+        return;
+    QString refusal;
+    const QWidget *open = WindowRegistry::existing(QStringLiteral("Jthcx"));
+    if (cxGridView->rowCount() > 0)
+        refusal = QStringLiteral("请先保存本次的退货单据！");
+    else if (tghs->text().trimmed().isEmpty())
+        refusal = QStringLiteral("请选择供货商！");
+    else if (comCk->count() == 0)
+        refusal = QStringLiteral("请选择仓库！");
+    else if (comUser->count() == 0)
+        refusal = QStringLiteral("请选择经办人！");
+    else if (open && open->isVisible())
+        refusal = QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！");
+    if (!refusal.isEmpty()) {
+        Messages::info(refusal);
+        return;
+    }
+    EditFlag = QStringLiteral("cgth");
+    {
+        TF_Jthcx query(this);
+        query.setReturnTarget(this);
+        query.exec();
+    }
+    EditFlag.clear();
+    // The lines a whole-document return copied under this window's number.
+    openGridViewData(billNo());
+    setLineButtons();
+    updateBottomJe();
+}
+
+void TF_Cgth::takeWholeReturn(const Row &r, bool prepareNew)
+{
+    if (prepareNew) {
+        jsn->setText(GetNextBillNo(db(), QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"), QStringLiteral("CT")));
+        refillHeaderCombos(comUser, nullptr, QStringLiteral("cg"), comCk);
+        RzPanel_Yhzh->fill();
+    }
+    tyfje->setText(QString::number(r.num(QStringLiteral("j_yfje"))));
+    tsfje->setText(QString::number(r.num(QStringLiteral("j_sfje"))));
+    tnote->setText(r.text(QStringLiteral("j_note")));
+    tghs->setText(r.text(QStringLiteral("ghs_name")));
+    partnerSn = SelSupplierSn = r.text(QStringLiteral("ghs_sn"));
+    tfpno->setText(r.text(QStringLiteral("j_fpno")));
+    tfpje->setText(QString::number(r.num(QStringLiteral("j_fpje"))));
+    comCk->setCurrentIndex(comCk->findText(r.text(QStringLiteral("ck_name"))));
+    comUser->setCurrentIndex(comUser->findText(r.text(QStringLiteral("u_name"))));
+    if (comYhzh->count())
+        comYhzh->setCurrentIndex(0);
+    btnPartner->hide();
+    comCk->setEnabled(false);
+    tghs->setEnabled(false);
+    const QSignalBlocker block(dateCg);
+    dateCg->setDate(QDate::currentDate());
 }
 
 QString TF_Cgth::checkDj(const QString &number) { return auditReturn(db(), number, currentReturnSettings()).message; }

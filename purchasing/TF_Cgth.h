@@ -25,6 +25,11 @@ public:
     void show_Add_Form() override;
     // "审核单据(&W)": through the audit dialog, where refund, remark and account may change.
     void auditCurrent() override;
+    // "整单退货": the purchase query in return mode, whose chosen receipt fills this window.
+    void btnZdthClick();
+    // A receipt returned as a whole: its header into this window (a window not asking for it
+    // gets a new number and its lists first); the query copies the lines under billNo().
+    void takeWholeReturn(const Row &receipt, bool prepareNew);
 
     // Header controls (established names).
     QComboBox *comCk;

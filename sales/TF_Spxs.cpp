@@ -6,6 +6,7 @@
 #include "common/PrintPrep.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
+#include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
 #include "database/Rounding.h"
 #include "frame/ListWindow.h"
@@ -406,6 +407,8 @@ bool TF_Spxs::saveDocument()
     jsn->setText(saved.number);
     if (saved.audit.outcome == AuditResult::Failed)
         Messages::error(saved.audit.message);
+    // The audit is committed; the member's message follows it.
+    SendAutomaticSms(db(), saved.audit.sms);
     if (IsTrue(AutoPrintSale))
         printStored(saved.number);
     FormActivate();
@@ -415,6 +418,7 @@ bool TF_Spxs::saveDocument()
 QString TF_Spxs::checkDj(const QString &number)
 {
     const AuditResult r = auditSlip(db(), number, currentSlipSettings());
+    SendAutomaticSms(db(), r.sms);
     return r.outcome == AuditResult::Failed ? r.message : QString();
 }
 

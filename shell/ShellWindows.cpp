@@ -4,11 +4,14 @@
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "platform/WindowRegistry.h"
+#include "shell/MaintenanceWindows.h"
 #include "shell/OperatorAdmin.h"
 #include "shell/TF_About.h"
 #include "shell/TF_Admin.h"
 #include "shell/TF_Backup.h"
 #include "shell/TF_Role.h"
+#include "shell/TF_Sms.h"
+#include "shell/TF_Sms_Cs.h"
 #include "shell/TF_Tmdy.h"
 #include "shell/TF_Xtcs.h"
 #include "shell/TF_GridMsg.h"
@@ -28,6 +31,8 @@ void registerShellWindows()
     WindowRegistry::registerWindow(QStringLiteral("About"), [](QWidget *parent) { return new TF_About(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Admin"), [](QWidget *parent) { return new TF_Admin(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Xtcs"), [](QWidget *parent) { return new TF_Xtcs(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Sms"), [](QWidget *parent) { return new TF_Sms(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Sms_Cs"), [](QWidget *parent) { return new TF_Sms_Cs(parent); });
     registerSettlementWindow();
     registerAccountSetWindow();
     // The print-style choice that document windows of other subsystems offer before printing.
@@ -44,4 +49,5 @@ void registerShellWindows()
         QStringLiteral("只有系统管理员才能使用此功能！"));
     registerLabelWindow();
     registerReminderWindow();
+    registerMaintenanceWindows();
 }

@@ -8,6 +8,7 @@
 #include "platform/AppSettings.h"
 #include "platform/Messages.h"
 #include "platform/SystemShell.h"
+#include "platform/WindowRegistry.h"
 #include "shell/OperatorAdmin.h"
 
 #include <QCheckBox>
@@ -179,8 +180,8 @@ TF_Xtcs::TF_Xtcs(QWidget *parent) : MasterDialog(parent)
     tabs->addTab(scrolled(pages[settings::Pos], tabs), QStringLiteral("POS参数"));
 
     btnDefault = makeButton(QStringLiteral("恢复默认系统设置"), [this] { btnDefaultClick(); });
-    btnTestMail = makeButton(QStringLiteral("发送测试邮件(仅测试,不含附件)"), [] {});
-    btnTestMail->hide(); // until the daily-mail sender exists
+    btnTestMail = makeButton(QStringLiteral("发送测试邮件(仅测试,不含附件)"), [this] { btnTestMailClick(); });
+    btnTestMail->setObjectName(QStringLiteral("btnTestMail"));
     btnOK = makeButton(QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnDefault);
@@ -235,6 +236,29 @@ void TF_Xtcs::loadValues()
     m_receiptOnAtOpen = m_loaded.value(QStringLiteral("cs_sprk")).toBool();
     m_issueOnAtOpen = m_loaded.value(QStringLiteral("cs_spck")).toBool();
     showMailType();
+}
+
+void TF_Xtcs::btnTestMailClick()
+{
+    const settings::Values v = collect();
+    const int kind = v.value(QStringLiteral("e_lx")).toInt();
+    if (kind == 0)
+        return;
+    if (const QString refusal = settings::checkMail(v); !refusal.isEmpty()) {
+        Messages::info(refusal);
+        return;
+    }
+    // The mail sender lives with the statistics; the registry hands it out by name.
+    EditFlag.clear();
+    if (QWidget *sender = WindowRegistry::instance(QStringLiteral("SendMail"), this)) {
+        bool sent = false;
+        QMetaObject::invokeMethod(sender, "testmail", Q_RETURN_ARG(bool, sent),
+                                  Q_ARG(QString, v.value(QStringLiteral("e_email")).toString()),
+                                  Q_ARG(QString, v.value(QStringLiteral("e_smtp")).toString()),
+                                  Q_ARG(QString, v.value(QStringLiteral("e_sqpwd")).toString()), Q_ARG(int, kind));
+    }
+    Messages::info(EditFlag == QLatin1String("ok") ? QStringLiteral("邮件发送成功！") : QStringLiteral("邮件发送失败！"));
+    EditFlag.clear();
 }
 
 void TF_Xtcs::showMailType()

@@ -21,6 +21,7 @@ public slots:
     void FormActivate() override;
     void btnOKClick();      // "确定(F5)": save, then reload the settings
     void btnDefaultClick(); // "恢复默认系统设置"
+    void btnTestMailClick(); // "发送测试邮件(仅测试,不含附件)"
 
 public:
     QTabWidget *tabs;

@@ -9,8 +9,10 @@
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
+#include "frame/Panels.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
+#include "stock/TF_Kcdb_Cx.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -106,8 +108,6 @@ StockQueryTab::StockQueryTab(const DocumentKind &kind, QWidget *parent) : QWidge
     btnPrin = new QPushButton(QStringLiteral("打印"), this);
     btnExport = new QPushButton(QStringLiteral("导出"), this);
     btnExit = new QPushButton(QStringLiteral("退出"), this);
-    // The advanced query comes with its own dialog; until then its button stays hidden.
-    btnAdvanced->hide();
 
     const int q = QtyDecimals, a = AmountDecimals;
     QueryViews::Setup s;
@@ -174,6 +174,7 @@ StockQueryTab::StockQueryTab(const DocumentKind &kind, QWidget *parent) : QWidge
         m_inSn.clear();
         m_handlerSn.clear();
     });
+    connect(btnAdvanced, &QPushButton::clicked, this, &StockQueryTab::btnAdvancedClick);
     connect(btnUnChk, &QPushButton::clicked, this, &StockQueryTab::btn_UnChkClick);
     connect(btnPrin, &QPushButton::clicked, this, &StockQueryTab::btnPrinClick);
     connect(btnExport, &QPushButton::clicked, this, [this] {
@@ -214,6 +215,20 @@ void StockQueryTab::enterTab()
 }
 
 void StockQueryTab::btnSearchClick() { views->run(); }
+
+void StockQueryTab::btnAdvancedClick()
+{
+    ModeFlag.clear();
+    TF_Kcdb_Cx dialog(this);
+    dialog.exec();
+    if (ModeFlag != QLatin1String("1"))
+        return;
+    ModeFlag.clear();
+    m_outSn = ComboCode(dialog.comCkOut);
+    m_inSn = ComboCode(dialog.comCkIn);
+    m_handlerSn = ComboCode(dialog.comUser);
+    btnSearchClick();
+}
 
 void StockQueryTab::btn_UnChkClick()
 {

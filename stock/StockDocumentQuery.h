@@ -46,6 +46,7 @@ public:
     // Switching to the tab: this month up to today, "单据表", the query run.
     void enterTab();
     void btnSearchClick();
+    void btnAdvancedClick(); // "库存调拨高级查询": the three codes, then the query
     void btn_UnChkClick();
     void btnPrinClick();
 

@@ -3,8 +3,10 @@
 
 #include "platform/WindowRegistry.h"
 #include "stock/TF_Kccx.h"
+#include "stock/TF_Kcdb.h"
 
 void registerStockWindows()
 {
     WindowRegistry::registerWindow(QStringLiteral("Kccx"), [](QWidget *parent) { return new TF_Kccx(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Kcdb"), [](QWidget *parent) { return new TF_Kcdb(parent); });
 }

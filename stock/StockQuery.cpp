@@ -90,6 +90,18 @@ QString currentStockSql(const CurrentStockFilter &f, Params &params)
     sql += goodsConditions(f.categorySn, f.keyword, f.showDisabled, currentKeyFields, params);
     if (f.hideZero)
         sql += QStringLiteral(" and k.kcsl <> 0");
+    if (f.bySupplier) {
+        sql += QStringLiteral(" and g.ghs_sn = ?");
+        params << f.supplierSn;
+    }
+    // The operator comes from this fixed list only; the number is bound.
+    static const QStringList comparisons{QStringLiteral("="),  QStringLiteral(">="), QStringLiteral("<="),
+                                         QStringLiteral("<>"), QStringLiteral(">"),  QStringLiteral("<")};
+    const int op = int(comparisons.indexOf(f.comparison));
+    if (op >= 0) {
+        sql += QStringLiteral(" and k.kcsl ") + comparisons.at(op) + QStringLiteral(" ?");
+        params << f.stockBound;
+    }
     sql += QStringLiteral(") s order by ");
     const QString field = sortable.contains(f.sortField) ? f.sortField : QStringLiteral("g_sn");
     sql += field + (f.descending ? QStringLiteral(" desc") : QString());

@@ -18,6 +18,13 @@ struct CurrentStockFilter {
     QString boundOperatorSn;
     QString sortField; // a column alias; "" orders by goods code
     bool descending = false;
+    // The conditions of "查找" (the list only, not its totals): the goods' default
+    // supplier, and the current stock compared with a number ("=", ">=", "<=", "<>", ">",
+    // "<"; "" none).
+    bool bySupplier = false;
+    QString supplierSn;
+    QString comparison;
+    double stockBound = 0;
 };
 
 // Columns: g_sn, g_name, gc_name, kcsl, kczsl, xssl, g_scjj, cbjj, g_sj, xszje, kczje,

@@ -2,6 +2,8 @@
 #include "stock/TF_Kccx.h"
 
 #include "common/Combos.h"
+#include "common/GridLayout.h"
+#include "common/Ledger.h"
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/Session.h"
@@ -15,6 +17,7 @@
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 #include "stock/StockQuery.h"
+#include "stock/TF_Kccx_Cx.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +25,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,9 +86,8 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     btnPrin = new QPushButton(QStringLiteral("打印"), page1);
     btnExport = new QPushButton(QStringLiteral("导出"), page1);
     btnExit = new QPushButton(QStringLiteral("退出"), page1);
-    // The search conditions, the stock check and the average-price change come with their
-    // own dialogs; until those exist their buttons stay hidden.
-    btnFind->hide();
+    // The stock check and the average-price change come with their own dialogs; until
+    // those exist their buttons stay hidden.
     btnHd->hide();
     btnJj->hide();
     cxGrid1 = new ListGrid(m_query, page1);
@@ -159,6 +162,40 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     lay2->addWidget(lblSum2);
     PageControl1->addTab(page2, QStringLiteral("历史库存查询"));
 
+    // The goods browser.
+    m_goods = F_DataModule->query(QStringLiteral("Q_Spxx"));
+    auto *page3 = new QWidget(PageControl1);
+    tvSpLb = new CategoryTree(page3);
+    tvSpLb->setPopupEnabled(false);
+    edtLbName = new QLineEdit(page3);
+    ListKit::refuseTypedCharacters(edtLbName);
+    edtSpKey = new QLineEdit(page3);
+    edtSpKey->setPlaceholderText(QStringLiteral("(输入商品编码、名称、拼音简码查询)"));
+    ListKit::refuseTypedCharacters(edtSpKey);
+    chkSpJy = new QCheckBox(QStringLiteral("显示禁用商品"), page3);
+    cxGrid3 = new ListGrid(m_goods, page3);
+    lblSum3 = new QLabel(page3);
+    auto *treeBox = new QGroupBox(QStringLiteral("类别信息"), page3);
+    auto *treeLay = new QVBoxLayout(treeBox);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("类别名称："), treeBox));
+    nameRow->addWidget(edtLbName, 1);
+    treeLay->addLayout(nameRow);
+    treeLay->addWidget(tvSpLb, 1);
+    auto *goodsBox = new QGroupBox(QStringLiteral("商品列表"), page3);
+    auto *goodsLay = new QVBoxLayout(goodsBox);
+    auto *keyRow = new QHBoxLayout;
+    keyRow->addWidget(new QLabel(QStringLiteral("商品信息查询(F6)："), goodsBox));
+    keyRow->addWidget(edtSpKey, 1);
+    keyRow->addWidget(chkSpJy);
+    goodsLay->addLayout(keyRow);
+    goodsLay->addWidget(cxGrid3, 1);
+    goodsLay->addWidget(lblSum3);
+    auto *lay3 = new QHBoxLayout(page3);
+    lay3->addWidget(treeBox, 1);
+    lay3->addWidget(goodsBox, 3);
+    PageControl1->addTab(page3, QStringLiteral("商品信息查询"));
+
     // The category panel floats over the tabs while a category is chosen.
     pnlLb = new QFrame(this);
     pnlLb->setFrameShape(QFrame::Box);
@@ -212,6 +249,49 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1 && !m_suppress)
             btnCx2Click();
+        if (i == 2 && !m_suppress) {
+            // The browser starts unfiltered.
+            const QSignalBlocker a(edtLbName), b(edtSpKey), c(chkSpJy);
+            edtLbName->clear();
+            edtSpKey->clear();
+            chkSpJy->setChecked(false);
+            openGoods();
+        }
+    });
+    connect(btnFind, &QPushButton::clicked, this, &TF_Kccx::btnFindClick);
+    connect(tvSpLb, &QTreeWidget::currentItemChanged, this, [this] { openGoods(); });
+    connect(chkSpJy, &QCheckBox::toggled, this, [this] { openGoods(); });
+    connect(edtSpKey, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // Pinyin code, name, code or size containing the text.
+        const QString t = text.trimmed().toUpper();
+        if (t.isEmpty()) {
+            cxGrid3->clearFilter();
+        } else {
+            cxGrid3->setFilter([t](const Row &r) {
+                for (const char *f : {"g_jm", "g_name", "g_sn", "gg_name"})
+                    if (r.text(QLatin1String(f)).toUpper().contains(t))
+                        return true;
+                return false;
+            });
+        }
+        lblSum3->setText(QStringLiteral("商品合计：") + QString::number(cxGrid3->visibleRowCount()));
+    });
+    connect(edtLbName, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // The first category (not the root) whose pinyin code or name starts with the text.
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return;
+        const auto c = MainDb().one(QStringLiteral("select gc_key from jxc_goodsclass where gc_pid <> 0 and "
+                                                   "(upper(gc_jm) like ? escape '\\' or gc_name like ? escape '\\') "
+                                                   "order by id limit 1"),
+                                    {t.toUpper() + QLatin1Char('%'), t + QLatin1Char('%')});
+        if (c && tvSpLb->selectKey(int(c->integer(QStringLiteral("gc_key")))) && tvSpLb->currentItem())
+            tvSpLb->currentItem()->setExpanded(true);
+    });
+    auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(f6, &QShortcut::activated, this, [this] {
+        if (PageControl1->currentIndex() == 2)
+            edtSpKey->setFocus();
     });
     connect(edtLb, &QPushButton::clicked, this, [this] { openCategoryPanel(edtLb); });
     connect(edtLb2, &QPushButton::clicked, this, [this] { openCategoryPanel(edtLb2); });
@@ -229,6 +309,13 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
         menu.addAction(QStringLiteral("复制商品名称(&Y)"), this, [this] { copyField(QStringLiteral("g_name")); });
         menu.addAction(QStringLiteral("复制商品编号(&Z)"), this, [this] { copyField(QStringLiteral("g_sn")); });
         menu.addAction(QStringLiteral("导出为Excel(&E)"), this, [this] { ListKit::exportWithDialog(*cxGrid1, this); });
+        // The layout: first the hint, then its save under "kccx".
+        menu.addAction(LayoutMenuText(), this, [this] {
+            if (LayoutFlag == QLatin1String("1"))
+                SaveGridLayout(QStringLiteral("kccx"), cxGrid1->view());
+            else
+                ShowLayoutHint(cxGrid1->view());
+        });
         menu.exec(pos);
     });
 }
@@ -266,11 +353,13 @@ void TF_Kccx::FormActivate()
     edtKey2->clear();
     dateJz->setDate(QDate::currentDate());
     tvLb->reload();
+    tvSpLb->reload();
     pnlLb->hide();
     KeyFlag.clear();
     btnCxClick();
     m_suppress = false;
     setColumnRights();
+    LoadGridLayout(QStringLiteral("kccx"), cxGrid1->view());
 }
 
 void TF_Kccx::setColumnRights()
@@ -293,6 +382,18 @@ void TF_Kccx::setColumnRights()
                          {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
                          {QStringLiteral("g_jy"), QStringLiteral("禁用")},
                          {QStringLiteral("g_bz"), QStringLiteral("备注")}});
+    cxGrid3->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                         {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                         {QStringLiteral("gc_name"), QStringLiteral("商品类别")},
+                         {QStringLiteral("dw_name"), QStringLiteral("单位")},
+                         {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+                         {QStringLiteral("color_name"), QStringLiteral("颜色")},
+                         {QStringLiteral("g_sptm"), QStringLiteral("商品条码")},
+                         {QStringLiteral("g_jj"), QStringLiteral("预设进价"), AmountDecimals, RightSeeCost},
+                         {QStringLiteral("g_sj"), QStringLiteral("预设售价"), AmountDecimals, RightSeeSalePrice},
+                         {QStringLiteral("g_kc"), QStringLiteral("库存"), QtyDecimals},
+                         {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+                         {QStringLiteral("g_bz"), QStringLiteral("备注")}});
     cxGrid2->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
                          {QStringLiteral("g_name"), QStringLiteral("商品名称")},
                          {QStringLiteral("gc_name"), QStringLiteral("商品类别")},
@@ -302,6 +403,45 @@ void TF_Kccx::setColumnRights()
                          {QStringLiteral("gl_pjjj"), QStringLiteral("商品均价"), AmountDecimals, RightSeeCost},
                          {QStringLiteral("gl_kc"), QStringLiteral("库存数量"), QtyDecimals},
                          {QStringLiteral("gl_kczje"), QStringLiteral("库存总值"), AmountDecimals, RightSeeCost}});
+}
+
+void TF_Kccx::btnFindClick()
+{
+    KeyFlag.clear();
+    TF_Kccx_Cx dialog(this);
+    dialog.exec();
+    if (KeyFlag != QLatin1String("1"))
+        return;
+    m_findSupplierText = dialog.edtGhs->text().trimmed();
+    m_findSupplierSn = SelSupplierSn;
+    m_findComparison = dialog.edtSl->text().trimmed().isEmpty() ? QString() : dialog.cbBj->currentText();
+    m_findBound = dialog.edtSl->text().toDouble();
+    m_suppress = true;
+    cbCk->setCurrentIndex(cbCk->findText(dialog.cbCk->currentText()));
+    m_suppress = false;
+    btnCxClick();
+}
+
+void TF_Kccx::openGoods()
+{
+    // The goods of the chosen category and below (the root: all), disabled ones on request.
+    QString sql = QStringLiteral("select g.*, c.gc_name from jxc_goods g left join jxc_goodsclass c "
+                                 "on c.gc_sn = g.gc_sn where g.g_sn <> ?");
+    Params params{DiscountGoodsSn};
+    const QString category = tvSpLb->currentSn();
+    if (!category.isEmpty()) {
+        sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
+        QString e = category;
+        e.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+        e.replace(QLatin1String("%"), QLatin1String("\\%"));
+        e.replace(QLatin1String("_"), QLatin1String("\\_"));
+        params << e + QLatin1Char('%');
+    }
+    if (!chkSpJy->isChecked())
+        sql += QStringLiteral(" and g.g_jy = 0");
+    m_goods->setSQL(sql + QStringLiteral(" order by g.g_sn"), params);
+    m_goods->open();
+    lblSum3->setText(QStringLiteral("商品合计：") + QString::number(cxGrid3->visibleRowCount()));
 }
 
 void TF_Kccx::btnCxClick()
@@ -316,6 +456,12 @@ void TF_Kccx::btnCxClick()
         f.boundOperatorSn = CurAdminSn + QLatin1Char(',');
     f.sortField = m_sortField;
     f.descending = m_descending;
+    if (KeyFlag == QLatin1String("1")) {
+        f.bySupplier = !m_findSupplierText.isEmpty();
+        f.supplierSn = m_findSupplierSn;
+        f.comparison = m_findComparison;
+        f.stockBound = m_findBound;
+    }
     Params params;
     const QString sql = stock::currentStockSql(f, params);
     m_query->setSQL(sql, params);

@@ -49,6 +49,13 @@ public:
     QPushButton *btnExit2;
     ListGrid *cxGrid2;
     QLabel *lblSum2; // "品种合计:" and "记录数："
+    // "商品信息查询"
+    CategoryTree *tvSpLb; // "类别信息"
+    QLineEdit *edtLbName; // "类别名称："
+    QLineEdit *edtSpKey;  // "商品信息查询(F6)："
+    QCheckBox *chkSpJy;   // "显示禁用商品"
+    ListGrid *cxGrid3;    // "商品列表"
+    QLabel *lblSum3;      // "商品合计："
     // The category panel shared by both tabs.
     QFrame *pnlLb;
     CategoryTree *tvLb;
@@ -63,6 +70,8 @@ public slots:
     void btnPrinClick();
     void btnCx2Click();
     void btnLbOKClick();
+    void btnFindClick(); // "查找": the search conditions, then the query
+    void openGoods();    // the goods browser of the chosen category
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,4 +89,8 @@ private:
     QPushButton *m_categoryBox = nullptr;
     QString m_sortField;
     bool m_descending = false;
+    // The conditions "查找" confirmed, for the query that follows it (KeyFlag "1").
+    QString m_findSupplierText, m_findSupplierSn, m_findComparison;
+    double m_findBound = 0;
+    SharedQuery *m_goods = nullptr;
 };

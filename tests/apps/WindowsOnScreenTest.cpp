@@ -1,6 +1,7 @@
 // Every window stays inside the screen it opens on, at 1366×768, with the main window's
 // status bar in sight.
 #include "../shell/ShellFixture.h"
+#include "UiDriver.h"
 
 #include "masterdata/TF_Ckgl.h"
 #include "masterdata/TF_Djbz.h"
@@ -98,11 +99,15 @@ TEST_F(WindowsOnScreenTest, EveryRegisteredWindowOpensInsideTheScreen)
         QWidget *w = WindowRegistry::instance(name, form);
         if (!w)
             continue;
+        // A window that opens a dialog of its own on showing (settings still missing) gets
+        // that dialog closed.
+        ui::onNextDialog([](QDialog *d) { d->reject(); });
         w->show();
         QTest::qWait(20);
         EXPECT_TRUE(insideItsScreen(w)) << name.toStdString();
         w->close();
     }
+    ui::forgetDialogs();
 }
 
 // The dialogs that windows open themselves, outside the registry.

@@ -74,8 +74,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 95u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-19"));
+    ASSERT_EQ(upgrade::steps().size(), 97u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-31"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -245,7 +245,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "2026-12-19",
                  "alter table jxc_jhsp drop column a_mark; alter table jxc_tempspxf drop column a_mark;",
                  {{"select count(*) from pragma_table_info('jxc_jhsp') where name = 'a_mark'", "1"},
-                  {"select count(*) from pragma_table_info('jxc_tempspxf') where name = 'a_mark'", "1"}}}),
+                  {"select count(*) from pragma_table_info('jxc_tempspxf') where name = 'a_mark'", "1"}}},
+        StepCase{
+            "GoodsGetTheirSearchIndex",
+            "2026-12-21",
+            "drop trigger pos_goods_search_ai; drop trigger pos_goods_search_ad; drop trigger pos_goods_search_au; "
+            "drop table pos_goods_search; insert into jxc_goods (g_sn, g_name) values ('G9', '纯棉毛巾');",
+            {{"select count(*) from sqlite_master where name like 'pos_goods_search%' and type in ('table', "
+              "'trigger')",
+              "8"},
+             {"select count(*) from pos_goods_search where pos_goods_search match '\"棉毛巾\"'", "1"}}},
+        StepCase{"PaymentLogTakesLongCodes",
+                 "2026-12-31",
+                 "",
+                 {{"select count(*) from sqlite_master where name = 'jxc_wxfk' and sql like '%length(auth_code) <= "
+                   "64)%' and sql like '%length(gl_djh) <= 32)%'",
+                   "1"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

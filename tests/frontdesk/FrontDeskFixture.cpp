@@ -42,45 +42,12 @@ void FrontDeskTest::TearDown()
 
 void FrontDeskTest::addGoods(const QString &sn, double price, double stock, const QString &name)
 {
-    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), sn},
-                                              {QStringLiteral("g_name"), name},
-                                              {QStringLiteral("g_jm"), QStringLiteral("MJ")},
-                                              {QStringLiteral("dw_name"), QStringLiteral("条")},
-                                              {QStringLiteral("gc_sn"), QStringLiteral("1001")},
-                                              {QStringLiteral("g_sj"), price},
-                                              {QStringLiteral("g_lsj"), price},
-                                              {QStringLiteral("g_jj"), price / 5},
-                                              {QStringLiteral("g_pjjj"), price / 5},
-                                              {QStringLiteral("g_kc"), stock},
-                                              {QStringLiteral("g_jy"), 0},
-                                              {QStringLiteral("g_xspl"), 0}});
-    db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), sn},
-                                             {QStringLiteral("ck_sn"), QStringLiteral("100001")},
-                                             {QStringLiteral("kc_sl"), stock},
-                                             {QStringLiteral("kc_zsl"), stock},
-                                             {QStringLiteral("kc_cbj"), price / 5},
-                                             {QStringLiteral("kc_xssl"), 0}});
+    insertShopGoods(db(), sn, price, stock, name);
 }
 
 void FrontDeskTest::addMember(const QString &sn, const QString &card, double stored, const QString &password)
 {
-    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), sn},
-                                             {QStringLiteral("hy_bh"), card},
-                                             {QStringLiteral("hy_name"), QStringLiteral("王芳")},
-                                             {QStringLiteral("hy_jm"), QStringLiteral("WF")},
-                                             {QStringLiteral("hy_status"), 1},
-                                             {QStringLiteral("hl_sn"), QStringLiteral("100003")},
-                                             {QStringLiteral("hh_sn"), QStringLiteral("100001")},
-                                             {QStringLiteral("hy_mm"), password},
-                                             {QStringLiteral("hy_jf"), 0},
-                                             {QStringLiteral("hy_zjf"), 0},
-                                             {QStringLiteral("hy_zhje"), stored},
-                                             {QStringLiteral("hy_ye"), 0},
-                                             {QStringLiteral("hy_zje"), 0},
-                                             {QStringLiteral("hy_sj"), 0},
-                                             {QStringLiteral("hy_cs"), 0},
-                                             {QStringLiteral("hy_mobile"), QStringLiteral("13900001111")},
-                                             {QStringLiteral("hy_jrrq"), QStringLiteral("2026-01-02")}});
+    insertShopMember(db(), sn, card, stored, password);
 }
 
 void FrontDeskTest::installReceiptTemplates()

@@ -3,6 +3,8 @@
 // with its basket and the line editor, the received amount, save, the audit from the
 // pending list's menu; then the books: ledger with cost and profit, stock, the customer's
 // account, the cash journal and the member's points.
+#include "FakeGateway.h"
+#include "FakePaymentGateway.h"
 #include "SalesFixture.h"
 #include "UiDriver.h"
 
@@ -13,8 +15,11 @@
 #include "frame/GoodsList.h"
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
+#include "frontdesk/FrontdeskModules.h"
+#include "frontdesk/TF_Wxfk.h"
 #include "masterdata/MasterdataModules.h"
 #include "platform/AppHome.h"
+#include "platform/AppSettings.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 #include "sales/SalesModules.h"
@@ -398,6 +403,41 @@ TEST_F(SpxsWindowTest, TheBarcodePaymentTakesOnlyAConfirmedAmount)
     }
 }
 
+TEST_F(SpxsWindowTest, F6PaysThroughTheGatewayAndOnlyAPaidAmountReachesTheSlip)
+{
+    const QString key = QStringLiteral("9d101c97133837e13dde2d32a5054abb");
+    db().exec(QStringLiteral("update jxc_xtcs set cs_wxzf = 1, cs_mchid = ?, cs_key = ?"),
+              {QStringLiteral("7551000001"), AppSettings::sealSecret(key)});
+    LoadSystemParams(db(), QDate::currentDate());
+    AppSettings::setValue(QStringLiteral("payment/gateway"), QStringLiteral("https://gateway.test/pay/gateway"));
+    registerFrontdeskWindows();
+    FakePaymentGateway *gateway = FakePaymentGateway::install();
+    window->FormActivate();
+    ASSERT_FALSE(window->btnWxsk->isHidden());
+    scan(QStringLiteral("6901"));
+    window->tssje->setText(QStringLiteral("12.34"));
+    for (bool paid : {false, true}) {
+        ReplyElements reply = paidReply(window->billNo());
+        gateway->answer(signedReply(reply, key, !paid));
+        ui::onNextDialog([](QDialog *d) {
+            auto *payment = qobject_cast<TF_Wxfk *>(d);
+            ASSERT_NE(payment, nullptr);
+            ui::typeText(payment->tsqm, QStringLiteral("134567890123456789\r"));
+            payment->tfkje->selectAll();
+            ui::typeText(payment->tfkje, QStringLiteral("12.34"));
+            ui::pressKey(payment, Qt::Key_F5);
+            ui::pressKey(payment, Qt::Key_Escape);
+        });
+        window->tssje->setText(QStringLiteral("3.00"));
+        QTest::mouseClick(window->btnWxsk, Qt::LeftButton);
+        EXPECT_EQ(Messages::lastText(), paid ? QStringLiteral("支付成功") : QStringLiteral("支付失败"));
+        EXPECT_EQ(window->tssje->text(), paid ? QStringLiteral("12.34") : QStringLiteral("3.00"));
+        EXPECT_TRUE(PayAmount.isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_wxfk where wx_flag = 'spxs'")), 1);
+    FakePaymentGateway::remove();
+}
+
 TEST_F(SpxsWindowTest, AuditingAllLeavesARefusedSlipPendingAndAuditsTheOthers)
 {
     QStringList numbers;
@@ -415,4 +455,27 @@ TEST_F(SpxsWindowTest, AuditingAllLeavesARefusedSlipPendingAndAuditsTheOthers)
     EXPECT_EQ(Messages::lastText(), QStringLiteral("该单据中至少一种商品库存不足，\r\n\r\n“10000001”：不能销售！"));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
     EXPECT_EQ(window->currentPendingNumber(), numbers[1]);
+}
+
+TEST_F(SpxsWindowTest, TheAuditSendsTheMembersMessageAfterItsCommitAndRecordsOnlyWhatTheGatewayTook)
+{
+    FakeGateway *gateway = FakeGateway::install();
+    SmsSpendTemplate = QStringLiteral("{hyname}消费{xfje}元");
+    bool inTransaction = true;
+    gateway->onPost = [&] { inTransaction = db().inTransaction(); };
+    gateway->statuses = {500, 200};
+    for (int i = 0; i < 2; ++i) {
+        const QString n = newNumber();
+        key(n, QStringLiteral("10000001"), 1, 9, 6);
+        saveSlip(db(), header(n, 9), settings());
+    }
+    window->tabs()->setCurrentIndex(1);
+    window->btnCheckAll->click();
+    ui::settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where ls_status = 1")), 2);
+    ASSERT_EQ(gateway->requests.size(), 2);
+    EXPECT_FALSE(inTransaction); // the audit was committed before the gateway was asked
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_smshy")), 1);
+    EXPECT_EQ(db().text(QStringLiteral("select sms_note from jxc_smshy")), QStringLiteral("张三消费9元【小店】"));
+    FakeGateway::remove();
 }

@@ -1,4 +1,5 @@
 // The main window: rights-gated buttons, panels, keys, start tasks and exit.
+#include "FakeMailServer.h"
 #include "ShellFixture.h"
 
 #include "common/SystemParams.h"
@@ -10,6 +11,8 @@
 #include "shell/TF_MainForm.h"
 #include "shell/TF_Skin.h"
 #include "shell/TF_Xtsd.h"
+#include "statistics/StatisticsModules.h"
+#include "statistics/TF_SendMail.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,36 +24,6 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-
-namespace {
-
-// A module window that records its opening and closes itself at once.
-struct StubLog {
-    int created = 0;
-    int shown = 0;
-    QString openFlagSeen;
-    QString titleSeen;
-};
-
-class StubWindow : public QDialog {
-public:
-    StubWindow(QWidget *parent, StubLog *log) : QDialog(parent), m_log(log) { ++log->created; }
-
-protected:
-    void showEvent(QShowEvent *e) override
-    {
-        QDialog::showEvent(e);
-        ++m_log->shown;
-        m_log->openFlagSeen = OpenFlag;
-        m_log->titleSeen = windowTitle();
-        QTimer::singleShot(0, this, &QDialog::accept);
-    }
-
-private:
-    StubLog *m_log;
-};
-
-} // namespace
 
 class MainFormTest : public ShellTest {
 protected:
@@ -64,12 +37,7 @@ protected:
         delete form;
         ShellTest::TearDown();
     }
-    StubLog &stub(const QString &module)
-    {
-        StubLog &log = logs[module];
-        WindowRegistry::registerWindow(module, [&log](QWidget *parent) { return new StubWindow(parent, &log); });
-        return log;
-    }
+    StubLog &stub(const QString &module) { return stubWindow(module); }
     // Signs in an operator of a role holding exactly these rights.
     void operatorWith(const QStringList &rights)
     {
@@ -99,7 +67,6 @@ protected:
     }
 
     TF_MainForm *form = nullptr;
-    QHash<QString, StubLog> logs;
 };
 
 TEST_F(MainFormTest, RefusedButtonOpensNothing)
@@ -408,4 +375,26 @@ TEST_F(MainFormTest, TileFaceIsHotUnderTheMouseAndDownWhilePressed)
     QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(-4, -4));
     QTest::mouseMove(other);
     EXPECT_EQ(tile->face(), QIcon::Normal);
+}
+
+TEST_F(MainFormTest, ADueDailyMailGoesOutAtTheMailTimersTickAndIsNotDueAgain)
+{
+    registerStatisticsWindows();
+    auto fake = std::make_unique<FakeMailServer>();
+    FakeMailServer *server = fake.get();
+    F_SendMail().setTransport(std::move(fake));
+    db().exec(QStringLiteral("update jxc_email set e_lx = 1, e_email = 'boss@example.com', e_smtp = "
+                             "'smtp.example.com', e_sqpwd = 'pw', e_send = 1, e_date = '', e_fj1 = 1"));
+    form->FormActivate();
+    ASSERT_TRUE(form->Timeremail->isActive());
+    EXPECT_EQ(form->Timeremail->interval(), 120000);
+    form->TimeremailTimer(); // the timer's tick: no control leads there
+    EXPECT_FALSE(form->Timeremail->isActive());
+    ASSERT_EQ(server->sent.size(), 1);
+    EXPECT_EQ(server->sent.first().message.attachments.size(), 1);
+    EXPECT_EQ(db().text(QStringLiteral("select e_date from jxc_email")),
+              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    form->FormActivate();
+    EXPECT_FALSE(form->Timeremail->isActive());
+    F_SendMail().setTransport(net::makeCurlMail());
 }

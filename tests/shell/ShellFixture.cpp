@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 void ShellTest::SetUp()
 {
@@ -91,4 +92,30 @@ QString ShellTest::storedPassword(const QString &name)
 int ShellTest::logRows(const QString &note)
 {
     return int(db().number(QStringLiteral("select count(*) from jxc_log where log_note=?"), {note}));
+}
+
+void StubWindow::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    ++m_log->shown;
+    m_log->openFlagSeen = OpenFlag;
+    m_log->titleSeen = windowTitle();
+    QTimer::singleShot(0, this, &QDialog::accept);
+}
+
+StubLog &ShellTest::stubWindow(const QString &module)
+{
+    StubLog &log = logs[module];
+    log = StubLog();
+    WindowRegistry::registerWindow(module, [&log](QWidget *parent) { return new StubWindow(parent, &log); });
+    return log;
+}
+
+QString census(Database &db)
+{
+    QStringList counts;
+    for (const Row &t : db.query(QStringLiteral("select name from sqlite_master where type='table' order by name")))
+        counts << t.text(0) + QLatin1Char('=')
+                      + db.text(QStringLiteral("select count(*) from \"") + t.text(0) + QStringLiteral("\""));
+    return counts.join(QLatin1Char(' '));
 }

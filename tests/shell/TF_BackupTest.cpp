@@ -25,16 +25,6 @@ QPushButton *button(QWidget *w, const QString &caption)
     return nullptr;
 }
 
-// Row counts of every table, as one text to compare.
-QString census(Database &db)
-{
-    QStringList counts;
-    for (const Row &t : db.query(QStringLiteral("select name from sqlite_master where type='table' order by name")))
-        counts << t.text(0) + QLatin1Char('=')
-                      + db.text(QStringLiteral("select count(*) from \"") + t.text(0) + QStringLiteral("\""));
-    return counts.join(QLatin1Char(' '));
-}
-
 } // namespace
 
 class BackupWindowTest : public ShellTest {

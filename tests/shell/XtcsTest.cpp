@@ -1,5 +1,6 @@
 // The system settings window: every control saved into its column, the reset to the rows
 // of a new database, the checks of a save, and the mail password kept sealed and masked.
+#include "FakeMailServer.h"
 #include "ShellFixture.h"
 #include "UiDriver.h"
 
@@ -7,6 +8,8 @@
 #include "database/Schema.h"
 #include "platform/AppSettings.h"
 #include "shell/TF_Xtcs.h"
+#include "statistics/StatisticsModules.h"
+#include "statistics/TF_SendMail.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +98,16 @@ protected:
     T *control(const QString &column)
     {
         return qobject_cast<T *>(window->control(column));
+    }
+    // Sender kind "我有邮箱授权密码" with its host, password and address typed.
+    void chooseOwnMailbox()
+    {
+        QComboBox *type = control<QComboBox>(QStringLiteral("e_lx"));
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Down);
+        retype(control<QLineEdit>(QStringLiteral("e_smtp")), QStringLiteral("smtp.example.com"));
+        retype(control<QLineEdit>(QStringLiteral("e_sqpwd")), QStringLiteral("secret1"));
+        retype(control<QLineEdit>(QStringLiteral("e_email")), QStringLiteral("shop@example.com"));
     }
     std::unique_ptr<TF_Xtcs> window;
 };
@@ -230,12 +243,7 @@ TEST_F(XtcsTest, ReceiptFunctionCannotBeSwitchedOffWhileALineWaits)
 
 TEST_F(XtcsTest, MailPasswordIsSealedMaskedAndKeptWhenUntouched)
 {
-    QComboBox *type = control<QComboBox>(QStringLiteral("e_lx"));
-    type->setFocus();
-    QTest::keyClick(type, Qt::Key_Down);
-    retype(control<QLineEdit>(QStringLiteral("e_smtp")), QStringLiteral("smtp.example.com"));
-    retype(control<QLineEdit>(QStringLiteral("e_sqpwd")), QStringLiteral("secret1"));
-    retype(control<QLineEdit>(QStringLiteral("e_email")), QStringLiteral("shop@example.com"));
+    chooseOwnMailbox();
     tick(control<QCheckBox>(QStringLiteral("e_fj1")));
     QTest::mouseClick(window->btnOK, Qt::LeftButton);
     const QString sealed = db().text(QStringLiteral("select e_sqpwd from jxc_email"));
@@ -262,4 +270,27 @@ TEST_F(XtcsTest, MailPasswordIsSealedMaskedAndKeptWhenUntouched)
     signInAs(QStringLiteral("clerk"));
     openWindow();
     EXPECT_TRUE(window->groupMail->isHidden());
+}
+
+TEST_F(XtcsTest, TheTestMailButtonTellsWhetherTheMailWentOut)
+{
+    registerStatisticsWindows();
+    auto fake = std::make_unique<FakeMailServer>();
+    FakeMailServer *server = fake.get();
+    F_SendMail().setTransport(std::move(fake));
+    chooseOwnMailbox();
+    ASSERT_TRUE(window->btnTestMail->isEnabled());
+    QTest::mouseClick(window->btnTestMail, Qt::LeftButton);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("邮件发送成功！"));
+    ASSERT_EQ(server->sent.size(), 1);
+    EXPECT_EQ(server->sent.first().server.password, QStringLiteral("secret1"));
+    EXPECT_EQ(server->sent.first().message.subject, QStringLiteral("测试邮件"));
+    EXPECT_EQ(server->sent.first().message.body, QStringLiteral("测试邮件，没有其他信息了。"));
+    EXPECT_TRUE(server->sent.first().message.attachments.isEmpty());
+    EXPECT_TRUE(EditFlag.isEmpty());
+
+    server->answer = {false, true, QStringLiteral("denied")};
+    QTest::mouseClick(window->btnTestMail, Qt::LeftButton);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("邮件发送失败！"));
+    F_SendMail().setTransport(net::makeCurlMail());
 }

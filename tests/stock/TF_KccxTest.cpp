@@ -8,6 +8,8 @@
 #include "platform/WindowRegistry.h"
 #include "stock/StockModules.h"
 #include "stock/TF_Kccx.h"
+#include "stock/TF_Kccx_Cx.h"
+#include "frame/Panels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,6 +89,7 @@ TEST_F(KccxWindowTest, AllWarehousesSumTheStockAndWeighTheCostByBookQuantity)
     EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("xszje")), 180);
     EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("10000003"))->num(QStringLiteral("cbjj")), 4.25);
     EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：23.00")));
+    window->grab().save(buildPath(QStringLiteral("kccx-window.png")));
 
     // The discount goods stays out even when its code is searched for.
     ui::typeText(window->edtKey, QStringLiteral("00000000"));
@@ -174,3 +177,47 @@ TEST_F(KccxWindowTest, HistoryTakesTheLastLedgerRowOfTheLatestDayUpToTheCutOff)
 }
 
 } // namespace
+
+TEST_F(KccxWindowTest, FindNarrowsTheListToASuppliersGoodsAndAStockComparison)
+{
+    db().insert(QStringLiteral("jxc_ghsxx"), {{QStringLiteral("ghs_sn"), QStringLiteral("100002")},
+                                              {QStringLiteral("ghs_name"), QStringLiteral("文具批发")},
+                                              {QStringLiteral("ghs_jm"), QStringLiteral("WJPF")},
+                                              {QStringLiteral("ghs_forbid"), 0},
+                                              {QStringLiteral("ghs_default"), 0}});
+    db().exec(QStringLiteral("update jxc_goods set ghs_sn = '100002' where g_sn in ('10000002', '10000003')"));
+    bool seen = false;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *find = qobject_cast<TF_Kccx_Cx *>(d);
+        seen = find;
+        if (!find)
+            return d->reject();
+        ui::typeText(find->edtGhs, QStringLiteral("WJ"));
+        ASSERT_FALSE(find->pnlGhs->isHidden());
+        ui::pressKey(find, Qt::Key_F5); // takes the supplier the panel shows
+        EXPECT_EQ(find->edtGhs->text(), QStringLiteral("文具批发"));
+        find->cbBj->setCurrentIndex(find->cbBj->findText(QStringLiteral(">")));
+        ui::typeText(find->edtSl, QStringLiteral("1"));
+        find->grab().save(buildPath(QStringLiteral("kccx-find.png")));
+        ui::pressKey(find, Qt::Key_F5);
+    });
+    QTest::mouseClick(window->btnFind, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    // Of the supplier's erasers (3) and rulers (0), only the erasers have more than 1.
+    ASSERT_EQ(list()->recordCount(), 1);
+    EXPECT_EQ(list()->rows().first().text(QStringLiteral("g_sn")), QStringLiteral("10000002"));
+    // The conditions hold for that one query: "查询(F2)" lists everything again.
+    QTest::mouseClick(window->btnCx, Qt::LeftButton);
+    EXPECT_EQ(list()->recordCount(), 3);
+}
+
+TEST_F(KccxWindowTest, GoodsBrowserFiltersAsTheOperatorTypes)
+{
+    window->PageControl1->setCurrentIndex(2);
+    ui::settle();
+    EXPECT_EQ(window->cxGrid3->visibleRowCount(), 3); // never the discount goods
+    ui::typeText(window->edtSpKey, QStringLiteral("10000002"));
+    EXPECT_EQ(window->cxGrid3->visibleRowCount(), 1);
+    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：1"));
+    window->grab().save(buildPath(QStringLiteral("kccx-goods.png")));
+}

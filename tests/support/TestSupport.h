@@ -53,3 +53,10 @@ QString buildPath(const QString &relative);
 std::string caseName(std::initializer_list<QString> parts);
 // A number as a name part in its shortest form (2.5, -0.125: named 2p5, minus0p125).
 QString casePart(double value);
+
+// A goods of a small shop (unit "条", category 1001, cost a fifth of the price) with stock in
+// the main warehouse 100001.
+void insertShopGoods(Database &db, const QString &sn, double price, double stock, const QString &name);
+// A member "王芳" of the level 100003 with stored value, mobile 13900001111 and a password.
+void insertShopMember(Database &db, const QString &sn, const QString &card, double stored,
+                      const QString &password = {});

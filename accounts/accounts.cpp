@@ -1,1 +1,0 @@
-// Library of this folder; its sources join as they are written.

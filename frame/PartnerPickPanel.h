@@ -1,0 +1,35 @@
+// The partner pick panel of the account windows: beside the partner name box, a list of the
+// members (the member look-up's partner list) or of the suppliers (the shared supplier list),
+// filtered as the operator types, with "确定(F5)" and "退出(Esc)". Confirming hands the code
+// and name of the current row over and hides the panel.
+#pragma once
+#include "common/DocumentKind.h"
+
+#include <QFrame>
+
+class ListGrid;
+class MemberPickPanel;
+
+class PartnerPickPanel : public QFrame {
+    Q_OBJECT
+public:
+    // kind: PartnerKind::Member or PartnerKind::Supplier.
+    PartnerPickPanel(PartnerKind kind, QWidget *parent);
+
+    PartnerKind kind() const { return m_kind; }
+    ListGrid *grid() const { return m_grid; }
+    // Reads the list afresh (members not expired, ordered by code; the suppliers' own scope).
+    void openList();
+    // Shows the panel filtered by the trimmed text (empty: every row).
+    void showFiltered(const QString &typed);
+    // Takes the current row: emits picked and hides; false when the list shows no row.
+    bool confirm();
+
+signals:
+    void picked(const QString &code, const QString &name);
+
+private:
+    PartnerKind m_kind;
+    MemberPickPanel *m_members = nullptr;
+    ListGrid *m_grid = nullptr;
+};

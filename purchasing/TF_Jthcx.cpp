@@ -1,0 +1,566 @@
+// "进退货查询".
+#include "purchasing/TF_Jthcx.h"
+
+#include "common/Combos.h"
+#include "common/PrintPrep.h"
+#include "common/Rights.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "common/TextUtil.h"
+#include "database/DataModule.h"
+#include "frame/DateRange.h"
+#include "frame/ListPrint.h"
+#include "frame/ListWindow.h"
+#include "frame/QueryFilters.h"
+#include "frame/QueryViews.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/Report.h"
+#include "platform/WindowRegistry.h"
+#include "purchasing/TF_Cgth.h"
+#include "purchasing/TF_Cgth_Zdth_Search.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace purchasing;
+
+namespace {
+
+const QString QueryName = QStringLiteral("Jthcx");
+const QString WarehouseKey = QStringLiteral("warehouse");
+const QString OperatorKey = QStringLiteral("operator");
+const QString CategoryKey = QStringLiteral("category");
+
+using Col = QueryModel::Column;
+
+// The ledger rows as the lower grids and the detail view show them.
+QVector<Col> ledgerColumns()
+{
+    const int q = QtyDecimals, a = AmountDecimals;
+    return {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+            {QStringLiteral("gl_kdrq"), QStringLiteral("开单日期")},
+            {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+            {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+            {QStringLiteral("dw_name"), QStringLiteral("单位")},
+            {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+            {QStringLiteral("color_name"), QStringLiteral("颜色")},
+            {QStringLiteral("gc_name"), QStringLiteral("商品类别")},
+            {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
+            {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+            {QStringLiteral("gl_dj"), QStringLiteral("单价"), a},
+            {QStringLiteral("gl_sl"), QStringLiteral("数量"), q},
+            {QStringLiteral("gl_dzl"), QStringLiteral("打折率"), 2},
+            {QStringLiteral("gl_zje"), QStringLiteral("总金额"), a},
+            {QStringLiteral("gl_tax"), QStringLiteral("税率"), 2},
+            {QStringLiteral("gl_taxdj"), QStringLiteral("含税单价"), a},
+            {QStringLiteral("gl_je"), QStringLiteral("金额"), a},
+            {QStringLiteral("gl_taxje"), QStringLiteral("税额"), a},
+            {QStringLiteral("gl_bz"), QStringLiteral("备注")},
+            {QStringLiteral("u_name"), QStringLiteral("经办人")},
+            {QStringLiteral("a_name"), QStringLiteral("操作员")},
+            {QStringLiteral("gl_checker"), QStringLiteral("审核人")},
+            {QStringLiteral("gl_chkrq"), QStringLiteral("审核日期")}};
+}
+
+void hideColumns(ListGrid *grid, const QStringList &fields, bool hidden)
+{
+    const auto &cols = grid->query()->model()->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (fields.contains(cols.at(i).field))
+            grid->view()->setColumnHidden(i, hidden);
+}
+
+} // namespace
+
+QString TF_Jthcx::keptWarehouse() { return QueryFilters::value(QueryName, WarehouseKey); }
+QString TF_Jthcx::keptOperator() { return QueryFilters::value(QueryName, OperatorKey); }
+QString TF_Jthcx::keptCategory() { return QueryFilters::value(QueryName, CategoryKey); }
+
+TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
+{
+    setWindowTitle(QStringLiteral("进退货查询"));
+    resize(1100, 680);
+    dateRange = new DateRangeBar(this);
+    tchkKey = new QLineEdit(this);
+    tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    ListKit::refuseTypedCharacters(tchkKey);
+    comRq = new QComboBox(this);
+    comRq->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});
+    comSort = new QComboBox(this);
+    comSort->addItems({QStringLiteral("倒序"), QStringLiteral("顺序")});
+    btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
+    btnFilter = new QToolButton(this);
+    btnFilter->setText(QStringLiteral("数据过滤"));
+    btnFilter->setPopupMode(QToolButton::InstantPopup);
+    filterMenu = new QMenu(btnFilter);
+    const struct {
+        const char *caption, *kind;
+    } kinds[] = {{"所有单据(&W)", ""}, {"进货单(&X)", "cj"}, {"退货单(&Y)", "ct"}, {"欠款单据查询(&Z)", "qk"}};
+    for (const auto &k : kinds) {
+        const QString kind = QString::fromLatin1(k.kind);
+        filterMenu->addAction(QString::fromUtf8(k.caption), this, [this, kind] { setKind(kind); });
+    }
+    btnFilter->setMenu(filterMenu);
+
+    const auto button = [this](const char *caption, void (TF_Jthcx::*handler)()) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    btn_ChaKan = button("查看单据", &TF_Jthcx::btn_ChaKanClick);
+    btn_Lxdy = button("连续打印", &TF_Jthcx::btn_LxdyClick);
+    btn_UnChk = button("取消审核", &TF_Jthcx::btn_UnChkClick);
+    btn_UnChkAll = button("全部取消", &TF_Jthcx::btn_UnChkAllClick);
+    btn_Zdth = button("整单退货", &TF_Jthcx::btn_ZdthClick);
+    btn_Fukuan = new QPushButton(QStringLiteral("采购付款"), this);
+    btn_ChaZhao = button("高级查询", &TF_Jthcx::btn_ChaZhaoClick);
+    btn_Prin = button("打印", &TF_Jthcx::btn_PrinClick);
+    btn_Export = button("导出", &TF_Jthcx::btn_ExportClick);
+    btn_Exit = button("退出", &QDialog::reject);
+    // Paying against a document comes with the payment dialog; until then the button stays hidden.
+    btn_Fukuan->hide();
+
+    views = new QueryViews(this);
+    const int a = AmountDecimals;
+    QueryViews::Setup s;
+    s.queryPrefix = QStringLiteral("Q_Jthcx");
+    s.documents = [this](Params &p) { return purchaseDocumentsSql(filter(), p); };
+    s.documentLines = [](const Row &above, Params &p) {
+        return purchaseDocumentLedgerSql(above.text(QStringLiteral("djh")), p);
+    };
+    s.summary = [this](Params &p) { return purchaseSummarySql(filter(), p); };
+    s.summaryDocuments = [this](const Row &above, Params &p) {
+        return purchaseSummaryLedgerSql(filter(), above.text(QStringLiteral("g_sn")), p);
+    };
+    s.details = [this](Params &p) { return purchaseDetailsSql(filter(), p); };
+    s.documentColumns = {{QStringLiteral("djh"), QStringLiteral("单据号")},
+                         {QStringLiteral("gtype"), QStringLiteral("单据类型")},
+                         {QStringLiteral("rq"), QStringLiteral("开单日期")},
+                         {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
+                         {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+                         {QStringLiteral("yfje"), QStringLiteral("应付金额"), a},
+                         {QStringLiteral("sfje"), QStringLiteral("实付金额"), a},
+                         {QStringLiteral("yhje"), QStringLiteral("优惠金额"), a},
+                         {QStringLiteral("hkje"), QStringLiteral("付款金额"), a},
+                         {QStringLiteral("wfje"), QStringLiteral("欠款金额"), a},
+                         {QStringLiteral("j_sn2"), QStringLiteral("原始单号")},
+                         {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                         {QStringLiteral("a_name"), QStringLiteral("操作员")},
+                         {QStringLiteral("checker"), QStringLiteral("审核人")},
+                         {QStringLiteral("chkrq"), QStringLiteral("审核日期")},
+                         {QStringLiteral("dnote"), QStringLiteral("备注")}};
+    s.documentLineColumns = ledgerColumns();
+    s.summaryColumns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+                        {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+                        {QStringLiteral("color_name"), QStringLiteral("颜色")},
+                        {QStringLiteral("gc_name"), QStringLiteral("商品类别")},
+                        {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+                        {QStringLiteral("sl"), QStringLiteral("数量"), QtyDecimals},
+                        {QStringLiteral("zje"), QStringLiteral("总金额"), a},
+                        {QStringLiteral("je"), QStringLiteral("金额"), a},
+                        {QStringLiteral("taxje"), QStringLiteral("税额"), a},
+                        {QStringLiteral("g_kc"), QStringLiteral("当前库存"), QtyDecimals},
+                        {QStringLiteral("g_bz"), QStringLiteral("备注")}};
+    s.summaryDocumentColumns = ledgerColumns();
+    s.detailColumns = ledgerColumns();
+    views->setup(s);
+    for (ListGrid *g : {views->gridDjb, views->gridDjb2, views->gridHzb2, views->gridMxb})
+        g->view()->setColumnWidth(0, 130);
+    ListKit::countAndSumFooters(*views->gridDjb, QStringLiteral("djh"),
+                                {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("yhje"),
+                                 QStringLiteral("hkje"), QStringLiteral("wfje")});
+    const QStringList ledgerSums{QStringLiteral("gl_sl"), QStringLiteral("gl_zje"), QStringLiteral("gl_je"),
+                                 QStringLiteral("gl_taxje")};
+    for (ListGrid *g : {views->gridDjb2, views->gridHzb2, views->gridMxb})
+        ListKit::countAndSumFooters(*g, QStringLiteral("gl_djh"), ledgerSums);
+    ListKit::countAndSumFooters(*views->gridHzb, QStringLiteral("g_sn"),
+                                {QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("je"),
+                                 QStringLiteral("taxje")});
+    // A receipt returned as a whole shows its type in red; payments in blue, what is owed in red.
+    views->gridDjb->setCellColour(QStringLiteral("gtype"), [](const Row &r) {
+        return r.integer(QStringLiteral("j_th")) == 1 ? QColor(Qt::red) : QColor();
+    });
+    views->gridDjb->setCellColour(QStringLiteral("hkje"), [](const Row &r) {
+        return r.num(QStringLiteral("hkje")) != 0 ? QColor(Qt::blue) : QColor();
+    });
+    views->gridDjb->setCellColour(QStringLiteral("wfje"), [](const Row &r) {
+        return r.num(QStringLiteral("wfje")) != 0 ? QColor(Qt::red) : QColor();
+    });
+    views->gridDjb->view()->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
+    ghsname = new QLabel(this);
+    gname = new QLabel(this);
+    auto *hint = new QLabel(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"), this);
+    hint->setStyleSheet(QStringLiteral("color: #808080"));
+
+    listMenu = new QMenu(this);
+    listMenu->addAction(QStringLiteral("取消审核(&X)"), this, &TF_Jthcx::btn_UnChkClick);
+    listMenu->addAction(QStringLiteral("整单退货(&Y)"), this, &TF_Jthcx::btn_ZdthClick);
+    listMenu->addAction(QStringLiteral("单据付款(&Z)"))->setEnabled(false);
+    lowerMenu = new QMenu(this);
+    lowerMenu->addAction(QStringLiteral("退货(&Z)"), this, &TF_Jthcx::btn_ZdthClick);
+    connect(views->gridDjb, &ListGrid::rightButtonReleased, this, [this](const QPoint &at) {
+        if (views->gridDjb->visibleRowCount() > 0)
+            listMenu->popup(at);
+    });
+    connect(views->gridHzb2, &ListGrid::rightButtonReleased, this, [this](const QPoint &at) {
+        lowerMenu->actions().first()->setEnabled(views->gridHzb2->visibleRowCount() > 0);
+        lowerMenu->popup(at);
+    });
+    exportMenu = new QMenu(this);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(dateRange);
+    top->addWidget(new QLabel(QStringLiteral("查找："), this));
+    top->addWidget(tchkKey, 1);
+    top->addWidget(comRq);
+    top->addWidget(comSort);
+    top->addWidget(btnSearch);
+    top->addWidget(btnFilter);
+    auto *buttons = new QHBoxLayout;
+    for (QWidget *b : std::initializer_list<QWidget *>{btn_ChaKan, btn_Lxdy, btn_UnChk, btn_UnChkAll, btn_Zdth,
+                                                       btn_Fukuan, btn_ChaZhao, btn_Prin, btn_Export, btn_Exit})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto *captions = new QHBoxLayout;
+    captions->addWidget(ghsname);
+    captions->addWidget(gname);
+    captions->addStretch();
+    captions->addWidget(hint);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addLayout(buttons);
+    lay->addWidget(views, 1);
+    lay->addLayout(captions);
+
+    connect(dateRange, &DateRangeBar::presetChosen, this, &TF_Jthcx::btnSearch2Click);
+    connect(btnSearch, &QPushButton::clicked, this, &TF_Jthcx::btnSearch2Click);
+    connect(tchkKey, &QLineEdit::returnPressed, this, &TF_Jthcx::btnSearch2Click);
+    connect(comRq, &QComboBox::activated, this, &TF_Jthcx::btnSearch2Click);
+    connect(comSort, &QComboBox::activated, this, &TF_Jthcx::btnSearch2Click);
+    connect(views, &QueryViews::viewChosen, this, [this] {
+        ghsname->setVisible(views->view() == QueryViews::Documents);
+        gname->setVisible(views->view() == QueryViews::Summary);
+    });
+    connect(views, &QueryViews::rowDoubleClicked, this, &TF_Jthcx::btn_ChaKanClick);
+    connect(views->gridDjb2->query(), &SharedQuery::reset, this, &TF_Jthcx::refreshLowerCaptions);
+    connect(views->gridHzb2->query(), &SharedQuery::reset, this, &TF_Jthcx::refreshLowerCaptions);
+    bindKey(Qt::Key_F2, [this] { btnSearch2Click(); });
+    bindKey(Qt::Key_Escape, [this] { reject(); });
+}
+
+PurchaseQueryFilter TF_Jthcx::filter() const
+{
+    PurchaseQueryFilter f;
+    f.from = dateRange->startText();
+    f.to = dateRange->endText();
+    f.auditDate = comRq->currentIndex() == 1;
+    f.ascending = comSort->currentIndex() == 1;
+    f.kind = m_kind;
+    f.key = SafeSQLText(tchkKey->text().trimmed());
+    f.warehouseSn = keptWarehouse();
+    f.operatorName = keptOperator();
+    f.categorySn = keptCategory();
+    if (WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn)
+        f.boundOperatorSn = CurAdminSn;
+    return f;
+}
+
+void TF_Jthcx::FormActivate()
+{
+    if (m_continuous)
+        return;
+    ReturnSourceBillNo.clear();
+    m_kind.clear();
+    const QDate today = Clock::today();
+    dateRange->setRange(QDate(today.year(), today.month(), 1), today);
+    views->setView(QueryViews::Documents);
+    ghsname->show();
+    gname->hide();
+    btn_UnChk->setEnabled(HasRight(QStringLiteral("cggl"), 10) || HasRight(QStringLiteral("cggl"), 11));
+    btn_UnChkAll->setEnabled(HasRight(QStringLiteral("cggl"), 10) && HasRight(QStringLiteral("cggl"), 11));
+    btn_Zdth->setEnabled(HasRight(QStringLiteral("cggl"), 2));
+    btn_Prin->setEnabled(RightSeeCost);
+    btnSearch2Click();
+
+    // Amounts with the cost right; tax by the tax setting, 原始单号 and the discount by theirs.
+    const bool cost = RightSeeCost;
+    const bool tax = CanSeePrice(TaxOn, QStringLiteral("cj"));
+    hideColumns(views->gridDjb, {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje"),
+                                 QStringLiteral("yhje")},
+                !cost);
+    hideColumns(views->gridDjb, {QStringLiteral("hkje")}, !(IsTrue(BillPaymentOn) && HasRight(QStringLiteral("wlzk"), 5)));
+    hideColumns(views->gridDjb, {QStringLiteral("j_sn2")}, !IsTrue(UseOriginalBillNo));
+    hideColumns(views->gridHzb, {QStringLiteral("zje")}, !cost);
+    hideColumns(views->gridHzb, {QStringLiteral("je"), QStringLiteral("taxje")}, !tax);
+    for (ListGrid *g : {views->gridDjb2, views->gridHzb2, views->gridMxb}) {
+        hideColumns(g, {QStringLiteral("gl_dj"), QStringLiteral("gl_zje")}, !cost);
+        hideColumns(g, {QStringLiteral("gl_tax"), QStringLiteral("gl_taxdj"), QStringLiteral("gl_je"),
+                        QStringLiteral("gl_taxje")},
+                    !tax);
+    }
+    hideColumns(views->gridDjb2, {QStringLiteral("gl_dzl")}, !(IsTrue(DiscountOn) && cost));
+    hideColumns(views->gridHzb2, {QStringLiteral("gl_dzl")}, true);
+    hideColumns(views->gridMxb, {QStringLiteral("gl_dzl")}, true);
+}
+
+void TF_Jthcx::setKind(const QString &kind)
+{
+    m_kind = kind;
+    btnSearch2Click();
+}
+
+void TF_Jthcx::btnSearch2Click()
+{
+    try {
+        views->run();
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message());
+        return;
+    }
+    refreshLowerCaptions();
+    views->currentGrid()->view()->setFocus();
+}
+
+void TF_Jthcx::refreshLowerCaptions()
+{
+    SharedQuery *list = views->gridDjb->query();
+    if (list->isOpen() && !list->isEmpty() && list->currentIndex() >= 0)
+        ghsname->setText(list->field(QStringLiteral("djh")) + QStringLiteral("  ")
+                         + list->field(QStringLiteral("ghs_name")));
+    else
+        ghsname->clear();
+    SharedQuery *goods = views->gridHzb->query();
+    if (goods->isOpen() && !goods->isEmpty() && goods->currentIndex() >= 0)
+        gname->setText(goods->field(QStringLiteral("g_name")));
+    else
+        gname->clear();
+}
+
+QString TF_Jthcx::currentNumber() const
+{
+    const QueryViews::View v = views->view();
+    ListGrid *grid = v == QueryViews::Documents ? views->gridDjb
+                     : v == QueryViews::Summary ? views->gridHzb2
+                                                : views->gridMxb;
+    SharedQuery *q = grid->query();
+    if (!q->isOpen() || q->isEmpty() || q->currentIndex() < 0)
+        return {};
+    return q->field(v == QueryViews::Documents ? QStringLiteral("djh") : QStringLiteral("gl_djh"));
+}
+
+void TF_Jthcx::btn_ChaKanClick()
+{
+    const QString number = currentNumber();
+    if (!number.isEmpty())
+        viewDocument(number, false);
+}
+
+void TF_Jthcx::viewDocument(const QString &number, bool direct)
+{
+    StoredBillPrint how = StoredBillPrintFor(number);
+    if (how.templateFile.isEmpty())
+        return;
+    // The receipt's print style is offered first, never inside a continuous print.
+    if (!direct && number.startsWith(QLatin1String("CJ")) && IsTrue(ChoosePurchasePrintStyle)
+        && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
+        PrintStyleFlag = QStringLiteral("cgjh");
+        if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), this)))
+            style->exec();
+        PrintStyleFlag.clear();
+        how = StoredBillPrintFor(number);
+    }
+    report::Report rep;
+    rep.loadFromFile(how.templateFile);
+    if (!rep.checkLoaded())
+        return;
+    const PrintLinesQuery lines = FillPrintLines(MainDb(), number, how.prefix);
+    rep.setDataset(report::kLinesDataset, ToReportDataset(MainDb().query(lines.sql, lines.params)));
+    PrepareBillReport(MainDb(), rep, number, how.kind);
+    if (direct)
+        rep.printDirect();
+    else
+        rep.showPreview(this);
+}
+
+void TF_Jthcx::btn_LxdyClick()
+{
+    if (views->view() != QueryViews::Documents) {
+        Messages::info(QStringLiteral("连续打印只能在“单据表”进行。"));
+        return;
+    }
+    if (views->gridDjb->visibleRowCount() == 0)
+        return;
+    if (!Messages::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
+        return;
+    m_continuous = true;
+    for (const Row &r : views->gridDjb->visibleRows())
+        viewDocument(r.text(QStringLiteral("djh")), true);
+    m_continuous = false;
+}
+
+void TF_Jthcx::btn_UnChkClick()
+{
+    if (!btn_UnChk->isEnabled())
+        return;
+    if (views->view() != QueryViews::Documents) {
+        Messages::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
+        return;
+    }
+    const QString number = currentNumber();
+    if (number.isEmpty())
+        return;
+    try {
+        if (!cancelListedAudit(MainDb(), number))
+            return;
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message());
+        return;
+    }
+    btnSearch2Click();
+}
+
+void TF_Jthcx::btn_UnChkAllClick()
+{
+    if (!btn_UnChk->isEnabled())
+        return;
+    if (views->view() != QueryViews::Documents) {
+        Messages::info(QStringLiteral("取消审核只能在单据表进行！"));
+        return;
+    }
+    if (views->gridDjb->visibleRowCount() == 0)
+        return;
+    if (!Messages::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按"
+                                      "【否(N)】！），\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消"
+                                      "审核！")))
+        return;
+    QStringList numbers;
+    for (const Row &r : views->gridDjb->visibleRows())
+        numbers << r.text(QStringLiteral("djh"));
+    CancelAllResult result;
+    try {
+        result = cancelListedAudits(MainDb(), numbers);
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message());
+    }
+    btnSearch2Click();
+    if (result.listed)
+        Messages::info(cancelAllMessage(result));
+}
+
+void TF_Jthcx::btn_ChaZhaoClick()
+{
+    SeleSn.clear();
+    OptFlag.clear();
+    {
+        TF_Cgth_Zdth_Search dialog(this);
+        dialog.exec();
+        if (OptFlag == QLatin1String("1")) {
+            OptFlag.clear();
+            dateRange->setRange(dialog.tdate1->date(), dialog.tdate2->date());
+            tchkKey->setText(dialog.tghs->text().trimmed());
+            const QString ck = GetCxComboCode(dialog.comCk, dialog.comCk->currentIndex());
+            QueryFilters::set(QueryName, WarehouseKey, ck == QLatin1String("-1") ? QString() : ck);
+            const QString op = dialog.comAdmin->currentText();
+            QueryFilters::set(QueryName, OperatorKey, op == QStringLiteral("所有操作员") ? QString() : op);
+            QueryFilters::set(QueryName, CategoryKey, SeleSn);
+            btnSearch2Click();
+        }
+    }
+    SeleSn.clear();
+}
+
+void TF_Jthcx::btn_ZdthClick()
+{
+    if (!HasRight(QStringLiteral("cggl"), 2))
+        return;
+    const QString number = currentNumber();
+    if (number.isEmpty())
+        return;
+    Database &db = MainDb();
+    const QString refusal = wholeReturnRefusal(db, number);
+    if (!refusal.isEmpty()) {
+        Messages::info(refusal);
+        return;
+    }
+    const auto receipt = wholeReturnReceipt(db, number);
+    if (!receipt)
+        return;
+    // The return window the main window keeps serves when there is one; one made here goes afterwards.
+    TF_Cgth *target = m_returnTarget;
+    std::unique_ptr<TF_Cgth> own;
+    if (!target)
+        target = qobject_cast<TF_Cgth *>(WindowRegistry::existing(QStringLiteral("Cgth")));
+    if (!target) {
+        own = std::make_unique<TF_Cgth>(this);
+        target = own.get();
+    }
+    target->takeWholeReturn(*receipt, !m_returnTarget);
+    try {
+        copyReceiptIntoReturn(db, number, target->billNo(), CurAdminName);
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message());
+        return;
+    }
+    ReturnSourceBillNo = number;
+    if (m_returnTarget) {
+        accept();
+        return;
+    }
+    target->exec();
+    btnSearch2Click();
+}
+
+void TF_Jthcx::btn_PrinClick()
+{
+    if (!RightSeeCost)
+        return;
+    const char *names[] = {"jthcxdjb", "jthcxhzb", "jthmxb"};
+    const QString name = QString::fromLatin1(names[views->view()]);
+    const QString fmt = QStringLiteral("yyyy-MM-dd");
+    ListKit::printList(*views->currentGrid(), name + QStringLiteral(".fr3"), name,
+                       {{QStringLiteral("date1"), dateRange->dateFrom->date().toString(fmt)},
+                        {QStringLiteral("date2"), dateRange->dateTo->date().toString(fmt)}},
+                       this);
+}
+
+void TF_Jthcx::btn_ExportClick()
+{
+    const auto exportGrid = [this](ListGrid *g) {
+        if (g->visibleRowCount() > 0)
+            ListKit::exportWithDialog(*g, this);
+    };
+    const QueryViews::View v = views->view();
+    if (v == QueryViews::Details) {
+        exportGrid(views->gridMxb);
+        return;
+    }
+    exportMenu->clear();
+    ListGrid *upper = v == QueryViews::Documents ? views->gridDjb : views->gridHzb;
+    ListGrid *lower = v == QueryViews::Documents ? views->gridDjb2 : views->gridHzb2;
+    exportMenu->addAction(v == QueryViews::Documents ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)"),
+                          this, [exportGrid, upper] { exportGrid(upper); });
+    exportMenu->addAction(v == QueryViews::Documents ? QStringLiteral("单据的详细信息(&Z)")
+                                                     : QStringLiteral("商品采购明细表(&Z)"),
+                          this, [exportGrid, lower] { exportGrid(lower); });
+    exportMenu->popup(btn_Export->mapToGlobal(QPoint(0, btn_Export->height())));
+}
+
+void TF_Jthcx::resizeEvent(QResizeEvent *event)
+{
+    MasterDialog::resizeEvent(event);
+    const int h = event->size().height() <= 650 ? 245 : (event->size().height() - 260) / 2;
+    for (ListGrid *g : {views->gridDjb2, views->gridHzb2})
+        g->setMinimumHeight(std::max(60, h - 36));
+}

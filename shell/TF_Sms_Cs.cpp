@@ -1,0 +1,126 @@
+// The SMS settings dialog.
+#include "shell/TF_Sms_Cs.h"
+
+#include "database/DataModule.h"
+#include "frame/ListWindow.h"
+#include "platform/Messages.h"
+#include "shell/SmsData.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Stands for the stored password until the operator types another one.
+const QString kMask = QStringLiteral("********");
+
+// A multi-line box that takes at most maxLength characters.
+QPlainTextEdit *limitedMemo(int maxLength, QWidget *parent)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+        const QString text = memo->toPlainText();
+        if (text.size() <= maxLength)
+            return;
+        memo->setPlainText(text.left(maxLength));
+        memo->moveCursor(QTextCursor::End);
+    });
+    return memo;
+}
+
+} // namespace
+
+TF_Sms_Cs::TF_Sms_Cs(QWidget *parent) : MasterDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Sms_Cs"));
+    setWindowTitle(QStringLiteral("短信参数定义"));
+    setEnterMovesFocus(true);
+    tsign = new QLineEdit(this);
+    tsign->setObjectName(QStringLiteral("tsign"));
+    tsign->setMaxLength(16);
+    tuser = new QLineEdit(this);
+    tuser->setObjectName(QStringLiteral("tuser"));
+    tuser->setMaxLength(32);
+    tpwd = new QLineEdit(this);
+    tpwd->setObjectName(QStringLiteral("tpwd"));
+    tpwd->setMaxLength(32);
+    tpwd->setEchoMode(QLineEdit::Password);
+    connect(tpwd, &QLineEdit::textEdited, this, [this] { m_passwordTouched = true; });
+    tcznote = limitedMemo(200, this);
+    tcznote->setObjectName(QStringLiteral("tcznote"));
+    txfnote = limitedMemo(200, this);
+    txfnote->setObjectName(QStringLiteral("txfnote"));
+    memoHelp = new QPlainTextEdit(this);
+    memoHelp->setReadOnly(true);
+    memoHelp->setFocusPolicy(Qt::NoFocus);
+    memoHelp->setPlainText(QStringLiteral("短信帮助：\n{hyname}代表会员姓名\n{hybh}会员卡号\n{hysr}会员生日\n{czje}充值金额\n"
+                                          "{xfje}消费金额\n{czkje}储值卡余额\n{bcjf}本次消费积分\n{zjf}总积分\n\n"
+                                          "内容不能超过200个字。\n不能出现“【”和“】”符号，否则发送将失败！"));
+    memoHelp->setFixedWidth(230);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("短信签名："), tsign);
+    form->addRow(QStringLiteral("用户名："), tuser);
+    form->addRow(QStringLiteral("密码："), tpwd);
+    form->addRow(QStringLiteral("充值短信："), tcznote);
+    form->addRow(QStringLiteral("消费短信："), txfnote);
+    auto *body = new QHBoxLayout;
+    body->addLayout(form, 1);
+    body->addWidget(memoHelp);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(body, 1);
+    btnOk = makeButton(QStringLiteral("确定(F5)"), [this] { btnOkClick(); });
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnExit = makeButton(QStringLiteral("退出(Esc)"), [this] { btnExitClick(); });
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    bindKey(Qt::Key_F5, [this] { btnOkClick(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnExit);
+    lay->addLayout(buttons);
+    resize(680, 420);
+}
+
+void TF_Sms_Cs::FormActivate()
+{
+    applyFontSize();
+    const smsdata::SmsSettings s = smsdata::settingsForEditing(MainDb());
+    tsign->setText(s.sign);
+    tuser->setText(s.user);
+    m_storedPassword = s.password;
+    tpwd->setText(s.password.isEmpty() ? QString() : kMask);
+    m_passwordTouched = false;
+    tcznote->setPlainText(s.topupTemplate);
+    txfnote->setPlainText(s.spendTemplate);
+    tsign->setFocus();
+}
+
+void TF_Sms_Cs::btnOkClick()
+{
+    if (tuser->text().trimmed().isEmpty()) {
+        Messages::info(QStringLiteral("用户名必须填写！"));
+        tuser->setFocus();
+        return;
+    }
+    const QString password = m_passwordTouched ? tpwd->text() : m_storedPassword;
+    if (password.isEmpty()) {
+        Messages::info(QStringLiteral("密码必须填写！"));
+        tpwd->setFocus();
+        return;
+    }
+    try {
+        smsdata::saveSettings(MainDb(), {tsign->text(), tuser->text(), password, tcznote->toPlainText(),
+                                         txfnote->toPlainText()});
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message());
+        return;
+    }
+    accept();
+}
+
+void TF_Sms_Cs::btnExitClick() { reject(); }

@@ -1,0 +1,32 @@
+// Registry entries of the statistics subsystem.
+#include "statistics/StatisticsModules.h"
+
+#include "platform/WindowRegistry.h"
+#include "statistics/TF_SendMail.h"
+
+#include <QWidget>
+
+namespace {
+
+// The registry hands windows out; the mail sender has none. This never-shown stand-in lets
+// the main window's timer and the settings window reach it by name ("SendMail").
+class SendMailHandle : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    Q_INVOKABLE void sendmail() { F_SendMail().sendmail(); }
+    Q_INVOKABLE bool testmail(const QString &address, const QString &host, const QString &password, int kind)
+    {
+        return F_SendMail().testmail(address, host, password, kind);
+    }
+};
+
+} // namespace
+
+void registerStatisticsWindows()
+{
+    WindowRegistry::registerWindow(QStringLiteral("SendMail"),
+                                   [](QWidget *parent) { return new SendMailHandle(parent); });
+}
+
+#include "StatisticsModules.moc"

@@ -1,0 +1,328 @@
+// The checkout's data functions on a fresh database: lines priced into the cart, scale
+// barcodes, re-pricing for a member, line edits, held sales, the start-up clean-up, the shift
+// start and saving a paid sale into the books.
+#include "FakeGateway.h"
+#include "PosFixture.h"
+
+#include "common/PostingRefused.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "database/GoodsSearchIndex.h"
+#include "database/Rounding.h"
+
+#include <QDate>
+
+namespace {
+
+Rows lines(Database &db, const pos::Sale &s)
+{
+    return db.query(QStringLiteral("select * from jxc_lsxssp where gl_djh = ? order by id"), {s.saleNo});
+}
+
+TEST_F(PosTest, APickedGoodsIsPricedForTheMemberAtItsCost)
+{
+    pos::Sale s = memberSale();
+    pos::addGoods(db(), s, QStringLiteral("G1"));
+    const Rows r = lines(db(), s);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_dj")), 50);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_dzl")), 0.9);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_dhdj")), 45);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_zje")), 45);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_cbj")), 10);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_lsj")), 50);
+    EXPECT_EQ(pos::cart(db(), s).size(), 1);
+    EXPECT_EQ(pos::refreshTotals(db(), s).amount, QStringLiteral("45"));
+}
+
+TEST_F(PosTest, ScanningAgainAddsOneToTheLineOnlyWhenScansAccumulate)
+{
+    pos::Sale s = walkInSale();
+    pos::addGoods(db(), s, QStringLiteral("G2"));
+    pos::addGoods(db(), s, QStringLiteral("G2"));
+    EXPECT_EQ(lines(db(), s).size(), 2);
+    ScanAccumulate = QStringLiteral("True");
+    pos::Sale t = walkInSale();
+    t.saleNo = s.saleNo + QStringLiteral("9");
+    pos::addGoods(db(), t, QStringLiteral("G2"));
+    pos::addGoods(db(), t, QStringLiteral("G2"));
+    const Rows r = lines(db(), t);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_sl")), 2);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_cksl")), 2);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_zje")), 24);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_zcb")), 4.8);
+}
+
+TEST_F(PosTest, ANumberTakenByAHeldSaleIsDrawnAgainBeforeTheLine)
+{
+    pos::Sale s = walkInSale();
+    db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh, g_sn, a_name) values (?, 'G1', 'other')"), {s.saleNo});
+    const QString taken = s.saleNo;
+    pos::addGoods(db(), s, QStringLiteral("G2"));
+    EXPECT_NE(s.saleNo, taken);
+    EXPECT_EQ(lines(db(), s).size(), 1);
+    // Another cashier keys under the next number: it is passed over too.
+    pos::Sale t = walkInSale();
+    db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh, g_sn, a_name) values (?, 'G1', 'other')"), {t.saleNo});
+    const QString others = t.saleNo;
+    pos::addGoods(db(), t, QStringLiteral("G2"));
+    EXPECT_NE(t.saleNo, others);
+    EXPECT_NE(t.saleNo, s.saleNo);
+}
+
+TEST_F(PosTest, AScaleBarcodeAddsTheWeighedAmountOfTheGoodsWithStock)
+{
+    db().exec(QStringLiteral("update jxc_goods set g_sptm = '00042' where g_sn = 'G2'"));
+    pos::PosParams p;
+    p.scaleType = 1;
+    p.weighPrefix = QStringLiteral("24");
+    p.weightDecimals = 3;
+    pos::Sale s = walkInSale();
+    EXPECT_FALSE(pos::addScaleGoods(db(), s, QStringLiteral("2400099001250"), p));
+    ASSERT_TRUE(pos::addScaleGoods(db(), s, QStringLiteral("2400042001250"), p));
+    const Rows r = lines(db(), s);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].text(QStringLiteral("g_sn")), QStringLiteral("G2"));
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_sl")), 0.125);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_zje")), 1.5);
+    EXPECT_NEAR(r[0].num(QStringLiteral("ls_zcb")), 0.3, 1e-9);
+    db().exec(QStringLiteral("update jxc_kcsp set kc_sl = 0 where g_sn = 'G2'"));
+    EXPECT_FALSE(pos::addScaleGoods(db(), s, QStringLiteral("2400042001250"), p));
+}
+
+TEST_F(PosTest, AMemberRepricesTheCartButGiftsStayFree)
+{
+    pos::Sale s = walkInSale();
+    pos::addGoods(db(), s, QStringLiteral("G1"));
+    const qint64 gift = pos::addGoods(db(), s, QStringLiteral("G2"));
+    pos::makeGift(db(), gift);
+    pos::Sale m = s;
+    m.memberSn = QStringLiteral("200001");
+    m.levelSn = QStringLiteral("100003");
+    m.levelRate = QStringLiteral("0.9");
+    pos::repriceForMember(db(), m);
+    Rows r = lines(db(), m);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_zje")), 45);
+    EXPECT_DOUBLE_EQ(r[1].num(QStringLiteral("ls_zje")), 0);
+    EXPECT_EQ(r[1].text(QStringLiteral("t_zp")), QStringLiteral("(赠品)"));
+    EXPECT_EQ(pos::cart(db(), m)[1].text(QStringLiteral("g_name")), QStringLiteral("牙刷(赠品)"));
+
+    // A member day: only the factors change, to the day's discount.
+    MemberDayActive = QStringLiteral("1");
+    MemberDayDiscount = QStringLiteral("0.8");
+    pos::repriceForMember(db(), m);
+    r = lines(db(), m);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_dzl")), 0.8);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_zje")), 40);
+    EXPECT_DOUBLE_EQ(r[1].num(QStringLiteral("ls_zje")), 0);
+}
+
+TEST_F(PosTest, LineEditsAreCheckedThenStored)
+{
+    MinSaleDiscount = QStringLiteral("0.5");
+    pos::Sale s = walkInSale();
+    const qint64 a = pos::addGoods(db(), s, QStringLiteral("G2"));
+    pos::addGoods(db(), s, QStringLiteral("G1"));
+    EXPECT_DOUBLE_EQ(pos::unitPriceFor(0.8, 12.5), 10);
+    EXPECT_EQ(pos::applyLineEdit(db(), s, a, {.qty = 0, .listPrice = 12, .rate = 1, .unitPrice = 12}),
+              QStringLiteral("数量必须大于0，请重新输入！"));
+    EXPECT_EQ(pos::applyLineEdit(db(), s, a, {.qty = 1, .listPrice = 12, .rate = 1, .unitPrice = -1}),
+              QStringLiteral("单价不能为负数，请重新输入！"));
+    EXPECT_EQ(pos::applyLineEdit(db(), s, a, {.qty = 1, .listPrice = 12, .rate = 0.4, .unitPrice = 4.8}),
+              QStringLiteral("商品的最低折扣为：“0.5”，\r\n\r\n打折率不能低于最低折扣！"));
+    EXPECT_DOUBLE_EQ(lines(db(), s)[0].num(QStringLiteral("ls_zje")), 12);
+
+    ASSERT_TRUE(
+        pos::applyLineEdit(db(), s, a, {.qty = 3, .listPrice = 12.5, .rate = 0.8, .unitPrice = 10, .wholeCart = true})
+            .isEmpty());
+    const Rows r = lines(db(), s);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_dhdj")), 10);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_zje")), 30);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_zcb")), 7.2);
+    EXPECT_DOUBLE_EQ(r[1].num(QStringLiteral("ls_dzl")), 0.8); // the whole cart at 0.8
+    EXPECT_DOUBLE_EQ(r[1].num(QStringLiteral("ls_zje")), 40);
+
+    ASSERT_TRUE(
+        pos::applyLineEdit(db(), s, a, {.qty = 1, .listPrice = 9, .rate = 1, .unitPrice = 9, .permanentPrice = true})
+            .isEmpty());
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select g_sj from jxc_goods where g_sn = 'G2'")), 9);
+}
+
+TEST_F(PosTest, HoldingMovesTheCartIntoTheHeldTables)
+{
+    pos::Sale s = memberSale();
+    for (const char *g : {"G1", "G2", "G2"})
+        pos::addGoods(db(), s, QString::fromLatin1(g));
+    pos::holdSale(db(), s, QStringLiteral("100001"), 66.6);
+    EXPECT_TRUE(lines(db(), s).isEmpty());
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_posxssp where gl_djh = ?"), {s.saleNo}), 3);
+    const auto head = db().one(QStringLiteral("select * from jxc_posxsd where gl_djh = ?"), {s.saleNo});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->text(QStringLiteral("pos_note")), QStringLiteral("gd"));
+    EXPECT_EQ(head->text(QStringLiteral("hy_sn")), QStringLiteral("200001"));
+    EXPECT_DOUBLE_EQ(head->num(QStringLiteral("pos_yfje")), 66.6);
+    EXPECT_EQ(head->text(QStringLiteral("pos_xsrq")), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    // The next number comes after the held one.
+    const pos::Sale next = walkInSale();
+    EXPECT_GT(next.saleNo, s.saleNo);
+}
+
+TEST_F(PosTest, StartUpPurgesEarlierHeldSalesAndEndedPromotions)
+{
+    const QDate today = QDate::currentDate();
+    const QString yesterday = today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh, pos_xsrq, pos_note, a_name) values "
+                             "('XS1', ?, 'gd', 'x'), ('XS2', ?, 'gd', 'y'), ('XS3', ?, 'th', 'x')"),
+              {yesterday, today.toString(QStringLiteral("yyyy-MM-dd")), yesterday});
+    db().exec(QStringLiteral("insert into jxc_posxssp (gl_djh, g_sn) values ('XS1', 'G1'), ('XS2', 'G1')"));
+    PosHeldTodayOnly = QStringLiteral("0");
+    pos::PurgeOldHeldSales(db(), today);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_posxsd")), 3);
+    PosHeldTodayOnly = QString();
+    pos::PurgeOldHeldSales(db(), today);
+    EXPECT_EQ(text(QStringLiteral("select group_concat(gl_djh) from jxc_posxsd")), QStringLiteral("XS2,XS3"));
+    EXPECT_EQ(text(QStringLiteral("select group_concat(gl_djh) from jxc_posxssp")), QStringLiteral("XS2"));
+
+    db().exec(QStringLiteral("update jxc_goods set g_tjsp = 1, g_tjqx = 1, g_ks = '2020-01-01', g_js = ? "
+                             "where g_sn = 'G1'"),
+              {yesterday});
+    db().exec(QStringLiteral("update jxc_goods set g_tjsp = 1, g_tjqx = 1, g_ks = '2020-01-01', g_js = ? "
+                             "where g_sn = 'G2'"),
+              {today.toString(QStringLiteral("yyyy-MM-dd"))});
+    pos::ClearExpiredPromotions(db(), today);
+    EXPECT_EQ(text(QStringLiteral("select g_tjsp || '/' || coalesce(g_js, 'null') from jxc_goods where g_sn = 'G1'")),
+              QStringLiteral("0/null"));
+    EXPECT_EQ(num(QStringLiteral("select g_tjsp from jxc_goods where g_sn = 'G2'")), 1);
+}
+
+TEST_F(PosTest, TheShiftStartsAtTheCashiersFirstRowAfterAnotherCashier)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString day = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString nowText = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(pos::shiftStart(db(), QStringLiteral("admin"), now), nowText);
+    db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh, pos_xsrq, a_name) values "
+                             "('A', ?, 'admin'), ('B', ?, 'other'), ('C', ?, 'admin'), ('D', ?, 'admin')"),
+              {day + QStringLiteral(" 08:00:00"), day + QStringLiteral(" 09:00:00"), day + QStringLiteral(" 10:00:00"),
+               day + QStringLiteral(" 11:00:00")});
+    EXPECT_EQ(pos::shiftStart(db(), QStringLiteral("admin"), now), day + QStringLiteral(" 10:00:00"));
+    db().exec(QStringLiteral("delete from jxc_posxsd where a_name = 'other'"));
+    EXPECT_EQ(pos::shiftStart(db(), QStringLiteral("admin"), now), day + QStringLiteral(" 08:00:00"));
+    db().exec(QStringLiteral("update jxc_posxsd set pos_xsrq = ?"), {day}); // held sales keep no time
+    EXPECT_EQ(pos::shiftStart(db(), QStringLiteral("admin"), now), nowText);
+}
+
+TEST_F(PosTest, APaidSaleIsSavedAuditedAndPostedOnce)
+{
+    pos::Sale s = memberSale();
+    pos::addGoods(db(), s, QStringLiteral("G1")); // 45
+    pos::addGoods(db(), s, QStringLiteral("G2")); // 10.8
+    const pos::Payment pay{.due = 55.8,
+                           .split = {.cash = 20, .bankCard = 35.8},
+                           .change = 0,
+                           .note = QStringLiteral("it's"),
+                           .handlerSn = QStringLiteral("100001")};
+    const pos::SaveResult saved = pos::saveSale(db(), s, pay);
+    EXPECT_EQ(saved.billNo, s.saleNo);
+    const auto h = db().one(QStringLiteral("select * from jxc_lsxsd where gl_djh = ?"), {s.saleNo});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->text(QStringLiteral("ls_zt")), QStringLiteral("pos"));
+    EXPECT_EQ(h->integer(QStringLiteral("ls_status")), 1);
+    EXPECT_EQ(h->integer(QStringLiteral("ls_dhbz")), 1);
+    EXPECT_EQ(h->text(QStringLiteral("hy_sn")), QStringLiteral("200001"));
+    EXPECT_DOUBLE_EQ(h->num(QStringLiteral("pos_xj")), 20);
+    EXPECT_DOUBLE_EQ(h->num(QStringLiteral("pos_yhk")), 35.8);
+    EXPECT_DOUBLE_EQ(h->num(QStringLiteral("ls_yfje")), 55.8);
+    EXPECT_DOUBLE_EQ(h->num(QStringLiteral("ls_sfje")), 55.8);
+    EXPECT_NEAR(h->num(QStringLiteral("ls_lr")), 55.8 - 10 - 2.4, 1e-9);
+    // Stock, ledger with the point-of-sale mark, member spend and points.
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1'")), 9);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G2'")), 19);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ? and gl_fdmc = '99'"), {s.saleNo}),
+              2);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zje from jxc_hyxx where hy_sn = '200001'")), 55.8);
+    EXPECT_EQ(saved.points, QStringLiteral("5"));
+    // The lines are the saved sale's now: the cart is empty and paying again adds nothing.
+    EXPECT_TRUE(pos::cart(db(), s).isEmpty());
+    EXPECT_THROW(pos::saveSale(db(), s, pay), PostingRefused);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 1);
+}
+
+TEST_F(PosTest, TheMembersMessageIsSentAfterTheSaleIsCommittedAndRecordedOnlyWhenTaken)
+{
+    FakeGateway *gateway = FakeGateway::install();
+    SmsSpendTemplate = QStringLiteral("{hyname}消费{xfje}元");
+    bool inTransaction = true;
+    gateway->onPost = [&] { inTransaction = db().inTransaction(); };
+    gateway->statuses = {500, 200};
+    const pos::Payment pay{.due = 45, .split = {.cash = 45}, .change = 0, .handlerSn = QStringLiteral("100001")};
+    for (int i = 0; i < 2; ++i) {
+        pos::Sale s = memberSale();
+        pos::addGoods(db(), s, QStringLiteral("G1")); // 45
+        pos::saveSale(db(), s, pay);
+    }
+    ASSERT_EQ(gateway->requests.size(), 2);
+    EXPECT_FALSE(inTransaction);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd where ls_zt = 'pos'")), 2);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_smshy")), 1); // the refused one is not recorded
+    EXPECT_EQ(db().text(QStringLiteral("select sms_note from jxc_smshy")), QStringLiteral("王芳消费45元【小店】"));
+    FakeGateway::remove();
+}
+
+TEST_F(PosTest, ARoundOffIsSpreadAndAFailedPostingLeavesTheCart)
+{
+    pos::Sale s = walkInSale();
+    pos::addGoods(db(), s, QStringLiteral("G2"));
+    pos::addGoods(db(), s, QStringLiteral("G2"));
+    db().exec(QStringLiteral("create trigger refuse before update on jxc_kcsp begin "
+                             "select raise(abort, 'stock locked'); end"));
+    const pos::Payment pay{.due = 24, .split = {.cash = 23.5, .roundOff = 0.5}, .handlerSn = QStringLiteral("100001")};
+    EXPECT_ANY_THROW(pos::saveSale(db(), s, pay));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd")), 0);
+    EXPECT_EQ(pos::cart(db(), s).size(), 2);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G2'")), 20);
+    db().exec(QStringLiteral("drop trigger refuse"));
+    pos::saveSale(db(), s, pay);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select ls_sfje from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 23.5);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_mlje from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 0.5);
+    EXPECT_NEAR(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh = ?"), {s.saleNo}), 23.5, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+QStringList codes(const Rows &rows)
+{
+    QStringList out;
+    for (const Row &r : rows)
+        out << r.text(QStringLiteral("g_sn"));
+    return out;
+}
+
+TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
+{
+    ASSERT_TRUE(GoodsSearchIndex::ready(db())); // a new database has it
+    insertShopGoods(db(), QStringLiteral("A100"), 5, 3, QStringLiteral("Apple 苹果汁"));
+    insertShopGoods(db(), QStringLiteral("A200"), 5, 0, QStringLiteral("苹果"));
+    db().exec(QStringLiteral("update jxc_goods set g_name = '纯棉浴巾', g_jm = 'cmyj' where g_sn = 'G1'"));
+    const QStringList texts = {QStringLiteral("APPLE"), QStringLiteral("苹果汁"), QStringLiteral("CMYJ"),
+                               QStringLiteral("浴巾"),  QStringLiteral("毛巾"),   QStringLiteral("690123"),
+                               QStringLiteral("A1"),    QStringLiteral("G")};
+    QList<QStringList> indexed;
+    for (const QString &t : texts)
+        indexed << codes(pos::searchGoods(db(), QStringLiteral("100001"), t));
+    EXPECT_EQ(indexed[0], QStringList{QStringLiteral("A100")});
+    EXPECT_EQ(indexed[2], QStringList{QStringLiteral("G1")});
+    EXPECT_TRUE(indexed[4].isEmpty()); // renamed
+    EXPECT_TRUE(codes(pos::searchGoods(db(), QStringLiteral("100001"), QStringLiteral("苹果")))
+                    .contains(QStringLiteral("A100")));            // A200 has no stock
+    db().exec(QStringLiteral("drop trigger pos_goods_search_au")); // not ready: the plain search
+    ASSERT_FALSE(GoodsSearchIndex::ready(db()));
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(codes(pos::searchGoods(db(), QStringLiteral("100001"), texts[i])), indexed[i])
+            << texts[i].toStdString();
+}
+
+} // namespace

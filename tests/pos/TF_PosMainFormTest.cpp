@@ -1,0 +1,339 @@
+// The checkout driven as a cashier does: sign-in, scanner and keyboard only; a member by card,
+// payment with two tenders, a held sale, and what the sale leaves in the books, on the
+// customer display and at the drawer.
+#include "PosFixture.h"
+
+#include "common/Password.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "frame/ListWindow.h"
+#include "frame/MemberPickPanel.h"
+#include "frontdesk/FrontdeskModules.h"
+#include "frontdesk/TF_Posxs_HyPwd.h"
+#include "platform/AppSettings.h"
+#include "pos/TF_PosMainForm.h"
+#include "pos/TF_Posxs_Fk.h"
+#include "pos/TF_Posxs_Login.h"
+#include "shell/TF_Login.h"
+#include "shell/Termination.h"
+#include "UiDriver.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    ui::typeText(edit, text);
+}
+
+class CheckoutWindowTest : public PosTest {
+protected:
+    void SetUp() override
+    {
+        PosTest::SetUp();
+        setTerminateProgram([this] { terminated = true; });
+        // The settings of the till as the database holds them (the window loads them itself).
+        db().exec(QStringLiteral("update jxc_xtcs set cs_kc = 0, cs_possk = 0, cs_posfkws = 2, cs_zjews = 0"));
+        db().exec(QStringLiteral("update jxc_posprint set pp_zjdy = 0"));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        setTerminateProgram(nullptr);
+        PosTest::TearDown();
+    }
+    // Shows the window and signs in as admin (no password) in the sign-in dialog.
+    void start()
+    {
+        whenShown<TF_Login>([](TF_Login *login) {
+            login->comAdmin->setCurrentIndex(login->comAdmin->findText(QStringLiteral("admin")));
+            ui::pressKey(login->tpwd, Qt::Key_Return);
+        });
+        window = std::make_unique<TF_PosMainForm>();
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->activated() || terminated, 5000);
+        QApplication::setActiveWindow(window.get());
+    }
+    void scan(const QString &code)
+    {
+        window->tbh->setFocus();
+        ui::typeText(window->tbh, code);
+        ui::pressKey(window->tbh, Qt::Key_Return);
+    }
+    QWidget *focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : window.get(); }
+    void press(int key, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focused(), Qt::Key(key), m); }
+
+    std::unique_ptr<TF_PosMainForm> window;
+    bool terminated = false;
+};
+
+TEST_F(CheckoutWindowTest, ACashierRingsUpAMemberSaleAndPaysWithTwoTenders)
+{
+    start();
+    ASSERT_TRUE(window->activated());
+    EXPECT_EQ(window->pos_Name->text(), QStringLiteral("admin"));
+    EXPECT_EQ(window->keyLabel(QStringLiteral("挂单"))->text(), QStringLiteral("F8"));
+    EXPECT_EQ(window->keyLabel(QStringLiteral("付款结账"))->text(), QStringLiteral("F5"));
+    EXPECT_EQ(window->pos_Status->text(), QStringLiteral("待销售状态"));
+    const QString number = window->sale().saleNo;
+    ASSERT_TRUE(number.startsWith(QStringLiteral("XS")));
+
+    scan(QStringLiteral("6901234567890")); // the towel's barcode: one goods, added at once
+    scan(QStringLiteral("g2"));            // typed in lower case, searched in capitals
+    EXPECT_EQ(window->cxGrid2->visibleRowCount(), 2);
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("62"));
+    EXPECT_EQ(window->pos_Status->text(), QStringLiteral("销售状态"));
+    EXPECT_FALSE(window->comCk->isEnabled());
+    EXPECT_EQ(window->labelJf->text(), QStringLiteral("本次消费共积6分"));
+
+    press(Qt::Key_F2); // 选择会员
+    ASSERT_EQ(QApplication::focusWidget(), window->hy_bh);
+    ui::typeText(window->hy_bh, QStringLiteral("VIP01"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(window->sale().memberSn, QStringLiteral("200001"));
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("55.8")); // 0.9 for the gold card
+    EXPECT_EQ(window->cxGrid2->cellText(0, 0), QStringLiteral("G1"));
+
+    bool paid = false;
+    whenShown<TF_Posxs_Fk>([&](TF_Posxs_Fk *fk) {
+        EXPECT_EQ(fk->yfje->text(), QStringLiteral("55.80"));
+        EXPECT_EQ(fk->zhje->text(), QStringLiteral("100"));
+        EXPECT_EQ(fk->tczk->text(), QStringLiteral("55.80")); // the stored value covers it
+        EXPECT_FALSE(fk->chkXp->isChecked());
+        QTest::keyClick(fk->tfkje, Qt::Key_F8); // combined payment
+        EXPECT_TRUE(fk->chkLh->isChecked());
+        retype(fk->tczk, QStringLiteral("30"));
+        retype(fk->tfkje, QStringLiteral("30"));
+        EXPECT_EQ(fk->zlje->text(), QStringLiteral("4.20"));
+        QTest::keyClick(fk->tfkje, Qt::Key_F5);
+        paid = true;
+    });
+    press(Qt::Key_Equal); // 付款结账
+    ASSERT_TRUE(paid);
+
+    const auto h = db().one(QStringLiteral("select * from jxc_lsxsd where gl_djh = ?"), {number});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->text(QStringLiteral("ls_zt")), QStringLiteral("pos"));
+    EXPECT_DOUBLE_EQ(h->num(QStringLiteral("pos_czk")), 30);
+    EXPECT_DOUBLE_EQ(h->num(QStringLiteral("pos_xj")), 30);
+    EXPECT_DOUBLE_EQ(h->num(QStringLiteral("pos_zlje")), 4.2);
+    EXPECT_DOUBLE_EQ(h->num(QStringLiteral("ls_yfje")), 55.8);
+    EXPECT_EQ(h->text(QStringLiteral("hy_sn")), QStringLiteral("200001"));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ?"), {number}), 2);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ? and gl_flag = 'xs' and "
+                                 "gl_fdmc = '99'"),
+                  {number}),
+              2);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1'")), 9);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 70);
+    // A new sale has started for the walk-in customer.
+    EXPECT_NE(window->sale().saleNo, number);
+    EXPECT_EQ(window->sale().memberSn, QStringLiteral("100001"));
+    EXPECT_EQ(window->cxGrid2->visibleRowCount(), 0);
+    EXPECT_TRUE(window->hy_bh->text().isEmpty());
+    EXPECT_TRUE(window->tbh->text().isEmpty()); // the pay key typed nothing
+
+    if (const QByteArray dir = qgetenv("STORLANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        scan(QStringLiteral("G1"));
+        scan(QStringLiteral("G2"));
+        window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/checkout.png"));
+    }
+}
+
+TEST_F(CheckoutWindowTest, PartOfAMobileShowsTheChoiceAndTheChosenMemberPricesTheCart)
+{
+    insertShopMember(db(), QStringLiteral("200002"), QStringLiteral("VIP02"), 0);
+    db().exec(QStringLiteral("update jxc_hyxx set hy_mobile = '13900002222', hl_sn = '100002' where hy_sn = '200002'"));
+    start();
+    scan(QStringLiteral("G1"));
+    window->hy_bh->setFocus();
+    ui::typeText(window->hy_bh, QStringLiteral("1390000"));
+    press(Qt::Key_Return);
+    ASSERT_FALSE(window->RzPanel_Hy->isHidden());
+    EXPECT_EQ(window->RzPanel_Hy->grid()->visibleRowCount(), 2);
+    ui::clickRow(window->RzPanel_Hy->grid()->view(), 0);
+    QTest::mouseClick(window->RzPanel_Hy->findChildren<QPushButton *>().at(0), Qt::LeftButton);
+    EXPECT_TRUE(window->RzPanel_Hy->isHidden());
+    EXPECT_EQ(window->hy_bh->text(), QStringLiteral("VIP01"));
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("45"));
+    press(Qt::Key_F2);
+    ui::typeText(window->hy_bh, QStringLiteral("X"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("会员信息不存在！"));
+    EXPECT_EQ(window->sale().memberSn, QStringLiteral("200001")); // the sale keeps its member
+}
+
+TEST_F(CheckoutWindowTest, AMemberPasswordNotConfirmedLeavesTheWalkInCustomer)
+{
+    registerFrontdeskWindows();
+    db().exec(QStringLiteral("update jxc_hyxx set hy_mm = ? where hy_sn = '200001'"),
+              {MemberPassword::stored(QStringLiteral("8888"))});
+    start();
+    scan(QStringLiteral("G1"));
+    press(Qt::Key_F2);
+    whenShown<TF_Posxs_HyPwd>([](TF_Posxs_HyPwd *prompt) { QTest::keyClick(prompt->tpwd, Qt::Key_Escape); });
+    ui::typeText(window->hy_bh, QStringLiteral("VIP01"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(window->sale().memberSn, QStringLiteral("100001"));
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("50"));
+
+    whenShown<TF_Posxs_HyPwd>([](TF_Posxs_HyPwd *prompt) {
+        ui::typeText(prompt->tpwd, QStringLiteral("8888"));
+        QTest::keyClick(prompt->tpwd, Qt::Key_F5);
+    });
+    QApplication::setActiveWindow(window.get());
+    press(Qt::Key_F2);
+    ui::typeText(window->hy_bh, QStringLiteral("VIP01"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(window->sale().memberSn, QStringLiteral("200001"));
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("45"));
+}
+
+TEST_F(CheckoutWindowTest, EnteringTheBankCardFieldPaysAllByCard)
+{
+    start();
+    scan(QStringLiteral("G2"));
+    const QString number = window->sale().saleNo;
+    whenShown<TF_Posxs_Fk>([](TF_Posxs_Fk *fk) {
+        QApplication::setActiveWindow(fk);
+        QTRY_COMPARE(QApplication::focusWidget(), fk->tfkje);
+        QTest::qWait(20);                    // the dialog is up: entering a field now is the cashier's
+        EXPECT_FALSE(fk->tczk->isEnabled()); // the walk-in customer has no stored value
+        EXPECT_EQ(fk->tfkje->text(), QStringLiteral("12.00"));
+        QTest::keyClick(fk->tfkje, Qt::Key_Return); // on to the bank card
+        EXPECT_EQ(QApplication::focusWidget(), fk->tyhk);
+        EXPECT_EQ(fk->tyhk->text(), QStringLiteral("12.00"));
+        EXPECT_EQ(fk->tfkje->text(), QStringLiteral("0.00"));
+        retype(fk->tmlje, QStringLiteral("5")); // more than the operator may round off: capped at 0
+        EXPECT_EQ(fk->tmlje->text(), QStringLiteral("0.00"));
+        QTest::keyClick(fk->tyhk, Qt::Key_F5);
+    });
+    press(Qt::Key_F5);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_yhk from jxc_lsxsd where gl_djh = ?"), {number}), 12);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_xj from jxc_lsxsd where gl_djh = ?"), {number}), 0);
+}
+
+TEST_F(CheckoutWindowTest, HotKeysEditTheCartAndHoldTheSale)
+{
+    start();
+    scan(QStringLiteral("G2"));
+    scan(QStringLiteral("G1"));
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("62"));
+
+    press(Qt::Key_Slash); // 修改数量 on the current (last) row
+    ASSERT_FALSE(window->RzPanel_Spsl->isHidden());
+    EXPECT_FALSE(window->spdj->isEnabled());
+    retype(window->xsl, QStringLiteral("3"));
+    press(Qt::Key_Return); // Enter in the quantity confirms
+    EXPECT_TRUE(window->RzPanel_Spsl->isHidden());
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("162"));
+    EXPECT_TRUE(window->tbh->text().isEmpty());
+
+    press(Qt::Key_F4); // 设为赠品: the towels become a gift
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("12"));
+    EXPECT_EQ(window->cxGrid2->cellText(1, 1), QStringLiteral("纯棉毛巾(赠品)"));
+
+    // 修改单价 asks a supervisor when the till may not change prices itself.
+    db().exec(QStringLiteral("update jxc_admin set a_pwd = '' where a_name = 'admin'"));
+    PosAllowPriceEdit = QStringLiteral("False");
+    whenShown<TF_Posxs_Login>([](TF_Posxs_Login *auth) {
+        EXPECT_EQ(auth->windowTitle(), QStringLiteral("修改售价-柜长授权"));
+        EXPECT_EQ(auth->comAdmin->currentText(), QStringLiteral("admin"));
+        QTest::keyClick(auth->tpwd, Qt::Key_Escape);
+    });
+    window->cxGrid2->selectRow(0);
+    press(Qt::Key_F3);
+    EXPECT_TRUE(window->RzPanel_Spsl->isHidden()); // nobody authorised
+    QApplication::setActiveWindow(window.get());
+    ASSERT_EQ(QApplication::focusWidget(), window->tbh);
+
+    press(Qt::Key_F8); // 挂单
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("挂单成功！"));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_posxsd where pos_note = 'gd' and a_name = 'admin'")), 1);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_posxssp")), 2);
+    EXPECT_EQ(window->cxGrid2->visibleRowCount(), 0);
+    press(Qt::Key_F9); // 解挂 with an empty cart: the take-back dialog is not built, nothing happens
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("挂单成功！"));
+}
+
+TEST_F(CheckoutWindowTest, WithoutTheRightToSellTheProgramEnds)
+{
+    db().exec(QStringLiteral("update jxc_role set xsgl = substr(xsgl, 1, 17) || '0' where r_sn = '100001'"));
+    start();
+    EXPECT_TRUE(terminated);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("您没有使用POS系统的权限，系统将退出！"));
+}
+
+TEST_F(CheckoutWindowTest, TheDisplayShowsTheTotalAndTheDrawerOpens)
+{
+    int master = -1, slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    AppSettings::setValue(QStringLiteral("Devices/COM3"), QString::fromLatin1(name));
+    const QString drawer = homePath() + QStringLiteral("/lpt1");
+    AppSettings::setValue(QStringLiteral("Devices/LPT1"), drawer);
+    db().exec(QStringLiteral("update jxc_poscs set pos_kxjk = 3, pos_qxjk = 2, pos_dkqx = 0"));
+    start();
+    auto drain = [master] {
+        QByteArray got;
+        char buf[256];
+        fcntl(master, F_SETFL, O_NONBLOCK);
+        for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+            got.append(buf, n);
+        return got;
+    };
+    drain();
+    scan(QStringLiteral("G2"));
+    scan(QStringLiteral("G2"));
+    EXPECT_TRUE(drain().endsWith(QByteArray("\x0C\x1Bs2\x1BQA24\r")));
+    QFile device(drawer); // a device file exists; the writer never creates one
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    device.close();
+    press(Qt::Key_F6); // 打开钱箱
+    QFile f(drawer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toHex(' '), QByteArray("1b 70 00 3f 3f"));
+    ::close(master);
+    ::close(slave);
+}
+
+TEST_F(CheckoutWindowTest, LeavingWithACartAsksToSaveThenToQuit)
+{
+    start();
+    scan(QStringLiteral("G2"));
+    QStringList asked;
+    Messages::setResponder([&](const Messages::Shown &s) {
+        asked << s.text;
+        if (s.text == QStringLiteral("所选商品还未保存，是否保存？"))
+            return Messages::Cancel;
+        return Messages::No;
+    });
+    press(Qt::Key_Escape);
+    EXPECT_EQ(asked,
+              (QStringList{QStringLiteral("所选商品还未保存，是否保存？"), QStringLiteral("是否要退出POS系统？")}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->cxGrid2->visibleRowCount(), 1);
+    Messages::setResponder([](const Messages::Shown &s) {
+        return s.kind == Messages::Kind::Question && s.text == QStringLiteral("是否要退出POS系统？") ? Messages::Yes
+                                                                                                     : Messages::Cancel;
+    });
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxssp")), 0);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_log where log_note = '退出POS系统'")), 1);
+}
+
+} // namespace

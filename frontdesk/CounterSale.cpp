@@ -200,7 +200,9 @@ bool numberTaken(Database &db, const QString &billNo)
            || BillNoExists(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), billNo);
 }
 
-QString drawNumber(Database &db)
+} // namespace
+
+QString drawSaleNumber(Database &db)
 {
     const QString fromLines =
         GetNextBillNo(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
@@ -208,8 +210,6 @@ QString drawNumber(Database &db)
         GetNextBillNo(db, QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
     return std::max(fromLines, fromHeaders);
 }
-
-} // namespace
 
 QString cartStockShortage(Database &db, const QString &warehouseSn)
 {
@@ -230,7 +230,7 @@ CheckoutResult postCheckout(Database &db, const CheckoutInput &in)
     Transaction tx(db);
     CheckoutResult result;
     result.cartTotal = cartTotalText(db);
-    const QString number = drawNumber(db);
+    const QString number = drawSaleNumber(db);
     if (numberTaken(db, number))
         throw PostingRefused(QStringLiteral("单据号") + number + QStringLiteral("已经存在，不能重复保存！"));
     copyCartLines(db, number);

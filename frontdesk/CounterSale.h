@@ -79,6 +79,9 @@ Rows goodsList(Database &db, const GoodsFilter &filter);
 bool goodsMatches(const Row &row, const QString &typed);
 
 // ---------------------------------------------------------------- checkout
+// The next "XS" number, above those of both sale headers and sale lines.
+QString drawSaleNumber(Database &db);
+
 // The stock test of the cart for the warehouse (the message of CheckStockEnough, "" when
 // every goods suffices). Nothing is kept: the lines are tried under a number and rolled back.
 QString cartStockShortage(Database &db, const QString &warehouseSn);

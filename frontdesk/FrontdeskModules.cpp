@@ -7,6 +7,7 @@
 #include "frontdesk/TF_Qtxs.h"
 #include "frontdesk/TF_Qtxs_Th.h"
 #include "frontdesk/TF_Qtxs_ZpAdd.h"
+#include "frontdesk/TF_Qtxs_Jc.h"
 #include "frontdesk/TF_Wxcx.h"
 #include "frontdesk/TF_Wxfk.h"
 #include "platform/WindowRegistry.h"
@@ -20,6 +21,10 @@ void registerFrontdeskWindows()
                                    [](QWidget *parent) { return new TF_PosPrinSet(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Qtxs"), [] { return HasRight(QStringLiteral("xsgl"), 6); }, QStringLiteral("零售销售！"));
+    // The counted-card use, opened by the front desk's "计次卡消费(F5)".
+    WindowRegistry::registerWindow(QStringLiteral("Qtxs_Jc"), [](QWidget *parent) { return new TF_Qtxs_Jc(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Qtxs_Jc"), [] { return HasRight(QStringLiteral("xsgl"), 6); }, QStringLiteral("零售销售！"));
     // The barcode payment is opened by the documents that take it, under their own rights.
     WindowRegistry::registerWindow(QStringLiteral("Wxfk"), [](QWidget *parent) { return new TF_Wxfk(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Wxcx"), [](QWidget *parent) { return new TF_Wxcx(parent); });

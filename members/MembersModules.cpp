@@ -9,6 +9,8 @@
 #include "members/TF_Hygl_Zz2.h"
 #include "members/TF_Hyksz.h"
 #include "members/TF_Hyxf.h"
+#include "members/TF_Hyxf_Jc.h"
+#include "members/TF_Hyxf_pl.h"
 #include "members/TF_Hyzs.h"
 #include "platform/WindowRegistry.h"
 
@@ -36,4 +38,10 @@ void registerMembersWindows()
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Gjcx"), [](QWidget *parent) { return new TF_Hygl_Gjcx(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Mobile"),
                                    [](QWidget *parent) { return new TF_Hygl_Mobile(parent); });
+    // Counted-card and batch top-up, opened by member management: they test its right.
+    const auto memberManagement = [] { return HasRight(QStringLiteral("rcgl"), 5) || HasRight(QStringLiteral("qtcz"), 10); };
+    WindowRegistry::registerWindow(QStringLiteral("Hyxf_Jc"), [](QWidget *parent) { return new TF_Hyxf_Jc(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Hyxf_Jc"), memberManagement, QStringLiteral("会员管理！"));
+    WindowRegistry::registerWindow(QStringLiteral("Hyxf_pl"), [](QWidget *parent) { return new TF_Hyxf_pl(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Hyxf_pl"), memberManagement, QStringLiteral("会员管理！"));
 }

@@ -167,3 +167,42 @@ void TF_Hycs_Add::done(int r)
     m_goods->query()->close();
     MasterDialog::done(r);
 }
+
+void setCountedLineColumns(ListGrid *lines)
+{
+    lines->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                       {QStringLiteral("g_name"), QStringLiteral("计次商品")},
+                       {QStringLiteral("hc_rq"), QStringLiteral("添加日期")},
+                       {QStringLiteral("hc_je"), QStringLiteral("续费金额"), 2},
+                       {QStringLiteral("hc_cs"), QStringLiteral("使用次数")},
+                       {QStringLiteral("a_name"), QStringLiteral("操作员")},
+                       {QStringLiteral("hc_note"), QStringLiteral("备注")}});
+}
+
+void addCountedLine(ListGrid *lines, QWidget *parent)
+{
+    {
+        TF_Hycs_Add dialog(false, parent);
+        dialog.exec();
+    }
+    lines->query()->refresh();
+}
+
+void modifyCountedLine(ListGrid *lines, QWidget *parent)
+{
+    if (lines->query()->isEmpty())
+        return;
+    {
+        TF_Hycs_Modi dialog(parent);
+        dialog.exec();
+    }
+    lines->query()->refresh();
+}
+
+void deleteCountedLine(ListGrid *lines)
+{
+    if (lines->query()->isEmpty() || !Messages::ask(QStringLiteral("您确定要删除该信息吗！")))
+        return;
+    enrolment::deleteScratchLine(MainDb(), lines->query()->current().integer(QStringLiteral("id")));
+    lines->query()->refresh();
+}

@@ -42,3 +42,11 @@ class TF_Hycs_Modi : public TF_Hycs_Add {
 public:
     explicit TF_Hycs_Modi(QWidget *parent = nullptr) : TF_Hycs_Add(true, parent) {}
 };
+
+// The collecting windows' handling of the staging list (Q_Hycstmp) shown in `lines`: its
+// columns, and "增加", "修改" (nothing on an empty list) and "删除" (asks first), each
+// reloading the list afterwards.
+void setCountedLineColumns(ListGrid *lines);
+void addCountedLine(ListGrid *lines, QWidget *parent);
+void modifyCountedLine(ListGrid *lines, QWidget *parent);
+void deleteCountedLine(ListGrid *lines);

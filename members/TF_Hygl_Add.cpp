@@ -226,13 +226,7 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : MasterDialog(parent)
 
     auto *counted = new QWidget(m_details);
     m_lines = new ListGrid(F_DataModule->query(QStringLiteral("Q_Hycstmp")), counted);
-    m_lines->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                         {QStringLiteral("g_name"), QStringLiteral("计次商品")},
-                         {QStringLiteral("hc_rq"), QStringLiteral("添加日期")},
-                         {QStringLiteral("hc_je"), QStringLiteral("续费金额"), 2},
-                         {QStringLiteral("hc_cs"), QStringLiteral("使用次数")},
-                         {QStringLiteral("a_name"), QStringLiteral("操作员")},
-                         {QStringLiteral("hc_note"), QStringLiteral("备注")}});
+    setCountedLineColumns(m_lines);
     auto *lb = new QHBoxLayout;
     lb->addWidget(makeButton(QStringLiteral("增加"), [this] { btnLineAddClick(); }));
     lb->addWidget(makeButton(QStringLiteral("修改"), [this] { btnLineModiClick(); }));
@@ -576,33 +570,11 @@ bool TF_Hygl_Add::btnBatchClick()
     return true;
 }
 
-void TF_Hygl_Add::btnLineAddClick()
-{
-    {
-        TF_Hycs_Add dialog(false, this);
-        dialog.exec();
-    }
-    m_lines->query()->refresh();
-}
+void TF_Hygl_Add::btnLineAddClick() { addCountedLine(m_lines, this); }
 
-void TF_Hygl_Add::btnLineModiClick()
-{
-    if (m_lines->query()->isEmpty())
-        return;
-    {
-        TF_Hycs_Modi dialog(this);
-        dialog.exec();
-    }
-    m_lines->query()->refresh();
-}
+void TF_Hygl_Add::btnLineModiClick() { modifyCountedLine(m_lines, this); }
 
-void TF_Hygl_Add::btnLineDeleClick()
-{
-    if (m_lines->query()->isEmpty() || !Messages::ask(QStringLiteral("您确定要删除该信息吗！")))
-        return;
-    enrolment::deleteScratchLine(MainDb(), m_lines->query()->current().integer(QStringLiteral("id")));
-    m_lines->query()->refresh();
-}
+void TF_Hygl_Add::btnLineDeleClick() { deleteCountedLine(m_lines); }
 
 void TF_Hygl_Add::btnCustomSaveClick()
 {

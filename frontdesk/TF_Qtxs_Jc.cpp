@@ -3,6 +3,7 @@
 
 #include "common/PostingRefused.h"
 #include "common/Session.h"
+#include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
 #include "frontdesk/CountedUse.h"
@@ -53,8 +54,8 @@ TF_Qtxs_Jc::TF_Qtxs_Jc(QWidget *parent) : MasterDialog(parent)
     }
     grid = new QTableWidget(0, 7, this);
     grid->setHorizontalHeaderLabels({QString(), QStringLiteral("商品编号"), QStringLiteral("商品名称"),
-                                     QStringLiteral("单位"), QStringLiteral("剩余次数"),
-                                     QStringLiteral("本次消费次数"), QStringLiteral("备注")});
+                                     QStringLiteral("单位"), QStringLiteral("剩余次数"), QStringLiteral("本次消费次数"),
+                                     QStringLiteral("备注")});
     grid->setItemDelegateForColumn(ColUses, new UsesDelegate(grid));
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -108,9 +109,12 @@ void TF_Qtxs_Jc::loadLines()
         tick->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
         tick->setData(Qt::UserRole, l.integer(QStringLiteral("id")));
         grid->setItem(r, ColTick, tick);
-        const QString texts[] = {l.text(QStringLiteral("g_sn")), l.text(QStringLiteral("g_name")),
-                                 l.text(QStringLiteral("dw_name")), QString::number(l.integer(QStringLiteral("hc_cs"))),
-                                 QString::number(l.integer(QStringLiteral("hc_sycs"))), l.text(QStringLiteral("hc_note"))};
+        const QString texts[] = {l.text(QStringLiteral("g_sn")),
+                                 l.text(QStringLiteral("g_name")),
+                                 l.text(QStringLiteral("dw_name")),
+                                 QString::number(l.integer(QStringLiteral("hc_cs"))),
+                                 QString::number(l.integer(QStringLiteral("hc_sycs"))),
+                                 l.text(QStringLiteral("hc_note"))};
         for (int c = ColGoods; c <= ColNote; ++c) {
             auto *item = new QTableWidgetItem(texts[c - ColGoods]);
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -176,9 +180,10 @@ bool TF_Qtxs_Jc::btnOKClick()
         return false;
     }
     m_lastBillNo = r.billNo;
-    // Composed for the SMS service; nothing is sent here.
+    // The use is committed; the member's message follows it.
     const auto sms = countedUse::countedUseSms(MainDb(), m_memberSn, r.uses);
     m_lastSms = sms.due ? sms.text : QString();
+    SendAutomaticSms(MainDb(), sms);
     accept();
     return true;
 }

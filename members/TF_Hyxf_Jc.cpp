@@ -3,6 +3,7 @@
 
 #include "common/PostingRefused.h"
 #include "common/Session.h"
+#include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
 #include "members/CountedCards.h"
@@ -141,9 +142,10 @@ bool TF_Hyxf_Jc::btnSaveClick()
         return false;
     }
     if (result.booked) {
-        // Composed for the SMS service; nothing is sent here.
+        // The top-up is committed; the member's message follows it.
         const auto sms = countedcards::countedTopupSms(MainDb(), m_memberSn, result.amount, result.uses);
         m_lastSms = sms.due ? sms.text : QString();
+        SendAutomaticSms(MainDb(), sms);
     }
     m_staging->query()->refresh();
     showMemberLines();

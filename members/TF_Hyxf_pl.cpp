@@ -2,6 +2,7 @@
 #include "members/TF_Hyxf_pl.h"
 
 #include "common/PostingRefused.h"
+#include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
 #include "database/Rounding.h"
 #include "members/BatchTopup.h"
@@ -28,9 +29,8 @@ TF_Hyxf_pl::TF_Hyxf_pl(QWidget *parent) : MasterDialog(parent)
     setWindowTitle(QStringLiteral("批量续费"));
     grid = new QTableWidget(0, 8, this);
     grid->setHorizontalHeaderLabels({QString(), QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
-                                     QStringLiteral("优惠方式"), QStringLiteral("会员等级"),
-                                     QStringLiteral("会员积分"), QStringLiteral("累计消费"),
-                                     QStringLiteral("卡内余额")});
+                                     QStringLiteral("优惠方式"), QStringLiteral("会员等级"), QStringLiteral("会员积分"),
+                                     QStringLiteral("累计消费"), QStringLiteral("卡内余额")});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -104,9 +104,9 @@ void TF_Hyxf_pl::loadList()
         tick->setCheckState(m.yes(QStringLiteral("hy_chk")) ? Qt::Checked : Qt::Unchecked);
         tick->setData(Qt::UserRole, m.text(QStringLiteral("hy_sn")));
         grid->setItem(r, ColTick, tick);
-        const QString texts[] = {m.text(QStringLiteral("hy_bh")),   m.text(QStringLiteral("hy_name")),
-                                 m.text(QStringLiteral("hh_name")), m.text(QStringLiteral("hl_name")),
-                                 m.text(QStringLiteral("hy_jf")),   money(m.num(QStringLiteral("hy_zje"))),
+        const QString texts[] = {m.text(QStringLiteral("hy_bh")),        m.text(QStringLiteral("hy_name")),
+                                 m.text(QStringLiteral("hh_name")),      m.text(QStringLiteral("hl_name")),
+                                 m.text(QStringLiteral("hy_jf")),        money(m.num(QStringLiteral("hy_zje"))),
                                  money(m.num(QStringLiteral("hy_zhje")))};
         for (int c = ColCard; c <= ColBalance; ++c) {
             auto *item = new QTableWidgetItem(texts[c - ColCard]);
@@ -137,10 +137,12 @@ bool TF_Hyxf_pl::btnOKClick()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
     });
-    // Composed for the SMS service; nothing is sent here.
+    // The top-ups are committed; each member's message follows.
     m_lastSms.clear();
-    for (const auto &sms : outcome.messages)
+    for (const auto &sms : outcome.messages) {
         m_lastSms.append(sms.text);
+        SendAutomaticSms(MainDb(), sms);
+    }
     if (!outcome.failedCard.isEmpty()) {
         Messages::error(outcome.message());
         progress->hide();

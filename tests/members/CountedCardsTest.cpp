@@ -1,5 +1,6 @@
 // Counted-card top-up through the charging window and the batch top-up of ticked members,
 // their booking, their refusals and their windows driven as an operator does.
+#include "FakeGateway.h"
 #include "TestSupport.h"
 #include "WhenShown.h"
 
@@ -126,7 +127,9 @@ TEST_F(CountedCardsTest, TopUpBooksLinesLogJournalCashAndUsesUnderOneNumber)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note = '会员计次续费：C200001'")), 1);
     const auto sms = countedcards::countedTopupSms(db(), QStringLiteral("200001"), r.amount, r.uses);
     EXPECT_TRUE(sms.due);
-    EXPECT_EQ(sms.text, QStringLiteral("李雷您好，卡号C200001，充值{czje}元。您的计次续费金额为：160元，续费次数为：15。【小店】"));
+    EXPECT_EQ(
+        sms.text,
+        QStringLiteral("李雷您好，卡号C200001，充值{czje}元。您的计次续费金额为：160元，续费次数为：15。【小店】"));
 }
 
 TEST_F(CountedCardsTest, NothingStagedBooksNothingAndBadTendersAreRefused)
@@ -143,6 +146,10 @@ TEST_F(CountedCardsTest, NothingStagedBooksNothingAndBadTendersAreRefused)
 // Two lines through the charging window, a cancelled one, and lines of amount 0 that need none.
 TEST_F(CountedCardsTest, WindowTakesTheMoneyInTheChargingWindowThenBooks)
 {
+    FakeGateway *gateway = FakeGateway::install();
+    gateway->statuses = {200, 500}; // the second message is refused
+    bool inTransaction = true;
+    gateway->onPost = [&] { inTransaction = db().inTransaction(); };
     TF_Hyxf_Jc w;
     EditFlag = QStringLiteral("200001");
     whenShown<TF_Hyxf_Jc>([](TF_Hyxf_Jc *w) {
@@ -200,6 +207,11 @@ TEST_F(CountedCardsTest, WindowTakesTheMoneyInTheChargingWindowThenBooks)
     EXPECT_EQ(count(QStringLiteral("select count(distinct gl_djh) from jxc_hycsjl")), 2);
     EXPECT_EQ(count(QStringLiteral("select hy_cs from jxc_hyxx where hy_sn = '200001'")), 4 + 15 + 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_hycstmp")), 0);
+    // Each booked top-up sent its message after its commit; only the one taken is recorded.
+    EXPECT_EQ(gateway->requests.size(), 2);
+    EXPECT_FALSE(inTransaction);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_smshy")), 1);
+    FakeGateway::remove();
 }
 
 // ---------------------------------------------------------------- batch top-up
@@ -212,7 +224,8 @@ TEST_F(CountedCardsTest, BatchGivesEachMemberTheBonusOfItsOwnRule)
     const auto out = batchtopup::runBatch(db(), 200, QStringLiteral(" 店庆 "));
     EXPECT_EQ(out.done, 3);
     EXPECT_EQ(out.message(), QStringLiteral("共有3个会员卡续费成功！"));
-    const Rows rows = db().query(QStringLiteral("select hy_sn, gl_djh, xf_yhje, xf_xj, xf_note from jxc_hyxf order by hy_sn"));
+    const Rows rows =
+        db().query(QStringLiteral("select hy_sn, gl_djh, xf_yhje, xf_xj, xf_note from jxc_hyxf order by hy_sn"));
     ASSERT_EQ(rows.size(), 3);
     const double bonus[] = {20, 30, 0}; // 0.1 × 200, the table's row for 200, nothing
     QStringList numbers;
@@ -248,7 +261,8 @@ TEST_F(CountedCardsTest, BatchRefusesBadAmountsAndStopsAtAFailureKeepingWhatWasD
     EXPECT_TRUE(out.message().contains(QStringLiteral("共有1个会员卡续费成功！")));
     EXPECT_EQ(count(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200002'")), 50);
     EXPECT_EQ(count(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 0);
-    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xjyh where xj_dlx = '储值卡续费'")), 1); // no cash row of the failed one
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_xjyh where xj_dlx = '储值卡续费'")),
+              1); // no cash row of the failed one
 }
 
 TEST_F(CountedCardsTest, BatchWindowTicksAllUnticksOneAndTopsUpTheRest)

@@ -134,7 +134,7 @@ QAction *DocumentWindow::command(const QString &text, int key, std::function<voi
     auto *a = new QAction(text, this);
     if (key)
         a->setShortcut(QKeySequence(key)); // shown and dispatched by bindKeys, never as a window shortcut
-    connect(a, &QAction::triggered, this, [a, run] {
+    connect(a, &QAction::triggered, this, [a, run = std::move(run)] {
         if (a->isEnabled())
             run();
     });

@@ -196,7 +196,7 @@ QVariant RowFilterModel::data(const QModelIndex &index, int role) const
                 return c;
         }
     }
-    const QVariant v = QSortFilterProxyModel::data(index, role);
+    QVariant v = QSortFilterProxyModel::data(index, role);
     if (role == Qt::DisplayRole && m_suffixes.contains(index.column()) && !v.toString().isEmpty())
         return v.toString() + m_suffixes.value(index.column());
     // Yes/no columns show a tick, not the stored "True"/"False".
@@ -336,9 +336,9 @@ void ListGrid::setPositionFilter(RowFilterModel::PositionPredicate predicate)
     refreshFooter();
 }
 
-void ListGrid::setFooter(const QString &field, FooterText text)
+void ListGrid::setFooter(const QString &field, const FooterText &text)
 {
-    m_footers.insert(field, std::move(text));
+    m_footers.insert(field, text);
     refreshFooter();
 }
 
@@ -348,7 +348,7 @@ void ListGrid::setRowColour(RowFilterModel::RowColour colour)
     m_view->viewport()->update();
 }
 
-void ListGrid::setCellColour(const QString &field, RowFilterModel::RowColour colour)
+void ListGrid::setCellColour(const QString &field, const RowFilterModel::RowColour &colour)
 {
     const auto &cols = m_query->model()->columns();
     for (int i = 0; i < cols.size(); ++i)

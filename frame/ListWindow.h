@@ -68,7 +68,7 @@ public:
     using RowColour = std::function<QColor(const Row &)>;
     void setRowColour(RowColour colour) { m_rowColour = std::move(colour); }
     // The text colour of one column's cells, over the row's colour.
-    void setCellColour(int column, RowColour colour) { m_cellColours.insert(column, std::move(colour)); }
+    void setCellColour(int column, const RowColour &colour) { m_cellColours.insert(column, colour); }
     QVariant data(const QModelIndex &index, int role) const override;
 
 protected:
@@ -97,14 +97,14 @@ public:
 
     // Footer of a column (by field): the text is recomputed whenever the rows shown change.
     using FooterText = std::function<QString(const ListGrid &)>;
-    void setFooter(const QString &field, FooterText text);
+    void setFooter(const QString &field, const FooterText &text);
     // Text shown after the values of a column (the stored number stays as it is).
     void setSuffix(const QString &field, const QString &suffix);
     // Draws rows in the colour the function gives for them (warnings in red).
     void setRowColour(RowFilterModel::RowColour colour);
     // Draws the cells of one column in the colour the function gives for their row
     // (e.g. an outstanding amount in red).
-    void setCellColour(const QString &field, RowFilterModel::RowColour colour);
+    void setCellColour(const QString &field, const RowFilterModel::RowColour &colour);
     QString footerText(const QString &field) const;
 
     SharedQuery *query() const { return m_query; }

@@ -54,7 +54,7 @@ void onNextPopup(std::function<void(QMenu *)> act)
     auto *timer = new QTimer;
     timer->setInterval(10);
     int *tries = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act = std::move(act)] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu && ++*tries < 200)
             return;
@@ -257,7 +257,7 @@ void onNextDialog(std::function<void(QDialog *)> act)
     dialogWatches() << timer;
     timer->setInterval(10);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, before, act] {
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, before, act = std::move(act)] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         const bool ready = dialog && dialog != before && dialog->isVisible();
         if (!ready && ++*tries < 200)

@@ -17,7 +17,7 @@ using Progress = std::function<void(int done, int total)>;
 // Goods whose stock kc_sl (with separate goods receipt or issue on, also the book stock
 // kc_zsl) differs from gl_kc of their last ledger row in that warehouse (latest gl_kdrq,
 // then highest id). warehouseSn "-1" is every warehouse; the keyword (already mapped)
-// is contained in the goods code, name, pinyin code, specification, colour or warehouse
+// is contained in the goods code, name, pinyin code, size, colour or warehouse
 // name of the ledger rows. Columns: g_sn, g_name, dw_name, gg_name, color_name, ck_sn,
 // ck_name, kc_sl, kc_zsl, gl_kc, gl_kczje; by goods code, then warehouse.
 QString stockMismatchesSql(const QString &warehouseSn, const QString &keyword, Params &params);

@@ -86,6 +86,14 @@ QString TF_Jthcx::keptWarehouse() { return QueryFilters::value(QueryName, Wareho
 QString TF_Jthcx::keptOperator() { return QueryFilters::value(QueryName, OperatorKey); }
 QString TF_Jthcx::keptCategory() { return QueryFilters::value(QueryName, CategoryKey); }
 
+TF_Jthcx::~TF_Jthcx()
+{
+    // The views close the shared lower queries as they go: this window, half gone by then,
+    // must no longer hear their resets.
+    for (ListGrid *g : {views->gridDjb2, views->gridHzb2})
+        disconnect(g->query(), nullptr, this, nullptr);
+}
+
 TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
 {
     setWindowTitle(QStringLiteral("进退货查询"));

@@ -21,6 +21,7 @@ class TF_Jthcx : public MasterDialog {
     Q_OBJECT
 public:
     explicit TF_Jthcx(QWidget *parent = nullptr);
+    ~TF_Jthcx() override;
 
     void FormActivate() override;
     void btnSearch2Click();

@@ -138,17 +138,7 @@ void TF_Wxfk::btnOKClick()
                              .merchantId = MerchantId,
                              .caller = PayCallerCode,
                              .operatorName = CurAdminName};
-    setBusy(true);
-    barpay::Attempt a;
-    try {
-        a = barpay::pay(MainDb(), barpay::gatewayTransport(), c, runBeside);
-    } catch (const std::exception &e) {
-        setBusy(false);
-        Messages::error(QString::fromUtf8(e.what()));
-        return;
-    }
-    setBusy(false);
-    showOutcome(a);
+    exchange([&c] { return barpay::pay(MainDb(), barpay::gatewayTransport(), c, runBeside); });
 }
 
 void TF_Wxfk::btnCxClick()
@@ -161,10 +151,15 @@ void TF_Wxfk::btnCxClick()
                              .merchantId = MerchantId,
                              .caller = PayCallerCode,
                              .operatorName = CurAdminName};
+    exchange([&c] { return barpay::query(MainDb(), barpay::gatewayTransport(), c, runBeside); });
+}
+
+void TF_Wxfk::exchange(const std::function<barpay::Attempt()> &ask)
+{
     setBusy(true);
     barpay::Attempt a;
     try {
-        a = barpay::query(MainDb(), barpay::gatewayTransport(), c, runBeside);
+        a = ask();
     } catch (const std::exception &e) {
         setBusy(false);
         Messages::error(QString::fromUtf8(e.what()));

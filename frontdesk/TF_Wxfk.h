@@ -5,6 +5,7 @@
 #include "frame/MasterDialog.h"
 
 #include <QMap>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -24,19 +25,21 @@ public:
 
 public slots:
     void FormActivate() override;
-    void btnOKClick();   // "付款(F5)"
-    void btnCxClick();   // "付款查询(F6)"
+    void btnOKClick(); // "付款(F5)"
+    void btnCxClick(); // "付款查询(F6)"
     void done(int result) override;
 
 public:
-    QLineEdit *tsqm;     // "授权码："
-    QLineEdit *tdjh;     // "销售单号："
-    QLineEdit *tfkje;    // "付款金额："
+    QLineEdit *tsqm;       // "授权码："
+    QLineEdit *tdjh;       // "销售单号："
+    QLineEdit *tfkje;      // "付款金额："
     QPlainTextEdit *tfhxx; // "返回信息："
     QLabel *lblWait;
     QPushButton *btnOK, *btnExit, *btnCx;
 
 private:
+    // One exchange with the gateway while the dialog shows it is waiting, then its outcome.
+    void exchange(const std::function<barpay::Attempt()> &ask);
     void showOutcome(const barpay::Attempt &a);
     void setBusy(bool busy);
 

@@ -25,21 +25,27 @@ void TF_ModiDateJh::load(const Row &row)
     SelectComboText(comYhzh, row.text(QStringLiteral("j_kmmc")));
 }
 
-QString TF_ModiDateJh::save()
+HeaderChange typedHeaderChange(const HeaderChanger &d)
 {
     HeaderChange c;
-    c.loadedBillNo = LoadedBillNo;
-    c.loadedDate = LoadedBillDate;
-    c.billNo = gldjh->text();
-    c.date = dateText();
-    c.warehouseSn = ComboCode(comCk2);
-    c.supplierSn = ComboCode(comGhs);
-    c.handlerSn = ComboCode(comUser);
-    c.invoiceNo = tfpno->text();
-    c.invoiceAmount = tfpje->text().toDouble();
-    c.note = tnote->text();
-    c.paid = tsfje->text().toDouble();
+    c.loadedBillNo = d.LoadedBillNo;
+    c.loadedDate = d.LoadedBillDate;
+    c.billNo = d.gldjh->text();
+    c.date = d.dateText();
+    c.warehouseSn = ComboCode(d.comCk2);
+    c.supplierSn = ComboCode(d.comGhs);
+    c.handlerSn = ComboCode(d.comUser);
+    c.invoiceNo = d.tfpno->text();
+    c.invoiceAmount = d.tfpje->text().toDouble();
+    c.note = d.tnote->text();
+    c.paid = d.tsfje->text().toDouble();
+    c.account = d.comYhzh->currentText();
+    return c;
+}
+
+QString TF_ModiDateJh::save()
+{
+    HeaderChange c = typedHeaderChange(*this);
     c.settlement = std::max(0, comJsfs->currentIndex());
-    c.account = comYhzh->currentText();
     return changePendingHeader(MainDb(), c, currentReceiptSettings());
 }

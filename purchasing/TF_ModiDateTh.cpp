@@ -5,6 +5,7 @@
 #include "database/DataModule.h"
 #include "frame/Panels.h"
 #include "purchasing/PurchaseReturn.h"
+#include "purchasing/TF_ModiDateJh.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,19 +29,7 @@ void TF_ModiDateTh::load(const Row &row)
 
 QString TF_ModiDateTh::save()
 {
-    HeaderChange c;
-    c.loadedBillNo = LoadedBillNo;
-    c.loadedDate = LoadedBillDate;
-    c.billNo = gldjh->text();
-    c.date = dateText();
-    c.warehouseSn = ComboCode(comCk2);
-    c.supplierSn = ComboCode(comGhs);
-    c.handlerSn = ComboCode(comUser);
-    c.invoiceNo = tfpno->text();
-    c.invoiceAmount = tfpje->text().toDouble();
-    c.note = tnote->text();
-    c.paid = tsfje->text().toDouble();
-    c.account = comYhzh->currentText();
+    const HeaderChange c = typedHeaderChange(*this);
     bool keepOpen = false;
     const QString number = changePendingReturnHeader(MainDb(), c, currentReturnSettings(), &keepOpen);
     PayCallerCode.clear();

@@ -544,18 +544,8 @@ void TF_Qtxs::btnGiftModiClick()
     if (m_gifts->visibleRowCount() == 0)
         return;
     const Row row = m_gifts->query()->current();
-    EditFlag = row.text(QStringLiteral("hy_sn"));
-    SeleSn = row.text(QStringLiteral("g_sn"));
-    PayAmount = row.text(QStringLiteral("hz_sl"));
-    PayCallerCode = row.text(QStringLiteral("id"));
-    {
-        TF_Qtxs_ZpModi dialog(this);
-        dialog.exec();
-    }
+    TF_Qtxs_ZpModi::changeRow(row, this);
     EditFlag.clear();
-    SeleSn.clear();
-    PayAmount.clear();
-    PayCallerCode.clear();
     refreshMember();
 }
 

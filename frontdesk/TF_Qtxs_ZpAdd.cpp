@@ -119,23 +119,28 @@ void TF_Qtxs_ZpAdd::btnAddClick()
     reloadLists();
 }
 
-void TF_Qtxs_ZpAdd::btnModiClick()
+void TF_Qtxs_ZpModi::changeRow(const Row &row, QWidget *parent)
 {
-    if (m_today->visibleRowCount() == 0)
-        return;
-    const Row row = m_today->query()->current();
     EditFlag = row.text(QStringLiteral("hy_sn"));
     SeleSn = row.text(QStringLiteral("g_sn"));
     PayAmount = row.text(QStringLiteral("hz_sl"));
     PayCallerCode = row.text(QStringLiteral("id"));
     {
-        TF_Qtxs_ZpModi dialog(this);
+        TF_Qtxs_ZpModi dialog(parent);
         dialog.exec();
     }
-    EditFlag = m_memberSn;
     SeleSn.clear();
     PayAmount.clear();
     PayCallerCode.clear();
+}
+
+void TF_Qtxs_ZpAdd::btnModiClick()
+{
+    if (m_today->visibleRowCount() == 0)
+        return;
+    const Row row = m_today->query()->current();
+    TF_Qtxs_ZpModi::changeRow(row, this);
+    EditFlag = m_memberSn;
     reloadLists();
 }
 
@@ -202,8 +207,8 @@ void GiftQuantityDialog::showGoods(const QString &goodsSn)
 
 void GiftQuantityDialog::addButtons(std::function<void()> ok)
 {
-    static_cast<QVBoxLayout *>(layout())
-        ->addLayout(mainAndExitButtons(QStringLiteral("确定(F5)"), std::move(ok), QStringLiteral("退出(Esc)")));
+    static_cast<QVBoxLayout *>(layout())->addLayout(
+        mainAndExitButtons(QStringLiteral("确定(F5)"), std::move(ok), QStringLiteral("退出(Esc)")));
 }
 
 double GiftQuantityDialog::quantity(bool *ok) const { return tsl->text().toDouble(ok); }

@@ -2,6 +2,7 @@
 // and today's exchanges of every member; "赠品管理": the exchange dialog TF_Qtxs_ZpSele and the
 // modify dialog TF_Qtxs_ZpModi. The exchanges themselves are GiftExchange's.
 #pragma once
+#include "database/Database.h"
 #include "frame/MasterDialog.h"
 
 #include <functional>
@@ -64,6 +65,9 @@ class TF_Qtxs_ZpModi : public GiftQuantityDialog {
     Q_OBJECT
 public:
     explicit TF_Qtxs_ZpModi(QWidget *parent = nullptr);
+    // Opens the dialog on an exchange row (hy_sn, g_sn, hz_sl, id handed over as the dialog
+    // reads them); the hand-over values are cleared afterwards, EditFlag left to the caller.
+    static void changeRow(const Row &row, QWidget *parent);
 public slots:
     void FormActivate() override;
     void btnOKClick();

@@ -58,11 +58,7 @@ QString moveStock(Database &db, const Row &goods, const QString &memberSn, doubl
     e.billNo = number;
     e.date = today;
     e.goodsSn = goodsSn;
-    e.goodsName = goods.text(QStringLiteral("g_name"));
-    e.pinyin = goods.text(QStringLiteral("g_jm"));
-    e.unit = goods.text(QStringLiteral("dw_name"));
-    e.size = goods.text(QStringLiteral("gg_name"));
-    e.colour = goods.text(QStringLiteral("color_name"));
+    e.setGoodsNames(goods);
     e.price = average;
     e.average = average;
     e.taxPrice = average;

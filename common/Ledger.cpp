@@ -219,6 +219,15 @@ void ApplyGoodsWideAverage(Database &db, const QString &goodsSn, double rowPrice
     db.exec(QStringLiteral("update jxc_goods set g_pjjj = ? where g_sn = ?"), {avg, goodsSn});
 }
 
+void LedgerEntry::setGoodsNames(const Row &goods)
+{
+    goodsName = goods.text(QStringLiteral("g_name"));
+    pinyin = goods.text(QStringLiteral("g_jm"));
+    unit = goods.text(QStringLiteral("dw_name"));
+    size = goods.text(QStringLiteral("gg_name"));
+    colour = goods.text(QStringLiteral("color_name"));
+}
+
 qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
 {
     const double qty = R(e.qty, LedgerQtyDecimals());

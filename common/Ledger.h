@@ -7,6 +7,7 @@
 #include <optional>
 
 class Database;
+class Row;
 
 // The discount goods: carries document round-offs as ledger rows of quantity 0.
 inline const QString DiscountGoodsSn = QStringLiteral("00000000");
@@ -60,6 +61,8 @@ struct LedgerEntry {
     QString date;                                  // gl_kdrq, as the document stores it
     QString goodsSn;                               // g_sn
     QString goodsName, pinyin, unit, size, colour; // g_name, g_jm, dw_name, gg_name, color_name
+    // The five names above from a row that carries the goods' columns of the same names.
+    void setGoodsNames(const Row &goods);
     double price = 0;                              // gl_dj
     double cost = 0;                               // gl_cbj
     double totalCost = 0;                          // gl_zcb

@@ -36,11 +36,7 @@ void WriteOpeningStock(Database &db, const OpeningEntry &o, bool refreshSnapshot
     e.flag = QStringLiteral("qc");
     e.date = OpeningLedgerDate();
     e.goodsSn = o.goodsSn;
-    e.goodsName = goods->text(QStringLiteral("g_name"));
-    e.pinyin = goods->text(QStringLiteral("g_jm"));
-    e.unit = goods->text(QStringLiteral("dw_name"));
-    e.size = goods->text(QStringLiteral("gg_name"));
-    e.colour = goods->text(QStringLiteral("color_name"));
+    e.setGoodsNames(*goods);
     e.price = o.price;
     e.qty = o.qty;
     e.discount = 1;

@@ -44,11 +44,7 @@ LedgerEntry lineEntry(const Row &line, const QString &prefix, double sign, const
     const auto col = [&](const char *name) { return line.num(prefix + QLatin1Char('_') + QLatin1String(name)); };
     LedgerEntry e;
     e.goodsSn = line.text("g_sn");
-    e.goodsName = line.text("g_name");
-    e.pinyin = line.text("g_jm");
-    e.unit = line.text("dw_name");
-    e.size = line.text("gg_name");
-    e.colour = line.text("color_name");
+    e.setGoodsNames(line);
     e.average = line.num("g_pjjj");
     e.price = col("dj");
     e.qty = sign * R(col("sl"), LedgerQtyDecimals());

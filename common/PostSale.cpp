@@ -189,11 +189,7 @@ LedgerEntry lineEntry(const Row &l, const QString &prefix, double sign, const Ro
     const auto col = [&](const char *name) { return l.num(prefix + QLatin1Char('_') + QLatin1String(name)); };
     LedgerEntry e;
     e.goodsSn = l.text(QStringLiteral("g_sn"));
-    e.goodsName = l.text(QStringLiteral("g_name"));
-    e.pinyin = l.text(QStringLiteral("g_jm"));
-    e.unit = l.text(QStringLiteral("dw_name"));
-    e.size = l.text(QStringLiteral("gg_name"));
-    e.colour = l.text(QStringLiteral("color_name"));
+    e.setGoodsNames(l);
     e.average = l.num(QStringLiteral("goods_average"));
     e.price = col("dj");
     e.qty = sign * R(col("sl"), LedgerQtyDecimals());

@@ -81,11 +81,7 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
         e.billNo = billNo;
         e.date = date;
         e.goodsSn = m.goodsSn;
-        e.goodsName = goods->text(QStringLiteral("g_name"));
-        e.pinyin = goods->text(QStringLiteral("g_jm"));
-        e.unit = goods->text(QStringLiteral("dw_name"));
-        e.size = goods->text(QStringLiteral("gg_name"));
-        e.colour = goods->text(QStringLiteral("color_name"));
+        e.setGoodsNames(*goods);
         e.price = m.price;
         e.taxPrice = m.price;
         e.qty = m.qty;

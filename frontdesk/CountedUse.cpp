@@ -112,11 +112,7 @@ Result postCountedUse(Database &db, const QString &memberSn, const QString &note
         e.billNo = r.billNo;
         e.date = today;
         e.goodsSn = l.text(QStringLiteral("g_sn"));
-        e.goodsName = l.text(QStringLiteral("g_name"));
-        e.pinyin = l.text(QStringLiteral("g_jm"));
-        e.unit = l.text(QStringLiteral("dw_name"));
-        e.size = l.text(QStringLiteral("gg_name"));
-        e.colour = l.text(QStringLiteral("color_name"));
+        e.setGoodsNames(l);
         e.qty = l.num(QStringLiteral("ls_sl"));
         e.sourceQty = e.qty;
         e.handler = staffName;

@@ -49,11 +49,7 @@ void appendSyncRow(Database &db, const Row &r, double bookQty)
     e.date = today();
     e.goodsSn = goodsSn;
     if (g) {
-        e.goodsName = g->text(QStringLiteral("g_name"));
-        e.pinyin = g->text(QStringLiteral("g_jm"));
-        e.unit = g->text(QStringLiteral("dw_name"));
-        e.size = g->text(QStringLiteral("gg_name"));
-        e.colour = g->text(QStringLiteral("color_name"));
+        e.setGoodsNames(*g);
     }
     e.price = p;
     e.taxPrice = p;

@@ -20,9 +20,10 @@ double whole(double x) { return std::trunc(x); }
 
 Row goodsRow(Database &db, const QString &goodsSn)
 {
-    return db.one(QStringLiteral("select g.*, c.ck_name from jxc_goods g left join jxc_ckxx c on c.ck_sn = g.g_zpck "
-                                 "where g.g_sn = ?"),
-                  {goodsSn})
+    return db
+        .one(QStringLiteral("select g.*, c.ck_name from jxc_goods g left join jxc_ckxx c on c.ck_sn = g.g_zpck "
+                            "where g.g_sn = ?"),
+             {goodsSn})
         .value_or(Row());
 }
 
@@ -133,8 +134,9 @@ QString limitRefusal(Database &db, const QString &memberSn, const QDate &today, 
 bool stockShort(Database &db, const QString &goodsSn, double qty)
 {
     const Row goods = goodsRow(db, goodsSn);
-    const double stock = db.number(QStringLiteral("select coalesce(kc_sl, 0) from jxc_kcsp where g_sn = ? and ck_sn = ?"),
-                                   {goodsSn, goods.text(QStringLiteral("g_zpck"))});
+    const double stock =
+        db.number(QStringLiteral("select coalesce(kc_sl, 0) from jxc_kcsp where g_sn = ? and ck_sn = ?"),
+                  {goodsSn, goods.text(QStringLiteral("g_zpck"))});
     return qty > whole(stock);
 }
 
@@ -172,7 +174,8 @@ QString change(Database &db, qint64 rowId, double qty)
     if (points > whole(memberPoints(db, memberSn) + paid))
         throw PostingRefused(QStringLiteral("改会员的积分小于兑换商品的积分，不能兑换！"));
     requireWarehouse(goods);
-    db.exec(QStringLiteral("update jxc_hyzp set hz_sl = ?, hz_dhjf = ? where id = ?"), {R(qty, 8), R(points, 8), rowId});
+    db.exec(QStringLiteral("update jxc_hyzp set hz_sl = ?, hz_dhjf = ? where id = ?"),
+            {R(qty, 8), R(points, 8), rowId});
     addPoints(db, memberSn, paid - points);
     const QString number = moveStock(db, goods, memberSn, qty - row.num(QStringLiteral("hz_sl")),
                                      QStringLiteral("兑换赠品修改"), QStringLiteral("修改赠品兑换单"));

@@ -61,8 +61,6 @@ struct LedgerEntry {
     QString date;                                  // gl_kdrq, as the document stores it
     QString goodsSn;                               // g_sn
     QString goodsName, pinyin, unit, size, colour; // g_name, g_jm, dw_name, gg_name, color_name
-    // The five names above from a row that carries the goods' columns of the same names.
-    void setGoodsNames(const Row &goods);
     double price = 0;                              // gl_dj
     double cost = 0;                               // gl_cbj
     double totalCost = 0;                          // gl_zcb
@@ -84,6 +82,9 @@ struct LedgerEntry {
     QString partnerSn, partnerName;                // ghs_sn, ghs_name
     std::optional<qint64> lineId;                  // id2; none: NULL (purchase returns set none)
     QString linkedBillNo;                          // gl_djh2
+
+    // The goods' five names from a row that carries the goods' columns of the same names.
+    void setGoodsNames(const Row &goods);
 };
 
 // The one writer of ledger rows: appends the entry and returns its id. Refuses

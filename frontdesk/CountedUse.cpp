@@ -92,9 +92,9 @@ Result postCountedUse(Database &db, const QString &memberSn, const QString &note
                                            {QStringLiteral("pos_xfcs"), r.uses},
                                            {QStringLiteral("ls_kmmc"), QStringLiteral("现金")},
                                            {QStringLiteral("ls_fpno"), QString()}};
-    for (const char *zero : {"ls_yfje", "ls_sfje", "ls_yhje", "ls_th", "ls_qk", "ls_jsfs", "pos_xj", "pos_czk",
-                             "pos_yhk", "pos_djq", "pos_sdjf", "ls_lr", "ls_hkje", "ls_fpje", "ls_dhbz", "pos_wxje",
-                             "pos_zfbje", "pos_zlje", "pos_mlje"})
+    for (const char *zero :
+         {"ls_yfje", "ls_sfje", "ls_yhje", "ls_th", "ls_qk", "ls_jsfs", "pos_xj", "pos_czk", "pos_yhk", "pos_djq",
+          "pos_sdjf", "ls_lr", "ls_hkje", "ls_fpje", "ls_dhbz", "pos_wxje", "pos_zfbje", "pos_zlje", "pos_mlje"})
         head.append({QString::fromLatin1(zero), 0});
     db.insert(QStringLiteral("jxc_lsxsd"), head);
     db.exec(QStringLiteral("update jxc_lsxssp set id2 = id, ls_qxsl = 0 where gl_djh = ?"), {r.billNo});
@@ -102,10 +102,11 @@ Result postCountedUse(Database &db, const QString &memberSn, const QString &note
         db.text(QStringLiteral("select u_name from jxc_user where u_sn = ? order by id"), {staffSn});
     const QString warehouseName =
         db.text(QStringLiteral("select ck_name from jxc_ckxx where ck_sn = ? order by id"), {warehouseSn});
-    const Rows lines = db.query(QStringLiteral("select l.id2, l.g_sn, l.ls_sl, l.a_name, g.g_name, g.g_jm, g.dw_name, "
-                                               "g.gg_name, g.color_name from jxc_lsxssp l "
-                                               "left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
-                                {r.billNo});
+    const Rows lines =
+        db.query(QStringLiteral("select l.id2, l.g_sn, l.ls_sl, l.a_name, g.g_name, g.g_jm, g.dw_name, "
+                                "g.gg_name, g.color_name from jxc_lsxssp l "
+                                "left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
+                 {r.billNo});
     for (const Row &l : lines) {
         LedgerEntry e;
         e.flag = QStringLiteral("xs");
@@ -132,10 +133,9 @@ Result postCountedUse(Database &db, const QString &memberSn, const QString &note
 
 SmsComposer::MemberSms countedUseSms(Database &db, const QString &memberSn, qint64 uses)
 {
-    SmsComposer::MemberSms sms =
-        SmsComposer::spendSms(db, memberSn, QStringLiteral("0"), QStringLiteral("0"));
-    const QString left = db.text(QStringLiteral("select coalesce(hy_cs, 0) from jxc_hyxx where hy_sn = ? order by id"),
-                                 {memberSn});
+    SmsComposer::MemberSms sms = SmsComposer::spendSms(db, memberSn, QStringLiteral("0"), QStringLiteral("0"));
+    const QString left =
+        db.text(QStringLiteral("select coalesce(hy_cs, 0) from jxc_hyxx where hy_sn = ? order by id"), {memberSn});
     if (!sms.text.isEmpty())
         sms.text.insert(sms.text.size() - SmsSign.size() - 2, QStringLiteral("本次消费次数：") + QString::number(uses)
                                                                   + QStringLiteral("，剩余次数：") + left

@@ -23,8 +23,8 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-d
 constexpr double Tolerance = 1e-9;
 
 // The id of the goods' last ledger row in the warehouse: latest date, then highest id.
-const QString LastLedgerRowSql = QStringLiteral(
-    "select id from jxc_goodslist where g_sn = ? and ck_sn = ? order by gl_kdrq desc, id desc limit 1");
+const QString LastLedgerRowSql =
+    QStringLiteral("select id from jxc_goodslist where g_sn = ? and ck_sn = ? order by gl_kdrq desc, id desc limit 1");
 
 void rebuildGoodsStock(Database &db, const QString &goodsSn)
 {
@@ -153,10 +153,11 @@ void recalculateStock(Database &db, const QString &startDate, const QString &war
     }
     db.exec(QStringLiteral("update jxc_goods set g_kc = coalesce((select sum(k.kc_sl) from jxc_kcsp k where k.g_sn = "
                            "jxc_goods.g_sn), 0)"));
-    const QString sold = QStringLiteral("coalesce((select sum(l.gl_sl) from jxc_goodslist l where l.g_sn = "
-                                        "jxc_kcsp.g_sn and l.ck_sn = jxc_kcsp.ck_sn and l.gl_flag in ('xs', 'xt')), 0)");
-    db.exec(QStringLiteral("update jxc_kcsp set kc_xssl = ") + sold + QStringLiteral(" where abs(coalesce(kc_xssl, 0) - ")
-            + sold + QStringLiteral(") > 1e-9"));
+    const QString sold =
+        QStringLiteral("coalesce((select sum(l.gl_sl) from jxc_goodslist l where l.g_sn = "
+                       "jxc_kcsp.g_sn and l.ck_sn = jxc_kcsp.ck_sn and l.gl_flag in ('xs', 'xt')), 0)");
+    db.exec(QStringLiteral("update jxc_kcsp set kc_xssl = ") + sold
+            + QStringLiteral(" where abs(coalesce(kc_xssl, 0) - ") + sold + QStringLiteral(") > 1e-9"));
     t.commit();
 }
 
@@ -247,14 +248,15 @@ QString changeAveragePrice(Database &db, const QString &goodsSn, const QString &
     }
     double average = price;
     if (one) {
-        const double books = db.number(QStringLiteral("select coalesce(sum(kc_zsl), 0) from jxc_kcsp where g_sn = ?"),
-                                       {goodsSn});
+        const double books =
+            db.number(QStringLiteral("select coalesce(sum(kc_zsl), 0) from jxc_kcsp where g_sn = ?"), {goodsSn});
         const double value = db.number(
             QStringLiteral("select coalesce(sum(kc_cbj * kc_zsl), 0) from jxc_kcsp where g_sn = ?"), {goodsSn});
         average = std::abs(books) < Tolerance ? 0 : R(std::abs(value / books), AmountDecimals);
     }
     if (!one || std::abs(average) >= Tolerance)
-        db.exec(QStringLiteral("update jxc_goods set g_pjjj = ?, g_cbj = ? where g_sn = ?"), {average, average, goodsSn});
+        db.exec(QStringLiteral("update jxc_goods set g_pjjj = ?, g_cbj = ? where g_sn = ?"),
+                {average, average, goodsSn});
     t.commit();
     return {};
 }

@@ -11,6 +11,7 @@
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
+#include "frame/QueryActions.h"
 #include "frame/QueryFilters.h"
 #include "frame/QueryViews.h"
 #include "platform/Clock.h"
@@ -377,94 +378,28 @@ void TF_Jthcx::btn_ChaKanClick()
 
 void TF_Jthcx::viewDocument(const QString &number, bool direct)
 {
-    StoredBillPrint how = StoredBillPrintFor(number);
-    if (how.templateFile.isEmpty())
-        return;
-    // The receipt's print style is offered first, never inside a continuous print.
-    if (!direct && number.startsWith(QLatin1String("CJ")) && IsTrue(ChoosePurchasePrintStyle)
-        && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
-        PrintStyleFlag = QStringLiteral("cgjh");
-        if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), this)))
-            style->exec();
-        PrintStyleFlag.clear();
-        how = StoredBillPrintFor(number);
-    }
-    report::Report rep;
-    rep.loadFromFile(how.templateFile);
-    if (!rep.checkLoaded())
-        return;
-    const PrintLinesQuery lines = FillPrintLines(MainDb(), number, how.prefix);
-    rep.setDataset(report::kLinesDataset, ToReportDataset(MainDb().query(lines.sql, lines.params)));
-    PrepareBillReport(MainDb(), rep, number, how.kind);
-    if (direct)
-        rep.printDirect();
-    else
-        rep.showPreview(this);
+    queryactions::viewStoredDocument(number, direct, this);
 }
 
 void TF_Jthcx::btn_LxdyClick()
 {
-    if (views->view() != QueryViews::Documents) {
-        Messages::info(QStringLiteral("连续打印只能在“单据表”进行。"));
-        return;
-    }
-    if (views->gridDjb->visibleRowCount() == 0)
-        return;
-    if (!Messages::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
-        return;
-    m_continuous = true;
-    for (const Row &r : views->gridDjb->visibleRows())
-        viewDocument(r.text(QStringLiteral("djh")), true);
-    m_continuous = false;
+    queryactions::printAllListed(*views, QStringLiteral("djh"), m_continuous,
+                                 [this](const QString &number) { viewDocument(number, true); });
 }
 
 void TF_Jthcx::btn_UnChkClick()
 {
     if (!btn_UnChk->isEnabled())
         return;
-    if (views->view() != QueryViews::Documents) {
-        Messages::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
-        return;
-    }
-    const QString number = currentNumber();
-    if (number.isEmpty())
-        return;
-    try {
-        if (!cancelListedAudit(MainDb(), number))
-            return;
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-        return;
-    }
-    btnSearch2Click();
+    if (queryactions::cancelCurrent(*views, currentNumber(), purchaseQueryKinds()))
+        btnSearch2Click();
 }
 
 void TF_Jthcx::btn_UnChkAllClick()
 {
     if (!btn_UnChk->isEnabled())
         return;
-    if (views->view() != QueryViews::Documents) {
-        Messages::info(QStringLiteral("取消审核只能在单据表进行！"));
-        return;
-    }
-    if (views->gridDjb->visibleRowCount() == 0)
-        return;
-    if (!Messages::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按"
-                                      "【否(N)】！），\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消"
-                                      "审核！")))
-        return;
-    QStringList numbers;
-    for (const Row &r : views->gridDjb->visibleRows())
-        numbers << r.text(QStringLiteral("djh"));
-    CancelAllResult result;
-    try {
-        result = cancelListedAudits(MainDb(), numbers);
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-    }
-    btnSearch2Click();
-    if (result.listed)
-        Messages::info(cancelAllMessage(result));
+    queryactions::cancelAllListed(*views, QStringLiteral("djh"), purchaseQueryKinds(), [this] { btnSearch2Click(); });
 }
 
 void TF_Jthcx::btn_ChaZhaoClick()
@@ -493,41 +428,14 @@ void TF_Jthcx::btn_ZdthClick()
 {
     if (!HasRight(QStringLiteral("cggl"), 2))
         return;
-    const QString number = currentNumber();
-    if (number.isEmpty())
-        return;
-    Database &db = MainDb();
-    const QString refusal = wholeReturnRefusal(db, number);
-    if (!refusal.isEmpty()) {
-        Messages::info(refusal);
-        return;
-    }
-    const auto receipt = wholeReturnReceipt(db, number);
-    if (!receipt)
-        return;
-    // The return window the main window keeps serves when there is one; one made here goes afterwards.
-    TF_Cgth *target = m_returnTarget;
-    std::unique_ptr<TF_Cgth> own;
-    if (!target)
-        target = qobject_cast<TF_Cgth *>(WindowRegistry::existing(QStringLiteral("Cgth")));
-    if (!target) {
-        own = std::make_unique<TF_Cgth>(this);
-        target = own.get();
-    }
-    target->takeWholeReturn(*receipt, !m_returnTarget);
-    try {
-        copyReceiptIntoReturn(db, number, target->billNo(), CurAdminName);
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-        return;
-    }
-    ReturnSourceBillNo = number;
-    if (m_returnTarget) {
-        accept();
-        return;
-    }
-    target->exec();
-    btnSearch2Click();
+    const queryactions::WholeReturn w{
+        .returnWindow = QStringLiteral("Cgth"),
+        .refusal = wholeReturnRefusal,
+        .source = wholeReturnReceipt,
+        .makeWindow = [](QWidget *parent) { return std::make_unique<TF_Cgth>(parent); },
+        .copyLines = copyReceiptIntoReturn,
+    };
+    queryactions::startWholeReturn(this, currentNumber(), m_returnTarget, w, [this] { btnSearch2Click(); });
 }
 
 void TF_Jthcx::btn_PrinClick()

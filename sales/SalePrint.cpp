@@ -62,4 +62,28 @@ void setEntryVariables(Database &db, report::Report &rep, const EntryPrintValues
                  {"sf", capitals(v.received)}});
 }
 
+void setReturnEntryVariables(Database &db, report::Report &rep, const EntryPrintValues &v)
+{
+    const auto m = v.customerSn.isEmpty() ? std::nullopt : MemberLookup::findByCode(db, v.customerSn);
+    auto member = [&](const char *column) { return m ? m->text(QLatin1String(column)) : QString(); };
+    setAll(rep, {{"comName", CompanyName},
+                 {"comTele", CompanyTele},
+                 {"comLxr", CompanyContact},
+                 {"comNote", CompanyNote},
+                 {"comAddress", CompanyAddress},
+                 {"hybh", member("hy_bh")},
+                 {"hyname", member("hy_name")},
+                 {"hyzje", member("hy_zje")},
+                 {"hyzhje", member("hy_zhje")},
+                 {"ckName", v.warehouse},
+                 {"jhDate", v.date},
+                 {"Note", v.note},
+                 {"uName", v.handler},
+                 {"Kmmc", v.account},
+                 {"checker", QString()},
+                 {"chkrq", QString()},
+                 {"yf", capitals(v.due)},
+                 {"sf", capitals(v.received)}});
+}
+
 } // namespace sales

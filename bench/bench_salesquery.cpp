@@ -18,8 +18,9 @@ Database *db = nullptr;
 void makeBooks(Database &d)
 {
     Transaction tx(d);
-    d.exec(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) values "
-                          "('100001', '主仓库', '', 1), ('100002', '二号库', '', 0)"));
+    // The main warehouse 100001 comes with the new database.
+    d.exec(
+        QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) values ('100002', '二号库', '', 0)"));
     d.exec(QStringLiteral("insert into jxc_hyxx (hy_sn, hy_name, hy_jm) values ('200001', '张三', 'ZS')"));
     d.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
                           "insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_kc) "

@@ -1,18 +1,29 @@
 // The shared commands of the document queries.
 #include "frame/QueryActions.h"
 
+#include "common/Combos.h"
 #include "common/DocumentKind.h"
 #include "common/PrintPrep.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "frame/DateRange.h"
 #include "frame/DocumentWindow.h"
+#include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
+#include "frame/QueryFilters.h"
+#include "frame/QuerySearch.h"
 #include "frame/QueryViews.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace queryactions {
 
@@ -50,6 +61,111 @@ QString cancelAllMessage(const CancelAllResult &r)
     return QStringLiteral("取消审核完成，共 ") + QString::number(r.listed)
            + QStringLiteral(" 个单据，\r\n\r\n取消审核 ") + QString::number(r.cancelled)
            + QStringLiteral(" 个单据，\r\n\r\n如果有未取消审核的单据，\r\n\r\n请单独取消审核！");
+}
+
+QueryBar makeQueryBar(QWidget *parent, const QVector<QPair<QString, QString>> &kinds,
+                      const std::function<void(const QString &kind)> &choose, const std::function<void()> &search)
+{
+    QueryBar b;
+    b.dateRange = new DateRangeBar(parent);
+    b.key = new QLineEdit(parent);
+    b.key->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    ListKit::refuseTypedCharacters(b.key);
+    b.dateColumn = new QComboBox(parent);
+    b.dateColumn->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});
+    b.sort = new QComboBox(parent);
+    b.sort->addItems({QStringLiteral("倒序"), QStringLiteral("顺序")});
+    b.search = new QPushButton(QStringLiteral("查询(F2)"), parent);
+    b.filter = new QToolButton(parent);
+    b.filter->setText(QStringLiteral("数据过滤"));
+    fillKindMenu(b.filter, kinds, choose);
+    QObject::connect(b.dateRange, &DateRangeBar::presetChosen, parent, search);
+    QObject::connect(b.search, &QPushButton::clicked, parent, search);
+    QObject::connect(b.key, &QLineEdit::returnPressed, parent, search);
+    QObject::connect(b.dateColumn, &QComboBox::activated, parent, search);
+    QObject::connect(b.sort, &QComboBox::activated, parent, search);
+    return b;
+}
+
+void fillKindMenu(QToolButton *button, const QVector<QPair<QString, QString>> &kinds,
+                  const std::function<void(const QString &kind)> &choose)
+{
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    for (const auto &[caption, kind] : kinds)
+        menu->addAction(caption, button, [choose, kind] { choose(kind); });
+    button->setMenu(menu);
+}
+
+QString currentNumber(const QueryViews &views, const QString &listNumberField)
+{
+    const QueryViews::View v = views.view();
+    if (v == QueryViews::Chart)
+        return {};
+    ListGrid *grid = v == QueryViews::Documents ? views.gridDjb
+                     : v == QueryViews::Summary ? views.gridHzb2
+                                                : views.gridMxb;
+    SharedQuery *q = grid->query();
+    if (!q->isOpen() || q->isEmpty() || q->currentIndex() < 0)
+        return {};
+    return q->field(v == QueryViews::Documents ? listNumberField : QStringLiteral("gl_djh"));
+}
+
+void takeAdvancedSearch(const QuerySearch &dialog, const QString &queryName, DateRangeBar &range, QLineEdit &key)
+{
+    range.setRange(dialog.tdate1->date(), dialog.tdate2->date());
+    key.setText(dialog.tpartner->text().trimmed());
+    const QString ck = GetCxComboCode(dialog.comCk, dialog.comCk->currentIndex());
+    QueryFilters::set(queryName, QStringLiteral("warehouse"), ck == QLatin1String("-1") ? QString() : ck);
+    const QString op = dialog.comAdmin->currentText();
+    QueryFilters::set(queryName, QStringLiteral("operator"), op == QStringLiteral("所有操作员") ? QString() : op);
+    QueryFilters::set(queryName, QStringLiteral("category"), SeleSn);
+}
+
+void exportView(QueryViews &views, QMenu &menu, QWidget *button, const QStringList &captions)
+{
+    QWidget *parent = button->window();
+    const auto exportGrid = [parent](ListGrid *g) {
+        if (g->visibleRowCount() > 0)
+            ListKit::exportWithDialog(*g, parent);
+    };
+    const QueryViews::View v = views.view();
+    if (v == QueryViews::Chart)
+        return;
+    if (v == QueryViews::Details) {
+        exportGrid(views.gridMxb);
+        return;
+    }
+    const bool list = v == QueryViews::Documents;
+    menu.clear();
+    ListGrid *upper = list ? views.gridDjb : views.gridHzb;
+    ListGrid *lower = list ? views.gridDjb2 : views.gridHzb2;
+    menu.addAction(captions.value(list ? 0 : 2), &menu, [exportGrid, upper] { exportGrid(upper); });
+    menu.addAction(captions.value(list ? 1 : 3), &menu, [exportGrid, lower] { exportGrid(lower); });
+    menu.popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void colourListCells(ListGrid &list, const QString &wholeReturnMark)
+{
+    list.setCellColour(QStringLiteral("gtype"), [wholeReturnMark](const Row &r) {
+        return r.integer(wholeReturnMark) == 1 ? QColor(Qt::red) : QColor();
+    });
+    list.setCellColour(QStringLiteral("hkje"),
+                       [](const Row &r) { return r.num(QStringLiteral("hkje")) != 0 ? QColor(Qt::blue) : QColor(); });
+    list.setCellColour(QStringLiteral("wfje"),
+                       [](const Row &r) { return r.num(QStringLiteral("wfje")) != 0 ? QColor(Qt::red) : QColor(); });
+}
+
+void printView(QueryViews &views, const QStringList &templates, const DateRangeBar &range, QWidget *parent)
+{
+    if (views.view() == QueryViews::Chart)
+        return;
+    const QString name = templates.value(views.view());
+    const QString fmt = QStringLiteral("yyyy-MM-dd");
+    ListKit::printList(*views.currentGrid(), name + QStringLiteral(".fr3"), name,
+                       {{QStringLiteral("date1"), range.dateFrom->date().toString(fmt)},
+                        {QStringLiteral("date2"), range.dateTo->date().toString(fmt)}},
+                       parent);
 }
 
 void viewStoredDocument(const QString &number, bool direct, QWidget *parent)

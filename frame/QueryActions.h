@@ -6,12 +6,23 @@
 #include "database/Database.h"
 
 #include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QVector>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class DateRangeBar;
 class DocumentWindow;
+class ListGrid;
 class QDialog;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QMenu;
+class QToolButton;
+class QuerySearch;
 class QueryViews;
 struct DocumentKind;
 
@@ -29,6 +40,40 @@ struct CancelAllResult {
 CancelAllResult cancelListedAudits(Database &db, const QStringList &billNos, const QList<const DocumentKind *> &kinds);
 // "取消审核完成，共 N 个单据，…取消审核 M 个单据，…请单独取消审核！"
 QString cancelAllMessage(const CancelAllResult &r);
+
+// The search controls every document query starts with: the date range, the search box, "开单日期"
+// or "审核日期", "倒序" or "顺序", "查询(F2)" and "数据过滤" with the kinds (caption, code; "" for all).
+// A preset range, Enter in the box, the button and either combo run `search`; a kind runs `choose`.
+struct QueryBar {
+    DateRangeBar *dateRange;
+    QLineEdit *key;
+    QComboBox *dateColumn, *sort;
+    QPushButton *search;
+    QToolButton *filter;
+};
+QueryBar makeQueryBar(QWidget *parent, const QVector<QPair<QString, QString>> &kinds,
+                      const std::function<void(const QString &kind)> &choose, const std::function<void()> &search);
+
+// "数据过滤": the button's menu of the kinds (caption, kind code; "" for all), each running `choose`.
+void fillKindMenu(QToolButton *button, const QVector<QPair<QString, QString>> &kinds,
+                  const std::function<void(const QString &kind)> &choose);
+// The number of the current document of the active view: the list's row (its number field), the
+// summary's lower row or the detail's row ("gl_djh"); "" when that grid shows no row or in a chart.
+QString currentNumber(const QueryViews &views, const QString &listNumberField);
+// Takes over a confirmed advanced search: its dates into the range, its partner text into the
+// search box, and its warehouse, operator and category (SeleSn) kept under the query's name.
+void takeAdvancedSearch(const QuerySearch &dialog, const QString &queryName, DateRangeBar &range, QLineEdit &key);
+// "导出": the detail straight to a file; the list and the summary through a menu of the upper and
+// the lower grid, under the captions given for them (list upper, list lower, summary upper, summary lower).
+void exportView(QueryViews &views, QMenu &menu, QWidget *button, const QStringList &captions);
+
+// The document list's colours: the type of a document returned as a whole (its mark field 1) in
+// red, collections or payments ("hkje") in blue, what is owed ("wfje") in red.
+void colourListCells(ListGrid &list, const QString &wholeReturnMark);
+
+// "打印": the upper grid of the active view through its template (one per view: list, summary,
+// detail), with the range as "date1" and "date2".
+void printView(QueryViews &views, const QStringList &templates, const DateRangeBar &range, QWidget *parent);
 
 // "查看单据": previews a stored document from its template, or prints it straight to the
 // printer when `direct` (a continuous print, which never offers the print style).

@@ -106,27 +106,20 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : MasterDialog(parent)
     setObjectName(QStringLiteral("F_Xsdjcx"));
     setWindowTitle(QStringLiteral("销售退货查询"));
     resize(1160, 700);
-    dateRange = new DateRangeBar(this);
-    tchkKey = new QLineEdit(this);
-    tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    ListKit::refuseTypedCharacters(tchkKey);
-    comRq = new QComboBox(this);
-    comRq->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});
-    comSort = new QComboBox(this);
-    comSort->addItems({QStringLiteral("倒序"), QStringLiteral("顺序")});
-    btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
-    btnFilter = new QToolButton(this);
-    btnFilter->setText(QStringLiteral("数据过滤"));
-    btnFilter->setPopupMode(QToolButton::InstantPopup);
-    filterMenu = new QMenu(btnFilter);
-    const struct {
-        const char *caption, *kind;
-    } kinds[] = {{"所有单据(&W)", ""}, {"销售单(&X)", "xs"}, {"退货单(&Y)", "xt"}, {"欠款单据查询(&Z)", "qk"}};
-    for (const auto &k : kinds) {
-        const QString kind = QString::fromLatin1(k.kind);
-        filterMenu->addAction(QString::fromUtf8(k.caption), this, [this, kind] { setKind(kind); });
-    }
-    btnFilter->setMenu(filterMenu);
+    const auto bar = queryactions::makeQueryBar(
+        this,
+        {{QStringLiteral("所有单据(&W)"), QString()},
+         {QStringLiteral("销售单(&X)"), QStringLiteral("xs")},
+         {QStringLiteral("退货单(&Y)"), QStringLiteral("xt")},
+         {QStringLiteral("欠款单据查询(&Z)"), QStringLiteral("qk")}},
+        [this](const QString &kind) { setKind(kind); }, [this] { btnSearch2Click(); });
+    dateRange = bar.dateRange;
+    tchkKey = bar.key;
+    comRq = bar.dateColumn;
+    comSort = bar.sort;
+    btnSearch = bar.search;
+    btnFilter = bar.filter;
+    filterMenu = btnFilter->menu();
 
     const auto button = [this](const char *caption, void (TF_Xsdjcx::*handler)()) {
         auto *b = new QPushButton(QString::fromUtf8(caption), this);
@@ -206,15 +199,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : MasterDialog(parent)
                                 ledgerSums + QStringList{QStringLiteral("gl_lr")});
     ListKit::countAndSumFooters(*views->gridHzb, QStringLiteral("g_sn"), {QStringLiteral("sl"), QStringLiteral("zje")});
     // A sale returned as a whole shows its type in red; collections in blue, what is owed in red.
-    views->gridDjb->setCellColour(QStringLiteral("gtype"), [](const Row &r) {
-        return r.integer(QStringLiteral("ls_th")) == 1 ? QColor(Qt::red) : QColor();
-    });
-    views->gridDjb->setCellColour(QStringLiteral("hkje"), [](const Row &r) {
-        return r.num(QStringLiteral("hkje")) != 0 ? QColor(Qt::blue) : QColor();
-    });
-    views->gridDjb->setCellColour(QStringLiteral("wfje"), [](const Row &r) {
-        return r.num(QStringLiteral("wfje")) != 0 ? QColor(Qt::red) : QColor();
-    });
+    queryactions::colourListCells(*views->gridDjb, QStringLiteral("ls_th"));
     khname = views->labDetail;
     auto *hint = new QLabel(QStringLiteral("已做过“整单退货”的销售单，“单据类型”字段显示为红色文字。"), this);
     hint->setStyleSheet(QStringLiteral("color: #808080"));
@@ -252,11 +237,6 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : MasterDialog(parent)
     lay->addLayout(captions);
     lay->addLayout(bottom);
 
-    connect(dateRange, &DateRangeBar::presetChosen, this, &TF_Xsdjcx::btnSearch2Click);
-    connect(btnSearch, &QPushButton::clicked, this, &TF_Xsdjcx::btnSearch2Click);
-    connect(tchkKey, &QLineEdit::returnPressed, this, &TF_Xsdjcx::btnSearch2Click);
-    connect(comRq, &QComboBox::activated, this, &TF_Xsdjcx::btnSearch2Click);
-    connect(comSort, &QComboBox::activated, this, &TF_Xsdjcx::btnSearch2Click);
     connect(views, &QueryViews::rowDoubleClicked, this, &TF_Xsdjcx::btn_ChaKanClick);
     connect(views->gridDjb2->query(), &SharedQuery::reset, this, &TF_Xsdjcx::refreshLowerCaption);
     bindKey(Qt::Key_F2, [this] { btnSearch2Click(); });
@@ -485,19 +465,7 @@ void TF_Xsdjcx::refreshLowerCaption()
         khname->setText(QStringLiteral("单据详细信息："));
 }
 
-QString TF_Xsdjcx::currentNumber() const
-{
-    const QueryViews::View v = views->view();
-    if (v == QueryViews::Chart)
-        return {};
-    ListGrid *grid = v == QueryViews::Documents ? views->gridDjb
-                     : v == QueryViews::Summary ? views->gridHzb2
-                                                : views->gridMxb;
-    SharedQuery *q = grid->query();
-    if (!q->isOpen() || q->isEmpty() || q->currentIndex() < 0)
-        return {};
-    return q->field(QStringLiteral("gl_djh"));
-}
+QString TF_Xsdjcx::currentNumber() const { return queryactions::currentNumber(*views, QStringLiteral("gl_djh")); }
 
 void TF_Xsdjcx::btn_ChaKanClick()
 {
@@ -561,13 +529,7 @@ void TF_Xsdjcx::btn_ChaZhaoClick()
         dialog.exec();
         if (OptFlag == QLatin1String("1")) {
             OptFlag.clear();
-            dateRange->setRange(dialog.tdate1->date(), dialog.tdate2->date());
-            tchkKey->setText(dialog.tkh->text().trimmed());
-            const QString ck = GetCxComboCode(dialog.comCk, dialog.comCk->currentIndex());
-            QueryFilters::set(QueryName, WarehouseKey, ck == QLatin1String("-1") ? QString() : ck);
-            const QString op = dialog.comAdmin->currentText();
-            QueryFilters::set(QueryName, OperatorKey, op == QStringLiteral("所有操作员") ? QString() : op);
-            QueryFilters::set(QueryName, CategoryKey, SeleSn);
+            queryactions::takeAdvancedSearch(dialog, QueryName, *dateRange, *tchkKey);
             btnSearch2Click();
         }
     }
@@ -577,37 +539,16 @@ void TF_Xsdjcx::btn_ChaZhaoClick()
 
 void TF_Xsdjcx::btn_PrinClick()
 {
-    if (!btn_Prin->isEnabled() || views->view() == QueryViews::Chart)
+    if (!btn_Prin->isEnabled())
         return;
-    const char *names[] = {"xsdjcxdjb", "xsdjcxhzb", "xsthmxb"};
-    const QString name = QString::fromLatin1(names[views->view()]);
-    const QString fmt = QStringLiteral("yyyy-MM-dd");
-    ListKit::printList(*views->currentGrid(), name + QStringLiteral(".fr3"), name,
-                       {{QStringLiteral("date1"), dateRange->dateFrom->date().toString(fmt)},
-                        {QStringLiteral("date2"), dateRange->dateTo->date().toString(fmt)}},
-                       this);
+    queryactions::printView(*views,
+                            {QStringLiteral("xsdjcxdjb"), QStringLiteral("xsdjcxhzb"), QStringLiteral("xsthmxb")},
+                            *dateRange, this);
 }
 
 void TF_Xsdjcx::btn_ExportClick()
 {
-    const auto exportGrid = [this](ListGrid *g) {
-        if (g->visibleRowCount() > 0)
-            ListKit::exportWithDialog(*g, this);
-    };
-    const QueryViews::View v = views->view();
-    if (v == QueryViews::Chart)
-        return;
-    if (v == QueryViews::Details) {
-        exportGrid(views->gridMxb);
-        return;
-    }
-    exportMenu->clear();
-    ListGrid *upper = v == QueryViews::Documents ? views->gridDjb : views->gridHzb;
-    ListGrid *lower = v == QueryViews::Documents ? views->gridDjb2 : views->gridHzb2;
-    exportMenu->addAction(v == QueryViews::Documents ? QStringLiteral("单据表(&Y)") : QStringLiteral("汇总表(&Y)"),
-                          this, [exportGrid, upper] { exportGrid(upper); });
-    exportMenu->addAction(v == QueryViews::Documents ? QStringLiteral("单据的详细信息(&Z)")
-                                                     : QStringLiteral("单据明细表(&Z)"),
-                          this, [exportGrid, lower] { exportGrid(lower); });
-    exportMenu->popup(btn_Export->mapToGlobal(QPoint(0, btn_Export->height())));
+    queryactions::exportView(*views, *exportMenu, btn_Export,
+                             {QStringLiteral("单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)"),
+                              QStringLiteral("汇总表(&Y)"), QStringLiteral("单据明细表(&Z)")});
 }

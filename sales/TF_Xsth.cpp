@@ -21,6 +21,8 @@
 #include "sales/TF_Xsth_Sele.h"
 
 #include <QCloseEvent>
+#include <algorithm>
+#include <array>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -289,20 +291,18 @@ bool TF_Xsth::removePendingLine(const QString &number, qint64 lineId)
 
 ReturnHeader TF_Xsth::currentHeader() const
 {
-    ReturnHeader h;
-    h.number = billNo();
-    h.customerSn = partnerSn;
-    h.customerText = tkh->text();
-    h.warehouseSn = warehouseSn();
-    h.handlerSn = ComboCode(comUser);
-    h.date = billDate();
-    h.paid = typed(tsfje);
-    h.note = tnote->text();
-    h.invoiceNo = tfpno->text();
-    h.invoiceAmount = typed(tfpje);
-    h.account = comYhzh->currentText();
-    h.sourceSale = ReturnSourceBillNo;
-    return h;
+    return ReturnHeader{.number = billNo(),
+                        .customerSn = partnerSn,
+                        .customerText = tkh->text(),
+                        .warehouseSn = warehouseSn(),
+                        .handlerSn = ComboCode(comUser),
+                        .date = billDate(),
+                        .paid = typed(tsfje),
+                        .note = tnote->text(),
+                        .invoiceNo = tfpno->text(),
+                        .invoiceAmount = typed(tfpje),
+                        .account = comYhzh->currentText(),
+                        .sourceSale = ReturnSourceBillNo};
 }
 
 bool TF_Xsth::saveDocument()
@@ -316,12 +316,15 @@ void TF_Xsth::btnOKClick()
     m_saved = false;
     if (!entryRight() || !btnOK->isEnabled())
         return;
-    for (QLineEdit *e : {tsfje, tfpje})
-        if (!TypedNumberFits(e->text())) {
-            Messages::info(NumberRefusedText());
-            e->setFocus();
-            return;
-        }
+    // A paid or invoice amount that is not a finite number fitting its column is refused.
+    const std::array<QLineEdit *, 2> amounts{tsfje, tfpje};
+    if (const auto unfit = std::find_if(amounts.begin(), amounts.end(),
+                                        [](const QLineEdit *e) { return !TypedNumberFits(e->text()); });
+        unfit != amounts.end()) {
+        Messages::info(NumberRefusedText());
+        (*unfit)->setFocus();
+        return;
+    }
     const auto s = currentSlipSettings();
     const ReturnHeader header = currentHeader();
     if (!confirmReturnSave(db(), header, s))

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <optional>
 
 class DateRangeBar;
@@ -50,6 +51,8 @@ struct QueryBar {
     QComboBox *dateColumn, *sort;
     QPushButton *search;
     QToolButton *filter;
+    // For std::tie into the window's own members, in the order above.
+    auto parts() const { return std::tuple{dateRange, key, dateColumn, sort, search, filter}; }
 };
 QueryBar makeQueryBar(QWidget *parent, const QVector<QPair<QString, QString>> &kinds,
                       const std::function<void(const QString &kind)> &choose, const std::function<void()> &search);

@@ -106,12 +106,7 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
          {QStringLiteral("退货单(&Y)"), QStringLiteral("ct")},
          {QStringLiteral("欠款单据查询(&Z)"), QStringLiteral("qk")}},
         [this](const QString &kind) { setKind(kind); }, [this] { btnSearch2Click(); });
-    dateRange = bar.dateRange;
-    tchkKey = bar.key;
-    comRq = bar.dateColumn;
-    comSort = bar.sort;
-    btnSearch = bar.search;
-    btnFilter = bar.filter;
+    std::tie(dateRange, tchkKey, comRq, comSort, btnSearch, btnFilter) = bar.parts();
     filterMenu = btnFilter->menu();
 
     const auto button = [this](const char *caption, void (TF_Jthcx::*handler)()) {

@@ -113,12 +113,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : MasterDialog(parent)
          {QStringLiteral("退货单(&Y)"), QStringLiteral("xt")},
          {QStringLiteral("欠款单据查询(&Z)"), QStringLiteral("qk")}},
         [this](const QString &kind) { setKind(kind); }, [this] { btnSearch2Click(); });
-    dateRange = bar.dateRange;
-    tchkKey = bar.key;
-    comRq = bar.dateColumn;
-    comSort = bar.sort;
-    btnSearch = bar.search;
-    btnFilter = bar.filter;
+    std::tie(dateRange, tchkKey, comRq, comSort, btnSearch, btnFilter) = bar.parts();
     filterMenu = btnFilter->menu();
 
     const auto button = [this](const char *caption, void (TF_Xsdjcx::*handler)()) {

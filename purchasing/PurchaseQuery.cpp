@@ -2,6 +2,7 @@
 #include "purchasing/PurchaseQuery.h"
 
 #include "common/DocumentKind.h"
+#include "common/SalesDocuments.h"
 #include "common/Session.h"
 #include "common/SessionMark.h"
 #include "database/LikePattern.h"
@@ -61,14 +62,7 @@ QString commonConditions(const PurchaseQueryFilter &f, const QString &operatorCo
 // " and (a like ? escape '\' or b like ? …)" over the columns, for a non-empty search text.
 QString keyCondition(const QString &key, const QStringList &columns, Params &params)
 {
-    if (key.isEmpty())
-        return {};
-    QStringList parts;
-    for (const QString &c : columns) {
-        parts << c + QStringLiteral(" like ? escape '\\'");
-        params << LikeContains(key);
-    }
-    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return ContainsAnyCondition(key, columns, params);
 }
 
 // The ledger rows of the views: flag, range, search text over the given columns, binding,

@@ -11,7 +11,7 @@
 
 namespace sales {
 
-bool loadSaleHistory(LineEditor &editor, const QString &goods, const QString &customer)
+bool loadSaleHistory(LineEditor &editor, const QString &goods, const QString &customer, bool forReturn)
 {
     const bool price = RightSeeSalePrice;
     ListGrid *history = editor.historyGrid;
@@ -31,7 +31,7 @@ bool loadSaleHistory(LineEditor &editor, const QString &goods, const QString &cu
     Params params{goods};
     if (!everybody)
         params << customer;
-    history->query()->setSQL(customerHistorySql(everybody), params);
+    history->query()->setSQL(forReturn ? returnHistorySql(everybody) : customerHistorySql(everybody), params);
     history->query()->open();
 
     editor.quoteGrid->setColumns({{QStringLiteral("kb_bjrq"), QStringLiteral("报价日期")},
@@ -41,7 +41,7 @@ bool loadSaleHistory(LineEditor &editor, const QString &goods, const QString &cu
                                   {QStringLiteral("u_name"), QStringLiteral("报价人")},
                                   {QStringLiteral("kb_note"), QStringLiteral("备注")}});
     auto *quotes = editor.quoteGrid->query();
-    quotes->setSQL(quotesSql(), {goods, customer});
+    quotes->setSQL(forReturn ? returnQuotesSql() : quotesSql(), {goods, customer});
     quotes->open();
     const bool anyQuote = quotes->recordCount() > 0;
     editor.cxPage->setTabVisible(1, anyQuote);

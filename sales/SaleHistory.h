@@ -7,8 +7,9 @@ class LineEditor;
 
 namespace sales {
 
-// Fills the editor's history and quote grids for the goods and the customer; true when the
-// customer has quotes for it (the quote tab is shown only then).
-bool loadSaleHistory(LineEditor &editor, const QString &goods, const QString &customer);
+// Fills the editor's history and quote grids for the goods and the customer (as the return's
+// editor lists them when `forReturn`); true when the customer has quotes for it (the quote tab
+// is shown only then).
+bool loadSaleHistory(LineEditor &editor, const QString &goods, const QString &customer, bool forReturn = false);
 
 } // namespace sales

@@ -80,7 +80,7 @@ void TF_Xsth_Sele::loadLine(const DocumentLine &, const QString &, bool fresh)
 void TF_Xsth_Sele::loadHistory()
 {
     // The quotes are offered, not brought forward.
-    loadSaleHistory(*this, target().goods, context().partnerSn);
+    loadSaleHistory(*this, target().goods, context().partnerSn, true);
     cxPage->setCurrentIndex(0);
 }
 

@@ -196,3 +196,20 @@ TEST_F(ReturnTest, ASaveThatRacesASecondReturnOfTheSameSaleIsRefused)
     EXPECT_EQ(value(QStringLiteral("select count(*) from jxc_xsthd")), 1);
     EXPECT_EQ(db().text(QStringLiteral("select ls_fdmc from jxc_lsxsd where gl_djh = ?"), {sale}), theirs);
 }
+
+TEST_F(ReturnTest, TheReturnEditorShowsTheTenNewestSalesAndTheCustomersFirstQuotes)
+{
+    for (int i = 0; i < 11; ++i)
+        sold(1);
+    const auto rows = [&](const QString &sql, const Params &p) { return db().query(sql, p); };
+    EXPECT_EQ(rows(returnHistorySql(false), {Pencil, QStringLiteral("200001")}).size(), 10);
+    EXPECT_EQ(rows(customerHistorySql(false), {Pencil, QStringLiteral("200001")}).size(), 11);
+    for (double price : {7.0, 8.0, 9.0})
+        db().insert(QStringLiteral("jxc_khbj"), {{QStringLiteral("g_sn"), Pencil},
+                                                 {QStringLiteral("kh_sn"), QStringLiteral("200001")},
+                                                 {QStringLiteral("kb_bj"), price},
+                                                 {QStringLiteral("u_sn"), QStringLiteral("100001")}});
+    const Params quote{Pencil, QStringLiteral("200001")};
+    EXPECT_DOUBLE_EQ(rows(returnQuotesSql(), quote).value(0).num(QStringLiteral("kb_bj")), 7);
+    EXPECT_DOUBLE_EQ(rows(quotesSql(), quote).value(0).num(QStringLiteral("kb_bj")), 9);
+}

@@ -873,6 +873,14 @@ const std::vector<Step> list = {
          w.widen("jxc_wxfk", "auth_code", 64);
          w.widen("jxc_wxfk", "gl_djh", 32);
      }},
+    // Goods receipt and issue lines carry the mark of the place where they were keyed, as
+    // every other document's unsaved lines do.
+    {"2027-01-04", nullptr,
+     [](Work &w) {
+         for (const char *t : {"jxc_rksp", "jxc_cksp"})
+             if (w.db().tableExists(QString::fromLatin1(t)))
+                 w.add(t, "a_mark varchar(40)");
+     }},
 };
 
 } // namespace

@@ -74,7 +74,7 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 97u);
+    ASSERT_EQ(upgrade::steps().size(), 98u);
     EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-31"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());

@@ -1,0 +1,84 @@
+// Goods receipt data functions on a fresh database: the audit's over-receipt test, the
+// quantity decimals of the outstanding test, and the write-off's return amounts.
+#include "ReceiptSupport.h"
+
+#include "common/CancelAudit.h"
+
+using namespace purchasing;
+
+// Two pending receipts each of the whole outstanding quantity: the first audit passes, the
+// second is refused naming the purchase and the goods, and changes nothing.
+TEST_F(GoodsReceiptTest, SecondReceiptOfTheWholeQuantityIsRefusedAtAudit)
+{
+    const QString p = purchase(QStringLiteral("10000001"), 10, 8);
+    const QString first = pendingReceipt(p, 10);
+    const QString second = pendingReceipt(p, 10);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(auditGoodsReceipt(db(), first), QString());
+    const QString refused = QStringLiteral("采购进货单【") + p
+                            + QStringLiteral("】的商品【10000001】\r\n\r\n已经完成入库或入库数量大于采购数量或已经取消入库，"
+                                             "\r\n\r\n不能重复入库，请检查！");
+    EXPECT_EQ(auditGoodsReceipt(db(), second), refused);
+    EXPECT_DOUBLE_EQ(lineValue(p, "jh_rksl"), 10);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 10);
+    EXPECT_EQ(complete(p), 1);
+    EXPECT_EQ(count(QStringLiteral("select rk_status from jxc_rkd where gl_djh = ?"), {second}), 0);
+    // Once audited, a receipt is not posted a second time: its own quantity is already received.
+    EXPECT_EQ(auditGoodsReceipt(db(), first), refused);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 10);
+}
+
+struct QuantityCase {
+    const char *name;
+    double first, second; // the two receipts against a line of 0.3 (second 0: none)
+    bool secondAudited;
+    double received;
+    int complete;
+};
+
+class ReceiptQuantityTest : public GoodsReceiptTest, public ::testing::WithParamInterface<QuantityCase> {};
+
+// Received quantities compare at the quantity decimals: 0.1 + 0.2 completes a line of 0.3.
+TEST_P(ReceiptQuantityTest, ComparesAtTheQuantityDecimals)
+{
+    const auto c = GetParam();
+    const QString p = purchase(QStringLiteral("10000002"), 0.3, 2.5);
+    EXPECT_EQ(auditGoodsReceipt(db(), pendingReceipt(p, c.first)), QString());
+    if (c.second > 0)
+        EXPECT_EQ(auditGoodsReceipt(db(), pendingReceipt(p, c.second)).isEmpty(), c.secondAudited);
+    EXPECT_DOUBLE_EQ(lineValue(p, "jh_rksl"), c.received);
+    EXPECT_EQ(complete(p), c.complete);
+    // The editor's limit follows the same rule.
+    EXPECT_EQ(outstanding::exceedsSource(0.3, c.first, c.second, 2), !c.secondAudited && c.second > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decimals, ReceiptQuantityTest,
+    ::testing::Values(QuantityCase{"TenthThenTwoTenths", 0.1, 0.2, true, 0.3, 1},
+                      QuantityCase{"TenthThenNineteenHundredths", 0.1, 0.19, true, 0.29, 0},
+                      QuantityCase{"TenthThenTwentyOneHundredths", 0.1, 0.21, false, 0.1, 0},
+                      QuantityCase{"WholeAtOnce", 0.3, 0, true, 0.3, 1}),
+    [](const ::testing::TestParamInfo<QuantityCase> &i) { return std::string(i.param.name); });
+
+// A write-off of a discounted, taxed line: the return line's net amount plus its tax is its
+// total, the header owes the total back, and book stock alone goes down.
+TEST_F(GoodsReceiptTest, WriteOffOfADiscountedLineKeepsNetPlusTaxEqualToTotal)
+{
+    const QString p = purchase(QStringLiteral("10000001"), 10, 8, 0.9, 9.36);
+    EXPECT_EQ(auditGoodsReceipt(db(), pendingReceipt(p, 4)), QString());
+    const double balance = supplierBalance();
+    const QString r = writeOffPurchase(db(), p);
+    ASSERT_FALSE(r.isEmpty());
+    const auto line = db().one(QStringLiteral("select * from jxc_thsp where gl_djh = ?"), {r});
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->num("th_sl"), 6);
+    EXPECT_NEAR(line->num("th_je"), 6 * 8 * 0.9, 1e-8);
+    EXPECT_NEAR(line->num("th_zje"), 6 * 9.36 * 0.9, 1e-8);
+    EXPECT_NEAR(line->num("th_je") + line->num("th_taxje"), line->num("th_zje"), 1e-8);
+    EXPECT_NEAR(returnValue(r, "th_yfje"), -6 * 9.36 * 0.9, 1e-8);
+    EXPECT_NEAR(supplierBalance(), balance - 6 * 9.36 * 0.9, 1e-6);
+    EXPECT_DOUBLE_EQ(bookStock(QStringLiteral("10000001")), 4);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 4);
+    // Nothing is left to write off: a second write-off makes no empty return.
+    EXPECT_EQ(writeOffPurchase(db(), p), QString());
+}

@@ -144,8 +144,10 @@ TF_Cgrk::TF_Cgrk(QWidget *parent) : DocumentWindow(GoodsReceiptKind(), receiptSc
             btnSearch3Click();
         } else if (i == 3) {
             btnSearch4Click();
-        } else if (i == 1) {
+        } else if (i == 1 && !tchkKey->text().isEmpty()) {
+            // The pending tab opens on every pending receipt.
             tchkKey->clear();
+            btnSearch2Click();
         }
     });
     // F2 searches on the two query tabs; elsewhere as on every document window.
@@ -276,7 +278,10 @@ QWidget *TF_Cgrk::buildQueryTab()
     btn_UnChk = makeButton(QStringLiteral("取消审核"), [this] { btn_UnChkClick(); });
     btn_UnChkAll = makeButton(QStringLiteral("全部取消"), [this] { btn_UnChkAllClick(); });
     btn_Prin3 = makeButton(QStringLiteral("打印"), [this] { btn_Prin3Click(); });
-    btn_Export3 = makeButton(QStringLiteral("导出"), [this] { ListKit::exportWithDialog(*views->currentGrid(), this); });
+    btn_Export3 = makeButton(QStringLiteral("导出"), [this] {
+        if (views->currentGrid()->visibleRowCount())
+            ListKit::exportWithDialog(*views->currentGrid(), this);
+    });
     btn_Exit3 = makeButton(QStringLiteral("退出"), [this] { close(); });
     for (QPushButton *b : {btn_Chakan3, btn_UnChk, btn_UnChkAll, btn_Prin3, btn_Export3, btn_Exit3})
         buttons->addWidget(b);
@@ -346,7 +351,10 @@ QWidget *TF_Cgrk::buildAwaitingTab()
     auto *buttons = new QHBoxLayout;
     btn_Zdrk4 = makeButton(QStringLiteral("整单入库"), [this] { btn_Zdrk4Click(); });
     btn_Qxck = makeButton(QStringLiteral("取消入库"), [this] { btn_QxckClick(); });
-    btn_Export4 = makeButton(QStringLiteral("导出"), [this] { ListKit::exportWithDialog(*cxGrid41View, this); });
+    btn_Export4 = makeButton(QStringLiteral("导出"), [this] {
+        if (cxGrid41View->visibleRowCount())
+            ListKit::exportWithDialog(*cxGrid41View, this);
+    });
     btn_Exit4 = makeButton(QStringLiteral("退出"), [this] { close(); });
     for (QPushButton *b : {btn_Zdrk4, btn_Qxck, btn_Export4, btn_Exit4})
         buttons->addWidget(b);
@@ -693,7 +701,7 @@ void TF_Cgrk::setJhsp()
 void TF_Cgrk::btn_Zdrk4Click()
 {
     SharedQuery *list = cxGrid41View->query();
-    if (!list->isOpen() || list->isEmpty() || !entryRight())
+    if (!list->isOpen() || list->isEmpty())
         return;
     const Row purchase = list->current();
     auto &dbase = db();

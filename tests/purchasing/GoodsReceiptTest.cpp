@@ -82,3 +82,35 @@ TEST_F(GoodsReceiptTest, WriteOffOfADiscountedLineKeepsNetPlusTaxEqualToTotal)
     // Nothing is left to write off: a second write-off makes no empty return.
     EXPECT_EQ(writeOffPurchase(db(), p), QString());
 }
+
+// "全部取消" by a clerk: a receipt audited by someone whose role may not cancel audits and
+// a receipt tied to a write-off are skipped without a word; the rest are cancelled.
+TEST_F(GoodsReceiptTest, CancelAllSkipsWhatTheRulesRefuse)
+{
+    db().exec(QStringLiteral("insert into jxc_role (r_sn, r_name, cggl) values ('100002', '仓管', '0000000000000')"));
+    db().exec(QStringLiteral("insert into jxc_admin (a_sn, a_name, r_sn) values ('100002', 'keeper', '100002')"));
+    const QString p1 = purchase(QStringLiteral("10000001"), 10, 8);
+    const QString p2 = purchase(QStringLiteral("10000002"), 10, 2.5);
+    const QString p3 = purchase(QStringLiteral("10000003"), 10, 4);
+    const QString own = pendingReceipt(p1, 5), others = pendingReceipt(p2, 5), tied = pendingReceipt(p3, 5);
+    for (const QString &n : {own, others, tied})
+        EXPECT_EQ(auditGoodsReceipt(db(), n), QString());
+    db().exec(QStringLiteral("update jxc_rkd set rk_checker = 'keeper' where gl_djh = ?"), {others});
+    const QString r = writeOffPurchase(db(), p3);
+    CurRoleSn = QStringLiteral("100002");
+
+    EXPECT_EQ(cancelRefusal(db(), others, QStringLiteral("keeper")),
+              QStringLiteral("单据：") + others + QStringLiteral("，的审核人：keeper\r\n\r\n不允许其他人取消审核！"));
+    const auto done = cancelGoodsReceiptAudits(
+        db(), {{own, CurAdminName}, {others, QStringLiteral("keeper")}, {tied, CurAdminName}});
+    EXPECT_EQ(done.listed, 3);
+    EXPECT_EQ(done.cancelled, 1);
+    EXPECT_EQ(cancelAllMessage(done), QStringLiteral("取消审核完成，共 3 个单据，\r\n\r\n取消审核 1 个单据，\r\n\r\n"
+                                                     "如果有未取消审核的单据，\r\n\r\n请单独取消审核！"));
+    EXPECT_DOUBLE_EQ(lineValue(p1, "jh_rksl"), 0);
+    EXPECT_DOUBLE_EQ(lineValue(p2, "jh_rksl"), 5);
+    EXPECT_DOUBLE_EQ(lineValue(p3, "jh_rksl"), 5);
+    EXPECT_EQ(complete(p1), 0);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 0);
+    EXPECT_FALSE(r.isEmpty());
+}

@@ -361,7 +361,7 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
     tx.commit();
 }
 
-void PostPurchaseWriteOff(Database &db, const QString &billNo)
+void PostPurchaseWriteOff(Database &db, const QString &billNo, const QString &purchaseNo)
 {
     Transaction tx(db);
     const auto head = db.one(QStringLiteral("select h.*, u.u_name, s.ghs_name, c.ck_name from jxc_thd h "
@@ -393,8 +393,13 @@ void PostPurchaseWriteOff(Database &db, const QString &billNo)
         const qint64 id = AddLedgerEntry(db, e);
         if (e.goodsSn == DiscountGoodsSn)
             continue;
+        // What never arrived leaves the purchase's own cost layers.
+        if (FifoCostingOn())
+            AllocateFifoReturn(db, billNo, e.goodsSn, warehouse, D, *e.lineId, purchaseNo, -e.qty);
         AddToStockRow(db, e.goodsSn, warehouse, 0, e.qty, e.price);
         RecostGoodsLedger(db, id, QStringLiteral("0"));
+        // The goods' purchase count and average as a return's; its physical stock stays.
+        updateGoodsAfterRow(db, {id, e.goodsSn, e.qty, e.price, e.grossAmount, 0, *e.lineId}, 0, -1, nullptr);
         ++handled;
     }
     WriteLog(db, QStringLiteral("增加采购退货单") + billNo + QStringLiteral("，共") + QString::number(handled)

@@ -388,7 +388,7 @@ QString writeOffPurchase(Database &db, const QString &purchaseNo)
                                           {QStringLiteral("th_hkje"), 0.0},
                                           {QStringLiteral("th_kmmc"), head->text("j_kmmc")},
                                           {QStringLiteral("th_qk"), 0}});
-    PostPurchaseWriteOff(db, R_);
+    PostPurchaseWriteOff(db, R_, purchaseNo);
     tx.commit();
     return R_;
 }

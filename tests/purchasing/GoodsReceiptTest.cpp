@@ -114,3 +114,21 @@ TEST_F(GoodsReceiptTest, CancelAllSkipsWhatTheRulesRefuse)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 0);
     EXPECT_FALSE(r.isEmpty());
 }
+
+// Under first in first out what is written off leaves the purchase's own layer, and the
+// return's cancel gives it back.
+TEST_F(GoodsReceiptTest, WriteOffTakesThePurchasesLayerUnderFifo)
+{
+    CostMethod = QStringLiteral("1");
+    const QString p = purchase(QStringLiteral("10000001"), 10, 8);
+    EXPECT_EQ(auditGoodsReceipt(db(), pendingReceipt(p, 6)), QString());
+    const auto available = [&] {
+        return db().number(QStringLiteral("select gl_sysl from jxc_rklist where gl_djh = ?"), {p});
+    };
+    EXPECT_DOUBLE_EQ(available(), 10);
+    const QString r = writeOffPurchase(db(), p);
+    EXPECT_DOUBLE_EQ(available(), 6);
+    CancelPurchaseReturnAudit(db(), r);
+    EXPECT_DOUBLE_EQ(available(), 10);
+    CostMethod = QStringLiteral("0");
+}

@@ -174,6 +174,10 @@ TEST_F(CgrkWindowTest, ReceiptWriteOffAndCancelAlongTheRoad)
     // Once the return is cancelled the written-off quantity is free and the cancel goes through.
     CancelPurchaseReturnAudit(db(), ct);
     EXPECT_DOUBLE_EQ(lineValue(p, "jh_qxsl"), 0);
+    EXPECT_EQ(complete(p), 0);
+    EXPECT_DOUBLE_EQ(bookStock(QStringLiteral("10000001")), 10);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 6);
+    EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("10000001"), "g_cgpl"), 1);
     click(window->btn_UnChk);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 0);
     EXPECT_DOUBLE_EQ(lineValue(p, "jh_rksl"), 0);

@@ -246,3 +246,35 @@ TEST_F(CgrkWindowTest, SavedReceiptPrints)
     EXPECT_EQ(rep.variable(QStringLiteral("chkName")), QString());
     EXPECT_TRUE(rep.exportPdf(buildPath(QStringLiteral("cgrk-print.pdf"))));
 }
+
+// "整单入库" on the fourth tab replaces the lines keyed so far by every outstanding line of the
+// purchase and takes its supplier, warehouse and handler; a bound operator sees only the
+// purchases of his warehouses there.
+TEST_F(CgrkWindowTest, WholePurchaseFromTheAwaitingTab)
+{
+    db().exec(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn) values ('100002', '二号库', '')"));
+    db().exec(QStringLiteral("update jxc_ckxx set ck_asn = '100001,' where ck_sn = '100001'"));
+    const QString p = purchase(QStringLiteral("10000002"), 5, 2.5);
+    purchase(QStringLiteral("10000003"), 3, 4);
+    db().exec(QStringLiteral("update jxc_jhd set ck_sn = '100002' where j_sn <> ?"), {p});
+    open();
+    ui::typeText(window->tSptm, QStringLiteral("6902"));
+    ui::pressKey(window->tSptm, Qt::Key_Return);
+    ASSERT_EQ(window->cxGridView->rowCount(), 1);
+    showTab(3);
+    ASSERT_EQ(window->cxGrid41View->visibleRowCount(), 2);
+    ASSERT_TRUE(window->cxGrid41View->locate(QStringLiteral("j_sn"), p));
+    click(window->btn_Zdrk4);
+    EXPECT_EQ(window->tabs()->currentIndex(), 0);
+    ASSERT_EQ(window->cxGridView->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(window->cxGridView->query()->current().num("rk_sl"), 5);
+    EXPECT_EQ(window->comCk->currentText(), QStringLiteral("主仓库"));
+    EXPECT_FALSE(window->comCk->isEnabled());
+
+    WarehouseBindingOn = QStringLiteral("1");
+    CurRoleSn = QStringLiteral("100002");
+    db().exec(QStringLiteral("insert into jxc_role (r_sn, r_name, cggl) values ('100002', '仓管', '11111111111111')"));
+    showTab(3);
+    EXPECT_EQ(window->cxGrid41View->visibleRowCount(), 1);
+    WarehouseBindingOn = QStringLiteral("0");
+}

@@ -83,6 +83,25 @@ void BM_PickerList(benchmark::State &state)
 }
 BENCHMARK(BM_PickerList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Audit and cancel of one receipt of ten lines against ten outstanding purchase lines.
+void BM_AuditAndCancelReceipt(benchmark::State &state)
+{
+    const OutstandingSource &s = purchasing::PurchaseOutstanding();
+    const QString number = QStringLiteral("RK26010110001");
+    for (const Row &l : db->query(QStringLiteral("select id2, g_sn, j_sn from jxc_jhsp where jh_rksl = 0 "
+                                                 "order by id limit 10")))
+        outstanding::insertLine(*db, s, number, l.text("g_sn"), 1, l.text("j_sn"), l.integer("id2"),
+                                QStringLiteral("2026-01-01"), QStringLiteral("admin"));
+    purchasing::GoodsReceiptHeader h{number, QStringLiteral("100001"), QStringLiteral("100001"),
+                                     QStringLiteral("100001"), QStringLiteral("2026-01-01"), QString()};
+    purchasing::saveGoodsReceipt(*db, h, false);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(purchasing::auditGoodsReceipt(*db, number));
+        purchasing::cancelGoodsReceiptAudit(*db, number);
+    }
+}
+BENCHMARK(BM_AuditAndCancelReceipt)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)

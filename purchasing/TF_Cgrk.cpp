@@ -150,6 +150,13 @@ TF_Cgrk::TF_Cgrk(QWidget *parent) : DocumentWindow(GoodsReceiptKind(), receiptSc
             btnSearch2Click();
         }
     });
+    // Over the pending receipt's lines: its warehouse.
+    connect(cxGrid3View->query(), &SharedQuery::reset, this, [this] {
+        SharedQuery *list = cxGrid2View->query();
+        labPendingPartner->setText(list->isOpen() && !list->isEmpty()
+                                       ? QStringLiteral("仓库：") + list->field(QStringLiteral("ck_name"))
+                                       : QString());
+    });
     // F2 searches on the two query tabs; elsewhere as on every document window.
     bindKey(Qt::Key_F2, [this] {
         const int i = tabs()->currentIndex();
@@ -169,8 +176,8 @@ TF_Cgrk::TF_Cgrk(QWidget *parent) : DocumentWindow(GoodsReceiptKind(), receiptSc
 TF_Cgrk::~TF_Cgrk()
 {
     // The views close their shared lower queries as they go: no caption may follow them.
-    for (ListGrid *g : {views->gridDjb2, views->gridHzb2})
-        disconnect(g->query(), nullptr, this, nullptr);
+    for (SharedQuery *q : {views->gridDjb2->query(), views->gridHzb2->query(), cxGrid3View->query()})
+        disconnect(q, nullptr, this, nullptr);
 }
 
 QWidget *TF_Cgrk::buildQueryTab()
@@ -418,6 +425,11 @@ void TF_Cgrk::FormActivate()
     }
     refillHeaderCombos(comUser, nullptr, QStringLiteral("cg"), comCk);
     fillQueryWarehouses();
+    {
+        // Pending receipts newest first.
+        const QSignalBlocker block(comSort);
+        comSort->setCurrentIndex(1);
+    }
     activateFrame(billDate());
     for (QWidget *w : std::initializer_list<QWidget *>{btnNew, btnPrintAll, btnChangeHeader})
         w->hide();

@@ -132,6 +132,7 @@ TEST_F(CgrkWindowTest, ReceiptWriteOffAndCancelAlongTheRoad)
     // Tab 2: "审核全部" posts it into physical stock and the purchase line.
     showTab(1);
     ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_EQ(window->labPendingPartner->text(), QStringLiteral("仓库：主仓库"));
     shot("cgrk-tab2.png");
     click(window->btnCheckAll);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 6);

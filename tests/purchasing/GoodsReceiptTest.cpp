@@ -132,3 +132,33 @@ TEST_F(GoodsReceiptTest, WriteOffTakesThePurchasesLayerUnderFifo)
     EXPECT_DOUBLE_EQ(available(), 10);
     CostMethod = QStringLiteral("0");
 }
+
+// The query's summary counts a purchase line's quantity once however many receipts took from
+// it; the detail lists each receipt line; keys and warehouse narrow both.
+TEST_F(GoodsReceiptTest, SummaryCountsEachPurchaseLineOnce)
+{
+    const QString p = purchase(QStringLiteral("10000001"), 10, 8);
+    purchase(QStringLiteral("10000002"), 5, 2.5);
+    for (double q : {3.0, 4.0})
+        EXPECT_EQ(auditGoodsReceipt(db(), pendingReceipt(p, q)), QString());
+    ReceiptQueryFilter f;
+    f.from = today();
+    f.to = today() + QStringLiteral(" 23:59:59");
+    f.warehouseSn = QStringLiteral("-1");
+    const auto run = [&](const std::function<QString(Params &)> &sql) {
+        Params params;
+        const QString text = sql(params);
+        return db().query(text, params);
+    };
+    const Rows summary = run([&](Params &ps) { return receiptSummarySql(f, ps); });
+    ASSERT_EQ(summary.size(), 1);
+    EXPECT_DOUBLE_EQ(summary.first().num("jhsl"), 10);
+    EXPECT_DOUBLE_EQ(summary.first().num("rksl"), 7);
+    EXPECT_EQ(run([&](Params &ps) { return receiptDetailsSql(f, ps); }).size(), 2);
+    EXPECT_EQ(run([&](Params &ps) { return receiptDocumentsSql(f, ps); }).size(), 2);
+    f.goodsKey = QStringLiteral("橡皮");
+    EXPECT_TRUE(run([&](Params &ps) { return receiptDetailsSql(f, ps); }).isEmpty());
+    f.goodsKey.clear();
+    f.warehouseSn = QStringLiteral("100002");
+    EXPECT_TRUE(run([&](Params &ps) { return receiptDocumentsSql(f, ps); }).isEmpty());
+}

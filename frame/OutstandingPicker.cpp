@@ -54,7 +54,7 @@ OutstandingLineEditor::OutstandingLineEditor(const QString &caption, const Outst
     field(4, 0, captions.quantity, tjhsl);
     field(4, 1, captions.done, trksl);
     field(5, 0, captions.number, tgldjh);
-    field(6, 1, QStringLiteral("交货日期："), tjhrq);
+    field(5, 1, QStringLiteral("交货日期："), tjhrq);
     setFieldCaption(tsl, captions.keyed);
     // The quantity takes no minus sign and at most 9 characters.
     tsl->setMaxLength(9);

@@ -118,6 +118,7 @@ TEST_F(CgrkWindowTest, ReceiptWriteOffAndCancelAlongTheRoad)
         ui::pressKey(editor, Qt::Key_F5);
         EXPECT_EQ(messages().last(), QStringLiteral("数量不能为0！"));
         retype(editor->tsl, QStringLiteral("6"));
+        editor->grab().save(buildPath(QStringLiteral("cgrk-line-editor.png")));
         edited = true;
         ui::pressKey(editor, Qt::Key_F5);
     });

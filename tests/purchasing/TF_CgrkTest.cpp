@@ -8,6 +8,7 @@
 #include "common/CancelAudit.h"
 #include "frame/DateRange.h"
 #include "frame/GoodsList.h"
+#include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
 #include "frame/QueryViews.h"
@@ -247,6 +248,14 @@ TEST_F(CgrkWindowTest, SavedReceiptPrints)
     EXPECT_EQ(rep.variable(QStringLiteral("ghsName")), QStringLiteral("普通供货商"));
     EXPECT_EQ(rep.variable(QStringLiteral("chkName")), QString());
     EXPECT_TRUE(rep.exportPdf(buildPath(QStringLiteral("cgrk-print.pdf"))));
+
+    // The document list of the query tab under its own template and dataset.
+    auditGoodsReceipt(db(), rk);
+    showTab(2);
+    report::Report list;
+    ASSERT_TRUE(ListKit::prepareListReport(list, *window->views->gridDjb, QStringLiteral("cgrkdjb.fr3")));
+    list.setDataset(QStringLiteral("cgrkdjb"), ListKit::datasetOfRows(window->views->gridDjb->visibleRows()));
+    EXPECT_TRUE(list.exportPdf(buildPath(QStringLiteral("cgrkdjb-print.pdf"))));
 }
 
 // "整单入库" on the fourth tab replaces the lines keyed so far by every outstanding line of the

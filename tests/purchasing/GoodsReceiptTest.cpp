@@ -162,3 +162,41 @@ TEST_F(GoodsReceiptTest, SummaryCountsEachPurchaseLineOnce)
     f.warehouseSn = QStringLiteral("100002");
     EXPECT_TRUE(run([&](Params &ps) { return receiptDocumentsSql(f, ps); }).isEmpty());
 }
+
+struct BarcodeCase {
+    const char *name;
+    const char *typed;
+    const char *refusal; // "" when a line is added
+};
+
+class ReceiptBarcodeTest : public GoodsReceiptTest, public ::testing::WithParamInterface<BarcodeCase> {};
+
+// A scan takes the oldest outstanding purchase line of the warehouse for the goods, by the
+// part before "，"; a code no outstanding line carries is refused.
+TEST_P(ReceiptBarcodeTest, TakesTheOldestOutstandingLine)
+{
+    const auto c = GetParam();
+    const QString older = purchase(QStringLiteral("10000001"), 10, 8);
+    purchase(QStringLiteral("10000001"), 4, 8);
+    const QString n = receiptNumber();
+    const auto r = addReceiptLineByBarcode(db(), QString::fromUtf8(c.typed), n, today(), QStringLiteral("100001"),
+                                           CurAdminName);
+    EXPECT_EQ(r.refusal, QString::fromUtf8(c.refusal));
+    EXPECT_EQ(r.shown, QString::fromUtf8(c.typed).section(QStringLiteral("，"), 0, 0));
+    if (!r.refusal.isEmpty())
+        return;
+    EXPECT_EQ(db().text(QStringLiteral("select j_sn || '/' || rk_sl from jxc_rksp where gl_djh = ?"), {r.number}),
+              older + QStringLiteral("/1"));
+    // The second scan is refused, although the other purchase's line is still outstanding.
+    EXPECT_EQ(addReceiptLineByBarcode(db(), QStringLiteral("6901"), r.number, today(), QStringLiteral("100001"),
+                                      CurAdminName)
+                  .refusal,
+              QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, ReceiptBarcodeTest,
+    ::testing::Values(BarcodeCase{"Code", "6901", ""}, BarcodeCase{"CodeBeforeComma", "6901，铅笔", ""},
+                      BarcodeCase{"NothingToReceive", "6902",
+                                  "没有找到与该条码匹配的商品，\r\n\r\n或收货已完成。请检查！"}),
+    [](const ::testing::TestParamInfo<BarcodeCase> &i) { return std::string(i.param.name); });

@@ -27,9 +27,10 @@ void makePurchases(Database &d)
     d.exec(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) values "
                           "('100001', '主仓库', '', 1), ('100002', '二号库', '', 0)"));
     d.exec(QStringLiteral("insert into jxc_user (u_sn, u_name) values ('100001', '默认员工')"));
-    d.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 9) "
-                          "insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_jm) select 100001 + i, '供货商' || i, 'GHS' || i "
-                          "from n"));
+    d.exec(
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 9) "
+                       "insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_jm) select 100001 + i, '供货商' || i, 'GHS' || i "
+                       "from n"));
     d.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
                           "insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_kc, g_jy, g_sptm) "
                           "select printf('%08d', 10000001 + i), '商品' || i, 'SP' || i, '件', '1001', 0, 0, "
@@ -92,8 +93,12 @@ void BM_AuditAndCancelReceipt(benchmark::State &state)
                                                  "order by id limit 10")))
         outstanding::insertLine(*db, s, number, l.text("g_sn"), 1, l.text("j_sn"), l.integer("id2"),
                                 QStringLiteral("2026-01-01"), QStringLiteral("admin"));
-    purchasing::GoodsReceiptHeader h{number, QStringLiteral("100001"), QStringLiteral("100001"),
-                                     QStringLiteral("100001"), QStringLiteral("2026-01-01"), QString()};
+    purchasing::GoodsReceiptHeader h{number,
+                                     QStringLiteral("100001"),
+                                     QStringLiteral("100001"),
+                                     QStringLiteral("100001"),
+                                     QStringLiteral("2026-01-01"),
+                                     QString()};
     purchasing::saveGoodsReceipt(*db, h, false);
     for (auto _ : state) {
         benchmark::DoNotOptimize(purchasing::auditGoodsReceipt(*db, number));

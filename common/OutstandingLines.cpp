@@ -22,8 +22,8 @@ QString remaining(const OutstandingSource &s)
 // Outstanding source lines of audited documents of the warehouse, with their goods.
 QString outstandingFrom(const OutstandingSource &s)
 {
-    return QStringLiteral(" from ") + s.lineTable + QStringLiteral(" l join ") + s.headerTable + QStringLiteral(" d on d.")
-           + s.number + QStringLiteral(" = l.") + s.number
+    return QStringLiteral(" from ") + s.lineTable + QStringLiteral(" l join ") + s.headerTable
+           + QStringLiteral(" d on d.") + s.number + QStringLiteral(" = l.") + s.number
            + QStringLiteral(" join jxc_goods g on g.g_sn = l.g_sn where d.") + s.status
            + QStringLiteral(" = 1 and d.ck_sn = ? and ") + outstandingCondition(s);
 }
@@ -50,8 +50,8 @@ QString listSql(const OutstandingSource &s, const QString &warehouseSn, const QS
                 const QString *category, int qtyDecimals, Params &params)
 {
     QString sql = QStringLiteral("select l.*, g.g_name, g.g_jm, g.gg_name, g.dw_name, g.g_sptm, g.color_name, ")
-                  + remaining(s) + QStringLiteral(" as dsl") + outstandingFrom(s)
-                  + QStringLiteral(" and d.") + s.partner + QStringLiteral(" = ? and g.g_jy = 0 and l.g_sn <> ?");
+                  + remaining(s) + QStringLiteral(" as dsl") + outstandingFrom(s) + QStringLiteral(" and d.")
+                  + s.partner + QStringLiteral(" = ? and g.g_jy = 0 and l.g_sn <> ?");
     params = {warehouseSn, qtyDecimals, qtyDecimals, partnerSn, DiscountGoods};
     if (category) {
         sql += QStringLiteral(" and g.gc_sn = ?");
@@ -70,10 +70,11 @@ std::optional<Row> lineOfBarcode(Database &db, const OutstandingSource &s, const
 
 std::optional<Row> sourceLine(Database &db, const OutstandingSource &s, qint64 id2, const QString &sourceNo)
 {
-    QString sql = QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz from ")
-                  + s.lineTable + QStringLiteral(" l join ") + s.headerTable + QStringLiteral(" d on d.") + s.number
-                  + QStringLiteral(" = l.") + s.number
-                  + QStringLiteral(" join jxc_goods g on g.g_sn = l.g_sn where l.id2 = ? and g.g_jy = 0 and l.g_sn <> ?");
+    QString sql =
+        QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz from ") + s.lineTable
+        + QStringLiteral(" l join ") + s.headerTable + QStringLiteral(" d on d.") + s.number + QStringLiteral(" = l.")
+        + s.number
+        + QStringLiteral(" join jxc_goods g on g.g_sn = l.g_sn where l.id2 = ? and g.g_jy = 0 and l.g_sn <> ?");
     Params params{id2, DiscountGoods};
     if (!sourceNo.isEmpty()) {
         sql += QStringLiteral(" and l.") + s.number + QStringLiteral(" = ?");
@@ -82,8 +83,8 @@ std::optional<Row> sourceLine(Database &db, const OutstandingSource &s, qint64 i
     return db.one(sql + QStringLiteral(" order by l.id limit 1"), params);
 }
 
-bool alreadyTaken(Database &db, const OutstandingSource &s, qint64 id2, const QString &sourceNo,
-                  const QString &number, const QString &operatorName)
+bool alreadyTaken(Database &db, const OutstandingSource &s, qint64 id2, const QString &sourceNo, const QString &number,
+                  const QString &operatorName)
 {
     if (db.one(QStringLiteral("select id from jxc_tempspxf where a_name = ? and coalesce(a_mark, ?) = ? "
                               "and ghs_sn = ? and t_zp = ? limit 1"),
@@ -173,11 +174,11 @@ int takeWholeDocument(Database &db, const OutstandingSource &s, const QString &s
     db.exec(QStringLiteral("delete from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber
                 + QStringLiteral(" = ? and a_name = ? and coalesce(a_mark, ?) = ?"),
             {number, operatorName, SessionMark(), SessionMark()});
-    const Rows lines = db.query(QStringLiteral("select l.id2, l.g_sn, ") + remaining(s) + QStringLiteral(" as dsl from ")
-                                    + s.lineTable + QStringLiteral(" l where l.") + s.number
-                                    + QStringLiteral(" = ? and l.g_sn <> ? and ") + outstandingCondition(s)
-                                    + QStringLiteral(" order by l.id"),
-                                {sourceNo, DiscountGoods, qtyDecimals, qtyDecimals});
+    const Rows lines =
+        db.query(QStringLiteral("select l.id2, l.g_sn, ") + remaining(s) + QStringLiteral(" as dsl from ") + s.lineTable
+                     + QStringLiteral(" l where l.") + s.number + QStringLiteral(" = ? and l.g_sn <> ? and ")
+                     + outstandingCondition(s) + QStringLiteral(" order by l.id"),
+                 {sourceNo, DiscountGoods, qtyDecimals, qtyDecimals});
     for (const Row &l : lines)
         insertLine(db, s, number, l.text("g_sn"), R(l.num("dsl"), qtyDecimals), sourceNo, l.integer("id2"), date,
                    operatorName);
@@ -189,7 +190,8 @@ double totalQuantity(Database &db, const OutstandingSource &s, const QString &nu
 {
     const DocumentKind &k = *s.target;
     return db.number(QStringLiteral("select coalesce(sum(") + s.targetQuantity + QStringLiteral("), 0) from ")
-                         + k.lineTable + QStringLiteral(" where ") + k.lineNumber + QStringLiteral(" = ? and g_sn <> ?"),
+                         + k.lineTable + QStringLiteral(" where ") + k.lineNumber
+                         + QStringLiteral(" = ? and g_sn <> ?"),
                      {number, DiscountGoods});
 }
 

@@ -51,8 +51,8 @@ std::optional<Row> lineOfBarcode(Database &db, const OutstandingSource &s, const
 std::optional<Row> sourceLine(Database &db, const OutstandingSource &s, qint64 id2, const QString &sourceNo);
 
 // Whether the source line is already picked by the operator or already a line of the number.
-bool alreadyTaken(Database &db, const OutstandingSource &s, qint64 id2, const QString &sourceNo,
-                  const QString &number, const QString &operatorName);
+bool alreadyTaken(Database &db, const OutstandingSource &s, qint64 id2, const QString &sourceNo, const QString &number,
+                  const QString &operatorName);
 
 // Scratch rows of the picker: g_sn, ts_sl, ghs_sn (the source line's id2), t_zp (its
 // document number), t_jhrq (the delivery date).

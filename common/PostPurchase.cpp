@@ -374,8 +374,8 @@ void PostPurchaseWriteOff(Database &db, const QString &billNo, const QString &pu
     refuseUnfitReturn(db, billNo, head->text("ck_sn"));
     const QString D = head->text("th_thrq").left(10);
     const QString warehouse = head->text("ck_sn");
-    const CashJournalRow cash = postPurchaseMoney(db, *head, PurchaseReturnKind(), billNo, D, head->num("th_sfje"),
-                                                  head->num("th_yfje"));
+    const CashJournalRow cash =
+        postPurchaseMoney(db, *head, PurchaseReturnKind(), billNo, D, head->num("th_sfje"), head->num("th_yfje"));
     const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns)
                                     + QStringLiteral(" from jxc_thsp l join jxc_goods g on g.id = "
                                                      "(select min(id) from jxc_goods where g_sn = l.g_sn) "

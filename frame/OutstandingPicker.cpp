@@ -85,7 +85,8 @@ void OutstandingLineEditor::loadLine(const DocumentLine &, const QString &, bool
         }
     } else if (t.where == LineDestination::Line || t.where == LineDestination::PendingLine) {
         const DocumentKind &k = *m_source.target;
-        if (const auto r = db.one(QStringLiteral("select * from ") + k.lineTable + QStringLiteral(" where id = ?"), {t.id})) {
+        if (const auto r =
+                db.one(QStringLiteral("select * from ") + k.lineTable + QStringLiteral(" where id = ?"), {t.id})) {
             m_id2 = r->integer("id2");
             m_sourceNo = r->text(m_source.targetSource);
             keyed = r->num(m_source.targetQuantity);

@@ -26,18 +26,15 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-d
 int qd() { return LedgerQtyDecimals(); }
 
 // An amount of the write-off's return: to the total decimals with cs_zjews, else as computed.
-double returnAmount(double x)
-{
-    return IsTrue(TotalDecimalsOn) ? R(x, TotalDecimals.toInt()) : R(x, 8);
-}
+double returnAmount(double x) { return IsTrue(TotalDecimalsOn) ? R(x, TotalDecimals.toInt()) : R(x, 8); }
 
 // Sets j_crk = 1 on each purchase of the list that has no outstanding line left.
 void markCompletePurchases(Database &db, const QStringList &purchases)
 {
     const OutstandingSource &s = PurchaseOutstanding();
     for (const QString &j : purchases)
-        if (!db.one(QStringLiteral("select l.id from jxc_jhsp l where l.j_sn = ? and ") + outstanding::outstandingCondition(s)
-                        + QStringLiteral(" limit 1"),
+        if (!db.one(QStringLiteral("select l.id from jxc_jhsp l where l.j_sn = ? and ")
+                        + outstanding::outstandingCondition(s) + QStringLiteral(" limit 1"),
                     {j, qd(), qd()}))
             db.exec(QStringLiteral("update jxc_jhd set j_crk = 1 where j_sn = ?"), {j});
 }
@@ -101,14 +98,15 @@ QString goodsKeyCondition(const ReceiptQueryFilter &f, Params &params)
         return {};
     for (int i = 0; i < 3; ++i)
         params << LikeContains(key);
-    return QStringLiteral(" and (g.g_sn like ? escape '\\' or g.g_name like ? escape '\\' or g.g_jm like ? escape '\\')");
+    return QStringLiteral(
+        " and (g.g_sn like ? escape '\\' or g.g_name like ? escape '\\' or g.g_jm like ? escape '\\')");
 }
 
 // Receipt lines of audited receipts with their receipt, supplier, purchase line and goods.
-const QString ReceiptLinesFrom = QStringLiteral(
-    " from jxc_rksp s join jxc_rkd d on d.gl_djh = s.gl_djh join jxc_ghsxx p on p.ghs_sn = d.ghs_sn "
-    "join jxc_ckxx c on c.ck_sn = d.ck_sn join jxc_jhsp l on l.id2 = s.id2 and l.j_sn = s.j_sn "
-    "join jxc_goods g on g.g_sn = s.g_sn where");
+const QString ReceiptLinesFrom =
+    QStringLiteral(" from jxc_rksp s join jxc_rkd d on d.gl_djh = s.gl_djh join jxc_ghsxx p on p.ghs_sn = d.ghs_sn "
+                   "join jxc_ckxx c on c.ck_sn = d.ck_sn join jxc_jhsp l on l.id2 = s.id2 and l.j_sn = s.j_sn "
+                   "join jxc_goods g on g.g_sn = s.g_sn where");
 
 const QString ReceiptLineColumns =
     QStringLiteral("select s.*, d.rk_rq, d.rk_checker, d.rk_chkrq, d.rk_note, c.ck_name, l.jh_sl, g.g_name, "
@@ -185,7 +183,8 @@ QString goodsReceiptSaveRefusal(Database &db, const GoodsReceiptHeader &h, const
 
 QString goodsReceiptSaveQuestion(bool auditOnSave)
 {
-    return auditOnSave ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“入库查询”功能中取消审核！")
+    return auditOnSave ? QStringLiteral(
+               "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“入库查询”功能中取消审核！")
                        : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的入库单，"
                                         "可以在“待审核\r\n\r\n入库单”面板中，进行修改及审核操作！");
 }
@@ -195,21 +194,23 @@ QString saveGoodsReceipt(Database &db, const GoodsReceiptHeader &h, bool auditOn
     {
         Transaction tx(db);
         const OutstandingSource &s = PurchaseOutstanding();
-        db.insert(QStringLiteral("jxc_rkd"), {{QStringLiteral("gl_djh"), h.billNo},
-                                              {QStringLiteral("ck_sn"), h.warehouseSn},
-                                              {QStringLiteral("u_sn"), h.handlerSn},
-                                              {QStringLiteral("ghs_sn"), h.supplierSn},
-                                              {QStringLiteral("rk_zsl"), R(outstanding::totalQuantity(db, s, h.billNo), qd())},
-                                              {QStringLiteral("rk_rq"), h.date},
-                                              {QStringLiteral("rk_note"), h.note.trimmed()},
-                                              {QStringLiteral("a_name"), CurAdminName},
-                                              {QStringLiteral("rk_status"), 0},
-                                              {QStringLiteral("rk_checker"), QString()},
-                                              {QStringLiteral("rk_chkrq"), QString()}});
+        db.insert(QStringLiteral("jxc_rkd"),
+                  {{QStringLiteral("gl_djh"), h.billNo},
+                   {QStringLiteral("ck_sn"), h.warehouseSn},
+                   {QStringLiteral("u_sn"), h.handlerSn},
+                   {QStringLiteral("ghs_sn"), h.supplierSn},
+                   {QStringLiteral("rk_zsl"), R(outstanding::totalQuantity(db, s, h.billNo), qd())},
+                   {QStringLiteral("rk_rq"), h.date},
+                   {QStringLiteral("rk_note"), h.note.trimmed()},
+                   {QStringLiteral("a_name"), CurAdminName},
+                   {QStringLiteral("rk_status"), 0},
+                   {QStringLiteral("rk_checker"), QString()},
+                   {QStringLiteral("rk_chkrq"), QString()}});
         // The saved lines are nobody's unsaved lines any more.
         db.exec(QStringLiteral("update jxc_rksp set a_mark = ? where gl_djh = ?"), {SavedLinesMark, h.billNo});
         if (!auditOnSave) {
-            const int lines = int(db.number(QStringLiteral("select count(*) from jxc_rksp where gl_djh = ?"), {h.billNo}));
+            const int lines =
+                int(db.number(QStringLiteral("select count(*) from jxc_rksp where gl_djh = ?"), {h.billNo}));
             WriteLog(db, QStringLiteral("增加未审核入库单") + h.billNo + QStringLiteral("，共") + QString::number(lines)
                              + QStringLiteral("种商品"));
         }
@@ -233,16 +234,19 @@ QString auditGoodsReceipt(Database &db, const QString &number)
     // line is already counted in jh_rksl here.
     Transaction tx(db);
     const auto over = db.one(
-        QStringLiteral("select s.j_sn, s.g_sn from jxc_rksp s join jxc_jhsp l on l.id2 = s.id2 and l.g_sn = s.g_sn "
-                       "and l.j_sn = s.j_sn where s.gl_djh = ? and exists (select 1 from jxc_rkd d where d.gl_djh = s.gl_djh) "
-                       "and R(l.jh_sl, ?) < R(coalesce(l.jh_rksl, 0) + coalesce(l.jh_qxsl, 0) + s.rk_sl, ?) "
-                       "order by s.id limit 1"),
+        QStringLiteral(
+            "select s.j_sn, s.g_sn from jxc_rksp s join jxc_jhsp l on l.id2 = s.id2 and l.g_sn = s.g_sn "
+            "and l.j_sn = s.j_sn where s.gl_djh = ? and exists (select 1 from jxc_rkd d where d.gl_djh = s.gl_djh) "
+            "and R(l.jh_sl, ?) < R(coalesce(l.jh_rksl, 0) + coalesce(l.jh_qxsl, 0) + s.rk_sl, ?) "
+            "order by s.id limit 1"),
         {number, qd(), qd()});
     if (over)
         return QStringLiteral("采购进货单【") + over->text("j_sn") + QStringLiteral("】的商品【") + over->text("g_sn")
-               + QStringLiteral("】\r\n\r\n已经完成入库或入库数量大于采购数量或已经取消入库，\r\n\r\n不能重复入库，请检查！");
-    const auto head = db.one(QStringLiteral("select id, rk_status, ck_sn, rk_rq from jxc_rkd where gl_djh = ? order by id limit 1"),
-                             {number});
+               + QStringLiteral(
+                   "】\r\n\r\n已经完成入库或入库数量大于采购数量或已经取消入库，\r\n\r\n不能重复入库，请检查！");
+    const auto head =
+        db.one(QStringLiteral("select id, rk_status, ck_sn, rk_rq from jxc_rkd where gl_djh = ? order by id limit 1"),
+               {number});
     if (!head)
         return QStringLiteral("找不到商品入库单 ") + number;
     if (head->integer("rk_status") != 1) {
@@ -268,8 +272,7 @@ QString auditGoodsReceipt(Database &db, const QString &number)
 
 QString cancelRefusal(Database &db, const QString &number, const QString &checker)
 {
-    if (CurRoleSn != AdminRoleSn && checker != CurAdminName
-        && !AdminHasRight(db, QStringLiteral("cggl"), 10, checker))
+    if (CurRoleSn != AdminRoleSn && checker != CurAdminName && !AdminHasRight(db, QStringLiteral("cggl"), 10, checker))
         return QStringLiteral("单据：") + number + QStringLiteral("，的审核人：") + checker
                + QStringLiteral("\r\n\r\n不允许其他人取消审核！");
     const auto tied = db.one(QStringLiteral("select t.gl_djh from jxc_rksp s join jxc_thsp t on t.id2 = s.id2 "
@@ -277,8 +280,9 @@ QString cancelRefusal(Database &db, const QString &number, const QString &checke
                                             "order by s.id, t.id limit 1"),
                              {number, DiscountGoods});
     if (tied)
-        return QStringLiteral("入库单：") + number + QStringLiteral("，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单：")
-               + tied->text(0) + QStringLiteral("，\r\n\r\n然后才能取消审核该入库单！");
+        return QStringLiteral("入库单：") + number
+               + QStringLiteral("，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单：") + tied->text(0)
+               + QStringLiteral("，\r\n\r\n然后才能取消审核该入库单！");
     return {};
 }
 
@@ -300,7 +304,8 @@ void cancelGoodsReceiptAudit(Database &db, const QString &number)
     }
     for (const QString &j : purchasesOf(db, number))
         db.exec(QStringLiteral("update jxc_jhd set j_crk = 0 where j_sn = ?"), {j});
-    db.exec(QStringLiteral("update jxc_rkd set rk_status = 0, rk_chkrq = '', rk_checker = '' where gl_djh = ?"), {number});
+    db.exec(QStringLiteral("update jxc_rkd set rk_status = 0, rk_chkrq = '', rk_checker = '' where gl_djh = ?"),
+            {number});
     WriteLog(db, QStringLiteral("取消审核商品入库单：") + number);
     refreshSnapshot(db, warehouse, head->text("rk_rq"));
     tx.commit();
@@ -321,8 +326,9 @@ ReceiptCancelAll cancelGoodsReceiptAudits(Database &db, const QVector<QPair<QStr
 
 QString cancelAllMessage(const ReceiptCancelAll &r)
 {
-    return QStringLiteral("取消审核完成，共 ") + QString::number(r.listed) + QStringLiteral(" 个单据，\r\n\r\n取消审核 ")
-           + QString::number(r.cancelled) + QStringLiteral(" 个单据，\r\n\r\n如果有未取消审核的单据，\r\n\r\n请单独取消审核！");
+    return QStringLiteral("取消审核完成，共 ") + QString::number(r.listed)
+           + QStringLiteral(" 个单据，\r\n\r\n取消审核 ") + QString::number(r.cancelled)
+           + QStringLiteral(" 个单据，\r\n\r\n如果有未取消审核的单据，\r\n\r\n请单独取消审核！");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -396,9 +402,9 @@ QString writeOffPurchase(Database &db, const QString &purchaseNo)
 QString awaitingPurchasesSql(const AwaitingFilter &f, int qtyDecimals, Params &params)
 {
     QString sql = QStringLiteral(
-        "select d.*, c.ck_name, u.u_name, p.ghs_name from jxc_jhd d join jxc_ckxx c on c.ck_sn = d.ck_sn "
-        "join jxc_user u on u.u_sn = d.u_sn join jxc_ghsxx p on p.ghs_sn = d.ghs_sn where d.j_status = 1 "
-        "and exists (select 1 from jxc_jhsp l where l.j_sn = d.j_sn and ")
+                      "select d.*, c.ck_name, u.u_name, p.ghs_name from jxc_jhd d join jxc_ckxx c on c.ck_sn = d.ck_sn "
+                      "join jxc_user u on u.u_sn = d.u_sn join jxc_ghsxx p on p.ghs_sn = d.ghs_sn where d.j_status = 1 "
+                      "and exists (select 1 from jxc_jhsp l where l.j_sn = d.j_sn and ")
                   + outstanding::outstandingCondition(PurchaseOutstanding())
                   + QStringLiteral(") and d.j_jhrq >= ? and d.j_jhrq <= ?");
     params = {qtyDecimals, qtyDecimals, f.from, f.to};
@@ -454,22 +460,25 @@ QString receiptSummarySql(const ReceiptQueryFilter &f, Params &params)
     params.clear();
     // Per purchase line first, so that its quantity bought counts once however many
     // receipts received against it.
-    QString sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
-                                 "g.g_bz, sum(x.rksl) as rksl, sum(x.jh_sl) as jhsl from (select l.id, l.g_sn, "
-                                 "l.jh_sl, sum(s.rk_sl) as rksl from jxc_rksp s join jxc_rkd d on d.gl_djh = s.gl_djh "
-                                 "join jxc_ghsxx p on p.ghs_sn = d.ghs_sn join jxc_jhsp l on l.id2 = s.id2 "
-                                 "and l.g_sn = s.g_sn where")
-                  + receiptConditions(f, params)
-                  + QStringLiteral(" group by l.id, l.g_sn, l.jh_sl) x join jxc_goods g on g.g_sn = x.g_sn where 1 = 1");
+    QString sql =
+        QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
+                       "g.g_bz, sum(x.rksl) as rksl, sum(x.jh_sl) as jhsl from (select l.id, l.g_sn, "
+                       "l.jh_sl, sum(s.rk_sl) as rksl from jxc_rksp s join jxc_rkd d on d.gl_djh = s.gl_djh "
+                       "join jxc_ghsxx p on p.ghs_sn = d.ghs_sn join jxc_jhsp l on l.id2 = s.id2 "
+                       "and l.g_sn = s.g_sn where")
+        + receiptConditions(f, params)
+        + QStringLiteral(" group by l.id, l.g_sn, l.jh_sl) x join jxc_goods g on g.g_sn = x.g_sn where 1 = 1");
     sql += goodsKeyCondition(f, params);
-    return sql + QStringLiteral(" group by g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
-                                "g.g_bz order by g.g_sn");
+    return sql
+           + QStringLiteral(" group by g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
+                            "g.g_bz order by g.g_sn");
 }
 
 QString receiptSummaryLinesSql(const ReceiptQueryFilter &f, const QString &goodsSn, Params &params)
 {
     params.clear();
-    QString sql = ReceiptLineColumns + ReceiptLinesFrom + receiptConditions(f, params) + QStringLiteral(" and s.g_sn = ?");
+    QString sql =
+        ReceiptLineColumns + ReceiptLinesFrom + receiptConditions(f, params) + QStringLiteral(" and s.g_sn = ?");
     params << goodsSn;
     return sql + QStringLiteral(" order by s.id");
 }
@@ -492,9 +501,10 @@ QString receiptPrintLinesSql()
 
 std::optional<Row> storedReceipt(Database &db, const QString &number)
 {
-    return db.one(QStringLiteral("select d.*, c.ck_name, u.u_name from jxc_rkd d left join jxc_ckxx c on c.ck_sn = d.ck_sn "
-                                 "left join jxc_user u on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id limit 1"),
-                  {number});
+    return db.one(
+        QStringLiteral("select d.*, c.ck_name, u.u_name from jxc_rkd d left join jxc_ckxx c on c.ck_sn = d.ck_sn "
+                       "left join jxc_user u on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id limit 1"),
+        {number});
 }
 
 } // namespace purchasing

@@ -75,8 +75,8 @@ QString cancelAllMessage(const ReceiptCancelAll &r);
 QString writeOffPurchase(Database &db, const QString &purchaseNo);
 
 struct AwaitingFilter {
-    QString from, to; // text bounds; the last takes the whole day
-    QString key;      // number, note, supplier name, pinyin code or code
+    QString from, to;        // text bounds; the last takes the whole day
+    QString key;             // number, note, supplier name, pinyin code or code
     QString boundOperatorSn; // with warehouse binding: only purchases of this operator's warehouses
 };
 // Audited purchases with an outstanding line, newest first, with warehouse, handler and supplier.

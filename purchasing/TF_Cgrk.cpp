@@ -43,10 +43,11 @@ Column qtyColumn(const char *field, const char *caption)
 
 QVector<Column> entryColumns()
 {
-    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},  {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-            {QStringLiteral("dw_name"), QStringLiteral("单位")},   {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-            {QStringLiteral("color_name"), QStringLiteral("颜色")}, qtyColumn("rk_sl", "入库数量"),
-            {QStringLiteral("j_sn"), QStringLiteral("进货单号")},  {QStringLiteral("t_jhrq"), QStringLiteral("交货日期")}};
+    return {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},   {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},    {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+        {QStringLiteral("color_name"), QStringLiteral("颜色")}, qtyColumn("rk_sl", "入库数量"),
+        {QStringLiteral("j_sn"), QStringLiteral("进货单号")},   {QStringLiteral("t_jhrq"), QStringLiteral("交货日期")}};
 }
 
 const DocumentScreen &receiptScreen()
@@ -84,15 +85,18 @@ const DocumentScreen &receiptScreen()
 
 QVector<Column> receiptLineColumns()
 {
-    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},   {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-            {QStringLiteral("dw_name"), QStringLiteral("单位")},    {QStringLiteral("gg_name"), QStringLiteral("产品规格")},
-            {QStringLiteral("color_name"), QStringLiteral("颜色")}, qtyColumn("rk_sl", "入库数量"),
-            {QStringLiteral("j_sn"), QStringLiteral("进货单号")},   {QStringLiteral("t_jhrq"), QStringLiteral("交货日期")}};
+    return {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},   {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},    {QStringLiteral("gg_name"), QStringLiteral("产品规格")},
+        {QStringLiteral("color_name"), QStringLiteral("颜色")}, qtyColumn("rk_sl", "入库数量"),
+        {QStringLiteral("j_sn"), QStringLiteral("进货单号")},   {QStringLiteral("t_jhrq"), QStringLiteral("交货日期")}};
 }
 
 ListGrid *newGrid(const QString &query, QWidget *parent)
 {
-    return new ListGrid(new SharedQuery(query, [] { return &MainDb(); }, {}, parent), parent);
+    return new ListGrid(new SharedQuery(
+                            query, [] { return &MainDb(); }, {}, parent),
+                        parent);
 }
 
 // The print of a view's list: the query range and the company values.
@@ -497,8 +501,8 @@ void TF_Cgrk::btnOKClick()
         Messages::info(refusal);
         return;
     }
-    const bool auditNow = AuditOnSave != QLatin1String("0") && AuditOnSave != QLatin1String("False")
-                          && !AuditOnSave.isEmpty();
+    const bool auditNow =
+        AuditOnSave != QLatin1String("0") && AuditOnSave != QLatin1String("False") && !AuditOnSave.isEmpty();
     if (!Messages::ask(goodsReceiptSaveQuestion(auditNow)))
         return;
     btnOK->setEnabled(false);
@@ -553,7 +557,8 @@ void TF_Cgrk::setPrinPara(const QString &number, const QString &flag, report::Re
         supplier = h.text("ghs_sn");
     }
     rep.setVariable(QStringLiteral("gl_djh"), number);
-    const Row s = db().one(QStringLiteral("select * from jxc_ghsxx where ghs_sn = ? limit 1"), {supplier}).value_or(Row());
+    const Row s =
+        db().one(QStringLiteral("select * from jxc_ghsxx where ghs_sn = ? limit 1"), {supplier}).value_or(Row());
     rep.setVariable(QStringLiteral("ghsName"), s.text("ghs_name"));
     rep.setVariable(QStringLiteral("ghsLxr"), s.text("ghs_lxr"));
     rep.setVariable(QStringLiteral("ghsTele"), s.text("ghs_tele"));
@@ -596,7 +601,8 @@ void TF_Cgrk::refreshLowerCaptions()
 {
     SharedQuery *list = views->gridDjb->query();
     if (list->isOpen() && !list->isEmpty() && list->currentIndex() >= 0)
-        Label6->setText(list->field(QStringLiteral("gl_djh")) + QStringLiteral(" ") + list->field(QStringLiteral("ck_name")));
+        Label6->setText(list->field(QStringLiteral("gl_djh")) + QStringLiteral(" ")
+                        + list->field(QStringLiteral("ck_name")));
     else
         Label6->clear();
     SharedQuery *goods = views->gridHzb->query();
@@ -610,7 +616,7 @@ void TF_Cgrk::btn_Chakan3Click()
 {
     ListGrid *grid = views->view() == QueryViews::Documents ? views->gridDjb
                      : views->view() == QueryViews::Summary ? views->gridHzb2
-                                                             : views->gridMxb;
+                                                            : views->gridMxb;
     SharedQuery *q = grid->query();
     if (!q->isOpen() || q->isEmpty() || grid->visibleRowCount() == 0)
         return;
@@ -652,8 +658,9 @@ void TF_Cgrk::btn_UnChkAllClick()
     SharedQuery *q = views->gridDjb->query();
     if (!q->isOpen() || q->isEmpty())
         return;
-    if (!Messages::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
-                                      "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
+    if (!Messages::ask(QStringLiteral(
+            "您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
+            "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！")))
         return;
     QVector<QPair<QString, QString>> listed;
     for (const Row &r : q->rows())
@@ -703,7 +710,8 @@ void TF_Cgrk::setJhsp()
         lines->close();
         return;
     }
-    ghsname4->setText(list->field(QStringLiteral("j_sn")) + QStringLiteral(" ") + list->field(QStringLiteral("ghs_name")));
+    ghsname4->setText(list->field(QStringLiteral("j_sn")) + QStringLiteral(" ")
+                      + list->field(QStringLiteral("ghs_name")));
     Params params;
     const QString sql = awaitingLinesSql(list->field(QStringLiteral("j_sn")), QtyDecimals, params);
     lines->setSQL(sql, params);
@@ -738,8 +746,9 @@ void TF_Cgrk::btn_QxckClick()
     SharedQuery *list = cxGrid41View->query();
     if (!list->isOpen() || list->isEmpty())
         return;
-    if (!Messages::ask(QStringLiteral("您的操作将取消当前单据所有未入库的商品，\r\n\r\n未入库的商品数量将不再入库，\r\n\r\n将会自动生成一个新的"
-                                      "采购退货单据\r\n\r\n冲平本单据未入库商品的数量，确认吗？")))
+    if (!Messages::ask(QStringLiteral(
+            "您的操作将取消当前单据所有未入库的商品，\r\n\r\n未入库的商品数量将不再入库，\r\n\r\n将会自动生成一个新的"
+            "采购退货单据\r\n\r\n冲平本单据未入库商品的数量，确认吗？")))
         return;
     writeOffPurchase(db(), list->field(QStringLiteral("j_sn")));
     btnSearch4Click();

@@ -15,9 +15,10 @@ TEST_F(GoodsReceiptTest, SecondReceiptOfTheWholeQuantityIsRefusedAtAudit)
     const QString second = pendingReceipt(p, 10);
     ASSERT_NE(first, second);
     EXPECT_EQ(auditGoodsReceipt(db(), first), QString());
-    const QString refused = QStringLiteral("采购进货单【") + p
-                            + QStringLiteral("】的商品【10000001】\r\n\r\n已经完成入库或入库数量大于采购数量或已经取消入库，"
-                                             "\r\n\r\n不能重复入库，请检查！");
+    const QString refused =
+        QStringLiteral("采购进货单【") + p
+        + QStringLiteral("】的商品【10000001】\r\n\r\n已经完成入库或入库数量大于采购数量或已经取消入库，"
+                         "\r\n\r\n不能重复入库，请检查！");
     EXPECT_EQ(auditGoodsReceipt(db(), second), refused);
     EXPECT_DOUBLE_EQ(lineValue(p, "jh_rksl"), 10);
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 10);
@@ -52,13 +53,12 @@ TEST_P(ReceiptQuantityTest, ComparesAtTheQuantityDecimals)
     EXPECT_EQ(outstanding::exceedsSource(0.3, c.first, c.second, 2), !c.secondAudited && c.second > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Decimals, ReceiptQuantityTest,
-    ::testing::Values(QuantityCase{"TenthThenTwoTenths", 0.1, 0.2, true, 0.3, 1},
-                      QuantityCase{"TenthThenNineteenHundredths", 0.1, 0.19, true, 0.29, 0},
-                      QuantityCase{"TenthThenTwentyOneHundredths", 0.1, 0.21, false, 0.1, 0},
-                      QuantityCase{"WholeAtOnce", 0.3, 0, true, 0.3, 1}),
-    [](const ::testing::TestParamInfo<QuantityCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Decimals, ReceiptQuantityTest,
+                         ::testing::Values(QuantityCase{"TenthThenTwoTenths", 0.1, 0.2, true, 0.3, 1},
+                                           QuantityCase{"TenthThenNineteenHundredths", 0.1, 0.19, true, 0.29, 0},
+                                           QuantityCase{"TenthThenTwentyOneHundredths", 0.1, 0.21, false, 0.1, 0},
+                                           QuantityCase{"WholeAtOnce", 0.3, 0, true, 0.3, 1}),
+                         [](const ::testing::TestParamInfo<QuantityCase> &i) { return std::string(i.param.name); });
 
 // A write-off of a discounted, taxed line: the return line's net amount plus its tax is its
 // total, the header owes the total back, and book stock alone goes down.
@@ -101,8 +101,8 @@ TEST_F(GoodsReceiptTest, CancelAllSkipsWhatTheRulesRefuse)
 
     EXPECT_EQ(cancelRefusal(db(), others, QStringLiteral("keeper")),
               QStringLiteral("单据：") + others + QStringLiteral("，的审核人：keeper\r\n\r\n不允许其他人取消审核！"));
-    const auto done = cancelGoodsReceiptAudits(
-        db(), {{own, CurAdminName}, {others, QStringLiteral("keeper")}, {tied, CurAdminName}});
+    const auto done =
+        cancelGoodsReceiptAudits(db(), {{own, CurAdminName}, {others, QStringLiteral("keeper")}, {tied, CurAdminName}});
     EXPECT_EQ(done.listed, 3);
     EXPECT_EQ(done.cancelled, 1);
     EXPECT_EQ(cancelAllMessage(done), QStringLiteral("取消审核完成，共 3 个单据，\r\n\r\n取消审核 1 个单据，\r\n\r\n"
@@ -179,8 +179,8 @@ TEST_P(ReceiptBarcodeTest, TakesTheOldestOutstandingLine)
     const QString older = purchase(QStringLiteral("10000001"), 10, 8);
     purchase(QStringLiteral("10000001"), 4, 8);
     const QString n = receiptNumber();
-    const auto r = addReceiptLineByBarcode(db(), QString::fromUtf8(c.typed), n, today(), QStringLiteral("100001"),
-                                           CurAdminName);
+    const auto r =
+        addReceiptLineByBarcode(db(), QString::fromUtf8(c.typed), n, today(), QStringLiteral("100001"), CurAdminName);
     EXPECT_EQ(r.refusal, QString::fromUtf8(c.refusal));
     EXPECT_EQ(r.shown, QString::fromUtf8(c.typed).section(QStringLiteral("，"), 0, 0));
     if (!r.refusal.isEmpty())
@@ -188,15 +188,15 @@ TEST_P(ReceiptBarcodeTest, TakesTheOldestOutstandingLine)
     EXPECT_EQ(db().text(QStringLiteral("select j_sn || '/' || rk_sl from jxc_rksp where gl_djh = ?"), {r.number}),
               older + QStringLiteral("/1"));
     // The second scan is refused, although the other purchase's line is still outstanding.
-    EXPECT_EQ(addReceiptLineByBarcode(db(), QStringLiteral("6901"), r.number, today(), QStringLiteral("100001"),
-                                      CurAdminName)
-                  .refusal,
-              QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
+    EXPECT_EQ(
+        addReceiptLineByBarcode(db(), QStringLiteral("6901"), r.number, today(), QStringLiteral("100001"), CurAdminName)
+            .refusal,
+        QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scans, ReceiptBarcodeTest,
-    ::testing::Values(BarcodeCase{"Code", "6901", ""}, BarcodeCase{"CodeBeforeComma", "6901，铅笔", ""},
-                      BarcodeCase{"NothingToReceive", "6902",
-                                  "没有找到与该条码匹配的商品，\r\n\r\n或收货已完成。请检查！"}),
-    [](const ::testing::TestParamInfo<BarcodeCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scans, ReceiptBarcodeTest,
+                         ::testing::Values(BarcodeCase{"Code", "6901", ""},
+                                           BarcodeCase{"CodeBeforeComma", "6901，铅笔", ""},
+                                           BarcodeCase{"NothingToReceive", "6902",
+                                                       "没有找到与该条码匹配的商品，\r\n\r\n或收货已完成。请检查！"}),
+                         [](const ::testing::TestParamInfo<BarcodeCase> &i) { return std::string(i.param.name); });

@@ -37,7 +37,8 @@ protected:
     }
     qint64 purchaseLine(const QString &purchaseNo)
     {
-        return db().one(QStringLiteral("select id2 from jxc_jhsp where j_sn = ? order by id limit 1"), {purchaseNo})
+        return db()
+            .one(QStringLiteral("select id2 from jxc_jhsp where j_sn = ? order by id limit 1"), {purchaseNo})
             ->integer("id2");
     }
     QString receiptNumber() { return documents::numberOverHeaders(db(), GoodsReceiptKind(), today()); }
@@ -45,8 +46,8 @@ protected:
     QString pendingReceipt(const QString &purchaseNo, double qty)
     {
         const QString n = receiptNumber();
-        const auto line = db().one(QStringLiteral("select g_sn, id2 from jxc_jhsp where j_sn = ? order by id limit 1"),
-                                   {purchaseNo});
+        const auto line =
+            db().one(QStringLiteral("select g_sn, id2 from jxc_jhsp where j_sn = ? order by id limit 1"), {purchaseNo});
         outstanding::insertLine(db(), purchasing::PurchaseOutstanding(), n, line->text("g_sn"), qty, purchaseNo,
                                 line->integer("id2"), today(), CurAdminName);
         purchasing::saveGoodsReceipt(db(), receiptHeader(n), false);

@@ -103,7 +103,8 @@ TEST_F(CgrkWindowTest, ReceiptWriteOffAndCancelAlongTheRoad)
     clearMessages();
     ui::typeText(window->tSptm, QStringLiteral("6901"));
     ui::pressKey(window->tSptm, Qt::Key_Return);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！")});
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！")});
     bool edited = false;
     ui::onNextDialog([&](QDialog *d) {
         auto *editor = qobject_cast<TF_Cgrk_Sele *>(d);
@@ -170,8 +171,8 @@ TEST_F(CgrkWindowTest, ReceiptWriteOffAndCancelAlongTheRoad)
     clearMessages();
     click(window->btn_UnChk);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("入库单：") + rk
-                                      + QStringLiteral("，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单：") + ct
-                                      + QStringLiteral("，\r\n\r\n然后才能取消审核该入库单！")});
+                                      + QStringLiteral("，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单：")
+                                      + ct + QStringLiteral("，\r\n\r\n然后才能取消审核该入库单！")});
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 6);
 
     // Once the return is cancelled the written-off quantity is free and the cancel goes through.
@@ -226,7 +227,8 @@ TEST_F(CgrkWindowTest, PickerTakesOutstandingLines)
         list->selectAll();
         clearMessages();
         ui::pressKey(picker, Qt::Key_F8);
-        EXPECT_EQ(messages(), QStringList{QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！")});
+        EXPECT_EQ(messages(),
+                  QStringList{QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！")});
         EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
         ui::pressKey(picker, Qt::Key_F5);
     });

@@ -1,0 +1,235 @@
+// The ledger windows driven as an operator does: paying a purchase return from the payable
+// ledger's document view, the refusals of "采购付款", the views and check boxes, and the
+// recalculation through its dialog.
+#include "AccountsFixture.h"
+
+#include "UiDriver.h"
+#include "accounts/TF_AccountWindows.h"
+#include "accounts/TF_LedgerWindows.h"
+#include "common/Accounts.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "frame/DateRange.h"
+#include "frame/ListWindow.h"
+#include "frame/QueryViews.h"
+#include "platform/Clock.h"
+#include "platform/WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QString ReturnNo = QStringLiteral("CT25030110001");
+
+class LedgerWindowTest : public AccountsTest {
+protected:
+    void SetUp() override
+    {
+        AccountsTest::SetUp();
+        Clock::setToday(QDate(2025, 3, 20));
+        registerAccountsWindows();
+        BillPaymentOn = QStringLiteral("1");
+    }
+    void TearDown() override
+    {
+        ui::forgetDialogs();
+        Clock::setToday(QDate());
+        AccountsTest::TearDown();
+    }
+
+    // A posted purchase return of 100 with 20 refunded, and a paid-up one.
+    void returns()
+    {
+        for (const auto &[number, paid] : {std::pair{ReturnNo, -20.0}, std::pair{QStringLiteral("CT25030210001"), -100.0}}) {
+            db().insert(QStringLiteral("jxc_thd"), {{"gl_djh", number},
+                                                    {"ghs_sn", QStringLiteral("100002")},
+                                                    {"th_thrq", QStringLiteral("2025-03-01")},
+                                                    {"th_yfje", -100.0},
+                                                    {"th_sfje", paid},
+                                                    {"th_hkje", 0.0},
+                                                    {"u_sn", QStringLiteral("100001")},
+                                                    {"th_kmmc", QStringLiteral("现金")}});
+            AccountRow r;
+            r.partnerSn = QStringLiteral("100002");
+            r.type = QStringLiteral("ghs");
+            r.date = number == ReturnNo ? QStringLiteral("2025-03-01") : QStringLiteral("2025-03-02");
+            r.billNo = number;
+            r.kindCode = QStringLiteral("CT");
+            r.kindText = QStringLiteral("采购退货单");
+            r.due = -100;
+            r.paid = paid;
+            r.handlerSn = QStringLiteral("100001");
+            AddAccountRow(db(), r);
+        }
+        RecalcBalances(db(), QStringLiteral("100002"), QStringLiteral("ghs"), QStringLiteral("2025-01-01"));
+    }
+
+    TF_Yfkgl *openPayable()
+    {
+        auto *w = static_cast<TF_Yfkgl *>(WindowRegistry::instance(QStringLiteral("Yfkgl")));
+        w->show();
+        ui::settle();
+        return w;
+    }
+    int rowOf(ListGrid *grid, const QString &number)
+    {
+        const Rows rows = grid->visibleRows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).text("gl_djh") == number)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(LedgerWindowTest, PurchaseReturnIsPaidFromTheDocumentView)
+{
+    returns();
+    auto *w = openPayable();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("应付款管理"));
+    EXPECT_FALSE(w->btnPay->isHidden());
+    EXPECT_TRUE(w->chkAll->isHidden());
+    ListGrid *grid = w->views->gridDjb;
+    ASSERT_EQ(grid->visibleRowCount(), 2);
+    // A closing balance that is not 0 is drawn red.
+    const int kljje = ui::columnOf(grid->view(), QStringLiteral("k_ljje"));
+    EXPECT_EQ(grid->view()->model()->index(0, kljje).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+    // The paid-up return is refused.
+    ui::clickRow(grid->view(), rowOf(grid, QStringLiteral("CT25030210001")));
+    ui::clickButton(w, QStringLiteral("采购付款"));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("该单据不欠款，不需要付款！"));
+
+    ui::clickRow(grid->view(), rowOf(grid, ReturnNo));
+    bool shown = false;
+    ui::onNextDialog([&](QDialog *d) {
+        shown = true;
+        auto *dlg = static_cast<TF_Yfkgl_Fk *>(d);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("单据付款"));
+        EXPECT_EQ(dlg->lblNo->text(), ReturnNo);
+        EXPECT_EQ(dlg->lblName->text(), QStringLiteral("华联供货"));
+        EXPECT_EQ(dlg->edtAmount->text(), QStringLiteral("-80.00"));
+        EXPECT_EQ(dlg->comAccount->currentText(), QStringLiteral("现金"));
+        EXPECT_EQ(dlg->comHandler->currentText(), QStringLiteral("默认员工"));
+        EXPECT_TRUE(dlg->dateEdit->isEnabled()); // the role may change the date
+        ui::pressKey(dlg, Qt::Key_F5);
+    });
+    ui::clickButton(w, QStringLiteral("采购付款"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(text("select k_sfje || '/' || k_djtxt || '/' || gl_djh2 || '/' || k_check from jxc_ysyfk_dj"),
+              QStringLiteral("-80/单据付款/CT25030110001/0"));
+    EXPECT_EQ(num("select th_hkje from jxc_thd where gl_djh = ?", {ReturnNo}), -80);
+    EXPECT_TRUE(text("select th_note from jxc_thd where gl_djh = ?", {ReturnNo})
+                    .startsWith(QStringLiteral("  付款:FK25032010001金额:-80，付款日期：2025-03-20")));
+    EXPECT_TRUE(PayAmount.isEmpty());
+    EXPECT_EQ(grid->query()->field(QStringLiteral("gl_djh")), ReturnNo); // the list was read again
+}
+
+TEST_F(LedgerWindowTest, PaymentIsOnlyForPurchaseDocumentsInTheDocumentView)
+{
+    returns();
+    AccountRow yf;
+    yf.partnerSn = QStringLiteral("100002");
+    yf.type = QStringLiteral("ghs");
+    yf.date = QStringLiteral("2025-03-03");
+    yf.billNo = QStringLiteral("YF25030310001");
+    yf.kindCode = QStringLiteral("YF");
+    yf.kindText = QStringLiteral("增加应付款");
+    yf.due = 30;
+    yf.handlerSn = QStringLiteral("100001");
+    AddAccountRow(db(), yf);
+    RecalcBalances(db(), QStringLiteral("100002"), QStringLiteral("ghs"), QStringLiteral("2025-01-01"));
+    auto *w = openPayable();
+    ListGrid *grid = w->views->gridDjb;
+    ASSERT_EQ(grid->visibleRowCount(), 3);
+    ui::clickRow(grid->view(), rowOf(grid, yf.billNo));
+    EXPECT_FALSE(ui::pickRightClickEntry(grid->view(), rowOf(grid, yf.billNo), QStringLiteral("单据付款(Z)")));
+    ui::clickButton(w, QStringLiteral("采购付款"));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("只能对采购单或采购退货单进行付款！"));
+
+    QTest::mouseClick(w->views->rbHzb, Qt::LeftButton);
+    EXPECT_FALSE(w->chkAll->isHidden());
+    ASSERT_EQ(w->views->gridHzb->visibleRowCount(), 1);
+    EXPECT_EQ(w->views->gridHzb->query()->field(QStringLiteral("wfje")).toDouble(), -50); // -80 + 0 + 30
+    ui::clickButton(w, QStringLiteral("采购付款"));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("付款只能在“单据表”进行！"));
+    EXPECT_EQ(num("select count(*) from jxc_ysyfk_dj"), 0);
+
+    // Without the setting the button is hidden.
+    BillPaymentOn = QStringLiteral("0");
+    w->hide();
+    w->show();
+    ui::settle();
+    EXPECT_TRUE(w->btnPay->isHidden());
+}
+
+TEST_F(LedgerWindowTest, RecalculationThroughItsDialogRepairsTheBalances)
+{
+    returns();
+    db().exec(QStringLiteral("update jxc_ysyfk set k_ljje = 5"));
+    auto *w = openPayable();
+    ASSERT_TRUE(ui::pickPopupEntry(w->dateRange->btnPreset, QStringLiteral("所有时间(A)")));
+    ui::settle();
+    bool shown = false;
+    ui::onNextDialog([&](QDialog *d) {
+        shown = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("重新计算应付款"));
+        EXPECT_EQ(static_cast<LedgerRecalcDialog *>(d)->lblAccount->text(), QStringLiteral("所有供货商"));
+        EXPECT_EQ(static_cast<LedgerRecalcDialog *>(d)->lblDate->text(), QStringLiteral("2000-01-01"));
+        ui::clickButton(d, QStringLiteral("确定(F5)"));
+    });
+    ui::clickButton(w, QStringLiteral("重新计算"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(messages().contains(QStringLiteral("重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？")));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("重新计算完成！"));
+    EXPECT_EQ(text("select group_concat(k_ljje, ',') from (select k_ljje from jxc_ysyfk order by k_rq, id)"),
+              QStringLiteral("-80,-80"));
+    EXPECT_EQ(num("select ghs_lwje from jxc_ghsxx where ghs_sn = '100002'"), -80);
+    // The document view shows the repaired balances at once.
+    EXPECT_EQ(w->views->gridDjb->visibleRows().last().num("k_ljje"), -80);
+}
+
+TEST_F(LedgerWindowTest, ReceivableLedgerOffersNoCollectionFromItsMenu)
+{
+    AccountRow xs;
+    xs.partnerSn = QStringLiteral("100002");
+    xs.type = QStringLiteral("kh");
+    xs.date = QStringLiteral("2025-03-04");
+    xs.billNo = QStringLiteral("XS25030410001");
+    xs.kindCode = QStringLiteral("XS");
+    xs.kindText = QStringLiteral("商品销售单");
+    xs.due = 60;
+    xs.handlerSn = QStringLiteral("100001");
+    AddAccountRow(db(), xs);
+    RecalcBalances(db(), QStringLiteral("100002"), QStringLiteral("kh"), QStringLiteral("2025-01-01"));
+    db().insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", QStringLiteral("xs")},
+                                                  {"gl_djh", xs.billNo},
+                                                  {"gl_kdrq", QStringLiteral("2025-03-04 09:30:00")},
+                                                  {"g_sn", QStringLiteral("10010001")},
+                                                  {"g_name", QStringLiteral("红茶")},
+                                                  {"gl_sl", 3.0},
+                                                  {"gl_zje", 60.0},
+                                                  {"ghs_sn", QStringLiteral("100002")}});
+    auto *w = static_cast<TF_Yskgl *>(WindowRegistry::instance(QStringLiteral("Yskgl")));
+    w->show();
+    ui::settle();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("应收款管理"));
+    EXPECT_TRUE(w->btnPay->isHidden());
+    ASSERT_EQ(w->views->gridDjb->visibleRowCount(), 1);
+    EXPECT_FALSE(ui::pickRightClickEntry(w->views->gridDjb->view(), 0, QStringLiteral("单据收款(Z)")));
+    QTest::mouseClick(w->views->rbMxb, Qt::LeftButton);
+    EXPECT_TRUE(w->chkZero->isHidden());
+    QStringList rows;
+    for (const Row &r : w->views->gridMxb->visibleRows())
+        rows << r.text("djlx") + '|' + r.text("g_name") + '|' + r.text("gl_zje");
+    EXPECT_EQ(rows, QStringList({"商品销售|红茶|60", "期末应收||60"}));
+    EXPECT_EQ(w->views->gridMxb->footerText(QStringLiteral("gl_sl")), QStringLiteral("3.00"));
+}
+
+} // namespace

@@ -49,6 +49,15 @@ void hideColumns(ListGrid *grid, const QStringList &fields, bool hidden)
             grid->view()->setColumnHidden(i, hidden);
 }
 
+// Room for the 13 characters of a document number and a date with its time.
+void widenColumns(ListGrid *grid)
+{
+    const auto &cols = grid->query()->model()->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols.at(i).field == QLatin1String("gl_djh") || cols.at(i).field == QLatin1String("k_rq"))
+            grid->view()->setColumnWidth(i, 130);
+}
+
 QColor redWhenNotZero(const Row &r, const char *field)
 {
     return r.num(field) != 0 ? QColor(Qt::red) : QColor();
@@ -150,6 +159,8 @@ AccountLedgerWindow::AccountLedgerWindow(const LedgerSide &side, QWidget *parent
                        {QStringLiteral("a_name"), QStringLiteral("操作员")},
                        {QStringLiteral("gl_bz"), QStringLiteral("备注")}};
     views->setup(s);
+    widenColumns(views->gridDjb);
+    widenColumns(views->gridMxb);
     // The ledgers have no lower grids.
     views->gridDjb2->parentWidget()->hide();
     views->gridHzb2->hide();
@@ -227,6 +238,11 @@ AccountLedgerWindow::AccountLedgerWindow(const LedgerSide &side, QWidget *parent
     for (QCheckBox *box : {chkAll, chkZero})
         connect(box, &QCheckBox::clicked, this, &AccountLedgerWindow::search);
     bindKey(Qt::Key_F2, [this] { search(); });
+    // Closing the window closes the pick list and the views' queries; showing it opens them again.
+    connect(this, &QDialog::finished, this, [this] {
+        for (ListGrid *g : {views->gridDjb, views->gridHzb, views->gridMxb, pickPanel->grid()})
+            g->query()->close();
+    });
 }
 
 accounts::LedgerFilter AccountLedgerWindow::filter() const

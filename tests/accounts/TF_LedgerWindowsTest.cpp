@@ -232,4 +232,60 @@ TEST_F(LedgerWindowTest, ReceivableLedgerOffersNoCollectionFromItsMenu)
     EXPECT_EQ(w->views->gridMxb->footerText(QStringLiteral("gl_sl")), QStringLiteral("3.00"));
 }
 
+TEST_F(LedgerWindowTest, RegisteredSettlementDialogsCollectASalesReturnAndClearADebt)
+{
+    returns();
+    db().insert(QStringLiteral("jxc_xsthd"), {{"gl_djh", QStringLiteral("XT25030110001")},
+                                              {"kh_sn", QStringLiteral("100002")},
+                                              {"th_yfje", -50.0},
+                                              {"th_sfje", 0.0},
+                                              {"th_hkje", 0.0},
+                                              {"u_sn", QStringLiteral("100001")},
+                                              {"th_kmmc", QStringLiteral("不存在的账户")}});
+    // The sales document query's way in: the number in SeleSn, the saved amount out.
+    SeleSn = QStringLiteral("XT25030110001");
+    PayAmount.clear();
+    auto *sk = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("Yskgl_Sk")));
+    ASSERT_NE(sk, nullptr);
+    ui::onNextDialog([](QDialog *d) {
+        auto *dlg = static_cast<TF_Yskgl_Sk *>(d);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("单据收款"));
+        EXPECT_EQ(dlg->edtAmount->text(), QStringLiteral("-50.00"));
+        EXPECT_EQ(dlg->comAccount->currentIndex(), -1); // the document's account is not in the list
+        dlg->edtAmount->selectAll();
+        ui::typeText(dlg->edtAmount, QStringLiteral("10"));
+        QTest::mouseClick(dlg->chkClear, Qt::LeftButton);
+        EXPECT_EQ(dlg->edtAmount->text(), QStringLiteral("-50.00")); // the box proposes the open amount again
+        QTest::mouseClick(dlg->chkClear, Qt::LeftButton);
+        ui::pressKey(dlg, Qt::Key_F5);
+        EXPECT_EQ(Messages::lastText(), QStringLiteral("收款账户不能为空！"));
+        dlg->comAccount->setCurrentIndex(dlg->comAccount->findText(QStringLiteral("现金")));
+        ui::pressKey(dlg, Qt::Key_F5);
+    });
+    sk->exec();
+    EXPECT_EQ(PayAmount, QStringLiteral("-50"));
+    EXPECT_EQ(text("select k_djlx || '/' || k_sfje || '/' || gl_djh2 from jxc_ysyfk_dj"),
+              QStringLiteral("SK/-50/XT25030110001"));
+    EXPECT_EQ(num("select th_hkje from jxc_xsthd"), -50);
+
+    // Clearing the debt of the purchase return: no document, the return settled.
+    SeleSn = ReturnNo;
+    PayAmount.clear();
+    auto *fk = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("Yfkgl_Fk")));
+    ASSERT_NE(fk, nullptr);
+    ui::onNextDialog([](QDialog *d) {
+        auto *dlg = static_cast<TF_Yfkgl_Fk *>(d);
+        QTest::mouseClick(dlg->chkClear, Qt::LeftButton);
+        ui::pressKey(dlg, Qt::Key_F5);
+    });
+    fk->exec();
+    EXPECT_EQ(PayAmount, QStringLiteral("-80"));
+    EXPECT_EQ(SelSupplierSn, QStringLiteral("100002"));
+    EXPECT_EQ(num("select count(*) from jxc_ysyfk_dj"), 1);
+    EXPECT_EQ(num("select th_hkje from jxc_thd where gl_djh = ?", {ReturnNo}), -80);
+    EXPECT_TRUE(text("select th_note from jxc_thd where gl_djh = ?", {ReturnNo}).contains(QStringLiteral("单据清款:-80")));
+    SeleSn.clear();
+    PayAmount.clear();
+}
+
 } // namespace

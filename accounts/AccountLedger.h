@@ -33,7 +33,7 @@ const LedgerSide &PayableSide();
 
 struct LedgerFilter {
     QString from;         // "yyyy-MM-dd"
-    QString to;           // the second date followed by " 23:59:00"
+    QString to;           // the end of the second date, "yyyy-MM-dd 23:59:59"
     QString toDay;        // the second date "yyyy-MM-dd"
     bool byPartner = false;
     QString partnerSn;    // the account last picked

@@ -250,7 +250,7 @@ accounts::LedgerFilter AccountLedgerWindow::filter() const
     accounts::LedgerFilter f;
     f.from = dateRange->dateFrom->date().toString(QStringLiteral("yyyy-MM-dd"));
     f.toDay = dateRange->dateTo->date().toString(QStringLiteral("yyyy-MM-dd"));
-    f.to = f.toDay + QStringLiteral(" 23:59:00");
+    f.to = dateRange->endText(); // the whole last day
     f.byPartner = !edtName->text().trimmed().isEmpty();
     f.partnerSn = m_pickedSn;
     f.handlerSn = GetCxComboCode(comUser, comUser->currentIndex());

@@ -71,7 +71,7 @@ void BM_DetailViewOfAMonth(benchmark::State &state)
     accounts::LedgerFilter f;
     f.from = QStringLiteral("2025-03-01");
     f.toDay = QStringLiteral("2025-03-31");
-    f.to = f.toDay + QStringLiteral(" 23:59:00");
+    f.to = f.toDay + QStringLiteral(" 23:59:59");
     f.operatorName = QStringLiteral("admin");
     qint64 rows = 0;
     for (auto _ : state) {

@@ -69,7 +69,7 @@ public:
         LedgerFilter f;
         f.from = QStringLiteral("2025-03-01");
         f.toDay = QStringLiteral("2025-03-31");
-        f.to = f.toDay + QStringLiteral(" 23:59:00");
+        f.to = f.toDay + QStringLiteral(" 23:59:59");
         f.operatorName = QStringLiteral("admin");
         return f;
     }
@@ -156,6 +156,8 @@ void disabledSupplier(LedgerTest &t)
     t.entry("100003", "2025-03-05", "YF", 90, 0, {}, QStringLiteral("100001"), QStringLiteral("ghs"));
 }
 
+void lateOnTheLastDay(LedgerTest &t) { t.entry("100002", "2025-03-31 23:59:30", "YS", 15, 0); }
+
 const auto none = [](LedgerFilter &) {};
 
 TEST_P(LedgerViewTest, ListsTheRowsOfTheCase)
@@ -196,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                  View::Documents, {"100003|增加YS|10"}},
         ViewCase{"ZeroClosingHiddenInTheSummary", settledToZero, [](LedgerFilter &f) { f.hideZero = true; },
                  View::Summary, {"100003|0|10|0|10"}},
+        ViewCase{"EntryLateOnTheLastDayIsInThePeriod", lateOnTheLastDay, none, View::Summary, {"100002|0|15|0|15"}},
         ViewCase{"DisabledSupplierIsLeftOut", disabledSupplier, none, View::Documents, {"100002|增加YF|80"}, true}),
     [](const ::testing::TestParamInfo<ViewCase> &info) { return std::string(info.param.name); });
 

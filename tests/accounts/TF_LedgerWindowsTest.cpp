@@ -12,10 +12,14 @@
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "frame/QueryViews.h"
+#include "platform/AppHome.h"
 #include "platform/Clock.h"
+#include "platform/ReportPreview.h"
 #include "platform/WindowRegistry.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,6 +234,80 @@ TEST_F(LedgerWindowTest, ReceivableLedgerOffersNoCollectionFromItsMenu)
         rows << r.text("djlx") + '|' + r.text("g_name") + '|' + r.text("gl_zje");
     EXPECT_EQ(rows, QStringList({"商品销售|红茶|60", "期末应收||60"}));
     EXPECT_EQ(w->views->gridMxb->footerText(QStringLiteral("gl_sl")), QStringLiteral("3.00"));
+}
+
+TEST_F(LedgerWindowTest, ViewDocumentPreviewsReceiptsAfterTheStyleChoiceAndReturnsAtOnce)
+{
+    returns();
+    db().insert(QStringLiteral("jxc_jhd"), {{"j_sn", QStringLiteral("CJ25030510001")},
+                                            {"ghs_sn", QStringLiteral("100002")},
+                                            {"ck_sn", QStringLiteral("100001")},
+                                            {"u_sn", QStringLiteral("100001")},
+                                            {"j_jhrq", QStringLiteral("2025-03-05")},
+                                            {"j_yfje", 40.0},
+                                            {"j_sfje", 40.0}});
+    AccountRow cj;
+    cj.partnerSn = QStringLiteral("100002");
+    cj.type = QStringLiteral("ghs");
+    cj.date = QStringLiteral("2025-03-05");
+    cj.billNo = QStringLiteral("CJ25030510001");
+    cj.kindCode = QStringLiteral("CJ");
+    cj.kindText = QStringLiteral("采购进货单");
+    cj.due = cj.paid = 40;
+    cj.handlerSn = QStringLiteral("100001");
+    AddAccountRow(db(), cj);
+    AccountRow yf = cj; // an earlier registration: the document view opens with a row without number
+    yf.date = QStringLiteral("2025-02-01");
+    yf.billNo = QStringLiteral("YF25020110001");
+    yf.kindCode = QStringLiteral("YF");
+    yf.paid = 0;
+    AddAccountRow(db(), yf);
+    RecalcBalances(db(), QStringLiteral("100002"), QStringLiteral("ghs"), QStringLiteral("2025-01-01"));
+    QStringList styles;
+    WindowRegistry::registerWindow(QStringLiteral("PrinSele"), [&styles](QWidget *parent) {
+        auto *d = new QDialog(parent);
+        QObject::connect(d, &QDialog::finished, d, [&styles] { styles << PrintStyleFlag; });
+        return d;
+    });
+    ChoosePurchasePrintStyle = QStringLiteral("1");
+    QDir().mkpath(AppHome::path(QStringLiteral("report")));
+    for (const char *t : {"cgjh.json", "cgth.json", "cgth2.json"})
+        QFile::copy(sourcePath(QStringLiteral("resources/report/") + QString::fromLatin1(t)),
+                    AppHome::path(QStringLiteral("report/") + QString::fromLatin1(t)));
+    auto *w = openPayable();
+    ListGrid *grid = w->views->gridDjb;
+    QStringList previewed;
+    const auto previewNext = [&previewed] {
+        ui::onNextDialog([&previewed](QDialog *d) {
+            if (!qobject_cast<report::ReportPreview *>(d)) { // the style choice comes first
+                ui::onNextDialog([&previewed](QDialog *preview) {
+                    previewed << QString::number(qobject_cast<report::ReportPreview *>(preview)->pageCount());
+                    preview->reject();
+                });
+                return d->reject();
+            }
+            previewed << QString::number(static_cast<report::ReportPreview *>(d)->pageCount());
+            d->reject();
+        });
+    };
+    previewNext();
+    ui::clickRow(grid->view(), rowOf(grid, cj.billNo));
+    ui::clickButton(w, QStringLiteral("查看单据"));
+    ui::settle();
+    EXPECT_EQ(styles, QStringList{QStringLiteral("cgjh")});
+    EXPECT_EQ(previewed, QStringList{QStringLiteral("1")});
+    previewNext();
+    ui::clickRow(grid->view(), rowOf(grid, ReturnNo));
+    ui::clickButton(w, QStringLiteral("查看单据"));
+    ui::settle();
+    EXPECT_EQ(styles.size(), 1);
+    EXPECT_EQ(previewed, QStringList({QStringLiteral("1"), QStringLiteral("1")}));
+    ui::forgetDialogs();
+    // The opening row has no number: nothing is shown.
+    ui::clickRow(grid->view(), 0);
+    ASSERT_TRUE(grid->query()->field(QStringLiteral("gl_djh")).isEmpty());
+    ui::clickButton(w, QStringLiteral("查看单据"));
+    EXPECT_EQ(previewed.size(), 2);
 }
 
 TEST_F(LedgerWindowTest, RegisteredSettlementDialogsCollectASalesReturnAndClearADebt)

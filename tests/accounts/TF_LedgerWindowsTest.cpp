@@ -310,6 +310,59 @@ TEST_F(LedgerWindowTest, ViewDocumentPreviewsReceiptsAfterTheStyleChoiceAndRetur
     EXPECT_EQ(previewed.size(), 2);
 }
 
+TEST_F(LedgerWindowTest, PrintsTheViewShownAndAnEmptyListOnlyInTheReceivableLedger)
+{
+    QDir().mkpath(AppHome::path(QStringLiteral("report")));
+    for (const char *t : {"yskglhzb", "yskglmxb", "yfkmxb"})
+        QFile::copy(sourcePath(QStringLiteral("resources/report/%1.json").arg(QLatin1String(t))),
+                    AppHome::path(QStringLiteral("report/%1.json").arg(QLatin1String(t))));
+    QStringList printed;
+    const auto previewNext = [&printed] {
+        ui::onNextDialog([&printed](QDialog *d) {
+            printed << qobject_cast<report::ReportPreview *>(d)->document().texts().join(QLatin1Char('|'));
+            d->reject();
+        });
+    };
+    auto *payable = openPayable();
+    previewNext();
+    ui::clickButton(payable, QStringLiteral("打印"));
+    ui::settle();
+    EXPECT_TRUE(printed.isEmpty()); // nothing of an empty payable list
+    ui::forgetDialogs();
+    payable->close();
+
+    auto *w = static_cast<TF_Yskgl *>(WindowRegistry::instance(QStringLiteral("Yskgl")));
+    w->show();
+    ui::settle();
+    QTest::mouseClick(w->views->rbHzb, Qt::LeftButton);
+    previewNext();
+    ui::clickButton(w, QStringLiteral("打印"));
+    ui::settle();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed.first().contains(QStringLiteral("应收款汇总表")));
+    EXPECT_TRUE(printed.first().contains(QStringLiteral("统计日期：2025-03-01 至 2025-03-20")));
+
+    AccountRow ys;
+    ys.partnerSn = QStringLiteral("100002");
+    ys.type = QStringLiteral("kh");
+    ys.date = QStringLiteral("2025-03-04");
+    ys.billNo = QStringLiteral("YS25030410001");
+    ys.kindCode = QStringLiteral("YS");
+    ys.kindText = QStringLiteral("增加应收款");
+    ys.due = 25;
+    ys.handlerSn = QStringLiteral("100001");
+    AddAccountRow(db(), ys);
+    RecalcBalances(db(), QStringLiteral("100002"), QStringLiteral("kh"), QStringLiteral("2025-01-01"));
+    QTest::mouseClick(w->views->rbMxb, Qt::LeftButton);
+    ASSERT_EQ(w->views->gridMxb->visibleRowCount(), 2);
+    previewNext();
+    ui::clickButton(w, QStringLiteral("打印"));
+    ui::settle();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_TRUE(printed.last().contains(QStringLiteral("客户：所有客户")));
+    EXPECT_TRUE(printed.last().contains(QStringLiteral("张三丰")));
+}
+
 TEST_F(LedgerWindowTest, RegisteredSettlementDialogsCollectASalesReturnAndClearADebt)
 {
     returns();

@@ -6,6 +6,7 @@
 #include "accounts/AccountLedger.h"
 #include "common/Accounts.h"
 #include "common/Session.h"
+#include "common/SystemParams.h"
 
 using accounts::LedgerFilter;
 using accounts::LedgerSide;
@@ -156,6 +157,18 @@ void disabledSupplier(LedgerTest &t)
     t.entry("100003", "2025-03-05", "YF", 90, 0, {}, QStringLiteral("100001"), QStringLiteral("ghs"));
 }
 
+void ownWarehousesOnly(LedgerTest &t)
+{
+    OwnScopeOn = QStringLiteral("1");
+    t.db().exec(QStringLiteral("update jxc_ghsxx set ck_sn = '-1' where ghs_sn = '100002'"));
+    t.db().exec(QStringLiteral("update jxc_ckxx set ck_asn = '100009'"));
+    t.db().insert(QStringLiteral("jxc_ghsxx"), {{"ghs_sn", QStringLiteral("100003")},
+                                               {"ghs_name", QStringLiteral("别店供货")},
+                                               {"ghs_forbid", 0},
+                                               {"ck_sn", QStringLiteral("100001")}});
+    t.entry("100002", "2025-03-05", "YF", 80, 0, {}, QStringLiteral("100001"), QStringLiteral("ghs"));
+    t.entry("100003", "2025-03-05", "YF", 90, 0, {}, QStringLiteral("100001"), QStringLiteral("ghs"));
+}
 void lateOnTheLastDay(LedgerTest &t) { t.entry("100002", "2025-03-31 23:59:30", "YS", 15, 0); }
 
 const auto none = [](LedgerFilter &) {};
@@ -198,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                  View::Documents, {"100003|增加YS|10"}},
         ViewCase{"ZeroClosingHiddenInTheSummary", settledToZero, [](LedgerFilter &f) { f.hideZero = true; },
                  View::Summary, {"100003|0|10|0|10"}},
+        ViewCase{"SupplierOfAnotherOperatorsWarehouseIsLeftOut", ownWarehousesOnly, none, View::Summary,
+                 {"100002|0|80|0|80"}, true},
         ViewCase{"EntryLateOnTheLastDayIsInThePeriod", lateOnTheLastDay, none, View::Summary, {"100002|0|15|0|15"}},
         ViewCase{"DisabledSupplierIsLeftOut", disabledSupplier, none, View::Documents, {"100002|增加YF|80"}, true}),
     [](const ::testing::TestParamInfo<ViewCase> &info) { return std::string(info.param.name); });

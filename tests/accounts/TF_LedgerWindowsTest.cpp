@@ -48,6 +48,24 @@ protected:
         AccountsTest::TearDown();
     }
 
+    // An entry of the account of partner 100002 by the default handler, its balances re-run.
+    void entry(const QString &type, const QString &date, const QString &billNo, const QString &kind,
+               const QString &kindText, double due, double paid)
+    {
+        AccountRow r;
+        r.partnerSn = QStringLiteral("100002");
+        r.type = type;
+        r.date = date;
+        r.billNo = billNo;
+        r.kindCode = kind;
+        r.kindText = kindText;
+        r.due = due;
+        r.paid = paid;
+        r.handlerSn = QStringLiteral("100001");
+        AddAccountRow(db(), r);
+        RecalcBalances(db(), r.partnerSn, type, QStringLiteral("2000-01-01"));
+    }
+
     // A posted purchase return of 100 with 20 refunded, and a paid-up one.
     void returns()
     {
@@ -60,19 +78,9 @@ protected:
                                                     {"th_hkje", 0.0},
                                                     {"u_sn", QStringLiteral("100001")},
                                                     {"th_kmmc", QStringLiteral("现金")}});
-            AccountRow r;
-            r.partnerSn = QStringLiteral("100002");
-            r.type = QStringLiteral("ghs");
-            r.date = number == ReturnNo ? QStringLiteral("2025-03-01") : QStringLiteral("2025-03-02");
-            r.billNo = number;
-            r.kindCode = QStringLiteral("CT");
-            r.kindText = QStringLiteral("采购退货单");
-            r.due = -100;
-            r.paid = paid;
-            r.handlerSn = QStringLiteral("100001");
-            AddAccountRow(db(), r);
+            entry(QStringLiteral("ghs"), number == ReturnNo ? QStringLiteral("2025-03-01") : QStringLiteral("2025-03-02"),
+                  number, QStringLiteral("CT"), QStringLiteral("采购退货单"), -100, paid);
         }
-        RecalcBalances(db(), QStringLiteral("100002"), QStringLiteral("ghs"), QStringLiteral("2025-01-01"));
     }
 
     TF_Yfkgl *openPayable()
@@ -138,22 +146,13 @@ TEST_F(LedgerWindowTest, PurchaseReturnIsPaidFromTheDocumentView)
 TEST_F(LedgerWindowTest, PaymentIsOnlyForPurchaseDocumentsInTheDocumentView)
 {
     returns();
-    AccountRow yf;
-    yf.partnerSn = QStringLiteral("100002");
-    yf.type = QStringLiteral("ghs");
-    yf.date = QStringLiteral("2025-03-03");
-    yf.billNo = QStringLiteral("YF25030310001");
-    yf.kindCode = QStringLiteral("YF");
-    yf.kindText = QStringLiteral("增加应付款");
-    yf.due = 30;
-    yf.handlerSn = QStringLiteral("100001");
-    AddAccountRow(db(), yf);
-    RecalcBalances(db(), QStringLiteral("100002"), QStringLiteral("ghs"), QStringLiteral("2025-01-01"));
+    const QString yf = QStringLiteral("YF25030310001");
+    entry(QStringLiteral("ghs"), QStringLiteral("2025-03-03"), yf, QStringLiteral("YF"), QStringLiteral("增加应付款"), 30, 0);
     auto *w = openPayable();
     ListGrid *grid = w->views->gridDjb;
     ASSERT_EQ(grid->visibleRowCount(), 3);
-    ui::clickRow(grid->view(), rowOf(grid, yf.billNo));
-    EXPECT_FALSE(ui::pickRightClickEntry(grid->view(), rowOf(grid, yf.billNo), QStringLiteral("单据付款(Z)")));
+    ui::clickRow(grid->view(), rowOf(grid, yf));
+    EXPECT_FALSE(ui::pickRightClickEntry(grid->view(), rowOf(grid, yf), QStringLiteral("单据付款(Z)")));
     ui::clickButton(w, QStringLiteral("采购付款"));
     EXPECT_EQ(Messages::lastText(), QStringLiteral("只能对采购单或采购退货单进行付款！"));
 
@@ -201,19 +200,10 @@ TEST_F(LedgerWindowTest, RecalculationThroughItsDialogRepairsTheBalances)
 
 TEST_F(LedgerWindowTest, ReceivableLedgerOffersNoCollectionFromItsMenu)
 {
-    AccountRow xs;
-    xs.partnerSn = QStringLiteral("100002");
-    xs.type = QStringLiteral("kh");
-    xs.date = QStringLiteral("2025-03-04");
-    xs.billNo = QStringLiteral("XS25030410001");
-    xs.kindCode = QStringLiteral("XS");
-    xs.kindText = QStringLiteral("商品销售单");
-    xs.due = 60;
-    xs.handlerSn = QStringLiteral("100001");
-    AddAccountRow(db(), xs);
-    RecalcBalances(db(), QStringLiteral("100002"), QStringLiteral("kh"), QStringLiteral("2025-01-01"));
+    entry(QStringLiteral("kh"), QStringLiteral("2025-03-04"), QStringLiteral("XS25030410001"), QStringLiteral("XS"),
+          QStringLiteral("商品销售单"), 60, 0);
     db().insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", QStringLiteral("xs")},
-                                                  {"gl_djh", xs.billNo},
+                                                  {"gl_djh", QStringLiteral("XS25030410001")},
                                                   {"gl_kdrq", QStringLiteral("2025-03-04 09:30:00")},
                                                   {"g_sn", QStringLiteral("10010001")},
                                                   {"g_name", QStringLiteral("红茶")},
@@ -246,23 +236,11 @@ TEST_F(LedgerWindowTest, ViewDocumentPreviewsReceiptsAfterTheStyleChoiceAndRetur
                                             {"j_jhrq", QStringLiteral("2025-03-05")},
                                             {"j_yfje", 40.0},
                                             {"j_sfje", 40.0}});
-    AccountRow cj;
-    cj.partnerSn = QStringLiteral("100002");
-    cj.type = QStringLiteral("ghs");
-    cj.date = QStringLiteral("2025-03-05");
-    cj.billNo = QStringLiteral("CJ25030510001");
-    cj.kindCode = QStringLiteral("CJ");
-    cj.kindText = QStringLiteral("采购进货单");
-    cj.due = cj.paid = 40;
-    cj.handlerSn = QStringLiteral("100001");
-    AddAccountRow(db(), cj);
-    AccountRow yf = cj; // an earlier registration: the document view opens with a row without number
-    yf.date = QStringLiteral("2025-02-01");
-    yf.billNo = QStringLiteral("YF25020110001");
-    yf.kindCode = QStringLiteral("YF");
-    yf.paid = 0;
-    AddAccountRow(db(), yf);
-    RecalcBalances(db(), QStringLiteral("100002"), QStringLiteral("ghs"), QStringLiteral("2025-01-01"));
+    const QString cj = QStringLiteral("CJ25030510001");
+    entry(QStringLiteral("ghs"), QStringLiteral("2025-03-05"), cj, QStringLiteral("CJ"), QStringLiteral("采购进货单"), 40, 40);
+    // An earlier registration: the document view opens with a row without number.
+    entry(QStringLiteral("ghs"), QStringLiteral("2025-02-01"), QStringLiteral("YF25020110001"), QStringLiteral("YF"),
+          QStringLiteral("增加应付款"), 40, 0);
     QStringList styles;
     WindowRegistry::registerWindow(QStringLiteral("PrinSele"), [&styles](QWidget *parent) {
         auto *d = new QDialog(parent);
@@ -291,7 +269,7 @@ TEST_F(LedgerWindowTest, ViewDocumentPreviewsReceiptsAfterTheStyleChoiceAndRetur
         });
     };
     previewNext();
-    ui::clickRow(grid->view(), rowOf(grid, cj.billNo));
+    ui::clickRow(grid->view(), rowOf(grid, cj));
     ui::clickButton(w, QStringLiteral("查看单据"));
     ui::settle();
     EXPECT_EQ(styles, QStringList{QStringLiteral("cgjh")});
@@ -342,17 +320,8 @@ TEST_F(LedgerWindowTest, PrintsTheViewShownAndAnEmptyListOnlyInTheReceivableLedg
     EXPECT_TRUE(printed.first().contains(QStringLiteral("应收款汇总表")));
     EXPECT_TRUE(printed.first().contains(QStringLiteral("统计日期：2025-03-01 至 2025-03-20")));
 
-    AccountRow ys;
-    ys.partnerSn = QStringLiteral("100002");
-    ys.type = QStringLiteral("kh");
-    ys.date = QStringLiteral("2025-03-04");
-    ys.billNo = QStringLiteral("YS25030410001");
-    ys.kindCode = QStringLiteral("YS");
-    ys.kindText = QStringLiteral("增加应收款");
-    ys.due = 25;
-    ys.handlerSn = QStringLiteral("100001");
-    AddAccountRow(db(), ys);
-    RecalcBalances(db(), QStringLiteral("100002"), QStringLiteral("kh"), QStringLiteral("2025-01-01"));
+    entry(QStringLiteral("kh"), QStringLiteral("2025-03-04"), QStringLiteral("YS25030410001"), QStringLiteral("YS"),
+          QStringLiteral("增加应收款"), 25, 0);
     QTest::mouseClick(w->views->rbMxb, Qt::LeftButton);
     ASSERT_EQ(w->views->gridMxb->visibleRowCount(), 2);
     previewNext();

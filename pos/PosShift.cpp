@@ -161,16 +161,22 @@ qint64 writeHandover(Database &db, const Handover &h)
                                                    {QStringLiteral("jb_note"), h.note.trimmed().left(64)}});
 }
 
-Rows handoverHistory(Database &db, const QString &from, const QString &to, const QString &cashier)
+Statement handoverHistoryStatement(const QString &from, const QString &to, const QString &cashier)
 {
-    return db.query(QStringLiteral("select * from jxc_poshb where jb_begintime >= ? and jb_begintime <= ? and "
+    return {QStringLiteral("select * from jxc_poshb where jb_begintime >= ? and jb_begintime <= ? and "
                                    "(? = '' or a_name = ?) order by id"),
-                    {from, endOfDay(to), cashier, cashier});
+                    {from, endOfDay(to), cashier, cashier}};
 }
 
-Rows cashierDetail(Database &db, const QString &cashier, const QString &from, const QString &to)
+Rows handoverHistory(Database &db, const QString &from, const QString &to, const QString &cashier)
 {
-    return db.query(
+    const Statement st = handoverHistoryStatement(from, to, cashier);
+    return db.query(st.sql, st.params);
+}
+
+Statement cashierDetailStatement(const QString &cashier, const QString &from, const QString &to)
+{
+    return {
         QStringLiteral("select t.g_sn, g.g_name as gname, R(sum(t.sl), 8) as sl, R(sum(t.zje), 8) as zje from ("
                        "select l.g_sn, l.ls_sl as sl, l.ls_zje as zje from jxc_lsxssp l join jxc_lsxsd h on "
                        "h.gl_djh = l.gl_djh where h.ls_zt = 'pos' and h.a_name = ? and h.ls_xsrq >= ? and "
@@ -179,26 +185,45 @@ Rows cashierDetail(Database &db, const QString &cashier, const QString &from, co
                        "d.gl_djh = p.gl_djh where d.gl_djh like 'XT%' and coalesce(d.pos_note, '') <> 'gd' and "
                        "p.pos_sl < 0 and d.a_name = ? and d.pos_xsrq >= ? and d.pos_xsrq <= ?"
                        ") t left join jxc_goods g on g.g_sn = t.g_sn group by t.g_sn, g.g_name order by t.g_sn desc"),
-        {cashier, from, endOfDay(to), cashier, from, endOfDay(to)});
+        {cashier, from, endOfDay(to), cashier, from, endOfDay(to)}};
 }
 
-Rows heldSales(Database &db, const QString &from, const QString &to, const QString &key)
+Rows cashierDetail(Database &db, const QString &cashier, const QString &from, const QString &to)
 {
-    return db.query(QStringLiteral("select d.gl_djh, d.pos_xsrq, coalesce(m.hy_bh, '') as hybh, "
+    const Statement st = cashierDetailStatement(cashier, from, to);
+    return db.query(st.sql, st.params);
+}
+
+Statement heldSalesStatement(const QString &from, const QString &to, const QString &key)
+{
+    return {QStringLiteral("select d.gl_djh, d.pos_xsrq, coalesce(m.hy_bh, '') as hybh, "
                                    "coalesce(m.hy_name, '') as hyname, d.pos_yfje, d.a_name from jxc_posxsd d "
                                    "left join jxc_hyxx m on m.hy_sn = d.hy_sn where d.pos_note = 'gd' and "
                                    "d.pos_xsrq >= ? and d.pos_xsrq <= ? and (instr(lower(coalesce(m.hy_name, '')), "
                                    "lower(?)) > 0 or instr(lower(coalesce(m.hy_bh, '')), lower(?)) > 0) order by d.id"),
-                    {from, endOfDay(to), key.trimmed(), key.trimmed()});
+                    {from, endOfDay(to), key.trimmed(), key.trimmed()}};
+}
+
+Rows heldSales(Database &db, const QString &from, const QString &to, const QString &key)
+{
+    const Statement st = heldSalesStatement(from, to, key);
+    return db.query(st.sql, st.params);
+}
+
+Statement heldLinesStatement(const QString &saleNo)
+{
+    return {QStringLiteral("select p.g_sn, coalesce(g.g_name, '') || coalesce(p.t_zp, '') as g_name, "
+                                   "p.pos_dj as dj, p.pos_dzl as dzl, R(p.pos_dj * p.pos_dzl, 8) as dhdj, p.pos_sl as sl, "
+                                   "p.pos_zje as zje "
+                                   "from jxc_posxssp p left join jxc_goods g on g.g_sn = p.g_sn where p.gl_djh = ? "
+                                   "order by p.id"),
+                    {saleNo}};
 }
 
 Rows heldLines(Database &db, const QString &saleNo)
 {
-    return db.query(QStringLiteral("select p.g_sn, coalesce(g.g_name, '') || coalesce(p.t_zp, '') as g_name, "
-                                   "p.pos_dj, p.pos_dzl, R(p.pos_dj * p.pos_dzl, 8) as dhdj, p.pos_sl, p.pos_zje "
-                                   "from jxc_posxssp p left join jxc_goods g on g.g_sn = p.g_sn where p.gl_djh = ? "
-                                   "order by p.id"),
-                    {saleNo});
+    const Statement st = heldLinesStatement(saleNo);
+    return db.query(st.sql, st.params);
 }
 
 void deleteHeldSale(Database &db, const QString &saleNo)
@@ -231,20 +256,32 @@ std::optional<QString> takeBackHeldSale(Database &db, const QString &saleNo, con
     return held->text(0);
 }
 
-Rows reprintSales(Database &db, const QString &from, const QString &to)
+Statement reprintSalesStatement(const QString &from, const QString &to)
 {
-    return db.query(QStringLiteral("select s.gl_djh, s.ls_xsrq, m.hy_bh, m.hy_name, s.ls_yfje, s.a_name from jxc_lsxsd s "
+    return {QStringLiteral("select s.gl_djh, s.ls_xsrq, m.hy_bh, m.hy_name, s.ls_yfje, s.a_name from jxc_lsxsd s "
                                    "left join jxc_hyxx m on m.hy_sn = s.hy_sn where s.ls_xsrq >= ? and s.ls_xsrq <= ? "
                                    "order by s.id desc"),
-                    {from, endOfDay(to)});
+                    {from, endOfDay(to)}};
+}
+
+Rows reprintSales(Database &db, const QString &from, const QString &to)
+{
+    const Statement st = reprintSalesStatement(from, to);
+    return db.query(st.sql, st.params);
+}
+
+Statement reprintLinesStatement(const QString &saleNo)
+{
+    return {QStringLiteral("select l.g_sn, coalesce(g.g_name, '') || coalesce(l.t_zp, '') as g_name, l.ls_dj as dj, "
+                                   "l.ls_dzl as dzl, R(l.ls_dj * l.ls_dzl, 8) as dhdj, l.ls_sl as sl, l.ls_zje as zje from jxc_lsxssp l "
+                                   "left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
+                    {saleNo}};
 }
 
 Rows reprintLines(Database &db, const QString &saleNo)
 {
-    return db.query(QStringLiteral("select l.g_sn, coalesce(g.g_name, '') || coalesce(l.t_zp, '') as g_name, l.ls_dj, "
-                                   "l.ls_dzl, R(l.ls_dj * l.ls_dzl, 8) as dhdj, l.ls_sl, l.ls_zje from jxc_lsxssp l "
-                                   "left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
-                    {saleNo});
+    const Statement st = reprintLinesStatement(saleNo);
+    return db.query(st.sql, st.params);
 }
 
 } // namespace pos

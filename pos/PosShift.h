@@ -2,6 +2,7 @@
 // cashier's goods detail, taking back a held sale and the sales a receipt can be reprinted from.
 #pragma once
 #include "database/Database.h"
+#include "pos/PosSale.h"
 
 #include <QDateTime>
 #include <QString>
@@ -50,16 +51,20 @@ struct Handover {
 // Appends the jxc_poshb row; returns its id.
 qint64 writeHandover(Database &db, const Handover &h);
 // The history: handovers begun from `from` to the end of `to`, one cashier's or all ("").
+Statement handoverHistoryStatement(const QString &from, const QString &to, const QString &cashier);
 Rows handoverHistory(Database &db, const QString &from, const QString &to, const QString &cashier);
 
 // The cashier's goods over the days: the lines of the counter sales they saved less the lines
 // of their counter returns; per goods, highest code first (g_sn, gname, sl, zje).
+Statement cashierDetailStatement(const QString &cashier, const QString &from, const QString &to);
 Rows cashierDetail(Database &db, const QString &cashier, const QString &from, const QString &to);
 
 // ---------------------------------------------------------------- held sales
 // Held sales of the days whose member name or card number contains the key, in id order
 // (gl_djh, pos_xsrq, hybh, hyname, pos_yfje, a_name).
+Statement heldSalesStatement(const QString &from, const QString &to, const QString &key);
 Rows heldSales(Database &db, const QString &from, const QString &to, const QString &key);
+Statement heldLinesStatement(const QString &saleNo);
 Rows heldLines(Database &db, const QString &saleNo);
 void deleteHeldSale(Database &db, const QString &saleNo);
 // Moves the held sale into the operator's cart under its own number, in one transaction, and
@@ -68,7 +73,9 @@ std::optional<QString> takeBackHeldSale(Database &db, const QString &saleNo, con
 
 // ---------------------------------------------------------------- receipt reprint
 // Every counter and front-desk sale of the days, newest first, with the member.
+Statement reprintSalesStatement(const QString &from, const QString &to);
 Rows reprintSales(Database &db, const QString &from, const QString &to);
+Statement reprintLinesStatement(const QString &saleNo);
 Rows reprintLines(Database &db, const QString &saleNo);
 
 } // namespace pos

@@ -3,6 +3,8 @@
 
 #include "database/LikePattern.h"
 
+#include <cmath>
+
 namespace {
 
 // One kind's audited headers in the list's shape; the range on the chosen date column.
@@ -58,6 +60,15 @@ QString SalesDocumentOwedCondition(const QString &a)
                           "coalesce(%1.sfje, 0) + coalesce(%1.hkje, 0))) or (%1.dsort = '2' and coalesce(%1.sfje, 0) "
                           "+ coalesce(%1.hkje, 0) > coalesce(%1.yfje, 0)))")
         .arg(a);
+}
+
+bool SalesDocumentOwes(const Row &r)
+{
+    const double due = r.num(QStringLiteral("yfje")), paid = r.num(QStringLiteral("sfje")),
+                 collected = r.num(QStringLiteral("hkje"));
+    if (r.text(QStringLiteral("dsort")) == QLatin1String("1"))
+        return std::abs(due) > std::abs(r.num(QStringLiteral("yhje")) + paid + collected);
+    return paid + collected > due;
 }
 
 QString SalesDocumentListSql(const SalesDocumentFilter &f, Params &params)

@@ -27,5 +27,8 @@ QString SalesDocumentListSql(const SalesDocumentFilter &f, Params &params);
 // test of the collection dialog.
 QString SalesDocumentOwedCondition(const QString &alias);
 
+// The same test on a row of the list.
+bool SalesDocumentOwes(const Row &row);
+
 // " and (c1 like ? or c2 like ? …)" for a non-empty search text, a "contains" over each column.
 QString ContainsAnyCondition(const QString &key, const QStringList &columns, Params &params);

@@ -130,10 +130,8 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : MasterDialog(parent)
     btn_Zdth = button("整单退货", &TF_Xsdjcx::btn_ZdthClick);
     btn_UnChk = button("取消审核", &TF_Xsdjcx::btn_UnChkClick);
     btn_UnChkAll = button("全部取消", &TF_Xsdjcx::btn_UnChkAllClick);
-    btn_Sk = new QPushButton(QStringLiteral("销售收款"), this);
+    btn_Sk = button("销售收款", &TF_Xsdjcx::btn_SkClick);
     btn_Lxdy = button("连续打印", &TF_Xsdjcx::btn_LxdyClick);
-    // Collecting against a document comes with the settlement dialog; until then it stays hidden.
-    btn_Sk->hide();
 
     views = new QueryViews(this);
     const int a = AmountDecimals;
@@ -202,7 +200,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : MasterDialog(parent)
     listMenu = new QMenu(this);
     listMenu->addAction(QStringLiteral("取消审核(&X)"), this, &TF_Xsdjcx::btn_UnChkClick);
     listMenu->addAction(QStringLiteral("整单退货(&Y)"), this, &TF_Xsdjcx::btn_ZdthClick);
-    listMenu->addAction(QStringLiteral("单据收款(&Z)"))->setEnabled(false);
+    listMenu->addAction(QStringLiteral("单据收款(&Z)"), this, &TF_Xsdjcx::btn_SkClick);
     connect(views->gridDjb, &ListGrid::rightButtonReleased, this, [this](const QPoint &at) {
         if (views->gridDjb->visibleRowCount() > 0)
             listMenu->popup(at);
@@ -427,6 +425,7 @@ void TF_Xsdjcx::FormActivate()
     // Collection waits for the settlement dialog.
     const bool collect = collection && WindowRegistry::hasWindow(QStringLiteral("Yskgl_Sk"));
     btn_Sk->setVisible(collect);
+    listMenu->actions().at(2)->setEnabled(collect);
     // The kind filter stays from the last time, as do the advanced search's filters.
     btnSearch2Click();
 }
@@ -492,6 +491,34 @@ void TF_Xsdjcx::btn_UnChkAllClick()
     if (!btn_UnChkAll->isEnabled())
         return;
     queryactions::cancelAllListed(*views, QStringLiteral("gl_djh"), listedKinds(), [this] { btnSearch2Click(); });
+}
+
+void TF_Xsdjcx::btn_SkClick()
+{
+    if (btn_Sk->isHidden())
+        return;
+    if (views->view() != QueryViews::Documents) {
+        Messages::info(QStringLiteral("收款只能在“单据表”进行！"));
+        return;
+    }
+    SharedQuery *q = views->gridDjb->query();
+    if (!q->isOpen() || q->isEmpty() || q->currentIndex() < 0)
+        return;
+    const Row r = q->current();
+    if (!SalesDocumentOwes(r)) {
+        Messages::info(QStringLiteral("该单据不需要收款！"));
+        return;
+    }
+    SeleSn = r.text(QStringLiteral("gl_djh"));
+    PayAmount.clear();
+    if (auto *dialog = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("Yskgl_Sk"), this)))
+        dialog->exec();
+    // The dialog tells of a saved collection by the amount it leaves.
+    const bool saved = !PayAmount.isEmpty();
+    SeleSn.clear();
+    PayAmount.clear();
+    if (saved)
+        btnSearch2Click();
 }
 
 void TF_Xsdjcx::btn_ZdthClick()

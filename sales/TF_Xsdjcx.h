@@ -37,6 +37,8 @@ public:
     void btn_LxdyClick();
     void btn_PrinClick();
     void btn_ExportClick();
+    // "销售收款", "单据收款(&Z)": the settlement dialog on the current document when it still owes.
+    void btn_SkClick();
     // "数据过滤": "" all, "xs", "xt", "qk"; then the search.
     void setKind(const QString &kind);
     // Draws the daily chart of the days shown (all goods, or the goods chosen).

@@ -369,3 +369,32 @@ TEST_F(XsthWindowTest, TheAdvancedSearchFindsCustomersAsTypedAndItsWarehouseStay
     query->btnSearch2Click();
     EXPECT_EQ(query->views->gridDjb->visibleRowCount(), 1);
 }
+
+TEST_F(XsthWindowTest, CollectionOpensTheSettlementDialogOnlyOnWhatIsStillOwed)
+{
+    BillCollectionOn = QStringLiteral("1");
+    WindowRegistry::registerWindow(QStringLiteral("Yskgl_Sk"), [](QWidget *parent) { return new QDialog(parent); });
+    const QString owed = pendingReturn(2, 5); // 15 still to refund
+    ASSERT_TRUE(auditReturn(db(), owed, settings()).ok());
+    TF_Xsdjcx query;
+    query.resize(1180, 700);
+    query.show();
+    ui::settle();
+    ASSERT_FALSE(query.btn_Sk->isHidden());
+    // The sale was paid in full.
+    ui::clickRow(query.views->gridDjb->view(), rowOf(query.views->gridDjb, sale));
+    clearMessages();
+    click(query.btn_Sk);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("该单据不需要收款！")});
+    QString asked;
+    ui::onNextDialog([&](QDialog *d) {
+        asked = SeleSn;
+        PayAmount = QStringLiteral("-15");
+        d->accept();
+    });
+    ui::clickRow(query.views->gridDjb->view(), rowOf(query.views->gridDjb, owed));
+    click(query.btn_Sk);
+    EXPECT_EQ(asked, owed);
+    EXPECT_TRUE(SeleSn.isEmpty());
+    EXPECT_TRUE(PayAmount.isEmpty());
+}

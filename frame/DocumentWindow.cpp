@@ -760,8 +760,10 @@ void DocumentWindow::auditAllListed()
     auto *q = cxGrid2View->query();
     if (!q->isOpen() || q->isEmpty())
         return;
-    if (!Messages::ask(QStringLiteral(
-            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    if (!Messages::ask(m_screen.auditAllQuestion.isEmpty()
+                           ? QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n"
+                                            "（如需审核某个单据，请按右键！）")
+                           : m_screen.auditAllQuestion))
         return;
     QStringList numbers;
     for (const auto &r : q->rows())

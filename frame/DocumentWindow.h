@@ -48,7 +48,8 @@ struct DocumentScreen {
     QStringList entrySums; // also the pending lines' sums
     QStringList pendingSums;
     QVector<QPair<QString, QString>> editable;
-    QString auditQuestion; // asked before one pending document is audited ("" : the frame's own)
+    QString auditQuestion;    // asked before one pending document is audited ("" : the frame's own)
+    QString auditAllQuestion; // asked before "审核全部" ("" : the frame's own)
     QString auditMenu = QStringLiteral("单据审核(&W)"); // the pending list's menu entry of auditing one
     // The entry grid's menu: add, modify, delete and the print submenu; then, when given, the
     // submenu's print and preview and the barcode panel's show and hide (else the frame's own).

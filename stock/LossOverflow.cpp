@@ -5,6 +5,7 @@
 #include "common/OperationLog.h"
 #include "common/SessionMark.h"
 #include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "database/Rounding.h"
 
 namespace stock {
@@ -140,6 +141,135 @@ StockAuditResult auditLossOrOverflow(Database &db, const QString &billNo)
     if (check != QLatin1String("ok"))
         return {false, check};
     return AuditStockDocument(db, k, billNo);
+}
+
+namespace {
+
+// The header columns of a kind under the names both kinds share.
+QString headerColumns(const DocumentKind &k)
+{
+    return QStringLiteral("d.gl_djh, d.ck_sn, d.u_sn, d.a_name, d.") + k.dateColumn + QStringLiteral(" rq, d.")
+           + k.head("checker") + QStringLiteral(" checker, d.") + k.head("chkrq") + QStringLiteral(" chkrq, d.")
+           + k.head("note") + QStringLiteral(" note, c.ck_name, u.u_name");
+}
+
+QString lineColumns(const DocumentKind &k)
+{
+    return QStringLiteral("l.id, l.gl_djh, l.g_sn, l.a_name, l.") + k.line("sl") + QStringLiteral(" sl, l.")
+           + k.line("dj") + QStringLiteral(" dj, l.") + k.line("zje") + QStringLiteral(" zje, l.") + k.line("note")
+           + QStringLiteral(" dnote, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz, gc.gc_name");
+}
+
+const QString joins =
+    QStringLiteral(" left join jxc_ckxx c on c.ck_sn = d.ck_sn left join jxc_user u on u.u_sn = d.u_sn");
+const QString goodsJoins =
+    QStringLiteral(" left join jxc_goods g on g.g_sn = l.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn");
+
+void bound(QString &sql, Params &params, const QString &operatorSn)
+{
+    if (operatorSn.isEmpty())
+        return;
+    sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
+    params << LikeContains(operatorSn + QLatin1Char(','));
+}
+
+// Audited documents of the kind in the range, the operator's warehouses and the advanced codes.
+QString audited(const DocumentKind &k, const LossQueryFilter &f, Params &params)
+{
+    QString sql = QStringLiteral(" where d.") + k.status() + QStringLiteral(" = 1 and d.") + k.dateColumn
+                  + QStringLiteral(" >= ? and d.") + k.dateColumn + QStringLiteral(" <= ?");
+    params << f.from << f.to;
+    bound(sql, params, f.boundOperatorSn);
+    for (const auto &[column, value] :
+         {std::pair{QStringLiteral("d.ck_sn"), f.warehouseSn}, std::pair{QStringLiteral("d.u_sn"), f.handlerSn}})
+        if (!value.isEmpty() && value != QLatin1String("-1")) {
+            sql += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
+            params << value;
+        }
+    return sql;
+}
+
+// The key in the number or, with `noteColumn`, that note.
+void keyed(QString &sql, Params &params, const QString &key, const QString &noteColumn)
+{
+    if (key.trimmed().isEmpty())
+        return;
+    sql +=
+        QStringLiteral(" and (d.gl_djh like ? escape '\\' or ") + noteColumn + QStringLiteral(" like ? escape '\\')");
+    const QString k = LikeContains(SafeSQLText(key.trimmed()));
+    params << k << k;
+}
+
+QString linesOfAudited(const DocumentKind &k, const LossQueryFilter &f, Params &params)
+{
+    params.clear();
+    QString sql = QStringLiteral("select ") + lineColumns(k) + QStringLiteral(", ") + headerColumns(k)
+                  + QStringLiteral(" from ") + k.lineTable + QStringLiteral(" l join ") + k.headerTable
+                  + QStringLiteral(" d on d.gl_djh = l.gl_djh") + joins + goodsJoins + audited(k, f, params);
+    keyed(sql, params, f.key, QStringLiteral("l.") + k.line("note"));
+    return sql;
+}
+
+} // namespace
+
+QString lossPendingSql(const QString &key, const QString &boundOperatorSn, Params &params)
+{
+    params.clear();
+    QStringList parts;
+    for (const DocumentKind *k : {&LossKind(), &OverflowKind()}) {
+        QString sql = QStringLiteral("select ") + headerColumns(*k) + QStringLiteral(", d.") + k->dateColumn
+                      + QStringLiteral(" as bs_bsrq, d.") + k->dateColumn + QStringLiteral(" as by_byrq, '")
+                      + k->caption + QStringLiteral("' as djlx from ") + k->headerTable + QStringLiteral(" d") + joins
+                      + QStringLiteral(" where d.") + k->status() + QStringLiteral(" = 0");
+        bound(sql, params, boundOperatorSn);
+        keyed(sql, params, key, QStringLiteral("d.") + k->head("note"));
+        parts << sql;
+    }
+    return parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by gl_djh");
+}
+
+QString lossDocumentsSql(const DocumentKind &k, const LossQueryFilter &f, Params &params)
+{
+    params.clear();
+    QString sql = QStringLiteral("select ") + headerColumns(k) + QStringLiteral(" from ") + k.headerTable
+                  + QStringLiteral(" d") + joins + audited(k, f, params);
+    keyed(sql, params, f.key, QStringLiteral("d.") + k.head("note"));
+    return sql + QStringLiteral(" order by d.gl_djh desc");
+}
+
+QString lossLinesSql(const DocumentKind &k, const QString &billNo, Params &params)
+{
+    params = {billNo};
+    return QStringLiteral("select ") + lineColumns(k) + QStringLiteral(" from ") + k.lineTable + QStringLiteral(" l")
+           + goodsJoins + QStringLiteral(" where l.gl_djh = ? order by l.id");
+}
+
+QString lossSummarySql(const DocumentKind &k, const LossQueryFilter &f, Params &params)
+{
+    params.clear();
+    QString sql = QStringLiteral("select l.g_sn, max(g.g_name) g_name, max(g.dw_name) dw_name, max(g.gg_name) gg_name, "
+                                 "max(g.color_name) color_name, max(g.g_sccs) g_sccs, max(g.g_bz) g_bz, sum(l.")
+                  + k.line("sl") + QStringLiteral(") sl from ") + k.lineTable + QStringLiteral(" l join ")
+                  + k.headerTable + QStringLiteral(" d on d.gl_djh = l.gl_djh") + joins + goodsJoins
+                  + audited(k, f, params);
+    keyed(sql, params, f.key, QStringLiteral("l.") + k.line("note"));
+    // The losses a stocktake wrote off are apart unless they are asked for alone.
+    if (&k == &LossKind())
+        sql += f.stocktakeLossesOnly ? QStringLiteral(" and d.bs_note = '盘点库存报损'")
+                                     : QStringLiteral(" and coalesce(d.bs_note, '') <> '盘点库存报损'");
+    return sql + QStringLiteral(" group by l.g_sn order by l.g_sn");
+}
+
+QString lossSummaryLinesSql(const DocumentKind &k, const LossQueryFilter &f, const QString &goodsSn, Params &params)
+{
+    QString sql = linesOfAudited(k, f, params) + QStringLiteral(" and l.g_sn = ? order by d.gl_djh desc, l.id");
+    params << goodsSn;
+    return sql;
+}
+
+QString lossDetailsSql(const DocumentKind &k, const LossQueryFilter &f, Params &params)
+{
+    return linesOfAudited(k, f, params) + QStringLiteral(" order by d.gl_djh desc, l.id");
 }
 
 } // namespace stock

@@ -45,4 +45,25 @@ QString saveLossOrOverflow(Database &db, const DocumentKind &k, const LossHeader
 // The pre-audit check of the date, then the audit and posting in one transaction.
 StockAuditResult auditLossOrOverflow(Database &db, const QString &billNo);
 
+// The pending list: the pending losses and overflows together, each within the operator's
+// warehouses ("" for all) and matching the key in the number or the note, by number. Both
+// kinds' date columns carry the date, so that each row reads as its own kind's header.
+QString lossPendingSql(const QString &key, const QString &boundOperatorSn, Params &params);
+
+// The query tab over the audited documents of one kind.
+struct LossQueryFilter {
+    QString from, to; // text bounds of the range
+    QString key;
+    QString warehouseSn, handlerSn;   // the advanced query's codes ("" or "-1": none)
+    bool stocktakeLossesOnly = false; // "只查询盘点报损商品" (the loss summary only)
+    QString boundOperatorSn;
+};
+// Columns named alike for both kinds: rq, sl, dj, zje, note (header), dnote (line),
+// checker, chkrq.
+QString lossDocumentsSql(const DocumentKind &k, const LossQueryFilter &f, Params &params);
+QString lossLinesSql(const DocumentKind &k, const QString &billNo, Params &params);
+QString lossSummarySql(const DocumentKind &k, const LossQueryFilter &f, Params &params);
+QString lossSummaryLinesSql(const DocumentKind &k, const LossQueryFilter &f, const QString &goodsSn, Params &params);
+QString lossDetailsSql(const DocumentKind &k, const LossQueryFilter &f, Params &params);
+
 } // namespace stock

@@ -261,11 +261,16 @@ void StockQueryTab::btn_UnChkClick()
         return;
     }
     SharedQuery *q = views->gridDjb->query();
-    if (q->isEmpty() || q->currentIndex() < 0 || !m_kind.cancel)
+    if (q->isEmpty() || q->currentIndex() < 0)
+        return;
+    // The document's own kind cancels it (a tab may list either of two kinds).
+    const QString number = q->field(QStringLiteral("gl_djh"));
+    const DocumentKind *kind = DocumentKindByPrefix(number.left(2));
+    if (!kind || !kind->cancel)
         return;
     CancelAuditResult.clear();
     try {
-        m_kind.cancel(MainDb(), q->field(QStringLiteral("gl_djh")));
+        kind->cancel(MainDb(), number);
     } catch (const DatabaseError &e) {
         Messages::error(e.message());
         return;
@@ -288,5 +293,7 @@ void StockQueryTab::btnPrinClick()
     }
     r.setVariable(QStringLiteral("date1"), dateRange->dateFrom->date().toString(QStringLiteral("yyyy-MM-dd")));
     r.setVariable(QStringLiteral("date2"), dateRange->dateTo->date().toString(QStringLiteral("yyyy-MM-dd")));
+    if (printVariables)
+        printVariables(r);
     r.showPreview(this);
 }

@@ -11,6 +11,9 @@ struct DocumentKind;
 class DateRangeBar;
 class QHBoxLayout;
 class QPushButton;
+namespace report {
+class Report;
+}
 
 namespace stock {
 
@@ -49,6 +52,8 @@ public:
     QPushButton *btnExport;   // "导出"
     QPushButton *btnExit;     // "退出"
     QHBoxLayout *buttons;     // a kind adds its own commands here
+    // A kind's own variables of the list prints, set after the range.
+    std::function<void(report::Report &)> printVariables;
 
     // Switching to the tab: this month up to today, "单据表", the query run.
     void enterTab();

@@ -351,7 +351,7 @@ QString TF_Kcpd::checkDj(const QString &number)
 
 void TF_Kcpd::btnUnChkAllClick()
 {
-    if (!btnUnChkAll->isVisible() || !queryTab->btnUnChk->isEnabled())
+    if (btnUnChkAll->isHidden() || !queryTab->btnUnChk->isEnabled())
         return;
     if (queryTab->views->view() != QueryViews::Documents) {
         Messages::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));

@@ -172,6 +172,40 @@ TEST_F(StocktakeRules, EditorWritesTheCountValuedAtTheWarehouseCost)
     EXPECT_EQ(stock::copyStocktakeRows(db(), QStringLiteral("PD0001"), CurAdminName), 0);
 }
 
+// The audit of a pending stocktake: refused by a later movement of its goods, refused when
+// its goods has gone, and a stock row that has gone is made again at the line's cost.
+TEST_F(StocktakeRules, AuditRefusesLaterMovementsAndMissingGoodsAndRemakesAStockRow)
+{
+    line(QStringLiteral("PD0001"), 7);
+    db().insert(QStringLiteral("jxc_kcpd"), {{"gl_djh", QStringLiteral("PD0001")},
+                                             {"ck_sn", A},
+                                             {"pd_rq", QStringLiteral("2026-03-10")},
+                                             {"pd_status", 0}});
+    movement(QStringLiteral("XS0001"), QStringLiteral("2026-03-11"));
+    auto r = stock::auditStocktake(db(), QStringLiteral("PD0001"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("在【2026-03-10】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【XS0001】，"
+                                        "\r\n\r\n不能盘点，该盘点单 PD0001 已作废！"));
+    db().exec(QStringLiteral("delete from jxc_goodslist where gl_djh = 'XS0001'"));
+
+    db().exec(QStringLiteral("update jxc_goods set g_sn = 'gone' where g_sn = ?"), {Pencil});
+    r = stock::auditStocktake(db(), QStringLiteral("PD0001"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_EQ(db().number(QStringLiteral("select pd_status from jxc_kcpd")), 0);
+    EXPECT_FALSE(db().one(QStringLiteral("select id from jxc_goodslist where gl_djh = 'PD0001'")));
+
+    db().exec(QStringLiteral("update jxc_goods set g_sn = ? where g_sn = 'gone'"), {Pencil});
+    db().exec(QStringLiteral("delete from jxc_kcsp"));
+    r = stock::auditStocktake(db(), QStringLiteral("PD0001"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 7);
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, A, "kc_zsl"), 7);
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, A, "kc_cbj"), 2);
+    EXPECT_EQ(db().text(QStringLiteral("select coalesce(u_name, '') from jxc_goodslist where gl_djh = 'PD0001'")),
+              QString()); // the header names no handler: posted with an empty name
+}
+
 // ---- loss and overflow
 class LossOverflowRules : public StocktakeRules {
 protected:

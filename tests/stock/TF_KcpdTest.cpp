@@ -19,6 +19,7 @@
 #include "platform/WindowRegistry.h"
 #include "sales/SaleLines.h"
 #include "sales/SalesSlip.h"
+#include "stock/LossOverflow.h"
 #include "stock/StockDocumentQuery.h"
 #include "stock/TF_Kcpd.h"
 #include "stock/TF_Kcpd_Add.h"
@@ -290,4 +291,34 @@ TEST_F(KcpdWindowTest, SaveRefusedAfterALaterStocktake)
               QStringLiteral("在【") + today() + QStringLiteral("】日期之后已有盘点单，不能再次盘点！"));
     EXPECT_EQ(window->cxGridView->rowCount(), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_kcpd")), 1);
+}
+
+// "取消盘点之后的全部单据" from the query tab: the documents after the latest stocktake (of
+// another warehouse) are un-posted without a question each, and the counts are told.
+TEST_F(KcpdWindowTest, UnpostsTheDocumentsAfterTheLatestStocktake)
+{
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    db().insert(QStringLiteral("jxc_kcpd"), {{"gl_djh", QStringLiteral("PD0001")},
+                                             {"ck_sn", QStringLiteral("100002")},
+                                             {"pd_rq", yesterday},
+                                             {"pd_status", 1}});
+    auto s = stock::currentTransferSettings();
+    s.auditOnSave = false;
+    stock::addLossRow(db(), Pencil, 2, QString(), CurAdminName);
+    stock::copyLossRows(db(), LossKind(), QStringLiteral("BS0001"), A, s);
+    stock::LossHeader h{QStringLiteral("BS0001"), A, today(), QStringLiteral("100001"), QString()};
+    const QString loss = stock::saveLossOrOverflow(db(), LossKind(), h, s);
+    ASSERT_TRUE(stock::auditLossOrOverflow(db(), loss).ok);
+    window->tabs()->setCurrentIndex(2);
+    ASSERT_FALSE(window->btnUnChkAll->isHidden());
+    ASSERT_EQ(window->queryTab->views->gridDjb->visibleRowCount(), 1);
+    clearMessages();
+    QTest::mouseClick(window->btnUnChkAll, Qt::LeftButton);
+    EXPECT_EQ(messages(),
+              (QStringList{QStringLiteral("您的操作将取消审核最后一笔库存盘点单：\r\n\r\n单号：PD0001，开单日期：")
+                               + yesterday + QStringLiteral("，\r\n\r\n之后的所有其他业务单据，确认吗？"),
+                           QStringLiteral("取消审核完成，共1个单据，\r\n\r\n取消审核 1 个单据。")}));
+    EXPECT_EQ(db().number(QStringLiteral("select bs_status from jxc_bsd where gl_djh = ?"), {loss}), 0);
+    EXPECT_EQ(db().number(QStringLiteral("select pd_status from jxc_kcpd")), 1);
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 10);
 }

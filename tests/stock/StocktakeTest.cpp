@@ -209,9 +209,9 @@ TEST_F(StocktakeRules, AuditRefusesLaterMovementsAndMissingGoodsAndRemakesAStock
 // ---- loss and overflow
 class LossOverflowRules : public StocktakeRules {
 protected:
-    QString keyed(const DocumentKind &k, double qty)
+    QString keyed(const DocumentKind &k, double qty, const QString &suffix = QStringLiteral("0001"))
     {
-        const QString number = k.prefix + QStringLiteral("0001");
+        const QString number = k.prefix + suffix;
         stock::addLossRow(db(), Pencil, qty, QStringLiteral("破损"), CurAdminName);
         auto s = stock::currentTransferSettings();
         stock::copyLossRows(db(), k, number, A, s);
@@ -292,6 +292,35 @@ TEST_F(LossOverflowRules, PickedGoodsWithoutAStockRowAreNotWritten)
     stock::addLossRow(db(), QStringLiteral("10000009"), 1, QString(), CurAdminName);
     EXPECT_EQ(stock::copyLossRows(db(), LossKind(), QStringLiteral("BS0001"), A, stock::currentTransferSettings()), 0);
     EXPECT_FALSE(db().one(QStringLiteral("select id from jxc_tempspxf")));
+}
+
+} // namespace
+
+namespace {
+
+// The loss summary keeps the losses a stocktake wrote off apart: left out unless they are
+// asked for alone.
+TEST_F(LossOverflowRules, SummaryKeepsTheStocktakeLossesApart)
+{
+    int n = 0;
+    for (const char *note : {"破损", "盘点库存报损"}) {
+        const QString number = keyed(LossKind(), 1, QStringLiteral("000%1").arg(++n));
+        db().exec(QStringLiteral("update jxc_bsd set bs_note = ? where gl_djh = ?"), {QString::fromUtf8(note), number});
+        ASSERT_TRUE(stock::auditLossOrOverflow(db(), number).ok);
+    }
+    stock::LossQueryFilter f;
+    f.from = QStringLiteral("2000-01-01");
+    f.to = QStringLiteral("9999-12-31 23:59:59");
+    for (bool only : {false, true}) {
+        f.stocktakeLossesOnly = only;
+        Params p;
+        const Rows rows = db().query(stock::lossSummarySql(LossKind(), f, p), p);
+        ASSERT_EQ(rows.size(), 1) << only;
+        EXPECT_DOUBLE_EQ(rows.first().num(QStringLiteral("sl")), 1) << only;
+        Params d;
+        const Rows docs = db().query(stock::lossDocumentsSql(LossKind(), f, d), d);
+        EXPECT_EQ(docs.size(), 2) << "the option holds for the summary only";
+    }
 }
 
 } // namespace

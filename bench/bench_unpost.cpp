@@ -1,4 +1,4 @@
-// "取消盘点之后的全部单据" on a large ledger: 100 audited losses dated after the latest
+// "取消盘点之后的全部单据" on a large ledger: audited losses dated after the latest
 // stocktake, each of one goods, un-posted by their cancel routine in a ledger of 1,000,000
 // rows (1,000 goods, one row per goods and day).
 #include "common/DocumentKind.h"
@@ -15,10 +15,11 @@
 
 namespace {
 
-constexpr int Documents = 100;
-
+// state.range(0) documents: 100 as asked, 1 to tell the one walk over the ledger from the
+// cost of each cancel.
 void BM_UnpostAfterStocktake(benchmark::State &state)
 {
+    const int Documents = int(state.range(0));
     useBenchSettings();
     const int goods = 1000, days = 1000;
     QTemporaryDir dir;
@@ -53,7 +54,7 @@ void BM_UnpostAfterStocktake(benchmark::State &state)
     state.counters["ledger_rows"] = db->number(QStringLiteral("select count(*) from jxc_goodslist"));
     state.counters["documents"] = Documents;
 }
-BENCHMARK(BM_UnpostAfterStocktake)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UnpostAfterStocktake)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -59,7 +59,7 @@ protected:
         e.price = 1;
         WriteOpeningStock(db(), e);
         QDir().mkpath(AppHome::path(QStringLiteral("report")));
-        for (const char *t : {"kcpdd.json", "kcpddsh.json"})
+        for (const char *t : {"kcpdd.json", "kcpddsh.json", "kcpddjb.json"})
             QFile::copy(sourcePath(QStringLiteral("resources/report/") + QString::fromLatin1(t)),
                         AppHome::path(QStringLiteral("report/") + QString::fromLatin1(t)));
         window = std::make_unique<TF_Kcpd>();
@@ -252,6 +252,19 @@ TEST_F(KcpdWindowTest, CountedAuditedAndCancelledFromTheWindow)
     window->tabs()->setCurrentIndex(2);
     ASSERT_EQ(window->queryTab->views->gridDjb->visibleRowCount(), 1);
     window->grab().save(buildPath(QStringLiteral("kcpd-query.png")));
+    {
+        // The pending list and the query's document list as they print.
+        report::Report list;
+        ASSERT_TRUE(list.loadFromFile(StocktakeKind().listTemplate));
+        list.setDataset(QStringLiteral("kcpddsh"), ToReportDataset(db().query(QStringLiteral(
+                                                       "select d.*, d.pd_sl - d.kc_sl cysl, c.ck_name "
+                                                       "from jxc_kcpd d join jxc_ckxx c on c.ck_sn = d.ck_sn"))));
+        EXPECT_TRUE(list.exportPdf(buildPath(QStringLiteral("kcpd-pending-list.pdf"))));
+        report::Report query;
+        ASSERT_TRUE(query.loadFromFile(QStringLiteral("kcpddjb.fr3")));
+        query.setDataset(report::kLinesDataset, ToReportDataset(window->queryTab->views->gridDjb->query()->rows()));
+        EXPECT_TRUE(query.exportPdf(buildPath(QStringLiteral("kcpd-query-list.pdf"))));
+    }
     ui::clickRow(window->queryTab->views->gridDjb->view(), 0);
     clearMessages();
     QTest::mouseClick(window->queryTab->btnUnChk, Qt::LeftButton);

@@ -212,19 +212,28 @@ LastStocktake lastAuditedStocktake(Database &db)
 UnpostCount unpostAfter(Database &db, const QString &date)
 {
     UnpostCount count;
-    const Rows numbers =
-        db.query(QStringLiteral("select distinct gl_djh from jxc_goodslist where coalesce(gl_djh, '') <> '' "
-                                "and coalesce(gl_flag, '') not in ('pd', 'qc') and gl_kdrq > ? "
-                                "order by gl_djh"),
-                 {date});
+    // Read in the ledger's own order and made distinct here: asked for distinct or ordered
+    // numbers, the engine walks the number index and fetches every row through it, which
+    // takes some twenty times as long on a large ledger.
+    QSet<QString> seen;
+    QStringList numbers;
+    for (const Row &r : db.query(QStringLiteral("select gl_djh from jxc_goodslist where gl_kdrq > ? "
+                                                "and coalesce(gl_flag, '') not in ('pd', 'qc')"),
+                                 {date})) {
+        const QString n = r.text(0);
+        if (!n.isEmpty() && !seen.contains(n)) {
+            seen << n;
+            numbers << n;
+        }
+    }
+    numbers.sort();
     // No cancel routine asks its confirmation while the walk runs.
     struct ClearAfter {
         ~ClearAfter() { OptFlag.clear(); }
     } clearAfter;
     OptFlag = QStringLiteral("kcpd");
-    for (const Row &r : numbers) {
+    for (const QString &number : numbers) {
         ++count.found;
-        const QString number = r.text(0);
         // Only the goods documents are cancelled here; numbers of other kinds are counted only.
         const DocumentKind *kind = DocumentKindByPrefix(number.left(2));
         if (!kind || !kind->cancel || kind->lineTable.isEmpty() || kind == &PD())

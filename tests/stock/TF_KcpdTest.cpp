@@ -335,3 +335,21 @@ TEST_F(KcpdWindowTest, UnpostsTheDocumentsAfterTheLatestStocktake)
     EXPECT_EQ(db().number(QStringLiteral("select pd_status from jxc_kcpd")), 1);
     EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 10);
 }
+
+// With the audit on saving the stocktake is audited at once and logged as audited only.
+TEST_F(KcpdWindowTest, AuditedOnSavingWithTheSwitchOn)
+{
+    AuditOnSave = QStringLiteral("True");
+    pickFirstGoods();
+    const QString number = window->billNo();
+    ui::pressKey(window.get(), Qt::Key_F5);
+    AuditOnSave = QStringLiteral("0");
+    EXPECT_EQ(db().number(QStringLiteral("select pd_status from jxc_kcpd where gl_djh = ?"), {number}), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note like ?"),
+                    {QStringLiteral("库存盘点单通过") + number + QStringLiteral("%")}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note like '增加库存盘点单%'")), 0);
+    // Counted equal to the book: no ledger row, no cost difference.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {number}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_yyfy")), 0);
+}

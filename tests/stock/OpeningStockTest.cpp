@@ -203,6 +203,7 @@ TEST_F(QcjzWindowTest, AddThenChangeThenDeleteByClicks)
     EXPECT_DOUBLE_EQ(stockOf(Ink, W1), 6);
     EXPECT_DOUBLE_EQ(stockOf(Ink, W1, "kc_cbj"), 3);
     ASSERT_EQ(window->kcGrid->visibleRowCount(), 1);
+    window->grab().save(buildPath(QStringLiteral("qcjz-window.png")));
 
     // Adding it again is refused before the dialog opens.
     QTest::mouseClick(window->btnAdd, Qt::LeftButton);

@@ -101,6 +101,7 @@ TEST_F(KcbjTest, BothViewsHistorySumsAndTheMinimumChange)
     EXPECT_EQ(window.mxGrid->visibleRowCount(), 5);
     EXPECT_EQ(window.mxGrid->footerText(QStringLiteral("rks")), QStringLiteral("4.00"));
     EXPECT_EQ(window.mxGrid->footerText(QStringLiteral("cks")), QStringLiteral("7.00"));
+    window.grab().save(buildPath(QStringLiteral("kcbj-window.png")));
 
     // "修改数量" under all warehouses writes the typed minimum; the goods then leaves the list.
     bool shown = false;

@@ -873,6 +873,14 @@ const std::vector<Step> list = {
          w.widen("jxc_wxfk", "auth_code", 64);
          w.widen("jxc_wxfk", "gl_djh", 32);
      }},
+    // The staging rows of the spreadsheet imports are the operator's at one place, so two
+    // imports at once keep their own mapping and rows.
+    {"2027-01-11", nullptr,
+     [](Work &w) {
+         for (const char *t : {"jxc_importchk", "jxc_importdata"})
+             if (w.db().tableExists(QString::fromLatin1(t)) && w.lacks(t, "a_mark"))
+                 w.add(t, "a_mark varchar(40)");
+     }},
 };
 
 } // namespace

@@ -74,8 +74,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 97u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-31"));
+    ASSERT_EQ(upgrade::steps().size(), 98u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-11"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -109,11 +109,11 @@ TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)
     EXPECT_EQ(mark(), upgrade::currentMark());
 
     // A mark later than every step runs nothing.
-    setMark("2027-01-01");
+    setMark("2099-01-01");
     db().exec(QStringLiteral("alter table jxc_goods drop column g_hyrdz"));
     upgrade::UpgradeDatabase(db(), kContext);
     EXPECT_FALSE(hasColumn("jxc_goods", "g_hyrdz"));
-    EXPECT_EQ(mark(), QStringLiteral("2027-01-01"));
+    EXPECT_EQ(mark(), QStringLiteral("2099-01-01"));
 }
 
 struct StepCase {

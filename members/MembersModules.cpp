@@ -5,6 +5,7 @@
 #include "members/MemberUpkeepDialogs.h"
 #include "members/TF_Hygl_Add.h"
 #include "members/TF_Hygl_Gjcx.h"
+#include "members/TF_Hygl_Import.h"
 #include "members/TF_Hygl_Modi.h"
 #include "members/TF_Hygl_Zz2.h"
 #include "members/TF_Hyksz.h"
@@ -36,6 +37,8 @@ void registerMembersWindows()
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Zz"), [](QWidget *parent) { return new TF_Hygl_Zz(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Zz2"), [](QWidget *parent) { return new TF_Hygl_Zz2(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Gjcx"), [](QWidget *parent) { return new TF_Hygl_Gjcx(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Import"),
+                                   [](QWidget *parent) { return new TF_Hygl_Import(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Mobile"),
                                    [](QWidget *parent) { return new TF_Hygl_Mobile(parent); });
     // Counted-card and batch top-up, opened by member management: they test its right.

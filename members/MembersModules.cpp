@@ -3,6 +3,7 @@
 
 #include "common/Rights.h"
 #include "members/MemberUpkeepDialogs.h"
+#include "members/TF_Hygl.h"
 #include "members/TF_Hygl_Add.h"
 #include "members/TF_Hygl_Gjcx.h"
 #include "members/TF_Hygl_Import.h"
@@ -47,4 +48,7 @@ void registerMembersWindows()
     WindowRegistry::registerRight(QStringLiteral("Hyxf_Jc"), memberManagement, QStringLiteral("会员管理！"));
     WindowRegistry::registerWindow(QStringLiteral("Hyxf_pl"), [](QWidget *parent) { return new TF_Hyxf_pl(parent); });
     WindowRegistry::registerRight(QStringLiteral("Hyxf_pl"), memberManagement, QStringLiteral("会员管理！"));
+    // Member management, opened by the main window and the front desk alike: both test its right.
+    WindowRegistry::registerWindow(QStringLiteral("Hygl"), [](QWidget *parent) { return new TF_Hygl(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Hygl"), memberManagement, QStringLiteral("会员管理！"));
 }

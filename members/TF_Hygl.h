@@ -1,0 +1,78 @@
+// "会员管理": the member list with its search bar and every member operation of the toolbar,
+// the "其他设置" menu and the list's right-click menu. The dialogs are opened through the
+// window registry, given the member by EditFlag, and the list is queried again after them.
+#pragma once
+#include "frame/MasterDialog.h"
+#include "members/MemberManagement.h"
+
+#include <optional>
+
+class ListGrid;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class SharedQuery;
+
+class TF_Hygl : public MasterDialog {
+    Q_OBJECT
+public:
+    explicit TF_Hygl(QWidget *parent = nullptr);
+    ~TF_Hygl() override;
+
+    QComboBox *comDj;      // "会员等级："
+    QComboBox *comZt;      // "会员状态："
+    QLineEdit *tkey;       // "会员卡号或姓名或电话："
+    ListGrid *cxGrid;      // the member list
+    QToolButton *btnQtsz;  // "其他设置"
+    QMenu *popQtsz, *popList;
+    QPushButton *btnSms;   // "发送短信"
+    SharedQuery *query() const { return m_list; }
+
+public slots:
+    void FormActivate() override;
+    void btnSearchClick(); // "查询(F2)"
+    void btnAddClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnImportClick();
+    void btnPlxfClick();
+    void btnHykszClick();
+    void btnXfClick();
+    void btnJcClick();
+    void btnGjcxClick();
+    void btnExportClick();
+    void btnPrintClick();
+    void btnSmsClick();
+    void btnHkClick();
+    void btnZzClick();
+    void btnStatusClick();
+    void btnPwdClick();
+    void btnJfClick();
+    void btnClearJfClick();
+    void btnJeClick();
+    void btnClearWalkInClick();
+    void btnClearJeClick();
+    void btnMobileClick();
+    void btnPhotoClick();
+    void btnLayoutClick();
+
+private:
+    members::SearchBar searchBar() const;
+    // Runs the member search; the advanced options are used by this one search only.
+    void search(const std::optional<memberquery::AdvancedQuery> &advanced = std::nullopt);
+    // Runs the last statement again, keeping the member of that card or hy_sn current.
+    void requery(const QString &field = {}, const QString &value = {});
+    bool hasRow() const;
+    Row current() const;
+    // Opens the registered dialog with EditFlag as given, modally, and frees it afterwards.
+    // False when nothing is registered under the name.
+    bool openDialog(const QString &name, const QString &editFlag = {});
+    // After an upkeep dialog: re-query and position on the card it answered in CallerFlag.
+    void afterUpkeep();
+    void applyCustomCaptions();
+    void setStatusCaptions();
+
+    SharedQuery *m_list;
+    QAction *actStatusQ = nullptr, *actStatusL = nullptr, *actLayout = nullptr;
+};

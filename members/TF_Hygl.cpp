@@ -9,12 +9,18 @@
 #include "database/DataModule.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
+#include "frame/DateRange.h"
+#include "members/MemberHistory.h"
 #include "members/TF_Hygl_Gjcx.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,13 +132,289 @@ TF_Hygl::TF_Hygl(QWidget *parent) : MasterDialog(parent)
     });
     connect(cxGrid, &ListGrid::rowDoubleClicked, this, &TF_Hygl::btnModiClick);
 
+    tabs = new QTabWidget(this);
+    auto *listTab = new QWidget(tabs);
+    auto *listLay = new QVBoxLayout(listTab);
+    listLay->addLayout(toolbar);
+    listLay->addLayout(bar);
+    listLay->addWidget(cxGrid, 1);
+    tabs->addTab(listTab, QStringLiteral("会员基本信息"));
+
+    m_xs = F_DataModule->query(QStringLiteral("Q_HyglXs"));
+    m_xf = F_DataModule->query(QStringLiteral("Q_HyglXf"));
+    m_tree = F_DataModule->query(QStringLiteral("Q_HyglTree"));
+    tabs->addTab(historyTab(xsDate, xsKey, xsGrid, m_xs, [this] { btnXsClick(); }, [this] { printConsumption(); }),
+                 QStringLiteral("会员消费情况"));
+    tabs->addTab(historyTab(xfDate, xfKey, xfGrid, m_xf, [this] { btnXfCxClick(); }, [this] { printJournal(); }),
+                 QStringLiteral("会员续费情况"));
+    bindKey(Qt::Key_F3, [this] { btnXsClick(); });
+
+    auto *treeTab = new QWidget(tabs);
+    tree = new QTreeWidget(treeTab);
+    tree->setHeaderHidden(true);
+    treeKey = new QLineEdit(treeTab);
+    ListKit::refuseTypedCharacters(treeKey);
+    chkAll = new QCheckBox(QStringLiteral("所有"), treeTab);
+    lblInfo = new QLabel(treeTab);
+    treeGrid = new ListGrid(m_tree, treeTab);
+    auto *left = new QVBoxLayout;
+    auto *find = new QHBoxLayout;
+    find->addWidget(new QLabel(QStringLiteral("会员卡号："), treeTab));
+    find->addWidget(treeKey, 1);
+    find->addWidget(chkAll);
+    left->addLayout(find);
+    left->addWidget(tree, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(lblInfo);
+    right->addWidget(treeGrid, 1);
+    auto *treeLay = new QHBoxLayout(treeTab);
+    treeLay->addLayout(left, 1);
+    treeLay->addLayout(right, 3);
+    tabs->addTab(treeTab, QStringLiteral("会员多级显示"));
+    connect(treeKey, &QLineEdit::returnPressed, this, &TF_Hygl::treeKeyEnter);
+    connect(tree, &QTreeWidget::itemClicked, this, [this] {
+        chkAll->setChecked(false);
+        showTreeMember();
+    });
+    connect(chkAll, &QCheckBox::toggled, this, &TF_Hygl::showTreeMember);
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            btnXsClick();
+        else if (index == 2)
+            btnXfCxClick();
+        else if (index == 3)
+            loadTree();
+    });
+
     auto *lay = new QVBoxLayout(this);
-    lay->addLayout(toolbar);
-    lay->addLayout(bar);
-    lay->addWidget(cxGrid, 1);
+    lay->addWidget(tabs);
 }
 
-TF_Hygl::~TF_Hygl() { m_list->close(); }
+TF_Hygl::~TF_Hygl()
+{
+    for (SharedQuery *q : {m_list, m_xs, m_xf, m_tree})
+        q->close();
+}
+
+QWidget *TF_Hygl::historyTab(DateRangeBar *&dates, QLineEdit *&key, ListGrid *&grid, SharedQuery *query,
+                             const std::function<void()> &run, const std::function<void()> &print)
+{
+    auto *tab = new QWidget(this);
+    dates = new DateRangeBar(tab);
+    key = new QLineEdit(tab);
+    ListKit::refuseTypedCharacters(key);
+    grid = new ListGrid(query, tab);
+    auto *row = new QHBoxLayout;
+    row->addWidget(dates);
+    row->addWidget(new QLabel(QStringLiteral("会员卡号或姓名："), tab));
+    row->addWidget(key, 1);
+    row->addWidget(makeButton(QStringLiteral("查询(F3)"), run));
+    row->addWidget(makeButton(QStringLiteral("打印"), print));
+    row->addWidget(makeButton(QStringLiteral("退出"), [this] { reject(); }));
+    ListGrid *g = grid;
+    row->addWidget(makeButton(QStringLiteral("导出"), [this, g] { ListKit::exportWithDialog(*g, this); }));
+    connect(dates, &DateRangeBar::presetChosen, this, run);
+    auto *lay = new QVBoxLayout(tab);
+    lay->addLayout(row);
+    lay->addWidget(grid, 1);
+    return tab;
+}
+
+void TF_Hygl::btnXsClick()
+{
+    Params params;
+    const QString sql = members::consumptionSql(xsDate->startText(), xsDate->endText(),
+                                                SafeSQLText(xsKey->text().trimmed()), params);
+    m_xs->setSQL(sql, params);
+    try {
+        m_xs->open();
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message());
+    }
+    xsGrid->setColumns({{QStringLiteral("xsrq"), QStringLiteral("消费日期")},
+                        {QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
+                        {QStringLiteral("hy_name"), QStringLiteral("会员姓名")},
+                        {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+                        {QStringLiteral("yfje"), QStringLiteral("应付金额"), AmountDecimals},
+                        {QStringLiteral("sfje"), QStringLiteral("实付金额"), AmountDecimals},
+                        {QStringLiteral("pos_xfcs"), QStringLiteral("计次卡次数"), 0},
+                        {QStringLiteral("pos_xj"), QStringLiteral("现金"), AmountDecimals},
+                        {QStringLiteral("pos_czk"), QStringLiteral("储值卡"), AmountDecimals},
+                        {QStringLiteral("pos_yhk"), QStringLiteral("信用卡"), AmountDecimals},
+                        {QStringLiteral("pos_djq"), QStringLiteral("代金券"), AmountDecimals},
+                        {QStringLiteral("pos_wxje"), QStringLiteral("微信金额"), AmountDecimals},
+                        {QStringLiteral("pos_zfbje"), QStringLiteral("支付宝"), AmountDecimals},
+                        {QStringLiteral("pos_zlje"), QStringLiteral("找零金额"), AmountDecimals},
+                        {QStringLiteral("pos_mlje"), QStringLiteral("抹零金额"), AmountDecimals},
+                        {QStringLiteral("a_name"), QStringLiteral("操作员"), -1, false}});
+    ListKit::countAndSumFooters(*xsGrid, QStringLiteral("hy_bh"),
+                                {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("pos_xfcs"),
+                                 QStringLiteral("pos_xj"), QStringLiteral("pos_czk"), QStringLiteral("pos_yhk"),
+                                 QStringLiteral("pos_djq"), QStringLiteral("pos_wxje"), QStringLiteral("pos_zfbje"),
+                                 QStringLiteral("pos_zlje"), QStringLiteral("pos_mlje")});
+}
+
+void TF_Hygl::btnXfCxClick()
+{
+    Params params;
+    const QString sql =
+        members::journalSql(xfDate->startText(), xfDate->endText(), SafeSQLText(xfKey->text().trimmed()), params);
+    m_xf->setSQL(sql, params);
+    try {
+        m_xf->open();
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message());
+    }
+    xfGrid->setColumns({{QStringLiteral("xf_rq"), QStringLiteral("交费日期")},
+                        {QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
+                        {QStringLiteral("hy_name"), QStringLiteral("会员姓名")},
+                        {QStringLiteral("xf_je"), QStringLiteral("续费金额"), AmountDecimals},
+                        {QStringLiteral("sjje"), QStringLiteral("实际存入"), AmountDecimals},
+                        {QStringLiteral("xf_zt"), QStringLiteral("续费类别")},
+                        {QStringLiteral("xf_xj"), QStringLiteral("现金"), AmountDecimals},
+                        {QStringLiteral("xf_xyk"), QStringLiteral("银行卡"), AmountDecimals},
+                        {QStringLiteral("xf_wxje"), QStringLiteral("微信"), AmountDecimals},
+                        {QStringLiteral("xf_zfbje"), QStringLiteral("支付宝"), AmountDecimals},
+                        {QStringLiteral("xf_zlje"), QStringLiteral("找零金额"), AmountDecimals},
+                        {QStringLiteral("xf_note"), QStringLiteral("备注")}});
+    ListKit::countAndSumFooters(*xfGrid, QStringLiteral("hy_bh"),
+                                {QStringLiteral("xf_je"), QStringLiteral("sjje"), QStringLiteral("xf_xj"),
+                                 QStringLiteral("xf_xyk"), QStringLiteral("xf_wxje"), QStringLiteral("xf_zfbje")});
+}
+
+void TF_Hygl::printConsumption()
+{
+    if (m_xs->isEmpty())
+        return;
+    ListKit::printList(*xsGrid,
+                       ListKit::simpleListTemplate(
+                           QStringLiteral("会员消费情况"),
+                           {QStringLiteral("消费日期"), QStringLiteral("会员卡号"), QStringLiteral("会员名称"),
+                            QStringLiteral("消费次数"), QStringLiteral("应付金额"), QStringLiteral("实付金额"),
+                            QStringLiteral("现金"), QStringLiteral("储值卡"), QStringLiteral("代金券"),
+                            QStringLiteral("信用卡"), QStringLiteral("微信"), QStringLiteral("操作员"),
+                            QStringLiteral("支付宝"), QStringLiteral("找零金额"), QStringLiteral("抹零金额")},
+                           {QStringLiteral("xsrq"), QStringLiteral("hy_bh"), QStringLiteral("hy_name"),
+                            QStringLiteral("pos_xfcs"), QStringLiteral("yfje"), QStringLiteral("sfje"),
+                            QStringLiteral("pos_xj"), QStringLiteral("pos_czk"), QStringLiteral("pos_djq"),
+                            QStringLiteral("pos_yhk"), QStringLiteral("pos_wxje"), QStringLiteral("a_name"),
+                            QStringLiteral("pos_zfbje"), QStringLiteral("pos_zlje"), QStringLiteral("pos_mlje")},
+                           {26, 18, 20, 12, 18, 18, 16, 16, 16, 16, 16, 18, 16, 16, 16}),
+                       this);
+}
+
+void TF_Hygl::printJournal()
+{
+    if (m_xf->isEmpty())
+        return;
+    ListKit::printList(*xfGrid,
+                       ListKit::simpleListTemplate(
+                           QStringLiteral("会员续费情况表"),
+                           {QStringLiteral("续费日期"), QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
+                            QStringLiteral("续费金额"), QStringLiteral("实际存入"), QStringLiteral("备注")},
+                           {QStringLiteral("xf_rq"), QStringLiteral("hy_bh"), QStringLiteral("hy_name"),
+                            QStringLiteral("xf_je"), QStringLiteral("sjje"), QStringLiteral("xf_note")},
+                           {36, 26, 30, 26, 26, 46}),
+                       this);
+}
+
+void TF_Hygl::loadTree()
+{
+    tree->clear();
+    const Rows rows = members::treeMembers(MainDb());
+    QVector<QPair<QString, QString>> links;
+    for (const Row &r : rows)
+        links << qMakePair(r.text(QStringLiteral("hy_sn")), r.text(QStringLiteral("hy_fsn")));
+    const QHash<QString, QString> parents = members::referralParents(links);
+    QHash<QString, QTreeWidgetItem *> items;
+    for (const Row &r : rows) {
+        auto *item = new QTreeWidgetItem({r.text(QStringLiteral("hy_name"))});
+        item->setData(0, Qt::UserRole, r.text(QStringLiteral("hy_sn")));
+        items.insert(r.text(QStringLiteral("hy_sn")), item);
+    }
+    for (const Row &r : rows) {
+        const QString sn = r.text(QStringLiteral("hy_sn"));
+        const QString parent = parents.value(sn);
+        if (parent.isEmpty())
+            tree->addTopLevelItem(items.value(sn));
+        else
+            items.value(parent)->addChild(items.value(sn));
+    }
+    if (tree->topLevelItemCount())
+        tree->setCurrentItem(tree->topLevelItem(0));
+    const bool was = chkAll->isChecked();
+    chkAll->setChecked(true);
+    if (was)
+        showTreeMember();
+}
+
+void TF_Hygl::showTreeMember()
+{
+    lblInfo->clear();
+    QString sn;
+    if (!chkAll->isChecked() && tree->currentItem()) {
+        sn = tree->currentItem()->data(0, Qt::UserRole).toString();
+        if (const auto found = members::treeMember(MainDb(), sn)) {
+            const Row &m = *found;
+            lblInfo->setText(QStringLiteral("会员卡号：") + m.text(QStringLiteral("hy_bh")) + QStringLiteral("  会员名称：")
+                             + m.text(QStringLiteral("hy_name")) + QStringLiteral("  加入日期：")
+                             + m.text(QStringLiteral("hy_jrrq")) + QStringLiteral("  会员积分：")
+                             + m.text(QStringLiteral("hy_jf")) + QStringLiteral("\n会员状态：")
+                             + (m.text(QStringLiteral("hy_status")) == QLatin1String("0") ? QStringLiteral("不可用")
+                                                                                          : QStringLiteral("可用"))
+                             + QStringLiteral("  卡内余额：") + m.text(QStringLiteral("hy_zhje"))
+                             + QStringLiteral("  优惠方式：") + m.text(QStringLiteral("hh_name"))
+                             + QStringLiteral("  会员级别：") + m.text(QStringLiteral("hl_name"))
+                             + QStringLiteral("  累计消费：") + m.text(QStringLiteral("hy_zje")));
+        }
+    }
+    Params params;
+    const QString sql = members::referredSql(sn, params);
+    m_tree->setSQL(sql, params);
+    try {
+        m_tree->open();
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message());
+    }
+    treeGrid->setColumns({{QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
+                          {QStringLiteral("hy_name"), QStringLiteral("会员姓名")},
+                          {QStringLiteral("hy_sex"), QStringLiteral("性别")},
+                          {QStringLiteral("hy_jrrq"), QStringLiteral("加入日期")},
+                          {QStringLiteral("hh_name"), QStringLiteral("优惠方式")},
+                          {QStringLiteral("hl_name"), QStringLiteral("会员等级")},
+                          {QStringLiteral("hy_jf"), QStringLiteral("会员积分")},
+                          {QStringLiteral("hy_zje"), QStringLiteral("累计消费"), AmountDecimals},
+                          {QStringLiteral("hy_zhje"), QStringLiteral("卡内余额"), AmountDecimals},
+                          {QStringLiteral("hy_cs"), QStringLiteral("剩余次数")},
+                          {QStringLiteral("hy_sr"), QStringLiteral("出生日期")},
+                          {QStringLiteral("hy_address"), QStringLiteral("联系地址")},
+                          {QStringLiteral("hy_qtxx"), QStringLiteral("其他信息")},
+                          {QStringLiteral("hy_tele"), QStringLiteral("联系电话")},
+                          {QStringLiteral("hy_zjhm"), QStringLiteral("证件号码")},
+                          {QStringLiteral("hy_dwzy"), QStringLiteral("单位职业")},
+                          {QStringLiteral("hy_email"), QStringLiteral("电子邮件")}});
+    ListKit::countAndSumFooters(*treeGrid, QStringLiteral("hy_bh"),
+                                {QStringLiteral("hy_zhje"), QStringLiteral("hy_zje"), QStringLiteral("hy_jf"),
+                                 QStringLiteral("hy_cs")});
+}
+
+void TF_Hygl::treeKeyEnter()
+{
+    const QString text = SafeSQLText(treeKey->text().trimmed());
+    if (!text.isEmpty()) {
+        const QString sn = members::findMember(MainDb(), text);
+        const QString name =
+            sn.isEmpty() ? QString() : MainDb().text(QStringLiteral("select hy_name from jxc_hyxx where hy_sn = ?"), {sn});
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == text || (!name.isEmpty() && (*it)->text(0) == name)) {
+                tree->setCurrentItem(*it);
+                tree->expandItem(*it);
+                break;
+            }
+    }
+    chkAll->setChecked(false);
+    showTreeMember();
+}
 
 void TF_Hygl::FormActivate()
 {
@@ -145,6 +427,10 @@ void TF_Hygl::FormActivate()
     btnSms->setEnabled(IsTrue(AutoSmsOn));
     applyCustomCaptions();
     LoadGridLayout(QStringLiteral("hygl"), cxGrid->view());
+    // The history tabs open on this month so far.
+    const QDate today = Clock::today();
+    for (DateRangeBar *d : {xsDate, xfDate})
+        d->setRange(QDate(today.year(), today.month(), 1), today);
     search();
 }
 

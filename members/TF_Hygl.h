@@ -7,8 +7,13 @@
 
 #include <optional>
 
+class DateRangeBar;
 class ListGrid;
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QTabWidget;
+class QTreeWidget;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -28,6 +33,22 @@ public:
     QMenu *popQtsz, *popList;
     QPushButton *btnSms;   // "发送短信"
     SharedQuery *query() const { return m_list; }
+
+    QTabWidget *tabs;
+    // "会员消费情况"
+    DateRangeBar *xsDate;
+    QLineEdit *xsKey;
+    ListGrid *xsGrid;
+    // "会员续费情况"
+    DateRangeBar *xfDate;
+    QLineEdit *xfKey;
+    ListGrid *xfGrid;
+    // "会员多级显示"
+    QTreeWidget *tree;
+    QLineEdit *treeKey;    // "会员卡号："
+    QCheckBox *chkAll;     // "所有"
+    QLabel *lblInfo;       // the chosen member's fields
+    ListGrid *treeGrid;
 
 public slots:
     void FormActivate() override;
@@ -56,6 +77,11 @@ public slots:
     void btnMobileClick();
     void btnPhotoClick();
     void btnLayoutClick();
+    void btnXsClick();  // the consumption query (F3 on any tab)
+    void btnXfCxClick(); // the journal query
+    void loadTree();
+    void showTreeMember();
+    void treeKeyEnter();
 
 private:
     members::SearchBar searchBar() const;
@@ -73,6 +99,11 @@ private:
     void applyCustomCaptions();
     void setStatusCaptions();
 
-    SharedQuery *m_list;
+    QWidget *historyTab(DateRangeBar *&dates, QLineEdit *&key, ListGrid *&grid, SharedQuery *query,
+                        const std::function<void()> &run, const std::function<void()> &print);
+    void printConsumption();
+    void printJournal();
+
+    SharedQuery *m_list, *m_xs, *m_xf, *m_tree;
     QAction *actStatusQ = nullptr, *actStatusL = nullptr, *actLayout = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "frame/ListWindow.h"
+#include "frame/DateRange.h"
+#include "members/MemberHistory.h"
 #include "members/MemberManagement.h"
 #include "members/MembersModules.h"
 #include "members/TF_Hygl.h"
@@ -23,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -350,6 +354,103 @@ TEST_F(HyglWindowTest, DeleteAsksThenRemovesTheMember)
     ui::clickRow(window->cxGrid->view(), 0);
     QDir().mkpath(buildPath(QStringLiteral("screenshots")));
     window->grab().save(buildPath(QStringLiteral("screenshots/hygl-list.png")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MemberManagementTest, TheConsumptionListsAuditedSalesAndReturnsWithTheirOwnTenders)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    db().insert(QStringLiteral("jxc_lsxsd"), {{"gl_djh", "XS1"}, {"kh_sn", "200001"}, {"ls_status", 1},
+                                              {"ls_xsrq", today + " 23:59:30"}, {"ls_yfje", 50.0}, {"ls_sfje", 50.0},
+                                              {"pos_xj", 20.0}, {"pos_yhk", 30.0}, {"pos_xfcs", 2}});
+    db().insert(QStringLiteral("jxc_lsxsd"), {{"gl_djh", "XS2"}, {"kh_sn", "200001"}, {"ls_status", 0},
+                                              {"ls_xsrq", today}, {"ls_yfje", 9.0}});
+    db().insert(QStringLiteral("jxc_xsthd"), {{"gl_djh", "XT1"}, {"kh_sn", "200001"}, {"th_status", 1},
+                                              {"th_xsrq", today + " 10:00:00"}, {"th_yfje", -8.0}, {"th_sfje", -8.0},
+                                              {"pos_xj", -5.0}, {"pos_czk", -3.0}, {"pos_yhk", 4.0}, {"pos_djq", 4.0}});
+    Params params;
+    const QString sql = members::consumptionSql(rangeStartText(QDate::currentDate()), rangeEndText(QDate::currentDate()),
+                                                QStringLiteral("李"), params);
+    const Rows rows = db().query(sql, params);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).text(QStringLiteral("gl_djh")), QStringLiteral("XS1")); // the last minute of the day counts
+    const Row &ret = rows.at(1);
+    QStringList seen;
+    for (const char *c : {"yfje", "sfje", "pos_xj", "pos_czk", "pos_yhk", "pos_djq", "pos_wxje", "pos_zfbje", "pos_zlje",
+                          "pos_mlje", "pos_xfcs"})
+        seen << ret.text(QLatin1String(c));
+    EXPECT_EQ(seen, (QStringList{"-8", "-8", "-5", "-3", "0", "0", "0", "0", "0", "0", "0"}));
+}
+
+TEST_F(MemberManagementTest, TheJournalCountsWhatWasStoredOnTheCard)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const auto row = [&](const char *kind, double amount, double bonus) {
+        db().insert(QStringLiteral("jxc_hyxf"), {{"hy_sn", "200001"}, {"xf_rq", today}, {"xf_zt", kind},
+                                                 {"xf_je", amount}, {"xf_yhje", bonus}});
+    };
+    row("会员续费", 100, 10);
+    row("计次卡续费", 50, 0);
+    row("会员转帐", -30, 0);
+    row("会员转帐", 30, 0);
+    Params params;
+    const QString sql = members::journalSql(QStringLiteral("2000-01-01"), QStringLiteral("9999-12-31"), QString(), params);
+    QStringList stored;
+    for (const Row &r : db().query(sql, params))
+        stored << r.text(QStringLiteral("sjje"));
+    EXPECT_EQ(stored, (QStringList{"30", "-30", "0", "110"}));
+}
+
+struct TreeCase {
+    const char *name;
+    QVector<QPair<QString, QString>> members; // hy_sn, hy_fsn
+    QHash<QString, QString> parents;
+};
+
+class ReferralTreeTest : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(ReferralTreeTest, EveryMemberHasAPlaceAndNoChainHangs)
+{
+    EXPECT_EQ(members::referralParents(GetParam().members), GetParam().parents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, ReferralTreeTest,
+    ::testing::Values(TreeCase{"Plain", {{"1", ""}, {"2", "1"}, {"3", "2"}}, {{"1", ""}, {"2", "1"}, {"3", "2"}}},
+                      TreeCase{"LoopOfTwo", {{"1", "2"}, {"2", "1"}, {"3", "1"}}, {{"1", ""}, {"2", ""}, {"3", "1"}}},
+                      TreeCase{"SelfReferred", {{"1", "1"}}, {{"1", ""}}},
+                      TreeCase{"IntoALoop", {{"1", "2"}, {"2", "3"}, {"3", "2"}}, {{"1", "2"}, {"2", ""}, {"3", ""}}},
+                      TreeCase{"DeletedReferrer", {{"1", "9"}, {"2", "1"}}, {{"1", ""}, {"2", "1"}}}),
+    [](const ::testing::TestParamInfo<TreeCase> &info) { return std::string(info.param.name); });
+
+TEST_F(HyglWindowTest, TheTreeShowsLoopsAndOrphansAsRootsAndEnterWithoutAMatchShowsTheNode)
+{
+    // 8001 and 8002 refer each other; 8003's referrer 200001 stays; a member whose referrer was deleted.
+    db().exec(QStringLiteral("update jxc_hyxx set hy_fsn = '200002' where hy_sn = '200001'"));
+    db().exec(QStringLiteral("update jxc_hyxx set hy_fsn = '200001' where hy_sn = '200002'"));
+    add("200004", "8004", "孤儿", "100002", 1, 0, 0, "", "");
+    db().exec(QStringLiteral("update jxc_hyxx set hy_fsn = '299999' where hy_sn = '200004'"));
+    window->tabs->setCurrentIndex(3);
+    ui::settle();
+    QStringList roots;
+    for (int i = 0; i < window->tree->topLevelItemCount(); ++i)
+        roots << window->tree->topLevelItem(i)->text(0);
+    EXPECT_EQ(roots, (QStringList{"无卡客户", "李雷", "韩梅梅", "孤儿"}));
+    EXPECT_TRUE(window->chkAll->isChecked());
+    EXPECT_EQ(window->treeGrid->visibleRowCount(), 5); // every member, the walk-in member too
+
+    window->tree->setCurrentItem(window->tree->topLevelItem(1)); // 李雷, who referred 王芳
+    ui::typeText(window->treeKey, QStringLiteral("zzz"));
+    ui::pressKey(window->treeKey, Qt::Key_Return);
+    EXPECT_FALSE(window->chkAll->isChecked());
+    QStringList referred;
+    for (const Row &r : window->treeGrid->visibleRows())
+        referred << r.text(QStringLiteral("hy_bh"));
+    EXPECT_EQ(referred, (QStringList{"8003", "8002"}));
+    window->grab().save(buildPath(QStringLiteral("screenshots/hygl-tree.png")));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "members/TF_Hygl_Import.h"
 #include "members/TF_Hygl_Modi.h"
 #include "members/TF_Hygl_Zz2.h"
+#include "members/TF_Pfzw.h"
 #include "members/TF_Hyksz.h"
 #include "members/TF_Hyxf.h"
 #include "members/TF_Hyxf_Jc.h"
@@ -51,4 +52,8 @@ void registerMembersWindows()
     // Member management, opened by the main window and the front desk alike: both test its right.
     WindowRegistry::registerWindow(QStringLiteral("Hygl"), [](QWidget *parent) { return new TF_Hygl(parent); });
     WindowRegistry::registerRight(QStringLiteral("Hygl"), memberManagement, QStringLiteral("会员管理！"));
+    WindowRegistry::registerWindow(QStringLiteral("Pfzw"), [](QWidget *parent) { return new TF_Pfzw(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Pfzw"), [] { return HasRight(QStringLiteral("xsgl"), 3) || HasRight(QStringLiteral("tjgl"), 4); },
+        QStringLiteral("会员账务！"));
 }

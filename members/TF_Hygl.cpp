@@ -286,20 +286,9 @@ void TF_Hygl::printConsumption()
 {
     if (m_xs->isEmpty())
         return;
-    ListKit::printList(*xsGrid,
-                       ListKit::simpleListTemplate(
-                           QStringLiteral("会员消费情况"),
-                           {QStringLiteral("消费日期"), QStringLiteral("会员卡号"), QStringLiteral("会员名称"),
-                            QStringLiteral("消费次数"), QStringLiteral("应付金额"), QStringLiteral("实付金额"),
-                            QStringLiteral("现金"), QStringLiteral("储值卡"), QStringLiteral("代金券"),
-                            QStringLiteral("信用卡"), QStringLiteral("微信"), QStringLiteral("操作员"),
-                            QStringLiteral("支付宝"), QStringLiteral("找零金额"), QStringLiteral("抹零金额")},
-                           {QStringLiteral("xsrq"), QStringLiteral("hy_bh"), QStringLiteral("hy_name"),
-                            QStringLiteral("pos_xfcs"), QStringLiteral("yfje"), QStringLiteral("sfje"),
-                            QStringLiteral("pos_xj"), QStringLiteral("pos_czk"), QStringLiteral("pos_djq"),
-                            QStringLiteral("pos_yhk"), QStringLiteral("pos_wxje"), QStringLiteral("a_name"),
-                            QStringLiteral("pos_zfbje"), QStringLiteral("pos_zlje"), QStringLiteral("pos_mlje")},
-                           {26, 18, 20, 12, 18, 18, 16, 16, 16, 16, 16, 18, 16, 16, 16}),
+    ListKit::printList(*xsGrid, QStringLiteral("hyglxs.fr3"), QString(),
+                       {{QStringLiteral("date1"), xsDate->dateFrom->date().toString(QStringLiteral("yyyy-MM-dd"))},
+                        {QStringLiteral("date2"), xsDate->dateTo->date().toString(QStringLiteral("yyyy-MM-dd"))}},
                        this);
 }
 
@@ -307,14 +296,9 @@ void TF_Hygl::printJournal()
 {
     if (m_xf->isEmpty())
         return;
-    ListKit::printList(*xfGrid,
-                       ListKit::simpleListTemplate(
-                           QStringLiteral("会员续费情况表"),
-                           {QStringLiteral("续费日期"), QStringLiteral("会员卡号"), QStringLiteral("会员姓名"),
-                            QStringLiteral("续费金额"), QStringLiteral("实际存入"), QStringLiteral("备注")},
-                           {QStringLiteral("xf_rq"), QStringLiteral("hy_bh"), QStringLiteral("hy_name"),
-                            QStringLiteral("xf_je"), QStringLiteral("sjje"), QStringLiteral("xf_note")},
-                           {36, 26, 30, 26, 26, 46}),
+    ListKit::printList(*xfGrid, QStringLiteral("hyglxf.fr3"), QString(),
+                       {{QStringLiteral("date1"), xfDate->dateFrom->date().toString(QStringLiteral("yyyy-MM-dd"))},
+                        {QStringLiteral("date2"), xfDate->dateTo->date().toString(QStringLiteral("yyyy-MM-dd"))}},
                        this);
 }
 

@@ -12,12 +12,17 @@
 #include "members/MembersModules.h"
 #include "members/TF_Hygl.h"
 #include "members/TF_Hygl_Gjcx.h"
+#include "frame/ListPrint.h"
+#include "platform/AppHome.h"
+#include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -451,6 +456,26 @@ TEST_F(HyglWindowTest, TheTreeShowsLoopsAndOrphansAsRootsAndEnterWithoutAMatchSh
         referred << r.text(QStringLiteral("hy_bh"));
     EXPECT_EQ(referred, (QStringList{"8003", "8002"}));
     window->grab().save(buildPath(QStringLiteral("screenshots/hygl-tree.png")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HyglWindowTest, TheMemberListPrintsOnItsTemplate)
+{
+    QDir().mkpath(AppHome::path(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/hyxx.json")),
+                            AppHome::path(QStringLiteral("report/hyxx.json"))));
+    report::Report rep;
+    ASSERT_TRUE(ListKit::prepareListReport(rep, *window->cxGrid, QStringLiteral("hyxx.fr3")));
+    rep.setDataset(QStringLiteral("frxDBDataset4"), ListKit::datasetOfRows(window->cxGrid->visibleRows()));
+    const QString pdf = buildPath(QStringLiteral("screenshots/hyxx.pdf"));
+    ASSERT_TRUE(rep.exportPdf(pdf));
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                   QStringLiteral("-singlefile"), pdf,
+                                                   buildPath(QStringLiteral("screenshots/hyxx"))});
+    EXPECT_TRUE(QFile::exists(buildPath(QStringLiteral("screenshots/hyxx.png"))));
 }
 
 } // namespace

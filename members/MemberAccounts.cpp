@@ -72,6 +72,9 @@ QString purchaseJournalSql(const QString &from, const QString &to, const QString
         const char *lines, *head, *number, *status, *dj, *sl, *dzl, *zje, *date;
         bool negative;
     };
+    // The documents of the period first, then their lines, goods, member and warehouse by
+    // their keys ("cross join" keeps that order): a document's date is its lines' date, and
+    // a planner starting from the goods would read every document once per goods.
     for (const Side &s : {Side{"jxc_lsxssp", "jxc_lsxsd", "gl_djh", "ls_status", "ls_dj", "ls_sl", "ls_dzl", "ls_zje",
                                "ls_xsrq", false},
                           Side{"jxc_xsthsp", "jxc_xsthd", "gl_djh", "th_status", "th_dj", "th_sl", "th_dzl", "th_zje",
@@ -83,11 +86,13 @@ QString purchaseJournalSql(const QString &from, const QString &to, const QString
                        + QLatin1String(s.dj) + QStringLiteral(" * l.") + QLatin1String(s.dzl) + QStringLiteral(" zhj, ")
                        + sign + QStringLiteral("l.") + QLatin1String(s.sl) + QStringLiteral(" sl, ") + sign
                        + QStringLiteral("l.") + QLatin1String(s.zje) + QStringLiteral(" zje, h.gl_djh, l.a_name from ")
-                       + QLatin1String(s.lines) + QStringLiteral(" l join ") + QLatin1String(s.head)
-                       + QStringLiteral(" h on h.gl_djh = l.gl_djh join jxc_goods g on g.g_sn = l.g_sn "
-                                        "join jxc_hyxx m on m.hy_sn = h.kh_sn join jxc_ckxx w on w.ck_sn = h.ck_sn "
-                                        "where h.")
-                       + QLatin1String(s.status) + QStringLiteral(" = 1");
+                       + QLatin1String(s.head) + QStringLiteral(" h cross join ") + QLatin1String(s.lines)
+                       + QStringLiteral(" l on l.gl_djh = h.gl_djh cross join jxc_goods g on g.g_sn = l.g_sn "
+                                        "cross join jxc_hyxx m on m.hy_sn = h.kh_sn cross join jxc_ckxx w on "
+                                        "w.ck_sn = h.ck_sn where h.")
+                       + QLatin1String(s.status) + QStringLiteral(" = 1 and h.") + QLatin1String(s.date)
+                       + QStringLiteral(" >= ? and h.") + QLatin1String(s.date) + QStringLiteral(" <= ?");
+        params << from << to;
         if (!goodsKey.isEmpty()) {
             const QString p = LikeContains(goodsKey);
             part += QStringLiteral(" and (g.g_sn like ? escape '\\' or g.g_name like ? escape '\\' or g.g_jm like ? "
@@ -97,9 +102,8 @@ QString purchaseJournalSql(const QString &from, const QString &to, const QString
         part += ownWarehouses(QStringLiteral("w"), params);
         parts << part;
     }
-    params << from << to;
     QString sql = QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
-                  + QStringLiteral(") u where u.xsrq >= ? and u.xsrq <= ?");
+                  + QStringLiteral(") u where 1 = 1");
     sql += memberKey(QStringLiteral("u"), memberKeyText, params);
     return sql + QStringLiteral(" order by u.xsrq desc");
 }

@@ -62,8 +62,10 @@ const RawIndex indexes[] = {
     {"jxc_xjyh", "idx_xjyh_djh", "gl_djh"},
     {"jxc_jhd", "idx_jhd_djh", "j_sn"},
     {"jxc_jhsp", "idx_jhsp_djh", "j_sn"},
+    {"jxc_jhsp", "idx_jhsp_id2", "id2"},
     {"jxc_thd", "idx_thd_djh", "gl_djh"},
     {"jxc_thsp", "idx_thsp_djh", "gl_djh"},
+    {"jxc_thsp", "idx_thsp_id2", "id2"},
     {"jxc_lsxsd", "idx_lsxsd_djh", "gl_djh"},
     {"jxc_lsxssp", "idx_lsxssp_djh", "gl_djh"},
     {"jxc_lsxssptemp", "idx_lsxssptemp_djh", "gl_djh"},
@@ -230,6 +232,12 @@ QStringList TableDef::columnNames() const
     for (const ColumnDef &c : columns)
         names << c.name;
     return names;
+}
+
+QString TableDef::runByKey() const
+{
+    // The key of a WITHOUT ROWID table is its first automatic index.
+    return runTable() + QStringLiteral(" indexed by sqlite_autoindex_") + runTable() + QStringLiteral("_1");
 }
 
 bool SplitDef::inRun(const QString &column) const

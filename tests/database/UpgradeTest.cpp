@@ -7,9 +7,11 @@
 #include "database/UpgradeSteps.h"
 #include "common/Pinyin.h"
 
+#include "RunPartPlan.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -74,7 +76,7 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 98u);
+    ASSERT_EQ(upgrade::steps().size(), 99u);
     EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-11"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
@@ -260,7 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {{"select count(*) from sqlite_master where name = 'jxc_wxfk' and sql like '%length(auth_code) <= "
                    "64)%' and sql like '%length(gl_djh) <= 32)%'",
-                   "1"}}}),
+                   "1"}}},
+        StepCase{"ReceiptAndIssueLinesCarryThePlaceMark",
+                 "2027-01-04",
+                 "alter table jxc_rksp drop column a_mark; alter table jxc_cksp drop column a_mark;",
+                 {{"select count(*) from pragma_table_info('jxc_rksp') where name = 'a_mark'", "1"},
+                  {"select count(*) from pragma_table_info('jxc_cksp') where name = 'a_mark'", "1"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
@@ -352,6 +359,10 @@ TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounte
         EXPECT_EQ(
             db().text(QStringLiteral("select type from sqlite_master where name = ?"), {QString::fromLatin1(name)}),
             QStringLiteral("view"))
+            << name;
+    for (const char *name : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
+        EXPECT_THAT(runUpdatePlan(db(), *schema::findTable(QString::fromLatin1(name))).toStdString(),
+                    testing::HasSubstr("USING PRIMARY KEY"))
             << name;
     for (const char *name : {"jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
         EXPECT_EQ(db().text(QStringLiteral("select gl_djh from ") + QString::fromLatin1(name)

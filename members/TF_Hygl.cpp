@@ -11,6 +11,7 @@
 #include "frame/ListWindow.h"
 #include "frame/DateRange.h"
 #include "members/MemberHistory.h"
+#include "members/PeriodTab.h"
 #include "members/TF_Hygl_Gjcx.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -199,25 +200,16 @@ TF_Hygl::~TF_Hygl()
 QWidget *TF_Hygl::historyTab(DateRangeBar *&dates, QLineEdit *&key, ListGrid *&grid, SharedQuery *query,
                              const std::function<void()> &run, const std::function<void()> &print)
 {
-    auto *tab = new QWidget(this);
-    dates = new DateRangeBar(tab);
-    key = new QLineEdit(tab);
-    ListKit::refuseTypedCharacters(key);
-    grid = new ListGrid(query, tab);
-    auto *row = new QHBoxLayout;
-    row->addWidget(dates);
-    row->addWidget(new QLabel(QStringLiteral("会员卡号或姓名："), tab));
-    row->addWidget(key, 1);
-    row->addWidget(makeButton(QStringLiteral("查询(F3)"), run));
-    row->addWidget(makeButton(QStringLiteral("打印"), print));
-    row->addWidget(makeButton(QStringLiteral("退出"), [this] { reject(); }));
+    const PeriodTab t = makePeriodTab(this, query, run);
+    dates = t.dates;
+    key = t.key;
+    grid = t.grid;
+    t.row->addWidget(makeButton(QStringLiteral("查询(F3)"), run));
+    t.row->addWidget(makeButton(QStringLiteral("打印"), print));
+    t.row->addWidget(makeButton(QStringLiteral("退出"), [this] { reject(); }));
     ListGrid *g = grid;
-    row->addWidget(makeButton(QStringLiteral("导出"), [this, g] { ListKit::exportWithDialog(*g, this); }));
-    connect(dates, &DateRangeBar::presetChosen, this, run);
-    auto *lay = new QVBoxLayout(tab);
-    lay->addLayout(row);
-    lay->addWidget(grid, 1);
-    return tab;
+    t.row->addWidget(makeButton(QStringLiteral("导出"), [this, g] { ListKit::exportWithDialog(*g, this); }));
+    return t.tab;
 }
 
 void TF_Hygl::btnXsClick()
@@ -512,6 +504,14 @@ bool TF_Hygl::openDialog(const QString &name, const QString &editFlag)
     return true;
 }
 
+void TF_Hygl::openUpkeep(const QString &name)
+{
+    if (!hasRow())
+        return;
+    openDialog(name, current().text(QStringLiteral("id")));
+    afterUpkeep();
+}
+
 void TF_Hygl::afterUpkeep()
 {
     const QString card = CallerFlag;
@@ -642,13 +642,7 @@ void TF_Hygl::btnSmsClick()
         openDialog(QStringLiteral("Sms"));
 }
 
-void TF_Hygl::btnHkClick()
-{
-    if (!hasRow())
-        return;
-    openDialog(QStringLiteral("Hygl_Hk"), current().text(QStringLiteral("id")));
-    afterUpkeep();
-}
+void TF_Hygl::btnHkClick() { openUpkeep(QStringLiteral("Hygl_Hk")); }
 
 void TF_Hygl::btnZzClick()
 {
@@ -691,54 +685,29 @@ void TF_Hygl::btnStatusClick()
     requery(QStringLiteral("hy_sn"), sn);
 }
 
-void TF_Hygl::btnPwdClick()
-{
-    if (!hasRow())
-        return;
-    openDialog(QStringLiteral("Hygl_Pwd"), current().text(QStringLiteral("id")));
-    afterUpkeep();
-}
+void TF_Hygl::btnPwdClick() { openUpkeep(QStringLiteral("Hygl_Pwd")); }
 
-void TF_Hygl::btnJfClick()
-{
-    if (!hasRow())
-        return;
-    openDialog(QStringLiteral("Hygl_Jf"), current().text(QStringLiteral("id")));
-    afterUpkeep();
-}
+void TF_Hygl::btnJfClick() { openUpkeep(QStringLiteral("Hygl_Jf")); }
 
-void TF_Hygl::btnJeClick()
-{
-    if (!hasRow())
-        return;
-    openDialog(QStringLiteral("Hygl_Je"), current().text(QStringLiteral("id")));
-    afterUpkeep();
-}
+void TF_Hygl::btnJeClick() { openUpkeep(QStringLiteral("Hygl_Je")); }
 
-void TF_Hygl::btnClearJfClick()
+void TF_Hygl::btnClearJfClick() { clearAll(true); }
+
+void TF_Hygl::btnClearJeClick() { clearAll(false); }
+
+void TF_Hygl::clearAll(bool points)
 {
     const members::SearchBar bar = searchBar();
     try {
-        const int n = members::clearingCount(MainDb(), bar);
-        if (!Messages::ask(QStringLiteral("您确定要清除当前") + QString::number(n) + QStringLiteral("会员的积分吗？")))
+        const QString n = QString::number(members::clearingCount(MainDb(), bar));
+        const QString question = points ? QStringLiteral("您确定要清除当前") + n + QStringLiteral("会员的积分吗？")
+                                        : QStringLiteral("您确定要清除当前") + n + QStringLiteral("个会员的消费金额吗？");
+        if (!Messages::ask(question))
             return;
-        members::clearPoints(MainDb(), bar, comZt->currentText(), comDj->currentText());
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-        return;
-    }
-    requery();
-}
-
-void TF_Hygl::btnClearJeClick()
-{
-    const members::SearchBar bar = searchBar();
-    try {
-        const int n = members::clearingCount(MainDb(), bar);
-        if (!Messages::ask(QStringLiteral("您确定要清除当前") + QString::number(n)
-                           + QStringLiteral("个会员的消费金额吗？")))
-            return;
-        members::clearSpend(MainDb(), bar, comZt->currentText(), comDj->currentText());
+        if (points)
+            members::clearPoints(MainDb(), bar, comZt->currentText(), comDj->currentText());
+        else
+            members::clearSpend(MainDb(), bar, comZt->currentText(), comDj->currentText());
     } catch (const DatabaseError &e) {
         Messages::error(e.message());
         return;

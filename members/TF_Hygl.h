@@ -94,8 +94,12 @@ private:
     // Opens the registered dialog with EditFlag as given, modally, and frees it afterwards.
     // False when nothing is registered under the name.
     bool openDialog(const QString &name, const QString &editFlag = {});
+    // An upkeep dialog of the current member (EditFlag = its row id), then afterUpkeep.
+    void openUpkeep(const QString &name);
     // After an upkeep dialog: re-query and position on the card it answered in CallerFlag.
     void afterUpkeep();
+    // Clears the points or the spend of the members the search bar matches as it stands.
+    void clearAll(bool points);
     void applyCustomCaptions();
     void setStatusCaptions();
 

@@ -11,6 +11,7 @@
 #include "frame/ListWindow.h"
 #include "members/MemberAccounts.h"
 #include "members/MemberManagement.h"
+#include "members/PeriodTab.h"
 #include "members/TF_Hygl_Gjcx.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -119,37 +120,28 @@ QWidget *TF_Pfzw::periodTab(DateRangeBar *&dates, QLineEdit *&keyEdit, ListGrid 
                             const std::function<void()> &run, const QString &templateName, const QString &dataset,
                             QLineEdit **goodsKey)
 {
-    auto *tab = new QWidget(tabs);
-    dates = new DateRangeBar(tab);
-    keyEdit = new QLineEdit(tab);
-    ListKit::refuseTypedCharacters(keyEdit);
-    grid = new ListGrid(query, tab);
-    auto *row = new QHBoxLayout;
-    row->addWidget(dates);
-    row->addWidget(new QLabel(QStringLiteral("会员卡号或姓名："), tab));
-    row->addWidget(keyEdit, 1);
+    const PeriodTab t = makePeriodTab(tabs, query, run);
+    dates = t.dates;
+    keyEdit = t.key;
+    grid = t.grid;
     if (goodsKey) {
-        *goodsKey = new QLineEdit(tab);
+        *goodsKey = new QLineEdit(t.tab);
         ListKit::refuseTypedCharacters(*goodsKey);
-        row->addWidget(new QLabel(QStringLiteral("商品信息："), tab));
-        row->addWidget(*goodsKey, 1);
+        t.row->addWidget(new QLabel(QStringLiteral("商品信息："), t.tab));
+        t.row->addWidget(*goodsKey, 1);
     }
-    row->addWidget(makeButton(QStringLiteral("查询(F2)"), run));
+    t.row->addWidget(makeButton(QStringLiteral("查询(F2)"), run));
     DateRangeBar *d = dates;
     ListGrid *g = grid;
-    row->addWidget(makeButton(QStringLiteral("打印"), [this, g, d, templateName, dataset] {
+    t.row->addWidget(makeButton(QStringLiteral("打印"), [this, g, d, templateName, dataset] {
         ListKit::printList(*g, templateName, dataset,
                            {{QStringLiteral("date1"), d->dateFrom->date().toString(QStringLiteral("yyyy-MM-dd"))},
                             {QStringLiteral("date2"), d->dateTo->date().toString(QStringLiteral("yyyy-MM-dd"))}},
                            this);
     }));
-    row->addWidget(makeButton(QStringLiteral("导出"), [this, g] { exportShown(*g, this); }));
-    row->addWidget(makeButton(QStringLiteral("退出"), [this] { reject(); }));
-    connect(dates, &DateRangeBar::presetChosen, this, run);
-    auto *lay = new QVBoxLayout(tab);
-    lay->addLayout(row);
-    lay->addWidget(grid, 1);
-    return tab;
+    t.row->addWidget(makeButton(QStringLiteral("导出"), [this, g] { exportShown(*g, this); }));
+    t.row->addWidget(makeButton(QStringLiteral("退出"), [this] { reject(); }));
+    return t.tab;
 }
 
 void TF_Pfzw::FormActivate()

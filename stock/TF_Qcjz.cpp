@@ -10,6 +10,7 @@
 #include "masterdata/GoodsList.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
+#include "stock/DialogButtons.h"
 #include "stock/OpeningEntries.h"
 
 #include <QComboBox>
@@ -32,22 +33,8 @@
 
 namespace {
 
-QPushButton *keyButton(QWidget *parent, const QString &text, QKeySequence key)
-{
-    auto *b = new QPushButton(text, parent);
-    auto *shortcut = new QShortcut(key, parent);
-    QObject::connect(shortcut, &QShortcut::activated, b, &QPushButton::click);
-    return b;
-}
-
-QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton *b : buttons)
-        row->addWidget(b);
-    return row;
-}
+using stock::buttonRow;
+using stock::keyButton;
 
 const QString CostNote = QStringLiteral("说明：成本价格在计算毛利时会用到，建议您正确填写！");
 

@@ -184,41 +184,41 @@ QString openingEntriesSql(const MovementFilter &f, Params &params)
 
 namespace {
 
-// The sums of one pass over the period's rows per goods and warehouse. The discount goods
-// carries only values: a purchase's round-off into receipts and closing, a sale's into
-// issues and (as its absolute value) closing.
+// The figures per goods and warehouse from the period's rows summed by flag and sign (m:
+// f, sg, sl, asl, je, aje, azcb). The discount goods carries only values: a purchase's
+// round-off into receipts and closing, a sale's into issues and (as its absolute value)
+// closing.
 QString movementSums(bool atCost)
 {
-    const QString discount = QStringLiteral("l.g_sn = '00000000'");
-    const QString customerReturn = QStringLiteral("(l.gl_flag = 'xt' or (l.gl_flag = 'xs' and l.gl_sl < 0))");
-    const QString receipt = QStringLiteral("(l.gl_flag in ('cj', 'lt', 'sc', 'jg', 'ws', 'by', 'hh') "
-                                           "or (l.gl_flag in ('db', 'cf', 'kb', 'bh') and l.gl_sl > 0))");
-    const QString gainOrOpening = QStringLiteral("((l.gl_flag = 'pd' and l.gl_sl >= 0) or l.gl_flag = 'qc')");
-    QString issue = QStringLiteral("(l.gl_flag in ('ct', 'ly', 'st', 'pl', 'wp', 'bs', 'wt', 'dh', 'bf', 'jh') "
-                                   "or (l.gl_flag in ('db', 'pd', 'cf', 'kb') and l.gl_sl < 0)");
+    const QString discount = QStringLiteral("m.g_sn = '00000000'");
+    const QString customerReturn = QStringLiteral("(m.f = 'xt' or (m.f = 'xs' and m.sg < 0))");
+    const QString receipt = QStringLiteral("(m.f in ('cj', 'lt', 'sc', 'jg', 'ws', 'by', 'hh') "
+                                           "or (m.f in ('db', 'cf', 'kb', 'bh') and m.sg > 0))");
+    const QString gainOrOpening = QStringLiteral("((m.f = 'pd' and m.sg >= 0) or m.f = 'qc')");
+    QString issue = QStringLiteral("(m.f in ('ct', 'ly', 'st', 'pl', 'wp', 'bs', 'wt', 'dh', 'bf', 'jh') "
+                                   "or (m.f in ('db', 'pd', 'cf', 'kb') and m.sg < 0)");
     if (atCost)
-        issue += QStringLiteral(" or (l.gl_flag = 'bh' and l.gl_sl < 0) or l.gl_flag = 'xh'");
+        issue += QStringLiteral(" or (m.f = 'bh' and m.sg < 0) or m.f = 'xh'");
     issue += QLatin1Char(')');
-    const QString sale = QStringLiteral("(l.gl_flag = 'xs' and l.gl_sl > 0)");
-    const QString value = atCost ? QStringLiteral("abs(l.gl_zcb)") : QStringLiteral("abs(l.gl_je)");
+    const QString sale = QStringLiteral("(m.f = 'xs' and m.sg > 0)");
+    const QString value = atCost ? QStringLiteral("m.azcb") : QStringLiteral("m.aje");
 
     const QString rksl = QStringLiteral("sum(case when ") + discount + QStringLiteral(" then 0 when ") + receipt
-                         + QStringLiteral(" or ") + customerReturn + QStringLiteral(" then abs(l.gl_sl) when ")
-                         + gainOrOpening + QStringLiteral(" then l.gl_sl else 0 end)");
+                         + QStringLiteral(" or ") + customerReturn + QStringLiteral(" then m.asl when ") + gainOrOpening
+                         + QStringLiteral(" then m.sl else 0 end)");
     const QString rkzje = QStringLiteral("sum(case when ") + discount
-                          + QStringLiteral(" then (case when l.gl_flag = 'cj' then l.gl_je else 0 end) when ") + receipt
-                          + QStringLiteral(" then abs(l.gl_je) when ") + customerReturn + QStringLiteral(" then ")
-                          + value + QStringLiteral(" when ") + gainOrOpening
-                          + QStringLiteral(" then l.gl_je else 0 end)");
+                          + QStringLiteral(" then (case when m.f = 'cj' then m.je else 0 end) when ") + receipt
+                          + QStringLiteral(" then m.aje when ") + customerReturn + QStringLiteral(" then ") + value
+                          + QStringLiteral(" when ") + gainOrOpening + QStringLiteral(" then m.je else 0 end)");
     const QString cksl = QStringLiteral("sum(case when ") + discount + QStringLiteral(" then 0 when ") + issue
-                         + QStringLiteral(" or ") + sale + QStringLiteral(" then abs(l.gl_sl) else 0 end)");
+                         + QStringLiteral(" or ") + sale + QStringLiteral(" then m.asl else 0 end)");
     const QString ckzje = QStringLiteral("sum(case when ") + discount
-                          + QStringLiteral(" then (case when l.gl_flag = 'xs' then l.gl_je else 0 end) when ") + issue
-                          + QStringLiteral(" then abs(l.gl_je) when ") + sale + QStringLiteral(" then ") + value
+                          + QStringLiteral(" then (case when m.f = 'xs' then m.je else 0 end) when ") + issue
+                          + QStringLiteral(" then m.aje when ") + sale + QStringLiteral(" then ") + value
                           + QStringLiteral(" else 0 end)");
     const QString discountClosing =
-        QStringLiteral("sum(case when l.g_sn <> '00000000' then 0 when l.gl_flag = 'cj' then l.gl_je "
-                       "when l.gl_flag = 'xs' then abs(l.gl_je) else 0 end)");
+        QStringLiteral("sum(case when m.g_sn <> '00000000' then 0 when m.f = 'cj' then m.je "
+                       "when m.f = 'xs' then m.aje else 0 end)");
     return rksl + QStringLiteral(", ") + rkzje + QStringLiteral(", ") + cksl + QStringLiteral(", ") + ckzje
            + QStringLiteral(", ") + discountClosing;
 }
@@ -263,7 +263,8 @@ void insertBalances(Database &db, const MovementFilter &f, const QString &operat
     sql += goodsConditions(f, false, params);
     sql += warehouseConditions(f, params);
     if (!closing && f.periodOnly) {
-        sql += QStringLiteral(" and exists (select 1 from jxc_jxchz h where h.a_name = ? and h.g_sn = g.g_sn)");
+        // Read once, not once per goods and warehouse: the scratch rows have no index.
+        sql += QStringLiteral(" and g.g_sn in (select h.g_sn from jxc_jxchz h where h.a_name = ?)");
         params << operatorName;
     }
     sql += QStringLiteral(") p where p.rid is not null");
@@ -276,15 +277,20 @@ void fillSummaryRows(Database &db, const MovementFilter &f, const QString &opera
 {
     db.exec(QStringLiteral("delete from jxc_jxchz where a_name = ?"), {operatorName});
     Params params{operatorName, f.from, f.to};
-    QString sql =
-        QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, hz_rksl, hz_rkzje, hz_cksl, hz_ckzje, hz_glkczje, a_name) "
-                       "select l.g_sn, l.ck_sn, ")
-        + movementSums(f.atCost)
-        + QStringLiteral(", ? from jxc_goods g cross join jxc_ckxx c cross join jxc_goodslist l "
-                         "where l.g_sn = g.g_sn and l.ck_sn = c.ck_sn and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
+    // The rows are first summed by flag and sign in the ledger's own order; the kinds are
+    // told apart on those few sums. Sale costs are read only when the figures are at cost.
+    QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, hz_rksl, hz_rkzje, hz_cksl, hz_ckzje, "
+                                 "hz_glkczje, a_name) select m.g_sn, m.ck_sn, ")
+                  + movementSums(f.atCost)
+                  + QStringLiteral(", ? from (select l.g_sn, l.ck_sn, l.gl_flag f, "
+                                   "case when l.gl_sl > 0 then 1 when l.gl_sl < 0 then -1 else 0 end sg, "
+                                   "sum(l.gl_sl) sl, sum(abs(l.gl_sl)) asl, sum(l.gl_je) je, sum(abs(l.gl_je)) aje, ")
+                  + (f.atCost ? QStringLiteral("sum(abs(l.gl_zcb))") : QStringLiteral("0"))
+                  + QStringLiteral(" azcb from jxc_goods g cross join jxc_ckxx c cross join jxc_goodslist l "
+                                   "where l.g_sn = g.g_sn and l.ck_sn = c.ck_sn and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
     sql += goodsConditions(f, false, params);
     sql += warehouseConditions(f, params);
-    sql += QStringLiteral(" group by l.g_sn, l.ck_sn");
+    sql += QStringLiteral(" group by l.g_sn, l.ck_sn, l.gl_flag, sg) m group by m.g_sn, m.ck_sn");
     db.exec(sql, params);
     insertBalances(db, f, operatorName, true);
     insertBalances(db, f, operatorName, false);

@@ -3,10 +3,13 @@
 // kind, the summary's difference band with its check, and the stock query's side door.
 #include "StatisticsFixture.h"
 #include "UiDriver.h"
+#include "WhenShown.h"
 
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
+#include "platform/AppHome.h"
 #include "platform/Clock.h"
+#include "platform/ReportPreview.h"
 #include "platform/Workbook.h"
 #include "platform/WindowRegistry.h"
 #include "statistics/CostSyncDialogs.h"
@@ -18,7 +21,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -131,11 +137,11 @@ TEST_F(JxctjWindowTest, TheExportHoldsTheVisibleColumnsOnlyAndReadsBack)
     open();
     EXPECT_TRUE(window->chkCbj->isHidden());
     const QString path = homePath() + QStringLiteral("/进销存.xlsx");
-    ui::onNextDialog([&path](QDialog *d) {
-        auto *files = qobject_cast<QFileDialog *>(d);
-        ASSERT_NE(files, nullptr);
-        files->selectFile(path);
-        static_cast<QDialog *>(files)->accept(); // as the save button does
+    whenShown<QFileDialog>([path](QFileDialog *d) {
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
     });
     QTest::mouseClick(window->btn_Export, Qt::LeftButton);
     ui::settle();
@@ -257,6 +263,84 @@ TEST_F(JxctjWindowTest, TheSynchronisationAnsweredNoChangesNothing)
     ui::settle();
     EXPECT_TRUE(shown);
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select gl_cbj from jxc_goodslist where id = ?"), {sale}), 10);
+}
+
+// Printing previews the view's template with the period, the warehouse and its rows; with
+// STORLANE_SHOTS set the window and the printed pages are also written there to look at.
+TEST_F(JxctjWindowTest, PrintingPreviewsTheTemplateOfTheViewWithThePeriodAndItsRows)
+{
+    QDir().mkpath(AppHome::path(QStringLiteral("report")));
+    for (const char *t : {"jxctjmxb.json", "jxctjhzb.json"})
+        ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/") + QLatin1String(t)),
+                                AppHome::path(QStringLiteral("report/") + QLatin1String(t))));
+    ShowSummaryDifference = QStringLiteral("1");
+    ledger({.flag = "cj",
+            .date = QStringLiteral("2024-02-10"),
+            .qty = 10,
+            .price = 10,
+            .amount = 100,
+            .stock = 10,
+            .average = 10});
+    ledger({.flag = "cj",
+            .date = QStringLiteral("2024-03-05"),
+            .qty = 5,
+            .price = 10,
+            .amount = 50,
+            .stock = 15,
+            .average = 10});
+    ledger({.flag = "xs",
+            .date = QStringLiteral("2024-03-10"),
+            .qty = 3,
+            .price = 15,
+            .amount = 45,
+            .gross = 45,
+            .cost = 9,
+            .totalCost = 27,
+            .stock = 12,
+            .average = 10});
+    ledger({.flag = "bs",
+            .date = QStringLiteral("2024-03-12"),
+            .goods = QStringLiteral("10000002"),
+            .qty = -1,
+            .price = 2,
+            .gross = -2,
+            .stock = 4,
+            .average = 2});
+    open();
+    window->resize(1280, 640);
+    const QString shots = qEnvironmentVariable("STORLANE_SHOTS");
+    const auto shoot = [&](const QString &name) {
+        if (!shots.isEmpty())
+            window->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    };
+    const auto print = [&](const QString &name) {
+        QStringList texts;
+        ui::onNextDialog([&](QDialog *d) {
+            auto *preview = qobject_cast<report::ReportPreview *>(d);
+            ASSERT_NE(preview, nullptr);
+            texts = preview->document().texts();
+            if (!shots.isEmpty())
+                preview->exportPdfTo(shots + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+            d->reject();
+        });
+        QTest::mouseClick(window->btn_Prin, Qt::LeftButton);
+        ui::settle();
+        return texts.join(QLatin1Char('|'));
+    };
+    shoot(QStringLiteral("jxctj-detail"));
+    QString printed = print(QStringLiteral("jxctjmxb"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("进销存统计明细表")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("2024-03-01")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("所有仓库")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("商品报损")));
+
+    QTest::mouseClick(window->rHzb, Qt::LeftButton);
+    QTest::mouseClick(window->chkCbj, Qt::LeftButton);
+    ui::settle();
+    shoot(QStringLiteral("jxctj-summary"));
+    printed = print(QStringLiteral("jxctjhzb"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("进销存统计汇总表")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("橡皮")));
 }
 
 TEST_F(JxctjWindowTest, TheStockQuerysDetailOpensTheWindowForThatGoodsOnly)

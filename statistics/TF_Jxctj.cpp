@@ -9,6 +9,7 @@
 #include "statistics/CostSyncDialogs.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 TF_Jxctj *F_Jxctj = nullptr;
@@ -85,6 +87,15 @@ const QVector<StatisticsColumn> &summaryColumns()
 
 const QString differenceBand = QStringLiteral("差额");
 
+int columnOf(const ListGrid &grid, const QString &field)
+{
+    const auto &columns = grid.query()->model()->columns();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).field == field)
+            return i;
+    return -1;
+}
+
 StatisticsDescription description()
 {
     StatisticsDescription d;
@@ -150,6 +161,9 @@ TF_Jxctj::TF_Jxctj(QWidget *parent) : StatisticsWindow(description(), parent)
                    {"本期出库", {"cksl", "ckzje"}},
                    {"期末存量", {"glkc", "glkczje"}},
                    {differenceBand, {"cesl", "ceje"}}});
+    // Narrow figure columns, so that a band's columns stand together on the screen.
+    for (ListGrid *g : {gridMx, gridHz})
+        g->view()->horizontalHeader()->setDefaultSectionSize(76);
     m_pages->addWidget(gridMx->parentWidget());
     m_pages->addWidget(gridHz->parentWidget());
     body()->addWidget(m_pages);
@@ -276,6 +290,11 @@ void TF_Jxctj::btnSearch1Click()
         Messages::error(e.message());
     }
     applyColumns();
+    // The number and the name read whole.
+    for (ListGrid *g : {gridMx, gridHz})
+        for (const char *field : {"gl_djh", "g_name"})
+            if (const int c = columnOf(*g, QLatin1String(field)); c >= 0)
+                g->view()->setColumnWidth(c, field[1] == 'l' ? 112 : 130);
 }
 
 void TF_Jxctj::showView(bool detail)

@@ -5,6 +5,7 @@
 #include "UiDriver.h"
 #include "WhenShown.h"
 
+#include "common/PostPurchase.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "platform/AppHome.h"
@@ -176,6 +177,48 @@ TEST_F(JxctjWindowTest, ARowOfAnUnknownKindOpensAndCancelsNothing)
     QTest::mouseClick(window->rHzb, Qt::LeftButton);
     QTest::mouseClick(window->btn_UnChk, Qt::LeftButton);
     EXPECT_EQ(Messages::lastText(), QStringLiteral("取消审核操作只能在“明细表”进行。"));
+}
+
+TEST_F(JxctjWindowTest, CancellingTheAuditOfARowsDocumentTakesItsRowsAway)
+{
+    // A purchase receipt of 5 pencils at 10, audited through the posting engine.
+    const QString number = QStringLiteral("CJ2403050001");
+    {
+        Transaction tx(db());
+        db().insert(QStringLiteral("jxc_jhd"), {{"j_sn", number},
+                                                {"ghs_sn", "100001"},
+                                                {"ck_sn", "100001"},
+                                                {"j_jhrq", "2024-03-05"},
+                                                {"j_yfje", 50.0},
+                                                {"j_sfje", 50.0},
+                                                {"u_sn", "100001"},
+                                                {"a_name", "admin"},
+                                                {"j_status", 1},
+                                                {"j_jsfs", 0},
+                                                {"j_kmmc", "现金"},
+                                                {"j_fpje", 0.0}});
+        db().insert(QStringLiteral("jxc_jhsp"), {{"j_sn", number},
+                                                 {"g_sn", "10000001"},
+                                                 {"jh_dj", 10.0},
+                                                 {"jh_sl", 5.0},
+                                                 {"jh_je", 50.0},
+                                                 {"jh_taxdj", 10.0},
+                                                 {"jh_zje", 50.0},
+                                                 {"jh_rksl", 5.0},
+                                                 {"jh_dzl", 1.0},
+                                                 {"a_name", "admin"}});
+        PostPurchaseReceipt(db(), number);
+        tx.commit();
+    }
+    open();
+    ASSERT_EQ(window->gridMx->visibleRowCount(), 1);
+    EXPECT_EQ(window->gridMx->visibleRows()[0].text("dnote"), QStringLiteral("采购入库单"));
+    ui::clickRow(window->gridMx->view(), 0);
+    QTest::mouseClick(window->btn_UnChk, Qt::LeftButton);
+    ui::settle();
+    EXPECT_EQ(db().number(QStringLiteral("select j_status from jxc_jhd where j_sn = ?"), {number}), 0)
+        << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window->gridMx->visibleRowCount(), 0);
 }
 
 TEST_F(JxctjWindowTest, TheDifferenceBandShowsAtCostAndItsCheckRewritesTheCosts)

@@ -244,6 +244,7 @@ void StatisticsWindow::btnChakan2Click()
     if (!btnChakan2->isEnabled())
         return;
     const QString number = currentNumber();
+
     static const QStringList common{"CJ", "CT", "XS", "XT", "DB", "BS", "BY", "CF", "KB"};
     const QString prefix = number.left(2).toUpper();
     if (number.isEmpty() || !(common.contains(prefix) || m_description.morePreviewKinds.contains(prefix)))

@@ -213,6 +213,23 @@ TEST_F(JxctjWindowTest, CancellingTheAuditOfARowsDocumentTakesItsRowsAway)
     open();
     ASSERT_EQ(window->gridMx->visibleRowCount(), 1);
     EXPECT_EQ(window->gridMx->visibleRows()[0].text("dnote"), QStringLiteral("采购入库单"));
+    // A double click previews the receipt in its bill template.
+    QDir().mkpath(AppHome::path(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/cgjh.json")),
+                            AppHome::path(QStringLiteral("report/cgjh.json"))));
+    QStringList printed;
+    ui::onNextDialog([&printed](QDialog *d) {
+        if (auto *preview = qobject_cast<report::ReportPreview *>(d))
+            printed = preview->document().texts();
+        d->reject();
+    });
+    QTableView *view = window->gridMx->view();
+    const QPoint cell = view->visualRect(view->model()->index(0, 0)).center();
+    ui::clickRow(view, 0);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+    ui::settle();
+    EXPECT_TRUE(printed.join(QString()).contains(number))
+        << printed.join(QLatin1Char('|')).toStdString() << messages().join(QLatin1Char('|')).toStdString();
     ui::clickRow(window->gridMx->view(), 0);
     QTest::mouseClick(window->btn_UnChk, Qt::LeftButton);
     ui::settle();

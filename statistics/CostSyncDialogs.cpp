@@ -91,6 +91,24 @@ void CostSyncDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+void CostSyncDialog::rewrite(const QString &warning, const QString &label,
+                             const std::function<void(Database &, const QString &, const QString &, bool,
+                                                      const std::function<void(int, int)> &)> &run)
+{
+    if (!Messages::ask(warning)) {
+        reject();
+        return;
+    }
+    const QString start = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString warehouse = warehouseCode();
+    const bool lines = chkJg->isChecked();
+    if (!RunWithProgress(this, label, [&](const WorkProgress &p) { run(MainDb(), start, warehouse, lines, p); }))
+        return;
+    m_statistics->btnSearch1Click();
+    Messages::info(QStringLiteral("单价同步完成！"));
+    accept();
+}
+
 // ---------------------------------------------------------------- synchronisation
 
 TF_Jxctj_Tb::TF_Jxctj_Tb(TF_Jxctj *statistics)
@@ -108,20 +126,11 @@ TF_Jxctj_Tb::TF_Jxctj_Tb(TF_Jxctj *statistics)
 
 void TF_Jxctj_Tb::btnSaveClick()
 {
-    if (!Messages::ask(QStringLiteral("价格同步会修改数据，\r\n\r\n并且不可恢复。现在是否同步？"))) {
-        reject();
-        return;
-    }
-    const QString start = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString warehouse = warehouseCode();
-    const bool lines = chkJg->isChecked();
-    if (!RunWithProgress(this, QStringLiteral("正在同步出库成本价…"), [&](const WorkProgress &p) {
-            statistics::synchroniseIssueCosts(MainDb(), start, warehouse, lines, p);
-        }))
-        return;
-    m_statistics->btnSearch1Click();
-    Messages::info(QStringLiteral("单价同步完成！"));
-    accept();
+    rewrite(QStringLiteral("价格同步会修改数据，\r\n\r\n并且不可恢复。现在是否同步？"),
+            QStringLiteral("正在同步出库成本价…"),
+            [](Database &db, const QString &start, const QString &warehouse, bool lines, const auto &progress) {
+                statistics::synchroniseIssueCosts(db, start, warehouse, lines, progress);
+            });
 }
 
 // ---------------------------------------------------------------- difference check
@@ -153,10 +162,6 @@ TF_Jxctj_Cehd::TF_Jxctj_Cehd(TF_Jxctj *statistics)
 
 void TF_Jxctj_Cehd::btnSaveClick()
 {
-    if (!Messages::ask(QStringLiteral("金额核对会修改数据，\r\n\r\n并且不可恢复。现在是否核对？"))) {
-        reject();
-        return;
-    }
     QVector<statistics::SummaryDifference> rows;
     const ListGrid *grid = m_statistics->gridHz;
     if (comFw->currentIndex() == 0) {
@@ -167,14 +172,9 @@ void TF_Jxctj_Cehd::btnSaveClick()
         for (const Row &r : grid->visibleRows())
             rows.append({r.text(QStringLiteral("g_sn")), r.num(QStringLiteral("ceje"))});
     }
-    const QString start = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString warehouse = warehouseCode();
-    const bool lines = chkJg->isChecked();
-    if (!RunWithProgress(this, QStringLiteral("正在核对进销存差额…"), [&](const WorkProgress &p) {
-            statistics::checkDifferences(MainDb(), rows, start, warehouse, lines, p);
-        }))
-        return;
-    m_statistics->btnSearch1Click();
-    Messages::info(QStringLiteral("单价同步完成！"));
-    accept();
+    rewrite(QStringLiteral("金额核对会修改数据，\r\n\r\n并且不可恢复。现在是否核对？"),
+            QStringLiteral("正在核对进销存差额…"),
+            [&rows](Database &db, const QString &start, const QString &warehouse, bool lines, const auto &progress) {
+                statistics::checkDifferences(db, rows, start, warehouse, lines, progress);
+            });
 }

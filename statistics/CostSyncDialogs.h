@@ -3,6 +3,9 @@
 // goods whose amount difference exceeds 1. Both warn first; each run is one transaction.
 #pragma once
 #include <QDialog>
+#include <functional>
+
+class Database;
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +31,12 @@ protected:
     virtual void btnSaveClick() = 0;
     // The chosen warehouse's code, "-1" for all.
     QString warehouseCode() const;
+    // After the warning (No closes the dialog), the rewrite with progress; then the
+    // statistics are searched again, "单价同步完成！" is shown and the dialog closes. A failure
+    // is shown and leaves the dialog open.
+    void rewrite(const QString &warning, const QString &label,
+                 const std::function<void(Database &db, const QString &start, const QString &warehouse, bool lines,
+                                          const std::function<void(int, int)> &progress)> &run);
     void keyPressEvent(QKeyEvent *event) override;
 
     TF_Jxctj *m_statistics;

@@ -18,44 +18,6 @@ protected:
     }
     Row ledgerRow(qint64 id) { return *db().one(QStringLiteral("select * from jxc_goodslist where id = ?"), {id}); }
 
-    // 10 bought at 10 on the 1st; 2 sold at 15 on the 10th at that cost; then a purchase of 10
-    // at 16 keyed with the date of the 5th, after which the sale's average before it is 13.
-    qint64 saleBeforeBackDatedPurchase()
-    {
-        ledger({.flag = "cj",
-                .date = QStringLiteral("2024-03-01"),
-                .qty = 10,
-                .price = 10,
-                .amount = 100,
-                .gross = 100,
-                .stock = 10,
-                .average = 10});
-        const qint64 sale = ledger({.flag = "xs",
-                                    .date = QStringLiteral("2024-03-10"),
-                                    .qty = 2,
-                                    .price = 15,
-                                    .amount = 30,
-                                    .gross = 30,
-                                    .cost = 10,
-                                    .totalCost = 20,
-                                    .stock = 18,
-                                    .average = 13,
-                                    .billNo = QStringLiteral("XS2403100001")});
-        ledger({.flag = "cj",
-                .date = QStringLiteral("2024-03-05"),
-                .qty = 10,
-                .price = 16,
-                .amount = 160,
-                .gross = 160,
-                .stock = 20,
-                .average = 13});
-        db().insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), QStringLiteral("XS2403100001")},
-                                                   {QStringLiteral("g_sn"), QStringLiteral("10000001")},
-                                                   {QStringLiteral("ls_sl"), 2},
-                                                   {QStringLiteral("ls_cbj"), 10},
-                                                   {QStringLiteral("ls_zcb"), 20}});
-        return sale;
-    }
     double lineCost(const char *column)
     {
         return db().number(QStringLiteral("select ") + QLatin1String(column)

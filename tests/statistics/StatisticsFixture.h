@@ -92,4 +92,75 @@ protected:
                                                              {QStringLiteral("a_name"), CurAdminName}});
     }
     int m_count = 0;
+
+    // Pencils: 10 bought at 10 in February; in March 5 more at 10 and 3 sold at 15 at the
+    // given cost each.
+    void pencilsBoughtAndSold(double saleCost)
+    {
+        ledger({.flag = "cj",
+                .date = QStringLiteral("2024-02-10"),
+                .qty = 10,
+                .price = 10,
+                .amount = 100,
+                .gross = 100,
+                .stock = 10,
+                .average = 10});
+        ledger({.flag = "cj",
+                .date = QStringLiteral("2024-03-05"),
+                .qty = 5,
+                .price = 10,
+                .amount = 50,
+                .gross = 50,
+                .stock = 15,
+                .average = 10});
+        ledger({.flag = "xs",
+                .date = QStringLiteral("2024-03-10"),
+                .qty = 3,
+                .price = 15,
+                .amount = 45,
+                .gross = 45,
+                .cost = saleCost,
+                .totalCost = 3 * saleCost,
+                .stock = 12,
+                .average = 10});
+    }
+    // 10 pencils bought at 10 on 1 March; 2 sold at 15 on the 10th at that cost (line
+    // XS2403100001); then 10 at 16 keyed with the date of the 5th, after which the average
+    // before the sale is 13. Returns the sale's ledger row.
+    qint64 saleBeforeBackDatedPurchase()
+    {
+        ledger({.flag = "cj",
+                .date = QStringLiteral("2024-03-01"),
+                .qty = 10,
+                .price = 10,
+                .amount = 100,
+                .gross = 100,
+                .stock = 10,
+                .average = 10});
+        const qint64 sale = ledger({.flag = "xs",
+                                    .date = QStringLiteral("2024-03-10"),
+                                    .qty = 2,
+                                    .price = 15,
+                                    .amount = 30,
+                                    .gross = 30,
+                                    .cost = 10,
+                                    .totalCost = 20,
+                                    .stock = 18,
+                                    .average = 13,
+                                    .billNo = QStringLiteral("XS2403100001")});
+        ledger({.flag = "cj",
+                .date = QStringLiteral("2024-03-05"),
+                .qty = 10,
+                .price = 16,
+                .amount = 160,
+                .gross = 160,
+                .stock = 20,
+                .average = 13});
+        db().insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), QStringLiteral("XS2403100001")},
+                                                   {QStringLiteral("g_sn"), QStringLiteral("10000001")},
+                                                   {QStringLiteral("ls_sl"), 2},
+                                                   {QStringLiteral("ls_cbj"), 10},
+                                                   {QStringLiteral("ls_zcb"), 20}});
+        return sale;
+    }
 };

@@ -184,34 +184,8 @@ protected:
     void SetUp() override
     {
         StatisticsTest::SetUp();
-        // Pencils: 10 bought at 10 before March; in March 5 more at 10 and 3 sold at 15 at a cost of 10.
         addGoods(QStringLiteral("10000001"), QStringLiteral("铅笔"));
-        ledger({.flag = "cj",
-                .date = QStringLiteral("2024-02-10"),
-                .qty = 10,
-                .price = 10,
-                .amount = 100,
-                .gross = 100,
-                .stock = 10,
-                .average = 10});
-        ledger({.flag = "cj",
-                .date = QStringLiteral("2024-03-05"),
-                .qty = 5,
-                .price = 10,
-                .amount = 50,
-                .gross = 50,
-                .stock = 15,
-                .average = 10});
-        ledger({.flag = "xs",
-                .date = QStringLiteral("2024-03-10"),
-                .qty = 3,
-                .price = 15,
-                .amount = 45,
-                .gross = 45,
-                .cost = 10,
-                .totalCost = 30,
-                .stock = 12,
-                .average = 10});
+        pencilsBoughtAndSold(10);
         // Rubbers: 4 at 5 in January, nothing since.
         addGoods(QStringLiteral("10000002"), QStringLiteral("橡皮"));
         ledger({.flag = "cj",

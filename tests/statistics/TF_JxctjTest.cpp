@@ -241,31 +241,7 @@ TEST_F(JxctjWindowTest, CancellingTheAuditOfARowsDocumentTakesItsRowsAway)
 TEST_F(JxctjWindowTest, TheDifferenceBandShowsAtCostAndItsCheckRewritesTheCosts)
 {
     ShowSummaryDifference = QStringLiteral("1");
-    // 10 bought at 10; 2 sold on the 10th at a cost of 10; then 10 at 16 keyed for the 5th.
-    ledger({.flag = "cj",
-            .date = QStringLiteral("2024-03-01"),
-            .qty = 10,
-            .price = 10,
-            .amount = 100,
-            .stock = 10,
-            .average = 10});
-    const qint64 sale = ledger({.flag = "xs",
-                                .date = QStringLiteral("2024-03-10"),
-                                .qty = 2,
-                                .price = 15,
-                                .amount = 30,
-                                .gross = 30,
-                                .cost = 10,
-                                .totalCost = 20,
-                                .stock = 18,
-                                .average = 13});
-    ledger({.flag = "cj",
-            .date = QStringLiteral("2024-03-05"),
-            .qty = 10,
-            .price = 16,
-            .amount = 160,
-            .stock = 20,
-            .average = 13});
+    const qint64 sale = saleBeforeBackDatedPurchase();
     open();
     QTest::mouseClick(window->rHzb, Qt::LeftButton);
     EXPECT_FALSE(window->chkBq->isHidden());
@@ -334,30 +310,7 @@ TEST_F(JxctjWindowTest, PrintingPreviewsTheTemplateOfTheViewWithThePeriodAndItsR
         ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/") + QLatin1String(t)),
                                 AppHome::path(QStringLiteral("report/") + QLatin1String(t))));
     ShowSummaryDifference = QStringLiteral("1");
-    ledger({.flag = "cj",
-            .date = QStringLiteral("2024-02-10"),
-            .qty = 10,
-            .price = 10,
-            .amount = 100,
-            .stock = 10,
-            .average = 10});
-    ledger({.flag = "cj",
-            .date = QStringLiteral("2024-03-05"),
-            .qty = 5,
-            .price = 10,
-            .amount = 50,
-            .stock = 15,
-            .average = 10});
-    ledger({.flag = "xs",
-            .date = QStringLiteral("2024-03-10"),
-            .qty = 3,
-            .price = 15,
-            .amount = 45,
-            .gross = 45,
-            .cost = 9,
-            .totalCost = 27,
-            .stock = 12,
-            .average = 10});
+    pencilsBoughtAndSold(9); // a cost below the average: the difference band has something to show
     ledger({.flag = "bs",
             .date = QStringLiteral("2024-03-12"),
             .goods = QStringLiteral("10000002"),

@@ -2,6 +2,7 @@
 #include "statistics/CostSync.h"
 
 #include "common/Ledger.h"
+#include "database/Catalog.h"
 #include "database/Rounding.h"
 
 #include <QSet>
@@ -106,8 +107,9 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
                                 v.num(6), v.num(7), v.value(8), v.value(9)});
                });
 
-    const QString runUpdate = QStringLiteral("update jxc_goodslist_run set %1 where g_sn = ? and ck_sn = ? "
-                                             "and gl_kdrq = ? and id = ?");
+    // Rows are found by the run part's key, not through its index on id.
+    const QString runUpdate = QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey()
+                              + QStringLiteral(" set %1 where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
     for (int start = 0; start < rows.size();) {
         int end = start;
         while (end < rows.size() && rows[end].date == rows[start].date)

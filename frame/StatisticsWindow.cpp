@@ -217,6 +217,13 @@ void StatisticsWindow::showEvent(QShowEvent *event)
     FormActivate();
 }
 
+void StatisticsWindow::hideEvent(QHideEvent *event)
+{
+    for (ListGrid *grid : findChildren<ListGrid *>())
+        grid->query()->close();
+    QDialog::hideEvent(event);
+}
+
 void StatisticsWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F2) {

@@ -127,6 +127,8 @@ protected:
     virtual void btn_ExportClick();
 
     void showEvent(QShowEvent *event) override;
+    // Closing the window closes the shared queries its grids show, so that other windows find them closed.
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "WhenShown.h"
 
 #include "common/PostPurchase.h"
+#include "database/DataModule.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "platform/AppHome.h"
@@ -394,6 +395,8 @@ TEST_F(JxctjWindowTest, TheStockQuerysDetailOpensTheWindowForThatGoodsOnly)
     EXPECT_EQ(caption, QStringLiteral("商品库存明细表(橡皮)"));
     EXPECT_EQ(goods, QStringList{QStringLiteral("10000002")});
     EXPECT_TRUE(DetailGoodsKey.isEmpty());
+    // Closed, the window leaves its shared query closed for the next one.
+    EXPECT_FALSE(F_DataModule->query(QStringLiteral("Q_Jxcmx"))->isOpen());
 }
 
 } // namespace

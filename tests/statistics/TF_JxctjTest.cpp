@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 #include <QToolButton>
 
 namespace {
@@ -98,6 +99,31 @@ TEST_F(JxctjWindowTest, QuickPeriodsSetTheRangeOnTheLastOfMarchAndKeepTheWholeLa
         EXPECT_EQ(window->tdate2->date(), c.to);
         EXPECT_EQ(window->gridMx->visibleRowCount(), c.rows);
     }
+}
+
+TEST_F(JxctjWindowTest, TheCategoryChosenInTheTreePanelFiltersTheRows)
+{
+    db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("2000")},
+                                                   {QStringLiteral("gc_name"), QStringLiteral("文具")},
+                                                   {QStringLiteral("gc_key"), 3},
+                                                   {QStringLiteral("gc_pid"), 1},
+                                                   {QStringLiteral("gc_cid"), 3}});
+    db().exec(QStringLiteral("update jxc_goods set gc_sn = '2000' where g_sn = '10000002'"));
+    for (const char *g : {"10000001", "10000002"})
+        ledger({.flag = "cj", .date = QStringLiteral("2024-03-05"), .goods = QLatin1String(g), .qty = 1});
+    open();
+    EXPECT_EQ(window->gridMx->visibleRowCount(), 2);
+    EXPECT_TRUE(window->RzPanel_GClass->isHidden());
+    QTest::mouseClick(window->tsplb, Qt::LeftButton);
+    ASSERT_FALSE(window->RzPanel_GClass->isHidden());
+    QTreeWidget *tree = window->RzPanel_GClass->DBTreeView;
+    const QList<QTreeWidgetItem *> found = tree->findItems(QStringLiteral("文具"), Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+    QTest::mouseClick(window->RzPanel_GClass->btnOk2, Qt::LeftButton);
+    EXPECT_TRUE(window->RzPanel_GClass->isHidden());
+    EXPECT_EQ(window->tsplb->text(), QStringLiteral("文具"));
+    EXPECT_EQ(shown("g_sn"), QStringList{QStringLiteral("10000002")});
 }
 
 TEST_F(JxctjWindowTest, ABoundOperatorSeesOnlyTheRowsOfHisWarehouses)

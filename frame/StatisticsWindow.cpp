@@ -3,19 +3,17 @@
 
 #include "common/Combos.h"
 #include "common/DocumentKind.h"
-#include "common/PrintPrep.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
 #include "database/LikePattern.h"
+#include "frame/BillPreview.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "platform/Report.h"
-#include "platform/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -256,7 +254,7 @@ void StatisticsWindow::btnChakan2Click()
     const QString prefix = number.left(2).toUpper();
     if (number.isEmpty() || !(common.contains(prefix) || m_description.morePreviewKinds.contains(prefix)))
         return;
-    PreviewStoredDocument(number, this);
+    previewStoredDocument(number, this);
 }
 
 void StatisticsWindow::btn_UnChkClick()
@@ -296,29 +294,6 @@ void StatisticsWindow::btn_ExportClick()
     const ListGrid *grid = gridInView();
     if (grid && grid->visibleRowCount() > 0)
         ListKit::exportWithDialog(*grid, this);
-}
-
-void PreviewStoredDocument(const QString &number, QWidget *parent)
-{
-    StoredBillPrint how = StoredBillPrintFor(number);
-    if (how.templateFile.isEmpty())
-        return;
-    if (!how.styleFamily.isEmpty() && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
-        PrintStyleFlag = how.styleFamily;
-        if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), parent)))
-            style->exec();
-        PrintStyleFlag.clear();
-        how = StoredBillPrintFor(number); // the choice changed the template name
-    }
-    report::Report rep;
-    rep.loadFromFile(how.templateFile);
-    if (!rep.checkLoaded())
-        return;
-    const PrintLinesQuery lines = FillPrintLines(MainDb(), number, how.prefix);
-    if (!lines.isEmpty())
-        rep.setDataset(report::kLinesDataset, ToReportDataset(MainDb().query(lines.sql, lines.params)));
-    PrepareBillReport(MainDb(), rep, number, how.kind);
-    rep.showPreview(parent);
 }
 
 void FillCategoryTree(QTreeWidget *tree, bool withRoot)

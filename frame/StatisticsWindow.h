@@ -140,9 +140,6 @@ private:
     bool m_activating = false;
 };
 
-// The preview of a stored document in its kind's bill template (after the print-style
-// choice where the settings ask for it); nothing for a number of another kind.
-void PreviewStoredDocument(const QString &number, QWidget *parent);
 
 // The goods category tree as the pick panels and pickers show it: nodes by gc_key under
 // gc_pid in the order of gc_sn and gc_key, each carrying its gc_sn; with the root

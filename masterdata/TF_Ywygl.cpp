@@ -2,15 +2,13 @@
 #include "masterdata/TF_Ywygl.h"
 
 #include "common/NumberFormat.h"
-#include "common/PrintPrep.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "frame/BillPreview.h"
 #include "frame/ListWindow.h"
-#include "frame/StatisticsWindow.h"
 #include "masterdata/SalespersonData.h"
 #include "platform/Messages.h"
-#include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 
 #include <QDate>
@@ -329,7 +327,7 @@ void TF_Ywygl::btnChaKanClick()
 {
     if (cxPage->currentIndex() != 0 || cxGrid11->query()->isEmpty())
         return;
-    PreviewStoredDocument(cxGrid11->query()->field(QStringLiteral("djh")), this);
+    previewStoredDocument(cxGrid11->query()->field(QStringLiteral("djh")), this);
 }
 
 void TF_Ywygl::cxPageChange()

@@ -384,29 +384,24 @@ PrintLinesQuery FillPrintLines(Database &db, const QString &billNo, const QStrin
             const QString fixed = sale ? SaleFixedLines : PurchaseFixedLines;
             const int n = fixed.toInt();
             if (!fixed.isEmpty() && fixed != QLatin1String("0") && n > 0) {
-                // Filled bill: one scratch row per printed line, then empty rows up to the next
-                // multiple of n, so every page of the pre-printed form is full.
-                Transaction tx(db);
-                ClearTempSpxf(db);
-                db.exec(QStringLiteral("insert into jxc_tempspxf (rid, a_name) select q.id, ? from (") + q.sql
-                            + QStringLiteral(") q order by q.id"),
-                        {CurAdminName, billNo});
-                const int c = int(
-                    db.number(QStringLiteral("select count(*) from jxc_tempspxf where a_name = ?"), {CurAdminName}));
-                const int e = n - c % n;
-                if (c > 0 && e != n)
-                    for (int i = 0; i < e; ++i)
-                        db.insert(QStringLiteral("jxc_tempspxf"),
-                                  {{QStringLiteral("rid"), 0}, {QStringLiteral("a_name"), CurAdminName}});
-                tx.commit();
+                // Filled bill: the lines, then empty rows up to the next multiple of n, so
+                // every page of the pre-printed form is full. The empty rows are made in the
+                // statement itself: the operator's scratch rows (the front desk's cart among
+                // them) are neither read nor cleared by printing.
+                const int c =
+                    int(db.number(QStringLiteral("select count(*) from (") + q.sql + QStringLiteral(") q"), {billNo}));
+                const int e = c > 0 && c % n != 0 ? n - c % n : 0;
                 // Filler rows carry no line: they come last under every order.
-                q.sql = QStringLiteral("select q.* from jxc_tempspxf t left join (") + q.sql
-                        + QStringLiteral(") q on q.id = t.rid where t.a_name = ?")
+                q.sql = QStringLiteral("select q.* from (") + q.sql
+                        + QStringLiteral(" union all select x.* from (with recursive f(i) as (select 1 union all "
+                                         "select i + 1 from f where i < ?) select i from f where i <= ?) t "
+                                         "left join (")
+                        + q.sql + QStringLiteral(") x on 1 = 0) q")
                         + printOrder(PrintLineOrder,
-                                     {QStringLiteral("t.id"), QStringLiteral("q.g_sn"), QStringLiteral("q.g_name"),
+                                     {QStringLiteral("q.id"), QStringLiteral("q.g_sn"), QStringLiteral("q.g_name"),
                                       QStringLiteral("q.gc_sn")},
                                      QStringLiteral("(q.id is null), "));
-                q.params = {billNo, CurAdminName};
+                q.params = {billNo, e, e, billNo};
             } else {
                 q.sql += printOrder(PrintLineOrder, {QStringLiteral("l.id"), QStringLiteral("l.g_sn"),
                                                      QStringLiteral("g_name"), QStringLiteral("g.gc_sn")});

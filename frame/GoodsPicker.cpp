@@ -9,6 +9,7 @@
 #include "frame/GoodsList.h"
 #include "frame/LineEditor.h"
 #include "frame/ListWindow.h"
+#include "frame/StatisticsWindow.h"
 #include "platform/Messages.h"
 
 #include <QHBoxLayout>
@@ -140,23 +141,7 @@ bool GoodsPicker::pick(const DocumentContext &context)
 void GoodsPicker::fillTree()
 {
     // The category tree without its root; the first leaf is selected.
-    DBTreeView->clear();
-    QHash<QString, QTreeWidgetItem *> items;
-    const auto classes =
-        MainDb().query(QStringLiteral("select * from jxc_goodsclass where gc_pid <> 0 order by gc_sn, gc_key"));
-    for (const auto &r : classes) {
-        auto *item = new QTreeWidgetItem({r.text(QStringLiteral("gc_name"))});
-        item->setData(0, Qt::UserRole, r.text(QStringLiteral("gc_sn")));
-        items.insert(r.text(QStringLiteral("gc_key")), item);
-    }
-    for (const auto &r : classes) {
-        auto *item = items.value(r.text(QStringLiteral("gc_key")));
-        if (auto *parent = items.value(r.text(QStringLiteral("gc_pid"))))
-            parent->addChild(item);
-        else
-            DBTreeView->addTopLevelItem(item);
-    }
-    DBTreeView->expandAll();
+    FillCategoryTree(DBTreeView, false);
     for (QTreeWidgetItemIterator it(DBTreeView); *it; ++it)
         if ((*it)->childCount() == 0) {
             DBTreeView->setCurrentItem(*it);

@@ -1,7 +1,9 @@
 // Registry entries of the statistics subsystem.
 #include "statistics/StatisticsModules.h"
 
+#include "common/Rights.h"
 #include "platform/WindowRegistry.h"
+#include "statistics/TF_Jxctj.h"
 #include "statistics/TF_SendMail.h"
 
 #include <QWidget>
@@ -25,6 +27,9 @@ public:
 
 void registerStatisticsWindows()
 {
+    WindowRegistry::registerWindow(QStringLiteral("Jxctj"), [](QWidget *parent) { return new TF_Jxctj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Jxctj"), [] { return HasRight(QStringLiteral("tjgl"), 12); }, QStringLiteral("进销存统计！"));
     WindowRegistry::registerWindow(QStringLiteral("SendMail"),
                                    [](QWidget *parent) { return new SendMailHandle(parent); });
 }

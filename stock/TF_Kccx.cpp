@@ -529,9 +529,10 @@ void TF_Kccx::btnAllClick()
 
 void TF_Kccx::btnMxClick()
 {
-    if (m_query->isEmpty() || m_query->currentIndex() < 0 || !HasRight(QStringLiteral("tjgl"), 12))
+    if (m_query->isEmpty() || m_query->currentIndex() < 0)
         return;
-    if (!WindowRegistry::hasWindow(QStringLiteral("Jxctj")))
+    // A side door into the statistics: the right of its menu button, refused in its words.
+    if (!WindowRegistry::hasWindow(QStringLiteral("Jxctj")) || !WindowRegistry::checkRight(QStringLiteral("Jxctj")))
         return;
     DetailGoodsKey = m_query->field(QStringLiteral("g_sn"));
     QWidget *w = WindowRegistry::instance(QStringLiteral("Jxctj"), this);

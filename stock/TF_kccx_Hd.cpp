@@ -7,6 +7,7 @@
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
+#include "frame/StatisticsWindow.h"
 #include "platform/Messages.h"
 #include "stock/DialogButtons.h"
 #include "stock/StockFigures.h"
@@ -28,28 +29,6 @@ QString warehouseCode(QComboBox *combo)
 {
     const QString code = GetComboCode(combo, combo->currentIndex());
     return code.isEmpty() ? QStringLiteral("-1") : code;
-}
-
-// Runs a long change with a progress box from the hundredth row on; a database error is
-// shown (the change rolled back) and answers false.
-bool runWithProgress(QWidget *parent, const QString &label, const std::function<void(const stock::Progress &)> &run)
-{
-    QProgressDialog box(label, QString(), 0, 100, parent);
-    box.setWindowModality(Qt::WindowModal);
-    box.setMinimumDuration(500);
-    box.setCancelButton(nullptr);
-    try {
-        run([&box](int done, int total) {
-            if (total < 100)
-                return;
-            box.setMaximum(total);
-            box.setValue(done);
-        });
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-        return false;
-    }
-    return true;
 }
 
 using stock::buttonRow;
@@ -200,9 +179,8 @@ void TF_Kccx_Js::btnOKClick()
     }
     const QString start = dateKs->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString warehouse = warehouseCode(cbCk);
-    if (!runWithProgress(this, QStringLiteral("正在重新计算结存数据…"), [&](const stock::Progress &p) {
-            stock::recalculateStock(MainDb(), start, warehouse, p);
-        }))
+    if (!RunWithProgress(this, QStringLiteral("正在重新计算结存数据…"),
+                         [&](const stock::Progress &p) { stock::recalculateStock(MainDb(), start, warehouse, p); }))
         return;
     Messages::info(QStringLiteral("重新计算完成！"));
     accept();
@@ -239,8 +217,7 @@ void TF_Kccx_Tb::btnOKClick()
     }
     const Rows listed = m_listed->rows();
     const stock::SyncMode mode = stock::syncModeAt(cbFs->currentIndex());
-    if (runWithProgress(this, QStringLiteral("正在同步库存数据…"), [&](const stock::Progress &p) {
-            stock::synchroniseStock(MainDb(), listed, mode, p);
-        }))
+    if (RunWithProgress(this, QStringLiteral("正在同步库存数据…"),
+                        [&](const stock::Progress &p) { stock::synchroniseStock(MainDb(), listed, mode, p); }))
         accept();
 }

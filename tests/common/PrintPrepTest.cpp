@@ -313,8 +313,13 @@ TEST_P(FillLinesTest, SaleFilledToTheNextMultipleOfTheFixedRows)
     EXPECT_EQ(empty, GetParam().rows - GetParam().lines);
     if (!rows.isEmpty()) // the real lines come first, fillers last
         EXPECT_EQ(rows.first().text(QStringLiteral("g_name")), QStringLiteral("矿泉水"));
-    // Filling twice replaces the operator's rows instead of adding to them.
+    // Filling twice gives the same rows, and the operator's cart at the front desk stays whole.
     EXPECT_EQ(openLines(QStringLiteral("XS001"), QStringLiteral("XS")).size(), GetParam().rows);
+    db().insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                                 {QStringLiteral("ts_sl"), 2},
+                                                 {QStringLiteral("a_name"), CurAdminName}});
+    EXPECT_EQ(openLines(QStringLiteral("XS001"), QStringLiteral("XS")).size(), GetParam().rows);
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_tempspxf where g_sn = 'G1'")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, FillLinesTest,

@@ -1,0 +1,155 @@
+// The one invoice window of both sides: the pending tab (rows waiting for audit and the
+// manual invoices) and the ledger tab (the counted rows with each partner's opening and
+// closing amount still to be invoiced), each with its date range and its detail and summary
+// lists. TF_Fpcg and TF_Fpxs are this window on their side's description.
+#pragma once
+#include "accounts/InvoiceRegister.h"
+#include "frame/MasterDialog.h"
+
+#include <QDialog>
+
+class DateRangeBar;
+class ListGrid;
+class PartnerPickPanel;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+namespace report {
+class Report;
+}
+
+// What a window shows of its side, by the table of differences between the two windows.
+struct InvoiceWindowTexts {
+    const invoices::InvoiceSide *side;
+    QString caption, pendingTab, ledgerTab;
+    int openRight, auditRight; // wlzk
+    QString partnerLabel, codeColumn, nameColumn;
+    QString manualNote;                 // the hint beside the pending buttons
+    QString addTitle, modifyTitle, group, partnerCaption; // the manual invoice dialog
+    QString noPartner;                  // "增加" without a picked partner
+    QString registerRefusal, registerTitle, documentDate;
+    QString auditItem, asideItem;       // right-click captions
+    bool pendingSummaryCount = true;    // the pending summary counts its rows
+};
+const InvoiceWindowTexts &purchaseInvoiceTexts();
+const InvoiceWindowTexts &salesInvoiceTexts();
+
+// One tab's filter bar and its two lists.
+struct InvoiceTab {
+    DateRangeBar *dateBar;
+    QLineEdit *edtName, *edtKey; // ledger: tkey / tkey2 (tKhName1 on the sales side); pending: tkey21 / tkey22
+    QToolButton *btnPick;
+    QRadioButton *rbHzb, *rbMxb;
+    QStackedWidget *stack;
+    ListGrid *detail, *summary;
+    bool isDetail() const;
+    ListGrid *shown() const;
+};
+
+class InvoiceWindow : public MasterDialog {
+    Q_OBJECT
+public:
+    InvoiceWindow(const InvoiceWindowTexts &texts, QWidget *parent);
+
+    const InvoiceWindowTexts &texts() const { return m_t; }
+    // Audits the first pending row of the number and queries the pending list again.
+    bool checkDj(const QString &billNo);
+    // Queries the tab shown.
+    void search();
+
+    QTabWidget *tabs;
+    InvoiceTab pending, ledger;
+    PartnerPickPanel *pickPanel;
+    QPushButton *btnAdd, *btnModi, *btnDel, *btnCheckAll, *btnPrint1, *btnExport1, *btnExit1;
+    QPushButton *btnRegister, *btnAside, *btnView, *btnRecalc, *btnPrint2, *btnExport2, *btnExit2;
+    QString pickedSn() const { return m_pickedSn; }
+
+public slots:
+    void FormActivate() override;
+
+private:
+    void buildTab(InvoiceTab &tab, QWidget *page, bool isLedger);
+    void searchPending();
+    void searchLedger();
+    InvoiceTab &activeTab();
+    invoices::InvoiceFilter filterOf(const InvoiceTab &tab) const;
+    void btnAddClick();
+    void btnModiClick();
+    void btnDelClick();
+    void checkOneClick();
+    void btnCheckAllClick();
+    void btnRegisterClick();
+    void btnAsideClick();
+    void btnViewClick();
+    void btnRecalcClick();
+    void btnPrintClick();
+    void btnExportClick();
+    void pendingMenu(const QPoint &at);
+    void ledgerMenu(const QPoint &at);
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showPanel(const QString &typed);
+
+    const InvoiceWindowTexts &m_t;
+    QString m_pickedSn; // SelSupplierSn / SelCustomerSn
+    bool m_setting = false; // activation sets the radio buttons without querying
+    QMenu *m_pendingMenu, *m_ledgerMenu;
+    QAction *actCheck, *actAdd, *actModi, *actDel, *actAside;
+};
+
+// The report of the list shown on a tab: its template and dataset, date1 and date2 of the
+// tab and the company variables. False when the template cannot be loaded.
+bool prepareInvoiceList(report::Report &report, const InvoiceWindow &window, bool ledgerTab);
+
+// The manual invoice dialog (add, modify) and the registration dialog on a ledger row.
+class InvoiceEntryDialog : public MasterDialog {
+    Q_OBJECT
+public:
+    enum Mode { Add, Modify, Register };
+    // row: the pending row to modify or the ledger row to register on; partner: the picked
+    // partner of a new invoice.
+    InvoiceEntryDialog(const InvoiceWindowTexts &texts, Mode mode, const Row *row, const QString &partnerSn,
+                       QWidget *parent);
+
+    QLabel *lblName, *lblBalance, *lblNo, *lblDocDate;
+    class QDateEdit *dateEdit;
+    class CurrencyEdit *edtAmount;
+    class QComboBox *comHandler;
+    QLineEdit *edtNote, *edtInvoiceNo;
+
+    // The number saved (empty when left without saving).
+    QString savedBillNo() const { return m_saved; }
+    void btnOKClick();
+
+private:
+    const InvoiceWindowTexts &m_t;
+    Mode m_mode;
+    qint64 m_id = 0;
+    QString m_partnerSn;
+    QString m_saved;
+};
+
+// "重新计算发票数据": from the ledger tab's first date, every partner of the side or the one
+// picked. accepted() when it recalculated.
+class InvoiceRecalcDialog : public MasterDialog {
+    Q_OBJECT
+public:
+    InvoiceRecalcDialog(const InvoiceWindowTexts &texts, const QDate &from, const QString &partnerText,
+                        const QString &partnerSn, QWidget *parent);
+    QLabel *lblDate, *lblPartner;
+    class QProgressBar *progress;
+    void btnOKClick();
+
+private:
+    const InvoiceWindowTexts &m_t;
+    QDate m_from;
+    QString m_partnerSn;
+};
+
+// Registers TF_Fpcg and TF_Fpxs with the rights of their main-window buttons.
+void registerInvoiceWindows();

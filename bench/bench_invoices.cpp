@@ -47,8 +47,13 @@ struct Books {
 void BM_RecalculateEverySupplier(benchmark::State &state)
 {
     Books b;
-    for (auto _ : state)
+    for (auto _ : state) {
+        // Every running amount wrong, so that each pass rewrites all rows.
+        state.PauseTiming();
+        b.db->exec(QStringLiteral("update jxc_fpdjb_run set fp_ljje = 0"));
+        state.ResumeTiming();
         invoices::recalcPartners(*b.db, invoices::purchaseSide(), QStringLiteral("2000-01-01"), {});
+    }
     state.counters["rows"] = partners * rowsEach;
 }
 BENCHMARK(BM_RecalculateEverySupplier)->Unit(benchmark::kMillisecond)->Iterations(3);

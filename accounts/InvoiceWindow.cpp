@@ -396,6 +396,14 @@ void InvoiceWindow::searchLedger()
     });
 }
 
+void InvoiceWindow::hideEvent(QHideEvent *event)
+{
+    // Closing the window closes its lists and the pick list.
+    for (ListGrid *g : {pending.detail, pending.summary, ledger.detail, ledger.summary, pickPanel->grid()})
+        g->query()->close();
+    MasterDialog::hideEvent(event);
+}
+
 // ---- pending tab ----
 
 void InvoiceWindow::btnAddClick()

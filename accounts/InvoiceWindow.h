@@ -92,6 +92,7 @@ private:
     void pendingMenu(const QPoint &at);
     void ledgerMenu(const QPoint &at);
     void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showPanel(const QString &typed);
 

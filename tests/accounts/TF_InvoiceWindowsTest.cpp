@@ -45,6 +45,7 @@ protected:
                 QFile::copy(sourcePath(QStringLiteral("resources/report/") + file),
                             homePath() + QStringLiteral("/report/") + file);
             }
+        QFile::copy(sourcePath(QStringLiteral("resources/report/cgjh.json")), homePath() + QStringLiteral("/report/cgjh.json"));
     }
     void TearDown() override
     {
@@ -179,6 +180,16 @@ TEST_F(InvoiceWindowTest, PurchaseInvoicesAreAddedAuditedRegisteredAndSetAside)
         ASSERT_TRUE(prepareInvoiceList(list, *w, true));
         list.exportPdf(shots + QStringLiteral("/fpcgmxb.pdf"));
     }
+
+    // "查看单据" previews the receipt on its own template.
+    ui::clickRow(ledger->view(), cj);
+    QString previewed;
+    ui::onNextDialog([&previewed](QDialog *d) {
+        previewed = d->windowTitle();
+        d->reject();
+    });
+    ui::clickButton(w, QStringLiteral("查看单据"));
+    EXPECT_FALSE(previewed.isEmpty());
 
     ASSERT_TRUE(ui::pickRightClickEntry(ledger->view(), rowOfNumber(ledger, "CT1"), QStringLiteral("排除单据(Z)")));
     EXPECT_EQ(Messages::lastText(), QStringLiteral("该单据不开发票或发票不正确，从列表中排除，\n\n转到发票管理中等待处理，继续吗？"));

@@ -2,6 +2,7 @@
 #include "accounts/AccountDocumentWindow.h"
 
 #include "accounts/AccountDocumentDialog.h"
+#include "accounts/GuardedChange.h"
 #include "common/Rights.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
@@ -23,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using accounts::guarded;
+
 namespace {
 
 QString sumOf(const ListGrid &g, const QString &field)
@@ -31,20 +34,6 @@ QString sumOf(const ListGrid &g, const QString &field)
     for (const Row &r : g.visibleRows())
         s += r.num(field);
     return QString::number(s, 'f', 2);
-}
-
-// Runs a change of the database; a failure is shown and nothing of it stays.
-template <class F> bool guarded(F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const DatabaseError &e) {
-        Messages::error(e.text());
-    } catch (const std::exception &e) {
-        Messages::error(QString::fromUtf8(e.what()));
-    }
-    return false;
 }
 
 } // namespace
@@ -358,16 +347,8 @@ bool AccountDocumentWindow::eventFilter(QObject *watched, QEvent *event)
 
 void AccountDocumentWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (pickPanel->isVisible()) {
-        if (event->key() == Qt::Key_F5 || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            pickPanel->confirm();
-            return;
-        }
-        if (event->key() == Qt::Key_Escape) {
-            pickPanel->hide();
-            return;
-        }
-    }
+    if (pickPanel->takeKey(event->key()))
+        return;
     MasterDialog::keyPressEvent(event);
 }
 

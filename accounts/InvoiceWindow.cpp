@@ -2,6 +2,7 @@
 #include "accounts/InvoiceWindow.h"
 
 #include "accounts/AccountDocs.h"
+#include "accounts/GuardedChange.h"
 #include "common/BillNo.h"
 #include "common/Combos.h"
 #include "common/NumberFormat.h"
@@ -15,6 +16,7 @@
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
 #include "frame/PartnerPickPanel.h"
+#include "frame/StoredBillView.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
@@ -38,24 +40,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using accounts::guarded;
+
 namespace {
 
 QString u(const char *text) { return QString::fromUtf8(text); }
 QString day(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-
-// Runs a change of the database; a failure is shown and nothing of it stays.
-template <class F> bool guarded(F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const DatabaseError &e) {
-        Messages::error(e.text());
-    } catch (const std::exception &e) {
-        Messages::error(QString::fromUtf8(e.what()));
-    }
-    return false;
-}
 
 QString moneyText(double v) { return FormatNumber(v, MoneyFormat(AmountDecimals)); }
 
@@ -556,29 +546,8 @@ void InvoiceWindow::btnViewClick()
     const QString number = q->field(u("gl_djh"));
     if (!number.startsWith(m_t.side->documentKind) && !number.startsWith(m_t.side->returnKind))
         return;
-    StoredBillPrint how = StoredBillPrintFor(number);
-    // Sales and, by the same setting pair, purchase receipts offer the print style first.
-    if (!how.styleFamily.isEmpty() && WindowRegistry::hasWindow(u("PrinSele"))) {
-        PrintStyleFlag = how.styleFamily;
-        if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(u("PrinSele"), this)))
-            style->exec();
-        PrintStyleFlag.clear();
-        how = StoredBillPrintFor(number);
-    }
-    report::Report rep;
-    rep.loadFromFile(how.templateFile);
-    if (!rep.checkLoaded())
-        return;
-    SharedQuery *lines = F_DataModule->query(u("Q_GoodsPrin"));
-    guarded([&] {
-        const PrintLinesQuery pl = FillPrintLines(MainDb(), number, how.prefix);
-        lines->setSQL(pl.sql, pl.params);
-        lines->open();
-        BindReportQuery(rep, lines);
-        PrepareBillReport(MainDb(), rep, number, how.kind);
-        rep.showPreview(this);
-    });
-    lines->close();
+    // Sales offer the print style first, and purchase receipts by the same setting pair.
+    previewStoredBill(number, this);
 }
 
 void InvoiceWindow::btnRecalcClick()
@@ -662,16 +631,8 @@ bool InvoiceWindow::eventFilter(QObject *watched, QEvent *event)
 
 void InvoiceWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (!pickPanel->isHidden()) {
-        if (event->key() == Qt::Key_F5 || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            pickPanel->confirm();
-            return;
-        }
-        if (event->key() == Qt::Key_Escape) {
-            pickPanel->hide();
-            return;
-        }
-    }
+    if (pickPanel->takeKey(event->key()))
+        return;
     MasterDialog::keyPressEvent(event);
 }
 

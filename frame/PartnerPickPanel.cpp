@@ -94,3 +94,18 @@ bool PartnerPickPanel::confirm()
     emit picked(row.text(t.code), row.text(t.name));
     return true;
 }
+
+bool PartnerPickPanel::takeKey(int key)
+{
+    if (isHidden())
+        return false;
+    if (key == Qt::Key_F5 || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        confirm();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        hide();
+        return true;
+    }
+    return false;
+}

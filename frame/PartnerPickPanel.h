@@ -24,6 +24,9 @@ public:
     void showFiltered(const QString &typed);
     // Takes the current row: emits picked and hides; false when the list shows no row.
     bool confirm();
+    // The window's keys while the panel is shown: F5 or Enter confirms, Esc hides. True when
+    // the key was the panel's.
+    bool takeKey(int key);
 
 signals:
     void picked(const QString &code, const QString &name);

@@ -49,18 +49,20 @@ QString day(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString moneyText(double v) { return FormatNumber(v, MoneyFormat(AmountDecimals)); }
 
-// Footers: "记录数：" under the code column (when counted), money sums under the amounts.
+// Footers: "记录数：" under the code column (when counted), money sums in red under the amounts.
 void footers(ListGrid *grid, const QString &countField, const QStringList &sums)
 {
     if (!countField.isEmpty())
         grid->setFooter(countField, [](const ListGrid &g) { return u("记录数：") + QString::number(g.visibleRowCount()); });
-    for (const QString &field : sums)
+    for (const QString &field : sums) {
         grid->setFooter(field, [field](const ListGrid &g) {
             double s = 0;
             for (const Row &r : g.visibleRows())
                 s += r.num(field);
             return moneyText(s);
         });
+        grid->setFooterColour(field, Qt::red);
+    }
 }
 
 // The money display format on the amount columns, as the settings give it now.
@@ -72,6 +74,15 @@ void moneyColumns(ListGrid *grid, const QStringList &fields)
     for (int i = 0; i < columns.size(); ++i)
         if (fields.contains(columns.at(i).field))
             grid->view()->setItemDelegateForColumn(i, new ColumnFormatDelegate(f, grid->view()));
+}
+
+// Room for a whole document number.
+void widen(ListGrid *grid, const QString &field)
+{
+    const auto &columns = grid->query()->model()->columns();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).field == field)
+            grid->view()->setColumnWidth(i, grid->view()->fontMetrics().horizontalAdvance(u("CP2503041000188")));
 }
 
 QColor redWhenNotZero(const Row &r, const char *field)
@@ -195,6 +206,8 @@ InvoiceWindow::InvoiceWindow(const InvoiceWindowTexts &texts, QWidget *parent) :
     footers(ledger.summary, u("fp_ghskh"), {u("qcje"), u("yfje"), u("kpje"), u("wfje")});
     ledger.summary->setCellColour(u("wfje"), [](const Row &r) { return redWhenNotZero(r, "wfje"); });
 
+    widen(pending.detail, u("gl_djh"));
+    widen(ledger.detail, u("gl_djh"));
     buildTab(pending, page1, false);
     buildTab(ledger, page2, true);
 

@@ -126,6 +126,7 @@ TEST_F(InvoiceWindowTest, PurchaseInvoicesAreAddedAuditedRegisteredAndSetAside)
     ASSERT_EQ(w->pending.detail->visibleRowCount(), 1);
     EXPECT_EQ(w->pending.detail->query()->field("gl_djh"), QStringLiteral("CP25030410001"));
     EXPECT_EQ(w->pending.detail->footerText("fp_kpje"), FormatNumber(80, MoneyFormat(2)));
+    EXPECT_EQ(w->pending.detail->footerColour("fp_kpje"), QColor(Qt::red));
     ASSERT_TRUE(ui::pickRightClickEntry(w->pending.detail->view(), 0, QStringLiteral("单据审核(W)")));
     EXPECT_EQ(Messages::lastText(), QStringLiteral("您确定要审核当前选中的单据吗！"));
     EXPECT_EQ(w->pending.detail->visibleRowCount(), 0);
@@ -351,4 +352,16 @@ TEST_F(InvoiceWindowTest, SalesWindowPicksMembersOnEitherTabAndShowsTheInvoiceDa
         ui::pressKey(w, Qt::Key_F2);
         w->grab().save(shots + QStringLiteral("/fpxs_pending.png"));
     }
+}
+
+TEST_F(InvoiceWindowTest, EachWindowNeedsItsOwnRight)
+{
+    setRights(QStringLiteral("000000000001")); // wlzk 12 only
+    EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Fpcg")));
+    clearMessages();
+    EXPECT_FALSE(WindowRegistry::checkRight(QStringLiteral("Fpxs")));
+    EXPECT_TRUE(Messages::lastText().contains(QStringLiteral("销售发票！")));
+    // Without the audit right "审核全部" and the menu's audit are off.
+    auto *w = open(QStringLiteral("Fpcg"));
+    EXPECT_FALSE(w->btnCheckAll->isEnabled());
 }

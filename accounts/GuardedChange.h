@@ -9,7 +9,8 @@
 namespace accounts {
 
 // Runs f; false when it failed, after showing why.
-template <class F> bool guarded(F &&f)
+template <class F>
+bool guarded(F &&f)
 {
     try {
         f();

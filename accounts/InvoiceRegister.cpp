@@ -25,8 +25,8 @@ QString u(const char *text) { return QString::fromUtf8(text); }
 // active ones where the side asks for it.
 QString partnerJoin(const InvoiceSide &side, const QString &alias, const QString &rows)
 {
-    QString sql = u(" join ") + side.partnerTable + u(" ") + alias + u(" on ") + alias + u(".") + side.partnerCode +
-                  u(" = ") + rows + u(".fp_ghskh");
+    QString sql = u(" join ") + side.partnerTable + u(" ") + alias + u(" on ") + alias + u(".") + side.partnerCode
+                  + u(" = ") + rows + u(".fp_ghskh");
     if (side.activeOnly)
         sql += u(" and ") + alias + u(".ghs_forbid = 0");
     return sql;
@@ -58,45 +58,66 @@ QString filterSql(const InvoiceFilter &f, Params &params, bool withKey = true)
 // over the register's run part, which is kept in (type, partner, date, id) order.
 QString openingRowId(const QString &partnerExpr)
 {
-    return u("(select r.id from jxc_fpdjb_run r where r.fp_type = ? and r.fp_ghskh = ") + partnerExpr +
-           u(" and r.fp_check <> 0 and r.fp_rq < ? order by r.fp_rq desc, r.id desc limit 1)");
+    return u("(select r.id from jxc_fpdjb_run r where r.fp_type = ? and r.fp_ghskh = ") + partnerExpr
+           + u(" and r.fp_check <> 0 and r.fp_rq < ? order by r.fp_rq desc, r.id desc limit 1)");
 }
 
 InvoiceResult refused(const QString &text) { return {text, {}, 0}; }
 
 void log(Database &db, const InvoiceSide &side, const char *what, const QString &partnerSn, double amount)
 {
-    WriteLog(db, u(what) + side.logPartner + partnerName(db, side, partnerSn) + u("，金额：") +
-                     accounts::amountText(amount));
+    WriteLog(db, u(what) + side.logPartner + partnerName(db, side, partnerSn) + u("，金额：")
+                     + accounts::amountText(amount));
 }
 
 } // namespace
 
 const InvoiceSide &purchaseSide()
 {
-    static const InvoiceSide s{u("ghs"),         u("CP"),         u("CJ"),         u("CT"),
-                               u("jxc_ghsxx"),   u("ghs_sn"),     u("ghs_name"),   true,
-                               u("供货商："),    u("所有供货商"), u("fpcgdshmxb"), u("fpcgdshhzb"),
-                               u("fpcgmxb"),     u("fpcghzb")};
+    static const InvoiceSide s{.type = u("ghs"),
+                               .manualKind = u("CP"),
+                               .documentKind = u("CJ"),
+                               .returnKind = u("CT"),
+                               .partnerTable = u("jxc_ghsxx"),
+                               .partnerCode = u("ghs_sn"),
+                               .partnerName = u("ghs_name"),
+                               .activeOnly = true,
+                               .logPartner = u("供货商："),
+                               .allPartners = u("所有供货商"),
+                               .pendingDetailReport = u("fpcgdshmxb"),
+                               .pendingSummaryReport = u("fpcgdshhzb"),
+                               .ledgerDetailReport = u("fpcgmxb"),
+                               .ledgerSummaryReport = u("fpcghzb")};
     return s;
 }
 
 const InvoiceSide &salesSide()
 {
-    static const InvoiceSide s{u("kh"),        u("XP"),       u("XS"),         u("XT"),
-                               u("jxc_hyxx"),  u("hy_sn"),    u("kh_name"),    false,
-                               u("客户："),    u("所有客户"), u("fpxsdshmxb"), u("fpxsdshhzb"),
-                               u("fpxsmxb"),   u("fpxshzb")};
+    static const InvoiceSide s{.type = u("kh"),
+                               .manualKind = u("XP"),
+                               .documentKind = u("XS"),
+                               .returnKind = u("XT"),
+                               .partnerTable = u("jxc_hyxx"),
+                               .partnerCode = u("hy_sn"),
+                               .partnerName = u("kh_name"),
+                               .activeOnly = false,
+                               .logPartner = u("客户："),
+                               .allPartners = u("所有客户"),
+                               .pendingDetailReport = u("fpxsdshmxb"),
+                               .pendingSummaryReport = u("fpxsdshhzb"),
+                               .ledgerDetailReport = u("fpxsmxb"),
+                               .ledgerSummaryReport = u("fpxshzb")};
     return s;
 }
 
 QString pendingDetailSql(const InvoiceSide &side, const InvoiceFilter &f, Params &params)
 {
     params = {side.type};
-    QString sql = u("select f.id, f.gl_djh, f.fp_rq, f.fp_no, f.fp_yfje, f.fp_kpje, f.fp_djtxt, f.fp_djlx, f.fp_ghskh, ") +
-                  nameColumn(side, u("p")) +
-                  u(", u.u_name, f.u_sn, f.a_name, f.fp_note, f.fp_kprq from jxc_fpdjb f") + partnerJoin(side, u("p"), u("f")) +
-                  u(" join jxc_user u on u.u_sn = f.u_sn where f.fp_type = ? and f.fp_check = 0");
+    QString sql =
+        u("select f.id, f.gl_djh, f.fp_rq, f.fp_no, f.fp_yfje, f.fp_kpje, f.fp_djtxt, f.fp_djlx, f.fp_ghskh, ")
+        + nameColumn(side, u("p")) + u(", u.u_name, f.u_sn, f.a_name, f.fp_note, f.fp_kprq from jxc_fpdjb f")
+        + partnerJoin(side, u("p"), u("f"))
+        + u(" join jxc_user u on u.u_sn = f.u_sn where f.fp_type = ? and f.fp_check = 0");
     sql += filterSql(f, params);
     return sql + u(" order by f.id desc");
 }
@@ -104,19 +125,19 @@ QString pendingDetailSql(const InvoiceSide &side, const InvoiceFilter &f, Params
 QString pendingSummarySql(const InvoiceSide &side, const InvoiceFilter &f, Params &params)
 {
     params = {side.type};
-    QString sql = u("select f.fp_ghskh, ") + nameColumn(side, u("p")) + u(", sum(f.fp_yfje) as wkje from jxc_fpdjb f join ") +
-                  side.partnerTable + u(" p on p.") + side.partnerCode +
-                  u(" = f.fp_ghskh where f.fp_type = ? and f.fp_check = 0");
+    QString sql = u("select f.fp_ghskh, ") + nameColumn(side, u("p"))
+                  + u(", sum(f.fp_yfje) as wkje from jxc_fpdjb f join ") + side.partnerTable + u(" p on p.")
+                  + side.partnerCode + u(" = f.fp_ghskh where f.fp_type = ? and f.fp_check = 0");
     sql += filterSql(f, params);
-    return sql + u(" group by f.fp_ghskh, ") + (side.type == QLatin1String("kh") ? u("p.hy_name") : u("p.ghs_name")) +
-           u(" order by f.fp_ghskh");
+    return sql + u(" group by f.fp_ghskh, ") + (side.type == QLatin1String("kh") ? u("p.hy_name") : u("p.ghs_name"))
+           + u(" order by f.fp_ghskh");
 }
 
 QString ledgerDetailSql(const InvoiceSide &side, const InvoiceFilter &f, Params &params)
 {
     // Opening rows: the partner filter applies, the keyword does not.
-    QString partners = u("select x.") + side.partnerCode + u(" as sn, ") + openingRowId(u("x.") + side.partnerCode) +
-                       u(" as lid from ") + side.partnerTable + u(" x where 1 = 1");
+    QString partners = u("select x.") + side.partnerCode + u(" as sn, ") + openingRowId(u("x.") + side.partnerCode)
+                       + u(" as lid from ") + side.partnerTable + u(" x where 1 = 1");
     params = {side.type, f.from};
     if (side.activeOnly)
         partners += u(" and x.ghs_forbid = 0");
@@ -124,18 +145,19 @@ QString ledgerDetailSql(const InvoiceSide &side, const InvoiceFilter &f, Params 
         partners += u(" and x.") + side.partnerCode + u(" = ?");
         params << f.partnerSn;
     }
-    QString sql = u("select * from (select f.id, f.fp_ghskh, ") + nameColumn(side, u("p")) +
-                  u(", ? as fp_rq, '' as gl_djh, '' as fp_no, f.fp_ljje as fp_qcje, 0 as fp_yfje, 0 as fp_kpje, "
-                    "f.fp_ljje, '期初应开' as fp_djtxt, '' as fp_djlx, '' as fp_kprq, u.u_name, f.u_sn, '' as a_name, "
-                    "'' as fp_note, 0 as px from (") +
-                  partners + u(") o join jxc_fpdjb f on f.id = o.lid") + partnerJoin(side, u("p"), u("f")) +
-                  u(" join jxc_user u on u.u_sn = f.u_sn");
+    QString sql =
+        u("select * from (select f.id, f.fp_ghskh, ") + nameColumn(side, u("p"))
+        + u(", ? as fp_rq, '' as gl_djh, '' as fp_no, f.fp_ljje as fp_qcje, 0 as fp_yfje, 0 as fp_kpje, "
+            "f.fp_ljje, '期初应开' as fp_djtxt, '' as fp_djlx, '' as fp_kprq, u.u_name, f.u_sn, '' as a_name, "
+            "'' as fp_note, 0 as px from (")
+        + partners + u(") o join jxc_fpdjb f on f.id = o.lid") + partnerJoin(side, u("p"), u("f"))
+        + u(" join jxc_user u on u.u_sn = f.u_sn");
     params.prepend(f.from); // the opening row's date comes first in the text
-    sql += u(" union all select f.id, f.fp_ghskh, ") + nameColumn(side, u("p")) +
-           u(", f.fp_rq, f.gl_djh, f.fp_no, f.fp_qcje, f.fp_yfje, f.fp_kpje, f.fp_ljje, f.fp_djtxt, f.fp_djlx, "
-             "f.fp_kprq, u.u_name, f.u_sn, f.a_name, f.fp_note, 1 as px from jxc_fpdjb f") +
-           partnerJoin(side, u("p"), u("f")) +
-           u(" join jxc_user u on u.u_sn = f.u_sn where f.fp_type = ? and f.fp_check <> 0");
+    sql += u(" union all select f.id, f.fp_ghskh, ") + nameColumn(side, u("p"))
+           + u(", f.fp_rq, f.gl_djh, f.fp_no, f.fp_qcje, f.fp_yfje, f.fp_kpje, f.fp_ljje, f.fp_djtxt, f.fp_djlx, "
+               "f.fp_kprq, u.u_name, f.u_sn, f.a_name, f.fp_note, 1 as px from jxc_fpdjb f")
+           + partnerJoin(side, u("p"), u("f"))
+           + u(" join jxc_user u on u.u_sn = f.u_sn where f.fp_type = ? and f.fp_check <> 0");
     params << side.type;
     sql += filterSql(f, params);
     return sql + u(") t order by fp_ghskh, fp_rq, px, id");
@@ -151,9 +173,9 @@ QString ledgerSummarySql(const InvoiceSide &side, const InvoiceFilter &f, Params
     const QString opening = u("coalesce((select r.fp_ljje from jxc_fpdjb_run r where r.fp_type = ? and r.fp_ghskh = "
                               "s.fp_ghskh and r.fp_check <> 0 and r.fp_rq < ? order by r.fp_rq desc, r.id desc "
                               "limit 1), 0)");
-    QString sql = u("select t.*, t.qcje + t.yfje - t.kpje as wfje from (select s.fp_ghskh, ") + nameColumn(side, u("p")) +
-                  u(", ") + opening + u(" as qcje, s.yfje, s.kpje from (") + inner + u(") s") +
-                  partnerJoin(side, u("p"), u("s")) + u(") t order by t.fp_ghskh");
+    QString sql = u("select t.*, t.qcje + t.yfje - t.kpje as wfje from (select s.fp_ghskh, ") + nameColumn(side, u("p"))
+                  + u(", ") + opening + u(" as qcje, s.yfje, s.kpje from (") + inner + u(") s")
+                  + partnerJoin(side, u("p"), u("s")) + u(") t order by t.fp_ghskh");
     return sql;
 }
 
@@ -168,7 +190,8 @@ QString currentBalance(Database &db, const InvoiceSide &side, const QString &par
 QString partnerName(Database &db, const InvoiceSide &side, const QString &partnerSn)
 {
     const QString column = side.type == QLatin1String("kh") ? u("hy_name") : u("ghs_name");
-    return db.text(u("select ") + column + u(" from ") + side.partnerTable + u(" where ") + side.partnerCode + u(" = ?"),
+    return db.text(u("select ") + column + u(" from ") + side.partnerTable + u(" where ") + side.partnerCode
+                       + u(" = ?"),
                    {partnerSn});
 }
 
@@ -232,8 +255,9 @@ InvoiceResult modifyManualInvoice(Database &db, const InvoiceSide &side, const I
                             {in.id, side.type, side.manualKind});
     if (!row)
         return refused(u("该发票已审核或已被删除，不能修改！"));
-    db.exec(u("update jxc_fpdjb set a_name = ?, u_sn = ?, fp_kpje = ?, fp_no = ?, fp_note = ?, fp_kprq = ? where id = ?"),
-            {CurAdminName, in.handlerSn, amount, in.invoiceNo.trimmed(), in.note.trimmed(), in.date, in.id});
+    db.exec(
+        u("update jxc_fpdjb set a_name = ?, u_sn = ?, fp_kpje = ?, fp_no = ?, fp_note = ?, fp_kprq = ? where id = ?"),
+        {CurAdminName, in.handlerSn, amount, in.invoiceNo.trimmed(), in.note.trimmed(), in.date, in.id});
     log(db, side, "修改开票，", row->text(1), amount);
     tx.commit();
     return {{}, row->text(0), in.id};
@@ -264,8 +288,9 @@ InvoiceResult registerInvoice(Database &db, const InvoiceSide &side, const Invoi
                             {in.id, side.type, side.documentKind});
     if (!row)
         return refused(u("该单据已不在发票统计中，不能登记！"));
-    db.exec(u("update jxc_fpdjb set a_name = ?, u_sn = ?, fp_kpje = ?, fp_no = ?, fp_note = ?, fp_kprq = ? where id = ?"),
-            {CurAdminName, in.handlerSn, amount, in.invoiceNo.trimmed(), in.note.trimmed(), in.date, in.id});
+    db.exec(
+        u("update jxc_fpdjb set a_name = ?, u_sn = ?, fp_kpje = ?, fp_no = ?, fp_note = ?, fp_kprq = ? where id = ?"),
+        {CurAdminName, in.handlerSn, amount, in.invoiceNo.trimmed(), in.note.trimmed(), in.date, in.id});
     RecalcInvoiceBalances(db, row->text(1), side.type, row->text(2));
     log(db, side, "发票登记，", row->text(1), amount);
     tx.commit();
@@ -289,8 +314,8 @@ bool setAside(Database &db, const InvoiceSide &side, qint64 id)
 bool auditRow(Database &db, const InvoiceSide &side, qint64 id)
 {
     Transaction tx(db);
-    const auto row =
-        db.one(u("select fp_ghskh, fp_rq from jxc_fpdjb where id = ? and fp_type = ? and fp_check = 0"), {id, side.type});
+    const auto row = db.one(u("select fp_ghskh, fp_rq from jxc_fpdjb where id = ? and fp_type = ? and fp_check = 0"),
+                            {id, side.type});
     if (!row)
         return false;
     db.exec(u("update jxc_fpdjb set fp_check = 1, fp_checker = ?, fp_chkrq = ? where id = ?"),
@@ -320,7 +345,8 @@ void recalcPartners(Database &db, const InvoiceSide &side, const QString &fromDa
     if (!partnerSn.isEmpty())
         partners << partnerSn;
     else
-        for (const Row &r : db.query(u("select ") + side.partnerCode + u(" from ") + side.partnerTable + u(" order by id")))
+        for (const Row &r :
+             db.query(u("select ") + side.partnerCode + u(" from ") + side.partnerTable + u(" order by id")))
             partners << r.text(0);
     for (int i = 0; i < partners.size(); ++i) {
         RecalcInvoiceBalances(db, partners[i], side.type, fromDate);

@@ -13,16 +13,16 @@ namespace invoices {
 
 // One side of the register and what differs between the purchase and the sales window.
 struct InvoiceSide {
-    QString type;          // fp_type: "ghs" or "kh"
-    QString manualKind;    // "CP" / "XP"
-    QString documentKind;  // the kind an invoice is registered on: "CJ" / "XS"
-    QString returnKind;    // "CT" / "XT"
-    QString partnerTable;  // jxc_ghsxx / jxc_hyxx
-    QString partnerCode;   // ghs_sn / hy_sn
-    QString partnerName;   // ghs_name / kh_name, the name column of every view
+    QString type;            // fp_type: "ghs" or "kh"
+    QString manualKind;      // "CP" / "XP"
+    QString documentKind;    // the kind an invoice is registered on: "CJ" / "XS"
+    QString returnKind;      // "CT" / "XT"
+    QString partnerTable;    // jxc_ghsxx / jxc_hyxx
+    QString partnerCode;     // ghs_sn / hy_sn
+    QString partnerName;     // ghs_name / kh_name, the name column of every view
     bool activeOnly = false; // suppliers with ghs_forbid = 0 only
-    QString logPartner;    // "供货商：" / "客户："
-    QString allPartners;   // "所有供货商" / "所有客户"
+    QString logPartner;      // "供货商：" / "客户："
+    QString allPartners;     // "所有供货商" / "所有客户"
     // Report templates and datasets: pending detail and summary, ledger detail and summary.
     QString pendingDetailReport, pendingSummaryReport, ledgerDetailReport, ledgerSummaryReport;
 };

@@ -1,5 +1,7 @@
-// The invoice window of both sides, its entry dialogs and its recalculation dialog.
+// The invoice window of both sides.
 #include "accounts/InvoiceWindow.h"
+
+#include "accounts/InvoiceDialogs.h"
 
 #include "accounts/AccountDocs.h"
 #include "accounts/GuardedChange.h"
@@ -53,7 +55,8 @@ QString moneyText(double v) { return FormatNumber(v, MoneyFormat(AmountDecimals)
 void footers(ListGrid *grid, const QString &countField, const QStringList &sums)
 {
     if (!countField.isEmpty())
-        grid->setFooter(countField, [](const ListGrid &g) { return u("记录数：") + QString::number(g.visibleRowCount()); });
+        grid->setFooter(countField,
+                        [](const ListGrid &g) { return u("记录数：") + QString::number(g.visibleRowCount()); });
     for (const QString &field : sums) {
         grid->setFooter(field, [field](const ListGrid &g) {
             double s = 0;
@@ -85,10 +88,7 @@ void widen(ListGrid *grid, const QString &field)
             grid->view()->setColumnWidth(i, grid->view()->fontMetrics().horizontalAdvance(u("CP2503041000188")));
 }
 
-QColor redWhenNotZero(const Row &r, const char *field)
-{
-    return r.num(field) != 0 ? QColor(Qt::red) : QColor();
-}
+QColor redWhenNotZero(const Row &r, const char *field) { return r.num(field) != 0 ? QColor(Qt::red) : QColor(); }
 
 } // namespace
 
@@ -96,53 +96,53 @@ QColor redWhenNotZero(const Row &r, const char *field)
 
 const InvoiceWindowTexts &purchaseInvoiceTexts()
 {
-    static const InvoiceWindowTexts t{&invoices::purchaseSide(),
-                                      u("进货发票管理"),
-                                      u("进货发票管理"),
-                                      u("进货发票统计"),
-                                      12,
-                                      14,
-                                      u("供货商名称："),
-                                      u("供货商编号"),
-                                      u("供货商名称"),
-                                      u("注：修改、删除功能只对单据号以“CP”开头的单据起作用。"),
-                                      u("增加进货发票"),
-                                      u("修改进货发票"),
-                                      u("供货商信息"),
-                                      u("供货商名称："),
-                                      u("请选择供货商！"),
-                                      u("只能登记采购单的发票信息！"),
-                                      u("采购发票设置"),
-                                      u("采购日期："),
-                                      u("单据审核(&W)"),
-                                      u("排除单据(&Z)"),
-                                      true};
+    static const InvoiceWindowTexts t{.side = &invoices::purchaseSide(),
+                                      .caption = u("进货发票管理"),
+                                      .pendingTab = u("进货发票管理"),
+                                      .ledgerTab = u("进货发票统计"),
+                                      .openRight = 12,
+                                      .auditRight = 14,
+                                      .partnerLabel = u("供货商名称："),
+                                      .codeColumn = u("供货商编号"),
+                                      .nameColumn = u("供货商名称"),
+                                      .manualNote = u("注：修改、删除功能只对单据号以“CP”开头的单据起作用。"),
+                                      .addTitle = u("增加进货发票"),
+                                      .modifyTitle = u("修改进货发票"),
+                                      .group = u("供货商信息"),
+                                      .partnerCaption = u("供货商名称："),
+                                      .noPartner = u("请选择供货商！"),
+                                      .registerRefusal = u("只能登记采购单的发票信息！"),
+                                      .registerTitle = u("采购发票设置"),
+                                      .documentDate = u("采购日期："),
+                                      .auditItem = u("单据审核(&W)"),
+                                      .asideItem = u("排除单据(&Z)"),
+                                      .pendingSummaryCount = true};
     return t;
 }
 
 const InvoiceWindowTexts &salesInvoiceTexts()
 {
-    static const InvoiceWindowTexts t{&invoices::salesSide(),
-                                      u("销售发票管理"),
-                                      u("销售发票管理"),
-                                      u("销售发票统计"),
-                                      13,
-                                      15,
-                                      u("客户名称："),
-                                      u("客户编号"),
-                                      u("客户名称"),
-                                      u("注：修改、删除功能只对单据号以“XP”开头的单据起作用。"),
-                                      u("增加销售发票"),
-                                      u("修改销售发票"),
-                                      u("客户信息"),
-                                      u("客户名称："),
-                                      u("请选择客户！"),
-                                      u("只能登记销售单的发票信息！"),
-                                      u("销售发票设置"),
-                                      u("销售日期："),
-                                      u("审核单据(&W)"),
-                                      u("单据排除(&Z)"),
-                                      false};
+    static const InvoiceWindowTexts t{.side = &invoices::salesSide(),
+                                      .caption = u("销售发票管理"),
+                                      .pendingTab = u("销售发票管理"),
+                                      .ledgerTab = u("销售发票统计"),
+                                      .openRight = 13,
+                                      .auditRight = 15,
+                                      .partnerLabel = u("客户名称："),
+                                      .codeColumn = u("客户编号"),
+                                      .nameColumn = u("客户名称"),
+                                      .manualNote = u("注：修改、删除功能只对单据号以“XP”开头的单据起作用。"),
+                                      .addTitle = u("增加销售发票"),
+                                      .modifyTitle = u("修改销售发票"),
+                                      .group = u("客户信息"),
+                                      .partnerCaption = u("客户名称："),
+                                      .noPartner = u("请选择客户！"),
+                                      .registerRefusal = u("只能登记销售单的发票信息！"),
+                                      .registerTitle = u("销售发票设置"),
+                                      .documentDate = u("销售日期："),
+                                      .auditItem = u("审核单据(&W)"),
+                                      .asideItem = u("单据排除(&Z)"),
+                                      .pendingSummaryCount = false};
     return t;
 }
 
@@ -631,12 +631,14 @@ bool InvoiceWindow::eventFilter(QObject *watched, QEvent *event)
     // Every key released in a partner box shows the panel filtered by that box's text; an
     // input method's commit filters it too.
     auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box && (box == pending.edtName || box == ledger.edtName) &&
-        (event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod)) {
+    if (box && (box == pending.edtName || box == ledger.edtName)
+        && (event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod)) {
         const auto *key = event->type() == QEvent::KeyRelease ? static_cast<QKeyEvent *>(event) : nullptr;
-        if (!key || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape &&
-                     key->key() != Qt::Key_F5 && key->key() != Qt::Key_F2)) {
-            QMetaObject::invokeMethod(this, [this, box] { showPanel(box->text()); }, Qt::QueuedConnection);
+        if (!key
+            || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape
+                && key->key() != Qt::Key_F5 && key->key() != Qt::Key_F2)) {
+            QMetaObject::invokeMethod(
+                this, [this, box] { showPanel(box->text()); }, Qt::QueuedConnection);
         }
     }
     return MasterDialog::eventFilter(watched, event);
@@ -647,171 +649,6 @@ void InvoiceWindow::keyPressEvent(QKeyEvent *event)
     if (pickPanel->takeKey(event->key()))
         return;
     MasterDialog::keyPressEvent(event);
-}
-
-// ---- the entry dialog ----
-
-InvoiceEntryDialog::InvoiceEntryDialog(const InvoiceWindowTexts &texts, Mode mode, const Row *row,
-                                       const QString &partnerSn, QWidget *parent)
-    : MasterDialog(parent), m_t(texts), m_mode(mode), m_partnerSn(partnerSn)
-{
-    const bool sales = texts.side->type == QLatin1String("kh");
-    setObjectName(QString(sales ? u("TF_Fpxs_Sele") : u("TF_Fpcg_Sele")) + (mode == Register ? u("2") : QString()));
-    setEnterMovesFocus(true);
-    auto *group = new QGroupBox(texts.group, this);
-    auto *gl = new QFormLayout(group);
-    lblName = new QLabel(group);
-    lblBalance = new QLabel(group);
-    lblNo = new QLabel(group);
-    lblNo->setStyleSheet(u("color: red; font-weight: bold;"));
-    lblDocDate = new QLabel(group);
-    dateEdit = new QDateEdit(group);
-    dateEdit->setDisplayFormat(u("yyyy-MM-dd"));
-    dateEdit->setCalendarPopup(true);
-    gl->addRow(texts.partnerCaption, lblName);
-    gl->addRow(u("应开金额："), lblBalance);
-    gl->addRow(u("单据编号："), lblNo);
-    if (mode == Register)
-        gl->addRow(texts.documentDate, lblDocDate);
-    else
-        lblDocDate->hide();
-    gl->addRow(u("开票日期："), dateEdit);
-
-    edtAmount = new CurrencyEdit(this);
-    SetEditMoneyFormat(edtAmount);
-    auto *amountBox = new QWidget(this);
-    auto *al = new QHBoxLayout(amountBox);
-    al->setContentsMargins(0, 0, 0, 0);
-    al->addWidget(edtAmount, 1);
-    al->addWidget(new QLabel(u("元"), amountBox));
-    comHandler = new QComboBox(this);
-    FillCxComboWithCodesWhere(comHandler, u("jxc_user"), u("u_name"), u("u_sn"), u("id"), u("where u_jy = 0"), {}, {});
-    edtNote = new QLineEdit(this);
-    ListKit::limitTyping(edtNote, 64);
-    edtInvoiceNo = new QLineEdit(this);
-    ListKit::limitTyping(edtInvoiceNo, 32);
-    auto *form = new QFormLayout;
-    form->addRow(u("开票金额："), amountBox);
-    form->addRow(u("经办人："), comHandler);
-    form->addRow(u("备注："), edtNote);
-    form->addRow(u("发票号码："), edtInvoiceNo);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(form);
-    layout->addLayout(mainAndExitButtons(u("确定(F5)"), [this] { btnOKClick(); }, u("退出(Esc)")));
-
-    const invoices::InvoiceSide &side = *texts.side;
-    if (mode == Add) {
-        setWindowTitle(texts.addTitle);
-        dateEdit->setDate(Clock::today());
-        lblNo->setText(GetNextBillNoForDate(MainDb(), u("jxc_fpdjb"), u("gl_djh"), side.manualKind, day(Clock::today())));
-        edtAmount->setValue(0);
-        comHandler->setCurrentIndex(-1);
-        // The number proposed follows the invoice date; the saved one is drawn on saving.
-        connect(dateEdit, &QDateEdit::dateChanged, this, [this](const QDate &d) {
-            lblNo->setText(GetNextBillNoForDate(MainDb(), u("jxc_fpdjb"), u("gl_djh"), m_t.side->manualKind, day(d)));
-        });
-    } else {
-        setWindowTitle(mode == Modify ? texts.modifyTitle : texts.registerTitle);
-        m_id = row->integer("id");
-        m_partnerSn = row->text("fp_ghskh");
-        lblNo->setText(row->text("gl_djh"));
-        const QString date = mode == Modify ? row->text("fp_kprq") : row->text("fp_rq");
-        dateEdit->setDate(QDate::fromString(date.left(10), u("yyyy-MM-dd")));
-        lblDocDate->setText(row->text("fp_rq").left(10));
-        // A handler no longer on the staff list leaves the choice empty; saving then asks for one.
-        comHandler->setCurrentIndex(comHandler->findText(row->text("u_name")));
-        edtNote->setText(row->text("fp_note"));
-        edtInvoiceNo->setText(row->text("fp_no"));
-        edtAmount->setValue(mode == Modify ? row->num("fp_kpje") : row->num("fp_yfje"));
-    }
-    lblName->setText(invoices::partnerName(MainDb(), side, m_partnerSn));
-    lblBalance->setText(mode == Register ? accounts::amountText(row->num("fp_yfje"))
-                                         : invoices::currentBalance(MainDb(), side, m_partnerSn));
-    edtInvoiceNo->setFocus();
-    resize(420, sizeHint().height());
-}
-
-void InvoiceEntryDialog::btnOKClick()
-{
-    invoices::InvoiceInput in;
-    in.id = m_id;
-    in.partnerSn = m_partnerSn;
-    in.handlerSn = ComboCode(comHandler);
-    in.date = day(dateEdit->date());
-    in.amount = edtAmount->value();
-    in.invoiceNo = edtInvoiceNo->text();
-    in.note = edtNote->text();
-    const QString refusal = invoices::checkInput(in);
-    if (!refusal.isEmpty()) {
-        Messages::info(refusal);
-        return;
-    }
-    invoices::InvoiceResult r;
-    const bool ok = guarded([&] {
-        const invoices::InvoiceSide &side = *m_t.side;
-        r = m_mode == Add      ? invoices::addManualInvoice(MainDb(), side, in)
-            : m_mode == Modify ? invoices::modifyManualInvoice(MainDb(), side, in)
-                               : invoices::registerInvoice(MainDb(), side, in);
-    });
-    if (!ok)
-        return;
-    if (!r.refusal.isEmpty()) {
-        Messages::info(r.refusal);
-        return;
-    }
-    m_saved = r.billNo;
-    accept();
-}
-
-// ---- the recalculation dialog ----
-
-InvoiceRecalcDialog::InvoiceRecalcDialog(const InvoiceWindowTexts &texts, const QDate &from,
-                                         const QString &partnerText, const QString &partnerSn, QWidget *parent)
-    : MasterDialog(parent), m_t(texts), m_from(from), m_partnerSn(partnerSn)
-{
-    setObjectName(texts.side->type == QLatin1String("kh") ? u("TF_Fpxs_Js") : u("TF_Fpcg_Js"));
-    setWindowTitle(u("重新计算发票数据"));
-    lblDate = new QLabel(day(from), this);
-    lblPartner = new QLabel(partnerText.isEmpty() ? texts.side->allPartners : partnerText, this);
-    auto *explain = new QLabel(u("说明：一般情况下不需要重新计算。当期末应开发票金额与应开、已开金额对不上时，"
-                                 "可以从开始计算日期起重新计算。"),
-                               this);
-    explain->setWordWrap(true);
-    progress = new QProgressBar(this);
-    progress->setValue(0);
-    auto *form = new QFormLayout;
-    form->addRow(u("开始计算日期："), lblDate);
-    form->addRow(texts.partnerLabel, lblPartner);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(explain);
-    layout->addWidget(progress);
-    layout->addLayout(mainAndExitButtons(u("确定(F5)"), [this] { btnOKClick(); }, u("退出(Esc)")));
-    resize(420, sizeHint().height());
-}
-
-void InvoiceRecalcDialog::btnOKClick()
-{
-    if (!Messages::ask(u("重新计算可能会修改期末应开发票金额，\n\n并且不可恢复。现在是否重新计算？"))) {
-        reject();
-        return;
-    }
-    const bool ok = guarded([&] {
-        invoices::recalcPartners(MainDb(), *m_t.side, day(m_from), m_partnerSn, [this](int done, int total) {
-            if (total > 0 && (done == total || done % 50 == 0)) {
-                progress->setMaximum(total);
-                progress->setValue(done);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
-        });
-    });
-    if (ok) {
-        EditFlag = u("1");
-        Messages::info(u("重新计算完成！"));
-    }
-    accept();
 }
 
 // ---- registration ----
@@ -828,7 +665,9 @@ public:
 void registerInvoiceWindows()
 {
     WindowRegistry::registerWindow(u("Fpcg"), [](QWidget *parent) { return new TF_Fpcg(parent); });
-    WindowRegistry::registerRight(u("Fpcg"), [] { return HasRight(u("wlzk"), 12); }, u("进货发票！"));
+    WindowRegistry::registerRight(
+        u("Fpcg"), [] { return HasRight(u("wlzk"), purchaseInvoiceTexts().openRight); }, u("进货发票！"));
     WindowRegistry::registerWindow(u("Fpxs"), [](QWidget *parent) { return new TF_Fpxs(parent); });
-    WindowRegistry::registerRight(u("Fpxs"), [] { return HasRight(u("wlzk"), 13); }, u("销售发票！"));
+    WindowRegistry::registerRight(
+        u("Fpxs"), [] { return HasRight(u("wlzk"), salesInvoiceTexts().openRight); }, u("销售发票！"));
 }

@@ -29,12 +29,12 @@ struct InvoiceWindowTexts {
     QString caption, pendingTab, ledgerTab;
     int openRight, auditRight; // wlzk
     QString partnerLabel, codeColumn, nameColumn;
-    QString manualNote;                 // the hint beside the pending buttons
+    QString manualNote;                                   // the hint beside the pending buttons
     QString addTitle, modifyTitle, group, partnerCaption; // the manual invoice dialog
-    QString noPartner;                  // "增加" without a picked partner
+    QString noPartner;                                    // "增加" without a picked partner
     QString registerRefusal, registerTitle, documentDate;
-    QString auditItem, asideItem;       // right-click captions
-    bool pendingSummaryCount = true;    // the pending summary counts its rows
+    QString auditItem, asideItem;    // right-click captions
+    bool pendingSummaryCount = true; // the pending summary counts its rows
 };
 const InvoiceWindowTexts &purchaseInvoiceTexts();
 const InvoiceWindowTexts &salesInvoiceTexts();
@@ -97,7 +97,7 @@ private:
     void showPanel(const QString &typed);
 
     const InvoiceWindowTexts &m_t;
-    QString m_pickedSn; // SelSupplierSn / SelCustomerSn
+    QString m_pickedSn;     // SelSupplierSn / SelCustomerSn
     bool m_setting = false; // activation sets the radio buttons without querying
     QMenu *m_pendingMenu, *m_ledgerMenu;
     QAction *actCheck, *actAdd, *actModi, *actDel, *actAside;
@@ -106,51 +106,6 @@ private:
 // The report of the list shown on a tab: its template and dataset, date1 and date2 of the
 // tab and the company variables. False when the template cannot be loaded.
 bool prepareInvoiceList(report::Report &report, const InvoiceWindow &window, bool ledgerTab);
-
-// The manual invoice dialog (add, modify) and the registration dialog on a ledger row.
-class InvoiceEntryDialog : public MasterDialog {
-    Q_OBJECT
-public:
-    enum Mode { Add, Modify, Register };
-    // row: the pending row to modify or the ledger row to register on; partner: the picked
-    // partner of a new invoice.
-    InvoiceEntryDialog(const InvoiceWindowTexts &texts, Mode mode, const Row *row, const QString &partnerSn,
-                       QWidget *parent);
-
-    QLabel *lblName, *lblBalance, *lblNo, *lblDocDate;
-    class QDateEdit *dateEdit;
-    class CurrencyEdit *edtAmount;
-    class QComboBox *comHandler;
-    QLineEdit *edtNote, *edtInvoiceNo;
-
-    // The number saved (empty when left without saving).
-    QString savedBillNo() const { return m_saved; }
-    void btnOKClick();
-
-private:
-    const InvoiceWindowTexts &m_t;
-    Mode m_mode;
-    qint64 m_id = 0;
-    QString m_partnerSn;
-    QString m_saved;
-};
-
-// "重新计算发票数据": from the ledger tab's first date, every partner of the side or the one
-// picked. accepted() when it recalculated.
-class InvoiceRecalcDialog : public MasterDialog {
-    Q_OBJECT
-public:
-    InvoiceRecalcDialog(const InvoiceWindowTexts &texts, const QDate &from, const QString &partnerText,
-                        const QString &partnerSn, QWidget *parent);
-    QLabel *lblDate, *lblPartner;
-    class QProgressBar *progress;
-    void btnOKClick();
-
-private:
-    const InvoiceWindowTexts &m_t;
-    QDate m_from;
-    QString m_partnerSn;
-};
 
 // Registers TF_Fpcg and TF_Fpxs with the rights of their main-window buttons.
 void registerInvoiceWindows();

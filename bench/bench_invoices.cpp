@@ -24,12 +24,13 @@ void makeRegister(Database &db)
                            "insert into jxc_ghsxx (ghs_sn, ghs_name, ghs_forbid) "
                            "select cast(200000 + i as text), '供货商' || i, 0 from n"),
             {partners - 1});
-    db.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                           "insert into jxc_fpdjb (gl_djh, fp_rq, fp_yfje, fp_kpje, fp_qcje, fp_ljje, fp_sfje, fp_flag, "
-                           "fp_type, fp_djlx, fp_djtxt, fp_ghskh, fp_check, u_sn, a_name) "
-                           "select 'CJ' || i, date('2000-01-01', '+' || ((i % ?) * 90) || ' days'), 100, 30, 0, 0, 0, 1, "
-                           "'ghs', 'CJ', '采购进货单', cast(200000 + i / ? as text), 1, '100001', 'admin' from n"),
-            {partners * rowsEach - 1, rowsEach, rowsEach});
+    db.exec(
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                       "insert into jxc_fpdjb (gl_djh, fp_rq, fp_yfje, fp_kpje, fp_qcje, fp_ljje, fp_sfje, fp_flag, "
+                       "fp_type, fp_djlx, fp_djtxt, fp_ghskh, fp_check, u_sn, a_name) "
+                       "select 'CJ' || i, date('2000-01-01', '+' || ((i % ?) * 90) || ' days'), 100, 30, 0, 0, 0, 1, "
+                       "'ghs', 'CJ', '采购进货单', cast(200000 + i / ? as text), 1, '100001', 'admin' from n"),
+        {partners * rowsEach - 1, rowsEach, rowsEach});
     tx.commit();
 }
 

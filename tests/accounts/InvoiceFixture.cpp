@@ -104,8 +104,8 @@ QStringList InvoiceTest::chain(const QString &type, const QString &partner)
     return out;
 }
 
-qint64 InvoiceTest::addRow(const QString &type, const QString &billNo, const QString &date, double due,
-                           double invoiced, bool counted, const QString &kind, const QString &partner)
+qint64 InvoiceTest::addRow(const QString &type, const QString &billNo, const QString &date, double due, double invoiced,
+                           bool counted, const QString &kind, const QString &partner)
 {
     return db().insert(QStringLiteral("jxc_fpdjb"), {{"gl_djh", billNo},
                                                      {"fp_rq", date},

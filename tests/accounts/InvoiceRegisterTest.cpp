@@ -41,14 +41,16 @@ TEST_F(InvoiceTest, SalesRegisterFollowsRegistrationSetAsideAndAudit)
     const auto r = registerInvoice(db(), salesSide(), input(rowOf("XS1"), 500, "2025-04-01"));
     ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
     EXPECT_EQ(chain("kh"), QStringList({"XS1=0", "XS2=100"}));
-    EXPECT_EQ(text("select fp_kpje || '/' || fp_no || '/' || fp_note || '/' || fp_kprq from jxc_fpdjb where gl_djh = 'XS1'"),
-              QStringLiteral("500/FP001/发票/2025-04-01"));
+    EXPECT_EQ(
+        text("select fp_kpje || '/' || fp_no || '/' || fp_note || '/' || fp_kprq from jxc_fpdjb where gl_djh = 'XS1'"),
+        QStringLiteral("500/FP001/发票/2025-04-01"));
     EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"),
               QStringLiteral("发票登记，客户：张三丰，金额：500"));
 
     ASSERT_TRUE(setAside(db(), salesSide(), rowOf("XS2")));
     EXPECT_EQ(chain("kh"), QStringList({"XS1=0"}));
-    EXPECT_EQ(text("select fp_check || '/' || fp_checker || '/' || fp_chkrq from jxc_fpdjb where gl_djh = 'XS2'"), "0//");
+    EXPECT_EQ(text("select fp_check || '/' || fp_checker || '/' || fp_chkrq from jxc_fpdjb where gl_djh = 'XS2'"),
+              "0//");
     EXPECT_EQ(GetInvoiceBalanceBefore(db(), "100002", "kh", 0, "2025-12-31"), "0");
 
     ASSERT_TRUE(checkDj(db(), salesSide(), "XS2"));
@@ -106,7 +108,7 @@ TEST_F(InvoiceTest, PendingManualInvoiceIsDeletedAndTheChainKept)
     const auto r = addManualInvoice(db(), salesSide(), input(0, -40, "2025-03-01"));
     EXPECT_TRUE(r.billNo.startsWith(QStringLiteral("XP250301")));
     const auto second = addManualInvoice(db(), salesSide(), input(0, 10, "2025-03-01"));
-    EXPECT_NE(second.billNo, r.billNo); // drawn inside the save, one after the other
+    EXPECT_NE(second.billNo, r.billNo);                            // drawn inside the save, one after the other
     EXPECT_FALSE(deleteManualInvoice(db(), purchaseSide(), r.id)); // not a row of that side
     ASSERT_TRUE(deleteManualInvoice(db(), salesSide(), r.id));
     EXPECT_EQ(num("select count(*) from jxc_fpdjb where id = ?", {r.id}), 0);
@@ -127,15 +129,15 @@ TEST_P(InvoiceInputTest, AmountIsCheckedBeforeTheHandler)
     in.handlerSn = QString::fromLatin1(GetParam().handler);
     EXPECT_EQ(checkInput(in), QString::fromUtf8(GetParam().refusal));
 }
-INSTANTIATE_TEST_SUITE_P(
-    Dialog, InvoiceInputTest,
-    ::testing::Values(InvoiceInputCase{"ZeroWithoutHandler", 0, "", "开票金额不能为0！"},
-                      InvoiceInputCase{"BelowTheDecimals", 0.001, "100001", "开票金额不能为0！"},
-                      InvoiceInputCase{"NoHandler", 10, "", "经办人不能为空！"},
-                      InvoiceInputCase{"NotANumber", std::nan(""), "100001", "开票金额不是有效的数字！"},
-                      InvoiceInputCase{"TooLarge", 1e30, "100001", "开票金额超出可保存的范围！"},
-                      InvoiceInputCase{"NegativeIsAnInvoice", -10, "100001", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialog, InvoiceInputTest,
+                         ::testing::Values(InvoiceInputCase{"ZeroWithoutHandler", 0, "", "开票金额不能为0！"},
+                                           InvoiceInputCase{"BelowTheDecimals", 0.001, "100001", "开票金额不能为0！"},
+                                           InvoiceInputCase{"NoHandler", 10, "", "经办人不能为空！"},
+                                           InvoiceInputCase{"NotANumber", std::nan(""), "100001",
+                                                            "开票金额不是有效的数字！"},
+                                           InvoiceInputCase{"TooLarge", 1e30, "100001", "开票金额超出可保存的范围！"},
+                                           InvoiceInputCase{"NegativeIsAnInvoice", -10, "100001", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(InvoiceTest, CarriedForwardRowFollowsEveryRowOfItsDay)
 {
@@ -145,7 +147,8 @@ TEST_F(InvoiceTest, CarriedForwardRowFollowsEveryRowOfItsDay)
     RecalcInvoiceBalances(db(), "100002", "kh", "2025-01-01");
     EXPECT_EQ(chain("kh"), QStringList({"XS9=10", "=80", "XS8=85"}));
     // The carried row opens March.
-    const Rows rows = run(db(), [](Params &p) { return ledgerDetailSql(salesSide(), range("2025-03-01", "2025-03-31"), p); });
+    const Rows rows =
+        run(db(), [](Params &p) { return ledgerDetailSql(salesSide(), range("2025-03-01", "2025-03-31"), p); });
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].integer("id"), carried);
     EXPECT_EQ(rows[0].text("fp_djtxt"), QStringLiteral("期初应开"));
@@ -197,8 +200,8 @@ TEST_F(InvoiceTest, LedgerViewsOpenEachPartnerAndListOnlyPartnersOfTheRange)
     Rows rows = run(db(), [&](Params &p) { return ledgerDetailSql(purchaseSide(), f, p); });
     QStringList got;
     for (const Row &r : rows)
-        got << r.text("fp_ghskh") + '/' + r.text("fp_rq") + '/' + r.text("gl_djh") + '/' + r.text("fp_djtxt") + '/' +
-                   accounts::amountText(r.num("fp_qcje")) + '/' + accounts::amountText(r.num("fp_ljje"));
+        got << r.text("fp_ghskh") + '/' + r.text("fp_rq") + '/' + r.text("gl_djh") + '/' + r.text("fp_djtxt") + '/'
+                   + accounts::amountText(r.num("fp_qcje")) + '/' + accounts::amountText(r.num("fp_ljje"));
     EXPECT_EQ(got, QStringList({QStringLiteral("100002/2025-03-01//期初应开/120/120"),
                                 QStringLiteral("100004/2025-03-03/CJ8/采购进货单/0/80")}));
 

@@ -4,7 +4,7 @@
 #include "InvoiceFixture.h"
 
 #include "UiDriver.h"
-#include "accounts/InvoiceWindow.h"
+#include "accounts/InvoiceDialogs.h"
 #include "accounts/TF_AccountWindows.h"
 #include "common/NumberFormat.h"
 #include "common/SystemParams.h"
@@ -45,7 +45,8 @@ protected:
                 QFile::copy(sourcePath(QStringLiteral("resources/report/") + file),
                             homePath() + QStringLiteral("/report/") + file);
             }
-        QFile::copy(sourcePath(QStringLiteral("resources/report/cgjh.json")), homePath() + QStringLiteral("/report/cgjh.json"));
+        QFile::copy(sourcePath(QStringLiteral("resources/report/cgjh.json")),
+                    homePath() + QStringLiteral("/report/cgjh.json"));
     }
     void TearDown() override
     {
@@ -193,7 +194,8 @@ TEST_F(InvoiceWindowTest, PurchaseInvoicesAreAddedAuditedRegisteredAndSetAside)
     EXPECT_FALSE(previewed.isEmpty());
 
     ASSERT_TRUE(ui::pickRightClickEntry(ledger->view(), rowOfNumber(ledger, "CT1"), QStringLiteral("排除单据(Z)")));
-    EXPECT_EQ(Messages::lastText(), QStringLiteral("该单据不开发票或发票不正确，从列表中排除，\n\n转到发票管理中等待处理，继续吗？"));
+    EXPECT_EQ(Messages::lastText(),
+              QStringLiteral("该单据不开发票或发票不正确，从列表中排除，\n\n转到发票管理中等待处理，继续吗？"));
     EXPECT_EQ(rowOfNumber(ledger, "CT1"), -1);
     EXPECT_EQ(chain("ghs"), QStringList({"CJ1=0", "CP25030410001=-80"}));
 
@@ -218,8 +220,9 @@ TEST_F(InvoiceWindowTest, PurchaseInvoicesAreAddedAuditedRegisteredAndSetAside)
     });
     clearMessages();
     ui::clickButton(w, QStringLiteral("重新计算"));
-    EXPECT_EQ(messages(), QStringList({QStringLiteral("重新计算可能会修改期末应开发票金额，\n\n并且不可恢复。现在是否重新计算？"),
-                                       QStringLiteral("重新计算完成！")}));
+    EXPECT_EQ(messages(),
+              QStringList({QStringLiteral("重新计算可能会修改期末应开发票金额，\n\n并且不可恢复。现在是否重新计算？"),
+                           QStringLiteral("重新计算完成！")}));
     EXPECT_EQ(chain("ghs"), QStringList({"CJ1=0", "CP25030410001=-80"}));
 
     // The set-aside return waits on the pending tab; audited there it counts again.
@@ -227,7 +230,9 @@ TEST_F(InvoiceWindowTest, PurchaseInvoicesAreAddedAuditedRegisteredAndSetAside)
     ASSERT_EQ(w->pending.detail->visibleRowCount(), 1);
     clearMessages();
     ui::clickButton(w, QStringLiteral("审核全部"));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\n\n（如需审核某个单据，请按右键！）")});
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral(
+                  "您的操作将审核当前列表中所有未审核的单据，确认吗？\n\n（如需审核某个单据，请按右键！）")});
     EXPECT_EQ(chain("ghs"), QStringList({"CJ1=0", "CP25030410001=-80", "CT1=-130"}));
     EXPECT_EQ(text("select fp_chkrq from jxc_fpdjb where gl_djh = 'CT1'"), QStringLiteral("2025-03-20"));
 }
@@ -268,32 +273,32 @@ TEST_P(InvoiceRefusals, AreShownAndChangeNothing)
 }
 INSTANTIATE_TEST_SUITE_P(
     Window, InvoiceRefusals,
-    ::testing::Values(
-        InvoiceRefusalCase{"AddWithoutSupplier", [](InvoiceWindow *w) { ui::clickButton(w, QStringLiteral("增加")); },
-                    "请选择供货商！"},
-        InvoiceRefusalCase{"ModifyOnSummary",
-                    [](InvoiceWindow *w) {
-                        QTest::mouseClick(w->pending.rbHzb, Qt::LeftButton);
-                        ui::clickButton(w, QStringLiteral("修改"));
-                    },
-                    "修改操作只能在“明细表”进行。"},
-        InvoiceRefusalCase{"RegisterOnOpeningRow", [](InvoiceWindow *w) { onLedger(w, "", "发票登记"); },
-                    "只能登记采购单的发票信息！"},
-        InvoiceRefusalCase{"RegisterOnReturn", [](InvoiceWindow *w) { onLedger(w, "CT1", "发票登记"); },
-                    "只能登记采购单的发票信息！"},
-        InvoiceRefusalCase{"SetAsideOpeningRow", [](InvoiceWindow *w) { onLedger(w, "", "排除单据"); },
-                    "单据号为空不能排除！"},
-        InvoiceRefusalCase{"ZeroAmountBeforeHandler",
-                    [](InvoiceWindow *w) {
-                        ui::commitText(w->pending.edtName, QStringLiteral("华联"));
-                        ui::pressKey(w->pending.edtName, Qt::Key_F5);
-                        ui::onNextDialog([](QDialog *d) {
-                            ui::pressKey(d, Qt::Key_F5);
-                            d->reject();
-                        });
-                        ui::clickButton(w, QStringLiteral("增加"));
-                    },
-                    "开票金额不能为0！"}),
+    ::testing::Values(InvoiceRefusalCase{"AddWithoutSupplier",
+                                         [](InvoiceWindow *w) { ui::clickButton(w, QStringLiteral("增加")); },
+                                         "请选择供货商！"},
+                      InvoiceRefusalCase{"ModifyOnSummary",
+                                         [](InvoiceWindow *w) {
+                                             QTest::mouseClick(w->pending.rbHzb, Qt::LeftButton);
+                                             ui::clickButton(w, QStringLiteral("修改"));
+                                         },
+                                         "修改操作只能在“明细表”进行。"},
+                      InvoiceRefusalCase{"RegisterOnOpeningRow", [](InvoiceWindow *w) { onLedger(w, "", "发票登记"); },
+                                         "只能登记采购单的发票信息！"},
+                      InvoiceRefusalCase{"RegisterOnReturn", [](InvoiceWindow *w) { onLedger(w, "CT1", "发票登记"); },
+                                         "只能登记采购单的发票信息！"},
+                      InvoiceRefusalCase{"SetAsideOpeningRow", [](InvoiceWindow *w) { onLedger(w, "", "排除单据"); },
+                                         "单据号为空不能排除！"},
+                      InvoiceRefusalCase{"ZeroAmountBeforeHandler",
+                                         [](InvoiceWindow *w) {
+                                             ui::commitText(w->pending.edtName, QStringLiteral("华联"));
+                                             ui::pressKey(w->pending.edtName, Qt::Key_F5);
+                                             ui::onNextDialog([](QDialog *d) {
+                                                 ui::pressKey(d, Qt::Key_F5);
+                                                 d->reject();
+                                             });
+                                             ui::clickButton(w, QStringLiteral("增加"));
+                                         },
+                                         "开票金额不能为0！"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(InvoiceWindowTest, OfTwoPendingRowsOfOneNumberTheChosenOneIsAudited)

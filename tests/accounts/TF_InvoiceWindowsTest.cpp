@@ -128,6 +128,12 @@ TEST_F(InvoiceWindowTest, PurchaseInvoicesAreAddedAuditedRegisteredAndSetAside)
     EXPECT_EQ(w->pending.detail->query()->field("gl_djh"), QStringLiteral("CP25030410001"));
     EXPECT_EQ(w->pending.detail->footerText("fp_kpje"), FormatNumber(80, MoneyFormat(2)));
     EXPECT_EQ(w->pending.detail->footerColour("fp_kpje"), QColor(Qt::red));
+    const QString shots = qEnvironmentVariable("ACCOUNT_SHOTS");
+    if (!shots.isEmpty()) {
+        w->resize(1250, 360);
+        ui::settle();
+        w->grab().save(shots + QStringLiteral("/fpcg_pending.png"));
+    }
     ASSERT_TRUE(ui::pickRightClickEntry(w->pending.detail->view(), 0, QStringLiteral("单据审核(W)")));
     EXPECT_EQ(Messages::lastText(), QStringLiteral("您确定要审核当前选中的单据吗！"));
     EXPECT_EQ(w->pending.detail->visibleRowCount(), 0);
@@ -173,7 +179,6 @@ TEST_F(InvoiceWindowTest, PurchaseInvoicesAreAddedAuditedRegisteredAndSetAside)
     EXPECT_FALSE(colour(cj).isValid());
     EXPECT_EQ(colour(rowOfNumber(ledger, "CT1")), QColor(Qt::red));
 
-    const QString shots = qEnvironmentVariable("ACCOUNT_SHOTS");
     if (!shots.isEmpty()) {
         w->resize(1250, 480);
         ui::settle();

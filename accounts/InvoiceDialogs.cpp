@@ -33,12 +33,13 @@ QString day(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 } // namespace
 
-InvoiceEntryDialog::InvoiceEntryDialog(const InvoiceWindowTexts &texts, Mode mode, const Row *row,
+InvoiceEntryDialog::InvoiceEntryDialog(const InvoiceWindowTexts &texts, InvoiceEntryMode mode, const Row *row,
                                        const QString &partnerSn, QWidget *parent)
     : MasterDialog(parent), m_t(texts), m_mode(mode), m_partnerSn(partnerSn)
 {
     const bool sales = texts.side->type == QLatin1String("kh");
-    setObjectName(QString(sales ? u("TF_Fpxs_Sele") : u("TF_Fpcg_Sele")) + (mode == Register ? u("2") : QString()));
+    setObjectName(QString(sales ? u("TF_Fpxs_Sele") : u("TF_Fpcg_Sele"))
+                  + (mode == InvoiceEntryMode::Register ? u("2") : QString()));
     setEnterMovesFocus(true);
     auto *group = new QGroupBox(texts.group, this);
     auto *gl = new QFormLayout(group);
@@ -53,7 +54,7 @@ InvoiceEntryDialog::InvoiceEntryDialog(const InvoiceWindowTexts &texts, Mode mod
     gl->addRow(texts.partnerCaption, lblName);
     gl->addRow(u("应开金额："), lblBalance);
     gl->addRow(u("单据编号："), lblNo);
-    if (mode == Register)
+    if (mode == InvoiceEntryMode::Register)
         gl->addRow(texts.documentDate, lblDocDate);
     else
         lblDocDate->hide();
@@ -85,7 +86,7 @@ InvoiceEntryDialog::InvoiceEntryDialog(const InvoiceWindowTexts &texts, Mode mod
         u("确定(F5)"), [this] { btnOKClick(); }, u("退出(Esc)")));
 
     const invoices::InvoiceSide &side = *texts.side;
-    if (mode == Add) {
+    if (mode == InvoiceEntryMode::Add) {
         setWindowTitle(texts.addTitle);
         dateEdit->setDate(Clock::today());
         lblNo->setText(
@@ -97,22 +98,22 @@ InvoiceEntryDialog::InvoiceEntryDialog(const InvoiceWindowTexts &texts, Mode mod
             lblNo->setText(GetNextBillNoForDate(MainDb(), u("jxc_fpdjb"), u("gl_djh"), m_t.side->manualKind, day(d)));
         });
     } else {
-        setWindowTitle(mode == Modify ? texts.modifyTitle : texts.registerTitle);
+        setWindowTitle(mode == InvoiceEntryMode::Modify ? texts.modifyTitle : texts.registerTitle);
         m_id = row->integer("id");
         m_partnerSn = row->text("fp_ghskh");
         lblNo->setText(row->text("gl_djh"));
-        const QString date = mode == Modify ? row->text("fp_kprq") : row->text("fp_rq");
+        const QString date = mode == InvoiceEntryMode::Modify ? row->text("fp_kprq") : row->text("fp_rq");
         dateEdit->setDate(QDate::fromString(date.left(10), u("yyyy-MM-dd")));
         lblDocDate->setText(row->text("fp_rq").left(10));
         // A handler no longer on the staff list leaves the choice empty; saving then asks for one.
         comHandler->setCurrentIndex(comHandler->findText(row->text("u_name")));
         edtNote->setText(row->text("fp_note"));
         edtInvoiceNo->setText(row->text("fp_no"));
-        edtAmount->setValue(mode == Modify ? row->num("fp_kpje") : row->num("fp_yfje"));
+        edtAmount->setValue(mode == InvoiceEntryMode::Modify ? row->num("fp_kpje") : row->num("fp_yfje"));
     }
     lblName->setText(invoices::partnerName(MainDb(), side, m_partnerSn));
-    lblBalance->setText(mode == Register ? accounts::amountText(row->num("fp_yfje"))
-                                         : invoices::currentBalance(MainDb(), side, m_partnerSn));
+    lblBalance->setText(mode == InvoiceEntryMode::Register ? accounts::amountText(row->num("fp_yfje"))
+                                                           : invoices::currentBalance(MainDb(), side, m_partnerSn));
     edtInvoiceNo->setFocus();
     resize(420, sizeHint().height());
 }
@@ -135,9 +136,9 @@ void InvoiceEntryDialog::btnOKClick()
     invoices::InvoiceResult r;
     const bool ok = guarded([&] {
         const invoices::InvoiceSide &side = *m_t.side;
-        r = m_mode == Add      ? invoices::addManualInvoice(MainDb(), side, in)
-            : m_mode == Modify ? invoices::modifyManualInvoice(MainDb(), side, in)
-                               : invoices::registerInvoice(MainDb(), side, in);
+        r = m_mode == InvoiceEntryMode::Add      ? invoices::addManualInvoice(MainDb(), side, in)
+            : m_mode == InvoiceEntryMode::Modify ? invoices::modifyManualInvoice(MainDb(), side, in)
+                                                 : invoices::registerInvoice(MainDb(), side, in);
     });
     if (!ok)
         return;

@@ -13,10 +13,9 @@ class QProgressBar;
 class InvoiceEntryDialog : public MasterDialog {
     Q_OBJECT
 public:
-    enum Mode { Add, Modify, Register };
     // row: the pending row to modify or the ledger row to register on; partner: the picked
     // partner of a new invoice.
-    InvoiceEntryDialog(const InvoiceWindowTexts &texts, Mode mode, const Row *row, const QString &partnerSn,
+    InvoiceEntryDialog(const InvoiceWindowTexts &texts, InvoiceEntryMode mode, const Row *row, const QString &partnerSn,
                        QWidget *parent);
 
     QLabel *lblName, *lblBalance, *lblNo, *lblDocDate;
@@ -31,7 +30,7 @@ public:
 
 private:
     const InvoiceWindowTexts &m_t;
-    Mode m_mode;
+    InvoiceEntryMode m_mode;
     qint64 m_id = 0;
     QString m_partnerSn;
     QString m_saved;

@@ -415,60 +415,60 @@ void InvoiceWindow::btnAddClick()
         Messages::info(m_t.noPartner);
         return;
     }
-    InvoiceEntryDialog dialog(m_t, InvoiceEntryDialog::Add, nullptr, m_pickedSn, this);
+    InvoiceEntryDialog dialog(m_t, InvoiceEntryMode::Add, nullptr, m_pickedSn, this);
     dialog.exec();
     if (!dialog.savedBillNo().isEmpty())
         searchPending();
 }
 
+std::optional<Row> InvoiceWindow::detailRow(const InvoiceTab &tab, const QString &outsideDetail) const
+{
+    if (!tab.isDetail()) {
+        if (!outsideDetail.isEmpty())
+            Messages::info(outsideDetail);
+        return std::nullopt;
+    }
+    const SharedQuery *q = tab.detail->query();
+    if (q->isEmpty())
+        return std::nullopt;
+    return q->current();
+}
+
+bool InvoiceWindow::isManual(const Row &row) const { return row.text("gl_djh").startsWith(m_t.side->manualKind); }
+
+bool InvoiceWindow::runEntry(InvoiceEntryMode mode, const Row &row)
+{
+    InvoiceEntryDialog dialog(m_t, mode, &row, {}, this);
+    dialog.exec();
+    if (dialog.savedBillNo().isEmpty())
+        return false;
+    search();
+    return true;
+}
+
 void InvoiceWindow::btnModiClick()
 {
-    if (!pending.isDetail()) {
-        Messages::info(u("修改操作只能在“明细表”进行。"));
-        return;
-    }
-    SharedQuery *q = pending.detail->query();
-    if (q->isEmpty() || !q->field(u("gl_djh")).startsWith(m_t.side->manualKind))
-        return;
-    const Row row = q->current();
-    InvoiceEntryDialog dialog(m_t, InvoiceEntryDialog::Modify, &row, {}, this);
-    dialog.exec();
-    if (!dialog.savedBillNo().isEmpty()) {
-        searchPending();
-        pending.detail->locate(u("id"), row.integer("id"));
-    }
+    const auto row = detailRow(pending, u("修改操作只能在“明细表”进行。"));
+    if (row && isManual(*row) && runEntry(InvoiceEntryMode::Modify, *row))
+        pending.detail->locate(u("id"), row->integer("id"));
 }
 
 void InvoiceWindow::btnDelClick()
 {
-    if (!pending.isDetail()) {
-        Messages::info(u("删除操作只能在“明细表”进行。"));
+    const auto row = detailRow(pending, u("删除操作只能在“明细表”进行。"));
+    if (!row || !isManual(*row) || !Messages::ask(u("您确定要删除该发票信息吗！")))
         return;
-    }
-    SharedQuery *q = pending.detail->query();
-    if (q->isEmpty() || !q->field(u("gl_djh")).startsWith(m_t.side->manualKind))
-        return;
-    if (!Messages::ask(u("您确定要删除该发票信息吗！")))
-        return;
-    const qint64 id = q->current().integer("id");
-    guarded([&] { invoices::deleteManualInvoice(MainDb(), *m_t.side, id); });
+    guarded([&] { invoices::deleteManualInvoice(MainDb(), *m_t.side, row->integer("id")); });
     searchPending();
 }
 
 void InvoiceWindow::checkOneClick()
 {
-    if (!pending.isDetail()) {
-        Messages::info(u("审核操作只能在“明细表”进行。"));
-        return;
-    }
-    SharedQuery *q = pending.detail->query();
-    if (q->isEmpty())
-        return;
-    if (!Messages::ask(u("您确定要审核当前选中的单据吗！")))
+    const auto row = detailRow(pending, u("审核操作只能在“明细表”进行。"));
+    if (!row || !Messages::ask(u("您确定要审核当前选中的单据吗！")))
         return;
     // The chosen row, by its id: two rows may share a number.
-    const qint64 id = q->current().integer("id");
-    guarded([&] { invoices::auditRow(MainDb(), *m_t.side, id); });
+    guarded([&] { invoices::auditRow(MainDb(), *m_t.side, row->integer("id")); });
     searchPending();
 }
 
@@ -498,7 +498,7 @@ void InvoiceWindow::btnCheckAllClick()
 void InvoiceWindow::pendingMenu(const QPoint &at)
 {
     const SharedQuery *q = pending.detail->query();
-    const bool manual = !q->isEmpty() && q->field(u("gl_djh")).startsWith(m_t.side->manualKind);
+    const bool manual = !q->isEmpty() && isManual(q->current());
     actCheck->setEnabled(btnCheckAll->isEnabled());
     actModi->setEnabled(manual);
     actDel->setEnabled(manual);
@@ -509,58 +509,41 @@ void InvoiceWindow::pendingMenu(const QPoint &at)
 
 void InvoiceWindow::btnRegisterClick()
 {
-    if (!ledger.isDetail()) {
-        Messages::info(u("发票登记只能在“明细表”进行！"));
+    const auto row = detailRow(ledger, u("发票登记只能在“明细表”进行！"));
+    if (!row)
         return;
-    }
-    SharedQuery *q = ledger.detail->query();
-    if (q->isEmpty())
-        return;
-    const Row row = q->current();
-    if (!row.text("gl_djh").startsWith(m_t.side->documentKind) || row.integer("px") == 0) {
+    if (!row->text("gl_djh").startsWith(m_t.side->documentKind)) {
         Messages::info(m_t.registerRefusal);
         return;
     }
-    if (row.num("fp_kpje") != 0 && !Messages::ask(u("该单据发票已开，需要继续开票吗？")))
+    if (row->num("fp_kpje") != 0 && !Messages::ask(u("该单据发票已开，需要继续开票吗？")))
         return;
-    InvoiceEntryDialog dialog(m_t, InvoiceEntryDialog::Register, &row, {}, this);
-    dialog.exec();
-    if (!dialog.savedBillNo().isEmpty()) {
-        searchLedger();
-        ledger.detail->locate(u("gl_djh"), row.text("gl_djh"));
-    }
+    if (runEntry(InvoiceEntryMode::Register, *row))
+        ledger.detail->locate(u("gl_djh"), row->text("gl_djh"));
 }
 
 void InvoiceWindow::btnAsideClick()
 {
-    if (!ledger.isDetail()) {
-        Messages::info(u("排除发票只能在明细表进行！"));
+    const auto row = detailRow(ledger, u("排除发票只能在明细表进行！"));
+    if (!row)
         return;
-    }
-    SharedQuery *q = ledger.detail->query();
-    if (q->isEmpty())
-        return;
-    const Row row = q->current();
-    if (row.text("gl_djh").isEmpty()) {
+    if (row->text("gl_djh").isEmpty()) {
         Messages::info(u("单据号为空不能排除！"));
         return;
     }
     if (!Messages::ask(u("该单据不开发票或发票不正确，从列表中排除，\n\n转到发票管理中等待处理，继续吗？")))
         return;
-    guarded([&] { invoices::setAside(MainDb(), *m_t.side, row.integer("id")); });
+    guarded([&] { invoices::setAside(MainDb(), *m_t.side, row->integer("id")); });
     searchLedger();
 }
 
 void InvoiceWindow::btnViewClick()
 {
-    SharedQuery *q = ledger.detail->query();
-    if (!ledger.isDetail() || q->isEmpty())
-        return;
-    const QString number = q->field(u("gl_djh"));
-    if (!number.startsWith(m_t.side->documentKind) && !number.startsWith(m_t.side->returnKind))
-        return;
+    const auto row = detailRow(ledger, {});
+    const QString number = row ? row->text("gl_djh") : QString();
     // Sales offer the print style first, and purchase receipts by the same setting pair.
-    previewStoredBill(number, this);
+    if (number.startsWith(m_t.side->documentKind) || number.startsWith(m_t.side->returnKind))
+        previewStoredBill(number, this);
 }
 
 void InvoiceWindow::btnRecalcClick()

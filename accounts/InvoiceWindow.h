@@ -7,6 +7,7 @@
 #include "frame/MasterDialog.h"
 
 #include <QDialog>
+#include <optional>
 
 class DateRangeBar;
 class ListGrid;
@@ -38,6 +39,10 @@ struct InvoiceWindowTexts {
 };
 const InvoiceWindowTexts &purchaseInvoiceTexts();
 const InvoiceWindowTexts &salesInvoiceTexts();
+
+// What the entry dialog does: a new manual invoice, a change of one, an invoice registered
+// on a ledger row.
+enum class InvoiceEntryMode { Add, Modify, Register };
 
 // One tab's filter bar and its two lists.
 struct InvoiceTab {
@@ -74,6 +79,12 @@ public slots:
 
 private:
     void buildTab(InvoiceTab &tab, QWidget *page, bool isLedger);
+    // The current row of the tab's detail list; none outside "明细表" (after showing
+    // outsideDetail, when given) or on an empty list.
+    std::optional<Row> detailRow(const InvoiceTab &tab, const QString &outsideDetail) const;
+    bool isManual(const Row &row) const; // a manual invoice of this side
+    // Opens the entry dialog on the row; true when it saved (the tab is queried again).
+    bool runEntry(InvoiceEntryMode mode, const Row &row);
     void searchPending();
     void searchLedger();
     InvoiceTab &activeTab();

@@ -1,6 +1,7 @@
 // The account-document windows and the rights of their main-window buttons.
 #include "accounts/InvoiceWindow.h"
 #include "accounts/TF_AccountWindows.h"
+#include "accounts/TF_LedgerWindows.h"
 
 #include "common/Rights.h"
 #include "platform/WindowRegistry.h"
@@ -25,4 +26,5 @@ void registerAccountsWindows()
     registerOne<TF_Yfkdj>("Yfkdj", PayableKind(), "应付登记！");
     registerOne<TF_Yfkfk>("Yfkfk", PaymentKind(), "付款登记！");
     registerInvoiceWindows();
+    registerLedgerWindows();
 }

@@ -256,19 +256,22 @@ InvoiceWindow::InvoiceWindow(const InvoiceWindowTexts &texts, QWidget *parent) :
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     connect(tabs, &QTabWidget::currentChanged, this, [this] {
-        pickPanel->hide();
+        hidePanels();
         search();
     });
-
-    pickPanel = new PartnerPickPanel(sales ? PartnerKind::Member : PartnerKind::Supplier, this);
-    pickPanel->hide();
-    connect(pickPanel, &PartnerPickPanel::picked, this, [this](const QString &code, const QString &picked) {
-        m_pickedSn = code;
-        activeTab().edtName->setText(picked);
-        search();
-    });
+    // Each tab's partner box has its panel over the one pick list; a pick is the window's.
+    for (InvoiceTab *t : {&pending, &ledger}) {
+        t->pickPanel = new PartnerPickPanel(sales ? PartnerKind::Member : PartnerKind::Supplier, this);
+        t->pickPanel->hide();
+        t->pickPanel->attach(t->edtName, t->btnPick);
+        connect(t->pickPanel, &PartnerPickPanel::picked, this, [this, t](const QString &code, const QString &picked) {
+            m_pickedSn = code;
+            t->edtName->setText(picked);
+            search();
+        });
+    }
     bindKey(Qt::Key_F2, [this] {
-        if (pickPanel->isHidden())
+        if (pending.pickPanel->isHidden() && ledger.pickPanel->isHidden())
             search();
     });
     resize(1100, 600);
@@ -322,15 +325,19 @@ void InvoiceWindow::buildTab(InvoiceTab &tab, QWidget *page, bool isLedger)
         t->stack->setCurrentWidget(t->isDetail() ? t->detail : t->summary);
         search();
     });
-    connect(tab.btnPick, &QToolButton::clicked, this, [this] { showPanel({}); });
-    tab.edtName->installEventFilter(this);
+}
+
+void InvoiceWindow::hidePanels()
+{
+    pending.pickPanel->hide();
+    ledger.pickPanel->hide();
 }
 
 void InvoiceWindow::FormActivate()
 {
     applyFontSize();
     m_pickedSn.clear();
-    pickPanel->hide();
+    hidePanels();
     const QDate today = Clock::today();
     for (InvoiceTab *t : {&pending, &ledger}) {
         t->dateBar->setRange(QDate(today.year(), today.month(), 1), today);
@@ -345,7 +352,7 @@ void InvoiceWindow::FormActivate()
         const QSignalBlocker block(tabs);
         tabs->setCurrentIndex(0);
     }
-    pickPanel->openList();
+    pending.pickPanel->openList();
     btnCheckAll->setEnabled(HasRight(u("wlzk"), m_t.auditRight));
     moneyColumns(pending.detail, {u("fp_yfje"), u("fp_kpje")});
     moneyColumns(pending.summary, {u("wkje")});
@@ -402,7 +409,8 @@ void InvoiceWindow::searchLedger()
 void InvoiceWindow::hideEvent(QHideEvent *event)
 {
     // Closing the window closes its lists and the pick list.
-    for (ListGrid *g : {pending.detail, pending.summary, ledger.detail, ledger.summary, pickPanel->grid()})
+    for (ListGrid *g : {pending.detail, pending.summary, ledger.detail, ledger.summary, pending.pickPanel->grid(),
+                        ledger.pickPanel->grid()})
         g->query()->close();
     MasterDialog::hideEvent(event);
 }
@@ -598,40 +606,6 @@ void InvoiceWindow::btnExportClick()
     if (activeTab().shown()->visibleRowCount() == 0)
         return;
     ListKit::exportWithDialog(*activeTab().shown(), this);
-}
-
-void InvoiceWindow::showPanel(const QString &typed)
-{
-    QLineEdit *box = activeTab().edtName;
-    const QPoint at = box->mapTo(this, QPoint(0, box->height()));
-    pickPanel->setGeometry(at.x(), at.y() + 2, std::min(720, width() - at.x() - 10), 300);
-    pickPanel->raise();
-    pickPanel->showFiltered(typed);
-}
-
-bool InvoiceWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Every key released in a partner box shows the panel filtered by that box's text; an
-    // input method's commit filters it too.
-    auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box && (box == pending.edtName || box == ledger.edtName)
-        && (event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod)) {
-        const auto *key = event->type() == QEvent::KeyRelease ? static_cast<QKeyEvent *>(event) : nullptr;
-        if (!key
-            || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape
-                && key->key() != Qt::Key_F5 && key->key() != Qt::Key_F2)) {
-            QMetaObject::invokeMethod(
-                this, [this, box] { showPanel(box->text()); }, Qt::QueuedConnection);
-        }
-    }
-    return MasterDialog::eventFilter(watched, event);
-}
-
-void InvoiceWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (pickPanel->takeKey(event->key()))
-        return;
-    MasterDialog::keyPressEvent(event);
 }
 
 // ---- registration ----

@@ -52,6 +52,7 @@ struct InvoiceTab {
     QRadioButton *rbHzb, *rbMxb;
     QStackedWidget *stack;
     ListGrid *detail, *summary;
+    PartnerPickPanel *pickPanel; // under the partner box
     bool isDetail() const;
     ListGrid *shown() const;
 };
@@ -69,7 +70,6 @@ public:
 
     QTabWidget *tabs;
     InvoiceTab pending, ledger;
-    PartnerPickPanel *pickPanel;
     QPushButton *btnAdd, *btnModi, *btnDel, *btnCheckAll, *btnPrint1, *btnExport1, *btnExit1;
     QPushButton *btnRegister, *btnAside, *btnView, *btnRecalc, *btnPrint2, *btnExport2, *btnExit2;
     QString pickedSn() const { return m_pickedSn; }
@@ -102,10 +102,8 @@ private:
     void btnExportClick();
     void pendingMenu(const QPoint &at);
     void ledgerMenu(const QPoint &at);
-    void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showPanel(const QString &typed);
+    void hidePanels();
 
     const InvoiceWindowTexts &m_t;
     QString m_pickedSn;     // SelSupplierSn / SelCustomerSn

@@ -71,10 +71,10 @@ protected:
     void pick(InvoiceWindow *w, InvoiceTab &tab, const QString &typed, const QString &name)
     {
         ui::commitText(tab.edtName, typed);
-        ASSERT_FALSE(w->pickPanel->isHidden());
-        ASSERT_EQ(w->pickPanel->grid()->visibleRowCount(), 1);
+        ASSERT_FALSE(tab.pickPanel->isHidden());
+        ASSERT_EQ(tab.pickPanel->grid()->visibleRowCount(), 1);
         ui::pressKey(tab.edtName, Qt::Key_F5);
-        EXPECT_TRUE(w->pickPanel->isHidden());
+        EXPECT_TRUE(tab.pickPanel->isHidden());
         EXPECT_EQ(tab.edtName->text(), name);
     }
     int rowOfNumber(ListGrid *grid, const QString &number)
@@ -329,8 +329,9 @@ TEST_F(InvoiceWindowTest, SalesWindowPicksMembersOnEitherTabAndShowsTheInvoiceDa
     EXPECT_EQ(w->ledger.edtName->objectName(), QStringLiteral("tKhName1"));
     showTab(w, 1);
     ui::commitText(w->ledger.edtName, QStringLiteral("8001")); // the card number
-    ASSERT_FALSE(w->pickPanel->isHidden());
-    ASSERT_EQ(w->pickPanel->grid()->visibleRowCount(), 1);
+    ASSERT_FALSE(w->ledger.pickPanel->isHidden());
+    EXPECT_TRUE(w->pending.pickPanel->isHidden());
+    ASSERT_EQ(w->ledger.pickPanel->grid()->visibleRowCount(), 1);
     ui::pressKey(w->ledger.edtName, Qt::Key_F5);
     EXPECT_EQ(w->ledger.edtName->text(), QStringLiteral("张三丰"));
     ListGrid *ledger = w->ledger.detail;

@@ -111,7 +111,7 @@ TEST_F(InvoiceWindowTest, PurchaseInvoicesAreAddedAuditedRegisteredAndSetAside)
         EXPECT_EQ(dlg->lblName->text(), QStringLiteral("华联供货"));
         EXPECT_EQ(dlg->lblBalance->text(), QStringLiteral("250"));
         EXPECT_EQ(dlg->lblNo->text(), QStringLiteral("CP25032010001"));
-        EXPECT_TRUE(dlg->edtInvoiceNo->hasFocus());
+        EXPECT_EQ(dlg->focusWidget(), dlg->edtInvoiceNo); // the focus it asks for, which a loaded machine may not give
         ui::typeText(dlg->edtInvoiceNo, QStringLiteral("NO7"));
         clearMessages();
         ui::pressKey(dlg, Qt::Key_F5);

@@ -2,6 +2,7 @@
 #include "accounts/AccountDocumentWindow.h"
 
 #include "accounts/AccountDocumentDialog.h"
+#include "accounts/GuardedChange.h"
 #include "common/Rights.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
@@ -22,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using accounts::guarded;
+
 namespace {
 
 QString sumOf(const ListGrid &g, const QString &field)
@@ -30,20 +33,6 @@ QString sumOf(const ListGrid &g, const QString &field)
     for (const Row &r : g.visibleRows())
         s += r.num(field);
     return QString::number(s, 'f', 2);
-}
-
-// Runs a change of the database; a failure is shown and nothing of it stays.
-template <class F> bool guarded(F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const DatabaseError &e) {
-        Messages::error(e.text());
-    } catch (const std::exception &e) {
-        Messages::error(QString::fromUtf8(e.what()));
-    }
-    return false;
 }
 
 } // namespace

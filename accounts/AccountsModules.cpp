@@ -1,4 +1,5 @@
 // The account-document windows and the rights of their main-window buttons.
+#include "accounts/InvoiceWindow.h"
 #include "accounts/TF_AccountWindows.h"
 #include "accounts/TF_LedgerWindows.h"
 
@@ -24,5 +25,6 @@ void registerAccountsWindows()
     registerOne<TF_Ysksk>("Ysksk", CollectionKind(), "收款登记！");
     registerOne<TF_Yfkdj>("Yfkdj", PayableKind(), "应付登记！");
     registerOne<TF_Yfkfk>("Yfkfk", PaymentKind(), "付款登记！");
+    registerInvoiceWindows();
     registerLedgerWindows();
 }

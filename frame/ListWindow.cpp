@@ -228,6 +228,7 @@ public:
         connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
     }
     QHash<int, QString> texts;
+    QHash<int, QColor> colours; // columns whose footer is not in the window's text colour
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -244,6 +245,7 @@ protected:
                 continue;
             const int x = m_view->horizontalHeader()->sectionViewportPosition(it.key()) + offset + frame;
             const int w = m_view->horizontalHeader()->sectionSize(it.key());
+            p.setPen(colours.value(it.key(), palette().windowText().color()));
             p.drawText(QRect(x + 3, 1, w - 6, height() - 2), Qt::AlignVCenter | Qt::AlignLeft, it.value());
         }
     }
@@ -374,14 +376,25 @@ QString ListGrid::footerText(const QString &field) const
     return {};
 }
 
+void ListGrid::setFooterColour(const QString &field, const QColor &colour)
+{
+    m_footerColours.insert(field, colour);
+    refreshFooter();
+}
+
+QColor ListGrid::footerColour(const QString &field) const { return m_footerColours.value(field); }
+
 void ListGrid::refreshFooter()
 {
     m_footer->texts.clear();
+    m_footer->colours.clear();
     const auto &cols = m_query->model()->columns();
     for (int i = 0; i < cols.size(); ++i) {
         const auto it = m_footers.constFind(cols.at(i).field);
         if (it != m_footers.constEnd())
             m_footer->texts.insert(i, it.value()(*this));
+        if (const auto c = m_footerColours.constFind(cols.at(i).field); c != m_footerColours.constEnd())
+            m_footer->colours.insert(i, c.value());
     }
     m_footer->update();
 }

@@ -106,6 +106,9 @@ public:
     // (e.g. an outstanding amount in red).
     void setCellColour(const QString &field, const RowFilterModel::RowColour &colour);
     QString footerText(const QString &field) const;
+    // Draws a column's footer in the colour (the red footer style of money sums).
+    void setFooterColour(const QString &field, const QColor &colour);
+    QColor footerColour(const QString &field) const; // invalid: the window's own
 
     SharedQuery *query() const { return m_query; }
     QTableView *view() const { return m_view; }
@@ -152,6 +155,7 @@ private:
     QTableView *m_view;
     FooterBar *m_footer;
     QHash<QString, FooterText> m_footers;
+    QHash<QString, QColor> m_footerColours;
     QVector<QueryModel::Column> m_columns;
     SortRequest m_sortRequest;
     QString m_sortField;

@@ -7,6 +7,7 @@
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
+#include "frame/StoredBillPreview.h"
 #include "masterdata/SalespersonData.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
@@ -56,29 +57,6 @@ ListGrid::FooterText sumFooter(const QString &field, bool quantity = false)
 ListGrid::FooterText countFooter()
 {
     return [](const ListGrid &g) { return QStringLiteral("记录数：") + QString::number(g.visibleRowCount()); };
-}
-
-// A stored document in its bill template, after the print-style choice where the settings
-// ask for it (cs_cs011 for purchase receipts, cs_cs010 for sales slips).
-void previewStoredDocument(const QString &number, QWidget *parent)
-{
-    StoredBillPrint how = StoredBillPrintFor(number);
-    if (how.templateFile.isEmpty())
-        return;
-    if (!how.styleFamily.isEmpty() && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
-        PrintStyleFlag = how.styleFamily;
-        if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), parent)))
-            style->exec();
-        PrintStyleFlag.clear();
-        how = StoredBillPrintFor(number); // the choice changed the template name
-    }
-    report::Report rep;
-    rep.loadFromFile(how.templateFile);
-    const PrintLinesQuery lines = FillPrintLines(MainDb(), number, how.prefix);
-    if (!lines.isEmpty())
-        rep.setDataset(report::kLinesDataset, ToReportDataset(MainDb().query(lines.sql, lines.params)));
-    PrepareBillReport(MainDb(), rep, number, how.kind);
-    rep.showPreview(parent);
 }
 
 } // namespace

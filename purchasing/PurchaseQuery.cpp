@@ -61,14 +61,7 @@ QString commonConditions(const PurchaseQueryFilter &f, const QString &operatorCo
 // " and (a like ? escape '\' or b like ? …)" over the columns, for a non-empty search text.
 QString keyCondition(const QString &key, const QStringList &columns, Params &params)
 {
-    if (key.isEmpty())
-        return {};
-    QStringList parts;
-    for (const QString &c : columns) {
-        parts << c + QStringLiteral(" like ? escape '\\'");
-        params << LikeContains(key);
-    }
-    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return AnyColumnContains(columns, key, params);
 }
 
 // The ledger rows of the views: flag, range, search text over the given columns, binding,

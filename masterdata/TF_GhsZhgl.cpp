@@ -116,9 +116,9 @@ TF_GhsZhgl::TF_GhsZhgl(QWidget *parent) : MasterDialog(parent)
         *cxGrid2, QString(),
         {QStringLiteral("zje"), QStringLiteral("sl"), QStringLiteral("taxje"), QStringLiteral("je")});
     (new QVBoxLayout(lines))->addWidget(cxGrid2);
-    auto *lay1 = new QHBoxLayout(page1);
-    lay1->addWidget(docs, 2);
-    lay1->addWidget(lines, 3);
+    auto *lay1 = new QVBoxLayout(page1);
+    lay1->addWidget(docs, 1);
+    lay1->addWidget(lines, 1);
     cxPage->addTab(page1, QStringLiteral("供货商供货情况"));
 
     auto *page2 = new QWidget(cxPage);
@@ -174,16 +174,7 @@ TF_GhsZhgl::TF_GhsZhgl(QWidget *parent) : MasterDialog(parent)
         ghsPanel->move(tkey->mapTo(this, QPoint(0, tkey->height())));
         ghsPanel->showFiltered(tkey->text());
     });
-    bindKey(Qt::Key_F5, [this] {
-        if (!ghsPanel->isHidden())
-            ghsPanel->confirm();
-    });
-    bindKey(Qt::Key_Escape, [this] {
-        if (!ghsPanel->isHidden())
-            ghsPanel->hide();
-        else
-            reject();
-    });
+    bindPickPanelKeys(this, ghsPanel);
 }
 
 void TF_GhsZhgl::FormActivate()

@@ -81,6 +81,13 @@ QVector<Col> ledgerColumns(bool sales)
 const QStringList ledgerSums{QStringLiteral("gl_sl"), QStringLiteral("gl_zje"), QStringLiteral("gl_je"),
                              QStringLiteral("gl_taxje")};
 
+// The summaries' footers: "记录数：" under the goods code and the count under the name.
+void countUnderName(ListGrid &grid, const QString &nameField)
+{
+    grid.setFooter(QStringLiteral("g_sn"), [](const ListGrid &) { return QStringLiteral("记录数："); });
+    grid.setFooter(nameField, [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });
+}
+
 QString dayText(const QDateEdit *d) { return d->date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 QToolButton *pickButton(QWidget *parent)
@@ -281,7 +288,7 @@ TF_WlzwGhs::TF_WlzwGhs(QWidget *parent) : MasterDialog(parent)
     ListKit::countAndSumFooters(*cxGrid21, QStringLiteral("g_name"),
                                 {QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("g_kc"),
                                  QStringLiteral("taxje"), QStringLiteral("je")});
-    cxGrid21->setFooter(QStringLiteral("g_sn"), [](const ListGrid &) { return QStringLiteral("记录数："); });
+    countUnderName(*cxGrid21, QStringLiteral("g_name"));
     cxGrid22 = new ListGrid(F_DataModule->query(QStringLiteral("Q_WlzwGhs_GhLsb")), views2);
     cxGrid22->setColumns(ledgerColumns(false));
     ListKit::countAndSumFooters(*cxGrid22, QStringLiteral("gl_djh"), ledgerSums);
@@ -337,7 +344,7 @@ TF_WlzwGhs::TF_WlzwGhs(QWidget *parent) : MasterDialog(parent)
     ListKit::countAndSumFooters(*cxGrid31, QStringLiteral("gname"),
                                 {QStringLiteral("xssl"), QStringLiteral("xsje"), QStringLiteral("xslr"),
                                  QStringLiteral("gkc"), QStringLiteral("taxje"), QStringLiteral("je")});
-    cxGrid31->setFooter(QStringLiteral("g_sn"), [](const ListGrid &) { return QStringLiteral("记录数："); });
+    countUnderName(*cxGrid31, QStringLiteral("gname"));
     cxGrid31->setSuffix(QStringLiteral("lrl"), QStringLiteral("%"));
     cxGrid32 = new ListGrid(F_DataModule->query(QStringLiteral("Q_WlzwGhs_XsLsb")), views3);
     cxGrid32->setColumns(ledgerColumns(true));
@@ -411,16 +418,7 @@ TF_WlzwGhs::TF_WlzwGhs(QWidget *parent) : MasterDialog(parent)
             return;
         runActiveSearch();
     });
-    bindKey(Qt::Key_F5, [this] {
-        if (!ghsPanel->isHidden())
-            ghsPanel->confirm();
-    });
-    bindKey(Qt::Key_Escape, [this] {
-        if (!ghsPanel->isHidden())
-            ghsPanel->hide();
-        else
-            reject();
-    });
+    bindPickPanelKeys(this, ghsPanel);
 }
 
 void TF_WlzwGhs::FormActivate()

@@ -16,6 +16,7 @@
 #include "purchasing/TF_WlzwGhs.h"
 
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,6 +51,7 @@ protected:
                                                  {QStringLiteral("ck_name"), QStringLiteral("二号库")},
                                                  {QStringLiteral("ck_asn"), QStringLiteral("100009,")},
                                                  {QStringLiteral("ck_default"), 0}});
+        insertShopGoods(db(), QStringLiteral("10010001"), 10, 0, QStringLiteral("红塔山"));
         db().insert(QStringLiteral("jxc_user"), {{QStringLiteral("u_sn"), QStringLiteral("100002")},
                                                  {QStringLiteral("u_name"), QStringLiteral("李四")},
                                                  {QStringLiteral("u_jy"), 0}});
@@ -78,6 +80,11 @@ protected:
                                                 {QStringLiteral("j_yfje"), due},
                                                 {QStringLiteral("j_sfje"), paid},
                                                 {QStringLiteral("j_status"), 1}});
+        db().insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), number},
+                                                 {QStringLiteral("g_sn"), QStringLiteral("10010001")},
+                                                 {QStringLiteral("jh_dj"), due / 5},
+                                                 {QStringLiteral("jh_sl"), 5},
+                                                 {QStringLiteral("jh_zje"), due}});
         db().insert(QStringLiteral("jxc_ysyfk"), {{QStringLiteral("k_type"), QStringLiteral("ghs")},
                                                   {QStringLiteral("k_ghskh"), X},
                                                   {QStringLiteral("k_rq"), QStringLiteral("2026-11-02")},
@@ -105,6 +112,12 @@ protected:
         QTabBar *bar = tabs->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
         ui::settle();
+    }
+    void shot(const char *name)
+    {
+        QDir().mkpath(buildPath(QStringLiteral("screenshots")));
+        window->grab().save(buildPath(QStringLiteral("screenshots/")) + QString::fromLatin1(name)
+                            + QStringLiteral(".png"));
     }
     QStringList contactNotes() const
     {
@@ -134,9 +147,12 @@ TEST_F(GhsZhglTest, BoundOperatorSeesOnlyHisWarehouseWhileTheDebtIsTheWholeAccou
     EXPECT_EQ(window->lLxr->text(), QStringLiteral("张三"));
     ASSERT_EQ(window->cxGrid1->visibleRowCount(), 1);
     EXPECT_EQ(window->cxGrid1->visibleRows().first().text(QStringLiteral("djh")), QStringLiteral("CJ2611020002"));
+    ASSERT_EQ(window->cxGrid2->visibleRowCount(), 1); // the lines of the first document
+    EXPECT_EQ(window->cxGrid2->visibleRows().first().text(QStringLiteral("g_name")), QStringLiteral("红塔山"));
     EXPECT_EQ(window->lYfje->text(), QStringLiteral("50"));
     EXPECT_EQ(window->lSfje->text(), QStringLiteral("0.00"));
     EXPECT_EQ(window->lQkje->text(), QStringLiteral("110"));
+    shot("ghszhgl-documents");
 }
 
 TEST_F(GhsZhglTest, ContactOfADeletedStaffMemberLeavesTheListButStaysInTheTable)
@@ -167,11 +183,33 @@ TEST_F(GhsZhglTest, ContactOfADeletedStaffMemberLeavesTheListButStaysInTheTable)
     QTest::mouseClick(window->btnAdd, Qt::LeftButton);
     ui::settle();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("联系内容必须填写！")});
+    // 修改 opens on the current record with its staff member.
+    ui::clickRow(window->cxGrid3->view(), 0);
+    QString staffShown;
+    ui::onNextDialog([&staffShown](QDialog *d) {
+        auto *modi = qobject_cast<TF_Ghslx_Modi *>(d);
+        ASSERT_NE(modi, nullptr);
+        staffShown = modi->comUser->currentText();
+        QTest::keyClick(modi->tnote, Qt::Key_End, Qt::ControlModifier);
+        ui::commitText(modi->tnote, QStringLiteral("，已谈妥"));
+        ui::pressKey(modi, Qt::Key_F5);
+    });
+    QTest::mouseClick(window->btnModi, Qt::LeftButton);
+    ui::settle();
+    EXPECT_EQ(staffShown, QStringLiteral("默认员工"));
+    EXPECT_EQ(contactNotes(), (QStringList{QStringLiteral("谈价格，已谈妥"), QStringLiteral("约送货")}));
     db().exec(QStringLiteral("delete from jxc_user where u_sn = '100002'"));
     chooseTab(window->cxPage, 0);
     chooseTab(window->cxPage, 1);
-    EXPECT_EQ(contactNotes(), QStringList{QStringLiteral("谈价格")});
+    EXPECT_EQ(contactNotes(), QStringList{QStringLiteral("谈价格，已谈妥")});
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_ghslx where ghs_sn = ?"), {X}), 2);
+    // 删除 asks, then removes the record.
+    clearMessages();
+    QTest::mouseClick(window->btnDel, Qt::LeftButton);
+    ui::settle();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("您确定要删除该联系信息吗！")});
+    EXPECT_TRUE(contactNotes().isEmpty());
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_ghslx where ghs_sn = ?"), {X}), 1);
 }
 
 TEST_F(GhsZhglTest, ContactAfterTheStatementsSalesTabIsStoredUnderTheShownSupplier)
@@ -205,6 +243,7 @@ TEST_F(GhsZhglTest, ContactAfterTheStatementsSalesTabIsStoredUnderTheShownSuppli
     ui::settle();
     EXPECT_EQ(db().text(QStringLiteral("select ghs_sn from jxc_ghslx")), X);
     EXPECT_EQ(contactNotes(), QStringList{QStringLiteral("对账")});
+    shot("ghszhgl-contacts");
     // The note goes to the shown supplier too.
     window->tnote->setPlainText(QStringLiteral("月底结账"));
     QTest::mouseClick(window->btnSave, Qt::LeftButton);

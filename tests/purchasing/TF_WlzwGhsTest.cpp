@@ -266,7 +266,7 @@ TEST_F(WlzwGhsTest, GoodsSuppliedAreNetOfAPartialReturnInTheSummaryAndBothRowsIn
     const Row r = window->cxGrid21->visibleRows().first();
     EXPECT_DOUBLE_EQ(r.num(QStringLiteral("sl")), 7);
     EXPECT_DOUBLE_EQ(r.num(QStringLiteral("zje")), 56);
-    EXPECT_EQ(window->cxGrid21->footerText(QStringLiteral("g_name")), QStringLiteral("记录数：1"));
+    EXPECT_EQ(window->cxGrid21->footerText(QStringLiteral("g_name")), QStringLiteral("1"));
     shot("wlzwghs-supplied");
     click(window->rLsb);
     ASSERT_EQ(window->cxGrid22->visibleRowCount(), 2);

@@ -57,12 +57,13 @@ void BM_ClosingBalanceAllSuppliers(benchmark::State &state)
 }
 BENCHMARK(BM_ClosingBalanceAllSuppliers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The supplier text "供货商1" matches 11 of the 20 suppliers, "供货商7" one of them.
 void BM_SalesSummaryOneYear(benchmark::State &state)
 {
     purchasing::SuppliedFilter f;
     f.from = QStringLiteral("2025-06-01");
     f.to = QStringLiteral("2026-05-31 23:59:59");
-    f.supplierText = QStringLiteral("供货商1");
+    f.supplierText = state.range(0) == 1 ? QStringLiteral("供货商7") : QStringLiteral("供货商1");
     int rows = 0;
     for (auto _ : state) {
         Params p;
@@ -71,7 +72,7 @@ void BM_SalesSummaryOneYear(benchmark::State &state)
     }
     state.counters["goods"] = rows;
 }
-BENCHMARK(BM_SalesSummaryOneYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SalesSummaryOneYear)->Arg(11)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

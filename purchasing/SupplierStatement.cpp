@@ -38,9 +38,9 @@ const QStringList goodsKeyColumns{QStringLiteral("g.g_name"), QStringLiteral("g.
 // joined to the goods g and the supplier s; the summary also compares the supplier's code.
 QString soldRows(const SuppliedFilter &f, bool withCode, Params &params)
 {
-    QString sql = QStringLiteral(" from jxc_goodslist l join jxc_goods g on g.g_sn = l.g_sn "
-                                 "join jxc_ghsxx s on s.ghs_sn = g.ghs_sn")
-                  + ledgerPeriod("'xs', 'xt'", f, params);
+    // The matching goods drive the ledger, which is kept in goods order.
+    QString sql = QStringLiteral(" from jxc_ghsxx s join jxc_goods g on g.ghs_sn = s.ghs_sn cross join jxc_goodslist l")
+                  + ledgerPeriod("'xs', 'xt'", f, params) + QStringLiteral(" and l.g_sn = g.g_sn");
     QStringList supplierColumns{QStringLiteral("s.ghs_name"), QStringLiteral("s.ghs_jm")};
     if (withCode)
         supplierColumns << QStringLiteral("s.ghs_sn");

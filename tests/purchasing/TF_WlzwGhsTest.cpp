@@ -15,9 +15,11 @@
 #include "purchasing/PurchasingModules.h"
 #include "purchasing/SupplierStatement.h"
 #include "purchasing/TF_WlzwGhs.h"
+#include "purchasing/TF_WlzwGhs_GhsGh.h"
 
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,6 +161,18 @@ TEST_F(WlzwGhsTest, OwedFilterKeepsAReturnWhoseRefundIsStillOpen)
     // The lower grid follows the filtered list: the return's posted row.
     ASSERT_EQ(window->cxGrid2->visibleRowCount(), 1);
     EXPECT_EQ(window->cxGrid2->visibleRows().first().text(QStringLiteral("gl_djh")), ret);
+    // "查看单据" previews the return in its bill template.
+    QDir().mkpath(AppHome::path(QStringLiteral("report")));
+    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/cgth.json")),
+                            AppHome::path(QStringLiteral("report/cgth.json"))));
+    QStringList printed;
+    ui::onNextDialog([&printed](QDialog *d) {
+        if (auto *preview = qobject_cast<report::ReportPreview *>(d))
+            printed = preview->document().texts();
+        d->reject();
+    });
+    click(window->btn_ChaKan);
+    EXPECT_TRUE(printed.join(QLatin1Char('|')).contains(ret)) << printed.join('|').toStdString();
     ASSERT_TRUE(ui::pickPopupEntry(window->btn_GuoLv, QStringLiteral("所有单据(V)")));
     EXPECT_EQ(listed().size(), 2);
 }
@@ -313,4 +327,37 @@ TEST_F(WlzwGhsTest, ProfitRateIsZeroForGoodsWhoseNetSalesAreZero)
     clearMessages();
     click(window->btnSearch3);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("请选择供货商！")});
+}
+
+TEST_F(WlzwGhsTest, GoodsFilterHoldsUntilTheSalesTabAndDisabledGoodsStayOutOfTheSummaryOnly)
+{
+    receive(QStringLiteral("10000001"), 10, 8);
+    receive(QStringLiteral("10000003"), 2, 4);
+    db().exec(QStringLiteral("update jxc_goods set g_jy = 1 where g_sn = '10000003'"));
+    open();
+    chooseTab(1);
+    EXPECT_EQ(window->cxGrid21->visibleRowCount(), 1);
+    click(window->rLsb);
+    EXPECT_EQ(window->cxGrid22->visibleRowCount(), 2); // the disabled goods' row too
+    const auto filterBy = [this](const QString &typed, bool confirm) {
+        ui::onNextDialog([typed, confirm](QDialog *d) {
+            auto *dialog = qobject_cast<TF_WlzwGhs_GhsGh *>(d);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->LGhsName->text(), QStringLiteral("普通供货商"));
+            ui::typeText(dialog->tkey, typed);
+            ui::pressKey(dialog, confirm ? Qt::Key_F5 : Qt::Key_Escape);
+        });
+        click(window->btn_Search1);
+    };
+    filterBy(QStringLiteral("0003"), true);
+    ASSERT_EQ(window->cxGrid22->visibleRowCount(), 1);
+    EXPECT_EQ(window->cxGrid22->visibleRows().first().text(QStringLiteral("g_sn")), QStringLiteral("10000003"));
+    filterBy(QStringLiteral("0001"), false); // cancelled: the keyword stays
+    EXPECT_EQ(TF_WlzwGhs::goodsKeyword(), QStringLiteral("0003"));
+    click(window->btnSearch11);
+    EXPECT_EQ(window->cxGrid22->visibleRowCount(), 1);
+    chooseTab(2); // the sales tab forgets it
+    EXPECT_TRUE(TF_WlzwGhs::goodsKeyword().isEmpty());
+    chooseTab(1);
+    EXPECT_EQ(window->cxGrid22->visibleRowCount(), 2);
 }

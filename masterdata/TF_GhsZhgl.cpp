@@ -372,3 +372,11 @@ void TF_GhsZhgl::btnWlzwClick()
     KeyFlag.clear();
     ghsPanel->openList();
 }
+
+void TF_GhsZhgl::done(int result)
+{
+    ghsPanel->hide();
+    for (ListGrid *g : {cxGrid1, cxGrid2, cxGrid3})
+        g->query()->close();
+    MasterDialog::done(result);
+}

@@ -44,6 +44,10 @@ public:
     QMenu *docMenu;
     PartnerPickPanel *ghsPanel;
 
+protected:
+    // Closing lets the lists go; the next showing reads them again.
+    void done(int result) override;
+
 private:
     void loadDocuments();
     void loadLines();

@@ -800,3 +800,11 @@ void TF_WlzwGhs::resizeEvent(QResizeEvent *event)
     const int h = event->size().height() <= 650 ? 230 : (event->size().height() - 270) / 2;
     cxGrid2->setFixedHeight(std::max(60, h - 36));
 }
+
+void TF_WlzwGhs::done(int result)
+{
+    ghsPanel->hide();
+    for (ListGrid *g : {cxGrid1, cxGrid2, cxGrid21, cxGrid22, cxGrid31, cxGrid32})
+        g->query()->close();
+    MasterDialog::done(result);
+}

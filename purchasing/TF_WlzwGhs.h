@@ -84,6 +84,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Closing lets the lists go; the next showing reads them again.
+    void done(int result) override;
 
 private:
     // The supplier a tab's box stands for: its code and the name it was picked under.

@@ -250,3 +250,26 @@ TEST_F(GhsZhglTest, ContactAfterTheStatementsSalesTabIsStoredUnderTheShownSuppli
     EXPECT_EQ(db().text(QStringLiteral("select ghs_note from jxc_ghsxx where ghs_sn = ?"), {X}),
               QStringLiteral("月底结账"));
 }
+
+TEST_F(GhsZhglTest, SideDoorsToTheSupplierListAndTheStatementTestTheirOwnRights)
+{
+    const QString none(30, QLatin1Char('0'));
+    db().insert(QStringLiteral("jxc_role"), {{QStringLiteral("r_sn"), QStringLiteral("100002")},
+                                             {QStringLiteral("r_name"), QStringLiteral("采购员")},
+                                             {QStringLiteral("cggl"), none},
+                                             {QStringLiteral("qtcz"), none},
+                                             {QStringLiteral("rcgl"), QString(30, QLatin1Char('1'))}});
+    CurRoleSn = QStringLiteral("100002");
+    open();
+    showX();
+    clearMessages();
+    for (QPushButton *door : {window->btnGhsgl, window->btnWlzw}) {
+        QTest::mouseClick(door, Qt::LeftButton);
+        ui::settle();
+    }
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.at(0).startsWith(QStringLiteral("您没有权限进行供货商设置"))) << shown.at(0).toStdString();
+    EXPECT_TRUE(shown.at(1).startsWith(QStringLiteral("您没有权限进行往来账务"))) << shown.at(1).toStdString();
+    EXPECT_EQ(window->shownSupplierSn(), X);
+}

@@ -177,6 +177,46 @@ TEST_F(WlzwGhsTest, OwedFilterKeepsAReturnWhoseRefundIsStillOpen)
     EXPECT_EQ(listed().size(), 2);
 }
 
+struct ListCase {
+    const char *name;
+    const char *supplier, *key, *boundOperator;
+    QStringList want; // receipts by position: 0 supplier 100001 in the main warehouse, 1 supplier X in 二号库
+};
+class StatementListTest : public WlzwGhsTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(StatementListTest, SupplierNumberAndWarehouseBindingNarrowTheList)
+{
+    db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_sn"), QStringLiteral("100002")},
+                                             {QStringLiteral("ck_name"), QStringLiteral("二号库")},
+                                             {QStringLiteral("ck_asn"), QStringLiteral("100009,")},
+                                             {QStringLiteral("ck_default"), 0}});
+    const QString a = pendingReceipt(QStringLiteral("100001"), QStringLiteral("10000001"), 1, 8, 8);
+    const QString b = pendingReceipt(X, QStringLiteral("10000002"), 2, 2.5, 0);
+    db().exec(QStringLiteral("update jxc_jhd set ck_sn = '100002' where j_sn = ?"), {b});
+    const ListCase &c = GetParam();
+    StatementFilter f;
+    f.from = QStringLiteral("2000-01-01");
+    f.to = QStringLiteral("9999-12-31 23:59:59");
+    f.supplierSn = QString::fromLatin1(c.supplier);
+    f.key = QString::fromLatin1(c.key);
+    f.boundOperatorSn = QString::fromLatin1(c.boundOperator);
+    Params p;
+    const QString sql = statementDocumentsSql(f, p);
+    QStringList got;
+    for (const Row &r : db().query(sql, p))
+        got << (r.text(QStringLiteral("djh")) == a ? QStringLiteral("0") : QStringLiteral("1"));
+    EXPECT_EQ(got, c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, StatementListTest,
+                         ::testing::Values(ListCase{"Everyone", "", "", "", {"0", "1"}},
+                                           ListCase{"OneSupplier", "100002", "", "", {"1"}},
+                                           ListCase{"NumberPart", "", "0002", "", {"1"}},
+                                           ListCase{"PercentIsNoWildcard", "", "%", "", {}},
+                                           ListCase{"BoundToTheSecondWarehouse", "", "", "100009", {"1"}},
+                                           ListCase{"BoundToNone", "", "", "100008", {}}),
+                         [](const ::testing::TestParamInfo<ListCase> &i) { return std::string(i.param.name); });
+
 struct BalanceCase {
     const char *name;
     const char *supplier, *to;

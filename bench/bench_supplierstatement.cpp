@@ -2,12 +2,8 @@
 // from an account of 1,000,000 rows (2,000 suppliers over two years), and the sales summary
 // of one supplier's goods over a stock ledger of 1,000,000 rows (1,000 goods of 20
 // suppliers, purchases, returns and sales over two years).
-#include "database/Database.h"
-#include "database/Schema.h"
+#include "BenchBooks.h"
 #include "purchasing/SupplierStatement.h"
-
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -76,16 +72,4 @@ BENCHMARK(BM_SalesSummaryOneYear)->Arg(11)->Arg(1)->Unit(benchmark::kMillisecond
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    auto d = Database::open(home.path() + QStringLiteral("/jxc.mdb"), true);
-    CreateAllTables(*d);
-    makeBooks(*d);
-    db = d.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db = nullptr;
-    return 0;
-}
+int main(int argc, char **argv) { return runOnFreshBooks(argc, argv, makeBooks, db); }

@@ -304,6 +304,7 @@ TEST_F(WlzwGhsTest, FirstTabKeepsItsPickedSupplierAfterTheSalesTabAndRefusesATyp
     // Another supplier's name typed by hand is not a choice.
     window->tGhsName->clear();
     ui::commitText(window->tGhsName, QStringLiteral("普通供货商"));
+    shot("wlzwghs-picker");
     click(window->btnSearch2);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("请选择供货商！")});
     EXPECT_EQ(listed(), QStringList{mine});

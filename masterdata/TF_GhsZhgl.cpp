@@ -8,7 +8,7 @@
 #include "frame/GridColumns.h"
 #include "frame/ListWindow.h"
 #include "frame/PartnerPickPanel.h"
-#include "frame/StoredBillPreview.h"
+#include "frame/BillPreview.h"
 #include "masterdata/SupplierOverview.h"
 #include "masterdata/TF_Ghslx_Add.h"
 #include "platform/Messages.h"

@@ -2,15 +2,13 @@
 #include "masterdata/TF_Ywygl.h"
 
 #include "common/NumberFormat.h"
-#include "common/PrintPrep.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "frame/BillPreview.h"
 #include "frame/ListWindow.h"
-#include "frame/StoredBillPreview.h"
 #include "masterdata/SalespersonData.h"
 #include "platform/Messages.h"
-#include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 
 #include <QDate>

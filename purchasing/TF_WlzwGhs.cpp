@@ -13,7 +13,7 @@
 #include "frame/ListWindow.h"
 #include "frame/PartnerPickPanel.h"
 #include "frame/QueryFilters.h"
-#include "frame/StoredBillPreview.h"
+#include "frame/BillPreview.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"

@@ -1,5 +1,5 @@
-// Previewing a stored document in its bill template.
-#include "frame/StoredBillPreview.h"
+// Preview of a stored document.
+#include "frame/BillPreview.h"
 
 #include "common/PrintPrep.h"
 #include "common/Session.h"
@@ -9,7 +9,6 @@
 
 #include <QDialog>
 
-// The print-style choice follows cs_cs011 for purchase receipts and cs_cs010 for sales slips.
 void previewStoredDocument(const QString &number, QWidget *parent)
 {
     StoredBillPrint how = StoredBillPrintFor(number);

@@ -4,7 +4,6 @@
 #include "common/Combos.h"
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
-#include "frame/MasterDialog.h"
 #include "frame/MemberPickPanel.h"
 
 #include <QHBoxLayout>
@@ -43,9 +42,9 @@ PartnerPickPanel::PartnerPickPanel(PartnerKind kind, QWidget *parent) : QFrame(p
     connect(m_grid, &ListGrid::rowDoubleClicked, this, [this] { confirm(); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (const auto &[caption, action] :
-         {std::pair<QString, std::function<void()>>{QStringLiteral("确定(F5)"), [this] { confirm(); }},
-          {QStringLiteral("退出(Esc)"), [this] { hide(); }}}) {
+    for (const auto &[caption, action] : {std::pair<QString, std::function<void()>>{QStringLiteral("确定(F5)"),
+                                                                                      [this] { confirm(); }},
+                                          {QStringLiteral("退出(Esc)"), [this] { hide(); }}}) {
         auto *b = new QPushButton(caption, this);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, action);
@@ -94,18 +93,4 @@ bool PartnerPickPanel::confirm()
     hide();
     emit picked(row.text(t.code), row.text(t.name));
     return true;
-}
-
-void bindPickPanelKeys(MasterDialog *window, PartnerPickPanel *panel)
-{
-    window->bindKey(Qt::Key_F5, [panel] {
-        if (!panel->isHidden())
-            panel->confirm();
-    });
-    window->bindKey(Qt::Key_Escape, [window, panel] {
-        if (!panel->isHidden())
-            panel->hide();
-        else
-            window->reject();
-    });
 }

@@ -8,7 +8,6 @@
 #include <QFrame>
 
 class ListGrid;
-class MasterDialog;
 class MemberPickPanel;
 
 class PartnerPickPanel : public QFrame {
@@ -34,7 +33,3 @@ private:
     MemberPickPanel *m_members = nullptr;
     ListGrid *m_grid = nullptr;
 };
-
-// The window keys of a pick panel: F5 picks while the panel is shown; Esc hides it, or closes
-// the window when it is hidden.
-void bindPickPanelKeys(MasterDialog *window, PartnerPickPanel *panel);

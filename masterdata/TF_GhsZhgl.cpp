@@ -8,6 +8,7 @@
 #include "frame/GridColumns.h"
 #include "frame/ListWindow.h"
 #include "frame/PartnerPickPanel.h"
+#include "frame/PickPanelKeys.h"
 #include "frame/BillPreview.h"
 #include "masterdata/SupplierOverview.h"
 #include "masterdata/TF_Ghslx_Add.h"

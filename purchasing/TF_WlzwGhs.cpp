@@ -12,6 +12,7 @@
 #include "frame/GridColumns.h"
 #include "frame/ListWindow.h"
 #include "frame/PartnerPickPanel.h"
+#include "frame/PickPanelKeys.h"
 #include "frame/QueryFilters.h"
 #include "frame/BillPreview.h"
 #include "platform/Clock.h"

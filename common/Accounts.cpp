@@ -9,6 +9,7 @@
 #include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
+#include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
 
@@ -72,14 +73,16 @@ void RecalcBalances(Database &db, const QString &partnerSn, const QString &type,
         db.number(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq < ? "
                                  "order by k_rq desc, id desc limit 1"),
                   {type, partnerSn, fromDate});
+    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_ysyfk"))->runByKey()
+                                + QStringLiteral(" set k_ljje = ? where k_type = ? and k_ghskh = ? "
+                                           "and k_rq = ? and id = ?"));
+    write.bind(2, type).bind(3, partnerSn);
     db.forEach(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq from jxc_ysyfk_run "
                               "where k_type = ? and k_ghskh = ? and k_rq >= ? order by k_rq, id"),
                {type, partnerSn, fromDate}, [&](const RowView &r) {
                    b = R(b + r.num(1) + r.num(2) - r.num(3), ColumnScale);
                    if (r.isNull(4) || r.num(4) != b)
-                       db.exec(QStringLiteral("update jxc_ysyfk_run set k_ljje = ? where k_type = ? and k_ghskh = ? "
-                                              "and k_rq = ? and id = ?"),
-                               {b, type, partnerSn, r.text(5), r.integer(0)});
+                       write.bind(1, b).bindColumn(4, r, 5).bindColumn(5, r, 0).run();
                });
     if (type == QLatin1String("ghs"))
         db.exec(QStringLiteral("update jxc_ghsxx set ghs_lwje = ? where ghs_sn = ?"), {b, partnerSn});

@@ -3,6 +3,7 @@
 
 #include "common/Ledger.h"
 #include "common/PostingRefused.h"
+#include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
 
@@ -41,15 +42,16 @@ void RecalcAccountBalances(Database &db, const QString &account, const QString &
     double b = db.number(QStringLiteral("select xj_ljje from jxc_xjyh_run where xj_kmmc = ? and xj_chk = '1' "
                                         "and xj_rq < ? order by xj_rq desc, id desc limit 1"),
                          {account, fromDate});
+    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_xjyh"))->runByKey()
+                                + QStringLiteral(" set xj_ljje = ? where xj_kmmc = ? and xj_rq = ? and id = ?"));
+    write.bind(2, account);
     // Read and rewritten in the run part, clustered on (account, date, id).
     db.forEach(QStringLiteral("select id, xj_je, xj_ljje, xj_rq from jxc_xjyh_run where xj_kmmc = ? "
                               "and xj_chk = '1' and xj_rq >= ? order by xj_rq, id"),
                {account, fromDate}, [&](const RowView &r) {
                    b = R(b + r.num(1), ColumnScale);
                    if (r.isNull(2) || r.num(2) != b)
-                       db.exec(QStringLiteral(
-                                   "update jxc_xjyh_run set xj_ljje = ? where xj_kmmc = ? and xj_rq = ? and id = ?"),
-                               {b, account, r.text(3), r.integer(0)});
+                       write.bind(1, b).bindColumn(3, r, 3).bindColumn(4, r, 0).run();
                });
     tx.commit();
 }

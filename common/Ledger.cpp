@@ -3,6 +3,7 @@
 
 #include "common/PostingRefused.h"
 #include "common/SystemParams.h"
+#include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
 
@@ -130,7 +131,8 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
                        "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq from jxc_goodslist_run "
                        "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id");
     static const QString update =
-        QStringLiteral("update jxc_goodslist_run set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
+        QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey()
+        + QStringLiteral(" set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
                        "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
     // What each flag does, worked out once per flag rather than once per row.
     struct FlagTraits {
@@ -145,6 +147,8 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
                                       FlagTakesPriceAtZero(flag, 1)});
         return it.value();
     };
+    HeldStatement write(db, update);
+    write.bind(6, goods).bind(7, warehouse);
     // Streamed: the later rows are read and rewritten one at a time, never held together.
     db.forEach(later, {goods, warehouse, date}, [&](const RowView &row) {
         if (withoutOwnDocument && row.text(2).compare(billNo, Qt::CaseInsensitive) == 0)
@@ -190,7 +194,8 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         const auto same = [&row](int i, double v) { return !row.isNull(i) && row.num(i) == v; };
         if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
             return;
-        db.exec(update, {sqsl, sqje, A, Q, V, goods, warehouse, row.text(11), row.integer(0)});
+        write.bind(1, sqsl).bind(2, sqje).bind(3, A).bind(4, Q).bind(5, V);
+        write.bindColumn(8, row, 11).bindColumn(9, row, 0).run();
     });
 
     if (!IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(entryFlag))

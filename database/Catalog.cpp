@@ -232,6 +232,12 @@ QStringList TableDef::columnNames() const
     return names;
 }
 
+QString TableDef::runByKey() const
+{
+    // The key of a WITHOUT ROWID table is its first automatic index.
+    return runTable() + QStringLiteral(" indexed by sqlite_autoindex_") + runTable() + QStringLiteral("_1");
+}
+
 bool SplitDef::inRun(const QString &column) const
 {
     return key.contains(column, Qt::CaseInsensitive) || running.contains(column, Qt::CaseInsensitive);

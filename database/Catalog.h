@@ -67,6 +67,9 @@ struct TableDef {
     std::optional<SplitDef> split;
     QString runTable() const { return name + QStringLiteral("_run"); }
     QString dataTable() const { return name + QStringLiteral("_data"); }
+    // The run part as the target of an update that names a whole key: the planner would
+    // otherwise find the row through the index on id and then again through the key.
+    QString runByKey() const;
 
     const ColumnDef *column(const QString &name) const;
     QStringList columnNames() const;

@@ -157,6 +157,9 @@ void configure(sqlite3 *db)
     // Every commit reaches the disk: a shop's sales must survive a power cut.
     sqlite3_exec(db, "pragma synchronous=full", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "pragma foreign_keys=off", nullptr, nullptr, nullptr);
+    // 32 MB of pages: a back-dated document rewrites the later rows of its goods and accounts
+    // in one transaction, and they must stay in memory until the commit instead of spilling.
+    sqlite3_exec(db, "pragma cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_create_function(db, "R", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound, nullptr, nullptr);
     sqlite3_create_function(db, "R", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound, nullptr, nullptr);
 }
@@ -253,6 +256,54 @@ void Database::forEach(const QString &sql, const Params &params, const std::func
         each(row);
     if (rc != SQLITE_DONE)
         fail(sql, rc);
+}
+
+HeldStatement::HeldStatement(Database &db, const QString &sql) : m_db(db), m_sql(sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db.m_db, utf8.constData(), utf8.size(), 0, &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        db.fail(sql, rc);
+    }
+}
+
+HeldStatement::~HeldStatement() { sqlite3_finalize(m_stmt); }
+
+HeldStatement &HeldStatement::bind(int at, double v)
+{
+    sqlite3_bind_double(m_stmt, at, v);
+    return *this;
+}
+
+HeldStatement &HeldStatement::bind(int at, qint64 v)
+{
+    sqlite3_bind_int64(m_stmt, at, v);
+    return *this;
+}
+
+HeldStatement &HeldStatement::bind(int at, const QString &v)
+{
+    const QByteArray t = v.toUtf8();
+    sqlite3_bind_text(m_stmt, at, t.constData(), t.size(), SQLITE_TRANSIENT);
+    return *this;
+}
+
+HeldStatement &HeldStatement::bindColumn(int at, const RowView &row, int column)
+{
+    sqlite3_bind_value(m_stmt, at, sqlite3_column_value(row.m_stmt, column));
+    return *this;
+}
+
+int HeldStatement::run()
+{
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {}
+    sqlite3_reset(m_stmt);
+    if (rc != SQLITE_DONE)
+        m_db.fail(m_sql, rc);
+    return sqlite3_changes(m_db.m_db);
 }
 
 std::unique_ptr<Database> Database::open(const QString &path, bool create)

@@ -103,6 +103,8 @@ QString valueText(const QVariant &v, bool isYesNo = false);
 
 // The current row of a streamed query (Database::forEach); valid only inside the call.
 class RowView {
+    friend class HeldStatement;
+
 public:
     explicit RowView(sqlite3_stmt *stmt) : m_stmt(stmt) {}
     bool isNull(int i) const;
@@ -113,6 +115,32 @@ public:
 
 private:
     sqlite3_stmt *m_stmt;
+};
+
+class Database;
+
+// A statement a loop runs many times (the re-run of a running balance over thousands of
+// rows): prepared once for the loop, its values bound by position with no conversion, the
+// ones that stay the same bound once. A parameter keeps its value until bound again.
+class HeldStatement {
+public:
+    HeldStatement(Database &db, const QString &sql);
+    ~HeldStatement();
+    HeldStatement(const HeldStatement &) = delete;
+    HeldStatement &operator=(const HeldStatement &) = delete;
+
+    HeldStatement &bind(int at, double v);
+    HeldStatement &bind(int at, qint64 v);
+    HeldStatement &bind(int at, const QString &v);
+    // The value of a column of the streamed row, passed on as it is stored.
+    HeldStatement &bindColumn(int at, const RowView &row, int column);
+    // Runs the statement to its end; returns the number of rows changed.
+    int run();
+
+private:
+    Database &m_db;
+    QString m_sql;
+    sqlite3_stmt *m_stmt = nullptr;
 };
 
 class Database {
@@ -164,6 +192,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class HeldStatement;
     Database(sqlite3 *db, QString path);
     sqlite3_stmt *prepare(const QString &sql);
     // The catalogue entry of a table stored in two parts in this database, else nullptr.

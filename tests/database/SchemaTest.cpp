@@ -4,9 +4,11 @@
 #include "database/EditionParams.h"
 #include "database/Schema.h"
 
+#include "RunPartPlan.h"
 #include "TestSupport.h"
 
 #include <QDate>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +110,10 @@ TEST_F(SchemaTest, CreatesEveryCatalogueTableAndNothingElse)
         EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name + "_run"}), "table")
             << split;
         EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name + "_data"}), "table")
+            << split;
+        // A re-run rewrites a row by its key in one seek, not through the index on id.
+        EXPECT_THAT(runUpdatePlan(db(), *schema::findTable(name)).toStdString(),
+                    testing::AllOf(testing::HasSubstr("USING PRIMARY KEY"), testing::HasSubstr("id=?")))
             << split;
     }
 }

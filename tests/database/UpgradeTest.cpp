@@ -7,9 +7,11 @@
 #include "database/UpgradeSteps.h"
 #include "common/Pinyin.h"
 
+#include "RunPartPlan.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -352,6 +354,10 @@ TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounte
         EXPECT_EQ(
             db().text(QStringLiteral("select type from sqlite_master where name = ?"), {QString::fromLatin1(name)}),
             QStringLiteral("view"))
+            << name;
+    for (const char *name : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
+        EXPECT_THAT(runUpdatePlan(db(), *schema::findTable(QString::fromLatin1(name))).toStdString(),
+                    testing::HasSubstr("USING PRIMARY KEY"))
             << name;
     for (const char *name : {"jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
         EXPECT_EQ(db().text(QStringLiteral("select gl_djh from ") + QString::fromLatin1(name)

@@ -26,7 +26,8 @@ QString linesSql(const DocumentKind &k, const QString &where)
 {
     // "dj": the price after the discount, where the lines carry one.
     const QString discounted = k.lineColumns.discount ? QStringLiteral(" * s.") + k.line("dzl") : QString();
-    return QStringLiteral("select s.*, s.") + k.line("dj") + discounted
+    const QString price = k.lineColumns.price ? QStringLiteral("s.") + k.line("dj") + discounted : QStringLiteral("0");
+    return QStringLiteral("select s.*, ") + price
            + QStringLiteral(
                " as dj, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz from ")
            + k.lineTable + QStringLiteral(" s left join jxc_goods g on g.g_sn = s.g_sn where ") + where
@@ -111,12 +112,16 @@ static DocumentLine readAmounts(const Row &r, const QString &prefix)
 static QVector<QPair<QString, double>> lineAmounts(const DocumentKind &k, const DocumentLine &v)
 {
     const LineColumns &c = k.lineColumns;
-    QVector<QPair<QString, double>> a = {{k.line("dj"), v.dj}, {k.line("sl"), v.sl}};
+    QVector<QPair<QString, double>> a;
+    if (c.price)
+        a += {k.line("dj"), v.dj};
+    a += {k.line("sl"), v.sl};
     if (c.net)
         a += {k.line("je"), v.je};
     if (c.tax)
         a += {{k.line("tax"), v.tax}, {k.line("taxdj"), v.taxdj}, {k.line("taxje"), v.taxje}};
-    a += {k.line("zje"), v.zje};
+    if (c.price)
+        a += {k.line("zje"), v.zje};
     if (k.receivesGoods)
         a += {k.line("rksl"), v.rksl};
     if (c.discount)

@@ -50,6 +50,7 @@ using DocumentRoutine = void (*)(Database &db, const QString &billNo);
 // The amount columns a kind's lines carry besides quantity, unit price and total
 // (<line>sl, dj, zje): all of them for purchases and sales, fewer for stock documents.
 struct LineColumns {
+    bool price = true;      // dj and zje: a price and a total (goods receipts carry a quantity only)
     bool net = true;        // je: the net amount
     bool tax = true;        // tax, taxdj, taxje
     bool discount = true;   // dzl
@@ -107,6 +108,7 @@ const DocumentKind &LossKind();            // BS
 const DocumentKind &OverflowKind();        // BY
 const DocumentKind &CustomerLoanKind();    // khjh
 const DocumentKind &ExchangeKind();        // XH
+const DocumentKind &GoodsReceiptKind();    // RK: purchased goods arriving in physical stock
 // Account documents of jxc_ysyfk_dj: no lines, amounts on the header.
 const DocumentKind &ReceivableKind(); // YS, members
 const DocumentKind &PayableKind();    // YF, suppliers

@@ -369,6 +369,43 @@ const DocumentKind &ExchangeKind()
     return k;
 }
 
+// Goods receipt: audited purchases' goods arriving in physical stock. Its lines carry a
+// quantity against a purchase line (j_sn, id2), no price; keying them (8) is also what
+// changes and deletes a pending receipt. Its audit and cancel live with purchasing: they
+// post no ledger row, only physical stock and the received quantities.
+const DocumentKind &GoodsReceiptKind()
+{
+    static const DocumentKind k{
+        .code = u("cgrk"),
+        .prefix = u("RK"),
+        .caption = u("商品入库"),
+        .documentName = u("商品入库单"),
+        .headerTable = u("jxc_rkd"),
+        .lineTable = u("jxc_rksp"),
+        .number = u("gl_djh"),
+        .lineNumber = u("gl_djh"),
+        .columnPrefix = u("rk_"),
+        .linePrefix = u("rk_"),
+        .dateColumn = u("rk_rq"),
+        .partnerColumn = u("ghs_sn"),
+        .warehouseColumn = u("ck_sn"),
+        .handlerFlag = u("u_cg"),
+        .discountAmount = false,
+        .lineColumns = {.price = false, .net = false, .tax = false, .discount = false, .remark = false},
+        .partner = PartnerKind::Supplier,
+        .rights = {.group = u("cggl"),
+                   .entry = 8,
+                   .audit = 9,
+                   .cancel = 12,
+                   .deletePending = 8,
+                   .addPendingLine = 8,
+                   .modifyLine = 8},
+        .templates = {u("cgrk.fr3")},
+        .listTemplate = u("cgrkdsh.fr3"),
+    };
+    return k;
+}
+
 #undef GOODS_COLUMNS
 
 namespace {

@@ -361,6 +361,52 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
     tx.commit();
 }
 
+void PostPurchaseWriteOff(Database &db, const QString &billNo, const QString &purchaseNo)
+{
+    Transaction tx(db);
+    const auto head = db.one(QStringLiteral("select h.*, u.u_name, s.ghs_name, c.ck_name from jxc_thd h "
+                                            "join jxc_user u on u.u_sn = h.u_sn "
+                                            "join jxc_ghsxx s on s.ghs_sn = h.ghs_sn "
+                                            "join jxc_ckxx c on c.ck_sn = h.ck_sn where h.gl_djh = ? limit 1"),
+                             {billNo});
+    if (!head)
+        throw DatabaseError(QStringLiteral("找不到采购退货单 ") + billNo, db.path());
+    refuseUnfitReturn(db, billNo, head->text("ck_sn"));
+    const QString D = head->text("th_thrq").left(10);
+    const QString warehouse = head->text("ck_sn");
+    const CashJournalRow cash =
+        postPurchaseMoney(db, *head, PurchaseReturnKind(), billNo, D, head->num("th_sfje"), head->num("th_yfje"));
+    const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns)
+                                    + QStringLiteral(" from jxc_thsp l join jxc_goods g on g.id = "
+                                                     "(select min(id) from jxc_goods where g_sn = l.g_sn) "
+                                                     "where l.gl_djh = ? order by l.id"),
+                                {billNo});
+    int handled = 0;
+    for (const Row &line : lines) {
+        LedgerEntry e = lineEntry(line, QStringLiteral("th"), -1, cash);
+        e.flag = QStringLiteral("ct");
+        e.billNo = billNo;
+        e.date = head->text("th_thrq");
+        e.warehouseSn = warehouse;
+        e.sourceQty = e.qty;
+        e.lineId = line.integer("id2");
+        const qint64 id = AddLedgerEntry(db, e);
+        if (e.goodsSn == DiscountGoodsSn)
+            continue;
+        // What never arrived leaves the purchase's own cost layers.
+        if (FifoCostingOn())
+            AllocateFifoReturn(db, billNo, e.goodsSn, warehouse, D, *e.lineId, purchaseNo, -e.qty);
+        AddToStockRow(db, e.goodsSn, warehouse, 0, e.qty, e.price);
+        RecostGoodsLedger(db, id, QStringLiteral("0"));
+        // The goods' purchase count and average as a return's; its physical stock stays.
+        updateGoodsAfterRow(db, {id, e.goodsSn, e.qty, e.price, e.grossAmount, 0, *e.lineId}, 0, -1, nullptr);
+        ++handled;
+    }
+    WriteLog(db, QStringLiteral("增加采购退货单") + billNo + QStringLiteral("，共") + QString::number(handled)
+                     + QStringLiteral("种商品"));
+    tx.commit();
+}
+
 // ---------------------------------------------------------------- balancing to the amount paid
 
 namespace {

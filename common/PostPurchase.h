@@ -18,6 +18,13 @@ void PostPurchaseReceipt(Database &db, const QString &billNo);
 // window's, before the audit.
 void PostPurchaseReturn(Database &db, const QString &billNo);
 
+// Posts the audited return a goods-receipt write-off made for quantities of the purchase
+// that will never arrive: the money side as a return's, one ledger row per line carrying the
+// purchase line's id2, the book stock only (kc_zsl, re-costed) and, under first in first out,
+// the purchase's own layers; physical stock, the goods' stock and the monthly snapshot stay,
+// for the goods never came in.
+void PostPurchaseWriteOff(Database &db, const QString &billNo, const QString &purchaseNo);
+
 // Balances the lines of a saved receipt to the amount paid, at saving time under the
 // settlement mode "按实付款结算". With the balancing setting on the discount goods the
 // difference paid − due becomes (or updates) one discount-goods line and the header stays;

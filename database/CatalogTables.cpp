@@ -420,12 +420,13 @@ const RawTable tables[] = {
      "kc_sl numeric(28,8), kc_zsl numeric(28,8), a_name nvarchar(32), a_mark varchar(40)"},
     {"jxc_bqjl", "bq_txt text, bq_flag varchar(8)"},
     {"jxc_rksp", "gl_djh varchar(16), rk_sl numeric(28,8), g_sn varchar(32), a_name nvarchar(32), j_sn varchar(16), "
-                 "id2 int, t_jhrq varchar(32), t_ph varchar(64), t_scrq varchar(16), g_xlh text"},
+                 "id2 int, t_jhrq varchar(32), t_ph varchar(64), t_scrq varchar(16), g_xlh text, a_mark varchar(40)"},
     {"jxc_rkd", "gl_djh varchar(16), rk_rq varchar(32), rk_zsl numeric(28,8), ck_sn varchar(8), ghs_sn varchar(8), "
                 "u_sn varchar(8), rk_note nvarchar(200), a_name nvarchar(32), rk_status int, rk_checker nvarchar(32), "
                 "rk_chkrq varchar(16)"},
-    {"jxc_cksp", "gl_djh varchar(16), ck_sl numeric(28,8), g_sn varchar(32), a_name nvarchar(32), gl_djh2 "
-                 "nvarchar(16), id2 int, t_jhrq varchar(32), t_ph varchar(64), t_scrq varchar(16), g_xlh text"},
+    {"jxc_cksp",
+     "gl_djh varchar(16), ck_sl numeric(28,8), g_sn varchar(32), a_name nvarchar(32), gl_djh2 "
+     "nvarchar(16), id2 int, t_jhrq varchar(32), t_ph varchar(64), t_scrq varchar(16), g_xlh text, a_mark varchar(40)"},
     {"jxc_ckd", "gl_djh varchar(16), ck_rq varchar(32), ck_zsl numeric(28,8), ck_sn varchar(8), kh_sn varchar(8), u_sn "
                 "varchar(8), ck_note nvarchar(200), a_name nvarchar(32), ck_status int, ck_checker nvarchar(32), "
                 "ck_chkrq varchar(16)"},

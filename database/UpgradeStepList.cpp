@@ -873,6 +873,19 @@ const std::vector<Step> list = {
          w.widen("jxc_wxfk", "auth_code", 64);
          w.widen("jxc_wxfk", "gl_djh", 32);
      }},
+    // Goods receipt and issue lines carry the mark of the place where they were keyed, as
+    // every other document's unsaved lines do; purchase and return lines are found by the
+    // purchase line they stand for (id2) when goods are received or written off.
+    {"2027-01-04", nullptr,
+     [](Work &w) {
+         for (const char *t : {"jxc_rksp", "jxc_cksp"})
+             if (w.db().tableExists(QString::fromLatin1(t)))
+                 w.add(t, "a_mark varchar(40)");
+         for (const char *t : {"jxc_jhsp", "jxc_thsp"})
+             if (w.db().tableExists(QString::fromLatin1(t)))
+                 w.exec(QStringLiteral("create index if not exists idx_%1_id2 on %2 (id2)")
+                            .arg(QString::fromLatin1(t).mid(4), QString::fromLatin1(t)));
+     }},
 };
 
 } // namespace

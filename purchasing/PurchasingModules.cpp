@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "platform/WindowRegistry.h"
 #include "purchasing/TF_Cgjh.h"
+#include "purchasing/TF_Cgrk.h"
 #include "purchasing/TF_Cgth.h"
 #include "purchasing/TF_Jthcx.h"
 #include "purchasing/TF_WlzwGhs.h"
@@ -33,6 +34,15 @@ void registerPurchasingWindows()
             return HasRight(r.group, r.entry) || HasRight(r.group, r.audit) || HasRight(r.group, r.cancel);
         },
         PurchaseReturnKind().caption);
+    WindowRegistry::registerWindow(QStringLiteral("Cgrk"), [](QWidget *parent) { return new TF_Cgrk(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Cgrk"),
+        [] {
+            // Keying, auditing or cancelling goods receipts opens the window.
+            const auto &r = GoodsReceiptKind().rights;
+            return HasRight(r.group, r.entry) || HasRight(r.group, r.audit) || HasRight(r.group, r.cancel);
+        },
+        GoodsReceiptKind().caption);
     WindowRegistry::registerWindow(QStringLiteral("Jthcx"), [](QWidget *parent) { return new TF_Jthcx(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Jthcx"), [] { return HasRight(QStringLiteral("cggl"), 4); }, QStringLiteral("进退货查询"));

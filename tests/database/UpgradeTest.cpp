@@ -76,8 +76,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 97u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2026-12-31"));
+    ASSERT_EQ(upgrade::steps().size(), 98u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-04"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -111,11 +111,11 @@ TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)
     EXPECT_EQ(mark(), upgrade::currentMark());
 
     // A mark later than every step runs nothing.
-    setMark("2027-01-01");
+    setMark("2099-01-01");
     db().exec(QStringLiteral("alter table jxc_goods drop column g_hyrdz"));
     upgrade::UpgradeDatabase(db(), kContext);
     EXPECT_FALSE(hasColumn("jxc_goods", "g_hyrdz"));
-    EXPECT_EQ(mark(), QStringLiteral("2027-01-01"));
+    EXPECT_EQ(mark(), QStringLiteral("2099-01-01"));
 }
 
 struct StepCase {
@@ -262,7 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {{"select count(*) from sqlite_master where name = 'jxc_wxfk' and sql like '%length(auth_code) <= "
                    "64)%' and sql like '%length(gl_djh) <= 32)%'",
-                   "1"}}}),
+                   "1"}}},
+        StepCase{"ReceiptAndIssueLinesCarryThePlaceMark",
+                 "2027-01-04",
+                 "alter table jxc_rksp drop column a_mark; alter table jxc_cksp drop column a_mark;",
+                 {{"select count(*) from pragma_table_info('jxc_rksp') where name = 'a_mark'", "1"},
+                  {"select count(*) from pragma_table_info('jxc_cksp') where name = 'a_mark'", "1"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

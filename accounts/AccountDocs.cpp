@@ -203,7 +203,7 @@ SaveResult saveAccountDocument(Database &db, const DocumentKind &kind, const Acc
         return {u("抹零金额超出可保存的范围！"), {}};
     const double amount = R(in.amount, ColumnScale);
     const double roundOff = t.settlement ? R(in.roundOff, ColumnScale) : 0.0;
-    const QString note = in.note.trimmed();
+    const QString note = in.notePrefix + in.note.trimmed();
     Transaction tx(db);
     QString billNo;
     if (in.id == 0) {
@@ -220,8 +220,8 @@ SaveResult saveAccountDocument(Database &db, const DocumentKind &kind, const Acc
                                       {"k_flag", t.flag},
                                       {"k_type", t.type},
                                       {"k_djlx", kind.prefix},
-                                      {"k_djtxt", t.kindText},
-                                      {"gl_djh2", QString()},
+                                      {"k_djtxt", in.kindText.isEmpty() ? t.kindText : in.kindText},
+                                      {"gl_djh2", in.linkedBillNo},
                                       {"k_note", note},
                                       {"k_check", 0},
                                       {"k_checker", QString()},

@@ -54,6 +54,11 @@ struct AccountDocInput {
     QString account; // the account's name (collections and payments)
     QString handlerSn;
     QString note;
+    // A settlement of one document: its own kind text ("单据收款"), the settled document's
+    // number (gl_djh2) and the text written before the trimmed note.
+    QString kindText;
+    QString linkedBillNo;
+    QString notePrefix;
 };
 struct SaveResult {
     QString refusal; // the message when refused; empty when saved

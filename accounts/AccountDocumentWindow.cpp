@@ -15,7 +15,6 @@
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -136,14 +135,10 @@ AccountDocumentWindow::AccountDocumentWindow(const DocumentKind &kind, QWidget *
         edtName->setText(name);
         search();
     });
-    connect(btnPick, &QToolButton::clicked, this, [this] {
-        placePanel();
-        pickPanel->showFiltered({});
-    });
+    pickPanel->attach(edtName, btnPick);
     connect(edtName, &QLineEdit::returnPressed, this, [this] { search(); });
     connect(edtKey, &QLineEdit::returnPressed, this, [this] { search(); });
     connect(dateBar, &DateRangeBar::presetChosen, this, [this] { search(); });
-    edtName->installEventFilter(this);
     bindKey(Qt::Key_F2, [this] { search(); });
     resize(1000, 560);
 }
@@ -324,51 +319,6 @@ void AccountDocumentWindow::btnPrintClick()
         return;
     }
     list.showPreview(this);
-}
-
-void AccountDocumentWindow::placePanel()
-{
-    const QPoint at = edtName->mapTo(this, QPoint(0, edtName->height()));
-    pickPanel->setGeometry(at.x(), at.y() + 2, std::min(720, width() - at.x() - 10), 300);
-}
-
-void AccountDocumentWindow::resizeEvent(QResizeEvent *event)
-{
-    MasterDialog::resizeEvent(event);
-    if (pickPanel->isVisible())
-        placePanel();
-}
-
-bool AccountDocumentWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Every key released in the name box shows the panel filtered by the typed text; an
-    // input method's commit filters it too.
-    if (watched == edtName && (event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod)) {
-        const auto *key = event->type() == QEvent::KeyRelease ? static_cast<QKeyEvent *>(event) : nullptr;
-        if (!key || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape &&
-                     key->key() != Qt::Key_F5 && key->key() != Qt::Key_F2)) {
-            QMetaObject::invokeMethod(this, [this] {
-                placePanel();
-                pickPanel->showFiltered(edtName->text());
-            }, Qt::QueuedConnection);
-        }
-    }
-    return MasterDialog::eventFilter(watched, event);
-}
-
-void AccountDocumentWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (pickPanel->isVisible()) {
-        if (event->key() == Qt::Key_F5 || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            pickPanel->confirm();
-            return;
-        }
-        if (event->key() == Qt::Key_Escape) {
-            pickPanel->hide();
-            return;
-        }
-    }
-    MasterDialog::keyPressEvent(event);
 }
 
 bool prepareAccountNote(report::Report &report, const DocumentKind &kind, const QString &billNo)

@@ -52,10 +52,6 @@ private:
     void btnPrintClick();
     void checkOneClick();
     void popMenu(const QPoint &at);
-    void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void placePanel();
 
     const DocumentKind &m_kind;
     const accounts::AccountDocTexts &m_t;

@@ -1,5 +1,6 @@
 // The account-document windows and the rights of their main-window buttons.
 #include "accounts/TF_AccountWindows.h"
+#include "accounts/TF_LedgerWindows.h"
 
 #include "common/Rights.h"
 #include "platform/WindowRegistry.h"
@@ -23,4 +24,5 @@ void registerAccountsWindows()
     registerOne<TF_Ysksk>("Ysksk", CollectionKind(), "收款登记！");
     registerOne<TF_Yfkdj>("Yfkdj", PayableKind(), "应付登记！");
     registerOne<TF_Yfkfk>("Yfkfk", PaymentKind(), "付款登记！");
+    registerLedgerWindows();
 }

@@ -4,6 +4,7 @@
 #include "frontdesk/FrontdeskModules.h"
 #include "masterdata/MasterdataModules.h"
 #include "members/MembersModules.h"
+#include "pos/PosModules.h"
 #include "purchasing/PurchasingModules.h"
 #include "sales/SalesModules.h"
 #include "shell/ShellWindows.h"
@@ -23,4 +24,5 @@ void registerAllModules()
     registerReportWindows();
     registerStatisticsWindows();
     registerAccountsWindows();
+    registerPosWindows();
 }

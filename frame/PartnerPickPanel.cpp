@@ -6,7 +6,10 @@
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -93,4 +96,51 @@ bool PartnerPickPanel::confirm()
     hide();
     emit picked(row.text(t.code), row.text(t.name));
     return true;
+}
+
+void PartnerPickPanel::attach(QLineEdit *nameBox, QAbstractButton *openButton)
+{
+    m_box = nameBox;
+    nameBox->installEventFilter(this);
+    parentWidget()->installEventFilter(this);
+    connect(openButton, &QAbstractButton::clicked, this, [this] {
+        place();
+        showFiltered({});
+    });
+}
+
+void PartnerPickPanel::place()
+{
+    QWidget *window = parentWidget();
+    const QPoint at = m_box->mapTo(window, QPoint(0, m_box->height()));
+    setGeometry(at.x(), at.y() + 2, std::min(720, window->width() - at.x() - 10), 300);
+}
+
+bool PartnerPickPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box && (event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod)) {
+        const auto *key = event->type() == QEvent::KeyRelease ? static_cast<QKeyEvent *>(event) : nullptr;
+        if (!key || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape &&
+                     key->key() != Qt::Key_F5 && key->key() != Qt::Key_F2)) {
+            QMetaObject::invokeMethod(this, [this] {
+                place();
+                showFiltered(m_box->text());
+            }, Qt::QueuedConnection);
+        }
+    } else if (watched == parentWidget() && !isHidden()) {
+        if (event->type() == QEvent::Resize) {
+            place();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_F5 || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                confirm();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                hide();
+                return true;
+            }
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }

@@ -9,6 +9,8 @@
 
 class ListGrid;
 class MemberPickPanel;
+class QAbstractButton;
+class QLineEdit;
 
 class PartnerPickPanel : public QFrame {
     Q_OBJECT
@@ -24,11 +26,20 @@ public:
     void showFiltered(const QString &typed);
     // Takes the current row: emits picked and hides; false when the list shows no row.
     bool confirm();
+    // Serves the window's name box: every key released in it (or an input method's commit)
+    // shows the panel under the box filtered by its text, the button shows it unfiltered,
+    // and while it is shown F5 or Enter in the window confirms and Esc hides it.
+    void attach(QLineEdit *nameBox, QAbstractButton *openButton);
 
 signals:
     void picked(const QString &code, const QString &name);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void place();
+    QLineEdit *m_box = nullptr;
     PartnerKind m_kind;
     MemberPickPanel *m_members = nullptr;
     ListGrid *m_grid = nullptr;

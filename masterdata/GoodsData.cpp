@@ -105,11 +105,11 @@ QString requiredFieldsRefusal(const NewGoods &g)
         return QStringLiteral("商品编号必须填写！");
     if (g.name.trimmed().isEmpty())
         return QStringLiteral("商品名称必须填写！");
-    if (g.unit.isEmpty() || g.unit == QLatin1String("增加新单位..."))
+    if (g.unit.isEmpty() || g.unit == QStringLiteral("增加新单位..."))
         return QStringLiteral("商品单位必须填写！");
-    if (g.ggName == QLatin1String("增加新规格型号..."))
+    if (g.ggName == QStringLiteral("增加新规格型号..."))
         return QStringLiteral("商品规格型号错误，请重新填写！");
-    if (g.color == QLatin1String("增加新颜色..."))
+    if (g.color == QStringLiteral("增加新颜色..."))
         return QStringLiteral("商品颜色错误，请重新填写！");
     return {};
 }

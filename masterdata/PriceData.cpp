@@ -53,7 +53,7 @@ void writeClassRows(Database &db, const QString &operatorName, const QVector<Cla
                    {QStringLiteral("g_name"), goods.text(QStringLiteral("g_name"))},
                    {QStringLiteral("sp_sj"), goods.num(QStringLiteral("g_sj"))},
                    {QStringLiteral("sp_dzll"), goods.num(QStringLiteral("g_dzll"))},
-                   {QStringLiteral("sp_zk"), r.special == QLatin1String("是") ? 1.0 : r.cls.rate},
+                   {QStringLiteral("sp_zk"), r.special == QStringLiteral("是") ? 1.0 : r.cls.rate},
                    {QStringLiteral("sp_dxdz"), r.item ? discountText(*r.item) : QStringLiteral("无")},
                    {QStringLiteral("sp_zzzk"), R(r.finalRate, ColumnScale)},
                    {QStringLiteral("sp_tjsp"), r.special},

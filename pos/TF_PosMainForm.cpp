@@ -425,15 +425,15 @@ void TF_PosMainForm::addMenuEntry(const QString &caption, const QString &window,
     if (!window.isEmpty())
         m_menuWindows.insert(a, window);
     connect(a, &QAction::triggered, this, [this, caption, window, action] {
-        if (caption == QLatin1String("增加会员(&T)"))
+        if (caption == QStringLiteral("增加会员(&T)"))
             return btnRhyaddClick();
-        if (caption == QLatin1String("会员充值(&U)"))
+        if (caption == QStringLiteral("会员充值(&U)"))
             return btnRhyxfClick();
-        if (caption == QLatin1String("挂账查询(&R)"))
+        if (caption == QStringLiteral("挂账查询(&R)"))
             return posJG();
-        if (caption == QLatin1String("换班(&Y)"))
+        if (caption == QStringLiteral("换班(&Y)"))
             return btnHuanbanClick();
-        if (caption == QLatin1String("入款(&V)") || caption == QLatin1String("出款(&W)")) {
+        if (caption == QStringLiteral("入款(&V)") || caption == QStringLiteral("出款(&W)")) {
             const QString title = caption.startsWith(QStringLiteral("入款")) ? QStringLiteral("入款-柜长授权")
                                                                              : QStringLiteral("出款-柜长授权");
             if (authorise(title))

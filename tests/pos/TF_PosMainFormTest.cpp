@@ -11,7 +11,11 @@
 #include "frontdesk/FrontdeskModules.h"
 #include "frontdesk/TF_Posxs_HyPwd.h"
 #include "platform/AppSettings.h"
+#include "pos/PosModules.h"
 #include "pos/TF_PosMainForm.h"
+#include "pos/TF_Posxs_Hb.h"
+#include "pos/TF_Posxs_Jg.h"
+#include "pos/TF_Posxs_Rk.h"
 #include "pos/TF_Posxs_Fk.h"
 #include "pos/TF_Posxs_Login.h"
 #include "shell/TF_Login.h"
@@ -334,6 +338,85 @@ TEST_F(CheckoutWindowTest, LeavingWithACartAsksToSaveThenToQuit)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxssp")), 0);
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_log where log_note = '退出POS系统'")), 1);
+}
+
+// The settings menu's entry of that caption, as the cashier picks it.
+void pick(TF_PosMainForm &w, const QString &caption)
+{
+    for (QAction *a : w.PopupMenu_Set->actions())
+        if (a->text() == caption) {
+            ASSERT_TRUE(a->isVisible()) << caption.toStdString();
+            a->trigger();
+            return;
+        }
+    ADD_FAILURE() << "no menu entry " << caption.toStdString();
+}
+
+TEST_F(CheckoutWindowTest, AHeldSaleComesBackWithItsMemberUnderItsNumber)
+{
+    registerPosWindows();
+    start();
+    scan(QStringLiteral("G1"));
+    scan(QStringLiteral("G2"));
+    press(Qt::Key_F2);
+    ui::typeText(window->hy_bh, QStringLiteral("VIP01"));
+    press(Qt::Key_Return);
+    const QString held = window->sale().saleNo;
+    press(Qt::Key_F8);
+    ASSERT_EQ(window->cxGrid2->visibleRowCount(), 0);
+    EXPECT_NE(window->sale().memberSn, QStringLiteral("200001"));
+
+    whenShown<TF_Posxs_Jg>([](TF_Posxs_Jg *jg) {
+        EXPECT_EQ(jg->cxGrid1->visibleRowCount(), 1);
+        EXPECT_EQ(jg->cxGrid2->visibleRowCount(), 2);
+        EXPECT_EQ(jg->cxGrid1->cellText(0, 2), QStringLiteral("VIP01"));
+        QTest::keyClick(jg, Qt::Key_F5);
+    });
+    press(Qt::Key_F9);
+    EXPECT_EQ(window->sale().saleNo, held);
+    EXPECT_EQ(window->sale().memberSn, QStringLiteral("200001"));
+    EXPECT_EQ(window->cxGrid2->visibleRowCount(), 2);
+    EXPECT_EQ(window->hjje->text(), QStringLiteral("55.8"));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_posxsd")), 0);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_posxssp")), 0);
+}
+
+TEST_F(CheckoutWindowTest, CashPaidOutShowsInTheHandoverThatClosesTheCheckout)
+{
+    registerPosWindows();
+    db().exec(QStringLiteral("update jxc_admin set a_pwd = '' where a_name = 'admin'"));
+    db().exec(QStringLiteral("insert into jxc_lsxsd (gl_djh, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, pos_xj, ls_zt, a_name) "
+                             "values ('XS0', ?, 50, 50, 0, 50, 'pos', 'admin')"),
+              {QDateTime::currentDateTime().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    start();
+    whenShown<TF_Posxs_Login>([](TF_Posxs_Login *auth) {
+        EXPECT_EQ(auth->windowTitle(), QStringLiteral("出款-柜长授权"));
+        whenShown<TF_Posxs_Ck>([](TF_Posxs_Ck *ck) {
+            EXPECT_TRUE(ck->gldjh->text().startsWith(QStringLiteral("CK")));
+            ui::typeText(ck->tje, QStringLiteral("30"));
+            QTest::keyClick(ck->tje, Qt::Key_Return); // Enter records it at once
+        });
+        QTest::keyClick(auth->tpwd, Qt::Key_Return);
+    });
+    pick(*window, QStringLiteral("出款(&W)"));
+    ASSERT_EQ(num(QStringLiteral("select count(*) from jxc_crk where crk_flag = 'c' and crk_je = 30")), 1);
+
+    answerQuestions(true);
+    whenShown<TF_Posxs_Hb>([](TF_Posxs_Hb *hb) {
+        EXPECT_EQ(hb->aname->text(), QStringLiteral("admin"));
+        EXPECT_EQ(hb->total(QStringLiteral("xsje"))->text(), QStringLiteral("50"));
+        EXPECT_EQ(hb->total(QStringLiteral("ckje"))->text(), QStringLiteral("30"));
+        EXPECT_EQ(hb->total(QStringLiteral("yjje"))->text(), QStringLiteral("20"));
+        EXPECT_EQ(QApplication::focusWidget(), hb->tsjje);
+        ui::typeText(hb->tsjje, QStringLiteral("18"));
+        QTest::keyClick(hb, Qt::Key_F5);
+    });
+    pick(*window, QStringLiteral("换班(&Y)"));
+    EXPECT_TRUE(messages().contains(QStringLiteral("您确认要换班吗？")));
+    EXPECT_EQ(text(QStringLiteral("select a_name || '|' || jb_xsje || '|' || jb_ckje || '|' || jb_yjje || '|' || jb_sjje "
+                                  "from jxc_poshb")),
+              QStringLiteral("admin|50|30|20|18"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
 }
 
 } // namespace

@@ -407,7 +407,7 @@ TEST_F(CheckoutWindowTest, CashPaidOutShowsInTheHandoverThatClosesTheCheckout)
         EXPECT_EQ(hb->total(QStringLiteral("xsje"))->text(), QStringLiteral("50"));
         EXPECT_EQ(hb->total(QStringLiteral("ckje"))->text(), QStringLiteral("30"));
         EXPECT_EQ(hb->total(QStringLiteral("yjje"))->text(), QStringLiteral("20"));
-        EXPECT_EQ(QApplication::focusWidget(), hb->tsjje);
+        EXPECT_EQ(hb->tsjje->selectedText(), QStringLiteral("20.00")); // preset and selected for typing over
         ui::typeText(hb->tsjje, QStringLiteral("18"));
         QTest::keyClick(hb, Qt::Key_F5);
     });

@@ -5,6 +5,8 @@
 #include "ReturnSupport.h"
 #include "UiDriver.h"
 
+#include "accounts/SettlementDialog.h"
+#include "accounts/TF_LedgerWindows.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "frame/PartnerPickPanel.h"
@@ -54,6 +56,7 @@ protected:
         WindowRegistry::clear();
         QueryFilters::clear(QStringLiteral("WlzwGhs"));
         SelSupplierSn.clear();
+        BillPaymentOn = QStringLiteral("0");
         ReturnTest::TearDown();
     }
     void open()
@@ -401,4 +404,34 @@ TEST_F(WlzwGhsTest, GoodsFilterHoldsUntilTheSalesTabAndDisabledGoodsStayOutOfThe
     EXPECT_TRUE(TF_WlzwGhs::goodsKeyword().isEmpty());
     chooseTab(1);
     EXPECT_EQ(window->cxGrid22->visibleRowCount(), 2);
+}
+
+TEST_F(WlzwGhsTest, PayingTheRestOfAReceiptShowsInPaidLaterAndClearsWhatIsOwed)
+{
+    registerLedgerWindows();
+    BillPaymentOn = QStringLiteral("1");
+    const QString n = newNumber();
+    key(n, QStringLiteral("10000001"), 10, 8);
+    saveReceipt(db(), header(n, 50, 1), settings()); // the rest booked as owed
+    ASSERT_TRUE(auditReceipt(db(), n, settings()).ok);
+    open();
+    ASSERT_FALSE(window->btn_Fukuan->isHidden());
+    ASSERT_EQ(listed(), QStringList{n});
+    EXPECT_DOUBLE_EQ(window->cxGrid1->visibleRows().first().num(QStringLiteral("wfje")), 30);
+    ui::onNextDialog([](QDialog *d) {
+        auto *pay = qobject_cast<SettlementDialog *>(d);
+        ASSERT_NE(pay, nullptr);
+        pay->edtAmount->selectAll();
+        ui::typeText(pay->edtAmount, QStringLiteral("30"));
+        pay->comAccount->setCurrentIndex(pay->comAccount->findText(QStringLiteral("现金")));
+        ui::pressKey(pay, Qt::Key_F5);
+    });
+    click(window->btn_Fukuan);
+    ASSERT_EQ(listed(), QStringList{n});
+    const Row r = window->cxGrid1->visibleRows().first();
+    EXPECT_DOUBLE_EQ(r.num(QStringLiteral("hkje")), 30);
+    EXPECT_DOUBLE_EQ(r.num(QStringLiteral("wfje")), 0);
+    const int later = ui::columnOf(window->cxGrid1->view(), QStringLiteral("hkje"));
+    EXPECT_EQ(window->cxGrid1->view()->model()->index(0, later).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::blue));
 }

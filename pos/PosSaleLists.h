@@ -18,6 +18,9 @@ public:
     PosSaleLists(const QString &listName, const QString &linesName, QWidget *parent);
     QString currentNo() const;
 
+public slots:
+    void FormActivate() override;
+
 public:
     DateRangeBar *dateRange; // its pickers are tdate1 and tdate2
     QDateEdit *tdate1, *tdate2;
@@ -25,7 +28,6 @@ public:
     ListGrid *cxGrid1, *cxGrid2;
 
 protected:
-    void FormActivate() override;
     // The list of the period and the lines of one number.
     virtual pos::Statement listStatement() const = 0;
     virtual pos::Statement linesStatement(const QString &no) const = 0;

@@ -5,7 +5,9 @@
 #include "platform/WindowRegistry.h"
 #include "stock/TF_Kccx.h"
 #include "stock/TF_Kccx_Jj.h"
+#include "stock/TF_Bsby.h"
 #include "stock/TF_Kcdb.h"
+#include "stock/TF_Kcpd.h"
 #include "stock/TF_kccx_Hd.h"
 
 void registerStockWindows()
@@ -18,4 +20,6 @@ void registerStockWindows()
     WindowRegistry::registerRight(
         QStringLiteral("Kccx_Jj"), [] { return HasRight(QStringLiteral("kcgl"), 17); }, QStringLiteral("修改均价"));
     WindowRegistry::registerWindow(QStringLiteral("Kcdb"), [](QWidget *parent) { return new TF_Kcdb(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Kcpd"), [](QWidget *parent) { return new TF_Kcpd(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Bsby"), [](QWidget *parent) { return new TF_Bsby(parent); });
 }

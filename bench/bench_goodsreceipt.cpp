@@ -2,14 +2,10 @@
 // goods, 2 warehouses, 10 suppliers; every third line still to arrive): the list of the
 // purchases awaiting goods over all time with one purchase's lines, and the picker's list
 // of outstanding lines for one warehouse and supplier.
+#include "BenchBooks.h"
 #include "common/DocumentKind.h"
 #include "common/OutstandingLines.h"
-#include "database/Database.h"
-#include "database/Schema.h"
 #include "purchasing/GoodsReceipt.h"
-
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -109,16 +105,4 @@ BENCHMARK(BM_AuditAndCancelReceipt)->Unit(benchmark::kMillisecond)->Iterations(5
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    auto d = Database::open(home.path() + QStringLiteral("/jxc.mdb"), true);
-    CreateAllTables(*d);
-    makePurchases(*d);
-    db = d.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db = nullptr;
-    return 0;
-}
+int main(int argc, char **argv) { return runOnFreshBooks(argc, argv, makePurchases, db); }

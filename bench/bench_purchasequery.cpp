@@ -1,11 +1,7 @@
 // "汇总表" of the purchase and return query over one year in a stock ledger of 1,000,000
 // rows (purchases, returns and sales of 1,000 goods over two years, two warehouses).
-#include "database/Database.h"
-#include "database/Schema.h"
+#include "BenchBooks.h"
 #include "purchasing/PurchaseQuery.h"
-
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -54,16 +50,4 @@ BENCHMARK(BM_SummaryOneYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    auto d = Database::open(home.path() + QStringLiteral("/jxc.mdb"), true);
-    CreateAllTables(*d);
-    makeBooks(*d);
-    db = d.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db = nullptr;
-    return 0;
-}
+int main(int argc, char **argv) { return runOnFreshBooks(argc, argv, makeBooks, db); }

@@ -12,6 +12,7 @@
 #include "masterdata/TF_Dept.h"
 #include "masterdata/TF_Djbz.h"
 #include "masterdata/TF_Ghsgl.h"
+#include "masterdata/TF_GhsZhgl.h"
 #include "masterdata/TF_Khgl.h"
 #include "masterdata/TF_PartnerCopy.h"
 #include "masterdata/TF_PartnerImport.h"
@@ -52,6 +53,10 @@ void registerMasterdataWindows()
     WindowRegistry::registerWindow(QStringLiteral("Ghsgl"), [](QWidget *parent) { return new TF_Ghsgl(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Ghsgl"), [] { return HasRight(QStringLiteral("qtcz"), 2); }, QStringLiteral("供货商设置！"));
+    // "供货商管理": kept for the rest of the run.
+    WindowRegistry::registerWindow(QStringLiteral("GhsZhgl"), [](QWidget *parent) { return new TF_GhsZhgl(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("GhsZhgl"), [] { return HasRight(QStringLiteral("rcgl"), 1); }, QStringLiteral("供货商管理！"));
     // Its import and copy, opened from the list with its right.
     WindowRegistry::registerWindow(QStringLiteral("Ghsgl_Import"),
                                    [](QWidget *parent) { return new TF_Ghsgl_Import(parent); });

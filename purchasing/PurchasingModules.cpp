@@ -9,6 +9,7 @@
 #include "purchasing/TF_Cgrk.h"
 #include "purchasing/TF_Cgth.h"
 #include "purchasing/TF_Jthcx.h"
+#include "purchasing/TF_WlzwGhs.h"
 
 void registerPurchasingWindows()
 {
@@ -45,4 +46,7 @@ void registerPurchasingWindows()
     WindowRegistry::registerWindow(QStringLiteral("Jthcx"), [](QWidget *parent) { return new TF_Jthcx(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Jthcx"), [] { return HasRight(QStringLiteral("cggl"), 4); }, QStringLiteral("进退货查询"));
+    WindowRegistry::registerWindow(QStringLiteral("WlzwGhs"), [](QWidget *parent) { return new TF_WlzwGhs(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("WlzwGhs"), [] { return HasRight(QStringLiteral("cggl"), 3); }, QStringLiteral("往来账务！"));
 }

@@ -1,0 +1,12 @@
+// Column visibility of list grids.
+#include "frame/GridColumns.h"
+
+#include "frame/ListWindow.h"
+
+void showGridColumns(ListGrid &grid, const QStringList &fields, bool shown)
+{
+    const QVector<QueryModel::Column> &columns = grid.query()->model()->columns();
+    for (int i = 0; i < columns.size(); ++i)
+        if (fields.contains(columns.at(i).field))
+            grid.view()->setColumnHidden(i, !shown);
+}

@@ -8,6 +8,7 @@
 #include "frame/MasterHandOff.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
+#include "sales/TF_Spck.h"
 #include "sales/TF_Spxs.h"
 
 #include <QDialog>
@@ -48,4 +49,13 @@ void registerSalesWindows()
     WindowRegistry::registerWindow(QStringLiteral("Spxs"), open);
     WindowRegistry::registerRight(QStringLiteral("Spxs"), mayOpen, QStringLiteral("批发销售"));
     handoff::setPartnerEditor(PartnerKind::Member, enrolMember);
+    WindowRegistry::registerWindow(QStringLiteral("Spck"), [](QWidget *parent) { return new TF_Spck(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Spck"),
+        [] {
+            // Keying, auditing or cancelling goods issues opens the window.
+            const auto &k = GoodsIssueKind().rights;
+            return HasRight(k.group, k.entry) || HasRight(k.group, k.audit) || HasRight(k.group, k.cancel);
+        },
+        GoodsIssueKind().caption);
 }

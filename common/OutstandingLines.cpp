@@ -50,9 +50,14 @@ QString listSql(const OutstandingSource &s, const QString &warehouseSn, const QS
                 const QString *category, int qtyDecimals, Params &params)
 {
     QString sql = QStringLiteral("select l.*, g.g_name, g.g_jm, g.gg_name, g.dw_name, g.g_sptm, g.color_name, ")
-                  + remaining(s) + QStringLiteral(" as dsl") + outstandingFrom(s) + QStringLiteral(" and d.")
-                  + s.partner + QStringLiteral(" = ? and g.g_jy = 0 and l.g_sn <> ?");
-    params = {warehouseSn, qtyDecimals, qtyDecimals, partnerSn, DiscountGoods};
+                  + remaining(s) + QStringLiteral(" as dsl") + outstandingFrom(s);
+    params = {warehouseSn, qtyDecimals, qtyDecimals};
+    if (!s.partner.isEmpty()) {
+        sql += QStringLiteral(" and d.") + s.partner + QStringLiteral(" = ?");
+        params << partnerSn;
+    }
+    sql += QStringLiteral(" and g.g_jy = 0 and l.g_sn <> ?");
+    params << DiscountGoods;
     if (category) {
         sql += QStringLiteral(" and g.gc_sn = ?");
         params << *category;

@@ -15,7 +15,7 @@ struct OutstandingSource {
     QString number;      // number column of the header and of the lines, "j_sn"
     QString status;      // "j_status": only audited (1) documents are taken from
     QString date;        // "j_jhrq"
-    QString partner;     // "ghs_sn"
+    QString partner;     // "ghs_sn"; empty when a document takes lines of every partner
     QString note;        // "j_note"
     QString lineTable;   // "jxc_jhsp"
     QString quantity;    // "jh_sl"

@@ -391,6 +391,42 @@ void PostSalesReturn(Database &db, const QString &billNo)
     tx.commit();
 }
 
+void PostSaleWriteOff(Database &db, const QString &billNo)
+{
+    Transaction tx(db);
+    const Row h = readHeader(db, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"),
+                             QStringLiteral("th_xsrq"), QStringLiteral("顾客退货单"));
+    refuseUnfitSalesReturn(db, billNo);
+    const QString date = h.text(QStringLiteral("doc_date")).left(10);
+    const QString warehouse = h.text(QStringLiteral("ck_sn"));
+    const QString member = h.text(QStringLiteral("kh_sn"));
+    const int td = LedgerTotalDecimals();
+    postMoney(db, h, billNo, true);
+    for (const Row &l : saleLines(db, QStringLiteral("jxc_xsthsp"), billNo)) {
+        LedgerEntry e = lineEntry(l, QStringLiteral("th"), -1, h);
+        e.flag = QStringLiteral("xt");
+        e.billNo = billNo;
+        e.date = h.text(QStringLiteral("th_xsrq"));
+        e.profit = R(-e.totalCost + e.amount, td);
+        e.note = h.text(QStringLiteral("th_note"));
+        e.lineId = l.integer(QStringLiteral("id2"));
+        AddLedgerEntry(db, e);
+    }
+    const Rows rows = db.query(QStringLiteral("select id, g_sn, gl_sl, gl_cbj from jxc_goodslist where gl_djh = ? "
+                                              "and gl_flag = 'xt' and g_sn <> ? order by id"),
+                               {billNo, DiscountGoodsSn});
+    for (const Row &r : rows) {
+        const double qty = r.num(QStringLiteral("gl_sl")); // negative
+        AddToStockRow(db, r.text(QStringLiteral("g_sn")), warehouse, 0, -qty, r.num(QStringLiteral("gl_cbj")), qty);
+        RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("0"));
+    }
+    snapshot(db, warehouse, date);
+    // What cancelling the return gives back (walk-in and unnamed members keep no total).
+    if (!member.isEmpty() && member != QLatin1String("100001"))
+        addTotalSpend(db, member, h.num(QStringLiteral("th_yfje")));
+    tx.commit();
+}
+
 // ---------------------------------------------------------------- preparations
 
 void SpreadSaleDiscount(Database &db, const QString &billNo, double settled, double due)

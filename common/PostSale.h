@@ -18,6 +18,11 @@ class Database;
 void PostSale(Database &db, const QString &billNo);
 // Posts the audited customer return, likewise.
 void PostSalesReturn(Database &db, const QString &billNo);
+// Posts the audited customer return that closes the quantities of a sale that will never
+// be issued: money and ledger rows as a return's, but only the book stock rises (the goods
+// never left the warehouse), and the member's total spending falls by the amount unless
+// the member is the walk-in one ("100001") or none.
+void PostSaleWriteOff(Database &db, const QString &billNo);
 
 // Makes the sale's lines add up to `settled`: with the discount goods mode (cs_xsjgts
 // "1") the difference goes onto the document's discount goods line; with the spread mode

@@ -116,6 +116,12 @@ void GoodsListModel::readMore(int n)
 {
     if (m_complete)
         return;
+    // A list never loaded (the category tab before its first choice) has nothing to read.
+    if (m_sql.isEmpty()) {
+        m_complete = true;
+        m_total = int(m_rows.size());
+        return;
+    }
     Params p = m_params;
     p << n << qlonglong(m_rows.size());
     const Rows more = m_db.query(m_sql + QStringLiteral(" limit ? offset ?"), p);

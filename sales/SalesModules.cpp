@@ -8,6 +8,7 @@
 #include "frame/MasterHandOff.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
+#include "sales/TF_Spck.h"
 #include "sales/TF_Spxs.h"
 #include "sales/TF_Xsdjcx.h"
 #include "sales/TF_Xsth.h"
@@ -61,4 +62,13 @@ void registerSalesWindows()
     WindowRegistry::registerWindow(QStringLiteral("Xsdjcx"), [](QWidget *parent) { return new TF_Xsdjcx(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Xsdjcx"), [] { return HasRight(QStringLiteral("xsgl"), 4); }, QStringLiteral("销售退货查询"));
+    WindowRegistry::registerWindow(QStringLiteral("Spck"), [](QWidget *parent) { return new TF_Spck(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Spck"),
+        [] {
+            // Keying, auditing or cancelling goods issues opens the window.
+            const auto &k = GoodsIssueKind().rights;
+            return HasRight(k.group, k.entry) || HasRight(k.group, k.audit) || HasRight(k.group, k.cancel);
+        },
+        GoodsIssueKind().caption);
 }

@@ -1,0 +1,106 @@
+// Goods issue against sales without a window: the sale lines still to hand out, a line
+// added by barcode, saving, auditing out of physical stock into the sale lines' issued
+// quantities, cancelling the audit with its two refusals, closing the rest of a sale as an
+// audited customer return, and the statements of the query tabs. Every change of several
+// statements is one transaction.
+#pragma once
+#include "common/OutstandingLines.h"
+#include "database/Database.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// CK: sold goods leaving physical stock against the lines of audited sales.
+const DocumentKind &GoodsIssueKind();
+
+namespace sales {
+
+// Sale lines (jxc_lsxsd / jxc_lsxssp) issued by goods issue lines (jxc_cksp), of every customer.
+const OutstandingSource &SaleOutstanding();
+
+// ---------------------------------------------------------------------------------------
+// Keying and saving
+
+struct IssueBarcodeResult {
+    QString number;  // the number the line went under ("" when nothing was added)
+    QString refusal; // the message when nothing was added
+    QString shown;   // the text the barcode box keeps (the part before "，")
+};
+// Adds the oldest outstanding sale line of the warehouse whose goods carries the barcode as a
+// line of one piece (renewing a number that another operator holds); refused while the
+// warehouse holds less than one piece, whatever negative stock allows.
+IssueBarcodeResult addIssueLineByBarcode(Database &db, const QString &typed, const QString &number,
+                                         const QString &date, const QString &warehouseSn,
+                                         const QString &operatorName);
+
+// The quick add's and whole-sale's stock refusals ("" when the stock suffices).
+QString quickAddStockRefusal(Database &db, const QString &goodsSn, const QString &warehouseSn, double quantity);
+// The first goods of the sale whose outstanding quantity exceeds its physical stock in the
+// warehouse ("" when none; goods without a stock row there are not caught).
+QString shortGoodsOfSale(Database &db, const QString &saleNo, const QString &warehouseSn);
+
+struct GoodsIssueHeader {
+    QString billNo;
+    QString warehouseSn;
+    QString handlerSn;
+    QString date; // "yyyy-MM-dd"
+    QString note;
+};
+QString goodsIssueSaveRefusal(Database &db, const GoodsIssueHeader &h, const QString &operatorName);
+QString goodsIssueSaveQuestion(bool auditOnSave);
+// Writes the pending header (kh_sn stays empty), or with `auditOnSave` audits it at once:
+// the audit's refusal ("" when none); the document then stays pending.
+QString saveGoodsIssue(Database &db, const GoodsIssueHeader &h, bool auditOnSave);
+void retotalGoodsIssue(Database &db, const QString &number);
+
+// ---------------------------------------------------------------------------------------
+// Audit and cancel
+
+// Audits an issue in one transaction that tests the sale lines inside it: "" when audited
+// (or already audited), else the over-issue refusal and nothing changes.
+QString auditGoodsIssue(Database &db, const QString &number);
+// Why the audit may not be cancelled ("" when it may): the auditor's rule, then a customer
+// return tied to one of its sale lines.
+QString issueCancelRefusal(Database &db, const QString &number, const QString &checker);
+void cancelGoodsIssueAudit(Database &db, const QString &number);
+struct IssueCancelAll {
+    int listed = 0, cancelled = 0;
+};
+IssueCancelAll cancelGoodsIssueAudits(Database &db, const QVector<QPair<QString, QString>> &numberAndChecker);
+QString issueCancelAllMessage(const IssueCancelAll &r);
+
+// ---------------------------------------------------------------------------------------
+// Sales awaiting issue
+
+// Closes every outstanding quantity of the sale and books it as an audited customer return
+// ("XT", "单据" + number + "取消出库"), in one transaction. The return's number, "" when
+// nothing was outstanding.
+QString writeOffSale(Database &db, const QString &saleNo);
+
+struct AwaitingSalesFilter {
+    QString from, to; // the last takes the whole day
+    QString key;      // number, note, member name, pinyin code or code
+};
+QString awaitingSalesSql(const AwaitingSalesFilter &f, Params &params);
+QString awaitingSaleLinesSql(const QString &saleNo, int qtyDecimals, Params &params);
+std::optional<Row> awaitingSale(Database &db, const QString &saleNo);
+
+// ---------------------------------------------------------------------------------------
+// The query of audited issues
+
+struct IssueQueryFilter {
+    QString from, to;
+    QString warehouseSn; // "-1": every warehouse
+    QString key;         // number
+    QString goodsKey;    // goods code, name or pinyin code (summary and details)
+};
+QString issueDocumentsSql(const IssueQueryFilter &f, Params &params);
+QString issueLinesSql(); // one value: the number
+QString issueSummarySql(const IssueQueryFilter &f, Params &params);
+QString issueSummaryLinesSql(const IssueQueryFilter &f, const QString &goodsSn, Params &params);
+QString issueDetailsSql(const IssueQueryFilter &f, Params &params);
+QString issuePrintLinesSql(); // one value: the number
+std::optional<Row> storedIssue(Database &db, const QString &number);
+
+} // namespace sales

@@ -40,9 +40,9 @@ Column qtyColumn(const char *field, const char *caption)
 }
 
 // The goods' names as every list of this window shows them.
-QVector<Column> goodsNames(const char *unit, const char *spec)
+QVector<Column> goodsNames(const char *unit, const char *size)
 {
-    return {col("g_sn", "商品编号"), col("g_name", "商品名称"), col("dw_name", unit), col("gg_name", spec),
+    return {col("g_sn", "商品编号"), col("g_name", "商品名称"), col("dw_name", unit), col("gg_name", size),
             col("color_name", "颜色")};
 }
 

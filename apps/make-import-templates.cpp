@@ -56,6 +56,7 @@ int main(int argc, char **argv)
         {"商品信息模板.xlsx", dictionaryCaptions(*db, "jxc_goods")},
         {"供货商模板.xlsx", dictionaryCaptions(*db, "jxc_ghsxx")},
         {"客户模板.xlsx", dictionaryCaptions(*db, "jxc_khxx")},
+        {"会员信息模板.xlsx", dictionaryCaptions(*db, "jxc_hyxx")},
         {"商品单价模板.xlsx", {"商品编号", "商品名称", "单价"}},
         {"商品辅助单位模板.xlsx", {"商品编号", "商品名称", "单位", "转换系数", "条码"}},
         {"商品库位信息模板.xlsx", {"商品编号", "商品名称", "库位"}},

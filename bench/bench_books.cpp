@@ -16,6 +16,7 @@
 #include "platform/Messages.h"
 
 #include "bench/BenchSettings.h"
+#include "bench/BenchShop.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -31,9 +32,6 @@ namespace {
 
 void settings() { useBenchSettings(); }
 
-const QDate firstDay(2023, 1, 1);
-QString day(int n) { return firstDay.addDays(n).toString(Qt::ISODate); }
-QString goodsCode(int i) { return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')); }
 
 void exec(sqlite3 *db, const char *sql)
 {
@@ -205,42 +203,6 @@ private:
     sqlite3_stmt *m_read = nullptr, *m_write = nullptr, *m_add = nullptr, *m_cashRead = nullptr, *m_cashWrite = nullptr;
     qint64 m_nextId = 0;
 };
-
-// The shop's database: goods, the ledger rows of one receipt per goods and day written in
-// time order (so on a rowid table one goods' rows would lie on as many pages as it has
-// rows), every running value settled.
-std::unique_ptr<Database> makeShop(const QString &path, int goods, int days)
-{
-    auto db = Database::open(path, true);
-    CreateAllTables(*db);
-    Transaction tx(*db);
-    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                            "insert into jxc_goods (g_sn, g_name, g_pjjj, g_kc, g_cgpl, g_xspl, g_sptm) "
-                            "select printf('%06d', i), 'G' || i, 10, 0, 0, 0, '69' || printf('%011d', i) from n"),
-             {goods - 1});
-    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                            "insert into jxc_goodslist_data (id, gl_zje, ck_name, ghs_sn) select i + 1, 10 + (i % 7), "
-                            "'仓库', '100001' from n"),
-             {goods * days - 1});
-    db->exec(
-        QStringLiteral(
-            "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-            "insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-            "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
-            "select i + 1, printf('%06d', i % ?), '100001', date(?, '+' || (i / ?) || ' days'), 'cj', 'CJ' || (i / ?), "
-            "1, 10 + (i % 7), 10 + (i % 7), 0, 0, 0, 0, 0 from n"),
-        {goods * days - 1, goods, firstDay.toString(Qt::ISODate), goods, goods});
-    db->exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
-                            "select g_sn, '100001', ?, ?, 10, 0 from jxc_goods where g_sn <> '00000000'"),
-             {days, days});
-    tx.commit();
-    Transaction tx2(*db);
-    for (int g = 0; g < goods; ++g)
-        RecostGoodsLedger(
-            *db, db->number(QStringLiteral("select min(id) from jxc_goodslist_run where g_sn = ?"), {goodsCode(g)}));
-    tx2.commit();
-    return db;
-}
 
 // `rows` further ledger rows appended in time order, after the last day, as the shop
 // keeps posting: every goods in turn, day after day.

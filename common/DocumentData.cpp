@@ -28,9 +28,9 @@ QString linesSql(const DocumentKind &k, const QString &where)
     const QString discounted = k.lineColumns.discount ? QStringLiteral(" * s.") + k.line("dzl") : QString();
     const QString price = k.lineColumns.price ? QStringLiteral("s.") + k.line("dj") + discounted : QStringLiteral("0");
     return QStringLiteral("select s.*, ") + price
-           + QStringLiteral(
-               " as dj, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz from ")
-           + k.lineTable + QStringLiteral(" s left join jxc_goods g on g.g_sn = s.g_sn where ") + where
+           + QStringLiteral(" as dj, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz")
+           + k.lineExtra + QStringLiteral(" from ") + k.lineTable
+           + QStringLiteral(" s left join jxc_goods g on g.g_sn = s.g_sn where ") + where
            + QStringLiteral(" order by s.id");
 }
 
@@ -234,6 +234,7 @@ QString pendingListSql(const DocumentKind &k, const PendingFilter &f, Params &pa
     sql += QStringLiteral("c.ck_name, u.u_name");
     if (pair)
         sql += QStringLiteral(", c.ck_name as ck_outname, c2.ck_name as ck_inname");
+    sql += k.pendingExtra;
     if (k.discountAmount)
         sql += QStringLiteral(", d.") + k.head("yfje") + QStringLiteral(" - d.") + k.head("sfje")
                + QStringLiteral(" - d.") + k.head("yhje") + QStringLiteral(" as wfje");

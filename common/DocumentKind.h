@@ -80,6 +80,8 @@ struct DocumentKind {
     bool receivesGoods = false; // lines carry received and written-off quantities (<line>rksl, <line>qxsl)
     bool discountAmount = true; // the header has a discount (<head>yhje): the pending list shows what is owed
     LineColumns lineColumns;
+    QString lineExtra;             // further columns the line queries show (s.), ", s.pd_sl - s.kc_sl as cysl"
+    QString pendingExtra;          // further columns of the pending list (d.)
     QString secondWarehouseColumn; // the warehouse the goods go into, "ck_in" (transfers)
     PartnerKind partner = PartnerKind::None;
     DocumentRights rights;

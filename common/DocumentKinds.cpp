@@ -238,11 +238,20 @@ const DocumentKind &StocktakeKind()
         .columnPrefix = u("pd_"),
         .linePrefix = u("pd_"),
         .dateColumn = u("pd_rq"),
-        .rights = {.group = u("kcgl"), .cancel = 13},
+        .warehouseColumn = u("ck_sn"),
+        .handlerFlag = u("u_kc"),
+        .discountAmount = false,
+        .lineColumns = {.net = false, .tax = false, .discount = false, .remark = false},
+        .lineExtra = u(", s.pd_sl - s.kc_sl as cysl"),
+        .pendingExtra = u(", d.pd_sl - d.kc_sl as cysl"),
+        .rights = {.group = u("kcgl"), .entry = 2, .audit = 9, .cancel = 13},
+        .templates = {u("kcpdd.fr3")},
+        .listTemplate = u("kcpddsh.fr3"),
         .printLog = u("打印库存盘点单"),
         .printLines =
             u("select l.*, g.g_name, " GOODS_COLUMNS ", l.pd_sl - l.kc_sl as cysl, g.g_sptm from jxc_kcpdsp l "
               "inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id desc"),
+        .post = PostStocktake,
         .cancel = CancelStocktake,
     };
     return k;
@@ -310,12 +319,20 @@ const DocumentKind &LossKind()
         .columnPrefix = u("bs_"),
         .linePrefix = u("bs_"),
         .dateColumn = u("bs_bsrq"),
-        .rights = {.group = u("kcgl"), .cancel = 14},
+        .warehouseColumn = u("ck_sn"),
+        .handlerFlag = u("u_kc"),
+        .discountAmount = false,
+        .lineColumns = {.net = false, .tax = false, .discount = false, .remark = false},
+        .lineExtra = u(", s.bs_sl as sl, s.bs_zje as zje, s.bs_note as dnote"),
+        .rights = {.group = u("kcgl"), .entry = 3, .audit = 10, .cancel = 14},
+        .templates = {u("bsby.fr3"), u("bsby2.fr3")},
+        .listTemplate = u("bsbydsh.fr3"),
         .printLog = u("打印商品报损单"),
         .printLines =
             u("select l.bs_sl as sl, l.bs_dj as dj, l.bs_zje as zje, l.bs_note as dnote, l.gl_djh, "
               "g.g_name, " GOODS_COLUMNS
               ", l.g_sn from jxc_bssp l inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
+        .post = PostLoss,
         .cancel = CancelLossAudit,
     };
     return k;
@@ -335,12 +352,20 @@ const DocumentKind &OverflowKind()
         .columnPrefix = u("by_"),
         .linePrefix = u("by_"),
         .dateColumn = u("by_byrq"),
-        .rights = {.group = u("kcgl"), .cancel = 14},
+        .warehouseColumn = u("ck_sn"),
+        .handlerFlag = u("u_kc"),
+        .discountAmount = false,
+        .lineColumns = {.net = false, .tax = false, .discount = false, .remark = false},
+        .lineExtra = u(", s.by_sl as sl, s.by_zje as zje, s.by_note as dnote"),
+        .rights = {.group = u("kcgl"), .entry = 3, .audit = 10, .cancel = 14},
+        .templates = {u("bsby.fr3"), u("bsby2.fr3")},
+        .listTemplate = u("bsbydsh.fr3"),
         .printLog = u("打印商品报溢单"),
         .printLines =
             u("select l.by_sl as sl, l.by_dj as dj, l.by_zje as zje, l.by_note as dnote, l.gl_djh, "
               "g.g_name, " GOODS_COLUMNS
               ", l.g_sn from jxc_bysp l inner join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id"),
+        .post = PostOverflow,
         .cancel = CancelOverflowAudit,
     };
     return k;
@@ -472,8 +497,8 @@ const DocumentKind *DocumentKindByPrefix(const QString &prefix)
 {
     using Describe = const DocumentKind &(*)();
     static const Describe all[] = {
-        PurchaseReceiptKind, PurchaseReturnKind, SalesSlipKind, SalesReturnKind, TransferKind,     StocktakeKind,
-        SplitKind,           BundleKind,         LossKind,      OverflowKind,    CustomerLoanKind, ExchangeKind,
+        PurchaseReceiptKind, PurchaseReturnKind, SalesSlipKind,  SalesReturnKind, TransferKind,     StocktakeKind,
+        SplitKind,           BundleKind,         LossKind,       OverflowKind,    CustomerLoanKind, ExchangeKind,
         ReceivableKind,      PayableKind,        CollectionKind, PaymentKind};
     for (Describe d : all)
         if (d().prefix == prefix)

@@ -15,14 +15,17 @@ namespace {
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
-// The ledger flag of each stock kind, and whether its movements change g_kc.
+// The ledger flag of each stock kind, whether its movements change g_kc, and the name its
+// cost difference is booked under in jxc_yyfy (none: the kind books none here).
 struct StockFlag {
     const char *prefix;
     const char *flag;
     bool changesGoodsStock;
+    const char *costName;
 };
-constexpr StockFlag stockFlags[] = {{"DB", "db", false}, {"PD", "pd", true}, {"BS", "bs", true},
-                                    {"BY", "by", true},  {"CF", "cf", true}, {"KB", "kb", true}};
+constexpr StockFlag stockFlags[] = {{"DB", "db", false, nullptr}, {"PD", "pd", true, "商品盘点单"},
+                                    {"BS", "bs", true, "报损单"}, {"BY", "by", true, "报溢单"},
+                                    {"CF", "cf", true, nullptr},  {"KB", "kb", true, nullptr}};
 
 const StockFlag &flagOf(const DocumentKind &kind)
 {
@@ -88,7 +91,7 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
         e.discount = 1;
         e.grossAmount = m.amount;
         e.amount = m.amount;
-        e.sourceQty = std::abs(m.qty);
+        e.sourceQty = m.counted ? *m.counted : std::abs(m.qty);
         e.average = goods->num(QStringLiteral("g_pjjj"));
         e.checker = CurAdminName;
         e.checkDate = checkDate;
@@ -105,9 +108,22 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
     }
 
     InitStockSnapshot(db, month);
+    double sum = 0;
     for (const Posted &p : posted) {
         const StockMovement &m = *p.move;
-        AddToStockRow(db, m.goodsSn, m.warehouseSn, m.qty, m.qty, m.price);
+        if (m.counted) {
+            // The count replaces both quantities; a stock row that has gone is made anew.
+            const auto row =
+                db.one(QStringLiteral("select coalesce(kc_sl, 0) sl, coalesce(kc_zsl, 0) zsl from jxc_kcsp "
+                                      "where g_sn = ? and ck_sn = ?"),
+                       {m.goodsSn, m.warehouseSn});
+            const double physical = row ? row->num(QStringLiteral("sl")) : 0;
+            const double book = row ? row->num(QStringLiteral("zsl")) : 0;
+            AddToStockRow(db, m.goodsSn, m.warehouseSn, *m.counted - physical, *m.counted - book, m.price);
+        } else {
+            AddToStockRow(db, m.goodsSn, m.warehouseSn, m.qty, m.qty, m.price);
+        }
+        sum += m.amount;
         if (flag.changesGoodsStock)
             db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?) where g_sn = ?"),
                     {m.qty, LedgerQtyDecimals(), m.goodsSn});
@@ -117,8 +133,30 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
                 {m.qty, LedgerQtyDecimals(), m.amount, LedgerTotalDecimals(), month, m.warehouseSn});
         RecostGoodsLedger(db, p.id, QStringLiteral("0"));
     }
-    WriteLog(db, QStringLiteral("增加已审核") + kind.documentName + billNo + QStringLiteral("，共")
-                     + QString::number(lines.size()) + QStringLiteral("种商品"));
+    if (&flag == &stockFlags[1])
+        WriteLog(db, QStringLiteral("库存盘点单通过") + billNo + QStringLiteral("审核，共")
+                         + QString::number(posted.size()) + QStringLiteral("个商品"));
+    else
+        WriteLog(db, QStringLiteral("增加已审核") + kind.documentName + billNo + QStringLiteral("，共")
+                         + QString::number(flag.costName ? posted.size() : lines.size()) + QStringLiteral("种商品"));
+    sum = R(sum, LedgerTotalDecimals());
+    if (flag.costName && sum != 0) {
+        const bool expense = sum < 0;
+        const QString type = expense ? QStringLiteral("费用") : QStringLiteral("收入");
+        db.insert(QStringLiteral("jxc_yyfy"),
+                  {{"gl_djh", billNo},
+                   {"fy_rq", date},
+                   {"fy_lx", type},
+                   {"fy_sc", type},
+                   {"fy_flag", expense ? QStringLiteral("1") : QStringLiteral("2")},
+                   {"fy_je", sum},
+                   {"fy_note", QString::fromUtf8(flag.costName) + billNo + QStringLiteral("成本差额")},
+                   {"u_sn", head->text(QStringLiteral("u_sn"))},
+                   {"a_name", CurAdminName},
+                   {"de_sn", QStringLiteral("100001")},
+                   {"fy_kmmc", QStringLiteral("现金")},
+                   {"fy_chk", QStringLiteral("1")}});
+    }
     tx.commit();
 }
 
@@ -152,6 +190,85 @@ void PostTransfer(Database &db, const QString &billNo)
     }
     PostStockDocument(db, k, billNo, in + out);
 }
+
+void PostStocktake(Database &db, const QString &billNo)
+{
+    const DocumentKind &k = StocktakeKind();
+    const auto head =
+        db.one(QStringLiteral("select ck_sn from jxc_kcpd where gl_djh = ? order by id desc limit 1"), {billNo});
+    if (!head)
+        throw PostingRefused(QStringLiteral("找不到库存盘点单") + billNo + QStringLiteral("！"));
+    RefuseUnfitNumbers(db, k.documentName, billNo, k.lineTable, k.lineNumber,
+                       {{"pd_sl", "盘点数量"}, {"kc_sl", "库存数量"}, {"pd_dj", "单价"}, {"pd_zje", "金额"}});
+    db.exec(QStringLiteral("update jxc_kcpdsp set id2 = id where gl_djh = ?"), {billNo});
+    const int qd = LedgerQtyDecimals();
+    QVector<StockMovement> moves;
+    for (const Row &l : db.query(QStringLiteral("select id, g_sn, coalesce(pd_sl, 0) pd_sl, coalesce(kc_sl, 0) kc_sl, "
+                                                "coalesce(pd_dj, 0) pd_dj, coalesce(pd_zje, 0) pd_zje, a_name "
+                                                "from jxc_kcpdsp where gl_djh = ? order by id"),
+                                 {billNo})) {
+        const double counted = R(l.num(QStringLiteral("pd_sl")), qd);
+        const double qty = R(counted - l.num(QStringLiteral("kc_sl")), qd);
+        if (qty == 0)
+            continue;
+        StockMovement m;
+        m.lineId = l.integer(QStringLiteral("id"));
+        m.goodsSn = l.text(QStringLiteral("g_sn"));
+        m.warehouseSn = head->text(QStringLiteral("ck_sn"));
+        m.qty = qty;
+        m.counted = counted;
+        m.price = l.num(QStringLiteral("pd_dj"));
+        m.amount = l.num(QStringLiteral("pd_zje"));
+        m.text = QStringLiteral("库存盘点");
+        m.operatorName = l.text(QStringLiteral("a_name"));
+        moves << m;
+    }
+    PostStockDocument(db, k, billNo, moves);
+}
+
+namespace {
+
+// A loss (sign −1) or an overflow (+1): one movement per line in line order.
+void postLossOrOverflow(Database &db, const DocumentKind &k, const QString &billNo, int sign)
+{
+    const auto head = db.one(QStringLiteral("select ck_sn from ") + k.headerTable
+                                 + QStringLiteral(" where gl_djh = ? order by id desc limit 1"),
+                             {billNo});
+    if (!head)
+        throw PostingRefused(QStringLiteral("找不到") + k.documentName + billNo + QStringLiteral("！"));
+    if (sign < 0)
+        RefuseUnfitNumbers(db, k.documentName, billNo, k.lineTable, k.lineNumber,
+                           {{"bs_sl", "数量"}, {"bs_dj", "单价"}, {"bs_zje", "金额"}});
+    else
+        RefuseUnfitNumbers(db, k.documentName, billNo, k.lineTable, k.lineNumber,
+                           {{"by_sl", "数量"}, {"by_dj", "单价"}, {"by_zje", "金额"}});
+    QVector<StockMovement> moves;
+    for (const Row &l :
+         db.query(QStringLiteral("select id, g_sn, coalesce(") + k.line("sl") + QStringLiteral(", 0) sl, coalesce(")
+                      + k.line("dj") + QStringLiteral(", 0) dj, coalesce(") + k.line("zje")
+                      + QStringLiteral(", 0) zje, ") + k.line("note") + QStringLiteral(" note, a_name from ")
+                      + k.lineTable + QStringLiteral(" where gl_djh = ? order by id"),
+                  {billNo})) {
+        StockMovement m;
+        m.lineId = l.integer(QStringLiteral("id"));
+        m.goodsSn = l.text(QStringLiteral("g_sn"));
+        m.warehouseSn = head->text(QStringLiteral("ck_sn"));
+        m.qty = sign * R(l.num(QStringLiteral("sl")), LedgerQtyDecimals());
+        m.price = l.num(QStringLiteral("dj"));
+        m.amount = sign * l.num(QStringLiteral("zje"));
+        m.text = k.caption;
+        m.lineNote = l.text(QStringLiteral("note"));
+        m.operatorName = l.text(QStringLiteral("a_name"));
+        moves << m;
+    }
+    PostStockDocument(db, k, billNo, moves);
+}
+
+} // namespace
+
+void PostLoss(Database &db, const QString &billNo) { postLossOrOverflow(db, LossKind(), billNo, -1); }
+
+void PostOverflow(Database &db, const QString &billNo) { postLossOrOverflow(db, OverflowKind(), billNo, 1); }
 
 StockAuditResult AuditStockDocument(Database &db, const DocumentKind &kind, const QString &billNo)
 {

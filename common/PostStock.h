@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class Database;
 struct DocumentKind;
@@ -22,19 +23,31 @@ struct StockMovement {
     QString text;         // ghs_name: "调拨入库", "调拨出库", ...
     QString lineNote;     // gl_bz (losses and overflows)
     QString operatorName; // a_name of the line
+    // A stocktake's counted quantity: the stock row is set to it (kc_sl and kc_zsl) instead
+    // of moved by qty, and it is the row's gl_sysl.
+    std::optional<double> counted;
 };
 
 // Posts the movements of an audited document of a stock kind, in their order: every
 // ledger row first, then per row (in id order) the stock row, the goods' total stock (not
-// for transfers), the month's snapshot and the re-run of the goods' ledger. Refuses
-// (PostingRefused) when a goods or warehouse record is missing or a value does not fit;
-// a missing handler posts with an empty handler name. All or nothing.
+// for transfers), the month's snapshot and the re-run of the goods' ledger, then the log
+// row and, for stocktakes, losses and overflows whose summed amount is not 0, the cost
+// difference in jxc_yyfy ("费用" below 0, "收入" above). Refuses (PostingRefused) when a
+// goods or warehouse record is missing or a value does not fit; a missing handler posts
+// with an empty handler name. All or nothing.
 void PostStockDocument(Database &db, const DocumentKind &kind, const QString &billNo,
                        const QVector<StockMovement> &moves);
 
 // The transfer's movements: per line, in line order, first into the in-warehouse, then
 // out of the out-warehouse, both valued at db_dj whatever the transfer's own amount basis.
 void PostTransfer(Database &db, const QString &billNo);
+// The stocktake's movements: one per line whose count differs from the book quantity it
+// recorded, the difference valued at pd_zje; the stock becomes the count.
+void PostStocktake(Database &db, const QString &billNo);
+// A loss takes its lines out of the warehouse, an overflow puts them in, valued at the
+// line's price and amount.
+void PostLoss(Database &db, const QString &billNo);
+void PostOverflow(Database &db, const QString &billNo);
 
 struct StockAuditResult {
     bool ok = true;

@@ -1,9 +1,22 @@
 // The shared pieces of the spreadsheet imports.
 #include "common/SheetImport.h"
 
+#include "common/Session.h"
+#include "common/SessionMark.h"
+
 #include <cmath>
 
 namespace sheetimport {
+
+namespace {
+
+// The staging rows are the signed-in operator's at this place: each step empties and
+// writes only those, so two imports at once never touch each other's rows. Rows written
+// before the mark existed count for every place of the operator.
+const QString OwnRows = QStringLiteral(" where a_name = ? and coalesce(a_mark, ?) = ?");
+Params ownRows() { return {CurAdminName, SessionMark(), SessionMark()}; }
+
+} // namespace
 
 QVector<Mapping> mapCaptions(Database &db, const QStringList &captions, const QString &table)
 {
@@ -22,12 +35,14 @@ QVector<Mapping> mapCaptions(Database &db, const QStringList &captions, const QS
 void saveMapping(Database &db, const QVector<Mapping> &mapping)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from jxc_importchk"));
+    db.exec(QStringLiteral("delete from jxc_importchk") + OwnRows, ownRows());
     for (const Mapping &m : mapping)
         db.insert(QStringLiteral("jxc_importchk"), {{QStringLiteral("i_fieldid"), m.ticked ? m.fieldId : QString()},
                                                     {QStringLiteral("i_excelfield"), m.caption},
                                                     {QStringLiteral("i_sele"), m.ticked ? 1 : 0},
-                                                    {QStringLiteral("i_image"), 0}});
+                                                    {QStringLiteral("i_image"), 0},
+                                                    {QStringLiteral("a_name"), CurAdminName},
+                                                    {QStringLiteral("a_mark"), SessionMark()}});
     tx.commit();
 }
 
@@ -61,12 +76,14 @@ bool isMapped(const Columns &columns, const QString &fieldId) { return columns.c
 void saveStaged(Database &db, const QVector<StagedRow> &rows)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from jxc_importdata"));
+    db.exec(QStringLiteral("delete from jxc_importdata") + OwnRows, ownRows());
     for (const StagedRow &r : rows)
         db.insert(QStringLiteral("jxc_importdata"), {{QStringLiteral("id_exceldata"), r.label.left(128)},
                                                      {QStringLiteral("id_status"), r.status.left(64)},
                                                      {QStringLiteral("id_sele"), r.ticked ? 1 : 0},
-                                                     {QStringLiteral("id_image"), r.glyph}});
+                                                     {QStringLiteral("id_image"), r.glyph},
+                                                     {QStringLiteral("a_name"), CurAdminName},
+                                                     {QStringLiteral("a_mark"), SessionMark()}});
     tx.commit();
 }
 
@@ -118,10 +135,11 @@ RunResult runRows(Database &db, QVector<StagedRow> &staged, const std::function<
                 ++result.cancelled;
                 continue;
             }
-            const QString failure = write(s);
-            s.status = failure.isEmpty() ? QStringLiteral("导入成功") : failure;
-            s.glyph = failure.isEmpty() ? Imported : Failed;
-            result.imported += failure.isEmpty() ? 1 : 0;
+            const QString answer = write(s);
+            const bool failed = answer.startsWith(QStringLiteral("导入失败,"));
+            s.status = answer.isEmpty() ? QStringLiteral("导入成功") : answer;
+            s.glyph = failed ? Failed : answer.isEmpty() ? Imported : Waiting;
+            result.imported += failed ? 0 : 1;
         }
         result.failed = result.total - result.imported - result.cancelled;
         saveStaged(db, staged);

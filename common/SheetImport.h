@@ -18,8 +18,11 @@ struct Mapping {
     bool ticked = false;
 };
 
+// The staging tables hold the signed-in operator's rows of this place apart (a_name and
+// the place's session mark): each step replaces only those.
+
 // One mapping row per sheet column: the field whose dictionary caption equals the caption
-// exactly, ticked when there is one. Replaces every row of jxc_importchk.
+// exactly, ticked when there is one. Replaces the operator's rows of jxc_importchk.
 QVector<Mapping> mapCaptions(Database &db, const QStringList &captions, const QString &table);
 // Stores the operator's mapping (one row per column, in column order).
 void saveMapping(Database &db, const QVector<Mapping> &mapping);
@@ -41,7 +44,7 @@ struct StagedRow {
     QString status; // id_status
     int glyph = Waiting;
 };
-// Replaces the rows of jxc_importdata with the staged rows (in order).
+// Replaces the operator's rows of jxc_importdata with the staged rows (in order).
 void saveStaged(Database &db, const QVector<StagedRow> &rows);
 
 // A cell of a numeric field that is not a number ends the run before anything is written:
@@ -61,7 +64,8 @@ struct RunResult {
 void resetStatuses(Database &db, QVector<StagedRow> &staged);
 // Walks the staged rows in one transaction: an unticked row is cancelled, a ticked one goes
 // to `write`, which checks and writes it and answers "" or the row's failure message (a
-// message beginning with "导入失败,"). The statuses are stored with the rows. On a database
+// message beginning with "导入失败,"); any other text is a warning of a row written, shown
+// with the waiting glyph. The statuses are stored with the rows. On a database
 // error nothing stays written, the rows are as they were and the error passes on.
 RunResult runRows(Database &db, QVector<StagedRow> &staged, const std::function<QString(const StagedRow &)> &write);
 

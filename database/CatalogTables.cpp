@@ -47,9 +47,11 @@ const RawTable tables[] = {
     {"jxc_goodsprice", "gp_name varchar(32), gp_price numeric(28,8), g_sn varchar(32)"},
     {"jxc_import", "i_fieldid varchar(32), i_fieldname nvarchar(32), i_tablename varchar(32)"},
     {"jxc_importchk",
-     "i_fieldid nvarchar(32), i_excelfield nvarchar(64), i_sele bit, i_image int, a_name nvarchar(32)"},
+     "i_fieldid nvarchar(32), i_excelfield nvarchar(64), i_sele bit, i_image int, a_name nvarchar(32), a_mark "
+     "varchar(40)"},
     {"jxc_importdata",
-     "id_exceldata nvarchar(128), id_status nvarchar(64), id_sele bit, id_image int, a_name nvarchar(32)"},
+     "id_exceldata nvarchar(128), id_status nvarchar(64), id_sele bit, id_image int, a_name nvarchar(32), a_mark "
+     "varchar(40)"},
     {"jxc_goodsremind", "gr_mode varchar(1), gr_date varchar(64), gr_note text, gr_time varchar(32), gr_obj "
                         "varchar(8), a_name nvarchar(32), g_sn varchar(32)"},
     {"jxc_ghstype", "gt_sn varchar(8), gt_name nvarchar(32), gt_default bit"},

@@ -886,6 +886,14 @@ const std::vector<Step> list = {
                  w.exec(QStringLiteral("create index if not exists idx_%1_id2 on %2 (id2)")
                             .arg(QString::fromLatin1(t).mid(4), QString::fromLatin1(t)));
      }},
+    // The staging rows of the spreadsheet imports are the operator's at one place, so two
+    // imports at once keep their own mapping and rows.
+    {"2027-01-11", nullptr,
+     [](Work &w) {
+         for (const char *t : {"jxc_importchk", "jxc_importdata"})
+             if (w.db().tableExists(QString::fromLatin1(t)) && w.lacks(t, "a_mark"))
+                 w.add(t, "a_mark varchar(40)");
+     }},
 };
 
 } // namespace

@@ -112,7 +112,7 @@ void DocumentWindow::refillHeaderCombos(QComboBox *handler, QComboBox *settlemen
 {
     // Handlers with the kind's staff flag (own scope with cs_shtc); the name shown stays chosen.
     const QString shown = handler->currentText();
-    FillUserCombo(handler, m_kind.handlerFlag, QString());
+    FillUserCombo(handler, kind().handlerFlag, QString());
     handler->setCurrentIndex(shown.isEmpty() ? (handler->count() ? 0 : -1) : handler->findText(shown));
     if (settlement) {
         FillSettleModeCombo(settlement, side);
@@ -157,7 +157,7 @@ void DocumentWindow::buildEntryTab()
     m_entryTab = new QWidget;
     auto *entry = new QVBoxLayout(m_entryTab);
     auto *top = new QHBoxLayout;
-    auto *title = new QLabel(m_kind.caption + QStringLiteral("单"));
+    auto *title = new QLabel(kind().caption + QStringLiteral("单"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
     top->addWidget(title);
     top->addStretch();
@@ -197,7 +197,7 @@ void DocumentWindow::buildEntryTab()
     m_tabs->addTab(m_entryTab, m_screen.entryTab);
 
     // The partner: its name box, the "…" button and the floating list.
-    const PartnerTable &p = m_kind.partnerTable();
+    const PartnerTable &p = kind().partnerTable();
     tghs = new QLineEdit;
     tghs->setMaxLength(32);
     tghs->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
@@ -206,7 +206,7 @@ void DocumentWindow::buildEntryTab()
         RzPanelGhs->openFiltered({});
         RzPanelGhs->move(RzPanelGhs->parentWidget()->mapFromGlobal(tghs->mapToGlobal(QPoint(0, tghs->height()))));
     });
-    RzPanelGhs = new PartnerPanel(m_kind.partner, false, this);
+    RzPanelGhs = new PartnerPanel(kind().partner, false, this);
     connect(RzPanelGhs, &PartnerPanel::taken, this, &DocumentWindow::takePartner);
     connect(tghs, &QLineEdit::textEdited, this, [this](const QString &t) {
         RzPanelGhs->openFiltered(t.trimmed());
@@ -230,7 +230,7 @@ void DocumentWindow::buildPendingTab()
     m_pendingTab = new QWidget;
     auto *pending = new QVBoxLayout(m_pendingTab);
     auto *search = new QHBoxLayout;
-    const PartnerTable &p = m_kind.partnerTable();
+    const PartnerTable &p = kind().partnerTable();
     auto *partnerLabel = new QLabel(p.caption + QStringLiteral("名称："));
     search->addWidget(partnerLabel);
     tGhsName = new QLineEdit;
@@ -255,13 +255,13 @@ void DocumentWindow::buildPendingTab()
     search->addWidget(makeButton(QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); }));
     search->addStretch();
     pending->addLayout(search);
-    RzPanel_Ghs2 = new PartnerPanel(m_kind.partner, true, this);
+    RzPanel_Ghs2 = new PartnerPanel(kind().partner, true, this);
     connect(RzPanel_Ghs2, &PartnerPanel::taken, this, [this](const QString &, const QString &name) {
         tGhsName->setText(name);
         btnSearch2Click();
     });
     connect(RzPanel_Ghs2, &PartnerPanel::allChosen, this, [this] {
-        tGhsName->setText(QStringLiteral("全部") + m_kind.partnerTable().caption);
+        tGhsName->setText(QStringLiteral("全部") + kind().partnerTable().caption);
         btnSearch2Click();
     });
     connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString &t) {
@@ -419,6 +419,11 @@ void DocumentWindow::bindKeys()
     });
 }
 
+QString DocumentWindow::pendingSql(const documents::PendingFilter &f, Params &params)
+{
+    return documents::pendingListSql(kind(), f, params);
+}
+
 int DocumentWindow::addTab(QWidget *page, const QString &caption) { return m_tabs->addTab(page, caption); }
 
 Database &DocumentWindow::db() const { return MainDb(); }
@@ -427,20 +432,20 @@ bool DocumentWindow::isEntryTab() const { return m_tabs->currentIndex() == 0; }
 
 QString DocumentWindow::billNo() const { return jsn->text(); }
 
-bool DocumentWindow::entryRight() const { return HasRight(m_kind.rights.group, m_kind.rights.entry); }
+bool DocumentWindow::entryRight() const { return HasRight(kind().rights.group, kind().rights.entry); }
 
 QString DocumentWindow::currentPendingNumber() const
 {
     auto *q = cxGrid2View->query();
     if (!q->isOpen() || q->isEmpty())
         return {};
-    return q->field(m_kind.number);
+    return q->field(kind().number);
 }
 
 DocumentContext DocumentWindow::entryContext()
 {
     DocumentContext c;
-    c.kind = &m_kind;
+    c.kind = &kind();
     c.number = billNo();
     c.date = billDate();
     c.warehouseSn = warehouseSn();
@@ -458,13 +463,14 @@ DocumentContext DocumentWindow::entryContext()
 DocumentContext DocumentWindow::pendingContext()
 {
     DocumentContext c;
-    c.kind = &m_kind;
     c.pending = true;
     const Row &row = cxGrid2View->query()->current();
-    c.number = row.text(m_kind.number);
-    c.date = row.text(m_kind.dateColumn).left(10);
-    c.warehouseSn = row.text(m_kind.warehouseColumn);
-    c.partnerSn = row.text(m_kind.partnerColumn);
+    c.number = row.text(kind().number);
+    const DocumentKind &k = kindOf(c.number);
+    c.kind = &k;
+    c.date = row.text(k.dateColumn).left(10);
+    c.warehouseSn = row.text(k.warehouseColumn);
+    c.partnerSn = row.text(k.partnerColumn);
     c.linesChanged = [this] {
         cxGrid3View->reload();
         updateCheckShdjYfje();
@@ -478,7 +484,7 @@ void DocumentWindow::activateFrame(const QString &date)
     RzPanelGhs->hide();
     RzPanel_Ghs2->hide();
     RzPanel_Yhzh->hide();
-    jsn->setText(documents::numberOverHeaders(db(), m_kind, date));
+    jsn->setText(documents::numberOverHeaders(db(), kind(), date));
     AppliedBillDate = date;
     openGridViewData(billNo());
     setLineButtons();
@@ -490,7 +496,7 @@ void DocumentWindow::activateFrame(const QString &date)
     RzPanel_Yhzh->fill();
 
     // Rights of the commands, from the kind.
-    const auto &r = m_kind.rights;
+    const auto &r = kind().rights;
     const bool entry = entryRight();
     for (QAction *a : {actAdd, actNewGoods, actModify, actDelete})
         a->setEnabled(entry);
@@ -521,10 +527,10 @@ bool DocumentWindow::applyDate(QDateEdit *edit)
         return true;
     AppliedBillDate = d;
     auto &dbase = db();
-    QString renewed = documents::numberOverHeaders(dbase, m_kind, d);
-    if (BillNoExists(dbase, m_kind.lineTable, m_kind.lineNumber, renewed))
-        renewed = documents::numberForDate(dbase, m_kind, d);
-    documents::moveOwnLines(dbase, m_kind, billNo(), renewed, CurAdminName);
+    QString renewed = documents::numberOverHeaders(dbase, kind(), d);
+    if (BillNoExists(dbase, kind().lineTable, kind().lineNumber, renewed))
+        renewed = documents::numberForDate(dbase, kind(), d);
+    documents::moveOwnLines(dbase, kind(), billNo(), renewed, CurAdminName);
     jsn->setText(renewed);
     openGridViewData(renewed);
     return true;
@@ -592,7 +598,7 @@ void DocumentWindow::setPendingButtons()
 {
     const bool rows = cxGrid2View->rowCount() > 0;
     const bool lines = cxGrid3View->rowCount() > 0;
-    const auto &r = m_kind.rights;
+    const auto &r = kind().rights;
     actAddLine->setEnabled(rows && (r.addPendingLine == 0 || HasRight(r.group, r.addPendingLine)));
     actModifyLine->setEnabled(rows && lines && (r.modifyLine == 0 || HasRight(r.group, r.modifyLine)));
     actDeleteLine->setEnabled(rows && lines && (r.deletePending == 0 || HasRight(r.group, r.deletePending)));
@@ -601,7 +607,7 @@ void DocumentWindow::setPendingButtons()
 void DocumentWindow::openGridViewData(const QString &number)
 {
     auto *q = cxGridView->query();
-    q->setSQL(documents::entryLinesSql(m_kind), {number, CurAdminName, SessionMark(), SessionMark()});
+    q->setSQL(documents::entryLinesSql(kind()), {number, CurAdminName, SessionMark(), SessionMark()});
     q->open();
     cxGridView->refreshFooter();
 }
@@ -633,7 +639,7 @@ void DocumentWindow::show_Add_Form()
     if (!entryRight())
         return;
     // Goods come out of (or go into) a warehouse: without one there is nothing to pick from.
-    if (!m_kind.warehouseColumn.isEmpty() && warehouseSn().isEmpty()) {
+    if (!kind().warehouseColumn.isEmpty() && warehouseSn().isEmpty()) {
         Messages::info(QStringLiteral("请添加仓库信息！"));
         return;
     }
@@ -654,7 +660,7 @@ void DocumentWindow::btnModiClick()
 
 void DocumentWindow::btnNewClick()
 {
-    const auto &r = m_kind.rights;
+    const auto &r = kind().rights;
     if (!entryRight() || (r.newGoods && !HasRight(r.group, r.newGoods)))
         return;
     // The goods add dialog hands the new goods' code back; its line is keyed at once.
@@ -672,7 +678,7 @@ void DocumentWindow::btnDelClick()
         return;
     if (!Messages::ask(QStringLiteral("您确定要删除当前选中的商品吗！")))
         return;
-    documents::deleteLine(db(), m_kind, q->current().integer(QStringLiteral("id")));
+    documents::deleteLine(db(), kind(), q->current().integer(QStringLiteral("id")));
     openGridViewData(billNo());
     setLineButtons();
     updateBottomJe();
@@ -680,7 +686,7 @@ void DocumentWindow::btnDelClick()
 
 void DocumentWindow::discardLines()
 {
-    documents::discardOwnLines(db(), m_kind, billNo(), CurAdminName);
+    documents::discardOwnLines(db(), kind(), billNo(), CurAdminName);
     openGridViewData(billNo());
 }
 
@@ -696,7 +702,7 @@ void DocumentWindow::btnSearch2Click()
     f.operatorSn = CurAdminSn;
     f.bound = WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn;
     Params params;
-    const QString sql = documents::pendingListSql(m_kind, f, params);
+    const QString sql = pendingSql(f, params);
     auto *q = cxGrid2View->query();
     q->setSQL(sql, params);
     q->open();
@@ -713,8 +719,9 @@ void DocumentWindow::setShspList()
     auto *list = cxGrid2View->query();
     auto *lines = cxGrid3View->query();
     if (list->isOpen() && !list->isEmpty()) {
-        labPendingPartner->setText(list->field(m_kind.partnerTable().name));
-        lines->setSQL(documents::pendingLinesSql(m_kind), {list->field(m_kind.number)});
+        labPendingPartner->setText(list->field(kind().partnerTable().name));
+        const QString number = list->field(kind().number);
+        lines->setSQL(documents::pendingLinesSql(kindOf(number)), {number});
         lines->open();
     } else {
         lines->close();
@@ -733,7 +740,7 @@ void DocumentWindow::updateCheckShdjYfje()
     auto *lines = cxGrid3View->query();
     const QVariant line = lines->isEmpty() ? QVariant() : lines->value(QStringLiteral("id"));
     cxGrid2View->query()->open();
-    cxGrid2View->locate(m_kind.number, n);
+    cxGrid2View->locate(kind().number, n);
     cxGrid2View->refreshFooter();
     setShspList();
     // Reopening the list reloads the lines: the operator stays on the line they were on.
@@ -760,12 +767,14 @@ void DocumentWindow::auditAllListed()
     auto *q = cxGrid2View->query();
     if (!q->isOpen() || q->isEmpty())
         return;
-    if (!Messages::ask(QStringLiteral(
-            "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
+    if (!Messages::ask(m_screen.auditAllQuestion.isEmpty()
+                           ? QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n"
+                                            "（如需审核某个单据，请按右键！）")
+                           : m_screen.auditAllQuestion))
         return;
     QStringList numbers;
     for (const auto &r : q->rows())
-        numbers << r.text(m_kind.number);
+        numbers << r.text(kind().number);
     // Each document is its own transaction: one that fails leaves the others audited.
     QStringList failures;
     for (const auto &n : numbers) {
@@ -788,11 +797,11 @@ void DocumentWindow::deletePendingDocument()
     btnSearch2Click();
 }
 
-void DocumentWindow::removePending(const QString &number) { documents::deletePending(db(), m_kind, number); }
+void DocumentWindow::removePending(const QString &number) { documents::deletePending(db(), kindOf(number), number); }
 
 bool DocumentWindow::removePendingLine(const QString &number, qint64 lineId)
 {
-    return documents::deletePendingLine(db(), m_kind, number, lineId, [this, number] { retotal(number); });
+    return documents::deletePendingLine(db(), kindOf(number), number, lineId, [this, number] { retotal(number); });
 }
 
 void DocumentWindow::addPendingLine()
@@ -825,7 +834,7 @@ void DocumentWindow::deletePendingLine()
         btnSearch2Click();
     } else {
         cxGrid2View->query()->open();
-        cxGrid2View->locate(m_kind.number, n);
+        cxGrid2View->locate(kind().number, n);
         setShspList();
     }
 }
@@ -839,10 +848,10 @@ void DocumentWindow::changePendingHeader()
     if (number.isEmpty())
         return;
     btnSearch2Click();
-    cxGrid2View->locate(m_kind.number, number);
+    cxGrid2View->locate(kind().number, number);
     setShspList();
     // The entry tab's proposed number is drawn again: the change may have taken it.
-    jsn->setText(documents::numberOverHeaders(db(), m_kind, billDate()));
+    jsn->setText(documents::numberOverHeaders(db(), kind(), billDate()));
     openGridViewData(billNo());
 }
 
@@ -862,16 +871,16 @@ void DocumentWindow::prepareBill(report::Report &rep, const QString &number, boo
     // The style asked first holds for the continuous print and the print after saving.
     if (offerStyle && BatchPrintingFlag != QLatin1String("1")
         && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
-        PrintStyleFlag = m_kind.code;
+        PrintStyleFlag = kindOf(number).code;
         if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), this)))
             style->exec();
         PrintStyleFlag.clear();
     }
     rep.loadFromFile(templateName());
-    const PrintLinesQuery lines = FillPrintLines(db(), number, m_kind.prefix);
+    const PrintLinesQuery lines = FillPrintLines(db(), number, kindOf(number).prefix);
     rep.setDataset(report::kLinesDataset, ToReportDataset(db().query(lines.sql, lines.params)));
     if (stored)
-        PrepareBillReport(db(), rep, number, m_kind.code);
+        PrepareBillReport(db(), rep, number, kindOf(number).code);
 }
 
 void DocumentWindow::printStored(const QString &number)
@@ -912,7 +921,7 @@ void DocumentWindow::printAllPending()
     BatchPrintingFlag = QStringLiteral("1");
     QStringList numbers;
     for (const auto &r : list->rows())
-        numbers << r.text(m_kind.number);
+        numbers << r.text(kind().number);
     for (const auto &n : numbers) {
         report::Report rep;
         fillReport(n, true, rep);
@@ -927,8 +936,8 @@ void DocumentWindow::printPendingList()
     if (!list->isOpen() || list->isEmpty())
         return;
     m_report = std::make_unique<report::Report>();
-    m_report->loadFromFile(m_kind.listTemplate);
-    m_report->setDataset(m_kind.listTemplate.section(QLatin1Char('.'), 0, 0), ToReportDataset(list->rows()));
+    m_report->loadFromFile(kind().listTemplate);
+    m_report->setDataset(kind().listTemplate.section(QLatin1Char('.'), 0, 0), ToReportDataset(list->rows()));
     ListKit::setCompanyVariables(*m_report);
     m_report->showPreview(this);
 }

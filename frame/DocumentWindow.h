@@ -48,7 +48,8 @@ struct DocumentScreen {
     QStringList entrySums; // also the pending lines' sums
     QStringList pendingSums;
     QVector<QPair<QString, QString>> editable;
-    QString auditQuestion; // asked before one pending document is audited ("" : the frame's own)
+    QString auditQuestion;    // asked before one pending document is audited ("" : the frame's own)
+    QString auditAllQuestion; // asked before "审核全部" ("" : the frame's own)
     QString auditMenu = QStringLiteral("单据审核(&W)"); // the pending list's menu entry of auditing one
     // The entry grid's menu: add, modify, delete and the print submenu; then, when given, the
     // submenu's print and preview and the barcode panel's show and hide (else the frame's own).
@@ -63,7 +64,14 @@ public:
     DocumentWindow(const DocumentKind &kind, const DocumentScreen &screen, QWidget *parent = nullptr);
     ~DocumentWindow() override;
 
-    const DocumentKind &kind() const { return m_kind; }
+    // The kind of the document being keyed (a window keying two kinds switches it).
+    const DocumentKind &kind() const { return *m_current; }
+    // The kind of a pending document of the list (by default the window's).
+    virtual const DocumentKind &kindOf(const QString &number) const
+    {
+        Q_UNUSED(number);
+        return kind();
+    }
     QTabWidget *tabs() const { return m_tabs; }
     // A third or fourth tab of the kind; its index.
     int addTab(QWidget *page, const QString &caption);
@@ -163,6 +171,10 @@ protected:
     // The kind's check before the document being keyed is printed (false: refused, told).
     virtual bool mayPrintEntry() { return true; }
 
+    // Switches the kind of the document being keyed (its number and lines are the caller's).
+    void setKind(const DocumentKind &k) { m_current = &k; }
+    // The pending list's statement (by default the kind's pending documents).
+    virtual QString pendingSql(const documents::PendingFilter &f, Params &params);
     // The shared part of the activation: rights of the commands, panels, the proposed number.
     void activateFrame(const QString &date);
     // The document's date changed in the kind's date box: the question for a later date,
@@ -212,7 +224,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     Database &db() const;
 
-    const DocumentKind &m_kind;
+    const DocumentKind &m_kind; // the kind the window opens with
+    const DocumentKind *m_current = &m_kind;
     DocumentScreen m_screen;
     QTabWidget *m_tabs;
     QWidget *m_entryTab;

@@ -35,7 +35,7 @@ public:
     void btnModiClick();
     void btnDelClick();
     void btnDelAllClick();
-    void btnOKClick();
+    virtual void btnOKClick();
 
     QLabel *Label5;
     QLineEdit *tkey;

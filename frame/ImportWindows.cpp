@@ -174,6 +174,16 @@ void MappedImportWindow::FormActivate()
 
 void MappedImportWindow::showMappingPage() { pages->setCurrentIndex(m_mappingPage); }
 
+void MappedImportWindow::resetMapping()
+{
+    m_mapping.clear();
+    m_file.clear();
+    sheetimport::saveMapping(MainDb(), m_mapping);
+    fillMapping();
+    lMapping->setText(QStringLiteral("请选择要导入的字段"));
+    btnNext3->setEnabled(false);
+}
+
 std::optional<workbook::Sheet> MappedImportWindow::readSheet()
 {
     auto sheet = workbook::readFirstSheet(m_file);

@@ -69,6 +69,9 @@ protected:
     virtual Outcome runImport(const workbook::Sheet &sheet, const sheetimport::Columns &columns,
                               QVector<sheetimport::StagedRow> &staged) = 0;
     void showMappingPage();
+    // Forgets the file and the mapping (the operator's mapping rows emptied): a file must be
+    // opened again.
+    void resetMapping();
     void done(int r) override;
 
 private:

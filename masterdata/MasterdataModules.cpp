@@ -18,6 +18,7 @@
 #include "masterdata/TF_Sptj.h"
 #include "masterdata/TF_Spxxgl.h"
 #include "masterdata/TF_Spxxgl_Import.h"
+#include "masterdata/TF_Spxxgl_Pic.h"
 #include "masterdata/TF_User.h"
 #include "masterdata/TF_Ywygl.h"
 #include "platform/WindowRegistry.h"
@@ -28,6 +29,9 @@ void registerMasterdataWindows()
     WindowRegistry::registerWindow(QStringLiteral("Spxxgl"), [](QWidget *parent) { return new TF_Spxxgl(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Spxxgl"), [] { return HasRight(QStringLiteral("qtcz"), 1); }, QStringLiteral("商品管理！"));
+    // The picture viewer (KeyFlag = the file name), opened by member management for a photo.
+    WindowRegistry::registerWindow(QStringLiteral("Spxxgl_Pic2"),
+                                   [](QWidget *parent) { return new TF_Spxxgl_Pic2(parent); });
     // The goods imports, opened from the goods list with its right.
     const auto goodsRight = [] { return HasRight(QStringLiteral("qtcz"), 1); };
     WindowRegistry::registerWindow(QStringLiteral("Spxxgl_Import"),

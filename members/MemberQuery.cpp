@@ -48,7 +48,8 @@ void appendConditions(const AdvancedQuery &q, const QString &prefix, QString &wh
         params << LikeContains(SafeSQLText(text.trimmed()));
     };
     contains(q.idNumberOn, q.idNumber, "hy_zjhm");
-    contains(q.addressOn, q.address, "hy_address");
+    // "联系地址" is looked for in the telephone column, as both member windows have always done.
+    contains(q.addressOn, q.address, "hy_tele");
 }
 
 } // namespace memberquery

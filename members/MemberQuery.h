@@ -24,7 +24,7 @@ struct AdvancedQuery {
     Range birthday, joined, expiry;
     bool idNumberOn = false;
     QString idNumber;
-    bool addressOn = false;
+    bool addressOn = false; // "联系地址", matched against hy_tele
     QString address;
     int status = 0; // 0 全部, 1 可用, 2 不可用 (used by the member accounts window)
 };

@@ -3,10 +3,13 @@
 
 #include "common/Rights.h"
 #include "members/MemberUpkeepDialogs.h"
+#include "members/TF_Hygl.h"
 #include "members/TF_Hygl_Add.h"
 #include "members/TF_Hygl_Gjcx.h"
+#include "members/TF_Hygl_Import.h"
 #include "members/TF_Hygl_Modi.h"
 #include "members/TF_Hygl_Zz2.h"
+#include "members/TF_Pfzw.h"
 #include "members/TF_Hyksz.h"
 #include "members/TF_Hyxf.h"
 #include "members/TF_Hyxf_Jc.h"
@@ -36,6 +39,8 @@ void registerMembersWindows()
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Zz"), [](QWidget *parent) { return new TF_Hygl_Zz(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Zz2"), [](QWidget *parent) { return new TF_Hygl_Zz2(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Gjcx"), [](QWidget *parent) { return new TF_Hygl_Gjcx(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Hygl_Import"),
+                                   [](QWidget *parent) { return new TF_Hygl_Import(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Hygl_Mobile"),
                                    [](QWidget *parent) { return new TF_Hygl_Mobile(parent); });
     // Counted-card and batch top-up, opened by member management: they test its right.
@@ -44,4 +49,11 @@ void registerMembersWindows()
     WindowRegistry::registerRight(QStringLiteral("Hyxf_Jc"), memberManagement, QStringLiteral("会员管理！"));
     WindowRegistry::registerWindow(QStringLiteral("Hyxf_pl"), [](QWidget *parent) { return new TF_Hyxf_pl(parent); });
     WindowRegistry::registerRight(QStringLiteral("Hyxf_pl"), memberManagement, QStringLiteral("会员管理！"));
+    // Member management, opened by the main window and the front desk alike: both test its right.
+    WindowRegistry::registerWindow(QStringLiteral("Hygl"), [](QWidget *parent) { return new TF_Hygl(parent); });
+    WindowRegistry::registerRight(QStringLiteral("Hygl"), memberManagement, QStringLiteral("会员管理！"));
+    WindowRegistry::registerWindow(QStringLiteral("Pfzw"), [](QWidget *parent) { return new TF_Pfzw(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Pfzw"), [] { return HasRight(QStringLiteral("xsgl"), 3) || HasRight(QStringLiteral("tjgl"), 4); },
+        QStringLiteral("会员账务！"));
 }

@@ -97,30 +97,23 @@ QString transferDetailsSql(const TransferQueryFilter &f, Params &params)
 
 } // namespace stock
 
-StockQueryTab::StockQueryTab(const DocumentKind &kind, QWidget *parent) : QWidget(parent), m_kind(kind)
-{
-    dateRange = new DateRangeBar(this);
-    btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
-    views = new QueryViews(this);
-    btnView = new QPushButton(QStringLiteral("查看单据"), this);
-    btnAdvanced = new QPushButton(QStringLiteral("高级查询"), this);
-    btnUnChk = new QPushButton(QStringLiteral("取消审核"), this);
-    btnPrin = new QPushButton(QStringLiteral("打印"), this);
-    btnExport = new QPushButton(QStringLiteral("导出"), this);
-    btnExit = new QPushButton(QStringLiteral("退出"), this);
+namespace {
 
+// The transfer's three views.
+QueryViews::Setup transferViews(StockQueryTab *tab)
+{
     const int q = QtyDecimals, a = AmountDecimals;
     QueryViews::Setup s;
-    s.queryPrefix = QStringLiteral("Q_") + kind.code;
-    s.documents = [this](Params &p) { return stock::transferDocumentsSql(filter(), p); };
+    s.queryPrefix = QStringLiteral("Q_kcdb");
+    s.documents = [tab](Params &p) { return stock::transferDocumentsSql(tab->filter(), p); };
     s.documentLines = [](const Row &above, Params &p) {
         return stock::transferDocumentLinesSql(above.text(QStringLiteral("gl_djh")), p);
     };
-    s.summary = [this](Params &p) { return stock::transferSummarySql(filter(), p); };
-    s.summaryDocuments = [this](const Row &above, Params &p) {
-        return stock::transferSummaryDocumentsSql(filter(), above.text(QStringLiteral("g_sn")), p);
+    s.summary = [tab](Params &p) { return stock::transferSummarySql(tab->filter(), p); };
+    s.summaryDocuments = [tab](const Row &above, Params &p) {
+        return stock::transferSummaryDocumentsSql(tab->filter(), above.text(QStringLiteral("g_sn")), p);
     };
-    s.details = [this](Params &p) { return stock::transferDetailsSql(filter(), p); };
+    s.details = [tab](Params &p) { return stock::transferDetailsSql(tab->filter(), p); };
     s.documentColumns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
                          {QStringLiteral("ck_outname"), QStringLiteral("调出仓库")},
                          {QStringLiteral("ck_inname"), QStringLiteral("调入仓库")},
@@ -152,6 +145,35 @@ StockQueryTab::StockQueryTab(const DocumentKind &kind, QWidget *parent) : QWidge
                                            {QStringLiteral("u_name"), QStringLiteral("经办人")}};
     s.summaryDocumentColumns = head + amounts;
     s.detailColumns = head + goods + amounts;
+    return s;
+}
+
+} // namespace
+
+StockQueryTab::StockQueryTab(const DocumentKind &kind, QWidget *parent)
+    : StockQueryTab(kind, transferViews, kind.code, parent)
+{
+}
+
+StockQueryTab::StockQueryTab(const DocumentKind &kind, const std::function<QueryViews::Setup(StockQueryTab *)> &setup,
+                             const QString &printStem, QWidget *parent)
+    : QWidget(parent), m_kind(kind), m_printStem(printStem)
+{
+    build(setup(this));
+}
+
+void StockQueryTab::build(const QueryViews::Setup &s)
+{
+    dateRange = new DateRangeBar(this);
+    btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
+    views = new QueryViews(this);
+    btnView = new QPushButton(QStringLiteral("查看单据"), this);
+    btnAdvanced = new QPushButton(QStringLiteral("高级查询"), this);
+    btnUnChk = new QPushButton(QStringLiteral("取消审核"), this);
+    btnPrin = new QPushButton(QStringLiteral("打印"), this);
+    btnExport = new QPushButton(QStringLiteral("导出"), this);
+    btnExit = new QPushButton(QStringLiteral("退出"), this);
+
     views->setup(s);
     // Document numbers are 13 characters long.
     for (ListGrid *g : {views->gridDjb, views->gridHzb2, views->gridMxb})
@@ -161,8 +183,10 @@ StockQueryTab::StockQueryTab(const DocumentKind &kind, QWidget *parent) : QWidge
     top->addWidget(dateRange);
     top->addWidget(btnSearch);
     top->addStretch();
+    buttons = new QHBoxLayout;
+    top->addLayout(buttons);
     for (QPushButton *b : {btnView, btnAdvanced, btnUnChk, btnPrin, btnExport, btnExit})
-        top->addWidget(b);
+        buttons->addWidget(b);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(top);
     lay->addWidget(views, 1);
@@ -237,11 +261,16 @@ void StockQueryTab::btn_UnChkClick()
         return;
     }
     SharedQuery *q = views->gridDjb->query();
-    if (q->isEmpty() || q->currentIndex() < 0 || !m_kind.cancel)
+    if (q->isEmpty() || q->currentIndex() < 0)
+        return;
+    // The document's own kind cancels it (a tab may list either of two kinds).
+    const QString number = q->field(QStringLiteral("gl_djh"));
+    const DocumentKind *kind = DocumentKindByPrefix(number.left(2));
+    if (!kind || !kind->cancel)
         return;
     CancelAuditResult.clear();
     try {
-        m_kind.cancel(MainDb(), q->field(QStringLiteral("gl_djh")));
+        kind->cancel(MainDb(), number);
     } catch (const DatabaseError &e) {
         Messages::error(e.message());
         return;
@@ -256,7 +285,7 @@ void StockQueryTab::btnPrinClick()
     if (grid->visibleRowCount() == 0)
         return;
     const char *names[] = {"djb.fr3", "hzb.fr3", "mxb.fr3"};
-    const QString templateName = m_kind.code + QString::fromLatin1(names[views->view()]);
+    const QString templateName = m_printStem + QString::fromLatin1(names[views->view()]);
     report::Report r;
     if (!ListKit::prepareListReport(r, *grid, templateName)) {
         r.checkLoaded();
@@ -264,5 +293,7 @@ void StockQueryTab::btnPrinClick()
     }
     r.setVariable(QStringLiteral("date1"), dateRange->dateFrom->date().toString(QStringLiteral("yyyy-MM-dd")));
     r.setVariable(QStringLiteral("date2"), dateRange->dateTo->date().toString(QStringLiteral("yyyy-MM-dd")));
+    if (printVariables)
+        printVariables(r);
     r.showPreview(this);
 }

@@ -5,10 +5,15 @@
 #include "frame/QueryViews.h"
 
 #include <QWidget>
+#include <functional>
 
 struct DocumentKind;
 class DateRangeBar;
+class QHBoxLayout;
 class QPushButton;
+namespace report {
+class Report;
+}
 
 namespace stock {
 
@@ -27,11 +32,15 @@ QString transferDetailsSql(const TransferQueryFilter &f, Params &params);
 
 } // namespace stock
 
-// "库存调拨查询" and its like: the tab of a stock document window.
+// "库存调拨查询" and its like: the tab of a stock document window. The transfer's views
+// are built in; another kind gives its own statements and columns.
 class StockQueryTab : public QWidget {
     Q_OBJECT
 public:
     explicit StockQueryTab(const DocumentKind &kind, QWidget *parent = nullptr);
+    // A kind's own views; `printStem` names its list templates (stem + "djb.fr3", "hzb.fr3", "mxb.fr3").
+    StockQueryTab(const DocumentKind &kind, const std::function<QueryViews::Setup(StockQueryTab *)> &views,
+                  const QString &printStem, QWidget *parent = nullptr);
 
     DateRangeBar *dateRange;
     QPushButton *btnSearch; // "查询(F2)"
@@ -42,6 +51,9 @@ public:
     QPushButton *btnPrin;     // "打印"
     QPushButton *btnExport;   // "导出"
     QPushButton *btnExit;     // "退出"
+    QHBoxLayout *buttons;     // a kind adds its own commands here
+    // A kind's own variables of the list prints, set after the range.
+    std::function<void(report::Report &)> printVariables;
 
     // Switching to the tab: this month up to today, "单据表", the query run.
     void enterTab();
@@ -55,8 +67,13 @@ signals:
     // The preview of a stored document (print mode 2) is the window's.
     void viewDocument(const QString &billNo);
 
-private:
+public:
+    // The range of the query and the operator whose warehouses bound it.
     stock::TransferQueryFilter filter() const;
+
+private:
+    void build(const QueryViews::Setup &s);
     const DocumentKind &m_kind;
+    QString m_printStem;
     QString m_outSn, m_inSn, m_handlerSn; // the advanced-query codes
 };

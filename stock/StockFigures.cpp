@@ -94,24 +94,18 @@ QString ledgerFilter(const QString &a, const QString &warehouseSn, const QString
 
 QString stockMismatchesSql(const QString &warehouseSn, const QString &keyword, Params &params)
 {
-    const QString inner = ledgerFilter(QString(), warehouseSn, keyword, params);
-    const QString outer = ledgerFilter(QStringLiteral("l."), warehouseSn, keyword, params);
+    // Each stock row finds its last ledger row through the ledger's (goods, warehouse, date,
+    // id) order, so the check reads one row per goods and warehouse, not the whole ledger.
+    const QString where = ledgerFilter(QStringLiteral("l."), warehouseSn, keyword, params);
     const QString differs = bookStockOn()
                                 ? QStringLiteral("(abs(k.kc_sl - l.gl_kc) > 1e-9 or abs(k.kc_zsl - l.gl_kc) > 1e-9)")
                                 : QStringLiteral("abs(k.kc_sl - l.gl_kc) > 1e-9");
-    const QString sql =
-        QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, k.ck_sn, c.ck_name, k.kc_sl, "
-                       "k.kc_zsl, l.gl_kc, l.gl_kczje from (select l.g_sn, l.ck_sn, max(l.id) as id from "
-                       "jxc_goodslist l join (select g_sn, ck_sn, max(gl_kdrq) as d from jxc_goodslist ")
-        + inner
-        + QStringLiteral(" group by g_sn, ck_sn) t on t.g_sn = l.g_sn and t.ck_sn = l.ck_sn and l.gl_kdrq = t.d ")
-        + outer
-        + QStringLiteral(" group by l.g_sn, l.ck_sn) lr join jxc_goodslist l on l.id = lr.id "
-                         "join jxc_kcsp k on k.g_sn = lr.g_sn and k.ck_sn = lr.ck_sn "
-                         "join jxc_goods g on g.g_sn = lr.g_sn left join jxc_ckxx c on c.ck_sn = lr.ck_sn "
-                         "where ")
-        + differs + QStringLiteral(" order by g.g_sn, k.ck_sn");
-    return sql;
+    return QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, k.ck_sn, c.ck_name, k.kc_sl, "
+                          "k.kc_zsl, l.gl_kc, l.gl_kczje from jxc_kcsp k "
+                          "join jxc_goodslist l on l.id = (select l2.id from jxc_goodslist l2 where l2.g_sn = k.g_sn "
+                          "and l2.ck_sn = k.ck_sn order by l2.gl_kdrq desc, l2.id desc limit 1) "
+                          "join jxc_goods g on g.g_sn = k.g_sn left join jxc_ckxx c on c.ck_sn = k.ck_sn ")
+           + where + QStringLiteral(" and ") + differs + QStringLiteral(" order by g.g_sn, k.ck_sn");
 }
 
 Rows stockMismatches(Database &db, const QString &warehouseSn, const QString &keyword)

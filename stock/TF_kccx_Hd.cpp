@@ -8,6 +8,7 @@
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
+#include "stock/DialogButtons.h"
 #include "stock/StockFigures.h"
 
 #include <QComboBox>
@@ -51,22 +52,8 @@ bool runWithProgress(QWidget *parent, const QString &label, const std::function<
     return true;
 }
 
-QPushButton *addKeyButton(QWidget *parent, const QString &text, QKeySequence key)
-{
-    auto *b = new QPushButton(text, parent);
-    auto *shortcut = new QShortcut(key, parent);
-    QObject::connect(shortcut, &QShortcut::activated, b, &QPushButton::click);
-    return b;
-}
-
-QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton *b : buttons)
-        row->addWidget(b);
-    return row;
-}
+using stock::buttonRow;
+const auto addKeyButton = stock::keyButton;
 
 } // namespace
 

@@ -194,6 +194,24 @@ protected:
         for (const QString &w : warehouses)
             UpdateStockSnapshot(db(), w, date.left(7));
     }
+    // A pending stocktake of 2025-03-10 counting goods 000003 (book 10 at cost 8) in the
+    // main warehouse, audited through the posting engine.
+    void auditStocktake(const QString &billNo, double counted)
+    {
+        header(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_"), QStringLiteral("pd_rq"), billNo,
+               QStringLiteral("2025-03-10"), {{"ck_sn", QStringLiteral("100001")}});
+        db().exec(QStringLiteral("update jxc_kcpd set pd_status = 0 where gl_djh = ?"), {billNo});
+        db().insert(QStringLiteral("jxc_kcpdsp"), {{"gl_djh", billNo},
+                                                   {"g_sn", QStringLiteral("000003")},
+                                                   {"pd_sl", counted},
+                                                   {"kc_sl", 10},
+                                                   {"kc_zsl", 10},
+                                                   {"pd_dj", 8},
+                                                   {"pd_zje", (counted - 10) * 8},
+                                                   {"a_name", QStringLiteral("admin")}});
+        const StockAuditResult r = AuditStockDocument(db(), StocktakeKind(), billNo);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+    }
     void header(const QString &table, const QString &prefix, const QString &dateColumn, const QString &billNo,
                 const QString &date, const QVector<QPair<QString, QVariant>> &more = {})
     {
@@ -380,25 +398,33 @@ TEST_F(RoundTrip, Transfer)
 
 TEST_F(RoundTrip, Stocktake)
 {
-    const auto diff = roundTrip(
-        [&] {
-            Transaction tx(db());
-            header(QStringLiteral("jxc_kcpd"), QStringLiteral("pd_"), QStringLiteral("pd_rq"), QStringLiteral("PD0005"),
-                   QStringLiteral("2025-03-10"), {{"ck_sn", QStringLiteral("100001")}});
-            const qint64 line = db().insert(QStringLiteral("jxc_kcpdsp"), {{"gl_djh", QStringLiteral("PD0005")},
-                                                                           {"g_sn", QStringLiteral("000003")},
-                                                                           {"pd_sl", 9},
-                                                                           {"kc_sl", 10},
-                                                                           {"kc_zsl", 10}});
-            db().exec(QStringLiteral("update jxc_kcpdsp set id2 = id where id = ?"), {line});
-            postStock(QStringLiteral("pd"), QStringLiteral("PD0005"), QStringLiteral("2025-03-10"),
-                      {{QStringLiteral("000003"), QStringLiteral("100001"), -1, here, QStringLiteral("库存盘点")}});
-            tx.commit();
-        },
-        [&] { CancelStocktake(db(), QStringLiteral("PD0005")); });
+    const auto diff = roundTrip([&] { auditStocktake(QStringLiteral("PD0005"), 9); },
+                                [&] { CancelStocktake(db(), QStringLiteral("PD0005")); });
     EXPECT_EQ(text(diff), set({}));
     EXPECT_EQ(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1")),
               QStringLiteral("取消审核库存盘点单：PD0005"));
+}
+
+// A sale posted after the audit but dated on the stocktake's day passes the later-movement
+// refusal; cancelling gives back what the count changed and keeps the sale in the stock.
+TEST_F(RoundTrip, StocktakeKeepsASaleOfItsDayPostedAfterIt)
+{
+    auditStocktake(QStringLiteral("PD0006"), 7);
+    const QString g = QStringLiteral("000003");
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = ? and ck_sn = '100001'"), {g}),
+                     7);
+    sell(QStringLiteral("XS0010"), QStringLiteral("2025-03-10 15:00:00"), {{g, 2, 12}});
+    CancelAuditResult.clear();
+    CancelStocktake(db(), QStringLiteral("PD0006"));
+    ASSERT_EQ(CancelAuditResult, QStringLiteral("ok"));
+    for (const char *column : {"kc_sl", "kc_zsl"})
+        EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select ") + QLatin1String(column)
+                                         + QStringLiteral(" from jxc_kcsp where g_sn = ? and ck_sn = '100001'"),
+                                     {g}),
+                         8)
+            << column;
+    EXPECT_DOUBLE_EQ(goodsValue(g, QStringLiteral("g_kc")), 8);
+    EXPECT_FALSE(db().one(QStringLiteral("select id from jxc_yyfy where gl_djh = 'PD0006'")));
 }
 
 TEST_F(RoundTrip, Split)

@@ -455,7 +455,7 @@ TEST_F(MemberUpkeepTest, AdvancedQueryOptionsBecomeConditions)
     add({QStringLiteral("200001"), QStringLiteral("8001"), QStringLiteral("李雷"), 0, 30, {}, QStringLiteral("1990-03-05")});
     add({QStringLiteral("200002"), QStringLiteral("8002"), QStringLiteral("韩梅梅"), 0, 5, {}, QStringLiteral("1990-03-31")});
     add({QStringLiteral("200003"), QStringLiteral("8003"), QStringLiteral("王芳"), 0, 50, {}, QStringLiteral("1980-01-01")});
-    db().exec(QStringLiteral("update jxc_hyxx set hy_address = '北京路1号' where hy_sn in ('200001', '200003')"));
+    db().exec(QStringLiteral("update jxc_hyxx set hy_tele = '北京路1号' where hy_sn in ('200001', '200003')"));
     const auto found = [&](const memberquery::AdvancedQuery &q) {
         QString where = QStringLiteral("select hy_sn from jxc_hyxx a where a.hy_sn <> '100001'");
         Params params;

@@ -257,6 +257,7 @@ TEST_F(StockFiguresWindowTest, CheckThenSynchroniseByClicks)
         ASSERT_TRUE(hd);
         listedRows = hd->cxGrid->query()->recordCount();
         countText = hd->lblCount->text();
+        hd->grab().save(buildPath(QStringLiteral("kccx-hd.png")));
         ui::onNextDialog([](QDialog *tb) {
             ui::clickButton(tb, QStringLiteral("确定(F5)")); // the first mode: closing over stock
         });

@@ -1,0 +1,355 @@
+// The stocktake window under the offscreen platform, driven as an operator would: two goods
+// picked (one counted 7 against a book of 10 at cost 2.00, the other counted equal), a
+// repeat refused, saved (F5), audited from the pending tab and checked against the books;
+// then a sale of the stocktake's day posted and the stocktake cancelled from the query tab.
+#include "StockFixture.h"
+#include "UiDriver.h"
+
+#include "common/BillNo.h"
+#include "common/DocumentKind.h"
+#include "common/OpeningStock.h"
+#include "common/PrintPrep.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
+#include "frame/GoodsList.h"
+#include "frame/ListWindow.h"
+#include "frame/Panels.h"
+#include "platform/AppHome.h"
+#include "platform/Report.h"
+#include "platform/WindowRegistry.h"
+#include "sales/SaleLines.h"
+#include "sales/SalesSlip.h"
+#include "stock/LossOverflow.h"
+#include "stock/StockDocumentQuery.h"
+#include "stock/TF_Kcpd.h"
+#include "stock/TF_Kcpd_Add.h"
+#include "stock/TF_Kcpd_Sele.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString Pencil = QStringLiteral("10000001");
+const QString Rubber = QStringLiteral("10000002");
+const QString A = QStringLiteral("100001");
+
+class KcpdWindowTest : public StockTest {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        addGoods(Pencil, QStringLiteral("铅笔"), 2, 5);
+        addGoods(Rubber, QStringLiteral("橡皮"), 1, 3);
+        OpeningEntry e;
+        e.warehouseSn = A;
+        e.warehouseName = QStringLiteral("主仓库");
+        e.goodsSn = Pencil;
+        e.qty = 10;
+        e.price = 2;
+        WriteOpeningStock(db(), e);
+        e.goodsSn = Rubber;
+        e.qty = 5;
+        e.price = 1;
+        WriteOpeningStock(db(), e);
+        QDir().mkpath(AppHome::path(QStringLiteral("report")));
+        for (const char *t : {"kcpdd.json", "kcpddsh.json", "kcpddjb.json"})
+            QFile::copy(sourcePath(QStringLiteral("resources/report/") + QString::fromLatin1(t)),
+                        AppHome::path(QStringLiteral("report/") + QString::fromLatin1(t)));
+        window = std::make_unique<TF_Kcpd>();
+        window->resize(1180, 700);
+        window->show();
+        ui::settle();
+    }
+    void TearDown() override
+    {
+        ui::forgetDialogs();
+        window.reset();
+        WindowRegistry::clear();
+        StockTest::TearDown();
+    }
+    int count(const QString &sql, const Params &p = {}) { return int(db().number(sql, p)); }
+    double goodsStock(const QString &goods)
+    {
+        return db().number(QStringLiteral("select g_kc from jxc_goods where g_sn = ?"), {goods});
+    }
+    double monthQty()
+    {
+        return db().number(QStringLiteral("select coalesce(sum(js_sl), 0) from jxc_kcjs where ck_sn = ? and js_rq = ?"),
+                           {A, today().left(7)});
+    }
+    // Two pencils sold today through the sales slip's own save and audit.
+    void sellTwoPencils()
+    {
+        const auto s = sales::currentSlipSettings();
+        const QString n =
+            GetNextBillNo(db(), QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+        sales::SaleLine l;
+        l.dj = l.taxdj = l.lsj = 5;
+        l.sl = 2;
+        l.je = l.zje = 10;
+        l.cbj = 2;
+        l.zcb = 4;
+        l.cksl = 2;
+        sales::insertLine(db(), n, Pencil, l, CurAdminName);
+        sales::SlipHeader h;
+        h.number = n;
+        h.customerSn = WalkInMemberSn;
+        h.customerText = QStringLiteral("散客");
+        h.warehouseSn = A;
+        h.warehouseText = QStringLiteral("主仓库");
+        h.handlerSn = QStringLiteral("100001");
+        h.handlerText = QStringLiteral("默认员工");
+        h.date = today();
+        h.received = 10;
+        h.account = QStringLiteral("现金");
+        const QString saved = sales::saveSlip(db(), h, s).number;
+        ASSERT_TRUE(sales::auditSlip(db(), saved, s).ok());
+    }
+
+    // The first goods of the list through the picker and its line editor, counted at its stock.
+    void pickFirstGoods()
+    {
+        ui::onNextDialog([&](QDialog *d) {
+            auto *picker = qobject_cast<TF_Kcpd_Add *>(d);
+            if (!picker)
+                return d->reject();
+            ui::clickRow(picker->goodsList->view(), 0);
+            ui::onNextDialog([](QDialog *e) { ui::pressKey(e, Qt::Key_F5); });
+            QTest::mouseClick(picker->btnSele, Qt::LeftButton);
+            ui::pressKey(picker, Qt::Key_F5);
+        });
+        ui::pressKey(window.get(), Qt::Key_F2);
+    }
+
+    std::unique_ptr<TF_Kcpd> window;
+};
+
+} // namespace
+
+TEST_F(KcpdWindowTest, CountedAuditedAndCancelledFromTheWindow)
+{
+    EXPECT_EQ(window->tabs()->tabText(0), QStringLiteral("库存盘点单"));
+    EXPECT_EQ(window->tabs()->tabText(1), QStringLiteral("待审核盘点单"));
+    EXPECT_EQ(window->tabs()->tabText(2), QStringLiteral("库存盘点查询"));
+    EXPECT_TRUE(window->btnImport->isHidden());
+    EXPECT_EQ(ComboCode(window->comCk), A);
+    const double monthBefore = monthQty();
+    const double totalBefore = goodsStock(Pencil);
+
+    // Both goods through the picker (F2), all at once: each counted at its stock.
+    bool pickerSeen = false;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *picker = qobject_cast<TF_Kcpd_Add *>(d);
+        pickerSeen = picker;
+        if (!picker)
+            return d->reject();
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("盘点商品添加"));
+        ASSERT_EQ(picker->goodsList->shownRowCount(), 2);
+        ui::clickRow(picker->goodsList->view(), 0);
+        ui::pressKey(picker->goodsList->view(), Qt::Key_A, Qt::ControlModifier);
+        QTest::mouseClick(picker->btnSele, Qt::LeftButton);
+        ASSERT_EQ(picker->cxGrid1View->rowCount(), 2);
+        // The pencils (the older row, below) are counted 7 in the line editor (F9).
+        ui::clickRow(picker->cxGrid1View->view(), 1);
+        EXPECT_EQ(picker->cxGrid1View->query()->field(QStringLiteral("g_sn")), Pencil);
+        ui::onNextDialog([&](QDialog *e) {
+            auto *editor = qobject_cast<TF_Kcpd_Sele *>(e);
+            if (!editor)
+                return e->reject();
+            EXPECT_EQ(editor->gkc->text(), QStringLiteral("10"));
+            editor->tsl->selectAll();
+            ui::typeText(editor->tsl, QStringLiteral("7"));
+            ui::pressKey(editor, Qt::Key_F5);
+        });
+        ui::pressKey(picker, Qt::Key_F9);
+        picker->grab().save(buildPath(QStringLiteral("kcpd-picker.png")));
+        ui::pressKey(picker, Qt::Key_F5);
+    });
+    ui::pressKey(window.get(), Qt::Key_F2);
+    EXPECT_TRUE(pickerSeen);
+    ASSERT_EQ(window->cxGridView->rowCount(), 2);
+    EXPECT_FALSE(window->comCk->isEnabled());
+
+    // A goods already on the stocktake is refused.
+    ui::onNextDialog([&](QDialog *d) {
+        auto *picker = qobject_cast<TF_Kcpd_Add *>(d);
+        if (!picker)
+            return d->reject();
+        ui::clickRow(picker->goodsList->view(), 0);
+        clearMessages();
+        QTest::mouseClick(picker->btnSele, Qt::LeftButton);
+        EXPECT_EQ(Messages::lastText(),
+                  QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！"));
+        EXPECT_EQ(picker->cxGrid1View->rowCount(), 0);
+        picker->reject();
+    });
+    QTest::mouseClick(window->btnAdd, Qt::LeftButton);
+    ASSERT_EQ(window->cxGridView->rowCount(), 2);
+    ui::commitText(window->tnote, QStringLiteral("月末盘点"));
+    window->grab().save(buildPath(QStringLiteral("kcpd-window.png")));
+    {
+        report::Report bill;
+        window->setPrinPara(window->billNo(), QStringLiteral("1"), bill);
+        EXPECT_EQ(bill.variable(QStringLiteral("ckName")), QStringLiteral("主仓库"));
+        EXPECT_TRUE(bill.exportPdf(buildPath(QStringLiteral("kcpd-bill.pdf"))));
+    }
+
+    // Save (F5): pending, and the next document starts empty.
+    const QString number = window->billNo();
+    ui::pressKey(window.get(), Qt::Key_F5);
+    EXPECT_EQ(window->cxGridView->rowCount(), 0);
+    const auto head = db().one(QStringLiteral("select * from jxc_kcpd where gl_djh = ?"), {number});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->integer(QStringLiteral("pd_status")), 0);
+    EXPECT_DOUBLE_EQ(head->num(QStringLiteral("pd_sl")), 12);
+    EXPECT_DOUBLE_EQ(head->num(QStringLiteral("kc_sl")), 15);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note = ?"),
+                    {QStringLiteral("增加库存盘点单") + number + QStringLiteral("，共2种商品")}),
+              1);
+
+    // Pending tab: "审核全部".
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(window->cxGrid2View->query()->current().num(QStringLiteral("cysl")), -3);
+    window->grab().save(buildPath(QStringLiteral("kcpd-pending.png")));
+    QTest::mouseClick(window->btnCheckAll, Qt::LeftButton);
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 0);
+
+    // One "pd" row, for the pencils only.
+    const Rows rows = db().query(QStringLiteral("select * from jxc_goodslist where gl_djh = ?"), {number});
+    ASSERT_EQ(rows.size(), 1);
+    const Row &r = rows.first();
+    EXPECT_EQ(r.text(QStringLiteral("gl_flag")), QStringLiteral("pd"));
+    EXPECT_EQ(r.text(QStringLiteral("g_sn")), Pencil);
+    EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_sl")), -3);
+    EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_zje")), -6);
+    EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_sysl")), 7);
+    EXPECT_EQ(r.text(QStringLiteral("ghs_name")), QStringLiteral("库存盘点"));
+    for (const char *column : {"kc_sl", "kc_zsl"})
+        EXPECT_DOUBLE_EQ(stockOf(Pencil, A, column), 7) << column;
+    EXPECT_DOUBLE_EQ(goodsStock(Pencil), totalBefore - 3);
+    EXPECT_DOUBLE_EQ(stockOf(Rubber, A), 5);
+    EXPECT_DOUBLE_EQ(monthQty(), monthBefore - 3);
+    const auto fee = db().one(QStringLiteral("select * from jxc_yyfy where gl_djh = ?"), {number});
+    ASSERT_TRUE(fee);
+    EXPECT_EQ(fee->text(QStringLiteral("fy_lx")), QStringLiteral("费用"));
+    EXPECT_DOUBLE_EQ(fee->num(QStringLiteral("fy_je")), -6);
+    EXPECT_EQ(fee->text(QStringLiteral("fy_note")), QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note = ?"),
+                    {QStringLiteral("库存盘点单通过") + number + QStringLiteral("审核，共1个商品")}),
+              1);
+
+    // A sale of two pencils on the stocktake's day, then the cancel from "库存盘点查询".
+    sellTwoPencils();
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 5);
+    window->tabs()->setCurrentIndex(2);
+    ASSERT_EQ(window->queryTab->views->gridDjb->visibleRowCount(), 1);
+    window->grab().save(buildPath(QStringLiteral("kcpd-query.png")));
+    {
+        // The pending list and the query's document list as they print.
+        report::Report list;
+        ASSERT_TRUE(list.loadFromFile(StocktakeKind().listTemplate));
+        list.setDataset(QStringLiteral("kcpddsh"), ToReportDataset(db().query(QStringLiteral(
+                                                       "select d.*, d.pd_sl - d.kc_sl cysl, c.ck_name "
+                                                       "from jxc_kcpd d join jxc_ckxx c on c.ck_sn = d.ck_sn"))));
+        EXPECT_TRUE(list.exportPdf(buildPath(QStringLiteral("kcpd-pending-list.pdf"))));
+        report::Report query;
+        ASSERT_TRUE(query.loadFromFile(QStringLiteral("kcpddjb.fr3")));
+        query.setDataset(report::kLinesDataset, ToReportDataset(window->queryTab->views->gridDjb->query()->rows()));
+        EXPECT_TRUE(query.exportPdf(buildPath(QStringLiteral("kcpd-query-list.pdf"))));
+    }
+    ui::clickRow(window->queryTab->views->gridDjb->view(), 0);
+    clearMessages();
+    QTest::mouseClick(window->queryTab->btnUnChk, Qt::LeftButton);
+    EXPECT_EQ(CancelAuditResult, QStringLiteral("ok"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("您的操作将取消当前的单据，确认吗？")});
+    EXPECT_EQ(window->queryTab->views->gridDjb->visibleRowCount(), 0);
+    for (const char *column : {"kc_sl", "kc_zsl"})
+        EXPECT_DOUBLE_EQ(stockOf(Pencil, A, column), 8) << column; // 10 less the sale
+    EXPECT_DOUBLE_EQ(goodsStock(Pencil), totalBefore - 2);
+    EXPECT_FALSE(db().one(QStringLiteral("select id from jxc_yyfy where gl_djh = ?"), {number}));
+    EXPECT_EQ(db().number(QStringLiteral("select pd_status from jxc_kcpd where gl_djh = ?"), {number}), 0);
+}
+
+// Opening the window again starts a new document and drops the operator's unsaved lines of
+// the number it proposes; returning from the picker does not.
+TEST_F(KcpdWindowTest, EveryOpeningStartsEmptyButThePickerKeepsItsLines)
+{
+    pickFirstGoods();
+    EXPECT_EQ(window->cxGridView->rowCount(), 1);
+    window->hide();
+    window->show();
+    ui::settle();
+    EXPECT_EQ(window->cxGridView->rowCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_kcpdsp")), 0);
+}
+
+// Saving is refused when the warehouse has a later stocktake; the lines stay.
+TEST_F(KcpdWindowTest, SaveRefusedAfterALaterStocktake)
+{
+    db().insert(QStringLiteral("jxc_kcpd"), {{"gl_djh", QStringLiteral("PD9999")},
+                                             {"ck_sn", A},
+                                             {"pd_rq", QDate::currentDate().addDays(1).toString(Qt::ISODate)},
+                                             {"pd_status", 0}});
+    pickFirstGoods();
+    ui::pressKey(window.get(), Qt::Key_F5);
+    EXPECT_EQ(Messages::lastText(),
+              QStringLiteral("在【") + today() + QStringLiteral("】日期之后已有盘点单，不能再次盘点！"));
+    EXPECT_EQ(window->cxGridView->rowCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_kcpd")), 1);
+}
+
+// "取消盘点之后的全部单据" from the query tab: the documents after the latest stocktake (of
+// another warehouse) are un-posted without a question each, and the counts are told.
+TEST_F(KcpdWindowTest, UnpostsTheDocumentsAfterTheLatestStocktake)
+{
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    db().insert(QStringLiteral("jxc_kcpd"), {{"gl_djh", QStringLiteral("PD0001")},
+                                             {"ck_sn", QStringLiteral("100002")},
+                                             {"pd_rq", yesterday},
+                                             {"pd_status", 1}});
+    auto s = stock::currentTransferSettings();
+    s.auditOnSave = false;
+    stock::addLossRow(db(), Pencil, 2, QString(), CurAdminName);
+    stock::copyLossRows(db(), LossKind(), QStringLiteral("BS0001"), A, s);
+    stock::LossHeader h{QStringLiteral("BS0001"), A, today(), QStringLiteral("100001"), QString()};
+    const QString loss = stock::saveLossOrOverflow(db(), LossKind(), h, s);
+    ASSERT_TRUE(stock::auditLossOrOverflow(db(), loss).ok);
+    window->tabs()->setCurrentIndex(2);
+    ASSERT_FALSE(window->btnUnChkAll->isHidden());
+    ASSERT_EQ(window->queryTab->views->gridDjb->visibleRowCount(), 1);
+    clearMessages();
+    QTest::mouseClick(window->btnUnChkAll, Qt::LeftButton);
+    EXPECT_EQ(messages(),
+              (QStringList{QStringLiteral("您的操作将取消审核最后一笔库存盘点单：\r\n\r\n单号：PD0001，开单日期：")
+                               + yesterday + QStringLiteral("，\r\n\r\n之后的所有其他业务单据，确认吗？"),
+                           QStringLiteral("取消审核完成，共1个单据，\r\n\r\n取消审核 1 个单据。")}));
+    EXPECT_EQ(db().number(QStringLiteral("select bs_status from jxc_bsd where gl_djh = ?"), {loss}), 0);
+    EXPECT_EQ(db().number(QStringLiteral("select pd_status from jxc_kcpd")), 1);
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 10);
+}
+
+// With the audit on saving the stocktake is audited at once and logged as audited only.
+TEST_F(KcpdWindowTest, AuditedOnSavingWithTheSwitchOn)
+{
+    AuditOnSave = QStringLiteral("True");
+    pickFirstGoods();
+    const QString number = window->billNo();
+    ui::pressKey(window.get(), Qt::Key_F5);
+    AuditOnSave = QStringLiteral("0");
+    EXPECT_EQ(db().number(QStringLiteral("select pd_status from jxc_kcpd where gl_djh = ?"), {number}), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note like ?"),
+                    {QStringLiteral("库存盘点单通过") + number + QStringLiteral("%")}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_log where log_note like '增加库存盘点单%'")), 0);
+    // Counted equal to the book: no ledger row, no cost difference.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {number}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_yyfy")), 0);
+}

@@ -174,11 +174,14 @@ const DocumentKind &SalesReturnKind()
         .dateColumn = u("th_xsrq"),
         .partnerColumn = u("kh_sn"),
         .warehouseColumn = u("ck_sn"),
+        .handlerFlag = u("u_xs"),
         .stockTestWarehouse = u("ck_sn"),
         .cancelReset = u(", th_hkje = 0"),
-        .partner = PartnerKind::Customer,
-        .rights = {.group = u("xsgl"), .cancel = 12},
+        .discountAmount = false,
+        .partner = PartnerKind::Member,
+        .rights = {.group = u("xsgl"), .entry = 2, .audit = 8, .cancel = 12},
         .templates = {u("xsth.fr3"), u("xsth4.fr3"), u("xsth2.fr3")},
+        .listTemplate = u("xsthdsh.fr3"),
         .printLog = u("打印顾客退货单"),
         .printLines =
             u("select l.*, g.g_name, " GOODS_COLUMNS ", g.g_sptm, g.g_bz, g.g_sccs, c.gc_name from jxc_xsthsp l "

@@ -134,6 +134,14 @@ public:
     void tSptmEnter();
     void takePartner(const QString &code, const QString &name);
     void preview(const QString &number, bool stored);
+    // A document returned as a whole from a query: its header into this window (a window not
+    // asking for it takes a new number and its lists first); the query copies the lines under
+    // billNo(). Kinds without whole-document returns ignore it.
+    virtual void takeWholeReturn(const Row &source, bool prepareNew)
+    {
+        Q_UNUSED(source);
+        Q_UNUSED(prepareNew);
+    }
     report::Report *lastReport() const { return m_report.get(); }
 
 public slots:

@@ -17,7 +17,7 @@ QueryViews::QueryViews(QWidget *parent) : QWidget(parent)
     rbDjb = new QRadioButton(QStringLiteral("单据表"), this);
     rbHzb = new QRadioButton(QStringLiteral("汇总表"), this);
     rbMxb = new QRadioButton(QStringLiteral("明细表"), this);
-    auto *group = new QButtonGroup(this);
+    auto *group = m_group = new QButtonGroup(this);
     group->addButton(rbDjb, Documents);
     group->addButton(rbHzb, Summary);
     group->addButton(rbMxb, Details);
@@ -26,7 +26,7 @@ QueryViews::QueryViews(QWidget *parent) : QWidget(parent)
     labDetail = new QLabel(QStringLiteral("单据详细信息："), this);
     gridDjb = gridDjb2 = gridHzb = gridHzb2 = gridMxb = nullptr;
 
-    auto *radios = new QHBoxLayout;
+    auto *radios = m_radios = new QHBoxLayout;
     radios->addWidget(rbDjb);
     radios->addWidget(rbHzb);
     radios->addWidget(rbMxb);
@@ -91,15 +91,26 @@ void QueryViews::setup(const Setup &s)
     connect(gridHzb->query(), &SharedQuery::currentChanged, this, [this] { runLower(Summary); });
 }
 
+void QueryViews::addView(const QString &caption, QWidget *page, std::function<void()> run)
+{
+    rbChart = new QRadioButton(caption, this);
+    m_group->addButton(rbChart, Chart);
+    m_radios->insertWidget(3, rbChart);
+    m_stack->insertWidget(Chart, page);
+    m_runChart = std::move(run);
+}
+
 QueryViews::View QueryViews::view() const
 {
+    if (rbChart && rbChart->isChecked())
+        return Chart;
     return rbHzb->isChecked() ? Summary : rbMxb->isChecked() ? Details : Documents;
 }
 
 void QueryViews::setView(View v)
 {
     m_setting = true;
-    (v == Summary ? rbHzb : v == Details ? rbMxb : rbDjb)->setChecked(true);
+    (v == Chart && rbChart ? rbChart : v == Summary ? rbHzb : v == Details ? rbMxb : rbDjb)->setChecked(true);
     m_stack->setCurrentIndex(v);
     m_setting = false;
 }
@@ -112,6 +123,7 @@ ListGrid *QueryViews::currentGrid() const
     case Details:
         return gridMxb;
     case Documents:
+    case Chart: // a chart has no grid: the document list stands for it
         break;
     }
     return gridDjb;
@@ -120,6 +132,11 @@ ListGrid *QueryViews::currentGrid() const
 void QueryViews::run()
 {
     const View v = view();
+    if (v == Chart) {
+        if (m_runChart)
+            m_runChart();
+        return;
+    }
     const Statement &statement = v == Summary ? m_setup.summary : v == Details ? m_setup.details : m_setup.documents;
     if (!statement)
         return;

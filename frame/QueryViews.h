@@ -17,7 +17,8 @@ class QStackedWidget;
 class QueryViews : public QWidget {
     Q_OBJECT
 public:
-    enum View { Documents = 0, Summary = 1, Details = 2 };
+    // Chart: a fourth view a window may add (addView), with its own page and search.
+    enum View { Documents = 0, Summary = 1, Details = 2, Chart = 3 };
 
     // A statement and its bound values; the lower grids' statements get the current row above.
     using Statement = std::function<QString(Params &params)>;
@@ -33,6 +34,10 @@ public:
     explicit QueryViews(QWidget *parent = nullptr);
     ~QueryViews() override;
     void setup(const Setup &s);
+    // Adds the fourth view: its radio button after the three, its page, and what run() does
+    // for it. Before that, Chart is never the view.
+    void addView(const QString &caption, QWidget *page, std::function<void()> run);
+    QRadioButton *rbChart = nullptr;
 
     QRadioButton *rbDjb, *rbHzb, *rbMxb;
     ListGrid *gridDjb, *gridDjb2, *gridHzb, *gridHzb2, *gridMxb;
@@ -55,5 +60,8 @@ private:
     void runLower(View v);
     Setup m_setup;
     QStackedWidget *m_stack;
+    class QButtonGroup *m_group;
+    class QHBoxLayout *m_radios;
+    std::function<void()> m_runChart;
     bool m_setting = false;
 };

@@ -2,6 +2,7 @@
 #include "purchasing/PurchaseQuery.h"
 
 #include "common/DocumentKind.h"
+#include "common/SalesDocuments.h"
 #include "common/Session.h"
 #include "common/SessionMark.h"
 #include "database/LikePattern.h"
@@ -61,14 +62,7 @@ QString commonConditions(const PurchaseQueryFilter &f, const QString &operatorCo
 // " and (a like ? escape '\' or b like ? …)" over the columns, for a non-empty search text.
 QString keyCondition(const QString &key, const QStringList &columns, Params &params)
 {
-    if (key.isEmpty())
-        return {};
-    QStringList parts;
-    for (const QString &c : columns) {
-        parts << c + QStringLiteral(" like ? escape '\\'");
-        params << LikeContains(key);
-    }
-    return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return ContainsAnyCondition(key, columns, params);
 }
 
 // The ledger rows of the views: flag, range, search text over the given columns, binding,
@@ -193,41 +187,16 @@ QString purchaseDetailsSql(const PurchaseQueryFilter &f, Params &params)
     return sql + ledgerOrder(f);
 }
 
+QList<const DocumentKind *> purchaseQueryKinds() { return {&PurchaseReceiptKind(), &PurchaseReturnKind()}; }
+
 bool cancelListedAudit(Database &db, const QString &billNo)
 {
-    const DocumentKind *kind = billNo.startsWith(QLatin1String("CJ"))   ? &PurchaseReceiptKind()
-                               : billNo.startsWith(QLatin1String("CT")) ? &PurchaseReturnKind()
-                                                                        : nullptr;
-    if (!kind || !kind->cancel)
-        return false;
-    CancelAuditResult.clear();
-    kind->cancel(db, billNo);
-    return CancelAuditResult == QLatin1String("ok");
+    return queryactions::cancelListedAudit(db, billNo, purchaseQueryKinds());
 }
 
 CancelAllResult cancelListedAudits(Database &db, const QStringList &billNos)
 {
-    CancelAllResult r;
-    r.listed = int(billNos.size());
-    const QString saved = OptFlag;
-    OptFlag = QStringLiteral("kcpd");
-    try {
-        for (const QString &n : billNos)
-            if (cancelListedAudit(db, n))
-                ++r.cancelled;
-    } catch (...) {
-        OptFlag = saved;
-        throw;
-    }
-    OptFlag.clear();
-    return r;
-}
-
-QString cancelAllMessage(const CancelAllResult &r)
-{
-    return QStringLiteral("取消审核完成，共 ") + QString::number(r.listed) + QStringLiteral(" 个单据，\r\n\r\n取消审核 ")
-           + QString::number(r.cancelled)
-           + QStringLiteral(" 个单据，\r\n\r\n如果有未取消审核的单据，\r\n\r\n请单独取消审核！");
+    return queryactions::cancelListedAudits(db, billNos, purchaseQueryKinds());
 }
 
 QString wholeReturnRefusal(Database &db, const QString &billNo)

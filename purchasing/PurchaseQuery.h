@@ -4,6 +4,7 @@
 // of a receipt into a new pending return.
 #pragma once
 #include "database/Database.h"
+#include "frame/QueryActions.h"
 
 #include <QString>
 
@@ -38,15 +39,13 @@ QString purchaseDetailsSql(const PurchaseQueryFilter &f, Params &params);
 // Cancels the audit of one listed document through its kind's cancel routine; true when
 // the routine reported the cancellation done. Numbers of another prefix are left alone.
 bool cancelListedAudit(Database &db, const QString &billNo);
-struct CancelAllResult {
-    int listed = 0;    // N
-    int cancelled = 0; // M
-};
+using CancelAllResult = queryactions::CancelAllResult;
 // Cancels every listed document in turn without asking again (OptFlag "kcpd"); the
 // routines' refusals still appear per document. Each cancellation is its own transaction.
 CancelAllResult cancelListedAudits(Database &db, const QStringList &billNos);
-// "取消审核完成，共 N 个单据，…取消审核 M 个单据，…请单独取消审核！"
-QString cancelAllMessage(const CancelAllResult &r);
+using queryactions::cancelAllMessage;
+// The kinds the purchase query lists: receipts and returns.
+QList<const DocumentKind *> purchaseQueryKinds();
 
 // The whole-document return: the refusal shown to the operator ("" when the receipt may
 // be returned as a whole).

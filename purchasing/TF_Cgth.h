@@ -29,7 +29,7 @@ public:
     void btnZdthClick();
     // A receipt returned as a whole: its header into this window (a window not asking for it
     // gets a new number and its lists first); the query copies the lines under billNo().
-    void takeWholeReturn(const Row &receipt, bool prepareNew);
+    void takeWholeReturn(const Row &receipt, bool prepareNew) override;
 
     // Header controls (established names).
     QComboBox *comCk;

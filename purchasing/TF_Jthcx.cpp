@@ -11,6 +11,7 @@
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
+#include "frame/QueryActions.h"
 #include "frame/QueryFilters.h"
 #include "frame/QueryViews.h"
 #include "platform/Clock.h"
@@ -98,27 +99,15 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
 {
     setWindowTitle(QStringLiteral("进退货查询"));
     resize(1100, 680);
-    dateRange = new DateRangeBar(this);
-    tchkKey = new QLineEdit(this);
-    tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    ListKit::refuseTypedCharacters(tchkKey);
-    comRq = new QComboBox(this);
-    comRq->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});
-    comSort = new QComboBox(this);
-    comSort->addItems({QStringLiteral("倒序"), QStringLiteral("顺序")});
-    btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
-    btnFilter = new QToolButton(this);
-    btnFilter->setText(QStringLiteral("数据过滤"));
-    btnFilter->setPopupMode(QToolButton::InstantPopup);
-    filterMenu = new QMenu(btnFilter);
-    const struct {
-        const char *caption, *kind;
-    } kinds[] = {{"所有单据(&W)", ""}, {"进货单(&X)", "cj"}, {"退货单(&Y)", "ct"}, {"欠款单据查询(&Z)", "qk"}};
-    for (const auto &k : kinds) {
-        const QString kind = QString::fromLatin1(k.kind);
-        filterMenu->addAction(QString::fromUtf8(k.caption), this, [this, kind] { setKind(kind); });
-    }
-    btnFilter->setMenu(filterMenu);
+    const auto bar = queryactions::makeQueryBar(
+        this,
+        {{QStringLiteral("所有单据(&W)"), QString()},
+         {QStringLiteral("进货单(&X)"), QStringLiteral("cj")},
+         {QStringLiteral("退货单(&Y)"), QStringLiteral("ct")},
+         {QStringLiteral("欠款单据查询(&Z)"), QStringLiteral("qk")}},
+        [this](const QString &kind) { setKind(kind); }, [this] { btnSearch2Click(); });
+    std::tie(dateRange, tchkKey, comRq, comSort, btnSearch, btnFilter) = bar.parts();
+    filterMenu = btnFilter->menu();
 
     const auto button = [this](const char *caption, void (TF_Jthcx::*handler)()) {
         auto *b = new QPushButton(QString::fromUtf8(caption), this);
@@ -197,15 +186,7 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
                                 {QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("je"),
                                  QStringLiteral("taxje")});
     // A receipt returned as a whole shows its type in red; payments in blue, what is owed in red.
-    views->gridDjb->setCellColour(QStringLiteral("gtype"), [](const Row &r) {
-        return r.integer(QStringLiteral("j_th")) == 1 ? QColor(Qt::red) : QColor();
-    });
-    views->gridDjb->setCellColour(QStringLiteral("hkje"), [](const Row &r) {
-        return r.num(QStringLiteral("hkje")) != 0 ? QColor(Qt::blue) : QColor();
-    });
-    views->gridDjb->setCellColour(QStringLiteral("wfje"), [](const Row &r) {
-        return r.num(QStringLiteral("wfje")) != 0 ? QColor(Qt::red) : QColor();
-    });
+    queryactions::colourListCells(*views->gridDjb, QStringLiteral("j_th"));
     views->gridDjb->view()->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
     ghsname = new QLabel(this);
     gname = new QLabel(this);
@@ -252,11 +233,6 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
     lay->addWidget(views, 1);
     lay->addLayout(captions);
 
-    connect(dateRange, &DateRangeBar::presetChosen, this, &TF_Jthcx::btnSearch2Click);
-    connect(btnSearch, &QPushButton::clicked, this, &TF_Jthcx::btnSearch2Click);
-    connect(tchkKey, &QLineEdit::returnPressed, this, &TF_Jthcx::btnSearch2Click);
-    connect(comRq, &QComboBox::activated, this, &TF_Jthcx::btnSearch2Click);
-    connect(comSort, &QComboBox::activated, this, &TF_Jthcx::btnSearch2Click);
     connect(views, &QueryViews::viewChosen, this, [this] {
         ghsname->setVisible(views->view() == QueryViews::Documents);
         gname->setVisible(views->view() == QueryViews::Summary);
@@ -356,17 +332,7 @@ void TF_Jthcx::refreshLowerCaptions()
         gname->clear();
 }
 
-QString TF_Jthcx::currentNumber() const
-{
-    const QueryViews::View v = views->view();
-    ListGrid *grid = v == QueryViews::Documents ? views->gridDjb
-                     : v == QueryViews::Summary ? views->gridHzb2
-                                                : views->gridMxb;
-    SharedQuery *q = grid->query();
-    if (!q->isOpen() || q->isEmpty() || q->currentIndex() < 0)
-        return {};
-    return q->field(v == QueryViews::Documents ? QStringLiteral("djh") : QStringLiteral("gl_djh"));
-}
+QString TF_Jthcx::currentNumber() const { return queryactions::currentNumber(*views, QStringLiteral("djh")); }
 
 void TF_Jthcx::btn_ChaKanClick()
 {
@@ -377,94 +343,28 @@ void TF_Jthcx::btn_ChaKanClick()
 
 void TF_Jthcx::viewDocument(const QString &number, bool direct)
 {
-    StoredBillPrint how = StoredBillPrintFor(number);
-    if (how.templateFile.isEmpty())
-        return;
-    // The receipt's print style is offered first, never inside a continuous print.
-    if (!direct && number.startsWith(QLatin1String("CJ")) && IsTrue(ChoosePurchasePrintStyle)
-        && WindowRegistry::hasWindow(QStringLiteral("PrinSele"))) {
-        PrintStyleFlag = QStringLiteral("cgjh");
-        if (auto *style = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("PrinSele"), this)))
-            style->exec();
-        PrintStyleFlag.clear();
-        how = StoredBillPrintFor(number);
-    }
-    report::Report rep;
-    rep.loadFromFile(how.templateFile);
-    if (!rep.checkLoaded())
-        return;
-    const PrintLinesQuery lines = FillPrintLines(MainDb(), number, how.prefix);
-    rep.setDataset(report::kLinesDataset, ToReportDataset(MainDb().query(lines.sql, lines.params)));
-    PrepareBillReport(MainDb(), rep, number, how.kind);
-    if (direct)
-        rep.printDirect();
-    else
-        rep.showPreview(this);
+    queryactions::viewStoredDocument(number, direct, this);
 }
 
 void TF_Jthcx::btn_LxdyClick()
 {
-    if (views->view() != QueryViews::Documents) {
-        Messages::info(QStringLiteral("连续打印只能在“单据表”进行。"));
-        return;
-    }
-    if (views->gridDjb->visibleRowCount() == 0)
-        return;
-    if (!Messages::ask(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？")))
-        return;
-    m_continuous = true;
-    for (const Row &r : views->gridDjb->visibleRows())
-        viewDocument(r.text(QStringLiteral("djh")), true);
-    m_continuous = false;
+    queryactions::printAllListed(*views, QStringLiteral("djh"), m_continuous,
+                                 [this](const QString &number) { viewDocument(number, true); });
 }
 
 void TF_Jthcx::btn_UnChkClick()
 {
     if (!btn_UnChk->isEnabled())
         return;
-    if (views->view() != QueryViews::Documents) {
-        Messages::info(QStringLiteral("取消审核操作只能在“单据表”进行。"));
-        return;
-    }
-    const QString number = currentNumber();
-    if (number.isEmpty())
-        return;
-    try {
-        if (!cancelListedAudit(MainDb(), number))
-            return;
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-        return;
-    }
-    btnSearch2Click();
+    if (queryactions::cancelCurrent(*views, currentNumber(), purchaseQueryKinds()))
+        btnSearch2Click();
 }
 
 void TF_Jthcx::btn_UnChkAllClick()
 {
     if (!btn_UnChk->isEnabled())
         return;
-    if (views->view() != QueryViews::Documents) {
-        Messages::info(QStringLiteral("取消审核只能在单据表进行！"));
-        return;
-    }
-    if (views->gridDjb->visibleRowCount() == 0)
-        return;
-    if (!Messages::ask(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按"
-                                      "【否(N)】！），\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消"
-                                      "审核！")))
-        return;
-    QStringList numbers;
-    for (const Row &r : views->gridDjb->visibleRows())
-        numbers << r.text(QStringLiteral("djh"));
-    CancelAllResult result;
-    try {
-        result = cancelListedAudits(MainDb(), numbers);
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-    }
-    btnSearch2Click();
-    if (result.listed)
-        Messages::info(cancelAllMessage(result));
+    queryactions::cancelAllListed(*views, QStringLiteral("djh"), purchaseQueryKinds(), [this] { btnSearch2Click(); });
 }
 
 void TF_Jthcx::btn_ChaZhaoClick()
@@ -476,13 +376,7 @@ void TF_Jthcx::btn_ChaZhaoClick()
         dialog.exec();
         if (OptFlag == QLatin1String("1")) {
             OptFlag.clear();
-            dateRange->setRange(dialog.tdate1->date(), dialog.tdate2->date());
-            tchkKey->setText(dialog.tghs->text().trimmed());
-            const QString ck = GetCxComboCode(dialog.comCk, dialog.comCk->currentIndex());
-            QueryFilters::set(QueryName, WarehouseKey, ck == QLatin1String("-1") ? QString() : ck);
-            const QString op = dialog.comAdmin->currentText();
-            QueryFilters::set(QueryName, OperatorKey, op == QStringLiteral("所有操作员") ? QString() : op);
-            QueryFilters::set(QueryName, CategoryKey, SeleSn);
+            queryactions::takeAdvancedSearch(dialog, QueryName, *dateRange, *tchkKey);
             btnSearch2Click();
         }
     }
@@ -493,76 +387,29 @@ void TF_Jthcx::btn_ZdthClick()
 {
     if (!HasRight(QStringLiteral("cggl"), 2))
         return;
-    const QString number = currentNumber();
-    if (number.isEmpty())
-        return;
-    Database &db = MainDb();
-    const QString refusal = wholeReturnRefusal(db, number);
-    if (!refusal.isEmpty()) {
-        Messages::info(refusal);
-        return;
-    }
-    const auto receipt = wholeReturnReceipt(db, number);
-    if (!receipt)
-        return;
-    // The return window the main window keeps serves when there is one; one made here goes afterwards.
-    TF_Cgth *target = m_returnTarget;
-    std::unique_ptr<TF_Cgth> own;
-    if (!target)
-        target = qobject_cast<TF_Cgth *>(WindowRegistry::existing(QStringLiteral("Cgth")));
-    if (!target) {
-        own = std::make_unique<TF_Cgth>(this);
-        target = own.get();
-    }
-    target->takeWholeReturn(*receipt, !m_returnTarget);
-    try {
-        copyReceiptIntoReturn(db, number, target->billNo(), CurAdminName);
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-        return;
-    }
-    ReturnSourceBillNo = number;
-    if (m_returnTarget) {
-        accept();
-        return;
-    }
-    target->exec();
-    btnSearch2Click();
+    const queryactions::WholeReturn w{
+        .returnWindow = QStringLiteral("Cgth"),
+        .refusal = wholeReturnRefusal,
+        .source = wholeReturnReceipt,
+        .makeWindow = [](QWidget *parent) { return std::make_unique<TF_Cgth>(parent); },
+        .copyLines = copyReceiptIntoReturn,
+    };
+    queryactions::startWholeReturn(this, currentNumber(), m_returnTarget, w, [this] { btnSearch2Click(); });
 }
 
 void TF_Jthcx::btn_PrinClick()
 {
     if (!RightSeeCost)
         return;
-    const char *names[] = {"jthcxdjb", "jthcxhzb", "jthmxb"};
-    const QString name = QString::fromLatin1(names[views->view()]);
-    const QString fmt = QStringLiteral("yyyy-MM-dd");
-    ListKit::printList(*views->currentGrid(), name + QStringLiteral(".fr3"), name,
-                       {{QStringLiteral("date1"), dateRange->dateFrom->date().toString(fmt)},
-                        {QStringLiteral("date2"), dateRange->dateTo->date().toString(fmt)}},
-                       this);
+    queryactions::printView(*views, {QStringLiteral("jthcxdjb"), QStringLiteral("jthcxhzb"), QStringLiteral("jthmxb")},
+                            *dateRange, this);
 }
 
 void TF_Jthcx::btn_ExportClick()
 {
-    const auto exportGrid = [this](ListGrid *g) {
-        if (g->visibleRowCount() > 0)
-            ListKit::exportWithDialog(*g, this);
-    };
-    const QueryViews::View v = views->view();
-    if (v == QueryViews::Details) {
-        exportGrid(views->gridMxb);
-        return;
-    }
-    exportMenu->clear();
-    ListGrid *upper = v == QueryViews::Documents ? views->gridDjb : views->gridHzb;
-    ListGrid *lower = v == QueryViews::Documents ? views->gridDjb2 : views->gridHzb2;
-    exportMenu->addAction(v == QueryViews::Documents ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)"),
-                          this, [exportGrid, upper] { exportGrid(upper); });
-    exportMenu->addAction(v == QueryViews::Documents ? QStringLiteral("单据的详细信息(&Z)")
-                                                     : QStringLiteral("商品采购明细表(&Z)"),
-                          this, [exportGrid, lower] { exportGrid(lower); });
-    exportMenu->popup(btn_Export->mapToGlobal(QPoint(0, btn_Export->height())));
+    queryactions::exportView(*views, *exportMenu, btn_Export,
+                             {QStringLiteral("采购单据表(&Y)"), QStringLiteral("单据的详细信息(&Z)"),
+                              QStringLiteral("汇总表(&Y)"), QStringLiteral("商品采购明细表(&Z)")});
 }
 
 void TF_Jthcx::resizeEvent(QResizeEvent *event)

@@ -26,40 +26,56 @@ void setAll(report::Report &rep, const Variables &vars)
 
 } // namespace
 
-void setEntryVariables(Database &db, report::Report &rep, const EntryPrintValues &v)
+namespace {
+
+// The variables both the sale and the return being keyed print: company, member, header.
+Variables documentVariables(Database &db, const EntryPrintValues &v)
 {
     const auto m = v.customerSn.isEmpty() ? std::nullopt : MemberLookup::findByCode(db, v.customerSn);
     auto member = [&](const char *column) { return m ? m->text(QLatin1String(column)) : QString(); };
+    return {{"comName", CompanyName},
+            {"comTele", CompanyTele},
+            {"comLxr", CompanyContact},
+            {"comNote", CompanyNote},
+            {"comAddress", CompanyAddress},
+            {"hybh", member("hy_bh")},
+            {"hyname", member("hy_name")},
+            {"hyzje", member("hy_zje")},
+            {"hyzhje", member("hy_zhje")},
+            {"hyjf", member("hy_jf")},
+            {"hytele", member("hy_tele")},
+            {"ckName", v.warehouse},
+            {"jhDate", v.date},
+            {"Note", v.note},
+            {"uName", v.handler},
+            {"Kmmc", v.account},
+            {"checker", QString()},
+            {"chkrq", QString()}};
+}
+
+} // namespace
+
+void setEntryVariables(Database &db, report::Report &rep, const EntryPrintValues &v)
+{
     const double lines =
         db.number(QStringLiteral("select coalesce(sum(ls_je), 0) from jxc_lsxssp where gl_djh = ? and a_name = ?"),
                   {v.number, CurAdminName});
-    setAll(rep, {{"comName", CompanyName},
-                 {"comTele", CompanyTele},
-                 {"comLxr", CompanyContact},
-                 {"comNote", CompanyNote},
-                 {"comAddress", CompanyAddress},
-                 {"hybh", member("hy_bh")},
-                 {"hyname", member("hy_name")},
-                 {"hyzje", member("hy_zje")},
-                 {"hyzhje", member("hy_zhje")},
-                 {"hyjf", member("hy_jf")},
-                 {"hytele", member("hy_tele")},
-                 {"ckName", v.warehouse},
-                 {"khqk", GetCurrentBalance(db, v.customerSn, QStringLiteral("kh"))},
-                 {"jhDate", v.date},
-                 {"Note", v.note},
+    setAll(rep, documentVariables(db, v));
+    setAll(rep, {{"khqk", GetCurrentBalance(db, v.customerSn, QStringLiteral("kh"))},
                  {"aName", CurAdminName},
                  {"gldjh2", v.paperNumber.trimmed()},
-                 {"uName", v.handler},
-                 {"Kmmc", v.account},
-                 {"checker", QString()},
-                 {"chkrq", QString()},
                  {"xxyh", v.settlement == 0 ? money(v.due - v.received) : QStringLiteral("0")},
                  {"xxyf", money(v.due)},
                  {"xxsf", money(v.received)},
                  {"yf", capitals(v.due)},
                  {"yf2", capitals(lines)},
                  {"sf", capitals(v.received)}});
+}
+
+void setReturnEntryVariables(Database &db, report::Report &rep, const EntryPrintValues &v)
+{
+    setAll(rep, documentVariables(db, v));
+    setAll(rep, {{"yf", capitals(v.due)}, {"sf", capitals(v.received)}});
 }
 
 } // namespace sales

@@ -19,5 +19,7 @@ struct EntryPrintValues {
 // Sets every variable of the sale templates for the slip being keyed: company, customer,
 // header, the settlement figures and the amounts in capitals.
 void setEntryVariables(Database &db, report::Report &rep, const EntryPrintValues &v);
+// The same for the customer return being keyed: company, member, header, due and paid in capitals.
+void setReturnEntryVariables(Database &db, report::Report &rep, const EntryPrintValues &v);
 
 } // namespace sales

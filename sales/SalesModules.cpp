@@ -9,6 +9,8 @@
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
 #include "sales/TF_Spxs.h"
+#include "sales/TF_Xsdjcx.h"
+#include "sales/TF_Xsth.h"
 
 #include <QDialog>
 
@@ -48,4 +50,15 @@ void registerSalesWindows()
     WindowRegistry::registerWindow(QStringLiteral("Spxs"), open);
     WindowRegistry::registerRight(QStringLiteral("Spxs"), mayOpen, QStringLiteral("批发销售"));
     handoff::setPartnerEditor(PartnerKind::Member, enrolMember);
+
+    // Keying, auditing or cancelling the audit of returns each opens the return window.
+    const DocumentRights t = SalesReturnKind().rights;
+    WindowRegistry::registerWindow(QStringLiteral("Xsth"), [](QWidget *parent) { return new TF_Xsth(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Xsth"),
+        [t] { return HasRight(t.group, t.entry) || HasRight(t.group, t.audit) || HasRight(t.group, t.cancel); },
+        QStringLiteral("销售退货"));
+    WindowRegistry::registerWindow(QStringLiteral("Xsdjcx"), [](QWidget *parent) { return new TF_Xsdjcx(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Xsdjcx"), [] { return HasRight(QStringLiteral("xsgl"), 4); }, QStringLiteral("销售退货查询"));
 }

@@ -314,21 +314,34 @@ QString pickerGoodsSql(const PickerList &l, Params &params)
     return sql + QStringLiteral(" order by g.g_xspl desc, g.g_sn");
 }
 
+namespace {
+
+const QString HistoryRows = QStringLiteral("select h.ls_xsrq, s.gl_djh, s.ls_dj, s.ls_sl, s.ls_zje from jxc_lsxssp s "
+                                           "inner join jxc_lsxsd h on h.gl_djh = s.gl_djh and h.ls_status = 1 "
+                                           "where s.g_sn = ?");
+const QString QuoteRows =
+    QStringLiteral("select q.kb_bjrq, q.kb_bj, g.g_jj, g.g_sj, u.u_name, q.kb_note from jxc_khbj q "
+                   "inner join jxc_user u on u.u_sn = q.u_sn left join jxc_goods g on g.g_sn = q.g_sn "
+                   "where q.g_sn = ? and q.kh_sn = ?");
+
+QString ofCustomer(bool allCustomers) { return allCustomers ? QString() : QStringLiteral(" and h.kh_sn = ?"); }
+
+} // namespace
+
 QString customerHistorySql(bool allCustomers)
 {
-    return QStringLiteral("select h.ls_xsrq, s.gl_djh, s.ls_dj, s.ls_sl, s.ls_zje from jxc_lsxssp s "
-                          "inner join jxc_lsxsd h on h.gl_djh = s.gl_djh and h.ls_status = 1 "
-                          "where s.g_sn = ? and exists (select 1 from jxc_hyxx m where m.hy_sn = h.kh_sn)")
-           + (allCustomers ? QString() : QStringLiteral(" and h.kh_sn = ?"))
-           + QStringLiteral(" order by s.gl_djh desc, s.id desc limit 20");
+    return HistoryRows + QStringLiteral(" and exists (select 1 from jxc_hyxx m where m.hy_sn = h.kh_sn)")
+           + ofCustomer(allCustomers) + QStringLiteral(" order by s.gl_djh desc, s.id desc limit 20");
 }
 
-QString quotesSql()
+QString returnHistorySql(bool allCustomers)
 {
-    return QStringLiteral("select q.kb_bjrq, q.kb_bj, g.g_jj, g.g_sj, u.u_name, q.kb_note from jxc_khbj q "
-                          "inner join jxc_user u on u.u_sn = q.u_sn left join jxc_goods g on g.g_sn = q.g_sn "
-                          "where q.g_sn = ? and q.kh_sn = ? order by q.id desc limit 10");
+    return HistoryRows + ofCustomer(allCustomers) + QStringLiteral(" order by s.gl_djh desc, s.id desc limit 10");
 }
+
+QString quotesSql() { return QuoteRows + QStringLiteral(" order by q.id desc limit 10"); }
+
+QString returnQuotesSql() { return QuoteRows + QStringLiteral(" order by q.id limit 10"); }
 
 qint64 saveEditorLine(Database &db, LineDestination where, qint64 id, const QString &number, const QString &goods,
                       const SaleLine &l, const QString &note, const SlipSettings &s)

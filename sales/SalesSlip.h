@@ -106,8 +106,12 @@ QString pickerGoodsSql(const PickerList &l, Params &params);
 // The line editor's history: the newest audited sale lines of the goods (20), of the
 // customer only unless all customers are shown (cs_activate off); values: goods[, customer].
 QString customerHistorySql(bool allCustomers);
+// The same for the return's editor: the 10 newest lines.
+QString returnHistorySql(bool allCustomers);
 // The customer's quotes for the goods (10 newest); values: goods, customer.
 QString quotesSql();
+// The customer's quotes for the goods as the return's editor lists them: the first 10 by id.
+QString returnQuotesSql();
 
 // ---------------------------------------------------------------------------------------
 // Saving

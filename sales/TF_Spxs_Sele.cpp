@@ -7,6 +7,7 @@
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
+#include "sales/SaleHistory.h"
 #include "sales/SalesSlip.h"
 
 #include <QEvent>
@@ -123,38 +124,7 @@ void TF_Spxs_Sele::loadLine(const DocumentLine &, const QString &, bool fresh)
 
 void TF_Spxs_Sele::loadHistory()
 {
-    const bool price = RightSeeSalePrice;
-    historyGrid->setColumns({{QStringLiteral("ls_xsrq"), QStringLiteral("销售日期")},
-                             {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-                             {QStringLiteral("ls_dj"), QStringLiteral("销售单价"), AmountDecimals, price},
-                             {QStringLiteral("ls_sl"), QStringLiteral("数量"), QtyDecimals},
-                             {QStringLiteral("ls_zje"), QStringLiteral("总金额"), AmountDecimals, price}});
-    historyGrid->setFooter(QStringLiteral("ls_sl"), [](const ListGrid &grid) {
-        double sum = 0;
-        for (const auto &r : grid.visibleRows())
-            sum += r.num(QStringLiteral("ls_sl"));
-        return shown(sum, QtyDecimals);
-    });
-    // Only the customer's own purchases unless the settings show everybody's.
-    const bool everybody = ShowCustomerHistory == QLatin1String("0") || ShowCustomerHistory == QLatin1String("False");
-    Params params{target().goods};
-    if (!everybody)
-        params << context().partnerSn;
-    historyGrid->query()->setSQL(customerHistorySql(everybody), params);
-    historyGrid->query()->open();
-
-    quoteGrid->setColumns({{QStringLiteral("kb_bjrq"), QStringLiteral("报价日期")},
-                           {QStringLiteral("kb_bj"), QStringLiteral("报价"), AmountDecimals, price},
-                           {QStringLiteral("g_jj"), QStringLiteral("预设进价"), AmountDecimals, false},
-                           {QStringLiteral("g_sj"), QStringLiteral("预设售价"), AmountDecimals, price},
-                           {QStringLiteral("u_name"), QStringLiteral("报价人")},
-                           {QStringLiteral("kb_note"), QStringLiteral("备注")}});
-    auto *quotes = quoteGrid->query();
-    quotes->setSQL(quotesSql(), {target().goods, context().partnerSn});
-    quotes->open();
-    const bool anyQuote = quotes->recordCount() > 0;
-    cxPage->setTabVisible(1, anyQuote);
-    cxPage->setCurrentIndex(anyQuote ? 1 : 0);
+    cxPage->setCurrentIndex(loadSaleHistory(*this, target().goods, context().partnerSn) ? 1 : 0);
 }
 
 void TF_Spxs_Sele::activateMember()

@@ -1,6 +1,7 @@
 // Queries of the daily report workbooks.
 #include "statistics/DailyReport.h"
 
+#include "common/SalesDocuments.h"
 #include "common/SystemParams.h"
 #include "database/Rounding.h"
 
@@ -251,23 +252,13 @@ Sheet salesDocuments(Database &db, const Period &p)
                      {"yhje", "优惠金额"},   {"ls_lr", "毛利"},      {"gtype", "单据类型"},   {"checker", "审核人"},
                      {"chkrq", "审核日期"},  {"u_name", "经办人"},   {"a_name", "操作员"},    {"gl_djh2", "原始单号"},
                      {"dnote", "备注 "}});
-    s.rows = db.query(
-        QStringLiteral(
-            "select d.gl_djh, d.kh_sn, d.ck_sn, d.rq, d.yfje, d.sfje, d.wfje, d.yhje, d.gtype, d.u_sn, d.dnote, d.a_name, "
-            "d.gl_djh2, d.ls_th, d.dsort, d.checker, d.chkrq, d.hkje, d.ls_yf, d.ls_bzf, d.ls_yffs, d.ls_lr, h.hy_name, "
-            "u.u_name, c.ck_name from ("
-            "select gl_djh, kh_sn, ck_sn, ls_xsrq as rq, ls_yfje as yfje, ls_sfje as sfje, "
-            "coalesce(ls_yfje, 0) - coalesce(ls_sfje, 0) - coalesce(ls_yhje, 0) - coalesce(ls_hkje, 0) as wfje, "
-            "ls_yhje as yhje, '商品销售' as gtype, u_sn, ls_note as dnote, a_name, gl_djh2, ls_th, '1' as dsort, "
-            "ls_checker as checker, ls_chkrq as chkrq, ls_hkje as hkje, ls_yf, ls_bzf, '' as ls_yffs, ls_lr "
-            "from jxc_lsxsd where ls_status = 1 and ls_xsrq >= ? and ls_xsrq <= ? "
-            "union all select gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, "
-            "coalesce(th_yfje, 0) - coalesce(th_sfje, 0) - coalesce(th_hkje, 0), 0, '顾客退货', u_sn, th_note, a_name, "
-            "'', '', '2', th_checker, th_chkrq, th_hkje, 0, 0, '', th_lr "
-            "from jxc_xsthd where th_status = 1 and th_xsrq >= ? and th_xsrq <= ?) d "
-            "left join jxc_hyxx h on h.hy_sn = d.kh_sn left join jxc_user u on u.u_sn = d.u_sn "
-            "left join jxc_ckxx c on c.ck_sn = d.ck_sn order by d.rq desc, d.dsort, d.gl_djh desc"),
-        {p.from, p.to, p.from, p.to});
+    // The same list as the sales query's document list, of the whole period.
+    SalesDocumentFilter f;
+    f.from = p.from;
+    f.to = p.to;
+    Params params;
+    const QString sql = SalesDocumentListSql(f, params);
+    s.rows = db.query(sql, params);
     return s;
 }
 

@@ -1,0 +1,98 @@
+// "单据表" and "汇总表" of the sales and return query, for one month and for "所有时间", over
+// a stock ledger of 1,000,000 sale and return rows (1,000 goods over two years, two
+// warehouses) with their 100,000 audited documents.
+#include "database/Database.h"
+#include "database/Schema.h"
+#include "sales/SalesQuery.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int LedgerRows = 1000000;
+constexpr int GoodsCount = 1000;
+constexpr int RowsPerDocument = 10;
+Database *db = nullptr;
+
+void makeBooks(Database &d)
+{
+    Transaction tx(d);
+    // The main warehouse 100001 comes with the new database.
+    d.exec(
+        QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) values ('100002', '二号库', '', 0)"));
+    d.exec(QStringLiteral("insert into jxc_hyxx (hy_sn, hy_name, hy_jm) values ('200001', '张三', 'ZS')"));
+    d.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                          "insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_kc) "
+                          "select printf('%08d', 10000001 + i), '商品' || i, 'SP' || i, '件', '1001', 0 from n"),
+           {GoodsCount - 1});
+    // Document j: day j % 730 from 2025-01-01; every fourth one a return.
+    const QString docs = QStringLiteral(
+        "with recursive n(j) as (select 0 union all select j + 1 from n where j < ?) "
+        "insert into %1 select %2, '200001', case j % 2 when 0 then '100001' else '100002' end, "
+        "date('2025-01-01', '+' || (j % 730) || ' days'), 100, 100, 0, '100001', '', 'admin', 1, 'admin', "
+        "date('2025-01-01', '+' || (j % 730) || ' days') from n where (j % 4 = 3) = %3");
+    d.exec(docs.arg(QStringLiteral("jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_hkje, u_sn, "
+                                   "ls_note, a_name, ls_status, ls_checker, ls_chkrq)"),
+                    QStringLiteral("'XS' || printf('%010d', j)"), QStringLiteral("0")),
+           {LedgerRows / RowsPerDocument - 1});
+    d.exec(docs.arg(QStringLiteral("jxc_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, th_hkje, u_sn, "
+                                   "th_note, a_name, th_status, th_checker, th_chkrq)"),
+                    QStringLiteral("'XT' || printf('%010d', j)"), QStringLiteral("1")),
+           {LedgerRows / RowsPerDocument - 1});
+    d.exec(QStringLiteral(
+               "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+               "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, gl_chkrq, g_sn, g_name, gl_sl, gl_zje, gl_je, "
+               "gl_taxje, gl_lr, ck_sn, ghs_sn, ghs_name, a_name, gl_note) "
+               "select case (i / 10) % 4 when 3 then 'xt' else 'xs' end, "
+               "case (i / 10) % 4 when 3 then 'XT' else 'XS' end || printf('%010d', i / 10), "
+               "date('2025-01-01', '+' || ((i / 10) % 730) || ' days'), "
+               "date('2025-01-01', '+' || ((i / 10) % 730) || ' days'), printf('%08d', 10000001 + (i % ?)), '', "
+               "case (i / 10) % 4 when 3 then -1 else 2 end, 10, 10, 0, 2, "
+               "case (i / 10) % 2 when 0 then '100001' else '100002' end, '200001', '张三', 'admin', '' from n"),
+           {LedgerRows - 1, GoodsCount});
+    tx.commit();
+}
+
+sales::SalesQueryFilter range(bool allTime)
+{
+    sales::SalesQueryFilter f;
+    f.from = allTime ? QStringLiteral("2000-01-01") : QStringLiteral("2026-06-01");
+    f.to = allTime ? QStringLiteral("9999-12-31 23:59:59") : QStringLiteral("2026-06-30 23:59:59");
+    return f;
+}
+
+template <QString (*Statement)(const sales::SalesQueryFilter &, Params &)>
+void run(benchmark::State &state)
+{
+    const auto f = range(state.range(0) == 1);
+    int rows = 0;
+    for (auto _ : state) {
+        Params p;
+        const QString sql = Statement(f, p);
+        rows = int(db->query(sql, p).size());
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_Documents(benchmark::State &state) { run<sales::salesDocumentsSql>(state); }
+void BM_Summary(benchmark::State &state) { run<sales::salesSummarySql>(state); }
+// Argument 0: one month; 1: "所有时间".
+BENCHMARK(BM_Documents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Summary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    auto d = Database::open(home.path() + QStringLiteral("/jxc.mdb"), true);
+    CreateAllTables(*d);
+    makeBooks(*d);
+    db = d.get();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    db = nullptr;
+    return 0;
+}

@@ -1,0 +1,176 @@
+// The sales and return query without a window.
+#include "sales/SalesQuery.h"
+
+#include "database/LikePattern.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace sales {
+namespace {
+
+QString dateColumn(const SalesQueryFilter &f)
+{
+    return f.auditDate ? QStringLiteral("l.gl_chkrq") : QStringLiteral("l.gl_kdrq");
+}
+
+// The ledger rows of the views: flag, range, search text over the columns, binding, advanced
+// filters; the category on the goods alias g when `withCategory`.
+QString ledgerConditions(const SalesQueryFilter &f, const QStringList &keyColumns, bool withCategory, Params &params)
+{
+    QString sql;
+    if (f.kind == QLatin1String("xs") || f.kind == QLatin1String("xt")) {
+        sql = QStringLiteral(" where l.gl_flag = ?");
+        params << f.kind;
+    } else {
+        sql = QStringLiteral(" where l.gl_flag in ('xs', 'xt')");
+        // The rows of the documents that still need collection or a refund.
+        if (f.kind == QLatin1String("qk"))
+            sql += QStringLiteral(" and exists (select 1 from (select gl_djh, '1' as dsort, ls_yfje as yfje, ls_sfje "
+                                  "as sfje, ls_yhje as yhje, ls_hkje as hkje from jxc_lsxsd where ls_status = 1 "
+                                  "union all select gl_djh, '2', th_yfje, th_sfje, 0, th_hkje from jxc_xsthd where "
+                                  "th_status = 1) o where o.gl_djh = l.gl_djh and ")
+                   + SalesDocumentOwedCondition(QStringLiteral("o")) + QLatin1Char(')');
+    }
+    const QString date = dateColumn(f);
+    sql += QStringLiteral(" and ") + date + QStringLiteral(" >= ? and ") + date + QStringLiteral(" <= ?");
+    params << f.from << f.to;
+    sql += ContainsAnyCondition(f.key, keyColumns, params);
+    if (!f.boundOperatorSn.isEmpty()) {
+        sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
+        params << LikeContains(f.boundOperatorSn + QLatin1Char(','));
+    }
+    if (!f.warehouseSn.isEmpty()) {
+        sql += QStringLiteral(" and l.ck_sn = ?");
+        params << f.warehouseSn;
+    }
+    if (!f.operatorName.isEmpty()) {
+        sql += QStringLiteral(" and l.a_name = ?");
+        params << f.operatorName;
+    }
+    if (withCategory && !f.categorySn.isEmpty()) {
+        sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
+        params << LikeContains(f.categorySn).mid(1);
+    }
+    return sql;
+}
+
+QString ledgerOrder(const SalesQueryFilter &f)
+{
+    const QString date = dateColumn(f);
+    return f.ascending
+               ? QStringLiteral(" order by ") + date + QStringLiteral(", l.gl_flag, l.gl_djh, l.id")
+               : QStringLiteral(" order by ") + date + QStringLiteral(" desc, l.gl_flag, l.gl_djh desc, l.id desc");
+}
+
+// The ledger rows as the lower grids and the detail show them: the effective price, the
+// profit rate, the goods' category, the member's initials, the document note.
+const QString LedgerRows =
+    QStringLiteral("select l.*, l.gl_dj * l.gl_dzl as sjdj, case when coalesce(l.gl_je, 0) = 0 then 0 else "
+                   "round(l.gl_lr * 100.0 / l.gl_je, 2) end as lrl, gc.gc_name, m.hy_jm from jxc_goodslist l "
+                   "join jxc_goods g on g.g_sn = l.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn "
+                   "join jxc_ckxx c on c.ck_sn = l.ck_sn left join jxc_hyxx m on m.hy_sn = l.ghs_sn");
+
+QStringList summaryKey()
+{
+    return {QStringLiteral("l.gl_djh"), QStringLiteral("l.ghs_name"), QStringLiteral("m.hy_jm"),
+            QStringLiteral("l.ghs_sn"), QStringLiteral("l.gl_note")};
+}
+
+} // namespace
+
+QString salesDocumentsSql(const SalesQueryFilter &f, Params &params) { return SalesDocumentListSql(f, params); }
+
+QString salesDocumentLedgerSql(const QString &billNo, Params &params)
+{
+    params = {billNo};
+    return QStringLiteral("select l.*, l.gl_dj * l.gl_dzl as sjdj, gc.gc_name from jxc_goodslist l left join "
+                          "jxc_goods g on g.g_sn = l.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn "
+                          "where l.gl_djh = ? and l.gl_flag in ('xs', 'xt') order by l.id");
+}
+
+QString salesSummarySql(const SalesQueryFilter &f, Params &params)
+{
+    params.clear();
+    QString inner = QStringLiteral("select l.g_sn, sum(l.gl_sl) sl, sum(l.gl_zje) zje from jxc_goodslist l "
+                                   "join jxc_goods g on g.g_sn = l.g_sn join jxc_ckxx c on c.ck_sn = l.ck_sn "
+                                   "left join jxc_hyxx m on m.hy_sn = l.ghs_sn");
+    inner += ledgerConditions(f, summaryKey(), true, params) + QStringLiteral(" group by l.g_sn");
+    return QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
+                          "gc.gc_name, h.sl, h.zje from (")
+           + inner
+           + QStringLiteral(") h join jxc_goods g on g.g_sn = h.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn "
+                            "order by g.id");
+}
+
+QString salesSummaryLedgerSql(const SalesQueryFilter &f, const QString &goodsSn, Params &params)
+{
+    params.clear();
+    QString sql = LedgerRows + ledgerConditions(f, summaryKey(), true, params) + QStringLiteral(" and l.g_sn = ?");
+    params << goodsSn;
+    return sql + ledgerOrder(f);
+}
+
+QString salesDetailsSql(const SalesQueryFilter &f, Params &params)
+{
+    params.clear();
+    const QString sql =
+        LedgerRows
+        + ledgerConditions(f, {QStringLiteral("l.gl_djh"), QStringLiteral("l.ghs_name"), QStringLiteral("l.gl_note")},
+                           true, params);
+    return sql + ledgerOrder(f);
+}
+
+QVector<DaySales> dailySales(Database &db, const SalesQueryFilter &f)
+{
+    // The chart always reads the document date and every sale and return row of the range.
+    SalesQueryFilter all = f;
+    all.kind.clear();
+    all.auditDate = false;
+    all.warehouseSn.clear();
+    all.operatorName.clear();
+    all.categorySn.clear();
+    Params params;
+    const QString sql =
+        QStringLiteral("select substr(l.gl_kdrq, 1, 10) as rq, sum(l.gl_sl) as xssl, "
+                       "sum(l.gl_zje) as xsje, sum(l.gl_lr) as xslr from jxc_goodslist l "
+                       "join jxc_ckxx c on c.ck_sn = l.ck_sn left join jxc_hyxx m on m.hy_sn = l.ghs_sn")
+        + ledgerConditions(all, summaryKey(), false, params)
+        + QStringLiteral(" group by substr(l.gl_kdrq, 1, 10) order by rq");
+    QVector<DaySales> days;
+    for (const Row &r : db.query(sql, params))
+        days.append({r.text(QStringLiteral("rq")), r.num(QStringLiteral("xssl")), r.num(QStringLiteral("xsje")),
+                     r.num(QStringLiteral("xslr"))});
+    return days;
+}
+
+QVector<DaySales> dailyGoodsSales(Database &db, const QString &goodsSn, const QDate &from, const QDate &to)
+{
+    const QString fmt = QStringLiteral("yyyy-MM-dd");
+    QHash<QString, DaySales> byDay;
+    for (const Row &r : db.query(
+             QStringLiteral("select substr(h.ls_xsrq, 1, 10) as rq, sum(s.ls_sl) as xssl, sum(s.ls_zje) as xsje, "
+                            "sum(s.ls_zje - s.ls_sl * coalesce(g.g_jj, 0)) as xslr from jxc_lsxssp s join jxc_lsxsd h "
+                            "on h.gl_djh = s.gl_djh join jxc_goods g on g.g_sn = s.g_sn where s.g_sn = ? and "
+                            "h.ls_xsrq >= ? and h.ls_xsrq <= ? group by substr(h.ls_xsrq, 1, 10)"),
+             {goodsSn, from.toString(fmt), to.toString(fmt) + QStringLiteral(" 23:59:59")}))
+        byDay.insert(r.text(QStringLiteral("rq")), {r.text(QStringLiteral("rq")), r.num(QStringLiteral("xssl")),
+                                                    r.num(QStringLiteral("xsje")), r.num(QStringLiteral("xslr"))});
+    // Every day of the range, a day without sales at 0. A range longer than a year ("所有时间")
+    // is narrowed to the days between the first and the last sale, and never beyond ten years.
+    QDate first = from, last = to;
+    if (from.daysTo(to) > 366) {
+        if (byDay.isEmpty())
+            return {};
+        QStringList keys = byDay.keys();
+        keys.sort();
+        first = std::max(from, QDate::fromString(keys.first(), fmt));
+        last = std::min(to, QDate::fromString(keys.last(), fmt));
+    }
+    QVector<DaySales> days;
+    for (QDate d = first; d.isValid() && d <= last && days.size() < 3660; d = d.addDays(1))
+        days.append(byDay.value(d.toString(fmt), DaySales{d.toString(fmt)}));
+    return days;
+}
+
+} // namespace sales

@@ -1,0 +1,202 @@
+// The sales query's statements on one fixture of two sales and two returns in November:
+// the kind filters and the two date columns of the document list, the documents still to be
+// collected or refunded, the goods summary net of returns, the daily chart's sums, and
+// cancelling every listed audit past a sale whose goods were issued.
+#include "ReturnFixture.h"
+
+#include "common/DocumentKind.h"
+#include "frame/QueryActions.h"
+#include "sales/SalesQuery.h"
+
+using namespace sales;
+
+namespace {
+
+const QString Pencil = QStringLiteral("10000001");
+
+class SalesQueryTest : public ReturnTest {
+protected:
+    void SetUp() override
+    {
+        ReturnTest::SetUp();
+        s1 = saleOn(QStringLiteral("2026-11-03"), 6, 60);   // paid in full
+        s2 = saleOn(QStringLiteral("2026-11-05"), 4, 10);   // 30 still owed
+        r1 = returnOn(QStringLiteral("2026-11-05"), 3, 30); // refunded in full
+        r2 = returnOn(QStringLiteral("2026-11-07"), 2, 5);  // 15 still to refund
+        // The first sale was audited in November, the others later.
+        db().exec(QStringLiteral("update jxc_lsxsd set ls_chkrq = case when gl_djh = ? then '2026-11-10' else "
+                                 "'2026-12-01' end"),
+                  {s1});
+        db().exec(QStringLiteral("update jxc_xsthd set th_chkrq = '2026-12-01'"));
+    }
+
+    QString saleOn(const QString &date, double q, double received)
+    {
+        const QString n = documents::numberOverHeaders(db(), SalesSlipKind(), date);
+        key(n, Pencil, q, 10, 6);
+        auto h = header(n, received, 1);
+        h.date = date;
+        const QString saved = saveSlip(db(), h, settings()).number;
+        EXPECT_TRUE(auditSlip(db(), saved, settings()).ok());
+        return saved;
+    }
+    QString returnOn(const QString &date, double q, double paid)
+    {
+        const QString n = documents::numberOverHeaders(db(), SalesReturnKind(), date);
+        keyReturn(n, Pencil, q, 10);
+        auto h = returnHeader(n, paid);
+        h.date = date;
+        const QString saved = saveReturn(db(), h, settings()).number;
+        EXPECT_TRUE(auditReturn(db(), saved, settings()).ok());
+        return saved;
+    }
+    SalesQueryFilter november() const
+    {
+        SalesQueryFilter f;
+        f.from = QStringLiteral("2026-11-01");
+        f.to = QStringLiteral("2026-11-30 23:59:59");
+        return f;
+    }
+    QStringList listed(const SalesQueryFilter &f)
+    {
+        Params p;
+        const QString sql = salesDocumentsSql(f, p);
+        QStringList out;
+        for (const Row &r : db().query(sql, p))
+            out << r.text(QStringLiteral("gl_djh"));
+        return out;
+    }
+    // The name of a fixture document in a list ("s1", "r2" …), for readable expectations.
+    QStringList named(const QStringList &numbers) const
+    {
+        QStringList out;
+        for (const QString &n : numbers)
+            out << (n == s1 ? "s1" : n == s2 ? "s2" : n == r1 ? "r1" : n == r2 ? "r2" : "?");
+        return out;
+    }
+
+    QString s1, s2, r1, r2;
+};
+
+struct ListCase {
+    const char *name;
+    const char *kind;
+    bool auditDate, ascending;
+    const char *expected; // the fixture documents in list order
+};
+class SalesQueryListTest : public SalesQueryTest, public ::testing::WithParamInterface<ListCase> {};
+
+} // namespace
+
+TEST_P(SalesQueryListTest, ListsTheKindsOfTheRangeInOrder)
+{
+    const ListCase &c = GetParam();
+    SalesQueryFilter f = november();
+    f.kind = QString::fromLatin1(c.kind);
+    f.auditDate = c.auditDate;
+    f.ascending = c.ascending;
+    const QStringList want = QString::fromLatin1(c.expected).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    EXPECT_EQ(named(listed(f)), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, SalesQueryListTest,
+                         ::testing::Values(ListCase{"All", "", false, false, "r2 s2 r1 s1"},
+                                           ListCase{"AllAscending", "", false, true, "s1 s2 r1 r2"},
+                                           ListCase{"Sales", "xs", false, false, "s2 s1"},
+                                           ListCase{"Returns", "xt", false, false, "r2 r1"},
+                                           ListCase{"StillOwed", "qk", false, false, "r2 s2"},
+                                           ListCase{"ByAuditDate", "", true, false, "s1"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SalesQueryTest, TheListShowsTheDocumentDateAndWhatIsOwedWithTheAuditDateChosen)
+{
+    SalesQueryFilter f = november();
+    f.auditDate = true;
+    Params p;
+    const QString sql = salesDocumentsSql(f, p);
+    const auto rows = db().query(sql, p);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].text(QStringLiteral("rq")), QStringLiteral("2026-11-03"));
+    EXPECT_EQ(rows[0].text(QStringLiteral("gtype")), QStringLiteral("商品销售"));
+    // Owed: the sale's rest, the return's refund still due.
+    f = november();
+    const QString all = salesDocumentsSql(f, p);
+    for (const Row &r : db().query(all, p)) {
+        const QString n = r.text(QStringLiteral("gl_djh"));
+        const double want = n == s2 ? 30 : n == r2 ? -15 : 0;
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("wfje")), want) << n.toStdString();
+    }
+}
+
+TEST_F(SalesQueryTest, TheGoodsSummaryIsNetOfReturns)
+{
+    const auto summed = [&](const QString &kind) {
+        SalesQueryFilter f = november();
+        f.kind = kind;
+        Params p;
+        const QString sql = salesSummarySql(f, p);
+        const auto rows = db().query(sql, p);
+        EXPECT_EQ(rows.size(), 1);
+        return rows.isEmpty() ? std::pair<double, double>{}
+                              : std::pair{rows[0].num(QStringLiteral("sl")), rows[0].num(QStringLiteral("zje"))};
+    };
+    EXPECT_EQ(summed({}), (std::pair<double, double>{5, 50})); // 6 + 4 − 3 − 2
+    EXPECT_EQ(summed(QStringLiteral("xt")), (std::pair<double, double>{-5, -50}));
+    EXPECT_EQ(summed(QStringLiteral("qk")), (std::pair<double, double>{2, 20})); // s2 and r2
+    // The goods' rows under it, in the chosen order.
+    SalesQueryFilter f = november();
+    Params p;
+    const QString sql = salesSummaryLedgerSql(f, Pencil, p);
+    QStringList numbers;
+    for (const Row &r : db().query(sql, p))
+        numbers << r.text(QStringLiteral("gl_djh"));
+    EXPECT_EQ(named(numbers), (QStringList{"r2", "s2", "r1", "s1"}));
+}
+
+TEST_F(SalesQueryTest, TheDailyChartSumsEachDayOfSalesAndReturns)
+{
+    SalesQueryFilter f = november();
+    f.kind = QStringLiteral("xs"); // the chart applies no kind filter
+    const auto days = dailySales(db(), f);
+    ASSERT_EQ(days.size(), 3);
+    const struct {
+        const char *day;
+        double quantity, amount;
+    } want[] = {{"2026-11-03", 6, 60}, {"2026-11-05", 1, 10}, {"2026-11-07", -2, -20}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(days[i].day, QString::fromLatin1(want[i].day));
+        EXPECT_DOUBLE_EQ(days[i].quantity, want[i].quantity);
+        EXPECT_DOUBLE_EQ(days[i].amount, want[i].amount);
+    }
+    EXPECT_DOUBLE_EQ(days[0].profit, 24); // 6 × (10 − 6)
+    // One goods from the sale lines, every day of the range.
+    const auto goods = dailyGoodsSales(db(), Pencil, QDate(2026, 11, 3), QDate(2026, 11, 6));
+    ASSERT_EQ(goods.size(), 4);
+    EXPECT_DOUBLE_EQ(goods[0].quantity, 6);
+    EXPECT_DOUBLE_EQ(goods[1].quantity, 0);
+    EXPECT_DOUBLE_EQ(goods[2].amount, 40);
+    EXPECT_DOUBLE_EQ(goods[2].profit, 16); // 40 − 4 × the preset purchase price 6
+    // "所有时间" draws only the days between the first and the last sale.
+    EXPECT_EQ(dailyGoodsSales(db(), Pencil, QDate(2000, 1, 1), QDate(9999, 12, 31)).size(), 3);
+}
+
+TEST_F(SalesQueryTest, CancellingAllCountsOnlyTheCancelledPastASaleWithGoodsIssued)
+{
+    db().insert(QStringLiteral("jxc_cksp"), {{QStringLiteral("gl_djh"), QStringLiteral("CK2611050001")},
+                                             {QStringLiteral("g_sn"), Pencil},
+                                             {QStringLiteral("ck_sl"), 1},
+                                             {QStringLiteral("gl_djh2"), s1}});
+    clearMessages();
+    const auto result =
+        queryactions::cancelListedAudits(db(), listed(november()), {&SalesSlipKind(), &SalesReturnKind()});
+    EXPECT_EQ(result.listed, 4);
+    EXPECT_EQ(result.cancelled, 3);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().value(0).startsWith(QStringLiteral("该单据") + s1 + QStringLiteral("已有出库信息")));
+    EXPECT_EQ(
+        queryactions::cancelAllMessage(result),
+        QStringLiteral("取消审核完成，共 4 个单据，\r\n\r\n取消审核 3 个单据，\r\n\r\n如果有未取消审核的单据，\r\n\r\n"
+                       "请单独取消审核！"));
+    EXPECT_EQ(named(listed(november())), QStringList{"s1"});
+    EXPECT_DOUBLE_EQ(stock(Pencil), 94);
+}

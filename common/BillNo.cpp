@@ -9,6 +9,7 @@
 #include "database/SqlName.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace {
 
@@ -230,6 +231,15 @@ QString GetNextBillNo(const QString &table, const QString &field, const QString 
 QString GetNextBillNo(Database &db, const QString &table, const QString &field, const QString &prefix)
 {
     return nextBillNo(db, table, field, prefix, QDate::currentDate().toString(QStringLiteral("yyMMdd")));
+}
+
+QString GetNextSalesReturnNo(Database &db)
+{
+    const QString fromLines =
+        GetNextBillNo(db, QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
+    const QString fromHeaders =
+        GetNextBillNo(db, QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
+    return std::max(fromLines, fromHeaders);
 }
 
 QString GetNextBillNoForDate(const QString &table, const QString &field, const QString &prefix, const QString &dateText)

@@ -43,6 +43,9 @@ QString GetNextBillNoForDate(const QString &table, const QString &field, const Q
                              const QString &dateText);
 QString GetNextBillNoForDate(Database &db, const QString &table, const QString &field, const QString &prefix,
                              const QString &dateText);
+// Next customer-return number of today: wholesale, front-desk and counter returns share the
+// day's "XT" sequence over the return headers and their lines.
+QString GetNextSalesReturnNo(Database &db);
 // True when the number is taken by somebody other than the signed-in operator
 // (CurAdminName); "XS" numbers also count as taken by held and counter sales.
 bool BillNoExists(const QString &table, const QString &field, const QString &billNo);

@@ -4,6 +4,9 @@
 #include "database/Database.h"
 #include "database/Rounding.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tenders {
 namespace {
 
@@ -72,6 +75,22 @@ QString tenderText(const Split &s)
         text = text.isEmpty() ? QString::fromUtf16(name) : QStringLiteral("联合结账");
     }
     return text;
+}
+
+double roundRefundUp(double total, const QString &decimals)
+{
+    bool ok = false;
+    int d = decimals.trimmed().toInt(&ok);
+    if (!ok || d < 0)
+        d = 2;
+    d = std::min(d, 8);
+    // The amount as stored (eight places), cut as text so that no binary fraction tips it.
+    const QString text = QString::number(total, 'f', 8);
+    const int point = text.indexOf(QLatin1Char('.'));
+    const double cut = (point < 0 ? text : text.left(d == 0 ? point : point + 1 + d)).toDouble();
+    if (cut >= R(total, 8))
+        return cut;
+    return R(cut + std::pow(10.0, -d), d);
 }
 
 } // namespace Tenders

@@ -56,4 +56,9 @@ Check check(const Context &context, const Split &s);
 // "银行卡结账", "代金券结账", "微信结账", "支付宝结账"), "联合结账" for several, "" for none.
 QString tenderText(const Split &s);
 
+// A refund rounded up to the decimals of the counter payment (cs_posfkws, "" = 2): cut there,
+// and one unit of the last place kept added when something was cut off (12.345 with "2" gives
+// 12.35, with "0" 13).
+double roundRefundUp(double total, const QString &decimals);
+
 } // namespace Tenders

@@ -23,20 +23,6 @@ QString returnPointsText(double total, double moneyPerPoint)
            + QStringLiteral("分");
 }
 
-namespace {
-
-// Wholesale and front-desk returns share the day's XT sequence over lines and headers.
-QString drawReturnNumber(Database &db)
-{
-    const QString fromLines =
-        GetNextBillNo(db, QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
-    const QString fromHeaders =
-        GetNextBillNo(db, QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
-    return std::max(fromLines, fromHeaders);
-}
-
-} // namespace
-
 QString postReturn(Database &db, const ReturnInput &in)
 {
     double total = in.total;
@@ -53,7 +39,7 @@ QString postReturn(Database &db, const ReturnInput &in)
     Transaction tx(db);
     if (cartLineCount(db) == 0)
         throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
-    const QString number = drawReturnNumber(db);
+    const QString number = GetNextSalesReturnNo(db);
     db.exec(QStringLiteral("insert into jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, th_zje, th_zhje, th_je, th_tax, "
                            "th_taxdj, th_taxje, th_lsj, th_cbj, th_zcb, a_name) "
                            "select ?, g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_zje, ts_zje, 0, ts_dj, 0, ts_lsj, ts_cbj, "

@@ -7,6 +7,7 @@
 #include "pos/TF_Posxs_Jg.h"
 #include "pos/TF_Posxs_Rk.h"
 #include "pos/TF_Posxs_Syymx.h"
+#include "pos/TF_Posxs_Th.h"
 #include "pos/TF_PosMainForm.h"
 
 void registerPosWindows()
@@ -22,6 +23,7 @@ void registerPosWindows()
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Syymx"),
                                    [](QWidget *parent) { return new TF_Posxs_Syymx(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Jg"), [](QWidget *parent) { return new TF_Posxs_Jg(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Posxs_Th"), [](QWidget *parent) { return new TF_Posxs_Th(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Dyxp"),
                                    [](QWidget *parent) { return new TF_Posxs_Dyxp(parent); });
 }

@@ -117,6 +117,12 @@ TF_PosMainForm::TF_PosMainForm(QWidget *parent) : QMainWindow(parent)
     PopupMenu_Set = new QMenu(this);
     connect(btnSet, &QPushButton::clicked, this, [this] { PopupMenu_Set->exec(btnSet->mapToGlobal(QPoint(0, 25))); });
     top->addWidget(btnSet);
+    btnFun = new QPushButton(QStringLiteral("系统功能(&Y)"), central);
+    btnFun->setFlat(true);
+    btnFun->setFocusPolicy(Qt::NoFocus);
+    PopupMenu_Fun = new QMenu(this);
+    connect(btnFun, &QPushButton::clicked, this, [this] { PopupMenu_Fun->exec(btnFun->mapToGlobal(QPoint(0, 25))); });
+    top->addWidget(btnFun);
     top->addSpacing(16);
     top->addWidget(new QLabel(QStringLiteral("收银员："), central));
     pos_Name = boldLabel(QStringLiteral("red"), central, 2);
@@ -384,6 +390,17 @@ TF_PosMainForm::TF_PosMainForm(QWidget *parent) : QMainWindow(parent)
     addMenuEntry(QStringLiteral("换班(&Y)"), QStringLiteral("Posxs_Hb"), {});
     addMenuEntry(QStringLiteral("退出(&Z)"), {}, [this] { close(); });
 
+    // the function menu; the customer-display settings go last, W being taken by the cash entries
+    addMenuEntry(QStringLiteral("打印当前收银员明细(&R)"), QStringLiteral("Posxs_Syymx"), {}, PopupMenu_Fun);
+    addMenuEntry(QStringLiteral("补打小票(&S)"), QStringLiteral("Posxs_Dyxp"), {}, PopupMenu_Fun);
+    addMenuEntry(QStringLiteral("挂账查询(&T)"), QStringLiteral("Posxs_Jg"), {}, PopupMenu_Fun);
+    addMenuEntry(QStringLiteral("兑换赠品(&U)"), QStringLiteral("Posxs_Dh"), {}, PopupMenu_Fun);
+    addMenuEntry(QStringLiteral("入款(&W)"), QStringLiteral("Posxs_Rk"), {}, PopupMenu_Fun);
+    addMenuEntry(QStringLiteral("出款(&X)"), QStringLiteral("Posxs_Ck"), {}, PopupMenu_Fun);
+    addMenuEntry(QStringLiteral("退货(&Y)"), QStringLiteral("Posxs_Th"), {}, PopupMenu_Fun);
+    addMenuEntry(QStringLiteral("锁定屏幕(&Z)"), {}, [this] { suoJi(); }, PopupMenu_Fun);
+    addMenuEntry(QStringLiteral("客显设置(&V)"), QStringLiteral("PosKxsz"), {}, PopupMenu_Fun);
+
     connect(tbh, &QLineEdit::textEdited, this, [this](const QString &typed) {
         const QString kept = pos::filterTyped(typed, true);
         if (kept != typed) {
@@ -419,9 +436,10 @@ TF_PosMainForm::~TF_PosMainForm()
         F_PosMainForm = nullptr;
 }
 
-void TF_PosMainForm::addMenuEntry(const QString &caption, const QString &window, std::function<void()> action)
+void TF_PosMainForm::addMenuEntry(const QString &caption, const QString &window, std::function<void()> action,
+                                  QMenu *menu)
 {
-    QAction *a = PopupMenu_Set->addAction(caption);
+    QAction *a = (menu ? menu : PopupMenu_Set)->addAction(caption);
     if (!window.isEmpty())
         m_menuWindows.insert(a, window);
     connect(a, &QAction::triggered, this, [this, caption, window, action] {
@@ -429,13 +447,15 @@ void TF_PosMainForm::addMenuEntry(const QString &caption, const QString &window,
             return btnRhyaddClick();
         if (caption == QStringLiteral("会员充值(&U)"))
             return btnRhyxfClick();
-        if (caption == QStringLiteral("挂账查询(&R)"))
+        if (caption == QStringLiteral("挂账查询(&R)") || caption == QStringLiteral("挂账查询(&T)"))
             return posJG();
         if (caption == QStringLiteral("换班(&Y)"))
             return btnHuanbanClick();
-        if (caption == QStringLiteral("入款(&V)") || caption == QStringLiteral("出款(&W)")) {
-            const QString title = caption.startsWith(QStringLiteral("入款")) ? QStringLiteral("入款-柜长授权")
-                                                                             : QStringLiteral("出款-柜长授权");
+        if (window == QLatin1String("Posxs_Rk") || window == QLatin1String("Posxs_Ck")
+            || window == QLatin1String("Posxs_Th")) {
+            const QString title = window == QLatin1String("Posxs_Rk")   ? QStringLiteral("入款-柜长授权")
+                                  : window == QLatin1String("Posxs_Ck") ? QStringLiteral("出款-柜长授权")
+                                                                        : QStringLiteral("退货-柜长授权");
             if (authorise(title))
                 WindowRegistry::showModal(window, this);
             return;

@@ -66,8 +66,8 @@ public slots:
     bool FormKeyDown(QKeyEvent *event);
 
 public:
-    QPushButton *btnSet;
-    QMenu *PopupMenu_Set;
+    QPushButton *btnSet, *btnFun;
+    QMenu *PopupMenu_Set, *PopupMenu_Fun;
     QLabel *pos_Name, *labelJf, *compName;
     QComboBox *comUser, *comCk;
     QLineEdit *tjf;
@@ -103,7 +103,8 @@ private:
     bool authorise(const QString &caption);
     void closeLinePanel();
     void setCartFont(int size);
-    void addMenuEntry(const QString &caption, const QString &window, std::function<void()> action);
+    void addMenuEntry(const QString &caption, const QString &window, std::function<void()> action,
+                      QMenu *menu = nullptr);
 
     pos::Sale m_sale;
     pos::PosParams m_params;

@@ -16,6 +16,8 @@
 #include "pos/TF_Posxs_Hb.h"
 #include "pos/TF_Posxs_Jg.h"
 #include "pos/TF_Posxs_Rk.h"
+#include "pos/TF_Posxs_Th.h"
+#include "pos/TF_Posxs_Thje.h"
 #include "pos/TF_Posxs_Fk.h"
 #include "pos/TF_Posxs_Login.h"
 #include "shell/TF_Login.h"
@@ -340,10 +342,10 @@ TEST_F(CheckoutWindowTest, LeavingWithACartAsksToSaveThenToQuit)
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_log where log_note = '退出POS系统'")), 1);
 }
 
-// The settings menu's entry of that caption, as the cashier picks it.
+// The entry of that caption in the settings or the function menu, as the cashier picks it.
 void pick(TF_PosMainForm &w, const QString &caption)
 {
-    for (QAction *a : w.PopupMenu_Set->actions())
+    for (QAction *a : w.PopupMenu_Set->actions() + w.PopupMenu_Fun->actions())
         if (a->text() == caption) {
             ASSERT_TRUE(a->isVisible()) << caption.toStdString();
             a->trigger();
@@ -417,6 +419,63 @@ TEST_F(CheckoutWindowTest, CashPaidOutShowsInTheHandoverThatClosesTheCheckout)
                                   "from jxc_poshb")),
               QStringLiteral("admin|50|30|20|18"));
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
+}
+
+TEST_F(CheckoutWindowTest, AReturnAfterTheSupervisorTakesBackPartOfASaleOntoTheCard)
+{
+    registerPosWindows();
+    db().exec(QStringLiteral("update jxc_admin set a_pwd = '' where a_name = 'admin'"));
+    ScanAccumulate = QStringLiteral("True");
+    pos::Sale sale = memberSale();
+    for (int i = 0; i < 3; ++i)
+        pos::addGoods(db(), sale, QStringLiteral("G1")); // 3 × 45
+    pos::saveSale(db(), sale, {.due = 135, .split = {.cash = 135}, .handlerSn = QStringLiteral("100001")});
+    start();
+    EXPECT_FALSE(window->btnFun->isHidden());
+    EXPECT_EQ(window->PopupMenu_Fun->actions().last()->text(), QStringLiteral("客显设置(&V)"));
+
+    QString firstNo;
+    whenShown<TF_Posxs_Login>([&](TF_Posxs_Login *auth) {
+        EXPECT_EQ(auth->windowTitle(), QStringLiteral("退货-柜长授权"));
+        whenShown<TF_Posxs_Th>([&](TF_Posxs_Th *th) {
+            firstNo = th->gldjh->text();
+            ui::typeText(th->txsdh, QStringLiteral("XS404"));
+            QTest::keyClick(th->txsdh, Qt::Key_Return);
+            EXPECT_EQ(Messages::lastText(), QStringLiteral("该销售单不存在！"));
+            EXPECT_TRUE(th->txsdh->text().isEmpty());
+            ui::typeText(th->txsdh, sale.saleNo);
+            QTest::keyClick(th->txsdh, Qt::Key_Return);
+            ASSERT_EQ(th->cxGridView->visibleRowCount(), 1);
+            EXPECT_EQ(th->hy_bh->text(), QStringLiteral("VIP01"));
+            QTest::keyClick(th, Qt::Key_F4);
+            ASSERT_FALSE(th->RzPanel_Sl->isHidden());
+            retype(th->txsl, QStringLiteral("4"));
+            QTest::keyClick(th->txsl, Qt::Key_F7);
+            EXPECT_EQ(Messages::lastText(), QStringLiteral("退货数量不能大于销售数量！"));
+            retype(th->txsl, QStringLiteral("1"));
+            QTest::keyClick(th->txsl, Qt::Key_F7);
+            EXPECT_TRUE(th->RzPanel_Sl->isHidden());
+            whenShown<TF_Posxs_Thje>([](TF_Posxs_Thje *je) {
+                EXPECT_EQ(je->posyfje->text(), QStringLiteral("45.00"));
+                EXPECT_TRUE(je->tczk->isEnabled());
+                retype(je->tczk, QStringLiteral("80"));
+                EXPECT_EQ(je->tczk->text(), QStringLiteral("45.00")); // no more than the refund
+                retype(je->tfkje, QStringLiteral("0"));
+                EXPECT_EQ(je->zlje->text(), QStringLiteral("0.00"));
+                QTest::keyClick(je, Qt::Key_F5);
+            });
+            QTest::keyClick(th, Qt::Key_F5);
+            EXPECT_NE(th->gldjh->text(), firstNo); // a new return, empty
+            EXPECT_EQ(th->cxGridView->visibleRowCount(), 0);
+            QTest::keyClick(th, Qt::Key_Escape);
+        });
+        QTest::keyClick(auth->tpwd, Qt::Key_Return);
+    });
+    pick(*window, QStringLiteral("退货(&Y)"));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_xsthd where gl_djh = ? and th_status = 1"), {firstNo}), 1);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_czk from jxc_posxsd where gl_djh = ?"), {firstNo}), -45);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 145);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1'")), 8);
 }
 
 } // namespace

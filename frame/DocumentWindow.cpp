@@ -92,6 +92,10 @@ DocumentWindow::~DocumentWindow()
     if (!m_callerCode.isEmpty())
         for (const char *kind : {"comUser", "tnote"})
             CallerTargets::unregisterTarget(m_callerCode, QLatin1String(kind));
+    // Header controls a kind does not show never go into a layout and have no parent.
+    for (QWidget *w : std::initializer_list<QWidget *>{RzPanel_Yhzh, tghs, btnPartner})
+        if (w && !w->parent())
+            delete w;
 }
 
 bool DocumentWindow::activationSkipped()

@@ -276,11 +276,11 @@ TEST_F(SummaryTest, ANegativeSaleIsAReceiptAtBothValuations)
             .totalCost = -20,
             .stock = 14,
             .average = 10});
-    const Row &atCost = summary(true, true)[0];
+    const Row atCost = summary(true, true)[0];
     EXPECT_DOUBLE_EQ(atCost.num("rksl"), 7);
     EXPECT_DOUBLE_EQ(atCost.num("rkzje"), 70);
     EXPECT_DOUBLE_EQ(atCost.num("ceje"), 0);
-    const Row &atSale = summary(false, true)[0];
+    const Row atSale = summary(false, true)[0];
     EXPECT_DOUBLE_EQ(atSale.num("rksl"), 7);
     EXPECT_DOUBLE_EQ(atSale.num("rkzje"), 80);
 }
@@ -295,7 +295,8 @@ TEST_F(SummaryTest, TheBalanceIsTheHighestIdOfTheLatestDay)
     ledger({.flag = "cj", .date = QStringLiteral("2024-02-20"), .goods = g, .qty = 4, .stock = 8, .average = 1});
     ledger({.flag = "cj", .date = QStringLiteral("2024-02-25"), .goods = g, .qty = 2, .stock = 6, .average = 1});
     ledger({.flag = "cj", .date = QStringLiteral("2024-02-20"), .goods = g, .qty = 1, .stock = 9, .average = 1});
-    const Row *r = goods(summary(true, false), "10000003");
+    const Rows rows = summary(true, false);
+    const Row *r = goods(rows, "10000003");
     ASSERT_NE(r, nullptr);
     EXPECT_DOUBLE_EQ(r->num("gl_kc"), 6);
     EXPECT_DOUBLE_EQ(r->num("glkc"), 6);

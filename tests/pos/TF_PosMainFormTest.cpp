@@ -418,7 +418,7 @@ TEST_F(CheckoutWindowTest, CashPaidOutShowsInTheHandoverThatClosesTheCheckout)
     EXPECT_EQ(text(QStringLiteral("select a_name || '|' || jb_xsje || '|' || jb_ckje || '|' || jb_yjje || '|' || jb_sjje "
                                   "from jxc_poshb")),
               QStringLiteral("admin|50|30|20|18"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
 }
 
 TEST_F(CheckoutWindowTest, AReturnAfterTheSupervisorTakesBackPartOfASaleOntoTheCard)

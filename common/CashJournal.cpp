@@ -21,7 +21,7 @@ qint64 AddCashJournalRow(Database &db, const CashJournalRow &row)
                                                   {"xj_kmmc", row.account},
                                                   {"xj_note", row.note},
                                                   {"a_name", row.operatorName},
-                                                  {"xj_chk", QStringLiteral("1")},
+                                                  {"xj_chk", row.pending ? QStringLiteral("0") : QStringLiteral("1")},
                                                   {"xj_ljje", 0.0}});
 }
 

@@ -19,6 +19,7 @@ struct CashJournalRow {
     QString account;      // xj_kmmc; a document without an account gives ""
     QString note;         // xj_note
     QString operatorName; // a_name
+    bool pending = false; // written waiting for audit (xj_chk "0"): finance's own documents
 };
 
 // Appends the row (amount at the total decimals) and returns its id. Does not

@@ -116,6 +116,10 @@ const DocumentKind &ReceivableKind(); // YS, members
 const DocumentKind &PayableKind();    // YF, suppliers
 const DocumentKind &CollectionKind(); // SK, members
 const DocumentKind &PaymentKind();    // FK, suppliers
+// Finance's own documents: rows of the cash journal jxc_xjyh, no header, no lines.
+const DocumentKind &CashOutKind();      // XC
+const DocumentKind &CashInKind();       // XJ
+const DocumentKind &CashTransferKind(); // XZ, two rows under one number
 
 // The kind of a number prefix ("CJ"), or nullptr.
 const DocumentKind *DocumentKindByPrefix(const QString &prefix);

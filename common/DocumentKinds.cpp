@@ -4,6 +4,7 @@
 #include "common/AccountDocuments.h"
 #include "common/Accounts.h"
 #include "common/CancelAudit.h"
+#include "common/CashDocuments.h"
 #include "common/PostPurchase.h"
 #include "common/PostSale.h"
 #include "common/PostStock.h"
@@ -496,13 +497,55 @@ const DocumentKind &PaymentKind()
     return k;
 }
 
+namespace {
+
+// What the three cash documents share: the journal as their one table, the right to key
+// them (rcgl 7, the window's) and to audit and cancel them (rcgl 12, "现金银行审核").
+DocumentKind cashDocumentKind(const char *code, const char *prefix, const char *caption, const char *name)
+{
+    DocumentKind k;
+    k.code = u(code);
+    k.prefix = u(prefix);
+    k.caption = u(caption);
+    k.documentName = u(name);
+    k.headerTable = u("jxc_xjyh");
+    k.number = u("gl_djh");
+    k.dateColumn = u("xj_rq");
+    k.rights = {.group = u("rcgl"), .entry = 7, .audit = 12, .cancel = 12, .deletePending = 7};
+    k.templates = {u("xjyhd")};
+    k.post = AuditCashDocument;
+    k.cancel = CancelCashDocumentAudit;
+    return k;
+}
+
+} // namespace
+
+const DocumentKind &CashOutKind()
+{
+    static const DocumentKind k = cashDocumentKind("xjyhck", "XC", "现金银行付款", "出款");
+    return k;
+}
+
+const DocumentKind &CashInKind()
+{
+    static const DocumentKind k = cashDocumentKind("xjyhjk", "XJ", "现金银行收款", "进款");
+    return k;
+}
+
+const DocumentKind &CashTransferKind()
+{
+    static const DocumentKind k = cashDocumentKind("xjyhzz", "XZ", "现金银行转账", "转账");
+    return k;
+}
+
 const DocumentKind *DocumentKindByPrefix(const QString &prefix)
 {
     using Describe = const DocumentKind &(*)();
     static const Describe all[] = {
         PurchaseReceiptKind, PurchaseReturnKind, SalesSlipKind,  SalesReturnKind, TransferKind,     StocktakeKind,
         SplitKind,           BundleKind,         LossKind,       OverflowKind,    CustomerLoanKind, ExchangeKind,
-        ReceivableKind,      PayableKind,        CollectionKind, PaymentKind};
+        ReceivableKind,      PayableKind,        CollectionKind, PaymentKind,     CashOutKind,      CashInKind,
+        CashTransferKind};
     for (Describe d : all)
         if (d().prefix == prefix)
             return &d();

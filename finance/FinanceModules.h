@@ -1,0 +1,4 @@
+// Registry entries of the finance windows.
+#pragma once
+
+void registerFinanceWindows();

@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 #include "platform/Report.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -415,9 +416,12 @@ void TF_Xjyh::btnRecalcClick()
                        + QStringLiteral("并且不可恢复。现在是否重新计算？")))
         return;
     const QString only = comYhzh2->currentIndex() > 0 ? account : QString();
+    // A long journal takes seconds per account: the cursor says the window is working.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool done = RunWithProgress(this, QStringLiteral("正在重新计算..."), [&](const WorkProgress &progress) {
         finance::RecalcCashAccounts(MainDb(), only, from, progress);
     });
+    QApplication::restoreOverrideCursor();
     if (done)
         Messages::info(QStringLiteral("重新计算完成！"));
     searchStatistics();

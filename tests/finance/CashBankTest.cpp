@@ -184,6 +184,61 @@ TEST_F(CashTest, TwoConnectionsSavingAtOnceDrawDifferentNumbers)
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_xjyh where gl_djh like 'XC%'")), 2 * each);
 }
 
+struct RefusalCase {
+    const char *name;
+    bool transfer;
+    double amount;
+    const char *handler;
+    const char *refusal;
+};
+
+class EntryRefusalTest : public CashTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(EntryRefusalTest, RefusesInTheOrderTheDialogsCheck)
+{
+    const RefusalCase &c = GetParam();
+    AuditCashDocument(db(), cashIn(100, day(1)));
+    const QString handler = QString::fromUtf8(c.handler);
+    const QString why =
+        c.transfer ? finance::CheckTransfer(db(), {QStringLiteral("现金"), QStringLiteral("工行帐号"), c.amount, handler,
+                                                   QString(), day(1)})
+                   : finance::CheckCashEntry({finance::CashEntryKind::In, QStringLiteral("现金"), c.amount, handler,
+                                              QString(), day(1)});
+    EXPECT_EQ(why, QString::fromUtf8(c.refusal));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, EntryRefusalTest,
+    ::testing::Values(RefusalCase{"NoAmount", false, 0, "", "金额必须填写！"},
+                      RefusalCase{"NegativeCashIn", false, -5, "默认员工", ""},
+                      RefusalCase{"AmountNoColumnHolds", false, 1e30, "默认员工", "金额超出允许的范围！"},
+                      RefusalCase{"NoHandler", false, 5, "", "请选择经办人！"},
+                      RefusalCase{"TransferOfNothing", true, 0, "", "金额必须大于0！"},
+                      RefusalCase{"TransferWithoutHandler", true, 500, "", "请选择经办人！"},
+                      RefusalCase{"TransferOfTheWholeBalance", true, 100, "默认员工", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CashTest, TheSummaryClosesEachAccountAtTheEndBoundAndOmitsIdleAccounts)
+{
+    AuditCashDocument(db(), cashIn(100, day(1)));
+    AuditCashDocument(db(), cashOut(30, day(2)));
+    AuditCashDocument(db(), cashIn(500, day(3))); // after the end bound
+    AuditCashDocument(db(), cashIn(8, day(3), QStringLiteral("工行帐号")));
+    const auto summary = [this](const QString &key) {
+        finance::JournalFilter f{day(1), day(2) + QStringLiteral(" 23:59:59"), QString(), key};
+        Params p;
+        QStringList out;
+        for (const Row &r : db().query(finance::SummarySql(f, p), p))
+            out << r.text(QStringLiteral("xj_kmmc")) + QLatin1Char(':') + r.text(QStringLiteral("sfje"))
+                       + QLatin1Char('/') + r.text(QStringLiteral("ljje"));
+        return out.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(summary(QString()), QStringLiteral("现金:70/70"));
+    // The key picks the rows summed, not the closing balance.
+    EXPECT_EQ(summary(QStringLiteral("XC")), QStringLiteral("现金:-30/70"));
+    EXPECT_EQ(summary(QStringLiteral("无此单")), QString());
+}
+
 // ---------------------------------------------------------------- vouchers
 
 struct VoucherCase {

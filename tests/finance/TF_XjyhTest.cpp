@@ -8,12 +8,14 @@
 #include "common/CashJournal.h"
 #include "common/NumberFormat.h"
 #include "common/SystemParams.h"
+#include "finance/FinanceModules.h"
 #include "finance/TF_Xjyh.h"
 #include "finance/TF_Xjyh_Entry.h"
 #include "finance/TF_Yhzh.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "platform/ReportPreview.h"
+#include "platform/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -122,6 +124,27 @@ TEST_F(XjyhWindowTest, OpensOnTheAuditedDetailOfThisMonthAndSummarisesEachAccoun
     window->comYhzh2->setCurrentIndex(window->comYhzh2->findText(QStringLiteral("现金")));
     ui::settle();
     EXPECT_EQ(column(window->gridSummary, "sfje").join(QLatin1Char(',')), QStringLiteral("100"));
+}
+
+TEST_F(XjyhWindowTest, TheMainWindowsButtonNeedsTheRightAndTheAccountsOpenFromThePendingPage)
+{
+    registerFinanceWindows();
+    setRights(QStringLiteral("111111011111"));
+    EXPECT_FALSE(WindowRegistry::checkRight(QStringLiteral("Xjyh")));
+    EXPECT_TRUE(messages().value(0).startsWith(QStringLiteral("您没有权限进行现金银行！")));
+    setRights(QStringLiteral("000000100000"));
+    EXPECT_TRUE(WindowRegistry::checkRight(QStringLiteral("Xjyh")));
+    EXPECT_TRUE(qobject_cast<TF_Xjyh *>(WindowRegistry::instance(QStringLiteral("Xjyh"))));
+
+    open();
+    clickTab(0);
+    QString caption;
+    ui::onNextDialog([&caption](QDialog *d) {
+        caption = d->windowTitle();
+        d->reject();
+    });
+    ui::clickButton(window.get(), QStringLiteral("期初建账"));
+    EXPECT_EQ(caption, QStringLiteral("现金银行期初建账"));
 }
 
 TEST_F(XjyhWindowTest, KeyedDocumentsWaitForAuditUnlessTheSettingAuditsThemAtOnce)

@@ -90,6 +90,9 @@ QString CheckCashEntry(const CashEntry &entry)
         return QStringLiteral("金额超出允许的范围！");
     if (entry.handler.isEmpty())
         return QStringLiteral("请选择经办人！");
+    // A row without an account would count in no balance.
+    if (entry.account.isEmpty())
+        return QStringLiteral("请选择账户！");
     return {};
 }
 

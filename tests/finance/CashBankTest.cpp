@@ -190,6 +190,7 @@ struct RefusalCase {
     double amount;
     const char *handler;
     const char *refusal;
+    const char *account = "现金";
 };
 
 class EntryRefusalTest : public CashTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -202,8 +203,8 @@ TEST_P(EntryRefusalTest, RefusesInTheOrderTheDialogsCheck)
     const QString why =
         c.transfer ? finance::CheckTransfer(db(), {QStringLiteral("现金"), QStringLiteral("工行帐号"), c.amount, handler,
                                                    QString(), day(1)})
-                   : finance::CheckCashEntry({finance::CashEntryKind::In, QStringLiteral("现金"), c.amount, handler,
-                                              QString(), day(1)});
+                   : finance::CheckCashEntry({finance::CashEntryKind::In, QString::fromUtf8(c.account), c.amount,
+                                              handler, QString(), day(1)});
     EXPECT_EQ(why, QString::fromUtf8(c.refusal));
 }
 
@@ -213,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"NegativeCashIn", false, -5, "默认员工", ""},
                       RefusalCase{"AmountNoColumnHolds", false, 1e30, "默认员工", "金额超出允许的范围！"},
                       RefusalCase{"NoHandler", false, 5, "", "请选择经办人！"},
+                      RefusalCase{"NoAccount", false, 5, "默认员工", "请选择账户！", ""},
                       RefusalCase{"TransferOfNothing", true, 0, "", "金额必须大于0！"},
                       RefusalCase{"TransferWithoutHandler", true, 500, "", "请选择经办人！"},
                       RefusalCase{"TransferOfTheWholeBalance", true, 100, "默认员工", ""}),

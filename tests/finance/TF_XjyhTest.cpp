@@ -375,6 +375,12 @@ TEST_F(XjyhWindowTest, DISABLED_WritesScreenshotsForALook)
     window->resize(1280, 640);
     ui::settle();
     window->grab().save(dir + QStringLiteral("/xjyh_statistics.png"));
+    QTest::mouseClick(window->rHzb, Qt::LeftButton);
+    ui::onNextDialog([dir](QDialog *d) {
+        qobject_cast<report::ReportPreview *>(d)->exportPdfTo(dir + QStringLiteral("/xjyhhzb.pdf"));
+        d->reject();
+    });
+    ui::clickButton(window.get(), QStringLiteral("打印"));
     clickTab(0);
     window->grab().save(dir + QStringLiteral("/xjyh_pending.png"));
     ui::clickRow(window->gridPending->view(), column(window->gridPending, "xj_kmmc").indexOf(QStringLiteral("建行帐号")));

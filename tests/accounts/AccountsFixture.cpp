@@ -10,15 +10,7 @@
 void AccountsTest::SetUp()
 {
     DbTest::SetUp();
-    ClearSystemParams();
-    ClearSessionGlobals();
-    CurAdminName = QStringLiteral("admin");
-    CurAdminSn = QStringLiteral("100001");
-    CurRoleSn = QStringLiteral("100002");
-    AmountDecimals = 2;
-    QtyDecimals = 2;
-    TotalDecimals = QStringLiteral("2");
-    AuditOnSave = QStringLiteral("False");
+    signInBookkeeper();
     // The seed brings the handler "默认员工" (100001), the default warehouse and supplier 100001.
     db().insert(QStringLiteral("jxc_hyxx"), {{"hy_sn", QStringLiteral("100002")},
                                              {"hy_bh", QStringLiteral("8001")},

@@ -9,16 +9,8 @@
 void CashTest::SetUp()
 {
     DbTest::SetUp();
-    ClearSystemParams();
-    ClearSessionGlobals();
-    CurAdminName = QStringLiteral("admin");
-    CurAdminSn = QStringLiteral("100001");
-    CurRoleSn = QStringLiteral("100002");
-    AmountDecimals = 2;
-    QtyDecimals = 2;
-    TotalDecimals = QStringLiteral("2");
+    signInBookkeeper();
     CurrencySymbol = QStringLiteral("￥");
-    AuditOnSave = QStringLiteral("False");
     setRights(QStringLiteral("111111111111"));
 }
 

@@ -5,6 +5,8 @@
 #include "database/EditionParams.h"
 #include "database/Schema.h"
 #include "common/PrintPrep.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
 #include "platform/AppHome.h"
 
 #include <QDir>
@@ -132,6 +134,19 @@ std::string caseName(std::initializer_list<QString> parts)
 }
 
 QString casePart(double value) { return QString::number(value, 'g', 15); }
+
+void signInBookkeeper()
+{
+    ClearSystemParams();
+    ClearSessionGlobals();
+    CurAdminName = QStringLiteral("admin");
+    CurAdminSn = QStringLiteral("100001");
+    CurRoleSn = QStringLiteral("100002");
+    AmountDecimals = 2;
+    QtyDecimals = 2;
+    TotalDecimals = QStringLiteral("2");
+    AuditOnSave = QStringLiteral("False");
+}
 
 void insertShopGoods(Database &db, const QString &sn, double price, double stock, const QString &name)
 {

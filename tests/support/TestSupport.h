@@ -54,6 +54,10 @@ std::string caseName(std::initializer_list<QString> parts);
 // A number as a name part in its shortest form (2.5, -0.125: named 2p5, minus0p125).
 QString casePart(double value);
 
+// On cleared settings and session: "admin" (operator 100001, role 100002) signed in, two
+// decimals for amounts, quantities and totals, no audit on saving. The books' fixtures.
+void signInBookkeeper();
+
 // A goods of a small shop (unit "条", category 1001, cost a fifth of the price) with stock in
 // the main warehouse 100001.
 void insertShopGoods(Database &db, const QString &sn, double price, double stock, const QString &name);

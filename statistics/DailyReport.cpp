@@ -1,6 +1,8 @@
 // Queries of the daily report workbooks.
 #include "statistics/DailyReport.h"
 
+#include "statistics/BusinessReports.h"
+
 #include "common/SalesDocuments.h"
 #include "common/SystemParams.h"
 #include "database/Rounding.h"
@@ -268,15 +270,13 @@ Sheet receiptsDaily(Database &db, const Period &p)
                     {{"ghs_name", "供货商名称"}, {"gl_kdrq", "日期"},   {"g_sn", "商品编号"},  {"g_name", "商品名称"},
                      {"dw_name", "单位"},        {"gg_name", "规格型号"}, {"color_name", "颜色"}, {"sl", "数量"},
                      {"je", "金额"},             {"taxje", "税额"},     {"zje", "合计金额"},   {"g_bz", "备注"}});
-    s.rows = db.query(
-        QStringLiteral(
-            "select t.ghs_name, t.gl_kdrq, t.g_sn, t.ghs_sn, t.sl, t.zje, t.je, t.taxje, g.g_name, g.dw_name, "
-            "g.gg_name, g.color_name, g.g_sptm, g.g_sccs, g.g_bz from (select l.ghs_name, l.g_sn, l.gl_kdrq, "
-            "l.ghs_sn, sum(l.gl_sl) as sl, sum(l.gl_zje) as zje, sum(l.gl_je) as je, sum(l.gl_taxje) as taxje "
-            "from jxc_goodslist l join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_flag in ('cj', 'ct') and "
-            "l.gl_kdrq >= ? and l.gl_kdrq <= ? group by l.ghs_name, l.g_sn, l.gl_kdrq, l.ghs_sn) t "
-            "left join jxc_goods g on g.g_sn = t.g_sn order by t.gl_kdrq desc, t.g_sn, t.ghs_name"),
-        {p.from, p.to});
+    // the stock-in report's daily list of the period, every supplier and warehouse
+    statistics::StockInFilter f;
+    f.from = p.from;
+    f.to = p.to;
+    Params params;
+    const QString sql = statistics::stockInDailySql(f, params);
+    s.rows = db.query(sql, params);
     return s;
 }
 

@@ -3,11 +3,15 @@
 
 #include "common/Rights.h"
 #include "platform/WindowRegistry.h"
+#include "statistics/TF_Djcx.h"
 #include "statistics/TF_Jxctj.h"
+#include "statistics/TF_Kccb.h"
+#include "statistics/TF_Rkrbyb.h"
 #include "statistics/TF_SendMail.h"
 #include "statistics/TF_Spcgtj.h"
 #include "statistics/TF_Spxsph.h"
 #include "statistics/TF_Ywycgtj.h"
+#include "statistics/TF_Yyfx.h"
 
 #include <QWidget>
 
@@ -42,6 +46,11 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Ywycgtj"), [](QWidget *parent) { return new TF_Ywycgtj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Ywycgtj"), [] { return HasRight(QStringLiteral("tjgl"), 3); }, QStringLiteral("业务员采购统计！"));
+    // opened from the main window, whose buttons test their rights
+    WindowRegistry::registerWindow(QStringLiteral("Kccb"), [](QWidget *parent) { return new TF_Kccb(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Djcx"), [](QWidget *parent) { return new TF_Djcx(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Rkrbyb"), [](QWidget *parent) { return new TF_Rkrbyb(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Yyfx"), [](QWidget *parent) { return new TF_Yyfx(parent); });
     WindowRegistry::registerWindow(QStringLiteral("SendMail"),
                                    [](QWidget *parent) { return new SendMailHandle(parent); });
 }

@@ -37,7 +37,7 @@ const Kind Sales{"d.gl_djh as djh, d.kh_sn, d.ck_sn, d.ls_xsrq as rq, d.ls_yfje 
                  "jxc_lsxsd", "ls_status", "ls_xsrq"};
 const Kind Returns{"d.gl_djh as djh, d.kh_sn, d.ck_sn, d.th_xsrq as rq, d.th_yfje as yfje, d.th_sfje as sfje, "
                    "coalesce(d.th_yfje, 0) - coalesce(d.th_sfje, 0) - coalesce(d.th_hkje, 0) as wfje, 0 as yhje, "
-                   "'退货支出' as fktype, d.u_sn, d.th_note as dnote, d.a_name as aname, d.gl_djh2, '' as ls_th, "
+                   "'退货支出' as fktype, d.u_sn, d.th_note as dnote, d.a_name as aname, '' as gl_djh2, '' as ls_th, "
                    "'2' as dsort, '' as ht_sn, d.th_checker as checker, d.th_chkrq as chkrq, d.th_hkje as hkje, "
                    "d.th_lr as lr",
                    "jxc_xsthd", "th_status", "th_xsrq"};
@@ -46,25 +46,30 @@ QString documents(const Kind &k, const Filter &f, Params &params)
 {
     const QString date = QStringLiteral("d.") + QLatin1String(k.date);
     params << f.from << f.to;
-    return QStringLiteral("select ") + QString::fromUtf8(k.columns)
-           + QStringLiteral(", h.kh_name as khname, h.kh_jm, h.kh_tele, u.u_name as uname, c0.ck_name as ckname from ")
-           + QLatin1String(k.table)
-           + QStringLiteral(" d left join jxc_khxx h on h.kh_sn = d.kh_sn left join jxc_user u on u.u_sn = d.u_sn "
-                            "left join jxc_ckxx c0 on c0.ck_sn = d.ck_sn where d.")
-           + QLatin1String(k.status) + QStringLiteral(" = 1 and ") + date + QStringLiteral(" >= ? and ") + date
-           + QStringLiteral(" <= ?") + boundWarehouse(f, QStringLiteral("d.ck_sn"), params)
-           + equals(QStringLiteral("u.u_name"), f.staffName, params)
-           + equals(QStringLiteral("d.kh_sn"), f.customerSn, params)
-           + equals(QStringLiteral("c0.ck_name"), f.warehouseName, params);
+    QString sql = QStringLiteral("select ") + QString::fromUtf8(k.columns)
+                  + QStringLiteral(", h.kh_name as khname, h.kh_jm, h.kh_tele, u.u_name as uname, c0.ck_name as ckname "
+                                   "from ")
+                  + QLatin1String(k.table)
+                  + QStringLiteral(" d left join jxc_khxx h on h.kh_sn = d.kh_sn left join jxc_user u on u.u_sn = "
+                                   "d.u_sn left join jxc_ckxx c0 on c0.ck_sn = d.ck_sn where d.")
+                  + QLatin1String(k.status) + QStringLiteral(" = 1 and ") + date + QStringLiteral(" >= ? and ") + date
+                  + QStringLiteral(" <= ?");
+    // One condition at a time: their values are bound in the order they stand.
+    sql += boundWarehouse(f, QStringLiteral("d.ck_sn"), params);
+    sql += equals(QStringLiteral("u.u_name"), f.staffName, params);
+    sql += equals(QStringLiteral("d.kh_sn"), f.customerSn, params);
+    sql += equals(QStringLiteral("c0.ck_name"), f.warehouseName, params);
+    return sql;
 }
 
 // The sales and return rows of the ledger in the period, the restriction and the salesperson.
 QString ledgerRows(const Filter &f, Params &params)
 {
     params << f.from << f.to;
-    return QStringLiteral(" where l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?")
-           + boundWarehouse(f, QStringLiteral("l.ck_sn"), params)
-           + equals(QStringLiteral("l.u_name"), f.staffName, params);
+    QString sql = QStringLiteral(" where l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
+    sql += boundWarehouse(f, QStringLiteral("l.ck_sn"), params);
+    sql += equals(QStringLiteral("l.u_name"), f.staffName, params);
+    return sql;
 }
 
 } // namespace
@@ -113,9 +118,10 @@ QString goodsDetailSql(const Filter &f, Params &params)
 {
     params.clear();
     QString sql = QStringLiteral("select l.*, case when l.gl_je <> 0 then R(l.gl_lr * 100 / l.gl_je, 2) else 0 end as "
-                                 "lrl from jxc_goodslist l")
-                  + ledgerRows(f, params) + equals(QStringLiteral("l.ghs_sn"), f.customerSn, params)
-                  + equals(QStringLiteral("l.ck_name"), f.warehouseName, params);
+                                 "lrl from jxc_goodslist l");
+    sql += ledgerRows(f, params);
+    sql += equals(QStringLiteral("l.ghs_sn"), f.customerSn, params);
+    sql += equals(QStringLiteral("l.ck_name"), f.warehouseName, params);
     // The kinds as the dialog names them; the ledger keeps its flags in lower case, and the
     // comparison ignores case.
     if (f.kind == QStringLiteral("销售单"))

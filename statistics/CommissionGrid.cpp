@@ -20,6 +20,15 @@ QVector<QueryModel::Column> CommissionGridColumns(const QVector<commission::Colu
     return out;
 }
 
+void SetColumnWidths(ListGrid &grid, const QVector<QPair<const char *, int>> &widths)
+{
+    const auto &columns = grid.query()->model()->columns();
+    for (const auto &[field, width] : widths)
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).field == QLatin1String(field))
+                grid.view()->setColumnWidth(i, width);
+}
+
 void CommissionFooters(ListGrid &grid, const QVector<commission::Column> &columns)
 {
     QStringList sums;

@@ -11,5 +11,7 @@ class ListGrid;
 // The columns, those among hidden not shown and those among costly only with RightSeeCost.
 QVector<QueryModel::Column> CommissionGridColumns(const QVector<commission::Column> &columns,
                                                   const QStringList &hidden = {}, const QStringList &costly = {});
+// Widths of the columns named (by field) that would otherwise cut their texts.
+void SetColumnWidths(ListGrid &grid, const QVector<QPair<const char *, int>> &widths);
 // "记录数:" and the count under the first column, the sums under the amount and quantity columns.
 void CommissionFooters(ListGrid &grid, const QVector<commission::Column> &columns);

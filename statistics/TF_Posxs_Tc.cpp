@@ -62,6 +62,7 @@ void TF_Posxs_Tc::resetFilters()
     comUser1->setCurrentIndex(comUser1->count() ? 0 : -1);
     KeyFlag.clear();
     gridTc->setColumns(CommissionGridColumns(commission::summaryColumns(), HiddenColumns));
+    SetColumnWidths(*gridTc, {{"hz_txt2", 170}});
 }
 
 commission::Filter TF_Posxs_Tc::currentFilter() const

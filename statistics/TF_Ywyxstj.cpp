@@ -329,11 +329,13 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget *parent) : StatisticsWindow(description(), parent
     btn_UnChk->hide();
     comUser = new QComboBox(this);
     comUser->setMinimumWidth(110);
+    comUser->setMaximumWidth(160);
     m_keyLabel = new QLabel(QStringLiteral("商品相关信息："), this);
     m_userLabel = new QLabel(QStringLiteral("业务员："), this);
     filterBar()->insertWidget(1, m_userLabel);
     filterBar()->insertWidget(2, comUser);
     filterBar()->insertWidget(3, m_keyLabel);
+    filterBar()->addStretch();
     btnQuery = new QPushButton(QStringLiteral("查询"), this);
     btnQuery->setAutoDefault(false);
     buttonBar()->insertWidget(buttonBar()->indexOf(btnChakan2), btnQuery);
@@ -460,6 +462,11 @@ void TF_Ywyxstj::applyColumns()
     gridTc->setColumns(CommissionGridColumns(commission::summaryColumns()));
     gridTcmx->setColumns(CommissionGridColumns(commission::detailColumns(), {QStringLiteral("gl_taxdj")},
                                                {QStringLiteral("gl_lr")}));
+    // Dates, numbers and rule labels read whole.
+    for (ListGrid *g : {gridDj, gridHzmx, gridMx, gridTcmx})
+        SetColumnWidths(*g, {{"djh", 112}, {"gl_djh", 112}, {"rq", 140}, {"gl_kdrq", 140}});
+    SetColumnWidths(*gridTc, {{"hz_txt2", 170}});
+    SetColumnWidths(*gridTcmx, {{"tcfs", 230}});
 }
 
 ywysales::Filter TF_Ywyxstj::listingFilter() const

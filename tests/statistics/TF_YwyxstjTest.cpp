@@ -5,11 +5,15 @@
 // window. With STORLANE_SHOTS set the windows are also written there to look at.
 #include "StatisticsFixture.h"
 #include "UiDriver.h"
+#include "WhenShown.h"
 
 #include "common/Combos.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
+#include "platform/AppHome.h"
 #include "platform/Clock.h"
+#include "platform/ReportPreview.h"
+#include "platform/Workbook.h"
 #include "platform/WindowRegistry.h"
 #include "statistics/StatisticsModules.h"
 #include "statistics/TF_Posxs_Tc.h"
@@ -17,6 +21,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -297,6 +304,60 @@ TEST_F(YwyxstjWindowTest, TheSecondPageComputesTheSummaryOrTheDetailOfTheChosenR
     EXPECT_EQ(window->pages->currentIndex(), 0);
     EXPECT_EQ(window->subPages->currentIndex(), 0);
     EXPECT_FALSE(window->dateRange->isHidden());
+}
+
+// The summary prints its own template with the second page's period; the documents print
+// by salesperson under the combo's title; an empty commission detail still exports.
+TEST_F(YwyxstjWindowTest, PrintingAndExportFollowThePageInView)
+{
+    QDir().mkpath(AppHome::path(QStringLiteral("report")));
+    for (const char *t : {"ywyxstc.json", "ywylrtc.json", "ywyxsdjb.json", "ywyxshzb.json", "ywyxsmxb.json"})
+        ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/report/") + QLatin1String(t)),
+                                AppHome::path(QStringLiteral("report/") + QLatin1String(t))));
+    open();
+    const QString shots = qEnvironmentVariable("STORLANE_SHOTS");
+    const auto print = [&](const char *name) {
+        QStringList texts;
+        ui::onNextDialog([&](QDialog *d) {
+            auto *preview = qobject_cast<report::ReportPreview *>(d);
+            ASSERT_NE(preview, nullptr);
+            texts = preview->document().texts();
+            if (!shots.isEmpty())
+                preview->exportPdfTo(shots + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".pdf"));
+            d->reject();
+        });
+        QTest::mouseClick(window->btn_Prin, Qt::LeftButton);
+        ui::settle();
+        return texts.join(QLatin1Char('|'));
+    };
+    QString printed = print("ywyxsdjb");
+    EXPECT_TRUE(printed.contains(QStringLiteral("所有员工销售明细单据表")));
+    // By salesperson, each one's documents together.
+    EXPECT_EQ(column(window->gridDj, "uname"), (QStringList{"乙", "乙", "甲", "甲"}));
+    clickTab(window->pages, 1);
+    printed = print("ywyxstc");
+    EXPECT_TRUE(printed.contains(QStringLiteral("业务员提成汇总表")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("商品按件提成")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("2024-03-01")));
+
+    window->comTcfs->setCurrentIndex(5); // goods by profit: nothing sold
+    QTest::mouseClick(window->rMxb, Qt::LeftButton);
+    ui::settle();
+    ASSERT_EQ(window->gridTcmx->visibleRowCount(), 0);
+    const QString path = homePath() + QStringLiteral("/提成.xlsx");
+    whenShown<QFileDialog>([path](QFileDialog *d) {
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(window->btn_Export, Qt::LeftButton);
+    ui::settle();
+    QString error;
+    const auto sheet = workbook::readFirstSheet(path, &error);
+    ASSERT_TRUE(sheet.has_value()) << error.toStdString();
+    ASSERT_EQ(sheet->rows.size(), 1); // the captions only
+    EXPECT_EQ(sheet->rows[0].value(0), QStringLiteral("业务员编号"));
 }
 
 TEST_F(YwyxstjWindowTest, TheCounterSaleWindowComputesOnShowingWithoutTheProfitColumns)

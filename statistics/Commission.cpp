@@ -123,12 +123,14 @@ void ownRuleLines(Database &db, const Filter &f, const QString &operatorName)
     }
 }
 
-// The stock-ledger rows "xs" and "xt" of the period, matched to staff u by name.
-QString ledgerSource(const char *goodsJoin)
+// The stock-ledger rows "xs" and "xt" of the period with their goods g, matched to staff u
+// by name. The cross joins fix the order: goods by goods, the ledger is read in the order it
+// is stored (by goods), and each row finds its salesperson; the other way round every
+// salesperson would index the whole ledger by name again.
+QString ledgerSource()
 {
-    return QStringLiteral("from jxc_goodslist l ") + QLatin1String(goodsJoin)
-           + QStringLiteral(" jxc_goods g on g.g_sn = l.g_sn join jxc_user u on u.u_name = l.u_name where l.gl_flag "
-                            "in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
+    return QStringLiteral("from jxc_goods g cross join jxc_goodslist l cross join jxc_user u where l.g_sn = g.g_sn "
+                          "and u.u_name = l.u_name and l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
 }
 
 // The commissionable margin of a ledger row for staff u: the unit price (after the
@@ -148,7 +150,7 @@ const char *ProfitRows = " and coalesce(g.g_tclb, 0) = 0 and ((coalesce(u.u_zdlr
 void profitRows(Database &db, const Filter &f, const QString &operatorName)
 {
     Params params{f.from, f.to};
-    QString source = ledgerSource("left join") + QLatin1String(ProfitRows) + QLatin1String(OnProfit);
+    QString source = ledgerSource() + QLatin1String(ProfitRows) + QLatin1String(OnProfit);
     if (f.leaveOutGifts && !f.counterSale)
         source += QString::fromUtf8(NotGift);
     source += commonConditions(f, QStringLiteral("l.ck_sn"), params);
@@ -163,7 +165,7 @@ void profitRows(Database &db, const Filter &f, const QString &operatorName)
     // The profit of gift and discount lines (as a rule negative) lowers the profit basis
     // once more.
     params = {f.from, f.to};
-    source = ledgerSource("left join")
+    source = ledgerSource()
              + QStringLiteral(" and l.gl_flag = 'xs' and coalesce(g.g_tclb, 0) = 0 and (l.g_sn = '00000000' or "
                               "coalesce(l.g_name, '') like '%(赠品)')")
              + QLatin1String(OnProfit) + commonConditions(f, QStringLiteral("l.ck_sn"), params);
@@ -200,7 +202,7 @@ void goodsRules(Database &db, const Filter &f, const QString &operatorName)
         if (!runs(f, r.kind))
             continue;
         Params params{f.from, f.to, r.tclb};
-        QString source = ledgerSource("join") + QStringLiteral(" and g.g_tclb = ?");
+        QString source = ledgerSource() + QStringLiteral(" and g.g_tclb = ?");
         if (r.giftSwitch && f.leaveOutGifts && !f.counterSale)
             source += QString::fromUtf8(NotGift);
         source += commonConditions(f, QStringLiteral("l.ck_sn"), params);
@@ -307,7 +309,7 @@ QString detailSql(const Filter &f, Params &params)
         parts << staff + QStringLiteral("'业务员按销售额提成-扣除商品提成' as tcfs, '1001' as dsort, ") + ledgerGoods
                      + QStringLiteral("-l.gl_zje as gl_zje, 0 as gl_lr, l.gl_cbj, l.gl_zcb, u.u_tc, u.u_zdlr, -l.gl_zje "
                                       "* u.u_tc * 0.01 as tcje ")
-                     + ledgerSource("join")
+                     + ledgerSource()
                      + QStringLiteral(" and l.gl_zje <> 0 and coalesce(g.g_tclb, 0) <> 0")
                      + QLatin1String(OnSalesAmount) + commonConditions(f, QStringLiteral("l.ck_sn"), params);
         // What is still owed on the period's account rows, one row per salesperson.
@@ -327,7 +329,7 @@ QString detailSql(const Filter &f, Params &params)
         parts << staff + QStringLiteral("'业务员按利润提成' as tcfs, '2001' as dsort, ") + ledgerGoods
                      + QStringLiteral("l.gl_zje, ") + margin + QStringLiteral(" as gl_lr, l.gl_cbj, l.gl_zcb, u.u_tc, "
                                                                            "u.u_zdlr, ")
-                     + margin + QStringLiteral(" * u.u_tc * 0.01 as tcje ") + ledgerSource("left join")
+                     + margin + QStringLiteral(" * u.u_tc * 0.01 as tcje ") + ledgerSource()
                      + QLatin1String(ProfitRows) + QLatin1String(OnProfit)
                      + (f.leaveOutGifts ? QString::fromUtf8(NotGift) : QString())
                      + commonConditions(f, QStringLiteral("l.ck_sn"), params);
@@ -350,7 +352,7 @@ QString detailSql(const Filter &f, Params &params)
                      + QLatin1String(r.profit) + QStringLiteral(" as gl_lr, l.gl_cbj, l.gl_zcb, g.g_tc as u_tc, ")
                      + (r.tclb == 1 ? QStringLiteral("0") : QStringLiteral("u.u_zdlr"))
                      + QStringLiteral(" as u_zdlr, ") + QLatin1String(r.tcje) + QStringLiteral(" as tcje ")
-                     + ledgerSource("join") + QStringLiteral(" and g.g_tclb = ?")
+                     + ledgerSource() + QStringLiteral(" and g.g_tclb = ?")
                      + (r.giftSwitch && f.leaveOutGifts ? QString::fromUtf8(NotGift) : QString())
                      + commonConditions(f, QStringLiteral("l.ck_sn"), params);
     }

@@ -29,6 +29,7 @@ class QVBoxLayout;
 struct StatisticsDescription {
     QString caption;                                         // "进销存统计"
     QString searchCaption = QStringLiteral("查询(F2)");      // some windows "统计(F2)"
+    QString periodCaption = QStringLiteral("统计日期：");    // "采购时间：" …
     QString goodsCaption = QStringLiteral("商品相关信息："); // "" for no goods text
     bool warehouse = true;                                   // the warehouse combo
     bool allWarehousesUnderBinding = true;                   // "所有仓库" also for a bound operator

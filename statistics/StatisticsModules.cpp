@@ -6,6 +6,8 @@
 #include "statistics/TF_Jxctj.h"
 #include "statistics/TF_Posxs_Tc.h"
 #include "statistics/TF_SendMail.h"
+#include "statistics/TF_Spcgtj.h"
+#include "statistics/TF_Ywycgtj.h"
 #include "statistics/TF_Ywyxstj.h"
 
 #include <QWidget>
@@ -39,6 +41,12 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Tc"), [](QWidget *parent) { return new TF_Posxs_Tc(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Posxs_Tc"), [] { return HasRight(QStringLiteral("tjgl"), 19); }, QStringLiteral("POS销售提成！"));
+    WindowRegistry::registerWindow(QStringLiteral("Spcgtj"), [](QWidget *parent) { return new TF_Spcgtj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Spcgtj"), [] { return HasRight(QStringLiteral("tjgl"), 2); }, QStringLiteral("商品采购统计！"));
+    WindowRegistry::registerWindow(QStringLiteral("Ywycgtj"), [](QWidget *parent) { return new TF_Ywycgtj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Ywycgtj"), [] { return HasRight(QStringLiteral("tjgl"), 3); }, QStringLiteral("业务员采购统计！"));
     WindowRegistry::registerWindow(QStringLiteral("SendMail"),
                                    [](QWidget *parent) { return new SendMailHandle(parent); });
 }

@@ -24,6 +24,7 @@ StatisticsDescription description()
     StatisticsDescription d;
     d.caption = QStringLiteral("POS销售提成");
     d.searchCaption = QStringLiteral("统计(F2)");
+    d.periodCaption = QStringLiteral("查询日期：");
     d.goodsCaption.clear();
     d.warehouse = false;
     return d;
@@ -37,8 +38,6 @@ const QStringList HiddenColumns{"hz_rksl", "hz_rkzje", "hz_glkc"};
 TF_Posxs_Tc::TF_Posxs_Tc(QWidget *parent) : StatisticsWindow(description(), parent)
 {
     F_Posxs_Tc = this;
-    if (auto *caption = dateRange->findChild<QLabel *>())
-        caption->setText(QStringLiteral("查询日期："));
     btn_Prin->hide();
     comUser1 = new QComboBox(this);
     comUser1->setMinimumWidth(110);

@@ -369,7 +369,7 @@ const QVector<Column> &summaryColumns()
         {"hz_txt2", "统计类别", Column::Text},        {"hz_kc", "销售金额", Column::Amount},
         {"hz_kczje", "可提成金额", Column::Amount},   {"hz_rksl", "销售毛利", Column::Amount},
         {"hz_rkzje", "可提成毛利", Column::Amount},   {"hz_cksl", "提成数量", Column::Quantity},
-        {"hz_glkczje", "提成比例", Column::Rate},     {"hz_glkc", "最低提成毛利", Column::Amount},
+        {"hz_glkczje", "提成比例", Column::Rate},     {"hz_glkc", "最低提成毛利", Column::Price},
         {"hz_ckzje", "提成金额", Column::Amount},
     };
     return columns;
@@ -381,9 +381,9 @@ const QVector<Column> &detailColumns()
         {"u_sn", "业务员编号", Column::Text},       {"u_name", "业务员姓名", Column::Text},
         {"tcfs", "提成方式", Column::Text},         {"gl_kdrq", "开单日期", Column::Text},
         {"gl_djh", "单据号", Column::Text},         {"gl_sl", "销售数量", Column::Quantity},
-        {"gl_taxdj", "单价", Column::Amount},       {"gl_zje", "销售金额", Column::Amount},
+        {"gl_taxdj", "单价", Column::Price},       {"gl_zje", "销售金额", Column::Amount},
         {"gl_lr", "提成毛利", Column::Amount},      {"u_tc", "提成比例", Column::Rate},
-        {"u_zdlr", "最低提成毛利", Column::Amount}, {"tcje", "提成金额", Column::Amount},
+        {"u_zdlr", "最低提成毛利", Column::Price}, {"tcje", "提成金额", Column::Amount},
         {"g_sn", "商品编号", Column::Text},         {"g_name", "商品名称", Column::Text},
         {"dw_name", "单位", Column::Text},          {"gg_name", "规格型号", Column::Text},
         {"ghs_name", "客户名称", Column::Text},

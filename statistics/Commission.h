@@ -42,9 +42,10 @@ QString summarySql(const QString &operatorName, Params &params);
 // salesperson code, rule code and date (latest first).
 QString detailSql(const Filter &f, Params &params);
 
-// A column of the summary grid as the mail exports it.
+// A column of the commission grids (the summary's as the mail exports it). Quantities and
+// amounts are summed in the footer; a price (or minimum) has the money format, unsummed.
 struct Column {
-    enum Kind { Text, Quantity, Amount, Rate };
+    enum Kind { Text, Quantity, Amount, Price, Rate };
     const char *field, *caption;
     Kind kind;
 };

@@ -11,7 +11,8 @@ QVector<QueryModel::Column> CommissionGridColumns(const QVector<commission::Colu
     for (const commission::Column &c : columns) {
         const QString field = QLatin1String(c.field);
         const int decimals = c.kind == commission::Column::Quantity ? QtyDecimals
-                             : c.kind == commission::Column::Amount ? AmountDecimals
+                             : c.kind == commission::Column::Amount || c.kind == commission::Column::Price
+                                 ? AmountDecimals
                              : c.kind == commission::Column::Rate   ? 4
                                                                     : -1;
         const bool visible = !hidden.contains(field) && (RightSeeCost || !costly.contains(field));

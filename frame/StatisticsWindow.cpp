@@ -158,6 +158,8 @@ StatisticsWindow::StatisticsWindow(const StatisticsDescription &description, QWi
     lay->addLayout(m_body, 1);
 }
 
+void StatisticsWindow::setGoodsCaption(const QString &caption) { m_goodsLabel->setText(caption); }
+
 QString StatisticsWindow::startBound() const { return dateRange->startText(); }
 QString StatisticsWindow::endBound() const { return dateRange->endText(); }
 QString StatisticsWindow::goodsText() const { return SafeSQLText(tkey->text().trimmed()); }
@@ -286,6 +288,7 @@ void StatisticsWindow::btn_PrinClick()
                                               {QStringLiteral("date2"), tdate2->date().toString(fmt)}};
     if (m_description.warehouse)
         variables.append({QStringLiteral("ckName"), comCk->currentText()});
+    variables += morePrintVariables();
     ListKit::printList(*grid, name, printDataset(), variables, this);
 }
 

@@ -6,6 +6,7 @@
 // of its audit by its number's kind. A window describes itself and adds its own queries.
 #pragma once
 #include "database/SharedQuery.h"
+#include "platform/ReportTemplate.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -106,6 +107,10 @@ protected:
     // Report template (catalogue name, "jxctjmxb.fr3") and dataset of the view; "" prints nothing.
     virtual QString printTemplate() const { return {}; }
     virtual QString printDataset() const { return {}; }
+    // Variables a view prints beyond the period and the warehouse.
+    virtual QVector<report::ReportVariable> morePrintVariables() const { return {}; }
+    // The caption before the goods text (pages that name it otherwise).
+    void setGoodsCaption(const QString &caption);
     // Whether the view lists document rows (preview and cancel act only then).
     virtual bool documentsInView() const { return true; }
     // The window's own defaults at each activation, before the search.

@@ -7,6 +7,7 @@
 #include "statistics/TF_Posxs_Tc.h"
 #include "statistics/TF_SendMail.h"
 #include "statistics/TF_Spcgtj.h"
+#include "statistics/TF_Spxsph.h"
 #include "statistics/TF_Ywycgtj.h"
 #include "statistics/TF_Ywyxstj.h"
 
@@ -44,6 +45,9 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Spcgtj"), [](QWidget *parent) { return new TF_Spcgtj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Spcgtj"), [] { return HasRight(QStringLiteral("tjgl"), 2); }, QStringLiteral("商品采购统计！"));
+    WindowRegistry::registerWindow(QStringLiteral("Spxsph"), [](QWidget *parent) { return new TF_Spxsph(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Spxsph"), [] { return HasRight(QStringLiteral("tjgl"), 10); }, QStringLiteral("商品销售排行！"));
     WindowRegistry::registerWindow(QStringLiteral("Ywycgtj"), [](QWidget *parent) { return new TF_Ywycgtj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Ywycgtj"), [] { return HasRight(QStringLiteral("tjgl"), 3); }, QStringLiteral("业务员采购统计！"));

@@ -7,7 +7,6 @@
 #include "database/DataModule.h"
 #include "database/LikePattern.h"
 #include "frame/DateRange.h"
-#include "frame/GridColumns.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
@@ -16,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -7,11 +7,13 @@
 #include "statistics/TF_Jxctj.h"
 #include "statistics/TF_Kccb.h"
 #include "statistics/TF_Rkrbyb.h"
+#include "statistics/TF_Posxs_Tc.h"
 #include "statistics/TF_SendMail.h"
 #include "statistics/TF_Spcgtj.h"
 #include "statistics/TF_Spxsph.h"
 #include "statistics/TF_Ywycgtj.h"
 #include "statistics/TF_Yyfx.h"
+#include "statistics/TF_Ywyxstj.h"
 
 #include <QWidget>
 
@@ -37,6 +39,13 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Jxctj"), [](QWidget *parent) { return new TF_Jxctj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Jxctj"), [] { return HasRight(QStringLiteral("tjgl"), 12); }, QStringLiteral("进销存统计！"));
+    // Also the salesperson window's side door ("销售业绩"), under the main window's right.
+    WindowRegistry::registerWindow(QStringLiteral("Ywyxstj"), [](QWidget *parent) { return new TF_Ywyxstj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Ywyxstj"), [] { return HasRight(QStringLiteral("tjgl"), 6); }, QStringLiteral("业务员销售统计！"));
+    WindowRegistry::registerWindow(QStringLiteral("Posxs_Tc"), [](QWidget *parent) { return new TF_Posxs_Tc(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Posxs_Tc"), [] { return HasRight(QStringLiteral("tjgl"), 19); }, QStringLiteral("POS销售提成！"));
     WindowRegistry::registerWindow(QStringLiteral("Spcgtj"), [](QWidget *parent) { return new TF_Spcgtj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Spcgtj"), [] { return HasRight(QStringLiteral("tjgl"), 2); }, QStringLiteral("商品采购统计！"));

@@ -190,6 +190,9 @@ TF_Fyjsr::TF_Fyjsr(QWidget *parent) : MasterDialog(parent)
         });
     connect(tkey, &QLineEdit::returnPressed, this, &TF_Fyjsr::search2);
     bindKey(Qt::Key_F2, [this] { searchPageInFront(); });
+    // Room for a whole 13-character number.
+    for (ListGrid *g : {cxGrid1, cxGrid2})
+        g->view()->setColumnWidth(0, 130);
     showChosenGrid();
     resize(1000, 600);
 }

@@ -59,6 +59,7 @@ ExpenseEntryDialog::ExpenseEntryDialog(const expenses::Side &side, const Row *cu
     kindRow->addWidget(btnType);
     auto *kindBox = new QWidget(this);
     kindBox->setLayout(kindRow);
+    kindBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *form = formGrid({{in ? QStringLiteral("收入名称：") : QStringLiteral("费用名称："), kindBox},
                            {in ? QStringLiteral("收入金额：") : QStringLiteral("费用金额："), tfyje},
                            {QStringLiteral("经办人："), comUser},
@@ -74,6 +75,7 @@ ExpenseEntryDialog::ExpenseEntryDialog(const expenses::Side &side, const Row *cu
     buttons->addWidget(btnExit = makeButton(QStringLiteral("退出(Esc)"), [this] { reject(); }));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addStretch();
     layout->addLayout(buttons);
     bindKey(Qt::Key_F5, [this] { btnOKClick(); });
     bindKey(Qt::Key_F4, [this] {
@@ -84,7 +86,7 @@ ExpenseEntryDialog::ExpenseEntryDialog(const expenses::Side &side, const Row *cu
     connect(comDept, &QComboBox::currentIndexChanged, this, &ExpenseEntryDialog::comDeptChange);
     // The department window refills this combo on "确定".
     CallerTargets::registerTarget(callerCode(), QStringLiteral("comDept"), comDept);
-    resize(420, 320);
+    resize(420, 300);
 }
 
 ExpenseEntryDialog::~ExpenseEntryDialog()

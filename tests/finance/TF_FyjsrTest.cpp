@@ -10,6 +10,7 @@
 #include "finance/ExpenseModules.h"
 #include "finance/TF_Fyjsr.h"
 #include "finance/TF_Fyjsr_Add.h"
+#include "finance/TF_Fylx.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "masterdata/MasterdataModules.h"
@@ -275,6 +276,45 @@ TEST_F(FyjsrWindowTest, ADepartmentAddedFromTheDialogIsChosenInIt)
     EXPECT_EQ(db().text(QStringLiteral("select d.de_name from jxc_yyfy y join jxc_dept d on d.de_sn = y.de_sn")),
               QStringLiteral("后勤部"));
     EXPECT_TRUE(CallerFlag.isEmpty());
+}
+
+TEST_F(FyjsrWindowTest, AKindAddedFromTheIncomeDialogIsAnIncomeKindAndNamesStayUnique)
+{
+    TF_Fyjsr *w = open();
+    toWaitingPage(w);
+    QStringList shown;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *dialog = qobject_cast<ExpenseEntryDialog *>(d);
+        ASSERT_TRUE(dialog);
+        ui::onNextDialog([&](QDialog *k) {
+            auto *kinds = qobject_cast<TF_Fylx *>(k);
+            ASSERT_TRUE(kinds);
+            EXPECT_EQ(kinds->grid()->visibleRowCount(), 1); // "收入" only
+            for (const char *name : {"利息", "费用"}) {
+                ui::onNextDialog([&](QDialog *sele) {
+                    ui::commitText(static_cast<TF_Fylx_Sele *>(sele)->tname, QString::fromUtf8(name));
+                    ui::pressKey(sele, Qt::Key_F5);
+                    if (sele->isVisible()) {
+                        shown << Messages::lastText();
+                        sele->reject();
+                    }
+                });
+                ui::clickButton(kinds, QStringLiteral("增加"));
+            }
+            EXPECT_EQ(kinds->grid()->visibleRowCount(), 2);
+            ui::clickRow(kinds->grid()->view(), 0);
+            ui::clickButton(kinds, QStringLiteral("删除"));
+            shown << Messages::lastText();
+            ui::pressKey(kinds, Qt::Key_Escape);
+        });
+        QTest::mouseClick(dialog->btnType, Qt::LeftButton);
+        ui::settle();
+        EXPECT_GE(dialog->comFy->findText(QStringLiteral("利息")), 0);
+        dialog->reject();
+    });
+    ui::clickButton(w, QStringLiteral("增加收入"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("类型已经存在，不能加入！"), QStringLiteral("系统内置类型，不能删除！")}));
+    EXPECT_EQ(db().text(QStringLiteral("select fy_fx from jxc_fylx where fy_lx = '利息'")), QStringLiteral("1"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "frame/ListWindow.h"
 #include "masterdata/MasterdataModules.h"
 #include "masterdata/TF_Dept.h"
+#include "platform/ReportPreview.h"
 #include "platform/WindowRegistry.h"
 
 #include <QComboBox>
@@ -231,6 +232,40 @@ TEST_F(FyjsrWindowTest, WithAuditOnSavingANewEntryIsAuditedAtOnceWithoutTheAudit
     EXPECT_EQ(db().text(QStringLiteral("select fy_chk from jxc_yyfy")), QStringLiteral("1"));
     EXPECT_EQ(db().text(QStringLiteral("select xj_kmmc from jxc_xjyh where gl_djh like 'SR%'")), QStringLiteral("工行帐号"));
     EXPECT_EQ(w->cxGrid2->visibleRowCount(), 0);
+}
+
+TEST_F(FyjsrWindowTest, PrintSavesAndPreviewsTheVoucherUnlessPrintingBeforeSavingIsOff)
+{
+    TF_Fyjsr *w = open();
+    toWaitingPage(w);
+    QString previewed;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *dialog = qobject_cast<ExpenseEntryDialog *>(d);
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->btnPrin->isHidden());
+        typeAmount(dialog, QStringLiteral("66"));
+        ui::onNextDialog([&](QDialog *preview) {
+            previewed = preview->metaObject()->className();
+            preview->reject();
+        });
+        ui::pressKey(dialog, Qt::Key_F4);
+    });
+    ui::clickButton(w, QStringLiteral("增加费用"));
+    EXPECT_EQ(previewed, QStringLiteral("report::ReportPreview"));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_yyfy")), 1);
+
+    NoPrintBeforeSave = QStringLiteral("1");
+    ui::onNextDialog([&](QDialog *d) {
+        auto *dialog = qobject_cast<ExpenseEntryDialog *>(d);
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->btnPrin->isHidden());
+        typeAmount(dialog, QStringLiteral("66"));
+        ui::pressKey(dialog, Qt::Key_F4);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    });
+    ui::clickButton(w, QStringLiteral("增加费用"));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_yyfy")), 1);
 }
 
 TEST_F(FyjsrWindowTest, CheckAllAuditsEveryListedEntry)

@@ -4,6 +4,11 @@
 #include "common/Rights.h"
 #include "platform/WindowRegistry.h"
 #include "statistics/TF_Jxctj.h"
+#include "statistics/TF_Posxs_Hy.h"
+#include "statistics/TF_Posxs_Lsz.h"
+#include "statistics/TF_Posxs_Ph.h"
+#include "statistics/TF_Posxs_Sytj.h"
+#include "statistics/TF_Posxs_Tj.h"
 #include "statistics/TF_SendMail.h"
 
 #include <QWidget>
@@ -23,6 +28,30 @@ public:
     }
 };
 
+// The counter-sale reports of the main window's counter-sale menu.
+void registerPosReportWindows()
+{
+    const struct {
+        const char *name;
+        int right;
+        const char *function;
+        WindowRegistry::Factory factory;
+    } windows[] = {
+        {"Posxs_Lsz", 13, "POS销售流水账！", [](QWidget *p) { return new TF_Posxs_Lsz(p); }},
+        {"Posxs_Tj", 14, "POS商品销售统计！", [](QWidget *p) { return new TF_Posxs_Tj(p); }},
+        {"Posxs_Ph", 15, "POS销售排行！", [](QWidget *p) { return new TF_Posxs_Ph(p); }},
+        {"Posxs_Hy", 16, "会员消费统计！", [](QWidget *p) { return new TF_Posxs_Hy(p); }},
+        {"Posxs_Sytj", 17, "收银员收银统计！", [](QWidget *p) { return new TF_Posxs_Sytj(p); }},
+    };
+    for (const auto &w : windows) {
+        const QString name = QLatin1String(w.name);
+        const int right = w.right;
+        WindowRegistry::registerWindow(name, w.factory);
+        WindowRegistry::registerRight(
+            name, [right] { return HasRight(QStringLiteral("tjgl"), right); }, QString::fromUtf8(w.function));
+    }
+}
+
 } // namespace
 
 void registerStatisticsWindows()
@@ -30,6 +59,7 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Jxctj"), [](QWidget *parent) { return new TF_Jxctj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Jxctj"), [] { return HasRight(QStringLiteral("tjgl"), 12); }, QStringLiteral("进销存统计！"));
+    registerPosReportWindows();
     WindowRegistry::registerWindow(QStringLiteral("SendMail"),
                                    [](QWidget *parent) { return new SendMailHandle(parent); });
 }

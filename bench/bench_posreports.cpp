@@ -114,18 +114,34 @@ const posreports::PosFilter &march()
     return f;
 }
 
+// The floor of an aggregate: its input rows (date dt, group key k, figures a and b) of the
+// whole year in a bare table clustered on the date, summed per key over the month.
+Floor makeInputFloor(const QString &name, const QString &inputSql)
+{
+    const QString table = QStringLiteral("floor_") + name;
+    bare->exec(QStringLiteral("create table ") + table
+               + QStringLiteral(" (dt text, rid integer, k text, a numeric, b numeric, primary key (dt, rid)) "
+                                "without rowid"));
+    // The year's database is attached to the bare one: its tables are read where they are.
+    bare->exec(QStringLiteral("with src (dt, k, a, b) as (") + inputSql + QStringLiteral(") insert into ") + table
+               + QStringLiteral(" select dt, row_number() over (), k, a, b from src"));
+    return {table, QStringLiteral("dt")};
+}
+
 void measure(benchmark::State &state, const char *name, QString (*statement)(const posreports::PosFilter &, Params &),
-             const QString &dateColumn)
+             const QString &dateColumn, const QString &inputSql = {})
 {
     Params params;
     const QString sql = statement(march(), params);
-    const Floor floor = makeFloor(QLatin1String(name), sql, params, dateColumn);
+    const Floor floor = inputSql.isEmpty() ? makeFloor(QLatin1String(name), sql, params, dateColumn)
+                                           : makeInputFloor(QLatin1String(name), inputSql);
     const QString floorSql =
-        QStringLiteral("select * from ") + floor.table
-        + (dateColumn.isEmpty() ? QString()
-                                : QStringLiteral(" where ") + dateColumn + QStringLiteral(" >= ? and ") + dateColumn
-                                      + QStringLiteral(" <= ?"));
-    const Params floorParams = dateColumn.isEmpty() ? Params{} : Params{march().from, march().to};
+        inputSql.isEmpty()
+            ? QStringLiteral("select * from ") + floor.table + QStringLiteral(" where ") + dateColumn
+                  + QStringLiteral(" >= ? and ") + dateColumn + QStringLiteral(" <= ?")
+            : QStringLiteral("select k, sum(a), sum(b) from ") + floor.table
+                  + QStringLiteral(" where dt >= ? and dt <= ? group by k");
+    const Params floorParams{march().from, march().to};
     int rows = 0, floorRows = 0;
     double floorMs = 0;
     for (auto _ : state) {
@@ -140,6 +156,17 @@ void measure(benchmark::State &state, const char *name, QString (*statement)(con
     state.counters["rows"] = rows;
     state.counters["floor_rows"] = floorRows;
     state.counters["floor_ms"] = floorMs / double(state.iterations());
+}
+
+// The input rows of the aggregates: counter-sale lines, every header, the marked ledger rows.
+const QString posLines = QStringLiteral("select d.ls_xsrq, l.g_sn, l.ls_sl, l.ls_zje from jxc_lsxssp l join jxc_lsxsd "
+                                        "d on d.gl_djh = l.gl_djh where d.ls_zt = 'pos'");
+const QString headers = QStringLiteral("select ls_xsrq, a_name, ls_yfje, ls_sfje from jxc_lsxsd");
+QString markedRows(const char *key)
+{
+    return QStringLiteral("select gl.gl_kdrq, ") + QLatin1String(key)
+           + QStringLiteral(", gl.gl_sl, gl.gl_zje from jxc_goodslist gl join jxc_goods g on g.g_sn = gl.g_sn "
+                            "where gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
 }
 
 QString rankGoods(const posreports::PosFilter &f, Params &p)
@@ -163,11 +190,17 @@ void BM_JournalLinesMonth(benchmark::State &s)
 {
     measure(s, "lines", posreports::journalLinesSql, QStringLiteral("ls_xsrq"));
 }
-void BM_GoodsStatisticsMonth(benchmark::State &s) { measure(s, "goods", posreports::goodsTotalsSql, {}); }
-void BM_CashierSummaryMonth(benchmark::State &s) { measure(s, "cashiers", posreports::cashierSummarySql, {}); }
-void BM_RankingGoodsMonth(benchmark::State &s) { measure(s, "rank1", rankGoods, {}); }
-void BM_RankingCashiersMonth(benchmark::State &s) { measure(s, "rank2", rankCashiers, {}); }
-void BM_RankingCategoriesMonth(benchmark::State &s) { measure(s, "rank3", rankCategories, {}); }
+void BM_GoodsStatisticsMonth(benchmark::State &s) { measure(s, "goods", posreports::goodsTotalsSql, {}, posLines); }
+void BM_CashierSummaryMonth(benchmark::State &s)
+{
+    measure(s, "cashiers", posreports::cashierSummarySql, {}, headers);
+}
+void BM_RankingGoodsMonth(benchmark::State &s) { measure(s, "rank1", rankGoods, {}, markedRows("gl.g_sn")); }
+void BM_RankingCashiersMonth(benchmark::State &s) { measure(s, "rank2", rankCashiers, {}, markedRows("gl.a_name")); }
+void BM_RankingCategoriesMonth(benchmark::State &s)
+{
+    measure(s, "rank3", rankCategories, {}, markedRows("g.gc_sn"));
+}
 BENCHMARK(BM_JournalDocumentsMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_JournalLinesMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GoodsStatisticsMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -191,6 +224,7 @@ int main(int argc, char **argv)
             int(d->number(QStringLiteral("select count(*) from jxc_goodslist_run"))), t.elapsed() / 1000.0);
     db = d.get();
     bare = Database::open(home.path() + QStringLiteral("/bare.db"), true);
+    bare->exec(QStringLiteral("attach database ? as m"), {home.path() + QStringLiteral("/jxc.mdb")});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -37,6 +37,11 @@ bool open(ListGrid *grid, const QString &sql, const Params &params)
         Messages::error(e.message());
         return false;
     }
+    // Dates with their time and document numbers read whole.
+    const auto &columns = q->model()->columns();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).field.endsWith(QLatin1String("rq")) || columns.at(i).field == QLatin1String("gl_djh"))
+            grid->view()->setColumnWidth(i, columns.at(i).field == QLatin1String("gl_djh") ? 112 : 140);
     return true;
 }
 

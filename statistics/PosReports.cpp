@@ -149,13 +149,13 @@ QString cashierDetailSql(const PosFilter &f, Params &params)
 
 QString cashierSummarySql(const PosFilter &f, Params &params)
 {
-    QString sql = QStringLiteral("select max(a.a_sn) sn, d.a_name, sum(d.ls_yfje) yfje, sum(d.ls_sfje) sfje "
-                                 "from jxc_lsxsd d join ")
-                  + operatorsByName
-                  + QStringLiteral(" a on a.a_name = d.a_name join jxc_ckxx c on c.ck_sn = d.ck_sn")
+    // Summed per name first, then given the operator's code (see rankingSql).
+    QString sql = QStringLiteral("select a.a_sn sn, r.* from (select d.a_name, sum(d.ls_yfje) yfje, "
+                                 "sum(d.ls_sfje) sfje from jxc_lsxsd d join jxc_ckxx c on c.ck_sn = d.ck_sn")
                   + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params);
     sql += CashierCondition(QStringLiteral("d.a_name"), f.cashier, params);
-    return sql + QStringLiteral(" group by d.a_name");
+    return sql + QStringLiteral(" group by d.a_name) r join ") + operatorsByName
+           + QStringLiteral(" a on a.a_name = r.a_name");
 }
 
 QString cashierDocumentsSql(const PosFilter &f, Params &params)
@@ -173,42 +173,41 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
     static const QString figures =
         QStringLiteral("sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, sum(gl.gl_lr) lr, case when sum(gl.gl_zje) <> 0 "
                        "then round(sum(gl.gl_lr) * 100 / sum(gl.gl_zje), 2) else 0 end lrl");
-    QString sql;
+    const auto marked = [&f, &params] {
+        return periodAndBinding(QStringLiteral("gl.gl_kdrq"), f, params)
+               + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
+    };
     switch (by) {
-    case Ranking::Goods:
-        sql = QStringLiteral("select gl.g_sn, max(gl.g_name) gname, ") + figures
-              + QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn");
-        break;
-    case Ranking::Cashiers:
-        sql = QStringLiteral("select max(a.a_sn) a_sn, gl.a_name, ") + figures
-              + QStringLiteral(" from jxc_goodslist gl join ") + operatorsByName
-              + QStringLiteral(" a on a.a_name = gl.a_name join jxc_ckxx c on c.ck_sn = gl.ck_sn");
-        break;
-    case Ranking::Categories:
-        sql = QStringLiteral("select g.gc_sn, max(k.gc_name) gcname, ") + figures
-              + QStringLiteral(" from jxc_goodslist gl join jxc_goods g on g.g_sn = gl.g_sn join "
-                               "(select gc_sn, max(gc_name) gc_name from jxc_goodsclass group by gc_sn) k "
-                               "on k.gc_sn = g.gc_sn join jxc_ckxx c on c.ck_sn = gl.ck_sn");
-        break;
-    }
-    sql += periodAndBinding(QStringLiteral("gl.gl_kdrq"), f, params)
-           + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
-    switch (by) {
-    case Ranking::Goods:
+    case Ranking::Goods: {
+        QString sql = QStringLiteral("select gl.g_sn, max(gl.g_name) gname, ") + figures
+                      + QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn") + marked();
         sql += AnyColumnContains({QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_name"), QStringLiteral("gl.g_jm")},
                                  f.key, params);
         return sql + QStringLiteral(" group by gl.g_sn order by gl.g_sn");
-    case Ranking::Cashiers:
+    }
+    case Ranking::Cashiers: {
+        // The ledger is summed first and the few operators joined to the sums: joined the
+        // other way round, the ledger would be read once per operator.
+        QString sql = QStringLiteral("select a.a_sn, r.* from (select gl.a_name, ") + figures
+                      + QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn") + marked();
         sql += CashierCondition(QStringLiteral("gl.a_name"), f.cashier, params);
-        return sql + QStringLiteral(" group by gl.a_name order by lrl desc");
-    case Ranking::Categories:
+        return sql + QStringLiteral(" group by gl.a_name) r join ") + operatorsByName
+               + QStringLiteral(" a on a.a_name = r.a_name order by r.lrl desc");
+    }
+    case Ranking::Categories: {
+        QString sql = QStringLiteral("select g.gc_sn, max(k.gc_name) gcname, ") + figures
+                      + QStringLiteral(" from jxc_goodslist gl join jxc_goods g on g.g_sn = gl.g_sn join "
+                                       "(select gc_sn, max(gc_name) gc_name from jxc_goodsclass group by gc_sn) k "
+                                       "on k.gc_sn = g.gc_sn join jxc_ckxx c on c.ck_sn = gl.ck_sn")
+                      + marked();
         if (!f.categorySn.isEmpty()) {
             sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
             params << LikeContains(f.categorySn).mid(1);
         }
         return sql + QStringLiteral(" group by g.gc_sn order by lrl desc");
     }
-    return sql;
+    }
+    return {};
 }
 
 } // namespace posreports

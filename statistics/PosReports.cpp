@@ -21,10 +21,10 @@ QString periodAndBinding(const QString &dateColumn, const PosFilter &f, Params &
     return sql;
 }
 
-// One row per operator name with the largest code: an operator name kept twice must not
-// count a sale twice.
-const QString operatorsByName =
-    QStringLiteral("(select a_name, max(a_sn) a_sn from jxc_admin group by a_name)");
+// Saved sale lines with their header d, goods g and the header's warehouse c.
+const QString saleLinesFrom =
+    QStringLiteral(" from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh join jxc_goods g on g.g_sn = l.g_sn "
+                   "join jxc_ckxx c on c.ck_sn = d.ck_sn");
 
 const QString shownGoodsName = QStringLiteral("(g.g_name || coalesce(l.t_zp, ''))");
 
@@ -66,9 +66,8 @@ QString journalLinesSql(const PosFilter &f, Params &params)
                                  "l.ls_zhje, l.t_zp, ")
                   + shownGoodsName
                   + QStringLiteral(" g_name, g.dw_name, g.gg_name, g.color_name, d.ls_xsrq, d.hy_sn, h.hy_bh, "
-                                   "h.hy_name from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh "
-                                   "join jxc_goods g on g.g_sn = l.g_sn join jxc_ckxx c on c.ck_sn = d.ck_sn "
-                                   "left join jxc_hyxx h on h.hy_sn = d.hy_sn")
+                                   "h.hy_name")
+                  + saleLinesFrom + QStringLiteral(" left join jxc_hyxx h on h.hy_sn = d.hy_sn")
                   + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params);
     sql += AnyColumnContains({QStringLiteral("l.gl_djh"), QStringLiteral("h.hy_bh"), QStringLiteral("h.hy_name"),
                               QStringLiteral("l.g_sn"), shownGoodsName},
@@ -78,10 +77,8 @@ QString journalLinesSql(const PosFilter &f, Params &params)
 
 QString goodsTotalsSql(const PosFilter &f, Params &params)
 {
-    QString sql = QStringLiteral("select l.g_sn, max(g.g_name) gname, sum(l.ls_sl) sl, sum(l.ls_zje) zje "
-                                 "from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh "
-                                 "join jxc_goods g on g.g_sn = l.g_sn join jxc_ckxx c on c.ck_sn = d.ck_sn")
-                  + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
+    QString sql = QStringLiteral("select l.g_sn, max(g.g_name) gname, sum(l.ls_sl) sl, sum(l.ls_zje) zje")
+                  + saleLinesFrom + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
                   + QStringLiteral(" and d.ls_zt = 'pos'");
     sql += AnyColumnContains({QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_sn")}, f.key,
                              params);
@@ -90,9 +87,7 @@ QString goodsTotalsSql(const PosFilter &f, Params &params)
 
 QString goodsDetailSql(const PosFilter &f, Params &params)
 {
-    QString sql = QStringLiteral("select l.*, d.ls_xsrq, g.dw_name from jxc_lsxssp l "
-                                 "join jxc_lsxsd d on d.gl_djh = l.gl_djh join jxc_goods g on g.g_sn = l.g_sn "
-                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn")
+    QString sql = QStringLiteral("select l.*, d.ls_xsrq, g.dw_name") + saleLinesFrom
                   + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
                   + QStringLiteral(" and d.ls_zt = 'pos' and l.g_sn = ?");
     params << f.goodsSn;
@@ -137,10 +132,9 @@ QString memberLedgerSql(const PosFilter &f, Params &params)
 QString cashierDetailSql(const PosFilter &f, Params &params)
 {
     QString sql = QStringLiteral("select l.*, d.ls_xsrq, g.g_name, g.dw_name, g.gg_name, g.g_bz, g.g_sccs, u.u_name, "
-                                 "h.hy_bh, h.hy_name, l.ls_zje - l.ls_zcb lr from jxc_lsxssp l "
-                                 "join jxc_lsxsd d on d.gl_djh = l.gl_djh join jxc_goods g on g.g_sn = l.g_sn "
-                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn join jxc_user u on u.u_sn = d.u_sn "
-                                 "join jxc_hyxx h on h.hy_sn = d.hy_sn")
+                                 "h.hy_bh, h.hy_name, l.ls_zje - l.ls_zcb lr")
+                  + saleLinesFrom
+                  + QStringLiteral(" join jxc_user u on u.u_sn = d.u_sn join jxc_hyxx h on h.hy_sn = d.hy_sn")
                   + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
                   + QStringLiteral(" and d.ls_zt = 'pos'");
     sql += CashierCondition(QStringLiteral("l.a_name"), f.cashier, params);
@@ -150,12 +144,13 @@ QString cashierDetailSql(const PosFilter &f, Params &params)
 QString cashierSummarySql(const PosFilter &f, Params &params)
 {
     // Summed per name first, then given the operator's code (see rankingSql).
-    QString sql = QStringLiteral("select a.a_sn sn, r.* from (select d.a_name, sum(d.ls_yfje) yfje, "
-                                 "sum(d.ls_sfje) sfje from jxc_lsxsd d join jxc_ckxx c on c.ck_sn = d.ck_sn")
+    QString sql = QStringLiteral("select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) sn, r.* "
+                                 "from (select d.a_name, sum(d.ls_yfje) yfje, sum(d.ls_sfje) sfje from jxc_lsxsd d "
+                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn")
                   + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params);
     sql += CashierCondition(QStringLiteral("d.a_name"), f.cashier, params);
-    return sql + QStringLiteral(" group by d.a_name) r join ") + operatorsByName
-           + QStringLiteral(" a on a.a_name = r.a_name");
+    return sql
+           + QStringLiteral(" group by d.a_name) r where exists (select 1 from jxc_admin a where a.a_name = r.a_name)");
 }
 
 QString cashierDocumentsSql(const PosFilter &f, Params &params)
@@ -186,13 +181,16 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
         return sql + QStringLiteral(" group by gl.g_sn order by gl.g_sn");
     }
     case Ranking::Cashiers: {
-        // The ledger is summed first and the few operators joined to the sums: joined the
-        // other way round, the ledger would be read once per operator.
-        QString sql = QStringLiteral("select a.a_sn, r.* from (select gl.a_name, ") + figures
-                      + QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn") + marked();
+        // The ledger is summed per name first; each sum then looks its operator up. Joined
+        // to the operators instead, the ledger would be read once per operator.
+        QString sql = QStringLiteral("select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) a_sn, "
+                                     "r.* from (select gl.a_name, ")
+                      + figures + QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn")
+                      + marked();
         sql += CashierCondition(QStringLiteral("gl.a_name"), f.cashier, params);
-        return sql + QStringLiteral(" group by gl.a_name) r join ") + operatorsByName
-               + QStringLiteral(" a on a.a_name = r.a_name order by r.lrl desc");
+        return sql
+               + QStringLiteral(" group by gl.a_name) r where exists (select 1 from jxc_admin a "
+                                "where a.a_name = r.a_name) order by r.lrl desc");
     }
     case Ranking::Categories: {
         QString sql = QStringLiteral("select g.gc_sn, max(k.gc_name) gcname, ") + figures

@@ -196,10 +196,7 @@ void TF_Posxs_Ph::buildPage(Page &p, const QString &caption, QWidget *filters)
 bool TF_Posxs_Ph::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tsplb && event->type() == QEvent::MouseButtonPress) {
-        RzPanel_GClass->move(tsplb->mapTo(this, QPoint(0, tsplb->height())));
-        RzPanel_GClass->show();
-        RzPanel_GClass->raise();
-        RzPanel_GClass->DBTreeView->setFocus();
+        RzPanel_GClass->showBelow(tsplb);
         return true;
     }
     return StatisticsWindow::eventFilter(watched, event);

@@ -67,6 +67,33 @@ TEST_F(PosReportTest, TheJournalDropsAHeaderWithoutItsStaffButKeepsItsLinesAndFi
     EXPECT_EQ(texts(run(journalDocumentsSql, f), "gl_djh"), QStringList{kept});
 }
 
+TEST_F(PosReportTest, ABoundOperatorSeesOnlyTheRowsOfHisWarehousesInEveryReport)
+{
+    threeOrigins();
+    db().insert(QStringLiteral("jxc_goodsclass"),
+                {{QStringLiteral("gc_sn"), QStringLiteral("1001")}, {QStringLiteral("gc_name"), QStringLiteral("日用")}});
+    db().exec(QStringLiteral("update jxc_ckxx set ck_asn = '100007,' where ck_sn = '100001'"));
+    using Statement = QString (*)(const PosFilter &, Params &);
+    const std::pair<const char *, Statement> statements[] = {
+        {"journal", journalDocumentsSql},    {"lines", journalLinesSql},         {"goods", goodsTotalsSql},
+        {"goodsDetail", goodsDetailSql},     {"members", memberDocumentsSql},    {"memberLedger", memberLedgerSql},
+        {"cashierDetail", cashierDetailSql}, {"cashiers", cashierSummarySql},    {"documents", cashierDocumentsSql},
+        {"rankGoods", [](const PosFilter &f, Params &p) { return rankingSql(Ranking::Goods, f, p); }},
+        {"rankCashiers", [](const PosFilter &f, Params &p) { return rankingSql(Ranking::Cashiers, f, p); }},
+        {"rankCategories", [](const PosFilter &f, Params &p) { return rankingSql(Ranking::Categories, f, p); }},
+    };
+    PosFilter f = march();
+    f.goodsSn = QStringLiteral("G1");
+    f.cashier = QStringLiteral("王芳");
+    for (const auto &[name, statement] : statements) {
+        SCOPED_TRACE(name);
+        f.boundOperator = QStringLiteral("100007");
+        EXPECT_FALSE(run(statement, f).isEmpty());
+        f.boundOperator = QStringLiteral("100008"); // bound to no warehouse of these sales
+        EXPECT_TRUE(run(statement, f).isEmpty());
+    }
+}
+
 // Every filter by a chosen cashier, "王" against "王芳": a name that begins another lists
 // neither the other's lines nor its money.
 struct CashierCase {

@@ -900,12 +900,17 @@ const std::vector<Step> list = {
              if (w.db().tableExists(QString::fromLatin1(t)) && w.lacks(t, "a_mark"))
                  w.add(t, "a_mark varchar(40)");
      }},
-    // The period indexes of the ledger and the sale headers that the counter-sale reports read.
+    // The counter-sale reports read the sale headers of a period by their date.
     {"2027-01-20", nullptr,
      [](Work &w) {
-         for (const schema::TableDef &t : schema::allTables())
-             if (t.name == QLatin1String("jxc_goodslist") || t.name == QLatin1String("jxc_lsxsd"))
-                 createCatalogIndexes(w, t);
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_lsxsd")))
+             createCatalogIndexes(w, *t);
+     }},
+    // The statistics of a period read the ledger by its date.
+    {"2027-01-22", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist")))
+             createCatalogIndexes(w, *t);
      }},
 };
 

@@ -229,11 +229,13 @@ void TF_Posxs_Ph::applyColumns()
         p->grid->setColumns(columnsWithProfitRight(columnsOf(p->by)));
 }
 
-TF_Posxs_Ph::Page &TF_Posxs_Ph::pageInView()
+const TF_Posxs_Ph::Page &TF_Posxs_Ph::pageInView() const
 {
     const int i = pages->currentIndex();
     return i == 1 ? cashiers : i == 2 ? categories : goods;
 }
+
+TF_Posxs_Ph::Page &TF_Posxs_Ph::pageInView() { return const_cast<Page &>(std::as_const(*this).pageInView()); }
 
 void TF_Posxs_Ph::btnSearch1Click()
 {
@@ -278,11 +280,7 @@ void TF_Posxs_Ph::drawChart(Page &p)
         .show(p.chart, points);
 }
 
-ListGrid *TF_Posxs_Ph::gridInView() const
-{
-    const int i = pages->currentIndex();
-    return i == 1 ? cashiers.grid : i == 2 ? categories.grid : goods.grid;
-}
+ListGrid *TF_Posxs_Ph::gridInView() const { return pageInView().grid; }
 
 QString TF_Posxs_Ph::printTemplate() const
 {
@@ -297,7 +295,7 @@ void TF_Posxs_Ph::btn_PrinClick()
     const ListGrid *grid = gridInView();
     if (!btn_Prin->isEnabled() || grid->visibleRowCount() == 0)
         return;
-    const Page &p = const_cast<TF_Posxs_Ph *>(this)->pageInView();
+    const Page &p = pageInView();
     const QString fmt = QStringLiteral("yyyy-MM-dd");
     ListKit::printList(*grid, printTemplate(), printDataset(),
                        {{QStringLiteral("date1"), p.dates->dateFrom->date().toString(fmt)},

@@ -36,6 +36,7 @@ public:
 
     void btnSearch1Click() override;
     Page &pageInView();
+    const Page &pageInView() const;
     // Draws the chart of the page from its ranking (nothing while there is no row).
     void drawChart(Page &p);
 

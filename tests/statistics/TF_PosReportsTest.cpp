@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -162,9 +163,11 @@ TEST_F(PosReportWindowTest, TheJournalsPagesKeepTheirOwnPeriodsAndPrintTheirTemp
 
 TEST_F(PosReportWindowTest, GoodsDetailReceivesThePeriodAndGoodsAndEmptiesSeleSnAfterwards)
 {
+    shipTemplates({"postj"});
     threeOrigins();
     auto w = open<TF_Posxs_Tj>();
     ASSERT_EQ(w->gridTotals->visibleRowCount(), 2);
+    EXPECT_TRUE(printed(w->btn_Prin, QStringLiteral("postj")).contains(QStringLiteral("纯棉毛巾")));
     w->tdate1->setDate(QDate(2024, 3, 2));
     QTest::mouseClick(w->btnSearch1, Qt::LeftButton);
     ui::clickRow(w->gridTotals->view(), 0);
@@ -204,6 +207,15 @@ TEST_F(PosReportWindowTest, GoodsDetailReceivesThePeriodAndGoodsAndEmptiesSeleSn
     ui::settle();
     ui::forgetDialogs();
     EXPECT_FALSE(opened);
+
+    // Without the sale-price right the amounts are hidden and nothing prints.
+    RightSeeSalePrice = false;
+    w->hide();
+    w->show();
+    ui::settle();
+    EXPECT_FALSE(w->btn_Prin->isEnabled());
+    for (const QueryModel::Column &c : w->gridTotals->visibleColumns())
+        EXPECT_NE(c.field, QStringLiteral("zje"));
 }
 
 TEST_F(PosReportWindowTest, TheCashierViewsShowLinesOrTakingsWithTheClickedOperatorsDocuments)
@@ -264,6 +276,10 @@ TEST_F(PosReportWindowTest, TheRankingsLastMonthEndsYesterdayAndItsChartFollowsT
 {
     shipTemplates({"posxsph1", "posxsph2"});
     Clock::setToday(QDate(2024, 5, 15));
+    db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("1001")},
+                                                   {QStringLiteral("gc_name"), QStringLiteral("日用品")},
+                                                   {QStringLiteral("gc_key"), 7},
+                                                   {QStringLiteral("gc_pid"), 1}});
     posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1", "G1", "G2"}, QStringLiteral("2024-04-10 10:00:00"));
     posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-05-14 10:00:00"));
     auto w = open<TF_Posxs_Ph>();
@@ -299,6 +315,20 @@ TEST_F(PosReportWindowTest, TheRankingsLastMonthEndsYesterdayAndItsChartFollowsT
     EXPECT_DOUBLE_EQ(pieces, 4);
     EXPECT_TRUE(chart->legend()->isVisible());
     shoot(w.get(), QStringLiteral("posxsph-pie"));
+
+    // The category page lists the class picked in its tree.
+    showTab(w->pages, 2);
+    QTest::mouseClick(w->tsplb, Qt::LeftButton);
+    ASSERT_FALSE(w->RzPanel_GClass->isHidden());
+    const QList<QTreeWidgetItem *> found =
+        w->RzPanel_GClass->DBTreeView->findItems(QStringLiteral("日用品"), Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    w->RzPanel_GClass->DBTreeView->setCurrentItem(found.first());
+    QTest::mouseClick(w->RzPanel_GClass->btnOk2, Qt::LeftButton);
+    EXPECT_TRUE(w->RzPanel_GClass->isHidden());
+    EXPECT_EQ(w->tsplb->text(), QStringLiteral("日用品"));
+    ASSERT_EQ(w->categories.grid->visibleRowCount(), 1);
+    EXPECT_EQ(w->categories.grid->visibleRows().first().text("gcname"), QStringLiteral("日用品"));
 
     // Without the cost right the profit and its rate are hidden and nothing prints.
     RightSeeCost = false;

@@ -120,6 +120,9 @@ const DocumentKind &PaymentKind();    // FK, suppliers
 const DocumentKind &CashOutKind();      // XC
 const DocumentKind &CashInKind();       // XJ
 const DocumentKind &CashTransferKind(); // XZ, two rows under one number
+// Expense and income entries of jxc_yyfy: one row each, booked into the cash journal.
+const DocumentKind &ExpenseKind(); // FY
+const DocumentKind &IncomeKind();  // SR
 
 // The kind of a number prefix ("CJ"), or nullptr.
 const DocumentKind *DocumentKindByPrefix(const QString &prefix);

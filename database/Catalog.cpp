@@ -52,6 +52,7 @@ const RawIndex indexes[] = {
     {"jxc_cklist", "idx_cklist_layer", "gl_djh2, rkid"},
     {"jxc_goodslist", "idx_goodslist_goods", "g_sn, ck_sn, gl_kdrq, id"},
     {"jxc_goodslist", "idx_goodslist_djh", "gl_djh"},
+    {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, gl_flag"},
     {"jxc_kcsp", "idx_kcsp_goods", "g_sn, ck_sn"},
     {"jxc_ysyfk", "idx_ysyfk_partner", "k_type, k_ghskh, k_rq, id"},
     {"jxc_ysyfk", "idx_ysyfk_djh", "gl_djh"},
@@ -67,6 +68,8 @@ const RawIndex indexes[] = {
     {"jxc_thsp", "idx_thsp_djh", "gl_djh"},
     {"jxc_thsp", "idx_thsp_id2", "id2"},
     {"jxc_lsxsd", "idx_lsxsd_djh", "gl_djh"},
+    // The counter-sale reports read the sale headers of a period.
+    {"jxc_lsxsd", "idx_lsxsd_xsrq", "ls_xsrq"},
     {"jxc_lsxssp", "idx_lsxssp_djh", "gl_djh"},
     {"jxc_lsxssptemp", "idx_lsxssptemp_djh", "gl_djh"},
     {"jxc_posxssp", "idx_posxssp_djh", "gl_djh"},

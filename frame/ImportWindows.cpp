@@ -3,6 +3,7 @@
 
 #include "database/DataModule.h"
 #include "platform/AppHome.h"
+#include "platform/Icons.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>
@@ -358,6 +359,8 @@ FixedImportWindow::FixedImportWindow(const QString &title, const QString &instru
     auto *firstLayout = new QVBoxLayout(first);
     firstLayout->addWidget(heading);
     firstLayout->addWidget(text, 1);
+    m_instructionOptions = new QVBoxLayout;
+    firstLayout->addLayout(m_instructionOptions);
     firstLayout->addLayout(firstButtons);
 
     auto *second = new QWidget(pages);
@@ -418,8 +421,82 @@ void FixedImportWindow::showRows(const QVector<QStringList> &rows)
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows.at(r).size() && c < grid->columnCount(); ++c) {
             auto *item = new QTableWidgetItem(rows.at(r).at(c));
-            if (c == 0 && rows.at(r).at(0) == QLatin1String("2"))
-                item->setForeground(QColor(200, 50, 50));
+            if (c == 0) {
+                const QString &flag = rows.at(r).at(0);
+                item->setIcon(Icons::themed(flag == QLatin1String("0")   ? QStringLiteral("dialog-ok-apply")
+                                            : flag == QLatin1String("1") ? QStringLiteral("dialog-warning")
+                                                                         : QStringLiteral("dialog-error")));
+                if (flag == QLatin1String("2"))
+                    item->setForeground(QColor(200, 50, 50));
+            }
             grid->setItem(r, c, item);
         }
+}
+
+// ---------------------------------------------------------------- import into a document
+
+DocumentSheetImport::DocumentSheetImport(const QString &title, const QString &instructions,
+                                         const QString &templateFile, const QStringList &columns, QWidget *parent)
+    : FixedImportWindow(title, instructions, templateFile, columns, QStringLiteral("导入(F5)"), true, parent)
+{
+    resize(900, 480);
+    grid->setColumnWidth(0, 48);
+}
+
+void DocumentSheetImport::run(const DocumentContext &context)
+{
+    m_context = context;
+    exec();
+}
+
+void DocumentSheetImport::FormActivate()
+{
+    FixedImportWindow::FormActivate();
+    m_read = {};
+    btnNext3->setEnabled(false);
+}
+
+void DocumentSheetImport::btnOpenClick()
+{
+    const QString path = ListKit::chooseWorkbook(this);
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void DocumentSheetImport::openFile(const QString &path)
+{
+    const auto sheet = workbook::readFirstSheet(path);
+    if (!sheet) {
+        Messages::info(QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
+        return;
+    }
+    m_read = {};
+    try {
+        m_read = judge(*sheet);
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message()); // rolled back whole
+        return;
+    }
+    showRows(preview());
+    btnNext3->setEnabled(true);
+}
+
+void DocumentSheetImport::btnMainClick()
+{
+    if (m_read.rows == 0) {
+        Messages::info(QStringLiteral("模板中没有数据，不能进行导入操作！"));
+        return;
+    }
+    Written w;
+    try {
+        w = write();
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message());
+        return;
+    }
+    if (w.number != m_context.number && m_context.renumbered)
+        m_context.renumbered(w.number);
+    Messages::info(sheetimport::summary(m_read.rows, w.imported, m_read.refused));
+    m_read = {};
+    accept();
 }

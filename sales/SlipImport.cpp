@@ -83,7 +83,7 @@ SlipImportRead readSlipSheet(Database &db, const workbook::Sheet &sheet, const Q
             refuse(QStringLiteral("单价不能为负数"));
         const QString goodsSn = goods ? goods->text(QStringLiteral("g_sn")) : code;
         double unit = price.value_or(0);
-        if (goods && unit == 0)
+        if (goods && price && unit == 0)
             unit = GetLastSalePrice(db, goodsSn).toDouble();
         const auto rateRead = numberIn(rateText);
         const double rate = rateRead && *rateRead > 0 ? *rateRead : 1;

@@ -1,6 +1,8 @@
 // The import windows' shared frame.
 #include "frame/ImportWindows.h"
 
+#include "common/Session.h"
+#include "common/SessionMark.h"
 #include "database/DataModule.h"
 #include "platform/AppHome.h"
 #include "platform/Icons.h"
@@ -479,6 +481,22 @@ void DocumentSheetImport::openFile(const QString &path)
     }
     showRows(preview());
     btnNext3->setEnabled(true);
+}
+
+QVector<QStringList> DocumentSheetImport::preview()
+{
+    QVector<QStringList> rows;
+    for (const Row &r : MainDb().query(sheetimport::judgedRowsSql(), {CurAdminName, SessionMark(), SessionMark()}))
+        rows << QStringList{r.text(QStringLiteral("ghs_sn")),
+                            r.text(QStringLiteral("g_sn")),
+                            r.text(QStringLiteral("g_name")),
+                            r.text(QStringLiteral("dw_name")),
+                            r.text(QStringLiteral("gg_name")),
+                            pricesShown ? r.text(QStringLiteral("ts_dj")) : QString(),
+                            r.text(QStringLiteral("ts_dzl")),
+                            r.text(QStringLiteral("ts_sl")),
+                            r.text(QStringLiteral("ts_note"))};
+    return rows;
 }
 
 void DocumentSheetImport::btnMainClick()

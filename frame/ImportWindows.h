@@ -151,7 +151,10 @@ protected:
     // Replaces the operator's scratch rows with the judged rows of the sheet (one transaction).
     virtual Judged judge(const workbook::Sheet &sheet) = 0;
     // The scratch rows as the result list shows them: the status, then one text per column.
-    virtual QVector<QStringList> preview() = 0;
+    // By default the judged rows: code, name, unit, size, price (when pricesShown), discount,
+    // quantity and verdict.
+    virtual QVector<QStringList> preview();
+    bool pricesShown = false;
     // Writes the passed rows (one transaction).
     virtual Written write() = 0;
     void btnOpenClick() override;

@@ -21,8 +21,6 @@ struct SlipImportRead {
 // ghs_sn ("0" importable, "2" refused), verdict in ts_note.
 SlipImportRead readSlipSheet(Database &db, const workbook::Sheet &sheet, const QString &warehouseSn,
                              const QString &date, const SlipSettings &s);
-// The operator's scratch rows with their goods, in sheet order (values: operator, mark, mark).
-QString slipImportRowsSql();
 
 struct SlipImportWrite {
     QString number; // the slip's number afterwards (renewed when another operator held it)

@@ -2,7 +2,6 @@
 #include "sales/TF_Spxs_Import.h"
 
 #include "common/Session.h"
-#include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "sales/SlipImport.h"
@@ -23,6 +22,7 @@ TF_Spxs_Import::TF_Spxs_Import(QWidget *parent)
         parent)
 {
     grid->setColumnHidden(6, true); // the discount is read, not shown
+    pricesShown = RightSeeSalePrice;
 }
 
 DocumentSheetImport::Judged TF_Spxs_Import::judge(const workbook::Sheet &sheet)
@@ -30,22 +30,6 @@ DocumentSheetImport::Judged TF_Spxs_Import::judge(const workbook::Sheet &sheet)
     const sales::SlipImportRead r = sales::readSlipSheet(MainDb(), sheet, context().warehouseSn, context().date,
                                                          sales::currentSlipSettings());
     return {r.rows, r.refused};
-}
-
-QVector<QStringList> TF_Spxs_Import::preview()
-{
-    QVector<QStringList> rows;
-    for (const Row &r : MainDb().query(sales::slipImportRowsSql(), {CurAdminName, SessionMark(), SessionMark()}))
-        rows << QStringList{r.text(QStringLiteral("ghs_sn")),
-                            r.text(QStringLiteral("g_sn")),
-                            r.text(QStringLiteral("g_name")),
-                            r.text(QStringLiteral("dw_name")),
-                            r.text(QStringLiteral("gg_name")),
-                            RightSeeSalePrice ? r.text(QStringLiteral("ts_dj")) : QString(),
-                            r.text(QStringLiteral("ts_dzl")),
-                            r.text(QStringLiteral("ts_sl")),
-                            r.text(QStringLiteral("ts_note"))};
-    return rows;
 }
 
 DocumentSheetImport::Written TF_Spxs_Import::write()

@@ -78,13 +78,6 @@ CountImportRead readCountSheet(Database &db, const workbook::Sheet &sheet, const
     return read;
 }
 
-QString countImportRowsSql()
-{
-    return QStringLiteral("select t.id, t.g_sn, t.ts_sl, t.ts_dj, t.ts_dzl, t.ts_note, t.ghs_sn, g.g_name, "
-                          "g.dw_name, g.gg_name, g.color_name from jxc_tempspxf t left join jxc_goods g "
-                          "on g.g_sn = t.g_sn where t.a_name = ? and coalesce(t.a_mark, ?) = ? order by t.id");
-}
-
 CountImportWrite importCountLines(Database &db, const QString &number, const QString &date, const TransferSettings &s)
 {
     CountImportWrite w;

@@ -21,8 +21,6 @@ struct CountImportRead {
 // book total ts_je.
 CountImportRead readCountSheet(Database &db, const workbook::Sheet &sheet, const QString &warehouseSn,
                                const QString &number, const QString &operatorName);
-// The operator's scratch rows with their goods, in sheet order (values: operator, mark, mark).
-QString countImportRowsSql();
 
 struct CountImportWrite {
     QString number; // the stocktake's number afterwards (renewed when another operator held it)

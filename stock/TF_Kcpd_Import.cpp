@@ -2,7 +2,6 @@
 #include "stock/TF_Kcpd_Import.h"
 
 #include "common/Session.h"
-#include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "stock/StocktakeImport.h"
@@ -25,6 +24,7 @@ TF_Kcpd_Import::TF_Kcpd_Import(QWidget *parent)
 {
     labCk = new QLabel(this);
     instructionOptions()->addWidget(labCk);
+    pricesShown = RightSeeCost; // the price is the warehouse cost
 }
 
 void TF_Kcpd_Import::FormActivate()
@@ -40,22 +40,6 @@ DocumentSheetImport::Judged TF_Kcpd_Import::judge(const workbook::Sheet &sheet)
     const stock::CountImportRead r =
         stock::readCountSheet(MainDb(), sheet, context().warehouseSn, context().number, CurAdminName);
     return {r.rows, r.refused};
-}
-
-QVector<QStringList> TF_Kcpd_Import::preview()
-{
-    QVector<QStringList> rows;
-    for (const Row &r : MainDb().query(stock::countImportRowsSql(), {CurAdminName, SessionMark(), SessionMark()}))
-        rows << QStringList{r.text(QStringLiteral("ghs_sn")),
-                            r.text(QStringLiteral("g_sn")),
-                            r.text(QStringLiteral("g_name")),
-                            r.text(QStringLiteral("dw_name")),
-                            r.text(QStringLiteral("gg_name")),
-                            RightSeeCost ? r.text(QStringLiteral("ts_dj")) : QString(),
-                            r.text(QStringLiteral("ts_dzl")),
-                            r.text(QStringLiteral("ts_sl")),
-                            r.text(QStringLiteral("ts_note"))};
-    return rows;
 }
 
 DocumentSheetImport::Written TF_Kcpd_Import::write()

@@ -13,6 +13,5 @@ public:
 
 protected:
     Judged judge(const workbook::Sheet &sheet) override;
-    QVector<QStringList> preview() override;
     Written write() override;
 };

@@ -3,6 +3,7 @@
 // the verdicts of bad rows in the preview, and a number another operator took renewed with
 // the operator's earlier lines kept on the slip.
 #include "SalesFixture.h"
+#include "SheetWriter.h"
 #include "UiDriver.h"
 
 #include "platform/WindowRegistry.h"
@@ -15,7 +16,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
-#include <xlsxwriter.h>
 
 using namespace sales;
 
@@ -42,24 +42,10 @@ protected:
         WindowRegistry::clear();
         SalesTest::TearDown();
     }
-    // A text that reads as a number becomes a numeric cell, as a shop's workbook holds it.
     QString writeSheet(const char *name, const QVector<QStringList> &rows)
     {
         const QString file = homePath() + QLatin1Char('/') + QString::fromLatin1(name);
-        lxw_workbook *book = workbook_new(file.toUtf8().constData());
-        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows.at(r).size(); ++c) {
-                const QString &v = rows.at(r).at(c);
-                bool number = false;
-                const double x = v.toDouble(&number);
-                if (number && r > 0)
-                    worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), x, nullptr);
-                else if (!v.isEmpty())
-                    worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), v.toUtf8().constData(), nullptr);
-            }
-        workbook_close(book);
-        return file;
+        return writeTestSheet(file, rows);
     }
     // Opens the import from the slip's menu; `drive` works the dialog.
     void import(const std::function<void(TF_Spxs_Import *)> &drive)

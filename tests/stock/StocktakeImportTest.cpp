@@ -3,6 +3,7 @@
 // a count that is no number), previewed with the verdicts, the passed rows written as
 // counted lines valued at the warehouse cost and rounded to the total decimals.
 #include "StockFixture.h"
+#include "SheetWriter.h"
 #include "UiDriver.h"
 
 #include "common/SystemParams.h"
@@ -17,7 +18,6 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -59,25 +59,11 @@ protected:
         WindowRegistry::clear();
         StockTest::TearDown();
     }
-    // Counts in column A, codes in column B; a count given as a number is a numeric cell,
-    // as the workbooks of a shop hold it.
+    // Counts in column A, codes in column B.
     QString writeSheet(const QVector<QStringList> &rows, const QString &name = QStringLiteral("counts.xlsx"))
     {
         const QString file = homePath() + QLatin1Char('/') + name;
-        lxw_workbook *book = workbook_new(file.toUtf8().constData());
-        lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows.at(r).size(); ++c) {
-                const QString &v = rows.at(r).at(c);
-                bool number = false;
-                const double x = v.toDouble(&number);
-                if (number && r > 0)
-                    worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), x, nullptr);
-                else if (!v.isEmpty())
-                    worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), v.toUtf8().constData(), nullptr);
-            }
-        workbook_close(book);
-        return file;
+        return writeTestSheet(file, rows);
     }
     // The ink keyed through the picker's road before the import.
     void pickInk(const QString &number)

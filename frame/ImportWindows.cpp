@@ -54,6 +54,15 @@ QTableWidget *resultTable(const QStringList &headers, QWidget *parent)
     return t;
 }
 
+// The picture of a fixed-column import's row flag: "0" correct, "1" importable with a
+// problem, "2" not importable.
+QIcon flagIcon(const QString &flag)
+{
+    return Icons::themed(flag == QLatin1String("0")   ? QStringLiteral("dialog-ok-apply")
+                         : flag == QLatin1String("1") ? QStringLiteral("dialog-warning")
+                                                      : QStringLiteral("dialog-error"));
+}
+
 QString glyphText(int glyph)
 {
     switch (glyph) {
@@ -369,10 +378,19 @@ FixedImportWindow::FixedImportWindow(const QString &title, const QString &instru
     m_resultOptions = new QVBoxLayout;
     grid = resultTable(QStringList{QString()} + columns, second);
     grid->setColumnWidth(0, 30);
-    auto *legend =
-        new QLabel(QStringLiteral("0 表示数据正确　　1 表示数据存在问题，但可导入　　2 表示不可导入"), second);
     auto *secondButtons = new QHBoxLayout;
-    secondButtons->addWidget(legend);
+    // The legend: each flag's picture with its meaning.
+    secondButtons->addWidget(new QLabel(QStringLiteral("符号："), second));
+    const QPair<QString, QString> flags[] = {{QStringLiteral("0"), QStringLiteral("表示数据正确")},
+                                             {QStringLiteral("1"), QStringLiteral("表示数据存在问题，但可导入")},
+                                             {QStringLiteral("2"), QStringLiteral("表示不可导入")}};
+    for (const auto &[flag, meaning] : flags) {
+        auto *picture = new QLabel(second);
+        picture->setPixmap(flagIcon(flag).pixmap(16, 16));
+        secondButtons->addWidget(picture);
+        secondButtons->addWidget(new QLabel(flag + QLatin1Char(' ') + meaning + QStringLiteral("　"), second));
+    }
+    secondButtons->addWidget(new QLabel(QStringLiteral("“提示信息”列有详细说明"), second));
     secondButtons->addStretch();
     secondButtons->addWidget(makeButton(QStringLiteral("上一步(&P)"), [this] { btnPrev4Click(); }));
     btnMain = makeButton(mainText, [this] { btnMainClick(); });
@@ -425,9 +443,7 @@ void FixedImportWindow::showRows(const QVector<QStringList> &rows)
             auto *item = new QTableWidgetItem(rows.at(r).at(c));
             if (c == 0) {
                 const QString &flag = rows.at(r).at(0);
-                item->setIcon(Icons::themed(flag == QLatin1String("0")   ? QStringLiteral("dialog-ok-apply")
-                                            : flag == QLatin1String("1") ? QStringLiteral("dialog-warning")
-                                                                         : QStringLiteral("dialog-error")));
+                item->setIcon(flagIcon(flag));
                 if (flag == QLatin1String("2"))
                     item->setForeground(QColor(200, 50, 50));
             }

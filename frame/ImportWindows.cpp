@@ -406,7 +406,7 @@ FixedImportWindow::FixedImportWindow(const QString &title, const QString &instru
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     bindKey(Qt::Key_F5, [this] {
-        if (pages->currentIndex() == 1)
+        if (pages->currentIndex() == 1 || mainKeyOnBothPages)
             btnMainClick();
     });
 }

@@ -112,6 +112,8 @@ protected:
     QVBoxLayout *resultOptions() const { return m_resultOptions; }
     // The first panel's place below the instructions.
     QVBoxLayout *instructionOptions() const { return m_instructionOptions; }
+    // F5 runs the second panel's button from the first panel too.
+    bool mainKeyOnBothPages = false;
     virtual void btnMainClick() = 0;
     virtual void btnOpenClick() {}
     // Shows the result rows: the flag (with its picture), then one text per column.

@@ -25,6 +25,7 @@ TF_Kcpd_Import::TF_Kcpd_Import(QWidget *parent)
     labCk = new QLabel(this);
     instructionOptions()->addWidget(labCk);
     pricesShown = RightSeeCost; // the price is the warehouse cost
+    mainKeyOnBothPages = true;
 }
 
 void TF_Kcpd_Import::FormActivate()

@@ -164,8 +164,7 @@ TEST_F(StocktakeImportTest, RenewsATakenNumberAndRefusesEmptyOrForeignFiles)
         ui::clickButton(import, QStringLiteral("上一步(&P)"));
         EXPECT_EQ(import->pages->currentIndex(), 0);
         import->openFile(counts);
-        QTest::mouseClick(import->btnNext3, Qt::LeftButton);
-        QTest::mouseClick(import->btnMain, Qt::LeftButton);
+        QTest::keyClick(import, Qt::Key_F5); // from the first page too
     });
     QTest::mouseClick(window->btnImport, Qt::LeftButton);
     const QString renewed = window->billNo();

@@ -8,6 +8,7 @@
 #include "common/TextUtil.h"
 #include "database/LikePattern.h"
 #include "database/Rounding.h"
+#include "stock/StockDocuments.h"
 #include "stock/Transfer.h"
 
 namespace stock {
@@ -28,14 +29,6 @@ QString headerColumns(const DocumentKind &k)
            + QStringLiteral(" * ") + q(k, "sl") + QStringLiteral(" zje, d.u_sn, u.u_name, d.a_name, ")
            + q(k, "checker") + QStringLiteral(" checker, ") + q(k, "chkrq") + QStringLiteral(" chkrq, ")
            + q(k, "note") + QStringLiteral(" note");
-}
-
-void bound(QString &sql, Params &params, const QString &operatorSn)
-{
-    if (operatorSn.isEmpty())
-        return;
-    sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
-    params << LikeContains(operatorSn + QLatin1Char(','));
 }
 
 // The key in the header goods' name, pinyin code, code or specification.
@@ -303,7 +296,7 @@ QString pendingSql(const DocumentKind &k, const QString &key, const QString &bou
     QString sql = QStringLiteral("select ") + headerColumns(k) + QStringLiteral(" from ") + k.headerTable
                   + QStringLiteral(" d") + goodsAndPlaces + QStringLiteral(" where ") + k.status()
                   + QStringLiteral(" = 0");
-    bound(sql, params, boundOperatorSn);
+    limitToOperatorWarehouses(sql, params, boundOperatorSn);
     keyed(sql, params, key);
     return sql + QStringLiteral(" order by d.gl_djh, d.id");
 }
@@ -316,14 +309,9 @@ QString auditedSql(const DocumentKind &k, const SplitQueryFilter &f, Params &par
                   + QStringLiteral(" = 1 and d.") + k.dateColumn + QStringLiteral(" >= ? and d.") + k.dateColumn
                   + QStringLiteral(" <= ?");
     params << f.from << f.to + QStringLiteral(" 23:59:59");
-    bound(sql, params, f.boundOperatorSn);
+    limitToOperatorWarehouses(sql, params, f.boundOperatorSn);
     keyed(sql, params, f.key);
-    for (const auto &[column, value] :
-         {std::pair{QStringLiteral("d.ck_sn"), f.warehouseSn}, std::pair{QStringLiteral("d.u_sn"), f.handlerSn}})
-        if (!value.isEmpty() && value != QLatin1String("-1")) {
-            sql += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
-            params << value;
-        }
+    limitToCodes(sql, params, {{QStringLiteral("d.ck_sn"), f.warehouseSn}, {QStringLiteral("d.u_sn"), f.handlerSn}});
     return sql + QStringLiteral(" order by d.gl_djh desc");
 }
 

@@ -410,7 +410,7 @@ void TF_Cfkb::buildGoodsPanel()
     b->addWidget(btnGoodsOk);
     b->addWidget(btnGoodsExit);
     lay->addLayout(b);
-    goodsPanel->resize(620, 320);
+    goodsPanel->resize(760, 320);
     goodsPanel->hide();
     connect(tfind, &QLineEdit::textChanged, this,
             [this](const QString &text) { goodsList->model()->setFilter(text.trimmed()); });
@@ -867,14 +867,20 @@ void TF_Cfkb::btnOkClick(int s)
         Messages::error(err.message());
         return;
     }
-    if (auditNow) {
-        const QString answer = CheckBeforeCancel(d.number, d.date);
-        if (answer != QLatin1String("ok"))
-            Messages::info(answer);
-        else
-            checkDj(d.number);
-    }
+    if (auditNow)
+        auditChecked(d.number, d.date);
     initEntry(s);
+}
+
+bool TF_Cfkb::auditChecked(const QString &n, const QString &date)
+{
+    const QString answer = CheckBeforeCancel(n, date);
+    if (answer != QLatin1String("ok")) {
+        Messages::info(answer);
+        return false;
+    }
+    checkDj(n);
+    return true;
 }
 
 void TF_Cfkb::checkDj(const QString &n)
@@ -952,33 +958,20 @@ void TF_Cfkb::auditPending(int s)
         return;
     if (!Messages::ask(QStringLiteral("您确定要审核当前选中的单据吗！")))
         return;
-    const QString answer = CheckBeforeCancel(n, pending[s].list->query()->field(QStringLiteral("rq")));
-    if (answer != QLatin1String("ok")) {
-        Messages::info(answer);
-        return;
-    }
-    checkDj(n);
-    searchPending(s);
+    if (auditChecked(n, pending[s].list->query()->field(QStringLiteral("rq"))))
+        searchPending(s);
 }
 
 void TF_Cfkb::auditAllPending(int s)
 {
     auto *q = pending[s].list->query();
-    if (!q->isOpen() || q->isEmpty())
+    if (!q->isOpen() || q->isEmpty() || !HasRight(QStringLiteral("kcgl"), 11))
         return;
     if (!Messages::ask(QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）")))
         return;
-    QVector<QPair<QString, QString>> documents;
-    for (const Row &r : q->rows())
-        documents.append({r.text(QStringLiteral("gl_djh")), r.text(QStringLiteral("rq"))});
-    for (const auto &[n, date] : documents) {
-        const QString answer = CheckBeforeCancel(n, date);
-        if (answer != QLatin1String("ok")) {
-            Messages::info(answer);
-            continue;
-        }
-        checkDj(n);
-    }
+    const Rows listed = q->rows();
+    for (const Row &r : listed)
+        auditChecked(r.text(QStringLiteral("gl_djh")), r.text(QStringLiteral("rq")));
     searchPending(s);
 }
 

@@ -107,6 +107,8 @@ public:
     // The audits (checkDj / checkDjKb): the refusal is shown.
     void checkDj(const QString &number);
     void checkDjKb(const QString &number) { checkDj(number); }
+    // The question before an audit, then the audit; false when the question refused it.
+    bool auditChecked(const QString &number, const QString &date);
     void searchPending(int side);
     void showPendingLines(int side);
     void enterQuery(int side);

@@ -28,18 +28,7 @@ protected:
         addGoods(X, QStringLiteral("礼盒"), 5, 9);
         addGoods(Y, QStringLiteral("毛巾"), 2, 4);
         addGoods(Z, QStringLiteral("香皂"), 1.5, 3);
-        opening(X, W, 10, 5);
-    }
-    void opening(const QString &goods, const QString &warehouse, double qty, double price)
-    {
-        OpeningEntry e;
-        e.goodsSn = goods;
-        e.warehouseSn = warehouse;
-        e.warehouseName = warehouse == W ? QStringLiteral("主仓库") : QStringLiteral("二号仓库");
-        e.qty = qty;
-        e.price = price;
-        WriteOpeningStock(db(), e);
-        db().exec(QStringLiteral("update jxc_goods set g_kc = coalesce(g_kc, 0) + ? where g_sn = ?"), {qty, goods});
+        addOpening(X, W, 10, 5);
     }
     void line(const DocumentKind &k, const QString &number, const QString &goods, const QString &warehouse,
               double price, double qty)
@@ -180,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SplitBundleTest, BundleCostsItsGoodsFromTheComponentsAndBooksNoDifference)
 {
-    opening(Y, W, 10, 2);
-    opening(Z, W2, 10, 1.5);
+    addOpening(Y, W, 10, 2);
+    addOpening(Z, W2, 10, 1.5);
     SplitEntry e = entry(BundleKind(), X, 2, 0);
     line(BundleKind(), e.number, Y, W, 3, 5);   // 15.00
     line(BundleKind(), e.number, Z, W2, 1.5, 10); // 15.00
@@ -209,7 +198,7 @@ TEST_F(SplitBundleTest, BundleCostsItsGoodsFromTheComponentsAndBooksNoDifference
 
 TEST_F(SplitBundleTest, PendingBundleRecostsOnLineChangesAndGoesWithItsLastLine)
 {
-    opening(Y, W, 10, 2);
+    addOpening(Y, W, 10, 2);
     SplitEntry e = entry(BundleKind(), X, 2, 15);
     line(BundleKind(), e.number, Y, W, 3, 5);
     line(BundleKind(), e.number, Z, W, 1.5, 10);
@@ -271,7 +260,7 @@ TEST_F(SplitBundleTest, AuditRefusesAMissingGoodsAndLeavesTheDocumentPending)
 
 TEST_F(SplitBundleTest, HeaderGoodsListLeavesOutTheGoodsOnTheLines)
 {
-    opening(Y, W, 3, 2);
+    addOpening(Y, W, 3, 2);
     SplitEntry e = entry(SplitKind(), X, 1, 5);
     line(SplitKind(), e.number, Y, W, 2, 1);
     Params p;

@@ -50,7 +50,7 @@ protected:
         addGoods(X, QStringLiteral("礼盒"), 5, 9);
         addGoods(Y, QStringLiteral("毛巾"), 2, 4);
         addGoods(Z, QStringLiteral("香皂"), 1.5, 3);
-        opening(X, W, 10, 5);
+        addOpening(X, W, 10, 5);
         QDir().mkpath(AppHome::path(QStringLiteral("report")));
         for (const char *t : {"cfd.json", "cfd2.json", "kbd.json", "kbd2.json", "cfddsh.json", "cfdcx.json"})
             QFile::copy(sourcePath(QStringLiteral("resources/report/") + QString::fromLatin1(t)),
@@ -67,18 +67,11 @@ protected:
         WindowRegistry::clear();
         StockTest::TearDown();
     }
-    void opening(const QString &goods, const QString &warehouse, double qty, double price)
+    void shot(const char *name)
     {
-        OpeningEntry e;
-        e.goodsSn = goods;
-        e.warehouseSn = warehouse;
-        e.warehouseName = warehouse == W ? QStringLiteral("主仓库") : QStringLiteral("二号仓库");
-        e.qty = qty;
-        e.price = price;
-        WriteOpeningStock(db(), e);
-        db().exec(QStringLiteral("update jxc_goods set g_kc = coalesce(g_kc, 0) + ? where g_sn = ?"), {qty, goods});
+        ui::settle();
+        window->grab().save(buildPath(QLatin1String(name)));
     }
-    void shot(const char *name) { window->grab().save(buildPath(QLatin1String(name))); }
     static int rowOf(GoodsList *list, const QString &goods)
     {
         for (int r = 0; r < list->shownRowCount(); ++r)
@@ -106,6 +99,7 @@ protected:
         const int r = rowOf(window->goodsList, goods);
         ASSERT_GE(r, 0);
         ui::clickRow(window->goodsList->view(), r);
+        shot(side == TF_Cfkb::Split ? "cfkb-split-list.png" : "cfkb-bundle-list.png");
         ui::pressKey(window->goodsList->view(), Qt::Key_F5);
         EXPECT_TRUE(window->goodsPanel->isHidden());
     }
@@ -272,8 +266,8 @@ TEST_F(CfkbWindowTest, SplitLinesAreDiscardedWhenTheTabStartsAgain)
 
 TEST_F(CfkbWindowTest, BundleCostsItsGoodsAndIsChangedOnItsPendingTab)
 {
-    opening(Y, W, 10, 2);
-    opening(Z, W2, 20, 1.5);
+    addOpening(Y, W, 10, 2);
+    addOpening(Z, W2, 20, 1.5);
     window->tabs->setCurrentIndex(TF_Cfkb::BundleEntryTab);
     TF_Cfkb::Entry &e = window->entry[TF_Cfkb::Bundle];
     EXPECT_TRUE(e.labNo->text().startsWith(QStringLiteral("单号：KB")));

@@ -11,16 +11,20 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "frame/DocumentGrid.h"
+#include "frame/DateRange.h"
 #include "frame/GoodsList.h"
+#include "frame/HeaderChanger.h"
 #include "platform/AppHome.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 #include "stock/TF_Cfkb.h"
 #include "stock/TF_Cfkb_Add.h"
+#include "stock/TF_Cfkb_Cx.h"
 #include "stock/TF_Cfkb_Sele.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QDir>
@@ -316,4 +320,66 @@ TEST_F(CfkbWindowTest, EntryPrintPreviewsTheDocumentBeingKeyed)
     EXPECT_EQ(bill->variable(QStringLiteral("cfZje")), QStringLiteral("20"));
     EXPECT_TRUE(bill->prepare().texts().join(QString()).contains(QStringLiteral("毛巾")));
     EXPECT_TRUE(bill->exportPdf(buildPath(QStringLiteral("cfkb-split-bill.pdf"))));
+}
+
+TEST_F(CfkbWindowTest, PendingSplitIsReDatedAndTheAdvancedQueryHoldsForBothQueryTabs)
+{
+    TF_Cfkb::Entry &e = window->entry[TF_Cfkb::Split];
+    chooseHeaderGoods(TF_Cfkb::Split, X);
+    pickLines(TF_Cfkb::Split, {{Y, W, QStringLiteral("2"), QStringLiteral("1")}}, X);
+    const QString n = e.labNo->text().mid(3);
+    QTest::mouseClick(e.btnNext, Qt::LeftButton);
+    QTest::mouseClick(e.btnOk, Qt::LeftButton);
+
+    window->tabs->setCurrentIndex(TF_Cfkb::SplitPendingTab);
+    TF_Cfkb::Pending &p = window->pending[TF_Cfkb::Split];
+    ASSERT_EQ(p.list->rowCount(), 1);
+    ui::onNextDialog([](QDialog *d) {
+        auto *changer = qobject_cast<HeaderChanger *>(d);
+        if (!changer)
+            return d->reject();
+        changer->dateCg->setFocus();
+        changer->dateCg->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(changer->dateCg, Qt::Key_Down); // one day earlier
+        QTest::keyClick(changer, Qt::Key_F5);
+    });
+    QTest::mouseClick(p.btnChangeDate, Qt::LeftButton);
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QString moved = QStringLiteral("CF") + yesterday.toString(QStringLiteral("yyMMdd")) + QStringLiteral("10001");
+    EXPECT_EQ(p.list->query()->field(QStringLiteral("gl_djh")), moved);
+    EXPECT_EQ(db().text(QStringLiteral("select cf_cfrq from jxc_cfd where gl_djh = ?"), {moved}),
+              yesterday.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_cfsp where gl_djh = ?"), {moved}), 1);
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_cfsp where gl_djh = ?"), {n}), 0);
+    ui::pickContextMenuEntry(p.list->view(), 0, QStringLiteral("审核单据(Y)"));
+
+    // A bundle audited into the main warehouse; the advanced query of the split tab for the
+    // second warehouse leaves both query tabs empty until the next advanced query.
+    addOpening(Y, W, 10, 2);
+    window->tabs->setCurrentIndex(TF_Cfkb::BundleEntryTab);
+    chooseHeaderGoods(TF_Cfkb::Bundle, X);
+    pickLines(TF_Cfkb::Bundle, {{Y, W, QStringLiteral("2"), QStringLiteral("1")}}, X, W);
+    QTest::mouseClick(window->entry[TF_Cfkb::Bundle].btnNext, Qt::LeftButton);
+    AuditOnSave = QStringLiteral("1");
+    QTest::mouseClick(window->entry[TF_Cfkb::Bundle].btnOk, Qt::LeftButton);
+
+    window->tabs->setCurrentIndex(TF_Cfkb::SplitQueryTab);
+    TF_Cfkb::Query &q = window->query[TF_Cfkb::Split];
+    q.dateRange->choose(DatePreset::AllTime);
+    ASSERT_EQ(q.list->rowCount(), 1);
+    ui::onNextDialog([](QDialog *d) {
+        auto *cx = qobject_cast<TF_Cfkb_Cx *>(d);
+        if (!cx)
+            return d->reject();
+        EXPECT_EQ(cx->windowTitle(), QStringLiteral("拆分/捆绑查询"));
+        selectWarehouse(cx->comCk, W2);
+        QTest::keyClick(cx, Qt::Key_F5);
+    });
+    QTest::mouseClick(q.btnAdvanced, Qt::LeftButton);
+    EXPECT_EQ(q.list->rowCount(), 0);
+    window->tabs->setCurrentIndex(TF_Cfkb::BundleQueryTab);
+    EXPECT_EQ(window->query[TF_Cfkb::Bundle].list->rowCount(), 0);
+    ui::onNextDialog([](QDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    QTest::mouseClick(window->query[TF_Cfkb::Bundle].btnAdvanced, Qt::LeftButton);
+    EXPECT_EQ(window->query[TF_Cfkb::Bundle].list->rowCount(), 1);
 }

@@ -792,6 +792,11 @@ void TF_Cfkb::deleteLine(int s)
 void TF_Cfkb::btnNextClick(int s)
 {
     Entry &e = entry[s];
+    if (!TypedNumberFits(e.tsl->text())) {
+        Messages::info(NumberRefusedText());
+        e.tsl->setFocus();
+        return;
+    }
     SplitEntry d;
     d.number = e.number;
     d.warehouseSn = ComboCode(e.comCk);

@@ -262,10 +262,50 @@ TEST_F(CfkbWindowTest, SplitLinesAreDiscardedWhenTheTabStartsAgain)
     chooseHeaderGoods(TF_Cfkb::Split, X);
     pickLines(TF_Cfkb::Split, {{Y, W, QStringLiteral("2"), QStringLiteral("1")}}, X);
     ASSERT_EQ(e.lines->rowCount(), 1);
+    const QString n = e.labNo->text();
     window->tabs->setCurrentIndex(TF_Cfkb::SplitPendingTab);
     window->tabs->setCurrentIndex(TF_Cfkb::SplitEntryTab);
     EXPECT_EQ(e.lines->rowCount(), 0);
     EXPECT_TRUE(e.tgsn->text().isEmpty());
+
+    // Closing with unsaved lines asks nothing; opening again proposes the same number
+    // and discards them.
+    chooseHeaderGoods(TF_Cfkb::Split, X);
+    pickLines(TF_Cfkb::Split, {{Y, W, QStringLiteral("2"), QStringLiteral("1")}}, X);
+    clearMessages();
+    ui::pressKey(e.lines->view(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_TRUE(messages().isEmpty());
+    window->show();
+    ui::settle();
+    EXPECT_EQ(e.labNo->text(), n);
+    EXPECT_EQ(e.lines->rowCount(), 0);
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_cfsp")), 0);
+}
+
+TEST_F(CfkbWindowTest, AnotherWarehouseDropsTheSplitGoodsButKeepsTheBundleGoods)
+{
+    TF_Cfkb::Entry &split = window->entry[TF_Cfkb::Split];
+    chooseHeaderGoods(TF_Cfkb::Split, X);
+    typeNumber(split.tsl, QStringLiteral("3"));
+    selectWarehouse(split.comCk, W2);
+    EXPECT_TRUE(split.tgsn->text().isEmpty());
+    EXPECT_TRUE(split.gcbj->text().isEmpty());
+    EXPECT_EQ(split.tsl->text(), QStringLiteral("1"));
+
+    window->tabs->setCurrentIndex(TF_Cfkb::BundleEntryTab);
+    TF_Cfkb::Entry &bundle = window->entry[TF_Cfkb::Bundle];
+    chooseHeaderGoods(TF_Cfkb::Bundle, X);
+    selectWarehouse(bundle.comCk, W2);
+    EXPECT_TRUE(bundle.tgsn->text().isEmpty());
+    EXPECT_EQ(bundle.gcbj->text(), QStringLiteral("0"));
+    // The goods stays the bundle's: the next step passes the goods test.
+    addOpening(Y, W2, 5, 2);
+    pickLines(TF_Cfkb::Bundle, {{Y, W2, QStringLiteral("2"), QStringLiteral("1")}}, X, W2);
+    clearMessages();
+    QTest::mouseClick(bundle.btnNext, Qt::LeftButton);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(bundle.steps->currentIndex(), 1);
 }
 
 TEST_F(CfkbWindowTest, BundleCostsItsGoodsAndIsChangedOnItsPendingTab)
@@ -362,6 +402,10 @@ TEST_F(CfkbWindowTest, PendingSplitIsReDatedAndTheAdvancedQueryHoldsForBothQuery
     QTest::mouseClick(window->entry[TF_Cfkb::Bundle].btnNext, Qt::LeftButton);
     AuditOnSave = QStringLiteral("1");
     QTest::mouseClick(window->entry[TF_Cfkb::Bundle].btnOk, Qt::LeftButton);
+    // Audited at once: only the audit is logged.
+    EXPECT_TRUE(db().text(QStringLiteral("select log_note from jxc_log order by id desc limit 1"))
+                    .startsWith(QStringLiteral("增加已审核商品捆绑单KB")));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_log where log_note like '增加未审核捆绑单%'")), 0);
 
     window->tabs->setCurrentIndex(TF_Cfkb::SplitQueryTab);
     TF_Cfkb::Query &q = window->query[TF_Cfkb::Split];

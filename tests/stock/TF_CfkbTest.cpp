@@ -427,3 +427,30 @@ TEST_F(CfkbWindowTest, PendingSplitIsReDatedAndTheAdvancedQueryHoldsForBothQuery
     QTest::mouseClick(window->query[TF_Cfkb::Bundle].btnAdvanced, Qt::LeftButton);
     EXPECT_EQ(window->query[TF_Cfkb::Bundle].list->rowCount(), 1);
 }
+
+TEST_F(CfkbWindowTest, RightsGateTheCommandsAndCostsOnActivation)
+{
+    // Auditing only (kcgl 11), costs not to be seen.
+    db().exec(QStringLiteral("update jxc_role set kcgl = '0000000000100000000' where r_sn = '100001'"));
+    RightSeeCost = false;
+    window->hide();
+    window->show();
+    ui::settle();
+    for (int s : {TF_Cfkb::Split, TF_Cfkb::Bundle}) {
+        const TF_Cfkb::Entry &e = window->entry[s];
+        EXPECT_FALSE(e.btnAdd->isEnabled());
+        EXPECT_TRUE(e.gcbj->isHidden());
+        EXPECT_TRUE(e.gzje->isHidden());
+        EXPECT_TRUE(window->pending[s].btnCheckAll->isEnabled());
+        EXPECT_FALSE(window->pending[s].btnPrint->isEnabled());
+        EXPECT_FALSE(window->query[s].btnUnChk->isEnabled());
+        EXPECT_TRUE(e.lines->view()->isColumnHidden(ui::columnOf(e.lines->view(), QStringLiteral("dj"))));
+    }
+    bool opened = false;
+    ui::onNextDialog([&](QDialog *d) {
+        opened = true;
+        d->reject();
+    });
+    ui::pressKey(window->entry[TF_Cfkb::Split].lines->view(), Qt::Key_F2);
+    EXPECT_FALSE(opened);
+}

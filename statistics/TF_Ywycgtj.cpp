@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -75,6 +76,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget *parent) : StatisticsWindow(description(), parent
     btnFind->setAutoDefault(false);
     filterBar()->insertWidget(1, new QLabel(QStringLiteral("业务员名称："), this));
     filterBar()->insertWidget(2, comUser);
+    filterBar()->addStretch(1);
     buttonBar()->insertWidget(buttonBar()->indexOf(btnChakan2), btnFind);
 
     PageControl1 = new QTabWidget(this);
@@ -306,8 +308,11 @@ QString TF_Ywycgtj::printDataset() const { return QStringLiteral("frxDBDataset1"
 void TF_Ywycgtj::resizeEvent(QResizeEvent *event)
 {
     StatisticsWindow::resizeEvent(event);
-    // the lines pane: 245 pixels in a small window, else about a third of the height
-    auto *docs = qobject_cast<QSplitter *>(PageControl1->widget(0));
-    const int pane = height() <= 650 ? 245 : (height() - 260) / 2 - 30;
-    docs->setSizes({std::max(100, docs->height() - pane), pane});
+    // the lines pane: 245 pixels in a small window, else about a third of the height; set
+    // once the pages have their new size
+    QTimer::singleShot(0, this, [this] {
+        auto *docs = qobject_cast<QSplitter *>(PageControl1->widget(0));
+        const int pane = height() <= 650 ? 245 : (height() - 260) / 2 - 30;
+        docs->setSizes({std::max(100, docs->height() - pane), pane});
+    });
 }

@@ -415,6 +415,16 @@ void TF_Cfkb::buildGoodsPanel()
     connect(tfind, &QLineEdit::textChanged, this,
             [this](const QString &text) { goodsList->model()->setFilter(text.trimmed()); });
     connect(goodsList->view(), &QTableView::doubleClicked, this, [this] { takeGoods(); });
+    // A header click reads the list again in that order, the filter kept.
+    connect(goodsList, &GoodsList::sortRequested, this, [this](const QString &field, bool descending) {
+        const int s = m_goodsSide;
+        Params p;
+        const QString sql =
+            headerGoodsSql(kindAt(s), ComboCode(entry[s].comCk), entry[s].number, field, descending, p);
+        const QString filter = goodsList->model()->filter();
+        goodsList->model()->setQuery(sql, p);
+        goodsList->model()->setFilter(filter);
+    });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -713,7 +723,10 @@ void TF_Cfkb::dateLeft(int s)
     try {
         auto &db = MainDb();
         const DocumentKind &k = kindAt(s);
-        const QString renewed = documents::numberForDate(db, k, date);
+        // Over the saved headers; over the lines when another operator keys under that number.
+        QString renewed = documents::numberOverHeaders(db, k, date);
+        if (BillNoExists(db, k.lineTable, k.lineNumber, renewed))
+            renewed = documents::numberForDate(db, k, date);
         documents::moveOwnLines(db, k, e.number, renewed, CurAdminName);
         e.number = renewed;
         e.appliedDate = date;

@@ -88,8 +88,6 @@ QString TF_Cfkb_Add::goodsListSql(Params &params, const QString *category)
     return sql + QStringLiteral(" order by g.g_cgpl desc, g.g_sn");
 }
 
-QString TF_Cfkb_Add::sortColumn(const QString &field) const { return QStringLiteral("g.") + field; }
-
 void TF_Cfkb_Add::addAtOnce(const Row &goods, QString &)
 {
     // Into the split's own warehouse at the goods' cost there on the split's date.

@@ -25,7 +25,6 @@ protected:
     void addAtOnce(const Row &goods, QString &asked) override;
     bool checkBulk(int count) override { return count <= 1; }
     void copyPicked(Database &db, const QString &number) override;
-    QString sortColumn(const QString &field) const override;
     LineEditor *lineEditor() override;
 
 private:

@@ -454,3 +454,19 @@ TEST_F(CfkbWindowTest, RightsGateTheCommandsAndCostsOnActivation)
     ui::pressKey(window->entry[TF_Cfkb::Split].lines->view(), Qt::Key_F2);
     EXPECT_FALSE(opened);
 }
+
+TEST_F(CfkbWindowTest, AnotherDateRenumbersTheEntryWithItsLines)
+{
+    TF_Cfkb::Entry &e = window->entry[TF_Cfkb::Split];
+    chooseHeaderGoods(TF_Cfkb::Split, X);
+    pickLines(TF_Cfkb::Split, {{Y, W, QStringLiteral("2"), QStringLiteral("1")}}, X);
+    e.dateCf->setFocus();
+    e.dateCf->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(e.dateCf, Qt::Key_Down); // one day earlier
+    QTest::keyClick(e.dateCf, Qt::Key_Return);
+    const QString moved =
+        QStringLiteral("CF") + QDate::currentDate().addDays(-1).toString(QStringLiteral("yyMMdd")) + QStringLiteral("10001");
+    EXPECT_EQ(e.labNo->text(), QStringLiteral("单号：") + moved);
+    EXPECT_EQ(e.lines->rowCount(), 1);
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_cfsp where gl_djh = ?"), {moved}), 1);
+}

@@ -112,7 +112,8 @@ protected:
     struct Pick {
         QString goods, warehouse, cost, qty;
     };
-    void pickLines(int side, const QVector<Pick> &picks, const QString &leftOut, const QString &pickerWarehouse = {})
+    void pickLines(int side, const QVector<Pick> &picks, const QString &leftOut, const QString &pickerWarehouse = {},
+                   QPushButton *opener = nullptr)
     {
         bool seen = false;
         ui::onNextDialog([&](QDialog *d) {
@@ -145,7 +146,10 @@ protected:
             }
             ui::pressKey(picker, Qt::Key_F5);
         });
-        ui::pressKey(window->entry[side].lines->view(), Qt::Key_F2);
+        if (opener)
+            QTest::mouseClick(opener, Qt::LeftButton);
+        else
+            ui::pressKey(window->entry[side].lines->view(), Qt::Key_F2);
         EXPECT_TRUE(seen);
     }
     QStringList previewRows(int side)
@@ -335,10 +339,27 @@ TEST_F(CfkbWindowTest, BundleCostsItsGoodsAndIsChangedOnItsPendingTab)
     window->tabs->setCurrentIndex(TF_Cfkb::BundlePendingTab);
     TF_Cfkb::Pending &p = window->pending[TF_Cfkb::Bundle];
     ASSERT_EQ(p.lines->rowCount(), 2);
+    const auto cost = [&] { return db().number(QStringLiteral("select kb_cbj from jxc_kbd where gl_djh = ?"), {n}); };
+    // A component added, then changed: the cost follows the lines.
+    pickLines(TF_Cfkb::Bundle, {{Y, W, QStringLiteral("3"), QStringLiteral("1")}}, X, W, p.btnAddLine);
+    ASSERT_EQ(p.lines->rowCount(), 3);
+    EXPECT_DOUBLE_EQ(cost(), 16.5);
+    ui::onNextDialog([](QDialog *d) {
+        auto *editor = qobject_cast<TF_Cfkb_Sele2 *>(d);
+        if (!editor)
+            return d->reject();
+        typeNumber(editor->tsl, QStringLiteral("3"));
+        ui::pressKey(editor, Qt::Key_F5);
+    });
+    ui::clickRow(p.lines->view(), 2);
+    QTest::mouseClick(p.btnModiLine, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(cost(), 19.5);
+    // Deleting a line rewrites the cost; deleting the last deletes the document.
     ui::clickRow(p.lines->view(), 1);
     QTest::mouseClick(p.btnDelLine, Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select kb_cbj from jxc_kbd where gl_djh = ?"), {n}), 7.5);
-    ASSERT_EQ(p.lines->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(cost(), 12);
+    ASSERT_EQ(p.lines->rowCount(), 2);
+    QTest::mouseClick(p.btnDelLine, Qt::LeftButton);
     QTest::mouseClick(p.btnDelLine, Qt::LeftButton);
     EXPECT_FALSE(db().one(QStringLiteral("select id from jxc_kbd where gl_djh = ?"), {n}));
     EXPECT_EQ(p.list->rowCount(), 0);

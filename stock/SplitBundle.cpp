@@ -31,7 +31,7 @@ QString headerColumns(const DocumentKind &k)
            + q(k, "note") + QStringLiteral(" note");
 }
 
-// The key in the header goods' name, pinyin code, code or specification.
+// The key in the header goods' name, pinyin code, code or size (gg_name).
 void keyed(QString &sql, Params &params, const QString &key)
 {
     if (key.trimmed().isEmpty())

@@ -85,7 +85,7 @@ void saveEntry(Database &db, const DocumentKind &k, const SplitEntry &e, bool au
 StockAuditResult auditSplitBundle(Database &db, const QString &number);
 
 // The pending list: headers in state 0 with goods, warehouse and handler; the key in the
-// header goods' name, pinyin code, code or specification; the operator's warehouses only
+// header goods' name, pinyin code, code or size (gg_name); the operator's warehouses only
 // when `boundOperatorSn` is given; by number.
 QString pendingSql(const DocumentKind &k, const QString &key, const QString &boundOperatorSn, Params &params);
 // Audited documents of a range ("yyyy-MM-dd", the whole last day) with the same key and

@@ -29,7 +29,6 @@
 #include "stock/TF_ModiDate.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>

@@ -18,7 +18,7 @@
 
 namespace {
 
-// Name, pinyin code, goods code and specification are searched.
+// Name, pinyin code, goods code and size (gg_name) are searched.
 void searchFields(GoodsList *a, GoodsList *b)
 {
     for (GoodsList *l : {a, b})

@@ -115,7 +115,9 @@ TF_Yyfx::TF_Yyfx(QWidget *parent) : StatisticsWindow(description(), parent)
     months = new MonthRangeBar(QStringLiteral("统计月份："), this);
     months->hide();
     filterBar()->insertWidget(1, months);
-    filterBar()->insertWidget(filterBar()->indexOf(comCk), new QLabel(QStringLiteral("仓库："), this));
+    auto *warehouseLabel = new QLabel(QStringLiteral("仓库："), this);
+    warehouseLabel->setObjectName(QStringLiteral("warehouseLabel"));
+    filterBar()->insertWidget(filterBar()->indexOf(comCk), warehouseLabel);
     filterBar()->addStretch(1);
 
     PageControl1 = new QTabWidget(this);
@@ -196,12 +198,7 @@ TF_Yyfx::TF_Yyfx(QWidget *parent) : StatisticsWindow(description(), parent)
         connect(table, &QRadioButton::clicked, this, &TF_Yyfx::showView);
         connect(graph, &QRadioButton::clicked, this, &TF_Yyfx::showView);
         connect(show, &QComboBox::currentIndexChanged, this, &TF_Yyfx::drawChart);
-        ListGrid *grid = g;
-        connect(g, &ListGrid::rightButtonReleased, this, [this, grid](const QPoint &pos) {
-            QMenu menu(this);
-            menu.addAction(QStringLiteral("导出为Excel(&E)"), this, [this, grid] { ListKit::exportWithDialog(*grid, this); });
-            menu.exec(pos);
-        });
+        ListKit::offerExportMenu(*g, this);
     };
     seriesPage("Q_Yyfx1", QStringLiteral("按日分析"), QStringLiteral("显示内容："), cxGrid1, chart1, rTable1, rChart1,
                comShow1);
@@ -279,6 +276,7 @@ void TF_Yyfx::resetFilters()
 void TF_Yyfx::enterPage(int page)
 {
     comCk->setVisible(page == Summary);
+    findChild<QLabel *>(QStringLiteral("warehouseLabel"))->setVisible(page == Summary);
     dateRange->setVisible(page != Monthly);
     months->setVisible(page == Monthly);
     btn_Export->setEnabled(page != Summary);

@@ -36,12 +36,18 @@ PartnerPickPanel::PartnerPickPanel(PartnerKind kind, QWidget *parent) : QFrame(p
         layout->addWidget(m_members);
         return;
     }
-    m_grid = new ListGrid(F_DataModule->query(QStringLiteral("Q_Ghsxx")), this);
-    m_grid->setColumns({{QStringLiteral("ghs_sn"), QStringLiteral("编号")},
-                        {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
-                        {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
-                        {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
-                        {QStringLiteral("ghs_address"), QStringLiteral("联系地址")}});
+    if (kind == PartnerKind::Customer) {
+        m_grid = new ListGrid(F_DataModule->query(QStringLiteral("Q_Khxx")), this);
+        m_grid->setColumns({{QStringLiteral("kh_sn"), QStringLiteral("客户编号")},
+                            {QStringLiteral("kh_name"), QStringLiteral("客户名称")}});
+    } else {
+        m_grid = new ListGrid(F_DataModule->query(QStringLiteral("Q_Ghsxx")), this);
+        m_grid->setColumns({{QStringLiteral("ghs_sn"), QStringLiteral("编号")},
+                            {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
+                            {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
+                            {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
+                            {QStringLiteral("ghs_address"), QStringLiteral("联系地址")}});
+    }
     connect(m_grid, &ListGrid::rowDoubleClicked, this, [this] { confirm(); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -62,6 +68,8 @@ void PartnerPickPanel::openList()
 {
     if (m_members)
         m_members->openList();
+    else if (m_kind == PartnerKind::Customer)
+        OpenCustomerQuery(QStringLiteral("0"));
     else
         OpenSupplierQuery(QStringLiteral("0"));
 }
@@ -78,8 +86,9 @@ void PartnerPickPanel::showFiltered(const QString &typed)
         if (key.isEmpty())
             m_grid->clearFilter();
         else
-            m_grid->setFilter(ListKit::fieldsContain(
-                {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")}, key));
+            m_grid->setFilter(ListKit::fieldsContain({PartnerTableOf(m_kind).name, PartnerTableOf(m_kind).shortCode,
+                                                      PartnerTableOf(m_kind).code},
+                                                     key));
     }
     if (m_grid->visibleRowCount() > 0 && m_grid->view()->currentIndex().row() < 0)
         m_grid->selectRow(0);

@@ -286,8 +286,12 @@ void StatisticsWindow::btn_PrinClick()
                                               {QStringLiteral("date2"), tdate2->date().toString(fmt)}};
     if (m_description.warehouse)
         variables.append({QStringLiteral("ckName"), comCk->currentText()});
+    for (const auto &[name, value] : morePrintVariables())
+        variables.append({name, value});
     ListKit::printList(*grid, name, printDataset(), variables, this);
 }
+
+QVector<QPair<QString, QString>> StatisticsWindow::morePrintVariables() const { return {}; }
 
 void StatisticsWindow::btn_ExportClick()
 {

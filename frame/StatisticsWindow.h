@@ -105,6 +105,9 @@ protected:
     // Report template (catalogue name, "jxctjmxb.fr3") and dataset of the view; "" prints nothing.
     virtual QString printTemplate() const { return {}; }
     virtual QString printDataset() const { return {}; }
+    // Variables a window's template needs beyond the period, the warehouse and the company
+    // (the totals of the view, say), each a plain text.
+    virtual QVector<QPair<QString, QString>> morePrintVariables() const;
     // Whether the view lists document rows (preview and cancel act only then).
     virtual bool documentsInView() const { return true; }
     // The window's own defaults at each activation, before the search.

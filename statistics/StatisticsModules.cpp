@@ -5,6 +5,7 @@
 #include "platform/WindowRegistry.h"
 #include "statistics/TF_Jxctj.h"
 #include "statistics/TF_SendMail.h"
+#include "statistics/TF_Spxstj.h"
 
 #include <QWidget>
 
@@ -30,6 +31,10 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Jxctj"), [](QWidget *parent) { return new TF_Jxctj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Jxctj"), [] { return HasRight(QStringLiteral("tjgl"), 12); }, QStringLiteral("进销存统计！"));
+    // The front desk's "消费查询" opens it too, under the same right.
+    WindowRegistry::registerWindow(QStringLiteral("Spxstj"), [](QWidget *parent) { return new TF_Spxstj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Spxstj"), [] { return HasRight(QStringLiteral("tjgl"), 5); }, QStringLiteral("商品销售统计！"));
     WindowRegistry::registerWindow(QStringLiteral("SendMail"),
                                    [](QWidget *parent) { return new SendMailHandle(parent); });
 }

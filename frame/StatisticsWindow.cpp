@@ -108,7 +108,7 @@ StatisticsWindow::StatisticsWindow(const StatisticsDescription &description, QWi
 {
     setWindowTitle(description.caption);
     resize(1180, 680);
-    dateRange = new DateRangeBar(QStringLiteral("统计日期："), this);
+    dateRange = new DateRangeBar(description.dateCaption, this);
     tdate1 = dateRange->dateFrom;
     tdate2 = dateRange->dateTo;
     m_goodsLabel = new QLabel(description.goodsCaption, this);

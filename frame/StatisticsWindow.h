@@ -28,6 +28,7 @@ class QVBoxLayout;
 // What a window says of itself; the frame builds the rest.
 struct StatisticsDescription {
     QString caption;                                         // "进销存统计"
+    QString dateCaption = QStringLiteral("统计日期：");      // some windows "查询日期："
     QString searchCaption = QStringLiteral("查询(F2)");      // some windows "统计(F2)"
     QString goodsCaption = QStringLiteral("商品相关信息："); // "" for no goods text
     bool warehouse = true;                                   // the warehouse combo

@@ -1,7 +1,9 @@
 // Registers the shift dialogs the checkout's settings menu opens.
 #include "pos/PosModules.h"
 
+#include "common/Rights.h"
 #include "platform/WindowRegistry.h"
+#include "pos/TF_Posxs_Crk.h"
 #include "pos/TF_Posxs_Dyxp.h"
 #include "pos/TF_Posxs_Hb.h"
 #include "pos/TF_Posxs_Jg.h"
@@ -26,4 +28,9 @@ void registerPosWindows()
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Th"), [](QWidget *parent) { return new TF_Posxs_Th(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Dyxp"),
                                    [](QWidget *parent) { return new TF_Posxs_Dyxp(parent); });
+    // The back office's list of the same movements.
+    WindowRegistry::registerWindow(QStringLiteral("Posxs_Crk"), [](QWidget *parent) { return new TF_Posxs_Crk(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Posxs_Crk"), [] { return HasRight(QStringLiteral("tjgl"), 18); },
+        QStringLiteral("收银员出入款管理！"));
 }

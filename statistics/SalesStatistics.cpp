@@ -41,12 +41,13 @@ QString boundCondition(const QString &warehouseColumn, const QString &boundOpera
         .arg(warehouseColumn);
 }
 
-// The sales page's conditions on the ledger row l and its goods b.
+// The sales page's conditions on the ledger row l of a goods that exists.
 QString salesConditions(const SalesFilter &f, Params &params)
 {
-    QString sql = QStringLiteral(" where l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
+    QString sql = QStringLiteral(" where l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ? and l.g_sn in "
+                                 "(select g_sn from jxc_goods b where 1 = 1");
     params << f.from << f.to;
-    sql += categoryCondition(QStringLiteral("b.gc_sn"), f.categorySn, params);
+    sql += categoryCondition(QStringLiteral("b.gc_sn"), f.categorySn, params) + QLatin1Char(')');
     if (!f.memberText.isEmpty()) {
         // The member box matches the code and name the row carries, and the member's card number.
         const QString like = LikeContains(f.memberText);
@@ -80,48 +81,58 @@ QString salesDetailSql(const SalesFilter &f, Params &params)
     return QStringLiteral("select l.g_sn, l.g_name, l.gl_djh, l.gl_kdrq, l.dw_name, l.gl_dj, l.gl_sl, l.gl_zje, l.gl_tax, "
                           "l.gl_taxdj, l.gl_je, l.gl_taxje, l.gl_lr, l.gg_name, l.color_name, l.ghs_name, l.u_name, "
                           "l.ck_name, l.g_jm, l.gl_cbj, l.gl_zcb, l.gl_bz, ")
-           + margin(QStringLiteral("l.gl_lr"), QStringLiteral("l.gl_zje"))
-           + QStringLiteral(" as lrl from jxc_goodslist l join jxc_goods b on b.g_sn = l.g_sn") + salesConditions(f, params)
-           + QStringLiteral(" order by l.gl_kdrq desc, l.id desc");
+           + margin(QStringLiteral("l.gl_lr"), QStringLiteral("l.gl_zje")) + QStringLiteral(" as lrl from jxc_goodslist l")
+           + salesConditions(f, params) + QStringLiteral(" order by l.gl_kdrq desc, l.id desc");
 }
+
+namespace {
+
+// The period's sums per goods; the goods and their categories are joined to these few rows.
+QString perGoods(const SalesFilter &f, Params &params)
+{
+    return QStringLiteral("(select l.g_sn, ") + kSums + QStringLiteral(" from jxc_goodslist l") + salesConditions(f, params)
+           + QStringLiteral(" group by l.g_sn)");
+}
+
+} // namespace
 
 QString goodsSummarySql(const SalesFilter &f, MarginBase base, Params &params)
 {
     // ghsname: the goods' own supplier, as the caption "最近供货商名称" says; the counterpart
     // of a sale row is the member.
-    return QStringLiteral("select t.g_sn, t.gname, (select s.ghs_name from jxc_ghsxx s where s.ghs_sn = t.supplier "
-                          "order by s.id limit 1) as ghsname, t.sl, t.zcb, t.zje, t.lr, t.je, t.taxje, ")
-           + margin(QStringLiteral("t.lr"), baseColumn(base))
-           + QStringLiteral(" as lrl from (select l.g_sn, max(b.g_name) as gname, max(b.ghs_sn) as supplier, ") + kSums
-           + QStringLiteral(" from jxc_goodslist l join jxc_goods b on b.g_sn = l.g_sn") + salesConditions(f, params)
-           + QStringLiteral(" group by l.g_sn) t order by t.g_sn");
+    return QStringLiteral("select t.g_sn, (select max(g_name) from jxc_goods where g_sn = t.g_sn) as gname, (select "
+                          "s.ghs_name from jxc_ghsxx s where s.ghs_sn = (select max(ghs_sn) from jxc_goods where g_sn = "
+                          "t.g_sn) order by s.id limit 1) as ghsname, t.sl, t.zcb, t.zje, t.lr, t.je, t.taxje, ")
+           + margin(QStringLiteral("t.lr"), baseColumn(base)) + QStringLiteral(" as lrl from ") + perGoods(f, params)
+           + QStringLiteral(" t order by t.g_sn");
 }
 
 QString categorySummarySql(const SalesFilter &f, MarginBase base, Params &params)
 {
     return QStringLiteral("select t.gc_sn, t.gcname, t.sl, t.zcb, t.zje, t.lr, t.je, t.taxje, ")
            + margin(QStringLiteral("t.lr"), baseColumn(base))
-           + QStringLiteral(" as lrl from (select b.gc_sn, max(c.gc_name) as gcname, ") + kSums
-           + QStringLiteral(" from jxc_goodslist l join jxc_goods b on b.g_sn = l.g_sn left join jxc_goodsclass c on "
-                            "c.gc_sn = b.gc_sn")
-           + salesConditions(f, params) + QStringLiteral(" group by b.gc_sn) t order by t.gc_sn");
+           + QStringLiteral(" as lrl from (select b.gc_sn, max(c.gc_name) as gcname, sum(x.sl) as sl, sum(x.zcb) as zcb, "
+                            "sum(x.zje) as zje, sum(x.lr) as lr, sum(x.je) as je, sum(x.taxje) as taxje from ")
+           + perGoods(f, params)
+           + QStringLiteral(" x join jxc_goods b on b.g_sn = x.g_sn left join jxc_goodsclass c on c.gc_sn = b.gc_sn group "
+                            "by b.gc_sn) t order by t.gc_sn");
 }
 
 // ---------------------------------------------------------------- supplier page
 
 namespace {
 
-// Rows of the period and category whose goods has a known supplier and whose warehouse exists.
-QString supplierRowConditions(const SupplierFilter &f, const QString &flags, Params &params)
+// The period's rows of the flags in warehouses that exist, of the category.
+QString supplierRows(const SupplierFilter &f, const char *flags, Params &params)
 {
-    QString sql = QStringLiteral(" where l.gl_flag in (") + flags
-                  + QStringLiteral(") and l.gl_kdrq >= ? and l.gl_kdrq <= ? and exists (select 1 from jxc_ghsxx gs "
-                                   "where gs.ghs_sn = b.ghs_sn) and exists (select 1 from jxc_ckxx ck where ck.ck_sn = "
-                                   "l.ck_sn)");
+    QString sql = QStringLiteral(" from jxc_goodslist l where l.gl_flag in (") + QLatin1String(flags)
+                  + QStringLiteral(") and l.gl_kdrq >= ? and l.gl_kdrq <= ? and l.ck_sn in (select ck_sn from jxc_ckxx)");
     params << f.from << f.to;
-    sql += categoryCondition(QStringLiteral("b.gc_sn"), f.categorySn, params);
-    sql += boundCondition(QStringLiteral("l.ck_sn"), f.boundOperator, params);
-    return sql;
+    if (!f.categorySn.isEmpty()) {
+        sql += QStringLiteral(" and l.g_sn in (select g_sn from jxc_goods where substr(gc_sn, 1, length(?)) = ?)");
+        params << f.categorySn << f.categorySn;
+    }
+    return sql + boundCondition(QStringLiteral("l.ck_sn"), f.boundOperator, params);
 }
 
 } // namespace
@@ -133,15 +144,18 @@ QString supplierSummarySql(const SupplierFilter &f, Params &params)
         "xssl, coalesce(x.xsje, 0) as xsje, coalesce(x.xslr, 0) as xslr, ");
     sql += margin(QStringLiteral("coalesce(x.xssl, 0)"), QStringLiteral("coalesce(p.jhsl, 0)")) + QStringLiteral(" as xswcl, ");
     sql += margin(QStringLiteral("coalesce(x.xslr, 0)"), QStringLiteral("coalesce(x.xsje, 0)")) + QStringLiteral(" as lrl ");
-    // Purchases count under the supplier of the purchase; sales under the goods' supplier now.
-    sql += QStringLiteral("from jxc_ghsxx s left join (select l.ghs_sn, sum(l.gl_sl) as jhsl, sum(l.gl_zje) as jhje "
-                          "from jxc_goodslist l join jxc_goods b on b.g_sn = l.g_sn");
-    sql += supplierRowConditions(f, QStringLiteral("'cj', 'ct'"), params);
-    sql += QStringLiteral(" group by l.ghs_sn) p on p.ghs_sn = s.ghs_sn left join (select b.ghs_sn, sum(l.gl_sl) as xssl, "
-                          "sum(l.gl_zje) as xsje, sum(l.gl_lr) as xslr from jxc_goodslist l join jxc_goods b on b.g_sn = "
-                          "l.g_sn");
-    sql += supplierRowConditions(f, QStringLiteral("'xs', 'xt'"), params);
-    sql += QStringLiteral(" group by b.ghs_sn) x on x.ghs_sn = s.ghs_sn where 1 = 1");
+    // Purchases count under the supplier they were bought from, for goods whose supplier
+    // exists; sales under the goods' supplier now, summed per goods first.
+    sql += QStringLiteral("from jxc_ghsxx s left join (select l.ghs_sn as supplier, sum(l.gl_sl) as jhsl, "
+                          "sum(l.gl_zje) as jhje");
+    sql += supplierRows(f, "'cj', 'ct'", params);
+    sql += QStringLiteral(" and l.g_sn in (select g_sn from jxc_goods where ghs_sn in (select ghs_sn from jxc_ghsxx)) "
+                          "group by l.ghs_sn) p on p.supplier = s.ghs_sn left join (select b.ghs_sn as supplier, "
+                          "sum(t.sl) as xssl, sum(t.zje) as xsje, sum(t.lr) as xslr from (select l.g_sn, sum(l.gl_sl) "
+                          "as sl, sum(l.gl_zje) as zje, sum(l.gl_lr) as lr");
+    sql += supplierRows(f, "'xs', 'xt'", params);
+    sql += QStringLiteral(" group by l.g_sn) t join jxc_goods b on b.g_sn = t.g_sn group by b.ghs_sn) x on "
+                          "x.supplier = s.ghs_sn where 1 = 1");
     sql += equals(QStringLiteral("s.ghs_sn"), f.supplierSn, params);
     sql += equals(QStringLiteral("s.z_name"), f.region, params);
     sql += equals(QStringLiteral("s.gt_name"), f.type, params);
@@ -151,8 +165,9 @@ QString supplierSummarySql(const SupplierFilter &f, Params &params)
 QString supplierDetailSql(const SupplierFilter &f, const QString &supplierSn, Params &params)
 {
     QString sql = QStringLiteral("select l.*, ") + margin(QStringLiteral("l.gl_lr"), QStringLiteral("l.gl_zje"))
-                  + QStringLiteral(" as lrl from jxc_goodslist l join jxc_goods b on b.g_sn = l.g_sn where b.ghs_sn = ? "
-                                   "and l.gl_flag in ('xs', 'xt', 'cj', 'ct') and l.gl_kdrq >= ? and l.gl_kdrq <= ? and "
+                  + QStringLiteral(" as lrl from jxc_goodslist l join jxc_goods b on b.g_sn = l.g_sn where l.g_sn in "
+                                   "(select g_sn from jxc_goods where ghs_sn = ?) and l.gl_flag in ('xs', 'xt', 'cj', "
+                                   "'ct') and l.gl_kdrq >= ? and l.gl_kdrq <= ? and "
                                    "exists (select 1 from jxc_ckxx ck where ck.ck_sn = l.ck_sn)");
     params << supplierSn << f.from << f.to;
     sql += categoryCondition(QStringLiteral("b.gc_sn"), f.categorySn, params);

@@ -894,6 +894,13 @@ const std::vector<Step> list = {
              if (w.db().tableExists(QString::fromLatin1(t)) && w.lacks(t, "a_mark"))
                  w.add(t, "a_mark varchar(40)");
      }},
+    // The statistics of a period read the ledger by its date.
+    {"2027-01-22", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist")); t && w.db().tableExists(t->name))
+             for (const QString &sql : t->indexSql())
+                 w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
+     }},
 };
 
 } // namespace

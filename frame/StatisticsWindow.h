@@ -6,6 +6,7 @@
 // of its audit by its number's kind. A window describes itself and adds its own queries.
 #pragma once
 #include "database/SharedQuery.h"
+#include "platform/ReportTemplate.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -28,8 +29,8 @@ class QVBoxLayout;
 // What a window says of itself; the frame builds the rest.
 struct StatisticsDescription {
     QString caption;                                         // "进销存统计"
-    QString dateCaption = QStringLiteral("统计日期：");      // some windows "查询日期："
     QString searchCaption = QStringLiteral("查询(F2)");      // some windows "统计(F2)"
+    QString periodCaption = QStringLiteral("统计日期：");    // "采购时间：" …
     QString goodsCaption = QStringLiteral("商品相关信息："); // "" for no goods text
     bool warehouse = true;                                   // the warehouse combo
     bool allWarehousesUnderBinding = true;                   // "所有仓库" also for a bound operator
@@ -106,9 +107,10 @@ protected:
     // Report template (catalogue name, "jxctjmxb.fr3") and dataset of the view; "" prints nothing.
     virtual QString printTemplate() const { return {}; }
     virtual QString printDataset() const { return {}; }
-    // Variables a window's template needs beyond the period, the warehouse and the company
-    // (the totals of the view, say), each a plain text.
-    virtual QVector<QPair<QString, QString>> morePrintVariables() const;
+    // Variables a view prints beyond the period and the warehouse.
+    virtual QVector<report::ReportVariable> morePrintVariables() const { return {}; }
+    // The caption before the goods text (pages that name it otherwise).
+    void setGoodsCaption(const QString &caption);
     // Whether the view lists document rows (preview and cancel act only then).
     virtual bool documentsInView() const { return true; }
     // The window's own defaults at each activation, before the search.

@@ -3,10 +3,13 @@
 
 #include "common/Rights.h"
 #include "platform/WindowRegistry.h"
+#include "pos/TF_Dhzp.h"
+#include "pos/TF_PosKey.h"
 #include "pos/TF_Posxs_Crk.h"
 #include "pos/TF_Posxs_Dyxp.h"
 #include "pos/TF_Posxs_Hb.h"
 #include "pos/TF_Posxs_Jg.h"
+#include "pos/TF_Posxs_Kx.h"
 #include "pos/TF_Posxs_Rk.h"
 #include "pos/TF_Posxs_Syymx.h"
 #include "pos/TF_Posxs_Th.h"
@@ -33,4 +36,7 @@ void registerPosWindows()
     WindowRegistry::registerRight(
         QStringLiteral("Posxs_Crk"), [] { return HasRight(QStringLiteral("tjgl"), 18); },
         QStringLiteral("收银员出入款管理！"));
+    WindowRegistry::registerWindow(QStringLiteral("PosKey"), [](QWidget *parent) { return new TF_PosKey(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("PosKxsz"), [](QWidget *parent) { return new TF_Posxs_Kx(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Posxs_Dh"), [](QWidget *parent) { return new TF_Dhzp(parent); });
 }

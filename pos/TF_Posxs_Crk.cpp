@@ -48,7 +48,7 @@ StatisticsDescription description()
 {
     StatisticsDescription d;
     d.caption = QStringLiteral("POS 出入款管理");
-    d.dateCaption = QStringLiteral("查询日期：");
+    d.periodCaption = QStringLiteral("查询日期：");
     d.goodsCaption.clear();
     d.warehouse = false; // the movements have no warehouse
     return d;
@@ -116,7 +116,7 @@ void TF_Posxs_Crk::addMovement(const QString &flag)
         btnSearch1Click();
 }
 
-QVector<QPair<QString, QString>> TF_Posxs_Crk::morePrintVariables() const
+QVector<report::ReportVariable> TF_Posxs_Crk::morePrintVariables() const
 {
     double in = 0, out = 0;
     const Rows rows = cxGrid1->visibleRows();

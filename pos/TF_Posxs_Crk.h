@@ -31,7 +31,7 @@ public:
 protected:
     ListGrid *gridInView() const override { return cxGrid1; }
     QString printTemplate() const override { return QStringLiteral("poscrk.fr3"); }
-    QVector<QPair<QString, QString>> morePrintVariables() const override;
+    QVector<report::ReportVariable> morePrintVariables() const override;
     bool documentsInView() const override { return false; }
     void resetFilters() override;
 };

@@ -777,7 +777,7 @@ QString TF_Spxstj::printTemplate() const
     return {};
 }
 
-QVector<QPair<QString, QString>> TF_Spxstj::morePrintVariables() const
+QVector<report::ReportVariable> TF_Spxstj::morePrintVariables() const
 {
     const ListGrid *grid = gridInView();
     if (!grid)
@@ -791,7 +791,7 @@ QVector<QPair<QString, QString>> TF_Spxstj::morePrintVariables() const
         fields = {"sl", "zje"};
     else
         fields = {"sl", "zje", "lr"};
-    QVector<QPair<QString, QString>> out{{QStringLiteral("jls"), QString::number(grid->visibleRowCount())}};
+    QVector<report::ReportVariable> out{{QStringLiteral("jls"), QString::number(grid->visibleRowCount())}};
     const Rows rows = grid->visibleRows();
     for (const QString &field : fields) {
         double sum = 0;

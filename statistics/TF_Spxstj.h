@@ -61,7 +61,7 @@ protected:
     ListGrid *gridInView() const override;
     QString printTemplate() const override;
     // "jls" the row count and "hj_<field>" the totals the view's template prints.
-    QVector<QPair<QString, QString>> morePrintVariables() const override;
+    QVector<report::ReportVariable> morePrintVariables() const override;
     void resetFilters() override;
     QString currentNumber() const override;
     void btnChakan2Click() override;

@@ -3,7 +3,6 @@
 
 #include "common/Combos.h"
 #include "common/Session.h"
-#include "database/LikePattern.h"
 #include "frame/ListWindow.h"
 #include "frame/PartnerPickPanel.h"
 #include "frame/StatisticsWindow.h"
@@ -62,15 +61,7 @@ void TF_Spxstj_Cx::FormActivate()
     SelCustomerSn.clear();
     tKh->clear();
     tKh->setFocus();
-    const QString bound = StatisticsWindow::boundOperator();
-    if (bound.isEmpty())
-        FillCxComboWithCodes(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                             QStringLiteral("id"), QStringLiteral("所有仓库"));
-    else
-        FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                           QStringLiteral("id"), QStringLiteral("where ck_asn like ? escape '\\'"),
-                           {LikeContains(bound + QLatin1Char(','))}, QString());
-    comCk->setCurrentIndex(comCk->count() ? 0 : -1);
+    FillStatisticsWarehouses(comCk, false); // as the window's own combo
     FillUserCombo(comUser, QStringLiteral("u_xs"), QStringLiteral("所有员工"));
     comUser->setCurrentIndex(comUser->count() ? 0 : -1);
     comDj->setCurrentIndex(0);

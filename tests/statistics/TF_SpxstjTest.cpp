@@ -273,6 +273,53 @@ TEST_F(SpxstjWindowTest, PrintingTheSummaryPreviewsItsTemplateWithTheTotals)
         EXPECT_TRUE(printed.contains(QString::fromUtf8(want))) << want << " in " << printed.toStdString();
 }
 
+TEST_F(SpxstjWindowTest, TheSupplierPageListsEverySupplierItsRowsBelowAndNarrowsByRegion)
+{
+    db().exec(QStringLiteral("delete from jxc_ghsxx"));
+    db().exec(QStringLiteral("insert into jxc_zone (z_sn, z_name) values ('100001', '华东'), ('100002', '华北')"));
+    for (const auto &[sn, name, zone] : {std::tuple{"300001", "甲供货商", "华东"}, std::tuple{"300002", "乙供货商", "华北"}})
+        db().insert(QStringLiteral("jxc_ghsxx"), {{QStringLiteral("ghs_sn"), QLatin1String(sn)},
+                                                  {QStringLiteral("ghs_name"), QString::fromUtf8(name)},
+                                                  {QStringLiteral("ghs_jm"), QString()},
+                                                  {QStringLiteral("ghs_forbid"), 0},
+                                                  {QStringLiteral("z_name"), QString::fromUtf8(zone)}});
+    db().exec(QStringLiteral("update jxc_goods set ghs_sn = '300001' where g_sn = '10000001'"));
+    db().exec(QStringLiteral("update jxc_goods set ghs_sn = '300002' where g_sn = '10000002'"));
+    sold("10000001", "2024-03-05", 5, 10, "200001");
+    sold("10000002", "2024-03-06", 3, 2, "200002");
+    sold("10000002", "2024-03-07", 1, 2, "200002");
+    open();
+    clickTab(window->pages, TF_Spxstj::SupplierPage);
+    EXPECT_FALSE(window->btnAdvanced->isHidden());
+    EXPECT_EQ(window->tghs->text(), QStringLiteral("全部供货商"));
+    EXPECT_EQ(shown(window->cxGrid21, "ghs_name"), (QStringList{"甲供货商", "乙供货商"}));
+    EXPECT_EQ(window->cxGrid22->visibleRowCount(), 1); // the first supplier's rows
+    ui::clickRow(window->cxGrid21->view(), 1);
+    EXPECT_EQ(window->cxGrid22->visibleRowCount(), 2);
+    EXPECT_EQ(window->labSupplier->text(), QStringLiteral("供货商商品销售明细：乙供货商"));
+    ui::onNextDialog([](QDialog *d) {
+        auto *ghs = qobject_cast<TF_Spxstj_Ghs *>(d);
+        ASSERT_NE(ghs, nullptr);
+        ghs->comDq->setCurrentIndex(ghs->comDq->findText(QStringLiteral("华北")));
+        ui::clickButton(d, QStringLiteral("确定(F5)"));
+    });
+    QTest::mouseClick(window->btnAdvanced, Qt::LeftButton);
+    ui::settle();
+    EXPECT_EQ(shown(window->cxGrid21, "ghs_name"), QStringList{QStringLiteral("乙供货商")});
+    // Picking a supplier in the panel narrows to that one.
+    clickTab(window->pages, TF_Spxstj::SalesPage);
+    clickTab(window->pages, TF_Spxstj::SupplierPage); // entering again forgets the region
+    window->tghs->setFocus();
+    QTest::keyClick(window->tghs, Qt::Key_A, Qt::ControlModifier); // "全部供货商" typed over
+    ui::commitText(window->tghs, QStringLiteral("甲"));
+    ui::settle();
+    ASSERT_FALSE(window->supplierPanel->isHidden());
+    ASSERT_EQ(window->supplierPanel->grid()->visibleRowCount(), 1);
+    ui::pressKey(window->supplierPanel->grid()->view(), Qt::Key_F5);
+    ui::settle();
+    EXPECT_EQ(shown(window->cxGrid21, "ghs_name"), QStringList{QStringLiteral("甲供货商")});
+}
+
 TEST_F(SpxstjWindowTest, TheSideDoorTestsTheRightOfTheStatisticsButton)
 {
     registerStatisticsWindows();

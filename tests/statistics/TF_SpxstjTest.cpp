@@ -154,6 +154,7 @@ TEST_F(SpxstjWindowTest, AMemberChosenOnTheMemberPageRestrictsTheNextSalesSearch
     ui::settle();
     EXPECT_TRUE(window->memberPanel->isHidden());
     EXPECT_EQ(window->tkh->text(), QStringLiteral("李四"));
+    shoot(window.get(), QStringLiteral("spxstj-members"));
 
     clickTab(window->pages, TF_Spxstj::SalesPage);
     QTest::mouseClick(window->btnSearch1, Qt::LeftButton);
@@ -297,6 +298,7 @@ TEST_F(SpxstjWindowTest, TheSupplierPageListsEverySupplierItsRowsBelowAndNarrows
     ui::clickRow(window->cxGrid21->view(), 1);
     EXPECT_EQ(window->cxGrid22->visibleRowCount(), 2);
     EXPECT_EQ(window->labSupplier->text(), QStringLiteral("供货商商品销售明细：乙供货商"));
+    shoot(window.get(), QStringLiteral("spxstj-suppliers"));
     ui::onNextDialog([](QDialog *d) {
         auto *ghs = qobject_cast<TF_Spxstj_Ghs *>(d);
         ASSERT_NE(ghs, nullptr);

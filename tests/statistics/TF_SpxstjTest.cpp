@@ -1,11 +1,12 @@
 // The sales statistics window under the offscreen platform, driven as an operator would:
 // the filter dialog and its lasting values, the member chosen on the member page and the
 // filter dialog that clears it, the analysis opened by a double click beside a front-desk
-// cart, the chart, printing, and the right tested at the side door.
+// cart, the chart, the supplier page, printing, and the front desk's side door with its right.
 #include "StatisticsFixture.h"
 #include "UiDriver.h"
 
 #include "database/DataModule.h"
+#include "frontdesk/TF_Qtxs.h"
 #include "frame/ListWindow.h"
 #include "frame/PartnerPickPanel.h"
 #include "platform/AppHome.h"
@@ -322,9 +323,23 @@ TEST_F(SpxstjWindowTest, TheSupplierPageListsEverySupplierItsRowsBelowAndNarrows
     EXPECT_EQ(shown(window->cxGrid21, "ghs_name"), QStringList{QStringLiteral("甲供货商")});
 }
 
-TEST_F(SpxstjWindowTest, TheSideDoorTestsTheRightOfTheStatisticsButton)
+TEST_F(SpxstjWindowTest, TheFrontDesksSideDoorOpensTheWindowUnderTheRightOfTheStatisticsButton)
 {
     registerStatisticsWindows();
+    {
+        TF_Qtxs desk;
+        desk.show();
+        ui::settle();
+        QString opened;
+        ui::onNextDialog([&opened](QDialog *d) {
+            opened = d->windowTitle();
+            d->reject();
+        });
+        QTest::mouseClick(desk.btnSpxstj, Qt::LeftButton);
+        ui::settle();
+        EXPECT_EQ(opened, QStringLiteral("商品销售统计"));
+        WindowRegistry::destroyInstances();
+    }
     db().exec(QStringLiteral("update jxc_role set tjgl = ? where r_sn = ?"), {QString(19, QLatin1Char('0')), CurRoleSn});
     EXPECT_FALSE(WindowRegistry::showModal(QStringLiteral("Spxstj")));
     EXPECT_TRUE(Messages::lastText().contains(QStringLiteral("商品销售统计！"))) << Messages::lastText().toStdString();

@@ -146,15 +146,17 @@ QString supplierSummarySql(const SupplierFilter &f, Params &params)
     sql += margin(QStringLiteral("coalesce(x.xslr, 0)"), QStringLiteral("coalesce(x.xsje, 0)")) + QStringLiteral(" as lrl ");
     // Purchases count under the supplier they were bought from, for goods whose supplier
     // exists; sales under the goods' supplier now, summed per goods first.
-    sql += QStringLiteral("from jxc_ghsxx s left join (select l.ghs_sn as supplier, sum(l.gl_sl) as jhsl, "
-                          "sum(l.gl_zje) as jhje");
+    // Both parts go through the ledger in its goods order, which a year's rows read fastest.
+    sql += QStringLiteral("from jxc_ghsxx s left join (select u.supplier, sum(u.sl) as jhsl, sum(u.zje) as jhje from "
+                          "(select l.g_sn, l.ghs_sn as supplier, sum(l.gl_sl) as sl, sum(l.gl_zje) as zje");
     sql += supplierRows(f, "'cj', 'ct'", params);
     sql += QStringLiteral(" and l.g_sn in (select g_sn from jxc_goods where ghs_sn in (select ghs_sn from jxc_ghsxx)) "
-                          "group by l.ghs_sn) p on p.supplier = s.ghs_sn left join (select b.ghs_sn as supplier, "
+                          "group by l.g_sn, l.ghs_sn) u group by u.supplier) p on p.supplier = s.ghs_sn left join "
+                          "(select b.ghs_sn as supplier, "
                           "sum(t.sl) as xssl, sum(t.zje) as xsje, sum(t.lr) as xslr from (select l.g_sn, sum(l.gl_sl) "
                           "as sl, sum(l.gl_zje) as zje, sum(l.gl_lr) as lr");
     sql += supplierRows(f, "'xs', 'xt'", params);
-    sql += QStringLiteral(" group by l.g_sn) t join jxc_goods b on b.g_sn = t.g_sn group by b.ghs_sn) x on "
+    sql += QStringLiteral(" and l.g_sn in (select g_sn from jxc_goods) group by l.g_sn) t join jxc_goods b on b.g_sn = t.g_sn group by b.ghs_sn) x on "
                           "x.supplier = s.ghs_sn where 1 = 1");
     sql += equals(QStringLiteral("s.ghs_sn"), f.supplierSn, params);
     sql += equals(QStringLiteral("s.z_name"), f.region, params);

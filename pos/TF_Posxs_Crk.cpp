@@ -30,11 +30,7 @@ Statement cashMovementsStatement(const QString &from, const QString &to, const Q
         "then crk_je else 0 end as ckje, case when crk_flag = 'r' then 'POS 入款' else 'POS 出款' end as dnote, "
         "a_name, a_name2 from jxc_crk where crk_flag in ('r', 'c') and crk_rq >= ? and crk_rq <= ?");
     s.params << from << to;
-    if (!cashier.isEmpty()) {
-        s.sql += QStringLiteral(" and a_name = ?");
-        s.params << cashier;
-    }
-    s.sql += QStringLiteral(" order by id desc");
+    s.sql += CashierCondition(QStringLiteral("a_name"), cashier, s.params) + QStringLiteral(" order by id desc");
     return s;
 }
 
@@ -96,7 +92,7 @@ void TF_Posxs_Crk::btnSearch1Click()
 {
     if (activating())
         return;
-    const pos::Statement s = pos::cashMovementsStatement(startBound(), endBound(), CashierName(comAdmin));
+    const pos::Statement s = pos::cashMovementsStatement(startBound(), endBound(), ChosenCashier(comAdmin));
     try {
         cxGrid1->query()->setSQL(s.sql, s.params);
         cxGrid1->query()->open();

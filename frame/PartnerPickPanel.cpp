@@ -68,21 +68,13 @@ void PartnerPickPanel::showFiltered(const QString &typed)
     if (m_members) {
         m_members->ensureOpen();
         m_members->filter(typed);
-    } else {
-        if (!m_grid->query()->isOpen())
-            openList();
-        const QString key = typed.trimmed();
-        if (key.isEmpty())
-            m_grid->clearFilter();
-        else
-            m_grid->setFilter(ListKit::fieldsContain({PartnerTableOf(m_kind).name, PartnerTableOf(m_kind).shortCode,
-                                                      PartnerTableOf(m_kind).code},
-                                                     key));
+        showWithFirstRow(m_grid);
+        return;
     }
-    if (m_grid->visibleRowCount() > 0 && m_grid->view()->currentIndex().row() < 0)
-        m_grid->selectRow(0);
-    show();
-    raise();
+    if (!m_grid->query()->isOpen())
+        openList();
+    const PartnerTable &t = PartnerTableOf(m_kind);
+    showListFiltered(m_grid, {t.name, t.shortCode, t.code}, typed);
 }
 
 bool PartnerPickPanel::confirm()

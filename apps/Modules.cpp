@@ -1,6 +1,7 @@
 // Registers the module windows of every subsystem with the window registry.
 // Each subsystem adds its register call here when it brings windows.
 #include "accounts/TF_AccountWindows.h"
+#include "finance/FinanceReportModules.h"
 #include "frontdesk/FrontdeskModules.h"
 #include "masterdata/MasterdataModules.h"
 #include "members/MembersModules.h"
@@ -25,4 +26,5 @@ void registerAllModules()
     registerStatisticsWindows();
     registerAccountsWindows();
     registerPosWindows();
+    registerFinanceReportWindows();
 }

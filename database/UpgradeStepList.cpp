@@ -894,6 +894,8 @@ const std::vector<Step> list = {
              if (w.db().tableExists(QString::fromLatin1(t)) && w.lacks(t, "a_mark"))
                  w.add(t, "a_mark varchar(40)");
      }},
+    // The depreciation months of a fixed asset keep the four digits their entry admits.
+    {"2027-01-21", nullptr, [](Work &w) { w.widen("jxc_gdzc", "zc_zjys", 4); }},
 };
 
 } // namespace

@@ -31,6 +31,15 @@ double sumOf(Database &db, QString sql, Params params, const Period *period = nu
     return db.number(u("select coalesce(sum(v), 0) from (") + sql + u(") s"), params);
 }
 
+// The sums of all time and of the period in one pass over the rows (v the amount, d the date).
+std::pair<double, double> sumsOf(Database &db, const QString &sql, const Period &period)
+{
+    const auto r = db.one(u("select coalesce(sum(v), 0) as whole, coalesce(sum(case when d >= ? and d <= ? then v end), 0) "
+                            "as part from (") + sql + u(") s"),
+                          {period.from, period.to});
+    return {r->num(QStringLiteral("whole")), r->num(QStringLiteral("part"))};
+}
+
 // The audited entries of one side ("收入" / "费用") per kind, in ascending kind name, each
 // sum multiplied by the sign (expenses are stored negative and count positive).
 QVector<QPair<QString, double>> kindSums(Database &db, const QString &side, double sign, const Period *period)
@@ -67,11 +76,11 @@ void writeLines(Database &db, const QString &operatorName, const QVector<Line> &
     tx.commit();
 }
 
-const QString salesRevenue = u("select k_yfje as v from jxc_ysyfk where k_djlx in ('XS', 'XT', 'YS') "
+const QString salesRevenue = u("select k_yfje as v, k_rq as d from jxc_ysyfk where k_djlx in ('XS', 'XT', 'YS') "
                                "and coalesce(gl_djh, '') not like 'WX%'");
-const QString costOfSales = u("select gl_zcb as v from jxc_goodslist where gl_flag in ('xs', 'xt')");
-const QString outsourced = u("select k_yfje as v from jxc_ysyfk where k_type = 'ghs' and coalesce(gl_djh, '') like 'WS%'");
-const QString payables = u("select coalesce(k_yfje, 0) - coalesce(k_sfje, 0) as v from jxc_ysyfk where k_djlx = 'YF'");
+const QString costOfSales = u("select gl_zcb as v, gl_kdrq as d from jxc_goodslist where gl_flag in ('xs', 'xt')");
+const QString outsourced = u("select k_yfje as v, k_rq as d from jxc_ysyfk where k_type = 'ghs' and coalesce(gl_djh, '') like 'WS%'");
+const QString payables = u("select coalesce(k_yfje, 0) - coalesce(k_sfje, 0) as v, k_rq as d from jxc_ysyfk where k_djlx = 'YF'");
 
 // The kind lines of one side: all time in ts_zje, the period's sum of the same kind in ts_dj.
 QVector<Line> kindLines(Database &db, const QString &prefix, const QString &side, double sign, const Period &period)
@@ -163,15 +172,12 @@ void clearStatementLines(Database &db, const QString &operatorName)
 
 void drawOperatingStatement(Database &db, const QString &operatorName, const Period &period, const ReadBack &readBack)
 {
-    const auto both = [&](const QString &sql, const char *dateColumn) {
-        return std::pair{sumOf(db, sql, {}), sumOf(db, sql, {}, &period, dateColumn)};
-    };
-    const auto [sales, salesP] = both(salesRevenue, "k_rq");
+    const auto [sales, salesP] = sumsOf(db, salesRevenue, period);
     const QVector<Line> incomeKinds = kindLines(db, u("102"), u("收入"), 1, period);
-    const auto [cost, costP] = both(costOfSales, "gl_kdrq");
+    const auto [cost, costP] = sumsOf(db, costOfSales, period);
     const QVector<Line> expenseKinds = kindLines(db, u("202"), u("费用"), -1, period);
-    const auto [out, outP] = both(outsourced, "k_rq");
-    const auto [due, dueP] = both(payables, "k_rq");
+    const auto [out, outP] = sumsOf(db, outsourced, period);
+    const auto [due, dueP] = sumsOf(db, payables, period);
 
     const double income = sumLines(incomeKinds, true), incomeP = sumLines(incomeKinds, false);
     const double expenses = sumLines(expenseKinds, true), expensesP = sumLines(expenseKinds, false);

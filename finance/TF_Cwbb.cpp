@@ -272,6 +272,13 @@ TF_Cwbb::TF_Cwbb(QWidget *parent) : StatisticsWindow(description(), parent)
     }
     cxPage->addTab(page4, QStringLiteral("财务图表"));
 
+    // Captions and names read whole; amounts keep the grid's width.
+    for (ListGrid *g : {cxGrid11, cxGrid21, cxGrid2})
+        g->view()->setColumnWidth(0, 240);
+    for (ListGrid *g : {cxGrid21, cxGrid2})
+        for (int c = 1; c < 3; ++c)
+            g->view()->setColumnWidth(c, 140);
+
     // ---- wiring
     connect(btnSearch1b, &QPushButton::clicked, this, &TF_Cwbb::partnerSearch);
     connect(range1, &DateRangeBar::presetChosen, this, &TF_Cwbb::partnerSearch);

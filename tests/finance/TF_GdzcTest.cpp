@@ -90,6 +90,8 @@ TEST_F(GdzcWindowTest, AKnownNumberFillsTheDetailsAndTheNewReductionNeedsItsAmou
         EXPECT_EQ(entry->dateCg->date(), QDate(2024, 2, 20));
         EXPECT_EQ(entry->comUser->currentText(), QStringLiteral("默认员工"));
         EXPECT_DOUBLE_EQ(entry->tje->value(), 0);
+        if (const QString shots = qEnvironmentVariable("STORLANE_SHOTS"); !shots.isEmpty())
+            entry->grab().save(shots + QStringLiteral("/gdzc-entry.png"));
         QTest::keyClick(entry, Qt::Key_F5);
         refusal = Messages::lastText();
         entry->tje->setFocus();

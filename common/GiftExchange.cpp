@@ -10,6 +10,7 @@
 #include "database/Rounding.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GiftExchange {
@@ -43,48 +44,80 @@ QString requireWarehouse(const Row &goods)
     return warehouse;
 }
 
+// The one "dh" movement: writes the ledger row of quantity q of the goods at the price under
+// the number, takes it out of the warehouse stock (sold: also counts it in kc_xssl), lowers
+// g_kc and re-runs the goods' ledger from the row.
+struct DhMovement {
+    QString number, date;
+    QString warehouseSn, warehouseName;
+    QString memberSn, memberName;
+    double qty = 0, price = 0;
+    QString note;
+    bool countSold = true;
+};
+
+void writeDhMovement(Database &db, const Row &goods, const DhMovement &m)
+{
+    const QString goodsSn = goods.text(QStringLiteral("g_sn"));
+    LedgerEntry e;
+    e.flag = QStringLiteral("dh");
+    e.billNo = m.number;
+    e.date = m.date;
+    e.goodsSn = goodsSn;
+    e.setGoodsNames(goods);
+    e.price = m.price;
+    e.average = m.price;
+    e.taxPrice = m.price;
+    e.qty = m.qty;
+    e.sourceQty = m.qty;
+    e.grossAmount = R(m.qty * m.price, 8);
+    e.amount = e.grossAmount;
+    e.handler = GetDefaultUserName(db);
+    e.operatorName = CurAdminName;
+    e.checker = CurAdminName;
+    e.checkDate = m.date;
+    e.warehouseSn = m.warehouseSn;
+    e.warehouseName = m.warehouseName;
+    e.partnerSn = m.memberSn;
+    e.partnerName = m.memberName;
+    e.note = m.note;
+    const qint64 id = AddLedgerEntry(db, e);
+    AddToStockRow(db, goodsSn, m.warehouseSn, -m.qty, -m.qty, m.price, m.countSold ? m.qty : 0);
+    db.exec(QStringLiteral("update jxc_goods set g_kc = coalesce(g_kc, 0) - ? where g_sn = ?"), {m.qty, goodsSn});
+    RecostGoodsLedger(db, id, QStringLiteral("0"));
+}
+
+void refreshSnapshot(Database &db, const QString &warehouseSn)
+{
+    const QString month = Clock::today().toString(QStringLiteral("yyyy-MM"));
+    InitStockSnapshot(db, month);
+    UpdateStockSnapshot(db, warehouseSn, month);
+}
+
+QString memberName(Database &db, const QString &memberSn)
+{
+    return db.text(QStringLiteral("select hy_name from jxc_hyxx where hy_sn = ?"), {memberSn});
+}
+
 // Writes and applies the "dh" row of quantity q for the member in the gift warehouse, logs
 // it and refreshes the month's snapshot. Returns the DH number.
 QString moveStock(Database &db, const Row &goods, const QString &memberSn, double q, const QString &note,
                   const QString &logText)
 {
-    const QString number =
-        GetNextBillNo(db, QStringLiteral("jxc_goodslist"), QStringLiteral("gl_djh"), QStringLiteral("DH"));
-    const QString today = dateText(Clock::today());
-    const QString warehouse = goods.text(QStringLiteral("g_zpck"));
-    const QString goodsSn = goods.text(QStringLiteral("g_sn"));
-    const double average = goods.num(QStringLiteral("g_pjjj"));
-    LedgerEntry e;
-    e.flag = QStringLiteral("dh");
-    e.billNo = number;
-    e.date = today;
-    e.goodsSn = goodsSn;
-    e.setGoodsNames(goods);
-    e.price = average;
-    e.average = average;
-    e.taxPrice = average;
-    e.qty = q;
-    e.sourceQty = q;
-    e.grossAmount = R(q * average, 8);
-    e.amount = e.grossAmount;
-    e.handler = GetDefaultUserName(db);
-    e.operatorName = CurAdminName;
-    e.checker = CurAdminName;
-    e.checkDate = today;
-    e.warehouseSn = warehouse;
-    e.warehouseName = goods.text(QStringLiteral("ck_name"));
-    e.partnerSn = memberSn;
-    e.partnerName = db.text(QStringLiteral("select hy_name from jxc_hyxx where hy_sn = ?"), {memberSn});
-    e.note = note;
-    const qint64 id = AddLedgerEntry(db, e);
-    AddToStockRow(db, goodsSn, warehouse, -q, -q, average, q);
-    db.exec(QStringLiteral("update jxc_goods set g_kc = coalesce(g_kc, 0) - ? where g_sn = ?"), {q, goodsSn});
-    RecostGoodsLedger(db, id, QStringLiteral("0"));
-    WriteLog(db, logText + number + QStringLiteral("，共1种商品"));
-    const QString month = Clock::today().toString(QStringLiteral("yyyy-MM"));
-    InitStockSnapshot(db, month);
-    UpdateStockSnapshot(db, warehouse, month);
-    return number;
+    DhMovement m;
+    m.number = GetNextBillNo(db, QStringLiteral("jxc_goodslist"), QStringLiteral("gl_djh"), QStringLiteral("DH"));
+    m.date = dateText(Clock::today());
+    m.warehouseSn = goods.text(QStringLiteral("g_zpck"));
+    m.warehouseName = goods.text(QStringLiteral("ck_name"));
+    m.memberSn = memberSn;
+    m.memberName = memberName(db, memberSn);
+    m.qty = q;
+    m.price = goods.num(QStringLiteral("g_pjjj"));
+    m.note = note;
+    writeDhMovement(db, goods, m);
+    WriteLog(db, logText + m.number + QStringLiteral("，共1种商品"));
+    refreshSnapshot(db, m.warehouseSn);
+    return m.number;
 }
 
 double memberPoints(Database &db, const QString &memberSn)
@@ -194,6 +227,72 @@ QString remove(Database &db, qint64 rowId)
     db.exec(QStringLiteral("delete from jxc_hyzp where id = ?"), {rowId});
     const QString number = moveStock(db, goods, memberSn, -row.num(QStringLiteral("hz_sl")),
                                      QStringLiteral("兑换赠品删除"), QStringLiteral("删除赠品兑换单"));
+    tx.commit();
+    return number;
+}
+
+QString nextRedemptionNo(Database &db)
+{
+    // the counter's headers and the front desk's ledger rows share the day's DH sequence
+    const QString a = GetNextBillNo(db, QStringLiteral("jxc_dhd"), QStringLiteral("gl_djh"), QStringLiteral("DH"));
+    const QString b = GetNextBillNo(db, QStringLiteral("jxc_goodslist"), QStringLiteral("gl_djh"), QStringLiteral("DH"));
+    return std::max(a, b);
+}
+
+QString redeemAtCounter(Database &db, const QString &workingNo, const QString &memberSn, const QString &warehouseSn)
+{
+    Transaction tx(db);
+    const Params working{workingNo, CurAdminName};
+    const double points = db.number(
+        QStringLiteral("select coalesce(sum(dh_jf), 0) from jxc_dhzp where gl_djh = ? and a_name = ?"), working);
+    const double qty = db.number(
+        QStringLiteral("select coalesce(sum(dh_sl), 0) from jxc_dhzp where gl_djh = ? and a_name = ?"), working);
+    if (memberSn.isEmpty()) {
+        if (points != 0)
+            throw PostingRefused(QStringLiteral("您只能兑换积分为0的商品！"));
+    } else if (whole(memberPoints(db, memberSn)) < whole(points)) {
+        throw PostingRefused(QStringLiteral("积分不足，不能兑换！"));
+    }
+    // a number another till wrote meanwhile is drawn again; the working lines follow it
+    QString number = workingNo;
+    const bool taken = db.number(QStringLiteral("select count(*) from jxc_dhd where gl_djh = ?"), {workingNo}) > 0
+                       || db.number(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {workingNo}) > 0;
+    if (taken) {
+        number = nextRedemptionNo(db);
+        db.exec(QStringLiteral("update jxc_dhzp set gl_djh = ? where gl_djh = ? and a_name = ?"),
+                {number, workingNo, CurAdminName});
+    }
+    const QString today = dateText(Clock::today());
+    db.insert(QStringLiteral("jxc_dhd"), {{QStringLiteral("gl_djh"), number},
+                                          {QStringLiteral("hy_sn"), memberSn},
+                                          {QStringLiteral("dh_dhrq"), today},
+                                          {QStringLiteral("dh_sl"), R(qty, 8)},
+                                          {QStringLiteral("dh_jf"), R(points, 8)},
+                                          {QStringLiteral("dh_note"), QString()},
+                                          {QStringLiteral("a_name"), CurAdminName},
+                                          {QStringLiteral("ck_sn"), warehouseSn}});
+    if (!memberSn.isEmpty())
+        addPoints(db, memberSn, -points);
+    DhMovement m;
+    m.number = number;
+    m.date = today;
+    m.warehouseSn = warehouseSn;
+    m.warehouseName = db.text(QStringLiteral("select ck_name from jxc_ckxx where ck_sn = ?"), {warehouseSn});
+    m.memberSn = memberSn;
+    m.memberName = memberSn.isEmpty() ? QString() : memberName(db, memberSn);
+    m.countSold = false;
+    const auto lines = db.query(
+        QStringLiteral("select z.dh_sl, g.*, k.kc_cbj, k.id as kc_id from jxc_dhzp z join jxc_goods g on g.g_sn = z.g_sn "
+                       "left join jxc_kcsp k on k.g_sn = z.g_sn and k.ck_sn = ? "
+                       "where z.gl_djh = ? and z.a_name = ? order by z.id"),
+        {warehouseSn, number, CurAdminName});
+    for (const Row &line : lines) {
+        m.qty = line.num(QStringLiteral("dh_sl"));
+        // a goods whose stock row has gone meanwhile moves at its average purchase price
+        m.price = line.isNull(QStringLiteral("kc_id")) ? line.num(QStringLiteral("g_pjjj")) : line.num(QStringLiteral("kc_cbj"));
+        writeDhMovement(db, line, m);
+    }
+    refreshSnapshot(db, warehouseSn);
     tx.commit();
     return number;
 }

@@ -31,4 +31,15 @@ QString change(Database &db, qint64 rowId, double qty);
 // present gift warehouse (refused without one).
 QString remove(Database &db, qint64 rowId);
 
+// The next redemption number of today: "DH" + yymmdd + the day's sequence, over the counter's
+// redemption headers and the ledger's exchange rows.
+QString nextRedemptionNo(Database &db);
+// Confirms the counter redemption of the operator's working lines (jxc_dhzp) under the
+// number: one transaction that reads the member's points again (refusing "积分不足，不能兑换！";
+// a walk-in customer, memberSn empty, takes 0-point gifts only), draws a new number when the
+// working one was taken meanwhile, writes the jxc_dhd header, deducts the points, writes one
+// "dh" row per line at the warehouse's cost price, takes the gifts out of that warehouse and
+// brings the month's snapshot up to date. Returns the number written.
+QString redeemAtCounter(Database &db, const QString &workingNo, const QString &memberSn, const QString &warehouseSn);
+
 } // namespace GiftExchange

@@ -52,6 +52,7 @@ const RawIndex indexes[] = {
     {"jxc_cklist", "idx_cklist_layer", "gl_djh2, rkid"},
     {"jxc_goodslist", "idx_goodslist_goods", "g_sn, ck_sn, gl_kdrq, id"},
     {"jxc_goodslist", "idx_goodslist_djh", "gl_djh"},
+    {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, gl_flag"},
     {"jxc_kcsp", "idx_kcsp_goods", "g_sn, ck_sn"},
     {"jxc_ysyfk", "idx_ysyfk_partner", "k_type, k_ghskh, k_rq, id"},
     {"jxc_ysyfk", "idx_ysyfk_djh", "gl_djh"},

@@ -896,6 +896,13 @@ const std::vector<Step> list = {
      }},
     // The depreciation months of a fixed asset keep the four digits their entry admits.
     {"2027-01-21", nullptr, [](Work &w) { w.widen("jxc_gdzc", "zc_zjys", 4); }},
+    // The statistics of a period read the ledger by its date.
+    {"2027-01-22", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist")); t && w.db().tableExists(t->name))
+             for (const QString &sql : t->indexSql())
+                 w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
+     }},
 };
 
 } // namespace

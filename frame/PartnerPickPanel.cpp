@@ -13,10 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PartnerPickPanel::PartnerPickPanel(PartnerKind kind, QWidget *parent) : QFrame(parent), m_kind(kind)
+PartnerPickPanel::PartnerPickPanel(PartnerKind kind, QWidget *parent) : PickPanel(parent), m_kind(kind)
 {
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (kind == PartnerKind::Member) {
@@ -43,16 +41,7 @@ PartnerPickPanel::PartnerPickPanel(PartnerKind kind, QWidget *parent) : QFrame(p
                         {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
                         {QStringLiteral("ghs_address"), QStringLiteral("联系地址")}});
     connect(m_grid, &ListGrid::rowDoubleClicked, this, [this] { confirm(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (const auto &[caption, action] : {std::pair<QString, std::function<void()>>{QStringLiteral("确定(F5)"),
-                                                                                      [this] { confirm(); }},
-                                          {QStringLiteral("退出(Esc)"), [this] { hide(); }}}) {
-        auto *b = new QPushButton(caption, this);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, action);
-        buttons->addWidget(b);
-    }
+    QHBoxLayout *buttons = confirmButtons();
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
@@ -96,51 +85,4 @@ bool PartnerPickPanel::confirm()
     hide();
     emit picked(row.text(t.code), row.text(t.name));
     return true;
-}
-
-void PartnerPickPanel::attach(QLineEdit *nameBox, QAbstractButton *openButton)
-{
-    m_box = nameBox;
-    nameBox->installEventFilter(this);
-    parentWidget()->installEventFilter(this);
-    connect(openButton, &QAbstractButton::clicked, this, [this] {
-        place();
-        showFiltered({});
-    });
-}
-
-void PartnerPickPanel::place()
-{
-    QWidget *window = parentWidget();
-    const QPoint at = m_box->mapTo(window, QPoint(0, m_box->height()));
-    setGeometry(at.x(), at.y() + 2, std::min(720, window->width() - at.x() - 10), 300);
-}
-
-bool PartnerPickPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_box && (event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod)) {
-        const auto *key = event->type() == QEvent::KeyRelease ? static_cast<QKeyEvent *>(event) : nullptr;
-        if (!key || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape &&
-                     key->key() != Qt::Key_F5 && key->key() != Qt::Key_F2)) {
-            QMetaObject::invokeMethod(this, [this] {
-                place();
-                showFiltered(m_box->text());
-            }, Qt::QueuedConnection);
-        }
-    } else if (watched == parentWidget() && !isHidden()) {
-        if (event->type() == QEvent::Resize) {
-            place();
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_F5 || key == Qt::Key_Return || key == Qt::Key_Enter) {
-                confirm();
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                hide();
-                return true;
-            }
-        }
-    }
-    return QFrame::eventFilter(watched, event);
 }

@@ -5,14 +5,14 @@
 #pragma once
 #include "common/DocumentKind.h"
 
-#include <QFrame>
+#include "frame/PickPanel.h"
 
 class ListGrid;
 class MemberPickPanel;
 class QAbstractButton;
 class QLineEdit;
 
-class PartnerPickPanel : public QFrame {
+class PartnerPickPanel : public PickPanel {
     Q_OBJECT
 public:
     // kind: PartnerKind::Member or PartnerKind::Supplier.
@@ -23,23 +23,14 @@ public:
     // Reads the list afresh (members not expired, ordered by code; the suppliers' own scope).
     void openList();
     // Shows the panel filtered by the trimmed text (empty: every row).
-    void showFiltered(const QString &typed);
+    void showFiltered(const QString &typed) override;
     // Takes the current row: emits picked and hides; false when the list shows no row.
-    bool confirm();
-    // Serves the window's name box: every key released in it (or an input method's commit)
-    // shows the panel under the box filtered by its text, the button shows it unfiltered,
-    // and while it is shown F5 or Enter in the window confirms and Esc hides it.
-    void attach(QLineEdit *nameBox, QAbstractButton *openButton);
+    bool confirm() override;
 
 signals:
     void picked(const QString &code, const QString &name);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void place();
-    QLineEdit *m_box = nullptr;
     PartnerKind m_kind;
     MemberPickPanel *m_members = nullptr;
     ListGrid *m_grid = nullptr;

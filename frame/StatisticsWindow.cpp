@@ -108,7 +108,7 @@ StatisticsWindow::StatisticsWindow(const StatisticsDescription &description, QWi
 {
     setWindowTitle(description.caption);
     resize(1180, 680);
-    dateRange = new DateRangeBar(QStringLiteral("统计日期："), this);
+    dateRange = new DateRangeBar(description.periodCaption, this);
     tdate1 = dateRange->dateFrom;
     tdate2 = dateRange->dateTo;
     m_goodsLabel = new QLabel(description.goodsCaption, this);
@@ -157,6 +157,8 @@ StatisticsWindow::StatisticsWindow(const StatisticsDescription &description, QWi
     lay->addLayout(m_buttons);
     lay->addLayout(m_body, 1);
 }
+
+void StatisticsWindow::setGoodsCaption(const QString &caption) { m_goodsLabel->setText(caption); }
 
 QString StatisticsWindow::startBound() const { return dateRange->startText(); }
 QString StatisticsWindow::endBound() const { return dateRange->endText(); }
@@ -286,6 +288,7 @@ void StatisticsWindow::btn_PrinClick()
                                               {QStringLiteral("date2"), tdate2->date().toString(fmt)}};
     if (m_description.warehouse)
         variables.append({QStringLiteral("ckName"), comCk->currentText()});
+    variables += morePrintVariables();
     ListKit::printList(*grid, name, printDataset(), variables, this);
 }
 

@@ -6,6 +6,7 @@
 // of its audit by its number's kind. A window describes itself and adds its own queries.
 #pragma once
 #include "database/SharedQuery.h"
+#include "platform/ReportTemplate.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -29,6 +30,7 @@ class QVBoxLayout;
 struct StatisticsDescription {
     QString caption;                                         // "进销存统计"
     QString searchCaption = QStringLiteral("查询(F2)");      // some windows "统计(F2)"
+    QString periodCaption = QStringLiteral("统计日期：");    // "采购时间：" …
     QString goodsCaption = QStringLiteral("商品相关信息："); // "" for no goods text
     bool warehouse = true;                                   // the warehouse combo
     bool allWarehousesUnderBinding = true;                   // "所有仓库" also for a bound operator
@@ -105,6 +107,10 @@ protected:
     // Report template (catalogue name, "jxctjmxb.fr3") and dataset of the view; "" prints nothing.
     virtual QString printTemplate() const { return {}; }
     virtual QString printDataset() const { return {}; }
+    // Variables a view prints beyond the period and the warehouse.
+    virtual QVector<report::ReportVariable> morePrintVariables() const { return {}; }
+    // The caption before the goods text (pages that name it otherwise).
+    void setGoodsCaption(const QString &caption);
     // Whether the view lists document rows (preview and cancel act only then).
     virtual bool documentsInView() const { return true; }
     // The window's own defaults at each activation, before the search.

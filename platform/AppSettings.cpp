@@ -51,6 +51,16 @@ QString filePath()
 
 QVariant value(const QString &key, const QVariant &defaultValue) { return store().value(key, defaultValue); }
 
+QStringList childKeys(const QString &group)
+{
+    QSettings &s = store();
+    s.beginGroup(group);
+    QStringList keys = s.childKeys();
+    s.endGroup();
+    keys.sort();
+    return keys;
+}
+
 void setValue(const QString &key, const QVariant &value)
 {
     store().setValue(key, value);

@@ -2,6 +2,7 @@
 // services and the values that stand in for the registry. Readable by its owner only.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace AppSettings {
@@ -12,6 +13,8 @@ QString filePath();
 QVariant value(const QString &key, const QVariant &defaultValue = {});
 void setValue(const QString &key, const QVariant &value);
 void remove(const QString &key);
+// The keys directly under a group ("Devices" gives "COM1", "LPT1" ...), sorted.
+QStringList childKeys(const QString &group);
 
 // The password of the main database, of every account-set copy and of the
 // account-set registry. Existing installations used "mw4617"; that stays the default.

@@ -2,6 +2,8 @@
 #include "pos/PosDevices.h"
 
 #include "common/SystemParams.h"
+#include "database/Database.h"
+#include "platform/AppSettings.h"
 #include "platform/DevicePort.h"
 
 namespace pos {
@@ -44,6 +46,32 @@ void openQx(const PosParams &params)
         DevicePort::write(QStringLiteral("PRINTER"), drawerBytes());
     else if (params.drawerPort == 2)
         DevicePort::write(QStringLiteral("LPT1"), drawerBytes());
+}
+
+QStringList displayPortChoices()
+{
+    QStringList ports;
+    for (const QString &key : AppSettings::childKeys(QStringLiteral("Devices")))
+        if (key.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive))
+            ports << key.toUpper();
+    if (ports.isEmpty())
+        ports = {QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4")};
+    return ports;
+}
+
+QString storedDisplayPort(Database &db)
+{
+    return db.text(QStringLiteral("select pos_com from jxc_poskx order by id limit 1"));
+}
+
+void storeDisplayPort(Database &db, const QString &port)
+{
+    if (port.isEmpty())
+        return;
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from jxc_poskx"));
+    db.insert(QStringLiteral("jxc_poskx"), {{QStringLiteral("pos_com"), port}});
+    tx.commit();
 }
 
 } // namespace pos

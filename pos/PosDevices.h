@@ -4,6 +4,7 @@
 #include "pos/PosSale.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 namespace pos {
 
@@ -18,5 +19,13 @@ void ComKxInit(const PosParams &params);
 void setMoneyValue(const PosParams &params, const QString &amount);
 // Opens the drawer through the receipt printer's device or LPT1.
 void openQx(const PosParams &params);
+
+// The serial ports the display dialog offers: the COM ports named in the settings file's
+// port mapping, else COM1 .. COM4.
+QStringList displayPortChoices();
+// The port recorded by the display dialog (jxc_poskx, one row at most); "" when none.
+QString storedDisplayPort(Database &db);
+// Records the port, replacing what was recorded; an empty port records nothing.
+void storeDisplayPort(Database &db, const QString &port);
 
 } // namespace pos

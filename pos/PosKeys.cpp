@@ -111,4 +111,29 @@ QString GetPosKeyName(Database &db, const QString &function)
     return r ? KeyCodeToName(int(r->integer(QStringLiteral("gn_jz")))) : QString();
 }
 
+KeyAssignment assignHotKey(Database &db, const QString &function, int code)
+{
+    Transaction tx(db);
+    const auto owner = db.one(QStringLiteral("select gn_name from jxc_gnb where gn_jz = ? order by id limit 1"), {code});
+    QString ownerName;
+    if (code == kPayKeyCode)
+        ownerName = QStringLiteral("付款结账");
+    else if (code == 112)
+        ownerName = QStringLiteral("帮助");
+    else if (code == 123)
+        ownerName = QStringLiteral("锁定屏幕");
+    else if (owner)
+        ownerName = owner->text(QStringLiteral("gn_name"));
+    if (!ownerName.isEmpty())
+        return {KeyAssignment::Refused, QStringLiteral("该键已设置为 “") + ownerName
+                                            + QStringLiteral("” 的快捷键，\n\n请选择其它键！")};
+    const QString name = KeyCodeToName(code);
+    if (name.isEmpty())
+        return {KeyAssignment::Ignored, {}};
+    if (db.exec(QStringLiteral("update jxc_gnb set gn_jz = ? where gn_name = ?"), {code, function}) == 0)
+        db.insert(QStringLiteral("jxc_gnb"), {{QStringLiteral("gn_name"), function}, {QStringLiteral("gn_jz"), code}});
+    tx.commit();
+    return {KeyAssignment::Stored, name};
+}
+
 } // namespace pos

@@ -23,6 +23,16 @@ int getKeyValue(Database &db, const QString &function);
 // The key name of the function's code; "" without a row.
 QString GetPosKeyName(Database &db, const QString &function);
 
+// Assigning a key to a function in the hot-key settings: stored at once, refused when
+// another function (or the function itself) has it or it is F1, F5 or F12, ignored
+// without a message for a key that cannot be a hot key (letters, digits ...).
+struct KeyAssignment {
+    enum Outcome { Stored, Refused, Ignored };
+    Outcome outcome = Ignored;
+    QString text; // the key name when stored, the refusal message when refused
+};
+KeyAssignment assignHotKey(Database &db, const QString &function, int code);
+
 // The code of F5, which pays whatever key is assigned.
 inline constexpr int kPayKeyCode = 116;
 

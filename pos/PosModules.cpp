@@ -2,9 +2,12 @@
 #include "pos/PosModules.h"
 
 #include "platform/WindowRegistry.h"
+#include "pos/TF_Dhzp.h"
+#include "pos/TF_PosKey.h"
 #include "pos/TF_Posxs_Dyxp.h"
 #include "pos/TF_Posxs_Hb.h"
 #include "pos/TF_Posxs_Jg.h"
+#include "pos/TF_Posxs_Kx.h"
 #include "pos/TF_Posxs_Rk.h"
 #include "pos/TF_Posxs_Syymx.h"
 #include "pos/TF_Posxs_Th.h"
@@ -26,4 +29,7 @@ void registerPosWindows()
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Th"), [](QWidget *parent) { return new TF_Posxs_Th(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Dyxp"),
                                    [](QWidget *parent) { return new TF_Posxs_Dyxp(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("PosKey"), [](QWidget *parent) { return new TF_PosKey(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("PosKxsz"), [](QWidget *parent) { return new TF_Posxs_Kx(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Posxs_Dh"), [](QWidget *parent) { return new TF_Dhzp(parent); });
 }

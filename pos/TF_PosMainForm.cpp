@@ -794,6 +794,13 @@ void TF_PosMainForm::updateJf()
                          + QStringLiteral("分"));
 }
 
+void TF_PosMainForm::refreshKeyCaptions()
+{
+    Database &db = MainDb();
+    for (const KeyCaption &c : kKeyCaptions)
+        m_keyLabels.value(QString::fromUtf16(c.function))->setText(pos::GetPosKeyName(db, QString::fromUtf16(c.function)));
+}
+
 void TF_PosMainForm::loadKey()
 {
     Database &db = MainDb();

@@ -35,6 +35,9 @@ public:
     // The label showing the key of a function ("付款结账" → fk, ...).
     QLabel *keyLabel(const QString &function) const { return m_keyLabels.value(function); }
     bool activated() const { return m_activated; }
+    // Shows every function's key from the settings, the pay key's too (after the hot-key
+    // settings are confirmed).
+    void refreshKeyCaptions();
 
 public slots:
     void FormShow();

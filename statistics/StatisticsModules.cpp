@@ -5,6 +5,9 @@
 #include "platform/WindowRegistry.h"
 #include "statistics/TF_Jxctj.h"
 #include "statistics/TF_SendMail.h"
+#include "statistics/TF_Spcgtj.h"
+#include "statistics/TF_Spxsph.h"
+#include "statistics/TF_Ywycgtj.h"
 
 #include <QWidget>
 
@@ -30,6 +33,15 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Jxctj"), [](QWidget *parent) { return new TF_Jxctj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Jxctj"), [] { return HasRight(QStringLiteral("tjgl"), 12); }, QStringLiteral("进销存统计！"));
+    WindowRegistry::registerWindow(QStringLiteral("Spcgtj"), [](QWidget *parent) { return new TF_Spcgtj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Spcgtj"), [] { return HasRight(QStringLiteral("tjgl"), 2); }, QStringLiteral("商品采购统计！"));
+    WindowRegistry::registerWindow(QStringLiteral("Spxsph"), [](QWidget *parent) { return new TF_Spxsph(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Spxsph"), [] { return HasRight(QStringLiteral("tjgl"), 10); }, QStringLiteral("商品销售排行！"));
+    WindowRegistry::registerWindow(QStringLiteral("Ywycgtj"), [](QWidget *parent) { return new TF_Ywycgtj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Ywycgtj"), [] { return HasRight(QStringLiteral("tjgl"), 3); }, QStringLiteral("业务员采购统计！"));
     WindowRegistry::registerWindow(QStringLiteral("SendMail"),
                                    [](QWidget *parent) { return new SendMailHandle(parent); });
 }

@@ -13,6 +13,7 @@
 #include "platform/AppSettings.h"
 #include "pos/PosModules.h"
 #include "pos/TF_PosMainForm.h"
+#include "pos/TF_PosKey.h"
 #include "pos/TF_Posxs_Hb.h"
 #include "pos/TF_Posxs_Jg.h"
 #include "pos/TF_Posxs_Rk.h"
@@ -476,6 +477,37 @@ TEST_F(CheckoutWindowTest, AReturnAfterTheSupervisorTakesBackPartOfASaleOntoTheC
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_czk from jxc_posxsd where gl_djh = ?"), {firstNo}), -45);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 145);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1'")), 8);
+}
+
+TEST_F(CheckoutWindowTest, AKeySetInTheSettingsWorksInTheCheckoutAtOnce)
+{
+    registerPosWindows();
+    start();
+    scan(QStringLiteral("G2"));
+    QStringList shown;
+    whenShown<TF_PosKey>([&](TF_PosKey *keys) {
+        QLineEdit *quantity = keys->edit(QStringLiteral("修改数量"));
+        EXPECT_EQ(quantity->text(), QStringLiteral("/"));
+        EXPECT_FALSE(quantity->isEnabled());
+        ui::clickButton(keys, QStringLiteral("单击该按钮开始设置快捷键"));
+        quantity->setFocus();
+        Messages::clearHistory();
+        QTest::keyClick(quantity, Qt::Key_A); // a letter: nothing, no message
+        EXPECT_TRUE(Messages::history().isEmpty());
+        QTest::keyClick(quantity, Qt::Key_F5);
+        EXPECT_EQ(Messages::lastText(), QStringLiteral("该键已设置为 “付款结账” 的快捷键，\n\n请选择其它键！"));
+        QTest::keyClick(quantity, Qt::Key_F7);
+        EXPECT_EQ(quantity->text(), QStringLiteral("F7"));
+        ui::clickButton(keys, QStringLiteral("确定"));
+    });
+    pick(*window, QStringLiteral("快捷键设置(&N)"));
+    EXPECT_EQ(num(QStringLiteral("select gn_jz from jxc_gnb where gn_name = '修改数量'")), 118);
+    EXPECT_EQ(window->keyLabel(QStringLiteral("修改数量"))->text(), QStringLiteral("F7"));
+    EXPECT_EQ(window->keyLabel(QStringLiteral("付款结账"))->text(), QStringLiteral("="));
+    QApplication::setActiveWindow(window.get());
+    window->tbh->setFocus();
+    press(Qt::Key_F7);
+    EXPECT_FALSE(window->RzPanel_Spsl->isHidden());
 }
 
 } // namespace

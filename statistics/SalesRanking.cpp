@@ -1,0 +1,112 @@
+// The sales ranking statements.
+#include "statistics/SalesRanking.h"
+
+#include "database/LikePattern.h"
+
+namespace statistics {
+namespace {
+
+const QString kSales = QStringLiteral("l.gl_flag in ('xs', 'xt')");
+const QString kGoodsInUse = QStringLiteral("coalesce(g.g_jy, 0) = 0 and g.g_sn <> '00000000'");
+
+QString sums(bool profit)
+{
+    QString s = QStringLiteral("coalesce(sum(l.gl_sl), 0) as xssl, coalesce(sum(l.gl_zje), 0) as xsje, "
+                               "coalesce(sum(l.gl_je), 0) as je, coalesce(sum(l.gl_taxje), 0) as taxje");
+    if (profit)
+        s += QStringLiteral(", coalesce(sum(l.gl_lr), 0) as xslr, case when coalesce(sum(l.gl_je), 0) <> 0 then "
+                            "round(sum(l.gl_lr) * 100 / sum(l.gl_je), 2) else 0 end as lrl");
+    return s;
+}
+
+QString period(const RankingFilter &f, Params &params)
+{
+    params << f.from << f.to;
+    return QStringLiteral(" and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
+}
+
+QString warehouse(const RankingFilter &f, Params &params)
+{
+    if (f.warehouseSn.isEmpty())
+        return {};
+    params << f.warehouseSn;
+    return QStringLiteral(" and l.ck_sn = ?");
+}
+
+QString binding(const RankingFilter &f, Params &params)
+{
+    if (f.boundOperator.isEmpty())
+        return {};
+    params << LikeContains(f.boundOperator + QLatin1Char(','));
+    return QStringLiteral(" and l.ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\')");
+}
+
+QString textIn(const QString &alias, const QString &text, Params &params)
+{
+    return AnyColumnContains({alias + QStringLiteral(".g_sn"), alias + QStringLiteral(".g_jm"),
+                              alias + QStringLiteral(".g_name"), alias + QStringLiteral(".gg_name")},
+                             text, params);
+}
+
+} // namespace
+
+QString goodsRankingSql(const RankingFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select t.g_sn, g.g_name, c.gc_name, coalesce(g.g_kc, 0) as g_kc, t.xssl, t.xsje, t.xslr, "
+                                 "t.je, t.taxje, t.lrl from (select l.g_sn, ")
+                  + sums(true) + QStringLiteral(" from jxc_goodslist l where ") + kSales + period(f, params)
+                  + warehouse(f, params)
+                  + QStringLiteral(" group by l.g_sn) t join jxc_goods g on g.g_sn = t.g_sn "
+                                   "left join jxc_goodsclass c on c.gc_sn = g.gc_sn where ")
+                  + kGoodsInUse + textIn(QStringLiteral("g"), f.goodsText, params);
+    if (!f.classSn.isEmpty()) {
+        sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
+        params << LikeContains(f.classSn).mid(1);
+    }
+    return sql + QStringLiteral(" order by t.xssl desc");
+}
+
+QString goodsByCustomerSql(const RankingFilter &f, CustomerView view, Params &params)
+{
+    if (f.goodsText.isEmpty())
+        return {};
+    const bool byName = view == CustomerView::Name;
+    const QString key = view == CustomerView::Type     ? QStringLiteral("k.kt_name")
+                        : view == CustomerView::Region ? QStringLiteral("k.z_name")
+                                                       : QStringLiteral("l.ghs_name");
+    QString sql = QStringLiteral("select ") + key + (byName ? QStringLiteral(" as khname, ") : QStringLiteral(" as kt_name, "))
+                  + sums(byName) + QStringLiteral(" from jxc_goodslist l ")
+                  + (byName ? QString() : QStringLiteral("join jxc_khxx k on k.kh_sn = l.ghs_sn "))
+                  + QStringLiteral("where ") + kSales + period(f, params)
+                  + QStringLiteral(" and (l.g_sn = ? or l.g_name = ? or l.gg_name like ? escape '\\')");
+    params << f.goodsText << f.goodsText << LikeContains(f.goodsText);
+    return sql + binding(f, params) + QStringLiteral(" group by ") + key + QStringLiteral(" order by sum(l.gl_sl) desc");
+}
+
+QString customerRankingSql(const RankingFilter &f, Params &params)
+{
+    return QStringLiteral("select max(l.g_sn) as gsn, max(l.g_name) as gname, max(l.ghs_name) as khname, ") + sums(true)
+           + QStringLiteral(" from jxc_goodslist l where ") + kSales + period(f, params)
+           + textIn(QStringLiteral("l"), f.goodsText, params) + binding(f, params)
+           + QStringLiteral(" group by l.ghs_sn order by sum(l.gl_sl) desc");
+}
+
+QString slowMoversSql(const RankingFilter &f, Params &params)
+{
+    const auto side = [&](const QString &flags, const QString &as) {
+        return QStringLiteral("(select l.g_sn, coalesce(sum(l.gl_sl), 0) as ") + as
+               + QStringLiteral(" from jxc_goodslist l where l.gl_flag in (") + flags + QStringLiteral(")")
+               + period(f, params) + textIn(QStringLiteral("l"), f.goodsText, params) + warehouse(f, params)
+               + QStringLiteral(" group by l.g_sn)");
+    };
+    const QString bought = side(QStringLiteral("'cj', 'ct'"), QStringLiteral("cgsl"));
+    const QString sold = side(QStringLiteral("'xs', 'xt'"), QStringLiteral("xssl"));
+    return QStringLiteral("select b.g_sn, g.g_name, b.cgsl, s.xssl, coalesce(g.g_kc, 0) as g_kc, "
+                          "case when b.cgsl + coalesce(g.g_kc, 0) <> 0 then "
+                          "round(s.xssl * 100 / (b.cgsl + coalesce(g.g_kc, 0)), 2) else 0 end as zzbl from ")
+           + bought + QStringLiteral(" b join ") + sold
+           + QStringLiteral(" s on s.g_sn = b.g_sn join jxc_goods g on g.g_sn = b.g_sn where ") + kGoodsInUse
+           + QStringLiteral(" order by zzbl");
+}
+
+} // namespace statistics

@@ -1,0 +1,165 @@
+// The sales ranking: the statements on a small ledger and the window as an operator uses it.
+#include "StatisticsFixture.h"
+#include "UiDriver.h"
+
+#include "frame/GoodsPickPanel.h"
+#include "frame/ListWindow.h"
+#include "platform/Clock.h"
+#include "statistics/SalesRanking.h"
+#include "statistics/TF_Spxsph.h"
+
+#include <QChartView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QtCharts/QChart>
+
+namespace {
+
+class SalesRankingTest : public StatisticsTest {
+protected:
+    void SetUp() override
+    {
+        StatisticsTest::SetUp();
+        Clock::setToday(QDate(2024, 3, 31));
+        RightSeeCost = true;
+        RightSeeSalePrice = true;
+        for (const auto &[sn, name] : {std::pair{"G1", "铅笔"}, std::pair{"G2", "橡皮"}, std::pair{"G3", "尺子"},
+                                       std::pair{"G4", "胶水"}})
+            addGoods(QString::fromLatin1(sn), QString::fromUtf8(name));
+        db().exec(QStringLiteral("insert into jxc_khxx (kh_sn, kh_name, kt_name, z_name) values "
+                                 "('K1', '一中', '学校', '东区'), ('K2', '二中', '学校', '西区')"));
+    }
+    void TearDown() override
+    {
+        Clock::setToday(QDate());
+        StatisticsTest::TearDown();
+    }
+    // A ledger row of the flag: sales and returns carry the customer, returns negative.
+    void row(const QString &flag, const QString &goods, double qty, double amount, const QString &customer = {},
+             const QString &date = QStringLiteral("2024-03-10"))
+    {
+        const double sign = (flag == QLatin1String("xt") || flag == QLatin1String("ct")) ? -1 : 1;
+        db().insert(QStringLiteral("jxc_goodslist"),
+                    {{QStringLiteral("gl_flag"), flag},
+                     {QStringLiteral("gl_djh"), flag.toUpper() + QString::number(++m_count)},
+                     {QStringLiteral("gl_kdrq"), date},
+                     {QStringLiteral("g_sn"), goods},
+                     {QStringLiteral("g_name"), db().text(QStringLiteral("select g_name from jxc_goods where g_sn = ?"), {goods})},
+                     {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                     {QStringLiteral("ghs_sn"), customer},
+                     {QStringLiteral("ghs_name"), customer.isEmpty() ? QString() : QStringLiteral("客户") + customer},
+                     {QStringLiteral("gl_sl"), sign * qty},
+                     {QStringLiteral("gl_zje"), sign * amount},
+                     {QStringLiteral("gl_je"), sign * amount},
+                     {QStringLiteral("gl_lr"), sign * amount / 4},
+                     {QStringLiteral("gl_taxje"), 0}});
+    }
+    void stock(const QString &goods, double qty)
+    {
+        db().exec(QStringLiteral("update jxc_goods set g_kc = ? where g_sn = ?"), {qty, goods});
+    }
+    Rows run(const std::function<QString(Params &)> &statement)
+    {
+        Params params;
+        const QString sql = statement(params);
+        return db().query(sql, params);
+    }
+    statistics::RankingFilter march(const QString &text = {}) const
+    {
+        return {.from = QStringLiteral("2024-03-01"), .to = QStringLiteral("2024-03-31 23:59:59"), .goodsText = text};
+    }
+};
+
+TEST_F(SalesRankingTest, SlowMoversAreRankedByTurnoverAmongGoodsBothBoughtAndSold)
+{
+    row("cj", "G1", 10, 50);
+    row("xs", "G1", 5, 40, "K1");
+    stock("G1", 10); // 5 × 100 / (10 + 10)
+    row("cj", "G2", 10, 50); // bought, never sold: not a slow mover here
+    stock("G2", 10);
+    row("cj", "G3", 10, 50);
+    row("ct", "G3", 10, 50); // bought back in full, no stock left
+    row("xs", "G3", 2, 10, "K1");
+    stock("G3", 0);
+    const Rows r = run([&](Params &p) { return statistics::slowMoversSql(march(), p); });
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0].text("g_sn"), QStringLiteral("G3"));
+    EXPECT_EQ(r[0].num("zzbl"), 0);
+    EXPECT_EQ(r[1].text("g_sn"), QStringLiteral("G1"));
+    EXPECT_DOUBLE_EQ(r[1].num("zzbl"), 25);
+}
+
+TEST_F(SalesRankingTest, GoodsRankByNetQuantityAndAFullReturnKeepsItsPlace)
+{
+    row("xs", "G1", 4, 40, "K1");
+    row("xs", "G2", 7, 35, "K2");
+    row("xs", "G3", 3, 30, "K1");
+    row("xt", "G3", 3, 30, "K1"); // sold and fully returned
+    row("xs", "G4", 1, 10, "K1", QStringLiteral("2024-04-01")); // outside the period
+    row("xs", "00000000", 9, -5); // the discount goods never ranks
+    const Rows r = run([&](Params &p) { return statistics::goodsRankingSql(march(), p); });
+    QStringList order;
+    for (const Row &x : r)
+        order << x.text("g_sn");
+    EXPECT_EQ(order, (QStringList{"G2", "G1", "G3"}));
+    EXPECT_EQ(r[2].num("xssl"), 0);
+    EXPECT_DOUBLE_EQ(r[1].num("lrl"), 25);
+}
+
+TEST_F(SalesRankingTest, TheWalkInMemberRanksByNameButNotByTypeOrRegion)
+{
+    row("xs", "G1", 4, 40, "K1");
+    row("xs", "G1", 2, 20, "K2");
+    row("xs", "G1", 6, 60, "200001"); // a member without a customer record
+    const auto view = [&](statistics::CustomerView v) {
+        return run([&](Params &p) { return statistics::goodsByCustomerSql(march(QStringLiteral("铅笔")), v, p); });
+    };
+    const Rows byType = view(statistics::CustomerView::Type);
+    ASSERT_EQ(byType.size(), 1);
+    EXPECT_EQ(byType[0].text("kt_name"), QStringLiteral("学校"));
+    EXPECT_EQ(byType[0].num("xssl"), 6);
+    EXPECT_EQ(view(statistics::CustomerView::Region).size(), 2);
+    const Rows byName = view(statistics::CustomerView::Name);
+    ASSERT_EQ(byName.size(), 3);
+    EXPECT_EQ(byName[0].text("khname"), QStringLiteral("客户200001"));
+    Params none;
+    EXPECT_TRUE(statistics::goodsByCustomerSql(march(), statistics::CustomerView::Name, none).isEmpty());
+}
+
+TEST_F(SalesRankingTest, TheWindowRanksChartsAndTakesAPickedGoodsOntoTheDetailPage)
+{
+    row("xs", "G1", 4, 40, "K1");
+    row("xs", "G2", 7, 35, "K2");
+    TF_Spxsph w;
+    w.resize(1100, 700);
+    w.show();
+    ASSERT_EQ(w.cxGrid1->visibleRowCount(), 2);
+    EXPECT_EQ(w.cxGrid1->query()->rows().at(0).text("g_sn"), QStringLiteral("G2"));
+    w.view1->setCurrentIndex(1);
+    ASSERT_TRUE(w.chart1->chart());
+    EXPECT_EQ(w.chart1->chart()->series().size(), 1);
+
+    w.PageControl1->setCurrentIndex(2); // 商品明细排行 takes the pick list's current goods
+    EXPECT_EQ(w.gSn->text(), QStringLiteral("G1"));
+    ASSERT_EQ(w.cxGrid31->visibleRowCount(), 1);
+    w.tkey->clear();
+    w.tkey->setFocus();
+    ui::typeText(w.tkey, QStringLiteral("G2"));
+    QTRY_VERIFY(!w.RzPanel_Goods->isHidden());
+    EXPECT_EQ(w.RzPanel_Goods->grid()->visibleRowCount(), 1);
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_TRUE(w.RzPanel_Goods->isHidden());
+    EXPECT_EQ(w.gSn->text(), QStringLiteral("G2"));
+    EXPECT_EQ(w.tkey->text(), QStringLiteral("橡皮"));
+    w.view3->setCurrentIndex(2);
+    ASSERT_EQ(w.cxGrid33->visibleRowCount(), 1);
+    EXPECT_EQ(w.cxGrid33->query()->rows().at(0).text("khname"), QStringLiteral("客户K2"));
+
+    w.PageControl1->setCurrentIndex(4);
+    EXPECT_TRUE(w.tkey->text().isEmpty());
+    EXPECT_EQ(w.cxGrid5->visibleRowCount(), 0); // nothing bought in the period
+}
+
+} // namespace

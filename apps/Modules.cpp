@@ -1,6 +1,7 @@
 // Registers the module windows of every subsystem with the window registry.
 // Each subsystem adds its register call here when it brings windows.
 #include "accounts/TF_AccountWindows.h"
+#include "finance/ExpenseModules.h"
 #include "finance/FinanceReportModules.h"
 #include "frontdesk/FrontdeskModules.h"
 #include "masterdata/MasterdataModules.h"
@@ -27,4 +28,5 @@ void registerAllModules()
     registerAccountsWindows();
     registerPosWindows();
     registerFinanceReportWindows();
+    registerExpenseWindows();
 }

@@ -116,6 +116,9 @@ const DocumentKind &ReceivableKind(); // YS, members
 const DocumentKind &PayableKind();    // YF, suppliers
 const DocumentKind &CollectionKind(); // SK, members
 const DocumentKind &PaymentKind();    // FK, suppliers
+// Expense and income entries of jxc_yyfy: one row each, booked into the cash journal.
+const DocumentKind &ExpenseKind(); // FY
+const DocumentKind &IncomeKind();  // SR
 
 // The kind of a number prefix ("CJ"), or nullptr.
 const DocumentKind *DocumentKindByPrefix(const QString &prefix);

@@ -4,6 +4,7 @@
 #include "common/AccountDocuments.h"
 #include "common/Accounts.h"
 #include "common/CancelAudit.h"
+#include "common/ExpensePosting.h"
 #include "common/PostPurchase.h"
 #include "common/PostSale.h"
 #include "common/PostStock.h"
@@ -496,13 +497,51 @@ const DocumentKind &PaymentKind()
     return k;
 }
 
+namespace {
+
+// An expense or income entry of jxc_yyfy: one row, no lines, audited by the daily-work
+// right "费用及收入审核".
+DocumentKind expenseEntryKind(const char *prefix, const char *caption, const char *name)
+{
+    DocumentKind k;
+    k.code = u("fyjsr");
+    k.prefix = u(prefix);
+    k.caption = u(caption);
+    k.documentName = u(name);
+    k.headerTable = u("jxc_yyfy");
+    k.number = u("gl_djh");
+    k.columnPrefix = u("fy_");
+    k.dateColumn = u("fy_rq");
+    k.rights = {.group = u("rcgl"), .entry = 6, .audit = 11, .cancel = 11};
+    k.templates = {u("fyd")};
+    k.listTemplate = u("fyjsrdsh");
+    k.post = PostExpenseEntry;
+    k.cancel = CancelExpenseEntry;
+    return k;
+}
+
+} // namespace
+
+const DocumentKind &ExpenseKind()
+{
+    static const DocumentKind k = expenseEntryKind("FY", "费用", "费用单");
+    return k;
+}
+
+const DocumentKind &IncomeKind()
+{
+    static const DocumentKind k = expenseEntryKind("SR", "收入", "收入单");
+    return k;
+}
+
 const DocumentKind *DocumentKindByPrefix(const QString &prefix)
 {
     using Describe = const DocumentKind &(*)();
     static const Describe all[] = {
         PurchaseReceiptKind, PurchaseReturnKind, SalesSlipKind,  SalesReturnKind, TransferKind,     StocktakeKind,
         SplitKind,           BundleKind,         LossKind,       OverflowKind,    CustomerLoanKind, ExchangeKind,
-        ReceivableKind,      PayableKind,        CollectionKind, PaymentKind};
+        ReceivableKind,      PayableKind,        CollectionKind, PaymentKind,
+        ExpenseKind,         IncomeKind};
     for (Describe d : all)
         if (d().prefix == prefix)
             return &d();

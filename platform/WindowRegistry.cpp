@@ -53,14 +53,20 @@ QStringList names()
     return list;
 }
 
+void showRefusal(const QString &functionName)
+{
+    Messages::info(QStringLiteral("您没有权限进行") + functionName + QStringLiteral("\r\n\r\n或者没有可用的仓库。"));
+}
+
 bool checkRight(const QString &name)
 {
     const auto it = entries().constFind(name);
     if (it == entries().constEnd() || !it->right || it->right())
         return true;
-    Messages::info(!it->refusal.isEmpty() ? it->refusal
-                                          : QStringLiteral("您没有权限进行") + it->functionName
-                                                + QStringLiteral("\r\n\r\n或者没有可用的仓库。"));
+    if (!it->refusal.isEmpty())
+        Messages::info(it->refusal);
+    else
+        showRefusal(it->functionName);
     return false;
 }
 

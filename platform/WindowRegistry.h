@@ -25,6 +25,8 @@ QStringList names();
 // then creates the window once, keeps it for later calls and shows it modally.
 // Returns false when refused or when no window is registered under the name.
 bool showModal(const QString &name, QWidget *parent = nullptr);
+// The refusal of a function the operator has no right to ("您没有权限进行…").
+void showRefusal(const QString &functionName);
 // Tests the right only, with the same refusal message; true when allowed.
 bool checkRight(const QString &name);
 // The kept instance (nullptr before the first showModal or instance call).

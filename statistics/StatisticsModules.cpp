@@ -3,11 +3,17 @@
 
 #include "common/Rights.h"
 #include "platform/WindowRegistry.h"
+#include "statistics/TF_Djcx.h"
 #include "statistics/TF_Jxctj.h"
+#include "statistics/TF_Kccb.h"
+#include "statistics/TF_Rkrbyb.h"
+#include "statistics/TF_Posxs_Tc.h"
 #include "statistics/TF_SendMail.h"
 #include "statistics/TF_Spcgtj.h"
 #include "statistics/TF_Spxsph.h"
 #include "statistics/TF_Ywycgtj.h"
+#include "statistics/TF_Yyfx.h"
+#include "statistics/TF_Ywyxstj.h"
 
 #include <QWidget>
 
@@ -33,6 +39,13 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Jxctj"), [](QWidget *parent) { return new TF_Jxctj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Jxctj"), [] { return HasRight(QStringLiteral("tjgl"), 12); }, QStringLiteral("进销存统计！"));
+    // Also the salesperson window's side door ("销售业绩"), under the main window's right.
+    WindowRegistry::registerWindow(QStringLiteral("Ywyxstj"), [](QWidget *parent) { return new TF_Ywyxstj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Ywyxstj"), [] { return HasRight(QStringLiteral("tjgl"), 6); }, QStringLiteral("业务员销售统计！"));
+    WindowRegistry::registerWindow(QStringLiteral("Posxs_Tc"), [](QWidget *parent) { return new TF_Posxs_Tc(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Posxs_Tc"), [] { return HasRight(QStringLiteral("tjgl"), 19); }, QStringLiteral("POS销售提成！"));
     WindowRegistry::registerWindow(QStringLiteral("Spcgtj"), [](QWidget *parent) { return new TF_Spcgtj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Spcgtj"), [] { return HasRight(QStringLiteral("tjgl"), 2); }, QStringLiteral("商品采购统计！"));
@@ -42,6 +55,11 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Ywycgtj"), [](QWidget *parent) { return new TF_Ywycgtj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Ywycgtj"), [] { return HasRight(QStringLiteral("tjgl"), 3); }, QStringLiteral("业务员采购统计！"));
+    // opened from the main window, whose buttons test their rights
+    WindowRegistry::registerWindow(QStringLiteral("Kccb"), [](QWidget *parent) { return new TF_Kccb(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Djcx"), [](QWidget *parent) { return new TF_Djcx(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Rkrbyb"), [](QWidget *parent) { return new TF_Rkrbyb(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Yyfx"), [](QWidget *parent) { return new TF_Yyfx(parent); });
     WindowRegistry::registerWindow(QStringLiteral("SendMail"),
                                    [](QWidget *parent) { return new SendMailHandle(parent); });
 }

@@ -1,0 +1,394 @@
+// The commission rules over the customer account, the sales documents and the stock ledger.
+#include "statistics/Commission.h"
+
+#include "common/SystemParams.h"
+#include "database/LikePattern.h"
+
+namespace commission {
+namespace {
+
+const QString SalesAmountLabel = QStringLiteral("业务员按销售额提成");
+const QString OwedLabel = QStringLiteral("业务员按销售额提成欠款");
+const QString ProfitLabel = QStringLiteral("业务员按利润提成");
+
+// Staff paid on their sales amount, and on their profit.
+const char *OnSalesAmount = " and coalesce(u.u_tcfs, 0) = 0 and u.u_tc > 0";
+const char *OnProfit = " and u.u_tcfs = 1 and u.u_tc > 0";
+// A gift line's ledger goods name ends in "(赠品)".
+const char *NotGift = " and coalesce(l.g_name, '') not like '%(赠品)'";
+
+bool runs(const Filter &f, int kind) { return f.ruleKind == 0 || f.ruleKind == kind; }
+
+// The rows of a period's source, the warehouse restriction on the given warehouse code and
+// the salesperson filter on the staff row u.
+QString commonConditions(const Filter &f, const QString &warehouse, Params &params)
+{
+    QString sql;
+    if (!warehouse.isEmpty() && !f.boundOperator.isEmpty()) {
+        sql += QStringLiteral(" and exists (select 1 from jxc_ckxx c where c.ck_sn = ") + warehouse
+               + QStringLiteral(" and c.ck_asn like ? escape '\\')");
+        params << LikeContains(f.boundOperator + QLatin1Char(','));
+    }
+    if (!f.staffSn.isEmpty()) {
+        sql += QStringLiteral(" and u.u_sn = ?");
+        params << f.staffSn;
+    }
+    return sql;
+}
+
+// The sums of one statement's row per salesperson; columns not given are 0.
+struct Sums {
+    QString kc = QStringLiteral("0"), kczje = QStringLiteral("0"), rksl = QStringLiteral("0"),
+            rkzje = QStringLiteral("0"), cksl = QStringLiteral("0"), ckzje = QStringLiteral("0"),
+            glkc = QStringLiteral("0"), glkczje = QStringLiteral("0");
+};
+
+const QString InsertColumns = QStringLiteral(
+    "insert into jxc_jxchz (g_sn, hz_txt1, hz_txt2, hz_flag, hz_kc, hz_kczje, hz_rksl, hz_rkzje, hz_cksl, hz_ckzje, "
+    "hz_glkc, hz_glkczje, a_name) ");
+
+// One row per salesperson u of the source (from … where …) with source rows.
+void insertPerStaff(Database &db, const QString &code, const QString &label, const Sums &s, const QString &source,
+                    const Params &sourceParams, const QString &operatorName)
+{
+    Params params{label, code, operatorName};
+    params << sourceParams;
+    db.exec(InsertColumns + QStringLiteral("select u.u_sn, u.u_name, ?, ?, ") + s.kc + QStringLiteral(", ") + s.kczje
+                + QStringLiteral(", ") + s.rksl + QStringLiteral(", ") + s.rkzje + QStringLiteral(", ") + s.cksl
+                + QStringLiteral(", ") + s.ckzje + QStringLiteral(", ") + s.glkc + QStringLiteral(", ") + s.glkczje
+                + QStringLiteral(", ? ") + source + QStringLiteral(" group by u.u_sn, u.u_name"),
+            params);
+}
+
+// A1 to A3: the customer account rows of audited sales, of audited returns, and the
+// receivable registrations and collections (these without a warehouse).
+void accountRows(Database &db, const Filter &f, const QString &operatorName)
+{
+    const Sums s{.kc = QStringLiteral("sum(k.k_yfje)"),
+                 .kczje = QStringLiteral("sum(k.k_sfje)"),
+                 .ckzje = QStringLiteral("sum(k.k_sfje * u.u_tc * 0.01)"),
+                 .glkczje = QStringLiteral("max(u.u_tc)")};
+    const QString base = QStringLiteral("from jxc_ysyfk k join jxc_user u on u.u_sn = k.u_sn where k.k_type = 'kh' "
+                                        "and k.k_rq >= ? and k.k_rq <= ?")
+                         + QLatin1String(OnSalesAmount);
+    struct Source {
+        const char *document;
+        const char *status;
+    };
+    for (const Source &d : {Source{"jxc_lsxsd", "ls_status"}, Source{"jxc_xsthd", "th_status"}}) {
+        Params params{f.from, f.to};
+        QString inner = QStringLiteral(" and exists (select 1 from ") + QLatin1String(d.document)
+                        + QStringLiteral(" d where d.gl_djh = k.gl_djh and d.") + QLatin1String(d.status)
+                        + QStringLiteral(" = 1");
+        if (!f.boundOperator.isEmpty()) {
+            inner += QStringLiteral(" and exists (select 1 from jxc_ckxx c where c.ck_sn = d.ck_sn and c.ck_asn like "
+                                    "? escape '\\')");
+            params << LikeContains(f.boundOperator + QLatin1Char(','));
+        }
+        inner += QLatin1Char(')');
+        const QString source = base + inner + commonConditions(Filter{.staffSn = f.staffSn}, {}, params);
+        insertPerStaff(db, QStringLiteral("101"), SalesAmountLabel, s, source, params, operatorName);
+    }
+    Params params{f.from, f.to};
+    const QString source =
+        base + QStringLiteral(" and k.k_djlx in ('YS', 'SK')") + commonConditions(f, {}, params);
+    insertPerStaff(db, QStringLiteral("101"), SalesAmountLabel, s, source, params, operatorName);
+}
+
+// A4, A5: lines of goods with their own rule leave the sales-amount basis (not gift lines
+// of a sale); a return's lines come back.
+void ownRuleLines(Database &db, const Filter &f, const QString &operatorName)
+{
+    struct Source {
+        const char *lines, *header, *status, *date, *total, *sign, *gift;
+    };
+    for (const Source &d : {Source{"jxc_lsxssp", "jxc_lsxsd", "ls_status", "ls_xsrq", "ls_zje", "-",
+                                   " and coalesce(s.t_zp, '') <> '赠品'"},
+                            Source{"jxc_xsthsp", "jxc_xsthd", "th_status", "th_xsrq", "th_zje", "", ""}}) {
+        const QString z = QLatin1String(d.sign) + QStringLiteral("sum(s.") + QLatin1String(d.total) + QLatin1Char(')');
+        const Sums s{.kc = z,
+                     .kczje = z,
+                     .ckzje = z + QStringLiteral(" * max(u.u_tc) * 0.01"),
+                     .glkczje = QStringLiteral("max(u.u_tc)")};
+        Params params{f.from, f.to};
+        const QString source =
+            QStringLiteral("from ") + QLatin1String(d.lines) + QStringLiteral(" s join ") + QLatin1String(d.header)
+            + QStringLiteral(" d on d.gl_djh = s.gl_djh join jxc_goods g on g.g_sn = s.g_sn join jxc_user u on "
+                             "u.u_sn = d.u_sn where d.")
+            + QLatin1String(d.status) + QStringLiteral(" = 1 and d.") + QLatin1String(d.date)
+            + QStringLiteral(" >= ? and d.") + QLatin1String(d.date)
+            + QStringLiteral(" <= ? and coalesce(g.g_tclb, 0) <> 0") + QString::fromUtf8(d.gift)
+            + QLatin1String(OnSalesAmount) + commonConditions(f, QStringLiteral("d.ck_sn"), params);
+        insertPerStaff(db, QStringLiteral("101"), SalesAmountLabel, s, source, params, operatorName);
+    }
+}
+
+// The stock-ledger rows "xs" and "xt" of the period with their goods g, matched to staff u
+// by name. The cross joins fix the order: goods by goods, the ledger is read in the order it
+// is stored (by goods), and each row finds its salesperson; the other way round every
+// salesperson would index the whole ledger by name again.
+QString ledgerSource()
+{
+    return QStringLiteral("from jxc_goods g cross join jxc_goodslist l cross join jxc_user u where l.g_sn = g.g_sn "
+                          "and u.u_name = l.u_name and l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
+}
+
+// The commissionable margin of a ledger row for staff u: the unit price (after the
+// discount, or before it in the counter-sale form) less cost and minimum, times quantity.
+QString commissionableMargin(const Filter &f)
+{
+    return f.counterSale ? QStringLiteral("(l.gl_dj - l.gl_cbj - coalesce(u.u_zdlr, 0)) * l.gl_sl")
+                         : QStringLiteral("(l.gl_dj * l.gl_dzl - l.gl_cbj - coalesce(u.u_zdlr, 0)) * l.gl_sl");
+}
+
+// Staff on the profit basis: with a minimum only rows whose undiscounted unit margin
+// exceeds it, without one every row; goods of their own rule are left to that rule.
+const char *ProfitRows = " and coalesce(g.g_tclb, 0) = 0 and ((coalesce(u.u_zdlr, 0) <> 0 and l.gl_dj - l.gl_cbj > "
+                         "u.u_zdlr) or coalesce(u.u_zdlr, 0) = 0)";
+
+// B1 to B4 (and, in the counter-sale form, B6).
+void profitRows(Database &db, const Filter &f, const QString &operatorName)
+{
+    Params params{f.from, f.to};
+    QString source = ledgerSource() + QLatin1String(ProfitRows) + QLatin1String(OnProfit);
+    if (f.leaveOutGifts && !f.counterSale)
+        source += QString::fromUtf8(NotGift);
+    source += commonConditions(f, QStringLiteral("l.ck_sn"), params);
+    insertPerStaff(db, QStringLiteral("201"), ProfitLabel,
+                   {.rksl = QStringLiteral("sum(l.gl_lr)"),
+                    .rkzje = QStringLiteral("sum(") + commissionableMargin(f) + QLatin1Char(')'),
+                    .glkc = QStringLiteral("max(u.u_zdlr)"),
+                    .glkczje = QStringLiteral("max(u.u_tc)")},
+                   source, params, operatorName);
+    if (!f.counterSale)
+        return;
+    // The profit of gift and discount lines (as a rule negative) lowers the profit basis
+    // once more.
+    params = {f.from, f.to};
+    source = ledgerSource()
+             + QStringLiteral(" and l.gl_flag = 'xs' and coalesce(g.g_tclb, 0) = 0 and (l.g_sn = '00000000' or "
+                              "coalesce(l.g_name, '') like '%(赠品)')")
+             + QLatin1String(OnProfit) + commonConditions(f, QStringLiteral("l.ck_sn"), params);
+    insertPerStaff(db, QStringLiteral("201"), ProfitLabel,
+                   {.rksl = QStringLiteral("sum(l.gl_lr)"),
+                    .rkzje = QStringLiteral("sum(l.gl_lr)"),
+                    .glkc = QStringLiteral("max(u.u_zdlr)"),
+                    .glkczje = QStringLiteral("max(u.u_tc)")},
+                   source, params, operatorName);
+}
+
+// G1 to G3: goods with their own rule earn by it, whoever sold them.
+void goodsRules(Database &db, const Filter &f, const QString &operatorName)
+{
+    struct Rule {
+        int kind, tclb;
+        const char *code, *label;
+        bool giftSwitch;
+        Sums sums;
+    };
+    const Rule rules[] = {
+        {3, 1, "3001", "商品按件提成", true,
+         {.cksl = QStringLiteral("sum(l.gl_sl)"), .ckzje = QStringLiteral("sum(l.gl_sl * g.g_tc)")}},
+        {4, 2, "4001", "商品按金额提成", false,
+         {.kc = QStringLiteral("sum(l.gl_zje)"),
+          .kczje = QStringLiteral("sum(l.gl_zje)"),
+          .ckzje = QStringLiteral("sum(l.gl_zje * g.g_tc) * 0.01")}},
+        {5, 3, "5001", "商品按利润提成", true,
+         {.rksl = QStringLiteral("sum(l.gl_lr)"),
+          .rkzje = QStringLiteral("sum(l.gl_lr)"),
+          .ckzje = QStringLiteral("sum(l.gl_lr * g.g_tc) * 0.01")}},
+    };
+    for (const Rule &r : rules) {
+        if (!runs(f, r.kind))
+            continue;
+        Params params{f.from, f.to, r.tclb};
+        QString source = ledgerSource() + QStringLiteral(" and g.g_tclb = ?");
+        if (r.giftSwitch && f.leaveOutGifts && !f.counterSale)
+            source += QString::fromUtf8(NotGift);
+        source += commonConditions(f, QStringLiteral("l.ck_sn"), params);
+        insertPerStaff(db, QLatin1String(r.code), QString::fromUtf8(r.label), r.sums, source, params, operatorName);
+    }
+}
+
+// A6, A7 and B5: the intermediate rows rolled up per salesperson.
+void rollUp(Database &db, const QString &operatorName)
+{
+    const QString from = QStringLiteral(" from jxc_jxchz where a_name = ? and hz_flag = ? group by g_sn, hz_txt1");
+    db.exec(InsertColumns
+                + QStringLiteral("select g_sn, hz_txt1, ?, '1001', sum(hz_kc), sum(hz_kczje), 0, 0, 0, sum(hz_ckzje), "
+                                 "0, max(hz_glkczje), ?")
+                + from,
+            {SalesAmountLabel, operatorName, operatorName, QStringLiteral("101")});
+    db.exec(InsertColumns
+                + QStringLiteral("select g_sn, hz_txt1, ?, '1002', 0, -sum(hz_kc - hz_kczje), 0, 0, 0, "
+                                 "-sum(hz_kc - hz_kczje) * max(hz_glkczje) * 0.01, 0, max(hz_glkczje), ?")
+                + from,
+            {OwedLabel, operatorName, operatorName, QStringLiteral("101")});
+    db.exec(InsertColumns
+                + QStringLiteral("select g_sn, hz_txt1, ?, '2001', 0, 0, sum(hz_rksl), sum(hz_rkzje), 0, "
+                                 "sum(hz_rkzje) * max(hz_glkczje) * 0.01, (select max(u.u_zdlr) from jxc_user u "
+                                 "where u.u_sn = jxc_jxchz.g_sn), max(hz_glkczje), ?")
+                + from,
+            {ProfitLabel, operatorName, operatorName, QStringLiteral("201")});
+}
+
+} // namespace
+
+Filter Filter::mail(const QString &from, const QString &to) { return Filter{.from = from, .to = to}; }
+
+void fillSummary(Database &db, const Filter &f, const QString &operatorName)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from jxc_jxchz where a_name = ?"), {operatorName});
+    if (runs(f, 1)) {
+        accountRows(db, f, operatorName);
+        ownRuleLines(db, f, operatorName);
+    }
+    if (runs(f, 2))
+        profitRows(db, f, operatorName);
+    rollUp(db, operatorName);
+    goodsRules(db, f, operatorName);
+    db.exec(QStringLiteral("delete from jxc_jxchz where a_name = ? and hz_flag in ('101', '201')"), {operatorName});
+    // Stored as the amounts of the shop's decimals, so that a commission owed that rounds
+    // to nothing leaves no row.
+    const int n = AmountDecimals;
+    db.exec(QStringLiteral("update jxc_jxchz set hz_kc = R(hz_kc, ?), hz_kczje = R(hz_kczje, ?), hz_rksl = "
+                           "R(hz_rksl, ?), hz_rkzje = R(hz_rkzje, ?), hz_cksl = R(hz_cksl, ?), hz_ckzje = "
+                           "R(hz_ckzje, ?), hz_glkc = R(hz_glkc, ?) where a_name = ?"),
+            {n, n, n, n, QtyDecimals, n, n, operatorName});
+    db.exec(QStringLiteral("delete from jxc_jxchz where a_name = ? and hz_flag = '1002' and hz_ckzje = 0"),
+            {operatorName});
+    tx.commit();
+}
+
+QString summarySql(const QString &operatorName, Params &params)
+{
+    params = {operatorName};
+    return QStringLiteral("select * from jxc_jxchz where a_name = ? order by g_sn, hz_flag");
+}
+
+QString detailSql(const Filter &f, Params &params)
+{
+    params.clear();
+    QStringList parts;
+    // Every part in the detail's shape; a part without goods leaves their columns empty.
+    const QString noGoods = QStringLiteral("'' as g_sn, '' as g_name, '' as dw_name, '' as gg_name, '' as color_name, ");
+    const QString ledgerGoods =
+        QStringLiteral("l.g_sn, l.g_name, l.dw_name, l.gg_name, l.color_name, l.gl_djh, l.gl_kdrq, l.ghs_sn, "
+                       "l.ghs_name, l.gl_sl, l.gl_taxdj, ");
+    const QString staff = QStringLiteral("select u.u_sn, u.u_name, ");
+    if (runs(f, 1)) {
+        // Received amounts of sales and returns, each with the document's customer.
+        struct Source {
+            const char *document, *status;
+        };
+        for (const Source &d : {Source{"jxc_lsxsd", "ls_status"}, Source{"jxc_xsthd", "th_status"}}) {
+            params << f.from << f.to;
+            parts << staff + QStringLiteral("'业务员按销售额提成' as tcfs, '1001' as dsort, ") + noGoods
+                         + QStringLiteral("k.gl_djh, k.k_rq as gl_kdrq, k.k_ghskh as ghs_sn, h.kh_name as ghs_name, "
+                                          "0 as gl_sl, 0 as gl_taxdj, k.k_sfje as gl_zje, 0 as gl_lr, 0 as gl_cbj, 0 "
+                                          "as gl_zcb, u.u_tc, u.u_zdlr, k.k_sfje * u.u_tc * 0.01 as tcje from "
+                                          "jxc_ysyfk k join ")
+                         + QLatin1String(d.document)
+                         + QStringLiteral(" d on d.gl_djh = k.gl_djh and d.kh_sn = k.k_ghskh join jxc_user u on u.u_sn "
+                                          "= k.u_sn left join jxc_khxx h on h.kh_sn = k.k_ghskh where k.k_type = 'kh' "
+                                          "and k.k_sfje <> 0 and k.k_rq >= ? and k.k_rq <= ? and d.")
+                         + QLatin1String(d.status) + QStringLiteral(" = 1") + QLatin1String(OnSalesAmount)
+                         + commonConditions(f, QStringLiteral("d.ck_sn"), params);
+        }
+        params << f.from << f.to;
+        parts << staff + QStringLiteral("'业务员按销售额提成' as tcfs, '1001' as dsort, ") + noGoods
+                     + QStringLiteral("k.gl_djh, k.k_rq as gl_kdrq, k.k_ghskh as ghs_sn, h.kh_name as ghs_name, 0 as "
+                                      "gl_sl, 0 as gl_taxdj, k.k_sfje - k.k_yfje as gl_zje, 0 as gl_lr, 0 as gl_cbj, 0 "
+                                      "as gl_zcb, u.u_tc, u.u_zdlr, k.k_sfje * u.u_tc * 0.01 as tcje from jxc_ysyfk k "
+                                      "join jxc_user u on u.u_sn = k.u_sn left join jxc_khxx h on h.kh_sn = k.k_ghskh "
+                                      "where k.k_type = 'kh' and k.k_djlx = 'SK' and k.k_rq >= ? and k.k_rq <= ?")
+                     + QLatin1String(OnSalesAmount) + commonConditions(f, {}, params);
+        // The lines of goods with their own rule, taken out of the basis.
+        params << f.from << f.to;
+        parts << staff + QStringLiteral("'业务员按销售额提成-扣除商品提成' as tcfs, '1001' as dsort, ") + ledgerGoods
+                     + QStringLiteral("-l.gl_zje as gl_zje, 0 as gl_lr, l.gl_cbj, l.gl_zcb, u.u_tc, u.u_zdlr, -l.gl_zje "
+                                      "* u.u_tc * 0.01 as tcje ")
+                     + ledgerSource()
+                     + QStringLiteral(" and l.gl_zje <> 0 and coalesce(g.g_tclb, 0) <> 0")
+                     + QLatin1String(OnSalesAmount) + commonConditions(f, QStringLiteral("l.ck_sn"), params);
+        // What is still owed on the period's account rows, one row per salesperson.
+        params << f.from << f.from << f.to;
+        parts << staff + QStringLiteral("'业务员按销售额提成欠款' as tcfs, '1002' as dsort, ") + noGoods
+                     + QStringLiteral("'' as gl_djh, ? as gl_kdrq, '' as ghs_sn, '' as ghs_name, 0 as gl_sl, 0 as "
+                                      "gl_taxdj, -sum(k.k_yfje - k.k_sfje) as gl_zje, 0 as gl_lr, 0 as gl_cbj, 0 as "
+                                      "gl_zcb, max(u.u_tc) as u_tc, max(u.u_zdlr) as u_zdlr, -sum(k.k_yfje - k.k_sfje) "
+                                      "* max(u.u_tc) * 0.01 as tcje from jxc_ysyfk k join jxc_user u on u.u_sn = "
+                                      "k.u_sn where k.k_type = 'kh' and k.k_rq >= ? and k.k_rq <= ?")
+                     + QLatin1String(OnSalesAmount) + commonConditions(f, {}, params)
+                     + QStringLiteral(" group by u.u_sn, u.u_name");
+    }
+    if (runs(f, 2)) {
+        params << f.from << f.to;
+        const QString margin = commissionableMargin(f);
+        parts << staff + QStringLiteral("'业务员按利润提成' as tcfs, '2001' as dsort, ") + ledgerGoods
+                     + QStringLiteral("l.gl_zje, ") + margin + QStringLiteral(" as gl_lr, l.gl_cbj, l.gl_zcb, u.u_tc, "
+                                                                           "u.u_zdlr, ")
+                     + margin + QStringLiteral(" * u.u_tc * 0.01 as tcje ") + ledgerSource()
+                     + QLatin1String(ProfitRows) + QLatin1String(OnProfit)
+                     + (f.leaveOutGifts ? QString::fromUtf8(NotGift) : QString())
+                     + commonConditions(f, QStringLiteral("l.ck_sn"), params);
+    }
+    struct Rule {
+        int kind, tclb;
+        const char *label, *code, *profit, *tcje;
+        bool giftSwitch;
+    };
+    const Rule rules[] = {
+        {3, 1, "商品按件提成", "3001", "0", "l.gl_sl * g.g_tc", true},
+        {4, 2, "商品按金额提成", "4001", "0", "l.gl_zje * g.g_tc * 0.01", false},
+        {5, 3, "商品按利润提成", "5001", "l.gl_lr", "l.gl_lr * g.g_tc * 0.01", true},
+    };
+    for (const Rule &r : rules) {
+        if (!runs(f, r.kind))
+            continue;
+        params << QString::fromUtf8(r.label) << QLatin1String(r.code) << f.from << f.to << r.tclb;
+        parts << staff + QStringLiteral("? as tcfs, ? as dsort, ") + ledgerGoods + QStringLiteral("l.gl_zje, ")
+                     + QLatin1String(r.profit) + QStringLiteral(" as gl_lr, l.gl_cbj, l.gl_zcb, g.g_tc as u_tc, ")
+                     + (r.tclb == 1 ? QStringLiteral("0") : QStringLiteral("u.u_zdlr"))
+                     + QStringLiteral(" as u_zdlr, ") + QLatin1String(r.tcje) + QStringLiteral(" as tcje ")
+                     + ledgerSource() + QStringLiteral(" and g.g_tclb = ?")
+                     + (r.giftSwitch && f.leaveOutGifts ? QString::fromUtf8(NotGift) : QString())
+                     + commonConditions(f, QStringLiteral("l.ck_sn"), params);
+    }
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
+           + QStringLiteral(") t order by t.u_sn, t.dsort, t.gl_kdrq desc");
+}
+
+const QVector<Column> &summaryColumns()
+{
+    static const QVector<Column> columns{
+        {"g_sn", "业务员编号", Column::Text},         {"hz_txt1", "业务员姓名", Column::Text},
+        {"hz_txt2", "统计类别", Column::Text},        {"hz_kc", "销售金额", Column::Amount},
+        {"hz_kczje", "可提成金额", Column::Amount},   {"hz_rksl", "销售毛利", Column::Amount},
+        {"hz_rkzje", "可提成毛利", Column::Amount},   {"hz_cksl", "提成数量", Column::Quantity},
+        {"hz_glkczje", "提成比例", Column::Rate},     {"hz_glkc", "最低提成毛利", Column::Price},
+        {"hz_ckzje", "提成金额", Column::Amount},
+    };
+    return columns;
+}
+
+const QVector<Column> &detailColumns()
+{
+    static const QVector<Column> columns{
+        {"u_sn", "业务员编号", Column::Text},       {"u_name", "业务员姓名", Column::Text},
+        {"tcfs", "提成方式", Column::Text},         {"gl_kdrq", "开单日期", Column::Text},
+        {"gl_djh", "单据号", Column::Text},         {"gl_sl", "销售数量", Column::Quantity},
+        {"gl_taxdj", "单价", Column::Price},       {"gl_zje", "销售金额", Column::Amount},
+        {"gl_lr", "提成毛利", Column::Amount},      {"u_tc", "提成比例", Column::Rate},
+        {"u_zdlr", "最低提成毛利", Column::Price}, {"tcje", "提成金额", Column::Amount},
+        {"g_sn", "商品编号", Column::Text},         {"g_name", "商品名称", Column::Text},
+        {"dw_name", "单位", Column::Text},          {"gg_name", "规格型号", Column::Text},
+        {"ghs_name", "客户名称", Column::Text},
+    };
+    return columns;
+}
+
+} // namespace commission

@@ -4,15 +4,18 @@
 // the printed statement. With STORLANE_SHOTS set every page and the printout are written there.
 #include "FinanceFixture.h"
 #include "UiDriver.h"
+#include "WhenShown.h"
 
 #include "finance/TF_Cwbb.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "platform/ReportPreview.h"
+#include "platform/Workbook.h"
 #include "platform/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,6 +233,32 @@ TEST_F(CwbbWindowTest, PrintingTheStatementUsesItsTemplateWithThePeriod)
     QTest::mouseClick(window->btn_Prin, Qt::LeftButton);
     ui::settle();
     EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(CwbbWindowTest, TheExportWritesTheBalanceSheetInViewAndTheChartPageNothing)
+{
+    open();
+    turnTo(2);
+    const QString path = homePath() + QStringLiteral("/资产负债表.xlsx");
+    whenShown<QFileDialog>([path](QFileDialog *d) {
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(window->btn_Export, Qt::LeftButton);
+    ui::settle();
+    QString error;
+    const auto sheet = workbook::readFirstSheet(path, &error);
+    ASSERT_TRUE(sheet.has_value()) << error.toStdString();
+    ASSERT_EQ(sheet->rows.size(), 10);
+    EXPECT_EQ(sheet->rows[0], (QStringList{"科目名称", "期末金额"}));
+    EXPECT_EQ(sheet->rows[1][0], QStringLiteral("[资产合计]"));
+    // Nothing is exported from the charts: no save dialog opens.
+    turnTo(3);
+    QTest::mouseClick(window->btn_Export, Qt::LeftButton);
+    ui::settle();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(CwbbWindowTest, ClosingTheWindowClearsTheOperatorsLines)

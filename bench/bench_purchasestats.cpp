@@ -1,6 +1,8 @@
-// The sales ranking and the purchase statistics over a ledger of 10^6 rows (1,000 goods,
-// 20 suppliers and customers, three years) on disk: the goods ranking and the slow movers
-// for a month and for a year, and the price comparison for a year. Each statement also runs,
+// The sales ranking, the purchase statistics and the business analysis over a ledger of 10^6
+// rows (1,000 goods, 20 suppliers and customers, three years) and 10^5 document headers on
+// disk: the goods ranking and the slow movers for a month and for a year, the price
+// comparison for a year, the business summary of a month (about 25 aggregates), its daily
+// page for a month and its monthly page for a year. Each statement also runs,
 // in the same program, on a bare SQLite copy of the ledger (one plain table with an index on
 // the date), the floor it is held against.
 #include "BenchSettings.h"
@@ -8,6 +10,7 @@
 #include "database/DataModule.h"
 #include "database/Schema.h"
 #include "platform/AppHome.h"
+#include "statistics/BusinessReports.h"
 #include "statistics/PurchaseStatistics.h"
 #include "statistics/SalesRanking.h"
 
@@ -62,6 +65,24 @@ void makeLedger(Database &db)
                     "case when f in ('ct', 'xt') then -1 else 1 end * (10 + i % 7), 8 + i % 5, "
                     "0, 0, 10, 0, 0 from s"),
             sizes);
+    // 10^5 audited headers, receipts and sales, one line each, and a snapshot row a month
+    for (const auto &[head, lines] : {std::pair{"insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, "
+                                                "j_status) select 'CJ' || i, '300001', '100001', date('2022-01-01', '+' || "
+                                                "(i * 1095 / 50000) || ' days'), 10, 10, '100001', 1 from n",
+                                                "insert into jxc_jhsp (j_sn, g_sn, jh_sl, jh_zje) select 'CJ' || i, "
+                                                "printf('%08d', 10000001 + i % 1000), 1, 10 from n"},
+                                      std::pair{"insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, "
+                                                "ls_status) select 'XS' || i, '100001', '100001', date('2022-01-01', '+' || "
+                                                "(i * 1095 / 50000) || ' days'), 10, 10, '100001', 1 from n",
+                                                "insert into jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_zje) select 'XS' || i, "
+                                                "printf('%08d', 10000001 + i % 1000), 1, 12 from n"}}) {
+        const QString n = QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 49999) ");
+        db.exec(n + QLatin1String(head));
+        db.exec(n + QLatin1String(lines));
+    }
+    db.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 35) "
+                           "insert into jxc_kcjs (js_rq, js_sl, js_zje, ck_sn) "
+                           "select substr(date('2022-01-01', '+' || i || ' months'), 1, 7), 50000, 500000, '100001' from n"));
     tx.commit();
 }
 
@@ -76,7 +97,8 @@ void makeBareCopy(const QString &mainPath, const QString &barePath)
                                     "create table jxc_ghsxx as select * from m.jxc_ghsxx;"
                                     "create index idx_ghs on jxc_ghsxx (ghs_sn);"
                                     "create table jxc_ckxx as select * from m.jxc_ckxx;"
-                                    "create table jxc_goodsclass as select * from m.jxc_goodsclass;"));
+                                    "create table jxc_goodsclass as select * from m.jxc_goodsclass;"
+                                    "create table jxc_kcjs as select * from m.jxc_kcjs;"));
     bare->exec(QStringLiteral("detach database m"));
 }
 
@@ -136,6 +158,35 @@ void BM_PriceComparisonYear(benchmark::State &state)
     measure(state, [&f](Params &p) { return statistics::priceComparisonSql(f, p); });
 }
 BENCHMARK(BM_PriceComparisonYear)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BusinessSummaryMonth(benchmark::State &state)
+{
+    int labels = 0;
+    for (auto _ : state)
+        labels = int(statistics::businessSummary(MainDb(), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31 23:59:59"),
+                                                 QString())
+                         .size());
+    state.counters["labels"] = labels;
+}
+BENCHMARK(BM_BusinessSummaryMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BusinessDailyMonth(benchmark::State &state)
+{
+    measure(state, [](Params &p) {
+        return statistics::businessDailySql(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31 23:59:59"), p);
+    });
+}
+BENCHMARK(BM_BusinessDailyMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BusinessMonthlyYear(benchmark::State &state)
+{
+    const statistics::MonthFilter f{.fromMonth = QStringLiteral("2024-01"),
+                                    .toMonth = QStringLiteral("2024-12"),
+                                    .fromDate = QStringLiteral("2024-01-01"),
+                                    .beforeDate = QStringLiteral("2025-01-01")};
+    measure(state, [&f](Params &p) { return statistics::monthlyStockSql(f, p); });
+}
+BENCHMARK(BM_BusinessMonthlyYear)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -68,6 +68,8 @@ const RawIndex indexes[] = {
     {"jxc_thsp", "idx_thsp_djh", "gl_djh"},
     {"jxc_thsp", "idx_thsp_id2", "id2"},
     {"jxc_lsxsd", "idx_lsxsd_djh", "gl_djh"},
+    // The counter-sale reports read the sale headers of a period.
+    {"jxc_lsxsd", "idx_lsxsd_xsrq", "ls_xsrq"},
     {"jxc_lsxssp", "idx_lsxssp_djh", "gl_djh"},
     {"jxc_lsxssptemp", "idx_lsxssptemp_djh", "gl_djh"},
     {"jxc_posxssp", "idx_posxssp_djh", "gl_djh"},

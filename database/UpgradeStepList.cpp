@@ -522,6 +522,15 @@ void step20230122(Work &w)
            "l.gl_flag in ('xs','xt'))");
 }
 
+// The catalogue's indexes of a table that exists, each made unless it is there already.
+void createCatalogIndexes(Work &w, const schema::TableDef &t)
+{
+    if (!w.db().tableExists(t.name))
+        return;
+    for (const QString &sql : t.indexSql())
+        w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
+}
+
 // A table that an older release kept in one piece goes into the two parts it is kept in
 // now (see SplitDef), with its rows, their ids and the id counter.
 void splitWholeTable(Work &w, const schema::TableDef &t)
@@ -842,10 +851,7 @@ const std::vector<Step> list = {
          for (const schema::TableDef &t : schema::allTables())
              splitWholeTable(w, t);
          for (const schema::TableDef &t : schema::allTables())
-             if (w.db().tableExists(t.name))
-                 for (const QString &sql : t.indexSql())
-                     w.exec(QString(sql).replace(QStringLiteral("create index "),
-                                                 QStringLiteral("create index if not exists ")));
+             createCatalogIndexes(w, t);
      }},
     // The auxiliary units, extra barcodes, their import's scratch rows and the storage location.
     {"2026-12-17", nullptr,
@@ -894,14 +900,19 @@ const std::vector<Step> list = {
              if (w.db().tableExists(QString::fromLatin1(t)) && w.lacks(t, "a_mark"))
                  w.add(t, "a_mark varchar(40)");
      }},
+    // The counter-sale reports read the sale headers of a period by their date.
+    {"2027-01-20", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_lsxsd")))
+             createCatalogIndexes(w, *t);
+     }},
     // The depreciation months of a fixed asset keep the four digits their entry admits.
     {"2027-01-21", nullptr, [](Work &w) { w.widen("jxc_gdzc", "zc_zjys", 4); }},
     // The statistics of a period read the ledger by its date.
     {"2027-01-22", nullptr,
      [](Work &w) {
-         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist")); t && w.db().tableExists(t->name))
-             for (const QString &sql : t->indexSql())
-                 w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist")))
+             createCatalogIndexes(w, *t);
      }},
 };
 

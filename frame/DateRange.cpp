@@ -70,7 +70,8 @@ DateRangeBar::DateRangeBar(const QString &caption, QWidget *parent) : QWidget(pa
 
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(new QLabel(caption, this));
+    m_caption = new QLabel(caption, this);
+    lay->addWidget(m_caption);
     lay->addWidget(dateFrom);
     lay->addWidget(new QLabel(QStringLiteral("至"), this));
     lay->addWidget(dateTo);
@@ -83,9 +84,13 @@ void DateRangeBar::setRange(const QDate &from, const QDate &to)
     dateTo->setDate(to);
 }
 
+void DateRangeBar::setCaption(const QString &caption) { m_caption->setText(caption); }
+
 void DateRangeBar::choose(DatePreset preset)
 {
-    const DateRange r = presetRange(preset, Clock::today());
+    DateRange r = presetRange(preset, Clock::today());
+    if (preset == DatePreset::LastMonth && lastMonthEndsYesterday)
+        r.to = r.to.addDays(-1);
     setRange(r.from, r.to);
     emit presetChosen();
 }

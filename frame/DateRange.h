@@ -34,10 +34,17 @@ public:
     QMenu *presetMenu;
 
     void setRange(const QDate &from, const QDate &to);
+    // Another caption than the one it was made with ("销售日期：").
+    void setCaption(const QString &caption);
+    // "最近一月(&X)" ends yesterday instead of today (windows that rank finished days).
+    bool lastMonthEndsYesterday = false;
     // Sets the range of the preset on today (Clock::today) and announces it.
     void choose(DatePreset preset);
     QString startText() const;
     QString endText() const;
+
+private:
+    class QLabel *m_caption;
 
 signals:
     // A preset was chosen; the window runs its query.

@@ -6,6 +6,19 @@
 #include <QLabel>
 #include <QSpinBox>
 
+namespace {
+
+// A month shows with two digits, as the bounds read it.
+class MonthSpin : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+};
+
+} // namespace
+
 QString MonthText(int year, int month)
 {
     return QString::number(year) + QLatin1Char('-') + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
@@ -17,7 +30,7 @@ MonthRangeBar::MonthRangeBar(const QString &caption, QWidget *parent) : QWidget(
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(new QLabel(caption, this));
     const auto spin = [this](int lo, int hi) {
-        auto *s = new QSpinBox(this);
+        QSpinBox *s = hi == 12 ? new MonthSpin(this) : new QSpinBox(this);
         s->setRange(lo, hi);
         return s;
     };

@@ -363,6 +363,14 @@ void CategoryPickPanel::reload()
         DBTreeView->setCurrentItem(DBTreeView->topLevelItem(0));
 }
 
+void CategoryPickPanel::showBelow(QWidget *field)
+{
+    move(field->mapTo(parentWidget(), QPoint(0, field->height())));
+    show();
+    raise();
+    DBTreeView->setFocus();
+}
+
 QString CategoryPickPanel::currentSn() const
 {
     const QTreeWidgetItem *item = DBTreeView->currentItem();

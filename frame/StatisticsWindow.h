@@ -162,6 +162,8 @@ public:
     QPushButton *btnOk2, *btnExit2;
     // Reads the tree afresh and selects its root "所有类别".
     void reload();
+    // Opens the panel under its field (a click on the field), the tree ready for the keys.
+    void showBelow(QWidget *field);
     // The chosen category's code ("" for all) and name.
     QString currentSn() const;
     QString currentName() const;

@@ -8,6 +8,11 @@
 #include "statistics/TF_Kccb.h"
 #include "statistics/TF_Rkrbyb.h"
 #include "statistics/TF_Posxs_Tc.h"
+#include "statistics/TF_Posxs_Hy.h"
+#include "statistics/TF_Posxs_Lsz.h"
+#include "statistics/TF_Posxs_Ph.h"
+#include "statistics/TF_Posxs_Sytj.h"
+#include "statistics/TF_Posxs_Tj.h"
 #include "statistics/TF_SendMail.h"
 #include "statistics/TF_Spcgtj.h"
 #include "statistics/TF_Spxsph.h"
@@ -32,6 +37,30 @@ public:
     }
 };
 
+// The counter-sale reports of the main window's counter-sale menu.
+void registerPosReportWindows()
+{
+    const struct {
+        const char *name;
+        int right;
+        const char *function;
+        WindowRegistry::Factory factory;
+    } windows[] = {
+        {"Posxs_Lsz", 13, "POS销售流水账！", [](QWidget *p) { return new TF_Posxs_Lsz(p); }},
+        {"Posxs_Tj", 14, "POS商品销售统计！", [](QWidget *p) { return new TF_Posxs_Tj(p); }},
+        {"Posxs_Ph", 15, "POS销售排行！", [](QWidget *p) { return new TF_Posxs_Ph(p); }},
+        {"Posxs_Hy", 16, "会员消费统计！", [](QWidget *p) { return new TF_Posxs_Hy(p); }},
+        {"Posxs_Sytj", 17, "收银员收银统计！", [](QWidget *p) { return new TF_Posxs_Sytj(p); }},
+    };
+    for (const auto &w : windows) {
+        const QString name = QLatin1String(w.name);
+        const int right = w.right;
+        WindowRegistry::registerWindow(name, w.factory);
+        WindowRegistry::registerRight(
+            name, [right] { return HasRight(QStringLiteral("tjgl"), right); }, QString::fromUtf8(w.function));
+    }
+}
+
 } // namespace
 
 void registerStatisticsWindows()
@@ -46,6 +75,7 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Tc"), [](QWidget *parent) { return new TF_Posxs_Tc(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Posxs_Tc"), [] { return HasRight(QStringLiteral("tjgl"), 19); }, QStringLiteral("POS销售提成！"));
+    registerPosReportWindows();
     WindowRegistry::registerWindow(QStringLiteral("Spcgtj"), [](QWidget *parent) { return new TF_Spcgtj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Spcgtj"), [] { return HasRight(QStringLiteral("tjgl"), 2); }, QStringLiteral("商品采购统计！"));

@@ -188,10 +188,7 @@ TF_Jxctj::TF_Jxctj(QWidget *parent) : StatisticsWindow(description(), parent)
 bool TF_Jxctj::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tsplb && event->type() == QEvent::MouseButtonPress) {
-        RzPanel_GClass->move(tsplb->mapTo(this, QPoint(0, tsplb->height())));
-        RzPanel_GClass->show();
-        RzPanel_GClass->raise();
-        RzPanel_GClass->DBTreeView->setFocus();
+        RzPanel_GClass->showBelow(tsplb);
         return true;
     }
     return StatisticsWindow::eventFilter(watched, event);

@@ -115,7 +115,9 @@ TF_Yyfx::TF_Yyfx(QWidget *parent) : StatisticsWindow(description(), parent)
     months = new MonthRangeBar(QStringLiteral("统计月份："), this);
     months->hide();
     filterBar()->insertWidget(1, months);
-    filterBar()->insertWidget(filterBar()->indexOf(comCk), new QLabel(QStringLiteral("仓库："), this));
+    auto *warehouseLabel = new QLabel(QStringLiteral("仓库："), this);
+    warehouseLabel->setObjectName(QStringLiteral("warehouseLabel"));
+    filterBar()->insertWidget(filterBar()->indexOf(comCk), warehouseLabel);
     filterBar()->addStretch(1);
 
     PageControl1 = new QTabWidget(this);
@@ -279,6 +281,7 @@ void TF_Yyfx::resetFilters()
 void TF_Yyfx::enterPage(int page)
 {
     comCk->setVisible(page == Summary);
+    findChild<QLabel *>(QStringLiteral("warehouseLabel"))->setVisible(page == Summary);
     dateRange->setVisible(page != Monthly);
     months->setVisible(page == Monthly);
     btn_Export->setEnabled(page != Summary);

@@ -1,0 +1,234 @@
+// The counter-sale reports over a generated year of 1,000,000 counter-sale lines (200,000 sales
+// of five lines, 20 cashiers, 1,000 goods in 10 categories, one sale in ten a front-desk or
+// wholesale one, one line in twenty returned at the till) with the stock ledger the postings
+// leave: a month of the journal (documents and lines), a month of the goods statistics, the
+// cashier summary of a month, and the three rankings of a month. Each statement also runs, in
+// the same program, against its floor: the same result rows read from a bare SQLite table that
+// already holds them, one plain table clustered on the date, the least any such query must read.
+#include "database/Database.h"
+#include "database/Schema.h"
+#include "statistics/PosReports.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Sales = 200000;
+constexpr int LinesPerSale = 5;
+constexpr int Cashiers = 20;
+constexpr int GoodsCount = 1000;
+Database *db = nullptr;
+std::unique_ptr<Database> bare;
+
+void makeYear(Database &d)
+{
+    Transaction tx(d);
+    d.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                          "insert into jxc_admin (a_sn, a_name, r_sn, a_pos, a_pwd) "
+                          "select printf('%06d', 200001 + i), '收银员' || i, '100001', 1, '' from n"),
+           {Cashiers - 1});
+    d.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 9) "
+                          "insert into jxc_goodsclass (gc_sn, gc_name, gc_key, gc_pid, gc_cid) "
+                          "select '10' || i, '类别' || i, 100 + i, 1, 100 + i from n"));
+    d.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                          "insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_kc) "
+                          "select printf('%08d', 10000001 + i), '商品' || i, 'SP' || i, '件', '10' || (i % 10), 0 "
+                          "from n"),
+           {GoodsCount - 1});
+    // Sale j: a day of 2025 and a second of it, its cashier, its origin.
+    d.exec(QStringLiteral(
+               "with recursive n(j) as (select 0 union all select j + 1 from n where j < ?) "
+               "insert into jxc_lsxsd (gl_djh, kh_sn, hy_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, a_name, ls_zt, "
+               "ls_status, pos_xj, pos_czk, pos_yhk, pos_djq, pos_wxje, pos_zfbje, pos_zlje, pos_mlje, ls_note) "
+               "select 'XS' || printf('%011d', j), '100001', '100001', '100001', '100001', "
+               "datetime('2025-01-01', '+' || (j * 365 / ?) || ' days', '+' || (28800 + j % 43200) || ' seconds'), "
+               "100, 100, '收银员' || (j % ?), case j % 10 when 0 then 'qtxs' when 1 then 'pf' else 'pos' end, 1, "
+               "100, 0, 0, 0, 0, 0, 0, 0, '' from n"),
+           {Sales - 1, Sales, Cashiers});
+    d.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                          "insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_cbj, ls_zcb, a_name, "
+                          "t_zp) select 'XS' || printf('%011d', i / ?), printf('%08d', 10000001 + (i * 7) % ?), "
+                          "20, 1, 20, 1, 12, 12, '收银员' || ((i / ?) % ?), '' from n"),
+           {Sales * LinesPerSale - 1, LinesPerSale, GoodsCount, LinesPerSale, Cashiers});
+    // The ledger rows of the lines, marked when the sale is the till's, every twentieth a return.
+    const QString rows = QStringLiteral(
+        "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?), "
+        "s as (select i + 1 id, i / ? j, printf('%08d', 10000001 + (i * 7) % ?) g, "
+        "case when i % 20 = 19 then -1 else 1 end sg from n)");
+    const Params sizes{Sales * LinesPerSale - 1, LinesPerSale, GoodsCount};
+    d.exec(rows + QStringLiteral(" insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, gl_zje, gl_lr, "
+                                 "gl_cbj, gl_zcb, a_name, ck_name, gl_fdmc, gl_note) "
+                                 "select id, '商品' || (cast(substr(g, 5) as integer) - 10001), '', '件', 20 * sg, "
+                                 "8 * sg, 12, 12 * sg, '收银员' || (j % ?), '仓库', "
+                                 "case when j % 10 in (0, 1) then '' else '99' end, '' from s"),
+           sizes + Params{Cashiers});
+    d.exec(rows + QStringLiteral(" insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, "
+                                 "gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
+                                 "select id, g, '100001', datetime('2025-01-01', '+' || (j * 365 / ?) || ' days'), "
+                                 "case sg when 1 then 'xs' else 'xt' end, "
+                                 "case sg when 1 then 'XS' else 'XT' end || printf('%011d', j), sg, 20 * sg, 20, 0, 0, "
+                                 "12, 0, 0 from s"),
+           sizes + Params{Sales});
+    tx.commit();
+}
+
+// The floor of a statement: its result rows copied into a bare table clustered on the date,
+// read back by the date range.
+struct Floor {
+    QString table;
+    QString dateColumn;
+};
+
+Floor makeFloor(const QString &name, const QString &sql, const Params &params, const QString &dateColumn)
+{
+    const Rows rows = db->query(sql, params);
+    QStringList columns;
+    if (!rows.isEmpty())
+        for (int c = 0; c < rows.first().columnCount(); ++c)
+            if (!columns.contains(rows.first().columnName(c), Qt::CaseInsensitive))
+                columns << rows.first().columnName(c);
+    columns.removeAll(QStringLiteral("id"));
+    const QString table = QStringLiteral("floor_") + name;
+    bare->exec(QStringLiteral("create table ") + table + QStringLiteral(" (rid integer, ") + columns.join(", ")
+               + QStringLiteral(", primary key (") + (dateColumn.isEmpty() ? QString() : dateColumn + ", ")
+               + QStringLiteral("rid)) without rowid"));
+    QStringList marks(columns.size() + 1, QStringLiteral("?"));
+    Transaction tx(*bare);
+    int rid = 0;
+    for (const Row &r : rows) {
+        Params values{rid++};
+        for (const QString &c : columns)
+            values << r.value(c);
+        bare->exec(QStringLiteral("insert into ") + table + QStringLiteral(" values (") + marks.join(", ") + ")",
+                   values);
+    }
+    tx.commit();
+    return {table, dateColumn};
+}
+
+const posreports::PosFilter &march()
+{
+    static const posreports::PosFilter f{.from = QStringLiteral("2025-03-01"), .to = QStringLiteral("2025-03-31 23:59:59")};
+    return f;
+}
+
+// The floor of an aggregate: its input rows (date dt, group key k, figures a and b) of the
+// whole year in a bare table clustered on the date, summed per key over the month.
+Floor makeInputFloor(const QString &name, const QString &inputSql)
+{
+    const QString table = QStringLiteral("floor_") + name;
+    bare->exec(QStringLiteral("create table ") + table
+               + QStringLiteral(" (dt text, rid integer, k text, a numeric, b numeric, primary key (dt, rid)) "
+                                "without rowid"));
+    // The year's database is attached to the bare one: its tables are read where they are.
+    bare->exec(QStringLiteral("with src (dt, k, a, b) as (") + inputSql + QStringLiteral(") insert into ") + table
+               + QStringLiteral(" select dt, row_number() over (), k, a, b from src"));
+    return {table, QStringLiteral("dt")};
+}
+
+void measure(benchmark::State &state, const char *name, QString (*statement)(const posreports::PosFilter &, Params &),
+             const QString &dateColumn, const QString &inputSql = {})
+{
+    Params params;
+    const QString sql = statement(march(), params);
+    const Floor floor = inputSql.isEmpty() ? makeFloor(QLatin1String(name), sql, params, dateColumn)
+                                           : makeInputFloor(QLatin1String(name), inputSql);
+    const QString floorSql =
+        inputSql.isEmpty()
+            ? QStringLiteral("select * from ") + floor.table + QStringLiteral(" where ") + dateColumn
+                  + QStringLiteral(" >= ? and ") + dateColumn + QStringLiteral(" <= ?")
+            : QStringLiteral("select k, sum(a), sum(b) from ") + floor.table
+                  + QStringLiteral(" where dt >= ? and dt <= ? group by k");
+    const Params floorParams{march().from, march().to};
+    int rows = 0, floorRows = 0;
+    double floorMs = 0;
+    for (auto _ : state) {
+        rows = int(db->query(sql, params).size());
+        state.PauseTiming();
+        QElapsedTimer t;
+        t.start();
+        floorRows = int(bare->query(floorSql, floorParams).size());
+        floorMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["floor_rows"] = floorRows;
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+}
+
+// The input rows of the aggregates: counter-sale lines, every header, the marked ledger rows.
+const QString posLines = QStringLiteral("select d.ls_xsrq, l.g_sn, l.ls_sl, l.ls_zje from jxc_lsxssp l join jxc_lsxsd "
+                                        "d on d.gl_djh = l.gl_djh where d.ls_zt = 'pos'");
+const QString headers = QStringLiteral("select ls_xsrq, a_name, ls_yfje, ls_sfje from jxc_lsxsd");
+QString markedRows(const char *key)
+{
+    return QStringLiteral("select gl.gl_kdrq, ") + QLatin1String(key)
+           + QStringLiteral(", gl.gl_sl, gl.gl_zje from jxc_goodslist gl join jxc_goods g on g.g_sn = gl.g_sn "
+                            "where gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
+}
+
+QString rankGoods(const posreports::PosFilter &f, Params &p)
+{
+    return posreports::rankingSql(posreports::Ranking::Goods, f, p);
+}
+QString rankCashiers(const posreports::PosFilter &f, Params &p)
+{
+    return posreports::rankingSql(posreports::Ranking::Cashiers, f, p);
+}
+QString rankCategories(const posreports::PosFilter &f, Params &p)
+{
+    return posreports::rankingSql(posreports::Ranking::Categories, f, p);
+}
+
+void BM_JournalDocumentsMonth(benchmark::State &s)
+{
+    measure(s, "journal", posreports::journalDocumentsSql, QStringLiteral("ls_xsrq"));
+}
+void BM_JournalLinesMonth(benchmark::State &s)
+{
+    measure(s, "lines", posreports::journalLinesSql, QStringLiteral("ls_xsrq"));
+}
+void BM_GoodsStatisticsMonth(benchmark::State &s) { measure(s, "goods", posreports::goodsTotalsSql, {}, posLines); }
+void BM_CashierSummaryMonth(benchmark::State &s)
+{
+    measure(s, "cashiers", posreports::cashierSummarySql, {}, headers);
+}
+void BM_RankingGoodsMonth(benchmark::State &s) { measure(s, "rank1", rankGoods, {}, markedRows("gl.g_sn")); }
+void BM_RankingCashiersMonth(benchmark::State &s) { measure(s, "rank2", rankCashiers, {}, markedRows("gl.a_name")); }
+void BM_RankingCategoriesMonth(benchmark::State &s)
+{
+    measure(s, "rank3", rankCategories, {}, markedRows("g.gc_sn"));
+}
+BENCHMARK(BM_JournalDocumentsMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JournalLinesMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GoodsStatisticsMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CashierSummaryMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RankingGoodsMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RankingCashiersMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RankingCategoriesMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    auto d = Database::open(home.path() + QStringLiteral("/jxc.mdb"), true);
+    CreateAllTables(*d);
+    QElapsedTimer t;
+    t.start();
+    makeYear(*d);
+    fprintf(stderr, "a year of %d lines and %d ledger rows made in %.1f s\n",
+            int(d->number(QStringLiteral("select count(*) from jxc_lsxssp"))),
+            int(d->number(QStringLiteral("select count(*) from jxc_goodslist_run"))), t.elapsed() / 1000.0);
+    db = d.get();
+    bare = Database::open(home.path() + QStringLiteral("/bare.db"), true);
+    bare->exec(QStringLiteral("attach database ? as m"), {home.path() + QStringLiteral("/jxc.mdb")});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bare.reset();
+    db = nullptr;
+    return 0;
+}

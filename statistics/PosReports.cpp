@@ -1,0 +1,211 @@
+// Statements of the counter-sale reports.
+#include "statistics/PosReports.h"
+
+#include "database/LikePattern.h"
+#include "frame/CashierCombo.h"
+
+namespace posreports {
+
+namespace {
+
+// The header d's date within the bounds, and the binding on its warehouse c.
+QString periodAndBinding(const QString &dateColumn, const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral(" where ") + dateColumn + QStringLiteral(" >= ? and ") + dateColumn
+                  + QStringLiteral(" <= ?");
+    params << f.from << f.to;
+    if (!f.boundOperator.isEmpty()) {
+        sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
+        params << LikeContains(f.boundOperator + QLatin1Char(','));
+    }
+    return sql;
+}
+
+// Saved sale lines with their header d, goods g and the header's warehouse c.
+const QString saleLinesFrom =
+    QStringLiteral(" from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh join jxc_goods g on g.g_sn = l.g_sn "
+                   "join jxc_ckxx c on c.ck_sn = d.ck_sn");
+
+const QString shownGoodsName = QStringLiteral("(g.g_name || coalesce(l.t_zp, ''))");
+
+QString memberKey(const PosFilter &f, Params &params, const QStringList &more = {})
+{
+    return AnyColumnContains(QStringList{QStringLiteral("h.hy_bh"), QStringLiteral("h.hy_name"),
+                                         QStringLiteral("h.hy_jm"), QStringLiteral("h.hy_mobile")}
+                                 + more,
+                             f.key, params);
+}
+
+QString levelCondition(const PosFilter &f, Params &params)
+{
+    if (f.levelSn.isEmpty())
+        return {};
+    params << f.levelSn;
+    return QStringLiteral(" and h.hl_sn = ?");
+}
+
+} // namespace
+
+QString journalDocumentsSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select d.*, u.u_name, c.ck_name, h.hy_bh, h.hy_name from jxc_lsxsd d "
+                                 "join jxc_user u on u.u_sn = d.u_sn join jxc_ckxx c on c.ck_sn = d.ck_sn "
+                                 "left join jxc_hyxx h on h.hy_sn = d.hy_sn")
+                  + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params);
+    if (!f.handlerSn.isEmpty()) {
+        sql += QStringLiteral(" and d.u_sn = ?");
+        params << f.handlerSn;
+    }
+    sql += CashierCondition(QStringLiteral("d.a_name"), f.cashier, params);
+    return sql + QStringLiteral(" order by d.ls_xsrq desc, d.id desc");
+}
+
+QString journalLinesSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select l.id, l.gl_djh, l.g_sn, l.ls_dj, l.ls_sl, l.ls_zje, l.a_name, l.ls_dzl, "
+                                 "l.ls_zhje, l.t_zp, ")
+                  + shownGoodsName
+                  + QStringLiteral(" g_name, g.dw_name, g.gg_name, g.color_name, d.ls_xsrq, d.hy_sn, h.hy_bh, "
+                                   "h.hy_name")
+                  + saleLinesFrom + QStringLiteral(" left join jxc_hyxx h on h.hy_sn = d.hy_sn")
+                  + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params);
+    sql += AnyColumnContains({QStringLiteral("l.gl_djh"), QStringLiteral("h.hy_bh"), QStringLiteral("h.hy_name"),
+                              QStringLiteral("l.g_sn"), shownGoodsName},
+                             f.key, params);
+    return sql + QStringLiteral(" order by d.ls_xsrq desc, l.gl_djh desc, l.id");
+}
+
+QString goodsTotalsSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select l.g_sn, max(g.g_name) gname, sum(l.ls_sl) sl, sum(l.ls_zje) zje")
+                  + saleLinesFrom + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
+                  + QStringLiteral(" and d.ls_zt = 'pos'");
+    sql += AnyColumnContains({QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_sn")}, f.key,
+                             params);
+    return sql + QStringLiteral(" group by l.g_sn order by l.g_sn");
+}
+
+QString goodsDetailSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select l.*, d.ls_xsrq, g.dw_name") + saleLinesFrom
+                  + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
+                  + QStringLiteral(" and d.ls_zt = 'pos' and l.g_sn = ?");
+    params << f.goodsSn;
+    sql += CashierCondition(QStringLiteral("l.a_name"), f.cashier, params);
+    return sql + QStringLiteral(" order by d.ls_xsrq desc, l.id");
+}
+
+QString memberDocumentsSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select d.*, h.hy_bh, h.hy_name, h.hy_zhje, h.hy_mobile, k.hl_name "
+                                 "from jxc_lsxsd d join jxc_hyxx h on h.hy_sn = d.hy_sn "
+                                 "join jxc_hyfl k on k.hl_sn = h.hl_sn join jxc_ckxx c on c.ck_sn = d.ck_sn")
+                  + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
+                  + QStringLiteral(" and d.ls_zt = 'pos'");
+    sql += levelCondition(f, params);
+    sql += memberKey(f, params);
+    return sql + QStringLiteral(" order by d.ls_xsrq desc, d.id desc");
+}
+
+QString saleLinesSql(const QString &billNo, Params &params)
+{
+    params << billNo;
+    return QStringLiteral("select l.*, ") + shownGoodsName
+           + QStringLiteral(" g_name, g.gg_name, g.dw_name, g.color_name from jxc_lsxssp l "
+                            "join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ? order by l.id");
+}
+
+QString memberLedgerSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select gl.*, h.hy_bh, h.hy_name, k.hl_name, h.hy_mobile, "
+                                 "case when gl.gl_zje <> 0 then round(gl.gl_lr * 100 / gl.gl_zje, 2) else 0 end lrl "
+                                 "from jxc_goodslist gl join jxc_lsxsd d on d.gl_djh = gl.gl_djh "
+                                 "join jxc_hyxx h on h.hy_sn = d.hy_sn join jxc_hyfl k on k.hl_sn = h.hl_sn "
+                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn")
+                  + periodAndBinding(QStringLiteral("gl.gl_kdrq"), f, params)
+                  + QStringLiteral(" and d.ls_zt = 'pos'");
+    sql += levelCondition(f, params);
+    sql += memberKey(f, params, {QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_name")});
+    return sql + QStringLiteral(" order by gl.gl_kdrq desc, gl.id");
+}
+
+QString cashierDetailSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select l.*, d.ls_xsrq, g.g_name, g.dw_name, g.gg_name, g.g_bz, g.g_sccs, u.u_name, "
+                                 "h.hy_bh, h.hy_name, l.ls_zje - l.ls_zcb lr")
+                  + saleLinesFrom
+                  + QStringLiteral(" join jxc_user u on u.u_sn = d.u_sn join jxc_hyxx h on h.hy_sn = d.hy_sn")
+                  + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
+                  + QStringLiteral(" and d.ls_zt = 'pos'");
+    sql += CashierCondition(QStringLiteral("l.a_name"), f.cashier, params);
+    return sql + QStringLiteral(" order by l.gl_djh desc, l.id");
+}
+
+QString cashierSummarySql(const PosFilter &f, Params &params)
+{
+    // Summed per name first, then given the operator's code (see rankingSql).
+    QString sql = QStringLiteral("select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) sn, r.* "
+                                 "from (select d.a_name, sum(d.ls_yfje) yfje, sum(d.ls_sfje) sfje from jxc_lsxsd d "
+                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn")
+                  + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params);
+    sql += CashierCondition(QStringLiteral("d.a_name"), f.cashier, params);
+    return sql
+           + QStringLiteral(" group by d.a_name) r where exists (select 1 from jxc_admin a where a.a_name = r.a_name)");
+}
+
+QString cashierDocumentsSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select d.*, h.hy_bh, h.hy_name from jxc_lsxsd d "
+                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn left join jxc_hyxx h on h.hy_sn = d.hy_sn")
+                  + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
+                  + QStringLiteral(" and d.a_name = ?");
+    params << f.cashier;
+    return sql + QStringLiteral(" order by d.ls_xsrq desc, d.id desc");
+}
+
+QString rankingSql(Ranking by, const PosFilter &f, Params &params)
+{
+    static const QString figures =
+        QStringLiteral("sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, sum(gl.gl_lr) lr, case when sum(gl.gl_zje) <> 0 "
+                       "then round(sum(gl.gl_lr) * 100 / sum(gl.gl_zje), 2) else 0 end lrl");
+    const auto marked = [&f, &params] {
+        return periodAndBinding(QStringLiteral("gl.gl_kdrq"), f, params)
+               + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
+    };
+    switch (by) {
+    case Ranking::Goods: {
+        QString sql = QStringLiteral("select gl.g_sn, max(gl.g_name) gname, ") + figures
+                      + QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn") + marked();
+        sql += AnyColumnContains({QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_name"), QStringLiteral("gl.g_jm")},
+                                 f.key, params);
+        return sql + QStringLiteral(" group by gl.g_sn order by gl.g_sn");
+    }
+    case Ranking::Cashiers: {
+        // The ledger is summed per name first; each sum then looks its operator up. Joined
+        // to the operators instead, the ledger would be read once per operator.
+        QString sql = QStringLiteral("select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) a_sn, "
+                                     "r.* from (select gl.a_name, ")
+                      + figures + QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn")
+                      + marked();
+        sql += CashierCondition(QStringLiteral("gl.a_name"), f.cashier, params);
+        return sql
+               + QStringLiteral(" group by gl.a_name) r where exists (select 1 from jxc_admin a "
+                                "where a.a_name = r.a_name) order by r.lrl desc");
+    }
+    case Ranking::Categories: {
+        QString sql = QStringLiteral("select g.gc_sn, max(k.gc_name) gcname, ") + figures
+                      + QStringLiteral(" from jxc_goodslist gl join jxc_goods g on g.g_sn = gl.g_sn join "
+                                       "(select gc_sn, max(gc_name) gc_name from jxc_goodsclass group by gc_sn) k "
+                                       "on k.gc_sn = g.gc_sn join jxc_ckxx c on c.ck_sn = gl.ck_sn")
+                      + marked();
+        if (!f.categorySn.isEmpty()) {
+            sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
+            params << LikeContains(f.categorySn).mid(1);
+        }
+        return sql + QStringLiteral(" group by g.gc_sn order by lrl desc");
+    }
+    }
+    return {};
+}
+
+} // namespace posreports

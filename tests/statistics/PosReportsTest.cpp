@@ -1,0 +1,215 @@
+// The counter-sale reports' statements on a fresh database: which origins each report counts,
+// the journal's joins and gift search, cashiers kept apart by their whole name, the members'
+// levels, and the ranking that nets the till's returns off its sales.
+#include "PosReportFixture.h"
+
+#include "statistics/PosReports.h"
+
+namespace {
+
+using namespace posreports;
+
+TEST_F(PosReportTest, EachReportCountsTheOriginsItIsMeantFor)
+{
+    const ThreeOrigins sale = threeOrigins();
+    const PosFilter f = march();
+    // The journal lists every header and line, whatever the origin or state.
+    EXPECT_EQ(texts(run(journalDocumentsSql, f), "gl_djh"), (QStringList{sale.wholesale, sale.frontDesk, sale.pos}));
+    const Rows lines = run(journalLinesSql, f);
+    EXPECT_EQ(lines.size(), 4); // the counter sale's two lines (towels accumulated) and one each
+    EXPECT_EQ(sum(lines, "ls_sl"), 2 + 1 + 1 + 5);
+
+    // The goods statistics count the counter sale only.
+    const Rows goods = run(goodsTotalsSql, f);
+    ASSERT_EQ(texts(goods, "g_sn"), (QStringList{"G1", "G2"}));
+    EXPECT_DOUBLE_EQ(goods[0].num("sl"), 2);
+    EXPECT_DOUBLE_EQ(goods[0].num("zje"), 100);
+    EXPECT_DOUBLE_EQ(goods[1].num("sl"), 1);
+    EXPECT_EQ(goods[0].text("gname"), QStringLiteral("纯棉毛巾"));
+
+    // So does the member consumption, on both pages.
+    EXPECT_EQ(texts(run(memberDocumentsSql, f), "gl_djh"), QStringList{sale.pos});
+    EXPECT_EQ(texts(run(memberLedgerSql, f), "gl_djh"), (QStringList{sale.pos, sale.pos}));
+
+    // The cashier summary totals every header under its operator; its detail the counter lines only.
+    const Rows summary = run(cashierSummarySql, f);
+    ASSERT_EQ(summary.size(), 2);
+    for (const Row &r : summary) {
+        SCOPED_TRACE(r.text("a_name").toStdString());
+        const bool fang = r.text("a_name") == QStringLiteral("王芳");
+        EXPECT_EQ(r.text("sn"), fang ? QStringLiteral("100003") : QStringLiteral("100002"));
+        EXPECT_DOUBLE_EQ(r.num("yfje"), fang ? 112 + 50 : 60);
+    }
+    const Rows detail = run(cashierDetailSql, f);
+    EXPECT_EQ(texts(detail, "gl_djh"), (QStringList{sale.pos, sale.pos}));
+    // The profit is the line total less its cost (a fifth of the price).
+    EXPECT_DOUBLE_EQ(sum(detail, "lr"), 112 - 22.4);
+}
+
+TEST_F(PosReportTest, TheJournalDropsAHeaderWithoutItsStaffButKeepsItsLinesAndFindsGifts)
+{
+    const QString kept = posSale(QStringLiteral("王芳"), QStringLiteral("200001"), {"G1"},
+                                 QStringLiteral("2024-03-05 09:00:00"));
+    const QString noStaff = posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G2"},
+                                    QStringLiteral("2024-03-06 09:00:00"));
+    db().exec(QStringLiteral("update jxc_lsxsd set u_sn = '999999' where gl_djh = ?"), {noStaff});
+    db().exec(QStringLiteral("update jxc_lsxssp set t_zp = '(赠品)', ls_zje = 0 where gl_djh = ?"), {kept});
+    PosFilter f = march();
+    EXPECT_EQ(texts(run(journalDocumentsSql, f), "gl_djh"), QStringList{kept});
+    EXPECT_EQ(texts(run(journalLinesSql, f), "gl_djh"), (QStringList{noStaff, kept}));
+    f.key = QStringLiteral("赠品");
+    const Rows gifts = run(journalLinesSql, f);
+    ASSERT_EQ(texts(gifts, "gl_djh"), QStringList{kept});
+    EXPECT_EQ(gifts[0].text("g_name"), QStringLiteral("纯棉毛巾(赠品)"));
+    // The whole last day is inside the period.
+    stamp(kept, QStringLiteral("2024-03-31 23:59:30"));
+    f.key.clear();
+    EXPECT_EQ(texts(run(journalDocumentsSql, f), "gl_djh"), QStringList{kept});
+}
+
+TEST_F(PosReportTest, ABoundOperatorSeesOnlyTheRowsOfHisWarehousesInEveryReport)
+{
+    threeOrigins();
+    db().insert(QStringLiteral("jxc_goodsclass"),
+                {{QStringLiteral("gc_sn"), QStringLiteral("1001")}, {QStringLiteral("gc_name"), QStringLiteral("日用")}});
+    db().exec(QStringLiteral("update jxc_ckxx set ck_asn = '100007,' where ck_sn = '100001'"));
+    using Statement = QString (*)(const PosFilter &, Params &);
+    const std::pair<const char *, Statement> statements[] = {
+        {"journal", journalDocumentsSql},    {"lines", journalLinesSql},         {"goods", goodsTotalsSql},
+        {"goodsDetail", goodsDetailSql},     {"members", memberDocumentsSql},    {"memberLedger", memberLedgerSql},
+        {"cashierDetail", cashierDetailSql}, {"cashiers", cashierSummarySql},    {"documents", cashierDocumentsSql},
+        {"rankGoods", [](const PosFilter &f, Params &p) { return rankingSql(Ranking::Goods, f, p); }},
+        {"rankCashiers", [](const PosFilter &f, Params &p) { return rankingSql(Ranking::Cashiers, f, p); }},
+        {"rankCategories", [](const PosFilter &f, Params &p) { return rankingSql(Ranking::Categories, f, p); }},
+    };
+    PosFilter f = march();
+    f.goodsSn = QStringLiteral("G1");
+    f.cashier = QStringLiteral("王芳");
+    for (const auto &[name, statement] : statements) {
+        SCOPED_TRACE(name);
+        f.boundOperator = QStringLiteral("100007");
+        EXPECT_FALSE(run(statement, f).isEmpty());
+        f.boundOperator = QStringLiteral("100008"); // bound to no warehouse of these sales
+        EXPECT_TRUE(run(statement, f).isEmpty());
+    }
+}
+
+// Every filter by a chosen cashier, "王" against "王芳": a name that begins another lists
+// neither the other's lines nor its money.
+struct CashierCase {
+    const char *name;
+    QString (*statement)(const PosFilter &, Params &);
+    const char *sumField;
+};
+class CashierFilterTest : public PosReportTest, public ::testing::WithParamInterface<CashierCase> {};
+
+TEST_P(CashierFilterTest, ACashierMatchesTheWholeName)
+{
+    posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-03-05 09:00:00"));
+    posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G2", "G2", "G2"}, QStringLiteral("2024-03-06 09:00:00"));
+    PosFilter f = march();
+    f.goodsSn = QStringLiteral("G2");
+    const auto total = [&](const QString &cashier) {
+        f.cashier = cashier;
+        return sum(run(GetParam().statement, f), GetParam().sumField);
+    };
+    const bool byQuantity = QByteArray(GetParam().sumField).endsWith("sl");
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("王")), byQuantity ? 1 : 12);
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("王芳")), byQuantity ? 3 : 36);
+    EXPECT_DOUBLE_EQ(total(QString()), byQuantity ? 4 : 48); // "所有收银员"
+}
+
+QString rankCashiers(const PosFilter &f, Params &p) { return rankingSql(Ranking::Cashiers, f, p); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, CashierFilterTest,
+    ::testing::Values(CashierCase{"Journal", journalDocumentsSql, "ls_yfje"},
+                      CashierCase{"GoodsDetail", goodsDetailSql, "ls_sl"},
+                      CashierCase{"CashierDetail", cashierDetailSql, "ls_sl"},
+                      CashierCase{"CashierSummary", cashierSummarySql, "yfje"},
+                      CashierCase{"Ranking", rankCashiers, "sl"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PosReportTest, TheDocumentsUnderASummaryRowAreThatCashiersOnly)
+{
+    const QString wang =
+        posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-03-05 09:00:00"));
+    posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-06 09:00:00"));
+    PosFilter f = march();
+    f.cashier = QStringLiteral("王");
+    EXPECT_EQ(texts(run(cashierDocumentsSql, f), "gl_djh"), QStringList{wang});
+}
+
+TEST_F(PosReportTest, AWalkInSaleIsTheBuiltInMembersAndALevelIsTheMembersLevelNow)
+{
+    const QString walkIn =
+        posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-03-05 09:00:00"));
+    const QString member =
+        posSale(QStringLiteral("王芳"), QStringLiteral("200001"), {"G1"}, QStringLiteral("2024-03-06 09:00:00"));
+    PosFilter f = march();
+    const Rows all = run(memberDocumentsSql, f);
+    ASSERT_EQ(texts(all, "gl_djh"), (QStringList{member, walkIn}));
+    EXPECT_EQ(all[1].text("hy_bh"), QStringLiteral("0000"));
+    EXPECT_EQ(all[1].text("hy_name"), QStringLiteral("无卡客户"));
+    // The member moves to the "初级会员" level after buying: the sale goes with him.
+    db().exec(QStringLiteral("update jxc_hyxx set hl_sn = '100002' where hy_sn = '200001'"));
+    f.levelSn = QStringLiteral("100003");
+    EXPECT_TRUE(run(memberDocumentsSql, f).isEmpty());
+    f.levelSn = QStringLiteral("100002");
+    EXPECT_EQ(texts(run(memberDocumentsSql, f), "gl_djh"), QStringList{member});
+    // A goods name finds ledger lines but no document.
+    f.levelSn.clear();
+    f.key = QStringLiteral("牙刷");
+    EXPECT_TRUE(run(memberDocumentsSql, f).isEmpty());
+    EXPECT_EQ(texts(run(memberLedgerSql, f), "gl_djh"), QStringList{walkIn});
+}
+
+TEST_F(PosReportTest, TheRankingNetsTheTillsReturnsOffAndShowsTheGiftName)
+{
+    QString sale = posSale(QStringLiteral("王芳"), QStringLiteral("100001"),
+                           {"G1", "G1", "G1", "G1", "G1", "G1", "G1", "G1", "G1", "G1"},
+                           QStringLiteral("2024-03-05 09:00:00"));
+    posReturn(QStringLiteral("王芳"), sale, 4, QStringLiteral("2024-03-08 09:00:00"));
+    // A front-desk sale is not marked and does not count.
+    otherSale(QStringLiteral("qtxs"), QStringLiteral("王芳"), QStringLiteral("G1"), 7, 50,
+              QStringLiteral("2024-03-09 09:00:00"));
+    const QString gift =
+        posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2", "G2"}, QStringLiteral("2024-03-10 09:00:00"));
+    db().exec(QStringLiteral("update jxc_goodslist set g_name = g_name || '(赠品)', gl_zje = 0, gl_lr = -gl_zcb "
+                             "where gl_djh = ?"),
+              {gift});
+    const PosFilter f = march();
+    Params params;
+    const Rows goods = db().query(rankingSql(Ranking::Goods, f, params), params);
+    ASSERT_EQ(texts(goods, "g_sn"), (QStringList{"G1", "G2"}));
+    EXPECT_DOUBLE_EQ(goods[0].num("sl"), 6);
+    EXPECT_DOUBLE_EQ(goods[0].num("zje"), 300);
+    EXPECT_DOUBLE_EQ(goods[0].num("lrl"), 80); // cost a fifth of the price
+    EXPECT_EQ(goods[1].text("gname"), QStringLiteral("牙刷(赠品)"));
+    EXPECT_DOUBLE_EQ(goods[1].num("lrl"), 0); // nothing taken: no rate, no error
+    params.clear();
+    const Rows cashiers = db().query(rankingSql(Ranking::Cashiers, f, params), params);
+    EXPECT_EQ(texts(cashiers, "a_name"), (QStringList{"王芳", "王"})); // by rate, highest first
+    EXPECT_EQ(texts(cashiers, "a_sn"), (QStringList{"100003", "100002"}));
+}
+
+TEST_F(PosReportTest, TheCategoryRankingListsTheChosenClassAndItsChildrenEachOnItsOwnRow)
+{
+    for (const auto &c : {std::pair{"20", "日用品"}, std::pair{"2001", "毛巾类"}, std::pair{"2002", "牙刷类"}})
+        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QLatin1String(c.first)},
+                                                       {QStringLiteral("gc_name"), QString::fromUtf8(c.second)}});
+    db().exec(QStringLiteral("update jxc_goods set gc_sn = '2001' where g_sn = 'G1'"));
+    db().exec(QStringLiteral("update jxc_goods set gc_sn = '2002' where g_sn = 'G2'"));
+    posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1", "G2"}, QStringLiteral("2024-03-05 09:00:00"));
+    PosFilter f = march();
+    const auto categories = [&] {
+        Params params;
+        return texts(db().query(rankingSql(Ranking::Categories, f, params), params), "gcname");
+    };
+    f.categorySn = QStringLiteral("20");
+    EXPECT_EQ(categories().size(), 2);
+    f.categorySn = QStringLiteral("2002");
+    EXPECT_EQ(categories(), QStringList{"牙刷类"});
+}
+
+} // namespace

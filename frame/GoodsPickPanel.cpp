@@ -38,16 +38,8 @@ void GoodsPickPanel::showFiltered(const QString &typed)
 {
     if (!m_grid->query()->isOpen())
         openList();
-    const QString key = typed.trimmed();
-    if (key.isEmpty())
-        m_grid->clearFilter();
-    else
-        m_grid->setFilter(ListKit::fieldsContain(
-            {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")}, key));
-    if (m_grid->visibleRowCount() > 0 && m_grid->view()->currentIndex().row() < 0)
-        m_grid->selectRow(0);
-    show();
-    raise();
+    showListFiltered(m_grid, {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")},
+                     typed);
 }
 
 bool GoodsPickPanel::confirm()

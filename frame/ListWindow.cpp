@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QFileDialog>
+#include <QMenu>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -573,6 +574,15 @@ void countAndSumFooters(ListGrid &grid, const QString &countField, const QString
                 sum += r.num(field);
             return QString::number(sum, 'f', decimals);
         });
+}
+
+void offerExportMenu(ListGrid &grid, QWidget *parent)
+{
+    QObject::connect(&grid, &ListGrid::rightButtonReleased, parent, [&grid, parent](const QPoint &at) {
+        QMenu menu(parent);
+        menu.addAction(QStringLiteral("导出为Excel(&E)"), parent, [&grid, parent] { exportWithDialog(grid, parent); });
+        menu.exec(at);
+    });
 }
 
 void exportWithDialog(const ListGrid &grid, QWidget *parent)

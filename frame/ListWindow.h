@@ -168,6 +168,8 @@ namespace ListKit {
 bool exportXlsx(const ListGrid &grid, const QString &path, const QString &sheetName = QStringLiteral("Sheet1"));
 // The export button: a save dialog for .xlsx, then the export; tells the operator the outcome.
 void exportWithDialog(const ListGrid &grid, QWidget *parent);
+// A right click on the grid offers "导出为Excel(&E)", which exports it as the export button does.
+void offerExportMenu(ListGrid &grid, QWidget *parent);
 
 // The footers of a query grid: "记录数：" with the shown rows under the count field, and the
 // sums of the shown rows under each of the sum fields, in their columns' decimals.

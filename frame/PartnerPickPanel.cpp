@@ -60,20 +60,12 @@ void PartnerPickPanel::showFiltered(const QString &typed)
     if (m_members) {
         m_members->ensureOpen();
         m_members->filter(typed);
-    } else {
-        if (!m_grid->query()->isOpen())
-            openList();
-        const QString key = typed.trimmed();
-        if (key.isEmpty())
-            m_grid->clearFilter();
-        else
-            m_grid->setFilter(ListKit::fieldsContain(
-                {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")}, key));
+        showWithFirstRow(m_grid);
+        return;
     }
-    if (m_grid->visibleRowCount() > 0 && m_grid->view()->currentIndex().row() < 0)
-        m_grid->selectRow(0);
-    show();
-    raise();
+    if (!m_grid->query()->isOpen())
+        openList();
+    showListFiltered(m_grid, {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")}, typed);
 }
 
 bool PartnerPickPanel::confirm()

@@ -1,9 +1,12 @@
 // Pick panel beside a text box.
 #include "frame/PickPanel.h"
 
+#include "frame/ListWindow.h"
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -11,6 +14,24 @@ PickPanel::PickPanel(QWidget *parent) : QFrame(parent)
 {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
+}
+
+void PickPanel::showListFiltered(ListGrid *grid, const QStringList &fields, const QString &typed)
+{
+    const QString key = typed.trimmed();
+    if (key.isEmpty())
+        grid->clearFilter();
+    else
+        grid->setFilter(ListKit::fieldsContain(fields, key));
+    showWithFirstRow(grid);
+}
+
+void PickPanel::showWithFirstRow(ListGrid *grid)
+{
+    if (grid->visibleRowCount() > 0 && grid->view()->currentIndex().row() < 0)
+        grid->selectRow(0);
+    show();
+    raise();
 }
 
 QHBoxLayout *PickPanel::confirmButtons()

@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QHBoxLayout;
+class ListGrid;
 class QLineEdit;
 
 class PickPanel : public QFrame {
@@ -21,6 +22,11 @@ public:
     void attach(QLineEdit *box, QAbstractButton *openButton);
 
 protected:
+    // Filters the list to the rows where one of the fields contains the trimmed text (every
+    // row for an empty one), puts the first shown row current and shows the panel.
+    void showListFiltered(ListGrid *grid, const QStringList &fields, const QString &typed);
+    // Puts the first shown row current when none is and shows the panel.
+    void showWithFirstRow(ListGrid *grid);
     // "确定(F5)" and "退出(Esc)" at the right, for the member's layout.
     QHBoxLayout *confirmButtons();
     bool eventFilter(QObject *watched, QEvent *event) override;

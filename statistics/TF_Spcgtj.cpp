@@ -74,11 +74,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : StatisticsWindow(description(), parent)
     const auto grid = [this](const char *query, const QString &caption) {
         auto *g = new ListGrid(F_DataModule->query(QLatin1String(query)), PageControl1);
         PageControl1->addTab(g, caption);
-        connect(g, &ListGrid::rightButtonReleased, this, [this, g](const QPoint &at) {
-            QMenu menu(this);
-            menu.addAction(QStringLiteral("导出为Excel(&E)"), this, [this, g] { ListKit::exportWithDialog(*g, this); });
-            menu.exec(at);
-        });
+        ListKit::offerExportMenu(*g, this);
         return g;
     };
     gridMx = grid("Q_GList10", QStringLiteral("商品采购明细表"));

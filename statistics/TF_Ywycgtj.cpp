@@ -82,11 +82,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget *parent) : StatisticsWindow(description(), parent
     PageControl1 = new QTabWidget(this);
     const auto makeGrid = [this](const char *query, QWidget *parent) {
         auto *g = new ListGrid(F_DataModule->query(QLatin1String(query)), parent);
-        connect(g, &ListGrid::rightButtonReleased, this, [this, g](const QPoint &at) {
-            QMenu menu(this);
-            menu.addAction(QStringLiteral("导出为Excel(&E)"), this, [this, g] { ListKit::exportWithDialog(*g, this); });
-            menu.exec(at);
-        });
+        ListKit::offerExportMenu(*g, this);
         return g;
     };
     auto *docs = new QSplitter(Qt::Vertical, PageControl1);

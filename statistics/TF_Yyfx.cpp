@@ -198,12 +198,7 @@ TF_Yyfx::TF_Yyfx(QWidget *parent) : StatisticsWindow(description(), parent)
         connect(table, &QRadioButton::clicked, this, &TF_Yyfx::showView);
         connect(graph, &QRadioButton::clicked, this, &TF_Yyfx::showView);
         connect(show, &QComboBox::currentIndexChanged, this, &TF_Yyfx::drawChart);
-        ListGrid *grid = g;
-        connect(g, &ListGrid::rightButtonReleased, this, [this, grid](const QPoint &pos) {
-            QMenu menu(this);
-            menu.addAction(QStringLiteral("导出为Excel(&E)"), this, [this, grid] { ListKit::exportWithDialog(*grid, this); });
-            menu.exec(pos);
-        });
+        ListKit::offerExportMenu(*g, this);
     };
     seriesPage("Q_Yyfx1", QStringLiteral("按日分析"), QStringLiteral("显示内容："), cxGrid1, chart1, rTable1, rChart1,
                comShow1);

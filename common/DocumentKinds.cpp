@@ -275,11 +275,18 @@ const DocumentKind &SplitKind()
         .columnPrefix = u("cf_"),
         .linePrefix = u("cf_"),
         .dateColumn = u("cf_cfrq"),
-        .rights = {.group = u("kcgl"), .cancel = 15},
+        .warehouseColumn = u("ck_sn"),
+        .handlerFlag = u("u_kc"),
+        .discountAmount = false,
+        .lineColumns = {.net = false, .tax = false, .discount = false, .remark = false},
+        .rights = {.group = u("kcgl"), .entry = 5, .audit = 11, .cancel = 15},
+        .templates = {u("cfd.fr3"), u("cfd2.fr3")},
+        .listTemplate = u("cfddsh.fr3"),
         .printLog = u("打印商品拆分单"),
         .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS
                         ", c.ck_name from jxc_cfsp l inner join jxc_goods g on g.g_sn = l.g_sn "
                         "left join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_djh = ? order by l.id"),
+        .post = PostSplit,
         .cancel = CancelSplitAudit,
     };
     return k;
@@ -299,11 +306,18 @@ const DocumentKind &BundleKind()
         .columnPrefix = u("kb_"),
         .linePrefix = u("kb_"),
         .dateColumn = u("kb_kbrq"),
-        .rights = {.group = u("kcgl"), .cancel = 15},
+        .warehouseColumn = u("ck_sn"),
+        .handlerFlag = u("u_kc"),
+        .discountAmount = false,
+        .lineColumns = {.net = false, .tax = false, .discount = false, .remark = false},
+        .rights = {.group = u("kcgl"), .entry = 5, .audit = 11, .cancel = 15},
+        .templates = {u("kbd.fr3"), u("kbd2.fr3")},
+        .listTemplate = u("kbddsh.fr3"),
         .printLog = u("打印商品捆绑单"),
         .printLines = u("select l.*, g.g_name, " GOODS_COLUMNS
                         ", c.ck_name from jxc_kbsp l inner join jxc_goods g on g.g_sn = l.g_sn "
                         "left join jxc_ckxx c on c.ck_sn = l.ck_sn where l.gl_djh = ? order by l.id"),
+        .post = PostBundle,
         .cancel = CancelBundleAudit,
     };
     return k;

@@ -16,16 +16,24 @@ namespace {
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
 // The ledger flag of each stock kind, whether its movements change g_kc, and the name its
-// cost difference is booked under in jxc_yyfy (none: the kind books none here).
+// cost difference is booked under in jxc_yyfy (none: the kind books none here). A split or
+// bundle books its difference as "费用" whatever its sign, and sets the all-warehouse
+// average of the goods its rows of one sign move (+1: what enters, −1: what leaves) before
+// their ledger is re-run.
 struct StockFlag {
     const char *prefix;
     const char *flag;
     bool changesGoodsStock;
     const char *costName;
+    bool alwaysExpense = false;
+    int averageSign = 0;
 };
-constexpr StockFlag stockFlags[] = {{"DB", "db", false, nullptr}, {"PD", "pd", true, "商品盘点单"},
-                                    {"BS", "bs", true, "报损单"}, {"BY", "by", true, "报溢单"},
-                                    {"CF", "cf", true, nullptr},  {"KB", "kb", true, nullptr}};
+constexpr StockFlag stockFlags[] = {{"DB", "db", false, nullptr},
+                                    {"PD", "pd", true, "商品盘点单"},
+                                    {"BS", "bs", true, "报损单"},
+                                    {"BY", "by", true, "报溢单"},
+                                    {"CF", "cf", true, "拆分单", true, +1},
+                                    {"KB", "kb", true, "捆绑单", true, -1}};
 
 const StockFlag &flagOf(const DocumentKind &kind)
 {
@@ -123,6 +131,8 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
         } else {
             AddToStockRow(db, m.goodsSn, m.warehouseSn, m.qty, m.qty, m.price);
         }
+        if (flag.averageSign != 0 && m.qty * flag.averageSign > 0)
+            ApplyGoodsWideAverage(db, m.goodsSn, m.price);
         sum += m.amount;
         if (flag.changesGoodsStock)
             db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?) where g_sn = ?"),
@@ -141,7 +151,7 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
                          + QString::number(flag.costName ? posted.size() : lines.size()) + QStringLiteral("种商品"));
     sum = R(sum, LedgerTotalDecimals());
     if (flag.costName && sum != 0) {
-        const bool expense = sum < 0;
+        const bool expense = flag.alwaysExpense || sum < 0;
         const QString type = expense ? QStringLiteral("费用") : QStringLiteral("收入");
         db.insert(QStringLiteral("jxc_yyfy"),
                   {{"gl_djh", billNo},
@@ -267,6 +277,60 @@ void postLossOrOverflow(Database &db, const DocumentKind &k, const QString &bill
 } // namespace
 
 void PostLoss(Database &db, const QString &billNo) { postLossOrOverflow(db, LossKind(), billNo, -1); }
+
+namespace {
+
+// A split (sign −1: the header goods leaves, the lines enter) or a bundle (+1: the header
+// goods enters, the lines leave). The header goods moves first, then the lines in line order.
+void postSplitOrBundle(Database &db, const DocumentKind &k, const QString &billNo, int sign)
+{
+    const bool split = sign < 0;
+    const auto head = db.one(QStringLiteral("select g_sn, ck_sn, coalesce(") + k.head("sl")
+                                 + QStringLiteral(", 0) sl, coalesce(") + k.head("cbj")
+                                 + QStringLiteral(", 0) cbj, a_name from ") + k.headerTable
+                                 + QStringLiteral(" where gl_djh = ? order by id desc limit 1"),
+                             {billNo});
+    if (!head)
+        throw PostingRefused(QStringLiteral("找不到") + k.documentName + billNo + QStringLiteral("！"));
+    RefuseUnfitNumbers(db, k.documentName, billNo, k.lineTable, k.lineNumber,
+                       {{split ? "cf_sl" : "kb_sl", "数量"}, {split ? "cf_dj" : "kb_dj", "单价"},
+                        {split ? "cf_zje" : "kb_zje", "金额"}});
+    QVector<StockMovement> moves;
+    StockMovement h;
+    h.goodsSn = head->text(QStringLiteral("g_sn"));
+    h.warehouseSn = head->text(QStringLiteral("ck_sn"));
+    const double qty = R(head->num(QStringLiteral("sl")), LedgerQtyDecimals());
+    h.qty = sign * qty;
+    h.price = head->num(QStringLiteral("cbj"));
+    h.amount = sign * head->num(QStringLiteral("sl")) * h.price;
+    h.text = split ? QStringLiteral("被拆分出库") : QStringLiteral("捆绑入库");
+    h.operatorName = head->text(QStringLiteral("a_name"));
+    moves << h;
+    for (const Row &l :
+         db.query(QStringLiteral("select id, g_sn, ck_sn, coalesce(") + k.line("sl") + QStringLiteral(", 0) sl, coalesce(")
+                      + k.line("dj") + QStringLiteral(", 0) dj, coalesce(") + k.line("zje")
+                      + QStringLiteral(", 0) zje, a_name from ") + k.lineTable
+                      + QStringLiteral(" where gl_djh = ? order by id"),
+                  {billNo})) {
+        StockMovement m;
+        m.lineId = l.integer(QStringLiteral("id"));
+        m.goodsSn = l.text(QStringLiteral("g_sn"));
+        m.warehouseSn = l.text(QStringLiteral("ck_sn"));
+        m.qty = -sign * R(l.num(QStringLiteral("sl")), LedgerQtyDecimals());
+        m.price = l.num(QStringLiteral("dj"));
+        m.amount = -sign * l.num(QStringLiteral("zje"));
+        m.text = split ? QStringLiteral("拆分入库") : QStringLiteral("被捆绑出库");
+        m.operatorName = l.text(QStringLiteral("a_name"));
+        moves << m;
+    }
+    PostStockDocument(db, k, billNo, moves);
+}
+
+} // namespace
+
+void PostSplit(Database &db, const QString &billNo) { postSplitOrBundle(db, SplitKind(), billNo, -1); }
+
+void PostBundle(Database &db, const QString &billNo) { postSplitOrBundle(db, BundleKind(), billNo, +1); }
 
 void PostOverflow(Database &db, const QString &billNo) { postLossOrOverflow(db, OverflowKind(), billNo, 1); }
 

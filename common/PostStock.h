@@ -48,6 +48,12 @@ void PostStocktake(Database &db, const QString &billNo);
 // line's price and amount.
 void PostLoss(Database &db, const QString &billNo);
 void PostOverflow(Database &db, const QString &billNo);
+// A split takes its goods out of the header warehouse at the header's cost and puts each
+// line into its own warehouse at the line's price; a bundle puts its goods into the header
+// warehouse and takes each line out of its own. What enters a split (what leaves a bundle)
+// sets the goods' all-warehouse average; the whole difference is booked as "费用".
+void PostSplit(Database &db, const QString &billNo);
+void PostBundle(Database &db, const QString &billNo);
 
 struct StockAuditResult {
     bool ok = true;

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -216,4 +217,18 @@ bool DocumentGrid::exportXlsx(const QString &path) const
         ++out;
     }
     return workbook_close(book) == LXW_NO_ERROR;
+}
+
+void ExportGridAsked(DocumentGrid *grid, QWidget *parent)
+{
+    if (!grid->rowCount())
+        return;
+    // Only .xlsx is written, with the visible columns of the list.
+    QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("(*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    if (!grid->exportXlsx(path))
+        Messages::error(QStringLiteral("导出失败：") + path);
 }

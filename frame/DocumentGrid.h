@@ -87,3 +87,6 @@ private:
     QLabel *m_footer;
     QStringList m_sums;
 };
+
+// Asks for an .xlsx file and writes the grid's visible columns to it (nothing when it has no row).
+void ExportGridAsked(DocumentGrid *grid, QWidget *parent);

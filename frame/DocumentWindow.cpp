@@ -25,7 +25,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -948,19 +947,7 @@ void DocumentWindow::printPendingList()
 
 void DocumentWindow::exportPendingList() { exportGrid(cxGrid2View); }
 
-void DocumentWindow::exportGrid(DocumentGrid *grid)
-{
-    if (!grid->rowCount())
-        return;
-    // Only .xlsx is written, with the visible columns of the list.
-    QString path = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("(*.xlsx)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        path += QStringLiteral(".xlsx");
-    if (!grid->exportXlsx(path))
-        Messages::error(QStringLiteral("导出失败：") + path);
-}
+void DocumentWindow::exportGrid(DocumentGrid *grid) { ExportGridAsked(grid, this); }
 
 void DocumentWindow::closeEvent(QCloseEvent *event)
 {

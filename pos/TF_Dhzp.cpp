@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TF_Dhzp::TF_Dhzp(QWidget *parent) : MasterDialog(parent)
+TF_Dhzp::TF_Dhzp(QWidget *parent) : PosLinesDialog(QStringLiteral("Q_Dhzp"), parent)
 {
     setObjectName(QStringLiteral("F_Dhzp"));
     setWindowTitle(QStringLiteral("兑换赠品"));
@@ -43,8 +43,7 @@ TF_Dhzp::TF_Dhzp(QWidget *parent) : MasterDialog(parent)
     chkGk->setObjectName(QStringLiteral("chkGk"));
     comCk = new QComboBox(this);
     comCk->setObjectName(QStringLiteral("comCk"));
-    Q_Dhzp = new SharedQuery(QStringLiteral("Q_Dhzp"), [] { return &MainDb(); }, {}, this);
-    cxGridView = new ListGrid(Q_Dhzp, this);
+    Q_Dhzp = lines();
     cxGridView->setColumns({{QStringLiteral("g_sn"), QStringLiteral("赠品编号")},
                             {QStringLiteral("g_name"), QStringLiteral("赠品名称")},
                             {QStringLiteral("dh_zpjf"), QStringLiteral("兑换积分"), 2},
@@ -52,18 +51,6 @@ TF_Dhzp::TF_Dhzp(QWidget *parent) : MasterDialog(parent)
                             {QStringLiteral("dh_jf"), QStringLiteral("总积分"), 2}});
     ListKit::countAndSumFooters(*cxGridView, QStringLiteral("g_sn"), {QStringLiteral("dh_sl"), QStringLiteral("dh_jf")});
 
-    RzPanel_Sl = new QFrame(this);
-    RzPanel_Sl->setFrameShape(QFrame::Box);
-    panelName = new QLabel(RzPanel_Sl);
-    panelQty = new QLabel(RzPanel_Sl);
-    txsl = new QLineEdit(RzPanel_Sl);
-    txsl->setObjectName(QStringLiteral("txsl"));
-    txsl->setValidator(new QIntValidator(0, 99999999, txsl));
-    auto *panel = new QVBoxLayout(RzPanel_Sl);
-    panel->addLayout(formGrid({{QStringLiteral("商品名称："), panelName},
-                               {QStringLiteral("原  数  量："), panelQty},
-                               {QStringLiteral("新  数  量："), txsl}},
-                              RzPanel_Sl));
     auto *panelButtons = new QHBoxLayout;
     panelButtons->addStretch();
     panelButtons->addWidget(makeButton(QStringLiteral("确定"), [this] { confirmQuantity(); }));
@@ -71,7 +58,7 @@ TF_Dhzp::TF_Dhzp(QWidget *parent) : MasterDialog(parent)
         RzPanel_Sl->hide();
         cxGridView->setFocus();
     }));
-    panel->addLayout(panelButtons);
+    panelLayout()->addLayout(panelButtons);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("兑换单号："), this));
@@ -170,20 +157,7 @@ void TF_Dhzp::FormActivate()
     }
 }
 
-void TF_Dhzp::reload()
-{
-    const int at = Q_Dhzp->currentIndex();
-    Q_Dhzp->setSQL(pos::giftLinesSql(), pos::giftLinesParams(m_number));
-    try {
-        Q_Dhzp->open();
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-    }
-    if (at >= 0 && at < Q_Dhzp->recordCount())
-        cxGridView->selectRow(at);
-}
-
-bool TF_Dhzp::hasRows() const { return Q_Dhzp->recordCount() > 0; }
+void TF_Dhzp::reload() { reloadLines(pos::giftLinesSql(), pos::giftLinesParams(m_number)); }
 
 void TF_Dhzp::findMember()
 {
@@ -245,47 +219,12 @@ void TF_Dhzp::addGift()
 
 void TF_Dhzp::deleteLine()
 {
-    if (!hasRows() || !Messages::ask(QStringLiteral("您确定要删除赠品信息吗！")))
-        return;
-    try {
-        pos::deleteGiftLine(MainDb(), Q_Dhzp->current().integer(QStringLiteral("id")));
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-    }
-    reload();
+    deleteCurrentWith(QStringLiteral("您确定要删除赠品信息吗！"), [](Database &db, qint64 id) { pos::deleteGiftLine(db, id); });
 }
 
-void TF_Dhzp::showQuantity()
-{
-    if (!hasRows())
-        return;
-    const Row &row = Q_Dhzp->current();
-    panelName->setText(row.text(QStringLiteral("g_name")));
-    panelQty->setText(row.text(QStringLiteral("dh_sl")));
-    txsl->setText(QString::number(qint64(row.num(QStringLiteral("dh_sl")))));
-    RzPanel_Sl->show();
-    txsl->setFocus();
-    txsl->selectAll();
-}
+void TF_Dhzp::showQuantity() { showQuantityPanel(QStringLiteral("dh_sl")); }
 
-void TF_Dhzp::confirmQuantity()
-{
-    QString refusal;
-    try {
-        refusal = pos::setGiftQty(MainDb(), Q_Dhzp->current().integer(QStringLiteral("id")), txsl->text().toDouble());
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-        return;
-    }
-    if (!refusal.isEmpty()) {
-        Messages::info(refusal);
-        txsl->setFocus();
-        return;
-    }
-    reload();
-    RzPanel_Sl->hide();
-    cxGridView->setFocus();
-}
+void TF_Dhzp::confirmQuantity() { confirmQuantityWith(pos::setGiftQty); }
 
 bool TF_Dhzp::runRedemption()
 {
@@ -317,26 +256,9 @@ void TF_Dhzp::confirmRedemption()
 
 void TF_Dhzp::reject()
 {
-    if (!RzPanel_Sl->isHidden()) {
-        RzPanel_Sl->hide();
-        cxGridView->setFocus();
-        return;
-    }
-    if (hasRows()) {
-        const Messages::Answer a = Messages::askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
-        if (a == Messages::Cancel)
-            return;
-        if (a == Messages::Yes) {
-            if (!runRedemption())
-                return;
-        } else {
-            try {
-                pos::clearGiftLines(MainDb(), m_number);
-            } catch (const DatabaseError &e) {
-                Messages::error(e.message());
-            }
-        }
-    }
-    Q_Dhzp->close();
-    MasterDialog::reject();
+    const bool closing = closeWithLines(
+        QStringLiteral("当前单据还未保存，是否保存？"), [this] { return runRedemption(); },
+        [this] { pos::clearGiftLines(MainDb(), m_number); });
+    if (closing)
+        MasterDialog::reject();
 }

@@ -1,7 +1,7 @@
 // "兑换赠品": a member (or a walk-in customer, for gifts of 0 points) exchanges points for
 // gift goods of one warehouse. Lines are kept as they are keyed; F5 writes the redemption.
 #pragma once
-#include "frame/MasterDialog.h"
+#include "pos/PosLinesDialog.h"
 
 class ListGrid;
 class QCheckBox;
@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class SharedQuery;
 
-class TF_Dhzp : public MasterDialog {
+class TF_Dhzp : public PosLinesDialog {
     Q_OBJECT
 public:
     explicit TF_Dhzp(QWidget *parent = nullptr);
@@ -31,17 +31,15 @@ public slots:
 
 public:
     QLabel *gldjh, *hy_bh, *hy_name, *hl_name, *hy_jf;
-    QLineEdit *thybh, *tzpbh, *txsl;
+    QLineEdit *thybh, *tzpbh;
     QCheckBox *chkGk;
     QComboBox *comCk;
-    QFrame *RzPanel_Sl;
-    QLabel *panelName, *panelQty;
-    ListGrid *cxGridView;
     SharedQuery *Q_Dhzp;
 
+protected:
+    void reload() override;
+
 private:
-    void reload();
-    bool hasRows() const;
     // Whether a member is chosen or the customer is a walk-in; tells the cashier otherwise.
     bool customerChosen(const QString &refusal);
     // Writes the redemption; false when it was refused or failed.

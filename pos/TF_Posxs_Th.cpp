@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TF_Posxs_Th::TF_Posxs_Th(QWidget *parent) : MasterDialog(parent)
+TF_Posxs_Th::TF_Posxs_Th(QWidget *parent) : PosLinesDialog(QStringLiteral("Q_Posth"), parent)
 {
     setObjectName(QStringLiteral("F_Posxs_Th"));
     setWindowTitle(QStringLiteral("退货"));
@@ -33,8 +33,7 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget *parent) : MasterDialog(parent)
     ListKit::refuseTypedCharacters(txsdh);
     tspbh = new QLineEdit(this);
     tspbh->setObjectName(QStringLiteral("tspbh"));
-    Q_Posth = new SharedQuery(QStringLiteral("Q_Posth"), [] { return &MainDb(); }, {}, this);
-    cxGridView = new ListGrid(Q_Posth, this);
+    Q_Posth = lines();
     cxGridView->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
                             {QStringLiteral("g_name"), QStringLiteral("商品名称")},
                             {QStringLiteral("dw_name"), QStringLiteral("单位")},
@@ -47,19 +46,7 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget *parent) : MasterDialog(parent)
     ListKit::countAndSumFooters(*cxGridView, QStringLiteral("g_sn"),
                                 {QStringLiteral("th_sl"), QStringLiteral("th_zhje"), QStringLiteral("th_zje")});
 
-    RzPanel_Sl = new QFrame(this);
-    RzPanel_Sl->setFrameShape(QFrame::Box);
-    panelName = new QLabel(RzPanel_Sl);
-    panelQty = new QLabel(RzPanel_Sl);
-    txsl = new QLineEdit(RzPanel_Sl);
-    txsl->setObjectName(QStringLiteral("txsl"));
-    txsl->setValidator(new QIntValidator(0, 99999999, txsl));
-    auto *panel = new QVBoxLayout(RzPanel_Sl);
-    panel->addLayout(formGrid({{QStringLiteral("商品名称："), panelName},
-                               {QStringLiteral("原  数  量："), panelQty},
-                               {QStringLiteral("新  数  量："), txsl}},
-                              RzPanel_Sl));
-    panel->addWidget(new QLabel(QStringLiteral("F7 确定    Esc 取消"), RzPanel_Sl));
+    panelLayout()->addWidget(new QLabel(QStringLiteral("F7 确定    Esc 取消"), RzPanel_Sl));
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("退货单号："), this));
@@ -142,20 +129,7 @@ void TF_Posxs_Th::FormActivate()
     txsdh->setFocus();
 }
 
-void TF_Posxs_Th::reload()
-{
-    const int at = Q_Posth->currentIndex();
-    Q_Posth->setSQL(pos::returnLinesSql(), pos::returnLinesParams(m_returnNo));
-    try {
-        Q_Posth->open();
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-    }
-    if (at >= 0 && at < Q_Posth->recordCount())
-        cxGridView->selectRow(at);
-}
-
-bool TF_Posxs_Th::hasRows() const { return Q_Posth->recordCount() > 0; }
+void TF_Posxs_Th::reload() { reloadLines(pos::returnLinesSql(), pos::returnLinesParams(m_returnNo)); }
 
 void TF_Posxs_Th::loadSale()
 {
@@ -189,47 +163,12 @@ void TF_Posxs_Th::loadSale()
 
 void TF_Posxs_Th::deleteLine()
 {
-    if (!hasRows() || !Messages::ask(QStringLiteral("您确定要删除该商品信息吗！")))
-        return;
-    try {
-        pos::deleteReturnLine(MainDb(), Q_Posth->current().integer(QStringLiteral("id")));
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-    }
-    reload();
+    deleteCurrentWith(QStringLiteral("您确定要删除该商品信息吗！"), [](Database &db, qint64 id) { pos::deleteReturnLine(db, id); });
 }
 
-void TF_Posxs_Th::showQuantity()
-{
-    if (!hasRows())
-        return;
-    const Row &row = Q_Posth->current();
-    panelName->setText(row.text(QStringLiteral("g_name")));
-    panelQty->setText(row.text(QStringLiteral("th_sl")));
-    txsl->setText(QString::number(qint64(row.num(QStringLiteral("th_sl")))));
-    RzPanel_Sl->show();
-    txsl->setFocus();
-    txsl->selectAll();
-}
+void TF_Posxs_Th::showQuantity() { showQuantityPanel(QStringLiteral("th_sl")); }
 
-void TF_Posxs_Th::confirmQuantity()
-{
-    QString refusal;
-    try {
-        refusal = pos::setReturnQty(MainDb(), Q_Posth->current().integer(QStringLiteral("id")), txsl->text().toDouble());
-    } catch (const DatabaseError &e) {
-        Messages::error(e.message());
-        return;
-    }
-    if (!refusal.isEmpty()) {
-        Messages::info(refusal);
-        txsl->setFocus();
-        return;
-    }
-    reload();
-    RzPanel_Sl->hide();
-    cxGridView->setFocus();
-}
+void TF_Posxs_Th::confirmQuantity() { confirmQuantityWith(pos::setReturnQty); }
 
 bool TF_Posxs_Th::runReturn()
 {
@@ -272,26 +211,9 @@ void TF_Posxs_Th::confirmReturn()
 
 void TF_Posxs_Th::reject()
 {
-    if (!RzPanel_Sl->isHidden()) {
-        RzPanel_Sl->hide();
-        cxGridView->setFocus();
-        return;
-    }
-    if (hasRows()) {
-        const Messages::Answer a = Messages::askYesNoCancel(QStringLiteral("列表中有退货商品，是否退货？"));
-        if (a == Messages::Cancel)
-            return;
-        if (a == Messages::Yes) {
-            if (!runReturn())
-                return;
-        } else {
-            try {
-                pos::clearReturnLines(MainDb(), m_returnNo);
-            } catch (const DatabaseError &e) {
-                Messages::error(e.message());
-            }
-        }
-    }
-    Q_Posth->close();
-    MasterDialog::reject();
+    const bool closing = closeWithLines(
+        QStringLiteral("列表中有退货商品，是否退货？"), [this] { return runReturn(); },
+        [this] { pos::clearReturnLines(MainDb(), m_returnNo); });
+    if (closing)
+        MasterDialog::reject();
 }

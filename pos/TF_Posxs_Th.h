@@ -2,7 +2,7 @@
 // is left to return of its lines; the cashier drops lines or lowers quantities, and F5 asks
 // in "退货金额" how the refund is paid out, then saves and posts the return.
 #pragma once
-#include "frame/MasterDialog.h"
+#include "pos/PosLinesDialog.h"
 #include "pos/PosReturn.h"
 
 class ListGrid;
@@ -12,7 +12,7 @@ class QLineEdit;
 class SharedQuery;
 class TF_Posxs_Thje;
 
-class TF_Posxs_Th : public MasterDialog {
+class TF_Posxs_Th : public PosLinesDialog {
     Q_OBJECT
 public:
     explicit TF_Posxs_Th(QWidget *parent = nullptr);
@@ -29,16 +29,14 @@ public slots:
 
 public:
     QLabel *gldjh, *hy_bh, *pos_xsrq;
-    QLineEdit *txsdh, *tspbh, *txsl;
-    QFrame *RzPanel_Sl;
-    QLabel *panelName, *panelQty;
-    ListGrid *cxGridView;
+    QLineEdit *txsdh, *tspbh;
     SharedQuery *Q_Posth;
     TF_Posxs_Thje *F_Posxs_Thje = nullptr;
 
+protected:
+    void reload() override;
+
 private:
-    void reload();
-    bool hasRows() const;
     // Runs the return; false when it was not saved.
     bool runReturn();
     QString m_returnNo;

@@ -1,5 +1,6 @@
 // Data functions of the loss and the overflow.
 #include "stock/LossOverflow.h"
+#include "stock/StockDocuments.h"
 
 #include "common/DocumentKind.h"
 #include "common/OperationLog.h"
@@ -165,27 +166,14 @@ const QString joins =
 const QString goodsJoins =
     QStringLiteral(" left join jxc_goods g on g.g_sn = l.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn");
 
-void bound(QString &sql, Params &params, const QString &operatorSn)
-{
-    if (operatorSn.isEmpty())
-        return;
-    sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
-    params << LikeContains(operatorSn + QLatin1Char(','));
-}
-
 // Audited documents of the kind in the range, the operator's warehouses and the advanced codes.
 QString audited(const DocumentKind &k, const LossQueryFilter &f, Params &params)
 {
     QString sql = QStringLiteral(" where d.") + k.status() + QStringLiteral(" = 1 and d.") + k.dateColumn
                   + QStringLiteral(" >= ? and d.") + k.dateColumn + QStringLiteral(" <= ?");
     params << f.from << f.to;
-    bound(sql, params, f.boundOperatorSn);
-    for (const auto &[column, value] :
-         {std::pair{QStringLiteral("d.ck_sn"), f.warehouseSn}, std::pair{QStringLiteral("d.u_sn"), f.handlerSn}})
-        if (!value.isEmpty() && value != QLatin1String("-1")) {
-            sql += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
-            params << value;
-        }
+    limitToOperatorWarehouses(sql, params, f.boundOperatorSn);
+    limitToCodes(sql, params, {{QStringLiteral("d.ck_sn"), f.warehouseSn}, {QStringLiteral("d.u_sn"), f.handlerSn}});
     return sql;
 }
 
@@ -221,7 +209,7 @@ QString lossPendingSql(const QString &key, const QString &boundOperatorSn, Param
                       + QStringLiteral(" as bs_bsrq, d.") + k->dateColumn + QStringLiteral(" as by_byrq, '")
                       + k->caption + QStringLiteral("' as djlx from ") + k->headerTable + QStringLiteral(" d") + joins
                       + QStringLiteral(" where d.") + k->status() + QStringLiteral(" = 0");
-        bound(sql, params, boundOperatorSn);
+        limitToOperatorWarehouses(sql, params, boundOperatorSn);
         keyed(sql, params, key, QStringLiteral("d.") + k->head("note"));
         parts << sql;
     }

@@ -5,6 +5,7 @@
 #include "common/DocumentKind.h"
 #include "common/TextUtil.h"
 #include "database/Database.h"
+#include "database/LikePattern.h"
 
 namespace stock {
 
@@ -25,6 +26,23 @@ QString changePendingDate(Database &db, const DocumentKind &kind, const QString 
             {target, loadedNo});
     tx.commit();
     return target;
+}
+
+void limitToOperatorWarehouses(QString &sql, Params &params, const QString &operatorSn)
+{
+    if (operatorSn.isEmpty())
+        return;
+    sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
+    params << LikeContains(operatorSn + QLatin1Char(','));
+}
+
+void limitToCodes(QString &sql, Params &params, const QVector<std::pair<QString, QString>> &codes)
+{
+    for (const auto &[column, value] : codes)
+        if (!value.isEmpty() && value != QLatin1String("-1")) {
+            sql += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
+            params << value;
+        }
 }
 
 } // namespace stock

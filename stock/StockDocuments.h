@@ -1,5 +1,9 @@
 // Data functions the stock document windows share.
 #pragma once
+#include "database/Database.h"
+
+#include <QVector>
+#include <utility>
 #include <QString>
 
 class Database;
@@ -13,5 +17,11 @@ namespace stock {
 // transaction; returns the number the document has afterwards.
 QString changePendingDate(Database &db, const DocumentKind &kind, const QString &loadedNo, const QString &number,
                           const QString &date, const QString &note);
+
+// The conditions the stock document lists share, on a header "d" joined with its warehouse
+// "c": only the warehouses bound to the operator (none when the code is empty), and the
+// advanced query's codes (column, code; "" or "-1" is no condition).
+void limitToOperatorWarehouses(QString &sql, Params &params, const QString &operatorSn);
+void limitToCodes(QString &sql, Params &params, const QVector<std::pair<QString, QString>> &codes);
 
 } // namespace stock

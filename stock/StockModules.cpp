@@ -6,6 +6,7 @@
 #include "stock/TF_Kccx.h"
 #include "stock/TF_Kccx_Jj.h"
 #include "stock/TF_Bsby.h"
+#include "stock/TF_Cfkb.h"
 #include "stock/TF_Kcbj.h"
 #include "stock/TF_Kcdb.h"
 #include "stock/TF_Kcpd.h"
@@ -24,6 +25,7 @@ void registerStockWindows()
     WindowRegistry::registerWindow(QStringLiteral("Kcdb"), [](QWidget *parent) { return new TF_Kcdb(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Kcpd"), [](QWidget *parent) { return new TF_Kcpd(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Bsby"), [](QWidget *parent) { return new TF_Bsby(parent); });
+    WindowRegistry::registerWindow(QStringLiteral("Cfkb"), [](QWidget *parent) { return new TF_Cfkb(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Kcbj"), [](QWidget *parent) { return new TF_Kcbj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Kcbj"), [] { return HasRight(QStringLiteral("kcgl"), 4); }, QStringLiteral("库存报警查询！"));

@@ -426,5 +426,6 @@ TEST_P(ShippedTemplateTest, LoadsAndPrintsSampleLines)
 
 INSTANTIATE_TEST_SUITE_P(Bills, ShippedTemplateTest,
                          ::testing::Values("cgjh", "cgjh2", "cgth", "cgth2", "spxs", "spxs2", "spxs4", "xsth", "xsth2",
-                                           "xsth4", "kcdbd", "kcdbd2", "posxp", "posxp58"),
+                                           "xsth4", "kcdbd", "kcdbd2", "posxp", "posxp58", "cfd", "cfd2", "kbd",
+                                           "kbd2"),
                          [](const auto &info) { return caseName({info.param}); });

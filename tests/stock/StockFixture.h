@@ -3,6 +3,7 @@
 #pragma once
 #include "TestSupport.h"
 
+#include "common/OpeningStock.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 
@@ -57,6 +58,18 @@ protected:
                                                  {QStringLiteral("kc_cbj"), cost},
                                                  {QStringLiteral("kc_xssl"), 0},
                                                  {QStringLiteral("kc_zcb"), 0}});
+        db().exec(QStringLiteral("update jxc_goods set g_kc = coalesce(g_kc, 0) + ? where g_sn = ?"), {qty, goods});
+    }
+    // Opening stock with its ledger row, counted into the goods' total stock.
+    void addOpening(const QString &goods, const QString &warehouse, double qty, double price)
+    {
+        OpeningEntry e;
+        e.goodsSn = goods;
+        e.warehouseSn = warehouse;
+        e.warehouseName = db().text(QStringLiteral("select ck_name from jxc_ckxx where ck_sn = ?"), {warehouse});
+        e.qty = qty;
+        e.price = price;
+        WriteOpeningStock(db(), e);
         db().exec(QStringLiteral("update jxc_goods set g_kc = coalesce(g_kc, 0) + ? where g_sn = ?"), {qty, goods});
     }
     double stockOf(const QString &goods, const QString &warehouse, const char *column = "kc_sl")

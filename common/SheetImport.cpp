@@ -163,4 +163,11 @@ QString summary(int total, int imported, int failed, int cancelled)
     return text;
 }
 
+QString judgedRowsSql()
+{
+    return QStringLiteral("select t.id, t.g_sn, t.ts_dj, t.ts_sl, t.ts_dzl, t.ts_note, t.ghs_sn, g.g_name, "
+                          "g.dw_name, g.gg_name, g.color_name from jxc_tempspxf t left join jxc_goods g "
+                          "on g.g_sn = t.g_sn where t.a_name = ? and coalesce(t.a_mark, ?) = ? order by t.id");
+}
+
 } // namespace sheetimport

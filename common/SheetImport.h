@@ -69,6 +69,11 @@ void resetStatuses(Database &db, QVector<StagedRow> &staged);
 // error nothing stays written, the rows are as they were and the error passes on.
 RunResult runRows(Database &db, QVector<StagedRow> &staged, const std::function<QString(const StagedRow &)> &write);
 
+// The operator's scratch rows (jxc_tempspxf) of a fixed-column import, judged into status
+// ghs_sn and verdict ts_note, with their goods' name, unit, size and colour, in sheet order
+// (values: operator, mark, mark).
+QString judgedRowsSql();
+
 // "导入完毕\r\n\r\n共n条记录\r\n\r\n成功导入s条\r\n\r\n失败f条" and, for mapped imports,
 // "\r\n\r\n取消导入c条".
 QString summary(int total, int imported, int failed, int cancelled = -1);

@@ -1,8 +1,11 @@
 // The import windows' shared frame.
 #include "frame/ImportWindows.h"
 
+#include "common/Session.h"
+#include "common/SessionMark.h"
 #include "database/DataModule.h"
 #include "platform/AppHome.h"
+#include "platform/Icons.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>
@@ -49,6 +52,15 @@ QTableWidget *resultTable(const QStringList &headers, QWidget *parent)
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
+}
+
+// The picture of a fixed-column import's row flag: "0" correct, "1" importable with a
+// problem, "2" not importable.
+QIcon flagIcon(const QString &flag)
+{
+    return Icons::themed(flag == QLatin1String("0")   ? QStringLiteral("dialog-ok-apply")
+                         : flag == QLatin1String("1") ? QStringLiteral("dialog-warning")
+                                                      : QStringLiteral("dialog-error"));
 }
 
 QString glyphText(int glyph)
@@ -358,16 +370,27 @@ FixedImportWindow::FixedImportWindow(const QString &title, const QString &instru
     auto *firstLayout = new QVBoxLayout(first);
     firstLayout->addWidget(heading);
     firstLayout->addWidget(text, 1);
+    m_instructionOptions = new QVBoxLayout;
+    firstLayout->addLayout(m_instructionOptions);
     firstLayout->addLayout(firstButtons);
 
     auto *second = new QWidget(pages);
     m_resultOptions = new QVBoxLayout;
     grid = resultTable(QStringList{QString()} + columns, second);
     grid->setColumnWidth(0, 30);
-    auto *legend =
-        new QLabel(QStringLiteral("0 表示数据正确　　1 表示数据存在问题，但可导入　　2 表示不可导入"), second);
     auto *secondButtons = new QHBoxLayout;
-    secondButtons->addWidget(legend);
+    // The legend: each flag's picture with its meaning.
+    secondButtons->addWidget(new QLabel(QStringLiteral("符号："), second));
+    const QPair<QString, QString> flags[] = {{QStringLiteral("0"), QStringLiteral("表示数据正确")},
+                                             {QStringLiteral("1"), QStringLiteral("表示数据存在问题，但可导入")},
+                                             {QStringLiteral("2"), QStringLiteral("表示不可导入")}};
+    for (const auto &[flag, meaning] : flags) {
+        auto *picture = new QLabel(second);
+        picture->setPixmap(flagIcon(flag).pixmap(16, 16));
+        secondButtons->addWidget(picture);
+        secondButtons->addWidget(new QLabel(flag + QLatin1Char(' ') + meaning + QStringLiteral("　"), second));
+    }
+    secondButtons->addWidget(new QLabel(QStringLiteral("“提示信息”列有详细说明"), second));
     secondButtons->addStretch();
     secondButtons->addWidget(makeButton(QStringLiteral("上一步(&P)"), [this] { btnPrev4Click(); }));
     btnMain = makeButton(mainText, [this] { btnMainClick(); });
@@ -383,7 +406,7 @@ FixedImportWindow::FixedImportWindow(const QString &title, const QString &instru
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     bindKey(Qt::Key_F5, [this] {
-        if (pages->currentIndex() == 1)
+        if (pages->currentIndex() == 1 || mainKeyOnBothPages)
             btnMainClick();
     });
 }
@@ -418,8 +441,96 @@ void FixedImportWindow::showRows(const QVector<QStringList> &rows)
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows.at(r).size() && c < grid->columnCount(); ++c) {
             auto *item = new QTableWidgetItem(rows.at(r).at(c));
-            if (c == 0 && rows.at(r).at(0) == QLatin1String("2"))
-                item->setForeground(QColor(200, 50, 50));
+            if (c == 0) {
+                const QString &flag = rows.at(r).at(0);
+                item->setIcon(flagIcon(flag));
+                if (flag == QLatin1String("2"))
+                    item->setForeground(QColor(200, 50, 50));
+            }
             grid->setItem(r, c, item);
         }
+}
+
+// ---------------------------------------------------------------- import into a document
+
+DocumentSheetImport::DocumentSheetImport(const QString &title, const QString &instructions,
+                                         const QString &templateFile, const QStringList &columns, QWidget *parent)
+    : FixedImportWindow(title, instructions, templateFile, columns, QStringLiteral("导入(F5)"), true, parent)
+{
+    resize(900, 480);
+    grid->setColumnWidth(0, 48);
+}
+
+void DocumentSheetImport::run(const DocumentContext &context)
+{
+    m_context = context;
+    exec();
+}
+
+void DocumentSheetImport::FormActivate()
+{
+    FixedImportWindow::FormActivate();
+    m_read = {};
+    btnNext3->setEnabled(false);
+}
+
+void DocumentSheetImport::btnOpenClick()
+{
+    const QString path = ListKit::chooseWorkbook(this);
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void DocumentSheetImport::openFile(const QString &path)
+{
+    const auto sheet = workbook::readFirstSheet(path);
+    if (!sheet) {
+        Messages::info(QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
+        return;
+    }
+    m_read = {};
+    try {
+        m_read = judge(*sheet);
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message()); // rolled back whole
+        return;
+    }
+    showRows(preview());
+    btnNext3->setEnabled(true);
+}
+
+QVector<QStringList> DocumentSheetImport::preview()
+{
+    QVector<QStringList> rows;
+    for (const Row &r : MainDb().query(sheetimport::judgedRowsSql(), {CurAdminName, SessionMark(), SessionMark()}))
+        rows << QStringList{r.text(QStringLiteral("ghs_sn")),
+                            r.text(QStringLiteral("g_sn")),
+                            r.text(QStringLiteral("g_name")),
+                            r.text(QStringLiteral("dw_name")),
+                            r.text(QStringLiteral("gg_name")),
+                            pricesShown ? r.text(QStringLiteral("ts_dj")) : QString(),
+                            r.text(QStringLiteral("ts_dzl")),
+                            r.text(QStringLiteral("ts_sl")),
+                            r.text(QStringLiteral("ts_note"))};
+    return rows;
+}
+
+void DocumentSheetImport::btnMainClick()
+{
+    if (m_read.rows == 0) {
+        Messages::info(QStringLiteral("模板中没有数据，不能进行导入操作！"));
+        return;
+    }
+    Written w;
+    try {
+        w = write();
+    } catch (const DatabaseError &e) {
+        Messages::error(e.message());
+        return;
+    }
+    if (w.number != m_context.number && m_context.renumbered)
+        m_context.renumbered(w.number);
+    Messages::info(sheetimport::summary(m_read.rows, w.imported, m_read.refused));
+    m_read = {};
+    accept();
 }

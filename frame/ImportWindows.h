@@ -4,6 +4,7 @@
 // rows with their flags and messages. An import adds its own panels, options and run.
 #pragma once
 #include "common/SheetImport.h"
+#include "frame/DocumentContext.h"
 #include "frame/MasterDialog.h"
 #include "platform/Workbook.h"
 
@@ -109,12 +110,59 @@ public:
 protected:
     // The second panel's place above the result list (the price choice).
     QVBoxLayout *resultOptions() const { return m_resultOptions; }
+    // The first panel's place below the instructions.
+    QVBoxLayout *instructionOptions() const { return m_instructionOptions; }
+    // F5 runs the second panel's button from the first panel too.
+    bool mainKeyOnBothPages = false;
     virtual void btnMainClick() = 0;
     virtual void btnOpenClick() {}
-    // Shows the result rows: the flag, then one text per column.
+    // Shows the result rows: the flag (with its picture), then one text per column.
     void showRows(const QVector<QStringList> &rows);
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QVBoxLayout *m_resultOptions;
+    QVBoxLayout *m_resultOptions, *m_instructionOptions;
+};
+
+// A fixed-column import into the document being keyed: "打开文件(F2)" reads the workbook and
+// judges its rows into the operator's scratch rows, "下一步(&N)" previews them, "导入(F5)"
+// writes the passed ones under the document's number and reports the counts. A member
+// gives its judging, its preview rows and its writing.
+class DocumentSheetImport : public FixedImportWindow {
+    Q_OBJECT
+public:
+    DocumentSheetImport(const QString &title, const QString &instructions, const QString &templateFile,
+                        const QStringList &columns, QWidget *parent = nullptr);
+
+    // Shows the dialog for the document being keyed; the context is told of a new number.
+    void run(const DocumentContext &context);
+    // Reads the workbook into the judged rows (tests give the path).
+    void openFile(const QString &path);
+    void FormActivate() override;
+
+protected:
+    struct Judged {
+        int rows = 0;    // data rows read
+        int refused = 0; // rows with status "2"
+    };
+    struct Written {
+        QString number; // the document's number afterwards
+        int imported = 0;
+    };
+    const DocumentContext &context() const { return m_context; }
+    // Replaces the operator's scratch rows with the judged rows of the sheet (one transaction).
+    virtual Judged judge(const workbook::Sheet &sheet) = 0;
+    // The scratch rows as the result list shows them: the status, then one text per column.
+    // By default the judged rows: code, name, unit, size, price (when pricesShown), discount,
+    // quantity and verdict.
+    virtual QVector<QStringList> preview();
+    bool pricesShown = false;
+    // Writes the passed rows (one transaction).
+    virtual Written write() = 0;
+    void btnOpenClick() override;
+    void btnMainClick() override;
+
+private:
+    DocumentContext m_context;
+    Judged m_read;
 };

@@ -273,17 +273,41 @@ bool alreadyPicked(Database &db, const QString &goods, const QString &number, bo
                 .isEmpty();
 }
 
-int copyBasket(Database &db, const QString &number, const SlipSettings &s)
+namespace {
+
+// Copies the operator's scratch rows (ascending id) that the condition keeps to lines of the
+// number in one statement; remark: the scratch column that becomes the line's remark.
+int copyScratchIntoSlip(Database &db, const QString &number, const SlipSettings &s, const QString &remark,
+                        const QString &condition)
 {
-    Transaction tx(db);
-    const int n = db.exec(
+    return db.exec(
         QStringLiteral("insert into jxc_lsxssp (gl_djh, g_sn, a_name, ls_dj, ls_sl, ls_zje, ls_zhje, ls_dzl, "
                        "ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, t_zp, ls_cksl, ls_qxsl, ls_cbj, ls_zcb, "
                        "ls_cbj2, ls_bz) "
                        "select ?, g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_zje, ts_dzl, ts_je, ts_tax, ts_taxdj, "
                        "ts_taxje, ts_lsj, coalesce(t_zp, ''), case when ? = 1 then 0 else ts_sl end, 0, ts_cbj, "
-                       "ts_zcb, ts_cbj2, ts_note from jxc_tempspxf where a_name = ? order by id"),
+                       "ts_zcb, ts_cbj2, ")
+            + remark + QStringLiteral(" from jxc_tempspxf where a_name = ?") + condition
+            + QStringLiteral(" order by id"),
         {number, s.goodsIssue ? 1 : 0, s.operatorName});
+}
+
+} // namespace
+
+int copyBasket(Database &db, const QString &number, const SlipSettings &s)
+{
+    Transaction tx(db);
+    const int n = copyScratchIntoSlip(db, number, s, QStringLiteral("ts_note"), QString());
+    ClearTempSpxf(db);
+    tx.commit();
+    return n;
+}
+
+int copyImportedRows(Database &db, const QString &number, const SlipSettings &s)
+{
+    Transaction tx(db);
+    const int n = copyScratchIntoSlip(db, number, s, QStringLiteral("t_ph"),
+                                      QStringLiteral(" and ghs_sn in ('0', '1')"));
     ClearTempSpxf(db);
     tx.commit();
     return n;
@@ -417,6 +441,32 @@ bool prepaymentSuffices(Database &db, const QString &customer, double due, doubl
 
 } // namespace
 
+bool stockAllowsSale(Database &db, const QString &number, const QString &warehouseSn, const QString &ownerName,
+                     const SlipSettings &s)
+{
+    QString sql = QStringLiteral("select coalesce(g.g_name, l.g_sn) from jxc_lsxssp l "
+                                 "left join jxc_goods g on g.g_sn = l.g_sn "
+                                 "where l.gl_djh = ? and l.g_sn <> ? and not exists "
+                                 "(select 1 from jxc_kcsp k where k.g_sn = l.g_sn and k.ck_sn = ?)");
+    Params params{number, DiscountGoods, warehouseSn};
+    if (!ownerName.isEmpty()) {
+        sql += QStringLiteral(" and l.a_name = ?");
+        params << ownerName;
+    }
+    const QString missing = db.text(sql + QStringLiteral(" order by l.id limit 1"), params);
+    if (!missing.isEmpty()) {
+        const QString text =
+            s.allowNegativeStock
+                ? QStringLiteral("当前仓库中商品‘") + missing
+                      + QStringLiteral("’不存在，\r\n\r\n销售将会出现负库存，是否继续？")
+                : QStringLiteral("当前仓库中商品‘") + missing + QStringLiteral("’库存不足，\r\n\r\n不能销售。");
+        if (!refuseOrAsk(text, s))
+            return false;
+    }
+    const QString shortage = CheckStockEnough(db, number, warehouseSn, SlipPrefix);
+    return shortage.isEmpty() || refuseOrAsk(shortage, s);
+}
+
 bool confirmSave(Database &db, const SlipHeader &h, const SlipSettings &s)
 {
     if (db.text(QStringLiteral("select id from jxc_lsxssp where gl_djh = ? and a_name = ? limit 1"),
@@ -437,23 +487,7 @@ bool confirmSave(Database &db, const SlipHeader &h, const SlipSettings &s)
         Messages::info(QStringLiteral("请选择仓库！"));
         return false;
     }
-    const QString missing = db.text(QStringLiteral("select coalesce(g.g_name, l.g_sn) from jxc_lsxssp l "
-                                                   "left join jxc_goods g on g.g_sn = l.g_sn "
-                                                   "where l.gl_djh = ? and l.a_name = ? and l.g_sn <> ? and not exists "
-                                                   "(select 1 from jxc_kcsp k where k.g_sn = l.g_sn and k.ck_sn = ?) "
-                                                   "order by l.id limit 1"),
-                                    {h.number, s.operatorName, DiscountGoods, h.warehouseSn});
-    if (!missing.isEmpty()) {
-        const QString text =
-            s.allowNegativeStock
-                ? QStringLiteral("当前仓库中商品‘") + missing
-                      + QStringLiteral("’不存在，\r\n\r\n销售将会出现负库存，是否继续？")
-                : QStringLiteral("当前仓库中商品‘") + missing + QStringLiteral("’库存不足，\r\n\r\n不能销售。");
-        if (!refuseOrAsk(text, s))
-            return false;
-    }
-    const QString shortage = CheckStockEnough(db, h.number, h.warehouseSn, SlipPrefix);
-    if (!shortage.isEmpty() && !refuseOrAsk(shortage, s))
+    if (!stockAllowsSale(db, h.number, h.warehouseSn, s.operatorName, s))
         return false;
     if (h.settlement == 1 && s.warnPrepayment
         && !prepaymentSuffices(db, h.customerSn, amountDue(db, h.number, s), h.received))

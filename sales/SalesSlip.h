@@ -90,6 +90,9 @@ qint64 saveEditorLine(Database &db, LineDestination where, qint64 id, const QStr
 // Copies the operator's basket (ascending id) to lines of the number in one statement and
 // empties it. Returns the count copied.
 int copyBasket(Database &db, const QString &number, const SlipSettings &s);
+// The same for the rows a spreadsheet import passed (status "0" or "1" in ghs_sn), the
+// batch column t_ph becoming the line's remark.
+int copyImportedRows(Database &db, const QString &number, const SlipSettings &s);
 
 // The goods the picker lists: never disabled goods nor the discount goods, each with its
 // stock kc_sl in the document's warehouse (0 without a stock row), by sales frequency.
@@ -131,6 +134,11 @@ struct SlipHeader {
     bool directIssueShown = false, directIssueChecked = false; // "本单商品直接出库"
 };
 
+// The stock test of a slip's lines in the warehouse: a goods without a stock row there,
+// then a goods short of stock (CheckStockEnough); each refused without negative stock,
+// else asked. ownerName: only that operator's lines ("" = every line of the number).
+bool stockAllowsSale(Database &db, const QString &number, const QString &warehouseSn, const QString &ownerName,
+                     const SlipSettings &s);
 // The checks and questions before anything is written, in their order; false when one
 // refused or was answered No.
 bool confirmSave(Database &db, const SlipHeader &h, const SlipSettings &s);

@@ -18,7 +18,9 @@
 #include "platform/WindowRegistry.h"
 #include "sales/SalePrint.h"
 #include "sales/TF_Spxs_Add.h"
+#include "sales/TF_Spxs_Import.h"
 #include "sales/TF_Spxs_Sele.h"
+#include "sales/TF_ModiDateXs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -196,6 +198,8 @@ TF_Spxs::TF_Spxs(QWidget *parent) : DocumentWindow(SalesSlipKind(), slipScreen()
     headerLayout->setColumnStretch(4, 2);
     // The sale keys goods that exist: its add command is plainly "商品添加".
     actAdd->setText(QStringLiteral("商品添加(F2)"));
+    actChangeHeader->setText(QStringLiteral("更改日期"));
+    btnChangeHeader->setText(actChangeHeader->text());
     btnAdd->setText(actAdd->text());
 
     // Import of a spreadsheet is a window of its own; the export writes the lines grid.
@@ -203,12 +207,7 @@ TF_Spxs::TF_Spxs(QWidget *parent) : DocumentWindow(SalesSlipKind(), slipScreen()
     btnImport->setText(QStringLiteral("导入、导出"));
     btnImport->setPopupMode(QToolButton::InstantPopup);
     auto *importMenu = new QMenu(btnImport);
-    actImport = importMenu->addAction(QStringLiteral("从Excel导入商品销售单(&E)"), this, [this] {
-        if (WindowRegistry::showModal(QStringLiteral("Spxs_Import"), this)) {
-            openGridViewData(billNo());
-            updateBottomJe();
-        }
-    });
+    actImport = importMenu->addAction(QStringLiteral("从Excel导入商品销售单(&E)"), this, [this] { openImport(); });
     actExportLines =
         importMenu->addAction(QStringLiteral("导出商品销售单到Excel(&X)"), this, [this] { exportLines(); });
     btnImport->setMenu(importMenu);
@@ -232,6 +231,24 @@ QString TF_Spxs::billDate() const { return dateCg->date().toString(QStringLitera
 QString TF_Spxs::warehouseSn() const { return ComboCode(comCk); }
 GoodsPicker *TF_Spxs::goodsPicker() { return m_picker; }
 LineEditor *TF_Spxs::lineEditor() { return m_editor; }
+
+HeaderChanger *TF_Spxs::headerChanger()
+{
+    if (!m_changer)
+        m_changer = new TF_ModiDateXs(this);
+    return m_changer;
+}
+
+void TF_Spxs::openImport()
+{
+    if (!entryRight())
+        return;
+    TF_Spxs_Import dialog(this);
+    dialog.run(entryContext());
+    openGridViewData(billNo());
+    setLineButtons();
+    updateBottomJe();
+}
 
 void TF_Spxs::takeCustomer(const QString &memberSn)
 {
@@ -278,11 +295,10 @@ void TF_Spxs::FormActivate()
         w->setVisible(IsTrue(InvoicesOn));
     // A sale adds no new goods; the windows no issue has built stay out of reach.
     btnNew->setVisible(false);
-    actImport->setVisible(WindowRegistry::hasWindow(QStringLiteral("Spxs_Import")));
+    actImport->setEnabled(entryRight());
     // Barcode payment needs the merchant settings and the payment window.
     btnWxsk->setVisible(IsTrue(MobilePayOn) && !MerchantId.isEmpty() && !MerchantKey.isEmpty()
                         && WindowRegistry::hasWindow(QStringLiteral("Wxfk")));
-    btnChangeHeader->setVisible(false);
     // Price cells take the keyboard only when sale prices may be changed.
     const bool prices = IsTrue(AllowEditSalePrice);
     QVector<QPair<QString, QString>> editable{{QStringLiteral("ls_sl"), QStringLiteral("sl")},

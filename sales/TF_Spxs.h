@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class TF_ModiDateXs;
 class QToolButton;
 class TF_Spxs_Add;
 class TF_Spxs_Sele;
@@ -21,6 +22,8 @@ public:
     QString checkDj(const QString &number);
     // "保存(F5)".
     void btnOKClick() { saveDocument(); }
+    // "从Excel导入商品销售单(&E)".
+    void openImport();
     // "微信收款(F6)": the barcode payment of the slip being keyed.
     void btnWxskClick();
     // Fills the report of the number: mode "1" from the window, "2" from the saved slip.
@@ -50,6 +53,7 @@ protected:
     // The sale's members of the frame's families.
     GoodsPicker *goodsPicker() override;
     LineEditor *lineEditor() override;
+    HeaderChanger *headerChanger() override;
     // Its line rules, totals, saving, audit and printing.
     void editLine(bool pending, qint64 lineId, const QString &key, const QString &text) override;
     QString addByBarcode(const QString &code, bool refuseRepeats) override;
@@ -67,4 +71,5 @@ private:
     sales::SlipCustomer m_customer;
     TF_Spxs_Add *m_picker = nullptr;
     TF_Spxs_Sele *m_editor = nullptr;
+    TF_ModiDateXs *m_changer = nullptr;
 };

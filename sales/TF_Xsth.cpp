@@ -19,6 +19,7 @@
 #include "sales/TF_Xsdjcx.h"
 #include "sales/TF_Xsth_Add.h"
 #include "sales/TF_Xsth_Sele.h"
+#include "sales/TF_ModiDateXs.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -162,6 +163,8 @@ TF_Xsth::TF_Xsth(QWidget *parent) : DocumentWindow(SalesReturnKind(), returnScre
     g->setColumnStretch(4, 2);
 
     actAdd->setText(QStringLiteral("添加商品(F2)"));
+    actChangeHeader->setText(QStringLiteral("更改日期"));
+    btnChangeHeader->setText(actChangeHeader->text());
     btnAdd->setText(actAdd->text());
     btnWhole = makeButton(QStringLiteral("整单退货(F7)"), [this] { btnZdthClick(); });
     entryButtons->insertWidget(1, btnWhole);
@@ -185,6 +188,13 @@ QString TF_Xsth::billDate() const { return dateCg->date().toString(QStringLitera
 QString TF_Xsth::warehouseSn() const { return ComboCode(comCk); }
 GoodsPicker *TF_Xsth::goodsPicker() { return m_picker; }
 LineEditor *TF_Xsth::lineEditor() { return m_editor; }
+
+HeaderChanger *TF_Xsth::headerChanger()
+{
+    if (!m_changer)
+        m_changer = new TF_ModiDateXs(this);
+    return m_changer;
+}
 
 void TF_Xsth::takeCustomer(const QString &memberSn)
 {
@@ -225,8 +235,6 @@ void TF_Xsth::FormActivate()
     }
     btnNew->hide();
     btnPrintAll->hide();
-    // Changing a pending return's header waits for the return's header changer.
-    btnChangeHeader->hide();
     // The whole-slip return needs the sales query.
     btnWhole->setVisible(WindowRegistry::hasWindow(QStringLiteral("Xsdjcx")));
     btnWhole->setEnabled(entryRight());

@@ -7,6 +7,7 @@
 #include "sales/SalesReturn.h"
 
 class QDateEdit;
+class TF_ModiDateXs;
 class TF_Xsth_Add;
 class TF_Xsth_Sele;
 
@@ -42,6 +43,7 @@ public:
 protected:
     GoodsPicker *goodsPicker() override;
     LineEditor *lineEditor() override;
+    HeaderChanger *headerChanger() override;
     void editLine(bool, qint64, const QString &, const QString &) override {} // read-only grids
     QString addByBarcode(const QString &, bool) override { return {}; }       // no barcode panel
     void updateBottomJe() override;
@@ -60,4 +62,5 @@ private:
     bool m_saved = false;
     TF_Xsth_Add *m_picker = nullptr;
     TF_Xsth_Sele *m_editor = nullptr;
+    TF_ModiDateXs *m_changer = nullptr;
 };

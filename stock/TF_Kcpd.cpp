@@ -19,6 +19,7 @@
 #include "platform/Report.h"
 #include "stock/StockDocumentQuery.h"
 #include "stock/TF_Kcpd_Add.h"
+#include "stock/TF_Kcpd_Import.h"
 #include "stock/TF_Kcpd_Sele.h"
 #include "stock/TF_ModiDate.h"
 
@@ -154,9 +155,8 @@ TF_Kcpd::TF_Kcpd(QWidget *parent) : DocumentWindow(StocktakeKind(), stocktakeScr
     for (QLabel *l : findChildren<QLabel *>())
         if (l->text() == QStringLiteral("日期排列："))
             l->hide();
-    // The count import is not part of this program yet.
     btnImport = new QPushButton(QStringLiteral("盘点数据导入"));
-    btnImport->hide();
+    connect(btnImport, &QPushButton::clicked, this, &TF_Kcpd::openImport);
     entryButtons->insertWidget(entryButtons->indexOf(btnOK), btnImport);
 
     tkey = new QLineEdit;
@@ -275,7 +275,18 @@ void TF_Kcpd::initTab()
     actChangeHeader->setEnabled(RightChangeBillDate);
     const bool cancel = HasRight(m_kind.rights.group, m_kind.rights.cancel);
     btnUnChkAll->setVisible(cancel);
-    btnImport->hide();
+    btnImport->setEnabled(entryRight());
+}
+
+void TF_Kcpd::openImport()
+{
+    if (!entryRight())
+        return;
+    TF_Kcpd_Import dialog(this);
+    dialog.run(entryContext());
+    openGridViewData(billNo());
+    setLineButtons();
+    updateBottomJe();
 }
 
 void TF_Kcpd::updateBottomJe()

@@ -25,6 +25,7 @@ public:
     // Audits one document; "" when audited (or nothing to do), else why not.
     QString checkDj(const QString &billNo);
     void btnUnChkAllClick(); // "取消盘点之后的全部单据"
+    void openImport();       // "盘点数据导入"
     // Fills the report for the number: flag "1" from the window, "2" from the stored document.
     void setPrinPara(const QString &billNo, const QString &flag, report::Report &rep);
 
@@ -34,7 +35,7 @@ public:
     QComboBox *comUser; // "经办人："
     QPushButton *btnUser;
     QLineEdit *tnote;
-    QPushButton *btnImport; // "盘点数据导入", hidden until the import exists
+    QPushButton *btnImport; // "盘点数据导入"
     StockQueryTab *queryTab;
     QLineEdit *tkey;          // the query tab's key
     QLabel *labKey;           // "单据编号信息：" / "商品名称编号："

@@ -280,8 +280,6 @@ TEST_F(SpxsWindowTest, WithoutTheSalePriceRightOnlyTheStyleWithoutPricesIsOffere
 TEST_F(SpxsWindowTest, WindowsNotBuiltYetStayOutOfReach)
 {
     EXPECT_TRUE(window->btnWxsk->isHidden());
-    EXPECT_TRUE(window->btnChangeHeader->isHidden());
-    EXPECT_FALSE(window->actImport->isVisible());
     EXPECT_TRUE(window->btnNew->isHidden());
     EXPECT_TRUE(window->chkZj->isHidden());
     GoodsIssueOn = QStringLiteral("True");

@@ -138,7 +138,7 @@ TEST_F(KcpdWindowTest, CountedAuditedAndCancelledFromTheWindow)
     EXPECT_EQ(window->tabs()->tabText(0), QStringLiteral("库存盘点单"));
     EXPECT_EQ(window->tabs()->tabText(1), QStringLiteral("待审核盘点单"));
     EXPECT_EQ(window->tabs()->tabText(2), QStringLiteral("库存盘点查询"));
-    EXPECT_TRUE(window->btnImport->isHidden());
+    EXPECT_FALSE(window->btnImport->isHidden());
     EXPECT_EQ(ComboCode(window->comCk), A);
     const double monthBefore = monthQty();
     const double totalBefore = goodsStock(Pencil);

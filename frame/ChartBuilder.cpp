@@ -9,6 +9,7 @@
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
+#include <QPen>
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +20,7 @@ ChartBuilder &ChartBuilder::legend(bool shown) { return m_legend = shown, *this;
 ChartBuilder &ChartBuilder::axisTitle(const QString &title) { return m_axisTitle = title, *this; }
 ChartBuilder &ChartBuilder::title(const QString &title) { return m_title = title, *this; }
 ChartBuilder &ChartBuilder::decimals(int n) { return m_decimals = std::clamp(n, 0, 8), *this; }
+ChartBuilder &ChartBuilder::lineWidth(int width) { return m_lineWidth = std::max(0, width), *this; }
 
 QColor ChartBuilder::colourOf(int index)
 {
@@ -87,6 +89,14 @@ QChart *ChartBuilder::build(const QVector<ChartPoint> &points) const
         for (int i = 0; i < points.size(); ++i)
             series->append(i, points[i].value);
         series->setPointsVisible(true);
+        if (m_lineWidth > 0) {
+            QPen pen = series->pen();
+            pen.setWidth(m_lineWidth);
+            series->setPen(pen);
+        }
+        if (m_colourPerPoint)
+            for (int i = 0; i < points.size(); ++i)
+                series->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, colourOf(i));
         if (marked) {
             series->setPointLabelsVisible(true);
             series->setPointLabelsFormat(QStringLiteral("@yPoint"));

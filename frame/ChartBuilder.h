@@ -26,6 +26,8 @@ public:
     ChartBuilder &axisTitle(const QString &title);
     ChartBuilder &title(const QString &title);
     ChartBuilder &decimals(int n);
+    // The pen width of a line chart (0: the chart's own).
+    ChartBuilder &lineWidth(int width);
 
     // A chart of the points; the caller owns it.
     QChart *build(const QVector<ChartPoint> &points) const;
@@ -44,4 +46,5 @@ private:
     bool m_legend = false;
     QString m_axisTitle, m_title;
     int m_decimals = 2;
+    int m_lineWidth = 0;
 };

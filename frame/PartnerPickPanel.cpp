@@ -34,12 +34,18 @@ PartnerPickPanel::PartnerPickPanel(PartnerKind kind, QWidget *parent) : PickPane
         layout->addWidget(m_members);
         return;
     }
-    m_grid = new ListGrid(F_DataModule->query(QStringLiteral("Q_Ghsxx")), this);
-    m_grid->setColumns({{QStringLiteral("ghs_sn"), QStringLiteral("编号")},
-                        {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
-                        {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
-                        {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
-                        {QStringLiteral("ghs_address"), QStringLiteral("联系地址")}});
+    if (kind == PartnerKind::Customer) {
+        m_grid = new ListGrid(F_DataModule->query(QStringLiteral("Q_Khxx")), this);
+        m_grid->setColumns({{QStringLiteral("kh_sn"), QStringLiteral("客户编号")},
+                            {QStringLiteral("kh_name"), QStringLiteral("客户名称")}});
+    } else {
+        m_grid = new ListGrid(F_DataModule->query(QStringLiteral("Q_Ghsxx")), this);
+        m_grid->setColumns({{QStringLiteral("ghs_sn"), QStringLiteral("编号")},
+                            {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
+                            {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
+                            {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
+                            {QStringLiteral("ghs_address"), QStringLiteral("联系地址")}});
+    }
     connect(m_grid, &ListGrid::rowDoubleClicked, this, [this] { confirm(); });
     QHBoxLayout *buttons = confirmButtons();
     layout->setContentsMargins(4, 4, 4, 4);
@@ -51,6 +57,8 @@ void PartnerPickPanel::openList()
 {
     if (m_members)
         m_members->openList();
+    else if (m_kind == PartnerKind::Customer)
+        OpenCustomerQuery(QStringLiteral("0"));
     else
         OpenSupplierQuery(QStringLiteral("0"));
 }
@@ -65,7 +73,8 @@ void PartnerPickPanel::showFiltered(const QString &typed)
     }
     if (!m_grid->query()->isOpen())
         openList();
-    showListFiltered(m_grid, {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")}, typed);
+    const PartnerTable &t = PartnerTableOf(m_kind);
+    showListFiltered(m_grid, {t.name, t.shortCode, t.code}, typed);
 }
 
 bool PartnerPickPanel::confirm()

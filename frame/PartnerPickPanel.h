@@ -1,7 +1,7 @@
 // The partner pick panel of the account windows: beside the partner name box, a list of the
-// members (the member look-up's partner list) or of the suppliers (the shared supplier list),
-// filtered as the operator types, with "确定(F5)" and "退出(Esc)". Confirming hands the code
-// and name of the current row over and hides the panel.
+// members (the member look-up's partner list), of the suppliers (the shared supplier list) or
+// of the customers (the shared customer list), filtered as the operator types, with "确定(F5)"
+// and "退出(Esc)". Confirming hands the code and name of the current row over and hides the panel.
 #pragma once
 #include "common/DocumentKind.h"
 
@@ -15,7 +15,7 @@ class QLineEdit;
 class PartnerPickPanel : public PickPanel {
     Q_OBJECT
 public:
-    // kind: PartnerKind::Member or PartnerKind::Supplier.
+    // kind: PartnerKind::Member, PartnerKind::Supplier or PartnerKind::Customer.
     PartnerPickPanel(PartnerKind kind, QWidget *parent);
 
     PartnerKind kind() const { return m_kind; }

@@ -177,20 +177,21 @@ QString StatisticsWindow::boundOperator()
     return WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn ? CurAdminSn : QString();
 }
 
-void StatisticsWindow::fillWarehouses()
+void FillStatisticsWarehouses(QComboBox *combo, bool allUnderBinding)
 {
-    const QString bound = boundOperator();
+    const QString bound = StatisticsWindow::boundOperator();
     if (bound.isEmpty()) {
-        FillCxComboWithCodes(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        FillCxComboWithCodes(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                              QStringLiteral("id"), QStringLiteral("所有仓库"));
     } else {
-        FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        FillWarehouseCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                            QStringLiteral("id"), QStringLiteral("where ck_asn like ? escape '\\'"),
-                           {LikeContains(bound + QLatin1Char(','))},
-                           m_description.allWarehousesUnderBinding ? QStringLiteral("所有仓库") : QString());
+                           {LikeContains(bound + QLatin1Char(','))}, allUnderBinding ? QStringLiteral("所有仓库") : QString());
     }
-    comCk->setCurrentIndex(comCk->count() ? 0 : -1);
+    combo->setCurrentIndex(combo->count() ? 0 : -1);
 }
+
+void StatisticsWindow::fillWarehouses() { FillStatisticsWarehouses(comCk, m_description.allWarehousesUnderBinding); }
 
 void StatisticsWindow::FormActivate()
 {

@@ -147,6 +147,11 @@ private:
 };
 
 
+// The warehouse combo of the statistics windows and their filter dialogs: "所有仓库" ("-1")
+// and every warehouse, or under warehouse binding the operator's warehouses only, behind
+// "所有仓库" when allUnderBinding. The first item is chosen.
+void FillStatisticsWarehouses(QComboBox *combo, bool allUnderBinding);
+
 // The goods category tree as the pick panels and pickers show it: nodes by gc_key under
 // gc_pid in the order of gc_sn and gc_key, each carrying its gc_sn; with the root
 // "所有类别" (code "") or without it.

@@ -33,7 +33,7 @@ QString nextCashNumber(Database &db, const QString &flag)
 }
 
 QString recordCashMovement(Database &db, const QString &flag, const QString &shownNo, double amount,
-                           const QString &cashier, const QDateTime &now)
+                           const QString &cashier, const QDateTime &now, bool dayOnly)
 {
     Transaction tx(db);
     QString no = shownNo;
@@ -42,7 +42,8 @@ QString recordCashMovement(Database &db, const QString &flag, const QString &sho
         no = GetNextBillNoForDate(db, QStringLiteral("jxc_crk"), QStringLiteral("gl_djh"), cashPrefix(flag),
                                   now.toString(QStringLiteral("yyyy-MM-dd")));
     db.insert(QStringLiteral("jxc_crk"), {{QStringLiteral("gl_djh"), no},
-                                          {QStringLiteral("crk_rq"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                                          {QStringLiteral("crk_rq"), now.toString(dayOnly ? QStringLiteral("yyyy-MM-dd")
+                                                                                          : QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                                           {QStringLiteral("crk_flag"), flag},
                                           {QStringLiteral("crk_je"), R(amount, 8)},
                                           {QStringLiteral("crk_note"), QString()},

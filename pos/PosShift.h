@@ -15,10 +15,11 @@ namespace pos {
 QString cashPrefix(const QString &flag);
 // The number the dialog shows: the next of the prefix over jxc_crk for today.
 QString nextCashNumber(Database &db, const QString &flag);
-// Writes the movement of the signed-in operator in one transaction and returns its number:
-// the one shown, or the next one when another till took it meanwhile.
+// Writes the movement of the cashier in one transaction and returns its number: the one
+// shown, or the next one when another till took it meanwhile. The till dates it with the
+// time; the back office's entry (dayOnly) with the day alone.
 QString recordCashMovement(Database &db, const QString &flag, const QString &shownNo, double amount,
-                           const QString &cashier, const QDateTime &now);
+                           const QString &cashier, const QDateTime &now, bool dayOnly = false);
 
 // ---------------------------------------------------------------- shift handover
 struct HandoverTotals {

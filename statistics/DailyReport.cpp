@@ -7,6 +7,7 @@
 #include "common/SystemParams.h"
 #include "statistics/Commission.h"
 #include "database/Rounding.h"
+#include "statistics/SalesStatistics.h"
 
 namespace dailyreport {
 namespace {
@@ -22,18 +23,15 @@ Sheet sheet(const QString &fileName, const QVector<QPair<const char *, const cha
     return s;
 }
 
-// lrl of a summary row: margin in percent of the amount without tax.
-void fillMarginRate(Rows &rows)
+// The sales statistics' summaries of the whole period, without the window's filters.
+salesstats::SalesFilter periodOnly(const Period &p)
 {
-    for (Row &r : rows) {
-        const double je = r.num(QStringLiteral("je"));
-        r.set(QStringLiteral("lrl"), je == 0 ? 0.0 : R(r.num(QStringLiteral("lr")) * 100 / je, 2));
-    }
+    salesstats::SalesFilter f;
+    f.from = p.from;
+    f.to = p.to;
+    return f;
 }
 
-const QString kLedgerSums = QStringLiteral(
-    "sum(l.gl_sl) as sl, sum(l.gl_zcb) as zcb, sum(l.gl_zje) as zje, sum(l.gl_lr) as lr, sum(l.gl_je) as je, "
-    "sum(l.gl_taxje) as taxje, 0 as lrl ");
 const QString kSalesInPeriod =
     QStringLiteral("l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ? ");
 
@@ -63,11 +61,9 @@ Sheet goodsSales(Database &db, const Period &p)
     Sheet s = sheet(QStringLiteral("商品销售汇总表.xlsx"),
                     {{"g_sn", "商品编号"}, {"gname", "商品名称"}, {"ghsname", "最近供货商名称"}, {"sl", "销售数量"},
                      {"zje", "总销售额"}, {"lr", "毛利"}, {"lrl", "毛利率(%)"}});
-    s.rows = db.query(QStringLiteral("select l.g_sn, max(g.g_name) as gname, max(l.ghs_name) as ghsname, ") + kLedgerSums
-                          + QStringLiteral("from jxc_goodslist l join jxc_goods g on g.g_sn = l.g_sn where ")
-                          + kSalesInPeriod + QStringLiteral("group by l.g_sn order by l.g_sn"),
-                      {p.from, p.to});
-    fillMarginRate(s.rows);
+    Params params;
+    const QString sql = salesstats::goodsSummarySql(periodOnly(p), salesstats::MarginBase::Net, params);
+    s.rows = db.query(sql, params);
     return s;
 }
 
@@ -76,12 +72,9 @@ Sheet categorySales(Database &db, const Period &p)
     // gc_sn is a hidden column of the grid, so it is not exported.
     Sheet s = sheet(QStringLiteral("商品销售分类统计表.xlsx"),
                     {{"gcname", "类别名称"}, {"sl", "销售数量"}, {"zje", "总销售额"}, {"lr", "毛利"}, {"lrl", "毛利率(%)"}});
-    s.rows = db.query(QStringLiteral("select g.gc_sn, max(c.gc_name) as gcname, ") + kLedgerSums
-                          + QStringLiteral("from jxc_goodslist l join jxc_goods g on g.g_sn = l.g_sn "
-                                           "left join jxc_goodsclass c on c.gc_sn = g.gc_sn where ")
-                          + kSalesInPeriod + QStringLiteral("group by g.gc_sn order by g.gc_sn"),
-                      {p.from, p.to});
-    fillMarginRate(s.rows);
+    Params params;
+    const QString sql = salesstats::categorySummarySql(periodOnly(p), salesstats::MarginBase::Net, params);
+    s.rows = db.query(sql, params);
     return s;
 }
 

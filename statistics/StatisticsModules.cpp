@@ -16,6 +16,7 @@
 #include "statistics/TF_SendMail.h"
 #include "statistics/TF_Spcgtj.h"
 #include "statistics/TF_Spxsph.h"
+#include "statistics/TF_Spxstj.h"
 #include "statistics/TF_Ywycgtj.h"
 #include "statistics/TF_Yyfx.h"
 #include "statistics/TF_Ywyxstj.h"
@@ -68,6 +69,10 @@ void registerStatisticsWindows()
     WindowRegistry::registerWindow(QStringLiteral("Jxctj"), [](QWidget *parent) { return new TF_Jxctj(parent); });
     WindowRegistry::registerRight(
         QStringLiteral("Jxctj"), [] { return HasRight(QStringLiteral("tjgl"), 12); }, QStringLiteral("进销存统计！"));
+    // The front desk's "消费查询" opens it too, under the same right.
+    WindowRegistry::registerWindow(QStringLiteral("Spxstj"), [](QWidget *parent) { return new TF_Spxstj(parent); });
+    WindowRegistry::registerRight(
+        QStringLiteral("Spxstj"), [] { return HasRight(QStringLiteral("tjgl"), 5); }, QStringLiteral("商品销售统计！"));
     // Also the salesperson window's side door ("销售业绩"), under the main window's right.
     WindowRegistry::registerWindow(QStringLiteral("Ywyxstj"), [](QWidget *parent) { return new TF_Ywyxstj(parent); });
     WindowRegistry::registerRight(

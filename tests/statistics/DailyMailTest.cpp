@@ -40,6 +40,10 @@ protected:
                                  "e_send = 1, e_date = '2026-12-14'"),
                   {AppSettings::sealSecret(QStringLiteral("pw1"))});
         goods(QStringLiteral("10000001"), QStringLiteral("铅笔"), 0, 0);
+        // The goods summary names the goods' own supplier.
+        db().insert(QStringLiteral("jxc_ghsxx"), {{QStringLiteral("ghs_sn"), QStringLiteral("300001")},
+                                                  {QStringLiteral("ghs_name"), QStringLiteral("文具厂")}});
+        db().exec(QStringLiteral("update jxc_goods set ghs_sn = '300001' where g_sn = '10000001'"));
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 #include "accounts/TF_AccountWindows.h"
 #include "finance/ExpenseModules.h"
 #include "finance/FinanceModules.h"
+#include "finance/FinanceReportModules.h"
 #include "frontdesk/FrontdeskModules.h"
 #include "masterdata/MasterdataModules.h"
 #include "members/MembersModules.h"
@@ -28,5 +29,6 @@ void registerAllModules()
     registerAccountsWindows();
     registerFinanceWindows();
     registerPosWindows();
+    registerFinanceReportWindows();
     registerExpenseWindows();
 }

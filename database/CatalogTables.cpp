@@ -274,14 +274,15 @@ const RawTable tables[] = {
     {"jxc_fylx", "fy_lx nvarchar(64), fy_fx int, fy_note nvarchar(200)"},
     {"jxc_zcmx", "zc_rq varchar(32), zc_je numeric(28,8), zc_lx nvarchar(32), zc_note nvarchar(200), u_name "
                  "nvarchar(32), a_name nvarchar(32)"},
-    // zc_nbfl and zc_ghs: the fixed-asset window keeps its classification and supplier there.
+    // zc_nbfl and zc_ghs: the fixed-asset window keeps its classification and supplier there;
+    // zc_zjys takes the four digits of months its entry admits.
     {"jxc_gdzc",
      "zc_sn varchar(8), zc_bh nvarchar(32), zc_mc nvarchar(64), zc_ggxh nvarchar(32), zc_lx nvarchar(32), zc_ms "
      "nvarchar(200), zc_sccs nvarchar(64), zc_bm nvarchar(32), zc_cfdd nvarchar(64), zc_bgr nvarchar(32), zc_zt "
      "nvarchar(16), zc_syr nvarchar(32), zc_zsl numeric(28,8), zc_sl numeric(28,8), zc_jcsl numeric(28,8), zc_bfsl "
      "numeric(28,8), zc_dj numeric(28,8), zc_je numeric(28,8), zc_dw nvarchar(32), zc_czlv numeric(28,8), zc_czje "
      "numeric(28,8), zc_zjfs nvarchar(32), zc_rq varchar(16), zc_djrq varchar(16), zc_syrq varchar(16), zc_zjys "
-     "varchar(2), zc_zjtxt nvarchar(16), zc_tm nvarchar(32), zc_synx int, zc_ns int, zc_ys int, zc_byjz numeric(28,8), "
+     "varchar(4), zc_zjtxt nvarchar(16), zc_tm nvarchar(32), zc_synx int, zc_ns int, zc_ys int, zc_byjz numeric(28,8), "
      "zc_ljzj numeric(28,8), zc_byzj numeric(28,8), zc_bf bit, zc_bz nvarchar(200), zc_note nvarchar(200), zc_fj "
      "nvarchar(32), zc_fjname nvarchar(128), u_name nvarchar(32), a_name nvarchar(32), zc_nbfl text, zc_ghs text"},
     {"jxc_gdzcbf", "gl_djh varchar(16), zc_bh nvarchar(32), bf_rq varchar(16), bf_fs nvarchar(32), bf_sl "
@@ -307,7 +308,7 @@ const RawTable tables[] = {
      "nvarchar(16), zc_syr nvarchar(32), zc_zsl numeric(28,8), zc_sl numeric(28,8), zc_jcsl numeric(28,8), zc_bfsl "
      "numeric(28,8), zc_dj numeric(28,8), zc_je numeric(28,8), zc_dw nvarchar(32), zc_czlv numeric(28,8), zc_czje "
      "numeric(28,8), zc_zjfs nvarchar(32), zc_rq varchar(16), zc_djrq varchar(16), zc_syrq varchar(16), zc_zjys "
-     "varchar(2), zc_zjtxt nvarchar(16), zc_synx int, zc_tm nvarchar(32), zc_bf bit, zc_bz nvarchar(200), zc_note "
+     "varchar(4), zc_zjtxt nvarchar(16), zc_synx int, zc_tm nvarchar(32), zc_bf bit, zc_bz nvarchar(200), zc_note "
      "nvarchar(200), zc_fj nvarchar(32), zc_fjname nvarchar(128), zc_flag nvarchar(2), a_name nvarchar(32)"},
     {"jxc_backup", "back_auto bit, back_sj int, back_days int, back_path nvarchar(200), back_exit bit"},
     {"jxc_fd", "fd_sn varchar(8), fd_name varchar(64), fd_dcrq varchar(32)"},

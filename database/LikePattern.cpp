@@ -1,14 +1,20 @@
 // Like patterns of searches.
 #include "database/LikePattern.h"
 
-QString LikeContains(const QString &text)
+namespace {
+QString escaped(const QString &text)
 {
     QString e = text;
     e.replace(QLatin1String("\\"), QLatin1String("\\\\"));
     e.replace(QLatin1String("%"), QLatin1String("\\%"));
     e.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return QLatin1Char('%') + e + QLatin1Char('%');
+    return e;
 }
+} // namespace
+
+QString LikeContains(const QString &text) { return QLatin1Char('%') + escaped(text) + QLatin1Char('%'); }
+
+QString LikeStartsWith(const QString &text) { return escaped(text) + QLatin1Char('%'); }
 
 QString AnyColumnContains(const QStringList &columns, const QString &text, QVariantList &params)
 {

@@ -6,6 +6,8 @@
 
 // "%text%" with "\", "%" and "_" escaped, so that a typed or stored text matches only itself.
 QString LikeContains(const QString &text);
+// "text%" escaped the same way: a column that begins with the text.
+QString LikeStartsWith(const QString &text);
 
 // " and (a like ? escape '\' or b like ? …)": one of the columns contains the text; its
 // values are appended to params. Nothing for an empty text.

@@ -906,6 +906,8 @@ const std::vector<Step> list = {
          if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_lsxsd")))
              createCatalogIndexes(w, *t);
      }},
+    // The depreciation months of a fixed asset keep the four digits their entry admits.
+    {"2027-01-21", nullptr, [](Work &w) { w.widen("jxc_gdzc", "zc_zjys", 4); }},
     // The statistics of a period read the ledger by its date.
     {"2027-01-22", nullptr,
      [](Work &w) {

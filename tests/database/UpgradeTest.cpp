@@ -76,7 +76,7 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 101u);
+    ASSERT_EQ(upgrade::steps().size(), 102u);
     EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-22"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());

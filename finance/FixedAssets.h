@@ -15,7 +15,7 @@ struct AssetFilter {
     QString from; // "yyyy-MM-dd"
     QString to;   // the end of the last day
     AssetType type = AssetType::All;
-    QString key;  // trimmed; asset number, name, category, specification or remark contains it
+    QString key;  // trimmed; asset number, name, category, model or remark contains it
 };
 
 // The list statement (every column, in id order) with its values appended to params.

@@ -79,6 +79,8 @@ TF_Gdzc_Zj::TF_Gdzc_Zj(const std::optional<Row> &current, QWidget *parent) : QDi
     lay->addLayout(buttons);
 
     tbh->installEventFilter(this);
+    // Enter leaves the number too, whether or not the focus has yet moved on
+    connect(tbh, &QLineEdit::returnPressed, this, &TF_Gdzc_Zj::numberLeft);
     connect(btnOK, &QPushButton::clicked, this, &TF_Gdzc_Zj::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     FormActivate();

@@ -35,6 +35,7 @@ void typeAmount(CurrencyEdit *edit, const QString &amount)
 {
     ASSERT_TRUE(edit);
     edit->setFocus();
+    ui::settle(); // what the box does on gaining the focus has run
     edit->selectAll();
     ui::typeText(edit, amount);
 }

@@ -36,7 +36,8 @@ QVector<QueryModel::Column> StatisticsColumns(const QVector<StatisticsColumn> &c
     for (const StatisticsColumn &c : columns) {
         const bool visible = c.right == StatisticsColumn::Anyone
                              || (c.right == StatisticsColumn::SeeCost && RightSeeCost)
-                             || (c.right == StatisticsColumn::SeeSalePrice && RightSeeSalePrice);
+                             || (c.right == StatisticsColumn::SeeSalePrice && RightSeeSalePrice)
+                             || (c.right == StatisticsColumn::TaxAndCost && CanSeePrice(TaxOn, QStringLiteral("cj")));
         const int decimals = c.kind == StatisticsColumn::Quantity ? QtyDecimals
                              : c.kind == StatisticsColumn::Amount ? AmountDecimals
                                                                   : -1;

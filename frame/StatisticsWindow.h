@@ -43,7 +43,8 @@ struct StatisticsDescription {
 // A column of a statistics grid: its kind gives its format, its right who sees it.
 struct StatisticsColumn {
     enum Kind { Text, Quantity, Amount };
-    enum Right { Anyone, SeeCost, SeeSalePrice, Never };
+    // TaxAndCost: the purchase tax columns, shown with the tax setting and the cost right.
+    enum Right { Anyone, SeeCost, SeeSalePrice, Never, TaxAndCost };
     QString field, caption;
     Kind kind = Text;
     Right right = Anyone;

@@ -37,19 +37,6 @@ StatisticsDescription description()
     return d;
 }
 
-// The tax columns show with the tax setting and the cost right.
-const QStringList kTaxFields{"gl_tax", "gl_taxdj", "gl_je", "gl_taxje"};
-
-QVector<QueryModel::Column> purchaseColumns(const QVector<StatisticsColumn> &columns)
-{
-    QVector<QueryModel::Column> out = StatisticsColumns(columns);
-    const bool tax = CanSeePrice(TaxOn, QStringLiteral("cj"));
-    for (QueryModel::Column &c : out)
-        if (kTaxFields.contains(c.field))
-            c.visible = tax;
-    return out;
-}
-
 } // namespace
 
 TF_Spcgtj::TF_Spcgtj(QWidget *parent) : StatisticsWindow(description(), parent)
@@ -127,7 +114,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget *parent) : StatisticsWindow(description(), parent)
 
 void TF_Spcgtj::applyColumns()
 {
-    gridMx->setColumns(purchaseColumns({{"gl_djh", "单号"},
+    gridMx->setColumns(StatisticsColumns({{"gl_djh", "单号"},
                                         {"gl_kdrq", "日期"},
                                         {"ghs_name", "供货商"},
                                         {"g_sn", "商品编号"},
@@ -136,32 +123,32 @@ void TF_Spcgtj::applyColumns()
                                         {"dw_name", "单位"},
                                         {"gl_dj", "单价", C::Amount, C::SeeCost},
                                         {"gl_sl", "数量", C::Quantity},
-                                        {"gl_je", "金额", C::Amount},
-                                        {"gl_tax", "税率", C::Amount},
-                                        {"gl_taxdj", "含税单价", C::Amount},
-                                        {"gl_taxje", "税额", C::Amount},
+                                        {"gl_je", "金额", C::Amount, C::TaxAndCost},
+                                        {"gl_tax", "税率", C::Amount, C::TaxAndCost},
+                                        {"gl_taxdj", "含税单价", C::Amount, C::TaxAndCost},
+                                        {"gl_taxje", "税额", C::Amount, C::TaxAndCost},
                                         {"gl_zje", "总金额", C::Amount, C::SeeCost},
                                         {"gg_name", "规格型号"},
                                         {"color_name", "颜色"},
                                         {"u_name", "经办人"},
                                         {"gl_bz", "备注"}}));
-    gridHz->setColumns(purchaseColumns({{"g_sn", "商品编号"},
+    gridHz->setColumns(StatisticsColumns({{"g_sn", "商品编号"},
                                         {"g_name", "商品名称"},
                                         {"dw_name", "单位"},
                                         {"gg_name", "规格型号"},
                                         {"color_name", "颜色"},
                                         {"gl_sl", "数量", C::Quantity},
-                                        {"gl_je", "金额", C::Amount},
-                                        {"gl_taxje", "税额", C::Amount},
+                                        {"gl_je", "金额", C::Amount, C::TaxAndCost},
+                                        {"gl_taxje", "税额", C::Amount, C::TaxAndCost},
                                         {"gl_zje", "总金额", C::Amount, C::SeeCost},
                                         {"ghs_name", "供货商名称"}}));
-    gridFl->setColumns(purchaseColumns({{"gc_sn", "类别编号"},
+    gridFl->setColumns(StatisticsColumns({{"gc_sn", "类别编号"},
                                         {"gcname", "商品类别"},
                                         {"gl_sl", "数量", C::Quantity},
-                                        {"gl_je", "金额", C::Amount},
-                                        {"gl_taxje", "税额", C::Amount},
+                                        {"gl_je", "金额", C::Amount, C::TaxAndCost},
+                                        {"gl_taxje", "税额", C::Amount, C::TaxAndCost},
                                         {"zje", "总采购额", C::Amount, C::SeeCost}}));
-    gridBj->setColumns(purchaseColumns({{"g_sn", "商品编号"},
+    gridBj->setColumns(StatisticsColumns({{"g_sn", "商品编号"},
                                         {"g_name", "商品名称"},
                                         {"ghs_name", "供货商名称"},
                                         {"dw_name", "单位"},

@@ -48,18 +48,6 @@ StatisticsDescription description()
     return d;
 }
 
-const QStringList kTaxFields{"tax", "taxdj", "je", "taxje", "gl_tax", "gl_taxdj", "gl_je", "gl_taxje"};
-
-QVector<QueryModel::Column> buyerColumns(const QVector<StatisticsColumn> &columns)
-{
-    QVector<QueryModel::Column> out = StatisticsColumns(columns);
-    const bool tax = CanSeePrice(TaxOn, QStringLiteral("cj"));
-    for (QueryModel::Column &c : out)
-        if (kTaxFields.contains(c.field))
-            c.visible = tax;
-    return out;
-}
-
 } // namespace
 
 void TF_Ywycgtj::clearKeptFilters() { kept() = {}; }
@@ -149,19 +137,19 @@ void TF_Ywycgtj::resetFilters()
                         {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
                         {QStringLiteral("a_name"), QStringLiteral("操作员")},
                         {QStringLiteral("dnote"), QStringLiteral("备注")}});
-    gridDjmx->setColumns(buyerColumns({{"g_sn", "商品编号"},
+    gridDjmx->setColumns(StatisticsColumns({{"g_sn", "商品编号"},
                                        {"g_name", "商品名称"},
                                        {"dw_name", "单位"},
                                        {"dj", "单价", C::Amount, C::SeeCost},
                                        {"sl", "数量", C::Quantity},
-                                       {"je", "金额", C::Amount},
-                                       {"tax", "税率", C::Amount},
-                                       {"taxdj", "含税单价", C::Amount},
-                                       {"taxje", "税额", C::Amount},
+                                       {"je", "金额", C::Amount, C::TaxAndCost},
+                                       {"tax", "税率", C::Amount, C::TaxAndCost},
+                                       {"taxdj", "含税单价", C::Amount, C::TaxAndCost},
+                                       {"taxje", "税额", C::Amount, C::TaxAndCost},
                                        {"zje", "总金额", C::Amount, C::SeeCost},
                                        {"gg_name", "规格型号"},
                                        {"color_name", "颜色"}}));
-    gridMx->setColumns(buyerColumns({{"gl_djh", "单号"},
+    gridMx->setColumns(StatisticsColumns({{"gl_djh", "单号"},
                                      {"gl_kdrq", "开单日期"},
                                      {"ghs_name", "供货商名称"},
                                      {"g_sn", "商品编号"},
@@ -170,22 +158,22 @@ void TF_Ywycgtj::resetFilters()
                                      {"dw_name", "单位"},
                                      {"gl_dj", "单价", C::Amount, C::SeeCost},
                                      {"gl_sl", "数量", C::Quantity},
-                                     {"gl_je", "金额", C::Amount},
-                                     {"gl_tax", "税率", C::Amount},
-                                     {"gl_taxdj", "含税单价", C::Amount},
-                                     {"gl_taxje", "税额", C::Amount},
+                                     {"gl_je", "金额", C::Amount, C::TaxAndCost},
+                                     {"gl_tax", "税率", C::Amount, C::TaxAndCost},
+                                     {"gl_taxdj", "含税单价", C::Amount, C::TaxAndCost},
+                                     {"gl_taxje", "税额", C::Amount, C::TaxAndCost},
                                      {"gl_zje", "总金额", C::Amount, C::SeeCost},
                                      {"gg_name", "规格型号"},
                                      {"color_name", "颜色"},
                                      {"u_name", "经办人"}}));
-    gridHz->setColumns(buyerColumns({{"g_sn", "商品编号"},
+    gridHz->setColumns(StatisticsColumns({{"g_sn", "商品编号"},
                                      {"g_name", "商品名称"},
                                      {"dw_name", "单位"},
                                      {"gg_name", "规格型号"},
                                      {"color_name", "颜色"},
                                      {"gl_sl", "数量", C::Quantity},
-                                     {"gl_je", "金额", C::Amount},
-                                     {"gl_taxje", "税额", C::Amount},
+                                     {"gl_je", "金额", C::Amount, C::TaxAndCost},
+                                     {"gl_taxje", "税额", C::Amount, C::TaxAndCost},
                                      {"gl_zje", "总金额", C::Amount, C::SeeCost},
                                      {"u_name", "业务员"},
                                      {"ghs_name", "供货商名称"}}));

@@ -397,10 +397,14 @@ bool TF_Yyfx::openLink(const QString &caption)
         const bool flagged = window == QLatin1String("Kcdb") || window == QLatin1String("Bsby");
         if (flagged)
             CallerFlag = QStringLiteral("yyfx");
-        if (window == QLatin1String("Kccx"))
-            if (QWidget *w = WindowRegistry::instance(window, this))
-                w->setWindowTitle(QStringLiteral("库存商品变动查询"));
+        // the stock query is kept by the registry: its own caption comes back afterwards
+        QWidget *query = window == QLatin1String("Kccx") ? WindowRegistry::instance(window, this) : nullptr;
+        const QString caption = query ? query->windowTitle() : QString();
+        if (query)
+            query->setWindowTitle(QStringLiteral("库存商品变动查询"));
         WindowRegistry::showModal(window, this);
+        if (query)
+            query->setWindowTitle(caption);
         if (flagged)
             CallerFlag.clear();
         return true;

@@ -115,6 +115,9 @@ TEST_F(BusinessReportsTest, TheDocumentQueryListsAuditedDocumentsByNumberOrRemar
     bindWarehouse(QStringLiteral("100002"), QStringLiteral("100009,"));
     bindWarehouse(QStringLiteral("100001"), QStringLiteral("100007,"));
     EXPECT_EQ(list({}, QStringLiteral("100009")), QStringList{"DB2403070001"});
+    const Rows all = run([&](Params &q) { return statistics::documentQuerySql("2024-03-01", "2024-03-31 23:59:59", {}, {}, q); });
+    EXPECT_EQ(all[0].num("yfje"), 80);
+    EXPECT_EQ(all[1].num("sfje"), 0);
     Params p;
     EXPECT_EQ(db().query(statistics::documentLinesSql("CJ2403050001", p), p).size(), 1);
     Params none;

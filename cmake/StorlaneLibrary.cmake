@@ -1,7 +1,21 @@
+# The files of a library or test program are compiled in batches (one unity file per
+# STORLANE_UNITY_BATCH files), so the names a file keeps to itself (an anonymous namespace,
+# static functions) meet those of the other files of its batch. APART names the files whose
+# own names would clash or, worse, quietly overload another file's: each compiles alone.
+function(storlane_apart)
+  foreach(file ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      message(FATAL_ERROR "APART names ${file}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 # One static library per folder; every .cpp of the folder belongs to it, so a new
 # file needs no edit here.
 function(storlane_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;APART" ${ARGN})
+  storlane_apart(${ARG_APART})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
   file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -22,7 +36,8 @@ endfunction()
 # forgotten modal dialog cannot hang the run. SCREEN WxH gives the offscreen platform one
 # screen of that size (the default is 800x600), for tests of window sizes.
 function(storlane_tests folder)
-  cmake_parse_arguments(ARG "" "SCREEN" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCREEN" "DEPS;APART" ${ARGN})
+  storlane_apart(${ARG_APART})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs every test: the release build by default, or the
-# build of the preset named (debug, ci: AddressSanitizer and UndefinedBehaviorSanitizer).
+# Installs what is needed, builds and runs every test. By default the `ci` preset: the whole
+# suite with AddressSanitizer and UndefinedBehaviorSanitizer, line tables only, no benchmarks
+# (the build CI runs). Another preset may be named: release, debug.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset="${1:-release}"
+preset="${1:-ci}"
 bash scripts/install-deps.sh
 bash scripts/build.sh "$preset"
 ctest --preset "$preset" -j "$(nproc 2>/dev/null || echo 2)"

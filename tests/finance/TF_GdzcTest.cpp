@@ -53,8 +53,7 @@ protected:
     {
         window = std::make_unique<TF_Gdzc>();
         window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ui::activate(window.get());
         ui::settle();
     }
     QStringList shown() const
@@ -78,9 +77,8 @@ TEST_F(GdzcWindowTest, AKnownNumberFillsTheDetailsAndTheNewReductionNeedsItsAmou
             d->reject();
             FAIL() << "not the entry dialog";
         }
-        entry->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
-        EXPECT_TRUE(entry->tbh->hasFocus());
+        ui::activate(entry);
+        EXPECT_TRUE(ui::holdsFocus(entry->tbh));
         ui::typeText(entry->tbh, QStringLiteral("A1"));
         QTest::keyClick(entry->tbh, Qt::Key_Return); // leaves the number: the asset's details come in
         EXPECT_EQ(entry->tmc->text(), QStringLiteral("货车"));
@@ -144,8 +142,7 @@ TEST_F(GdzcWindowTest, ChangingKeepsTheOperatorAndDeletingAsksFirst)
         }
         EXPECT_EQ(entry->tbh->text(), QStringLiteral("B7"));
         EXPECT_DOUBLE_EQ(entry->tje->value(), 800);
-        entry->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+        ui::activate(entry);
         // Leaving the number refills the fields from its first row and empties the amount.
         QTest::keyClick(entry->tbh, Qt::Key_Return);
         EXPECT_DOUBLE_EQ(entry->tje->value(), 0);

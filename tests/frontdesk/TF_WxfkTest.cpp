@@ -62,7 +62,7 @@ TEST_F(WxfkTest, AScannedCodeAndF5PayAndEscHandsBackThePaidAmount)
     EXPECT_TRUE(w->btnCx->isHidden());
     EXPECT_EQ(w->tdjh->text(), kOrder);
     // The scanner's Enter moved on and paid nothing.
-    EXPECT_FALSE(w->tsqm->hasFocus());
+    EXPECT_FALSE(ui::holdsFocus(w->tsqm));
     EXPECT_TRUE(gateway->requests.isEmpty());
     gateway->answer(signedReply(paidReply(), kKey));
     ui::pressKey(w.get(), Qt::Key_F5);

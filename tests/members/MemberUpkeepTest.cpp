@@ -389,7 +389,7 @@ TEST_F(MemberUpkeepTest, PointsSpendAndPasswordDialogsByKeys)
         whenShown<TF_Hygl_Pwd>([](TF_Hygl_Pwd *w) {
             ui::typeText(w->tpwd1, QStringLiteral("66"));
             ui::pressKey(w->tpwd1, Qt::Key_Return); // Enter moves on
-            EXPECT_TRUE(w->tpwd2->hasFocus());
+            EXPECT_TRUE(ui::holdsFocus(w->tpwd2));
             ui::typeText(w->tpwd2, QStringLiteral("67"));
             ui::pressKey(w, Qt::Key_F5);
             EXPECT_EQ(Messages::lastText(), QStringLiteral("两次密码输入不一致！"));

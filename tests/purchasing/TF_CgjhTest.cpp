@@ -109,7 +109,7 @@ TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
         ui::typeText(picker->tkey, QStringLiteral("10000003"));
         ui::pressKey(picker->tkey, Qt::Key_Return);
         EXPECT_EQ(picker->goodsList->shownRowCount(), 1);
-        EXPECT_TRUE(picker->goodsList->view()->hasFocus() || QApplication::focusWidget() == picker->goodsList->view());
+        EXPECT_TRUE(ui::holdsFocus(picker->goodsList->view()));
         ui::onNextDialog([&](QDialog *e) {
             auto *editor = qobject_cast<TF_Cgjh_Sele *>(e);
             editorSeen = editor;

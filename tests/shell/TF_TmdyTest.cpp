@@ -56,8 +56,7 @@ protected:
                     homePath() + QStringLiteral("/report/txm.json"));
         w = std::make_unique<TF_Tmdy>();
         w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ui::activate(w.get());
         clearMessages();
     }
     void TearDown() override
@@ -129,7 +128,7 @@ TEST_F(TmdyTest, AddingByCodeAsksBeforeAddingToAQueuedGoods)
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(queue(), QStringLiteral("G001=5"));
     EXPECT_TRUE(w->edtGoods->text().isEmpty());
-    EXPECT_TRUE(w->edtGoods->hasFocus());
+    EXPECT_TRUE(ui::holdsFocus(w->edtGoods));
 
     answerQuestions(false);
     addByCode(QStringLiteral("G001"), QStringLiteral("3"));
@@ -199,7 +198,7 @@ TEST_F(TmdyTest, TypingFiltersThePickerAndItsSelectionIsAddedWithoutAQuestion)
     ui::settle();
     EXPECT_EQ(w->edtGoods->text(), QStringLiteral("G004"));
     EXPECT_FALSE(w->pickerShown());
-    EXPECT_TRUE(w->edtSl->hasFocus());
+    EXPECT_TRUE(ui::holdsFocus(w->edtSl));
 }
 
 TEST_F(TmdyTest, ChangingDeletingAndPrintingGiveEachGoodsItsOwnLabels)

@@ -287,4 +287,20 @@ void settle()
         QApplication::processEvents();
 }
 
+bool waitFor(const std::function<bool()> &condition, int limitMs)
+{
+    return QTest::qWaitFor(condition, limitMs);
+}
+
+void activate(QWidget *window)
+{
+    window->activateWindow();
+    waitFor([window] { return window->isActiveWindow(); }, 5000);
+}
+
+bool holdsFocus(const QWidget *control)
+{
+    return control && control->window()->focusWidget() == control;
+}
+
 } // namespace ui

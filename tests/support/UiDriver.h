@@ -50,5 +50,15 @@ void forgetDialogs();
 void drag(QWidget *widget, const QPoint &offset);
 // Lets queued calls run (a grid writes its edit after the editor closed).
 void settle();
+// Lets events run until the condition holds; false when it still does not after `limitMs`
+// (well under every test's timeout). What a window does later is waited for this way, never
+// by a fixed sleep, so a test holds on a loaded machine.
+bool waitFor(const std::function<bool()> &condition, int limitMs = 20000);
+// Asks for the window to become the active one and waits (a bounded time) until it is. A test
+// never depends on it: a loaded machine's window system may activate a window late.
+void activate(QWidget *window);
+// True when the control is where the operator's next key goes: the focus control of its
+// window, whether or not the window system has activated that window yet.
+bool holdsFocus(const QWidget *control);
 
 } // namespace ui

@@ -7,4 +7,6 @@ cd "$(dirname "$0")/.."
 preset="${1:-ci}"
 bash scripts/install-deps.sh
 bash scripts/build.sh "$preset"
-ctest --preset "$preset" -j "$(nproc 2>/dev/null || echo 2)"
+# Twice as many tests as cores: a test waits on its database file and on starting its program
+# about half the time, and the suite is written to hold under such load.
+ctest --preset "$preset" -j "$(( 2 * $(nproc 2>/dev/null || echo 2) ))"

@@ -28,6 +28,7 @@
 #include <QDate>
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -452,6 +453,9 @@ const PlaceCase Cases[] = {
      .sign = 1,
      .balance = memberSpending},
 };
+
+// A failing case names its kind.
+void PrintTo(const PlaceCase &c, std::ostream *os) { *os << c.name; }
 
 class TwoPlacesTest : public DbTest, public ::testing::WithParamInterface<PlaceCase> {
 protected:

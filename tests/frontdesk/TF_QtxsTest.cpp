@@ -262,10 +262,10 @@ TEST_F(FrontDeskWindowTest, TwoDesksOfOneOperatorKeepTheirCartsApart)
     const Rows a = db().query(lines, {saleA}), b = db().query(lines, {saleB});
     ASSERT_EQ(a.size(), 1);
     EXPECT_EQ(a[0].text(0), QStringLiteral("G1"));
-    EXPECT_DOUBLE_EQ(a[0].num(1), 2);
+    EXPECT_DOUBLE_EQ(a[0].num(QStringLiteral("ls_sl")), 2);
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].text(0), QStringLiteral("G2"));
-    EXPECT_DOUBLE_EQ(b[0].num(1), 1);
+    EXPECT_DOUBLE_EQ(b[0].num(QStringLiteral("ls_sl")), 1);
     // Stock and the member's spending as rung up once.
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1' and ck_sn = '100001'")), 8);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G2' and ck_sn = '100001'")), 9);

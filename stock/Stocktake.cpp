@@ -164,6 +164,7 @@ QString saveStocktake(Database &db, const StocktakeHeader &h, const TransferSett
                                            {QStringLiteral("ck_sn"), h.warehouseSn},
                                            {QStringLiteral("u_sn"), h.handlerSn},
                                            {QStringLiteral("a_name"), s.operatorName}});
+    documents::markLinesSaved(db, PD(), number);
     if (!s.auditOnSave)
         WriteLog(db, QStringLiteral("增加库存盘点单") + number + QStringLiteral("，共")
                          + totals->text(QStringLiteral("n")) + QStringLiteral("种商品"));

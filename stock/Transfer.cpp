@@ -160,6 +160,7 @@ QString saveTransfer(Database &db, const TransferHeader &h, const TransferSettin
                                             {QStringLiteral("u_sn"), h.handlerSn},
                                             {QStringLiteral("db_note"), SafeNameText(h.note.trimmed()).left(200)},
                                             {QStringLiteral("a_name"), s.operatorName}});
+    documents::markLinesSaved(db, DB(), number);
     if (!s.auditOnSave) {
         const int lines = int(db.number(QStringLiteral("select count(*) from jxc_dbsp where gl_djh = ?"), {number}));
         WriteLog(db, QStringLiteral("增加未审核库存调拨单") + number + QStringLiteral("，共") + QString::number(lines)

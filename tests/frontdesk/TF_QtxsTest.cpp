@@ -2,9 +2,13 @@
 // dialog, payment dialog; and what the sale leaves in the books.
 #include "FrontDeskFixture.h"
 
+#include "common/DocumentData.h"
 #include "common/Session.h"
+#include "common/SessionMark.h"
+#include "common/TextUtil.h"
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"
+#include "frontdesk/CounterSale.h"
 #include "frontdesk/TF_Posxs_HyPwd.h"
 #include "frontdesk/TF_Qtxs.h"
 #include "frontdesk/TF_Qtxs_Add.h"
@@ -186,6 +190,88 @@ TEST_F(FrontDeskWindowTest, ListedMemberWithPasswordNeedsItAndAnOldClearPassword
     EXPECT_EQ(window->FrontDeskMemberSn, QStringLiteral("200002"));
     EXPECT_TRUE(db().text(QStringLiteral("select hy_mm from jxc_hyxx where hy_sn = '200002'"))
                     .startsWith(QLatin1String("$argon2")));
+}
+
+// One operator at two desks (two programs on one database): desk A rings up two towels for
+// the member, desk B one soap for the walk-in customer; B confirms its picker, a back-office
+// picker at a third place empties its own rows; A checks out, then B. Each sale takes only its
+// own desk's cart.
+TEST_F(FrontDeskWindowTest, TwoDesksOfOneOperatorKeepTheirCartsApart)
+{
+    addGoods(QStringLiteral("G2"), 20, 10, QStringLiteral("香皂"));
+    const auto at = [](const char *place) { StartSessionMark(QString::fromLatin1(place)); };
+    // The checkout of a desk for a member, with `qty` of the goods in the picker's row.
+    const auto openCheckout = [](const QString &member, double rate) {
+        CurMemberLevelSn = member;
+        CurMemberDiscount = rate;
+        EditFlag = member;
+        auto checkout = std::make_unique<TF_Qtxs_Add>();
+        checkout->show();
+        EditFlag.clear();
+        return checkout;
+    };
+    const auto pick = [](TF_Qtxs_Add *checkout, int row, const QString &qty) {
+        whenShown<TF_Qtxs_Add2>([=](TF_Qtxs_Add2 *picker) {
+            whenShown<TF_Qtxs_Sele>([=](TF_Qtxs_Sele *line) {
+                retype(line->tsl, qty);
+                ui::pressKey(line, Qt::Key_F5);
+            });
+            doubleClickRow(picker->allGoods()->view(), row);
+            ui::pressKey(picker, Qt::Key_F5);
+        });
+        ui::pressKey(checkout, Qt::Key_F8);
+    };
+    const auto checkOut = [](TF_Qtxs_Add *checkout) {
+        whenShown<TF_Qtxs_Fk>([](TF_Qtxs_Fk *pay) {
+            retype(pay->tczk, QStringLiteral("0"));
+            retype(pay->txj, pay->tyfje->text());
+            ui::pressKey(pay, Qt::Key_F5);
+        });
+        ui::pressKey(checkout, Qt::Key_F5);
+    };
+
+    at("desk-A");
+    auto deskA = openCheckout(QStringLiteral("200001"), 0.9);
+    pick(deskA.get(), 0, QStringLiteral("2"));
+    at("desk-B");
+    auto deskB = openCheckout(WalkInMemberSn, 1);
+    pick(deskB.get(), 1, QStringLiteral("1"));
+    at("office");
+    documents::clearScratch(db(), CurAdminName);
+    ClearTempSpxf(db());
+
+    at("desk-A");
+    EXPECT_EQ(counter::cartLineCount(db()), 1);
+    CurMemberLevelSn = QStringLiteral("200001");
+    CurMemberDiscount = 0.9;
+    checkOut(deskA.get());
+    at("desk-B");
+    EXPECT_EQ(counter::cartLineCount(db()), 1);
+    CurMemberLevelSn = WalkInMemberSn;
+    CurMemberDiscount = 1;
+    checkOut(deskB.get());
+    StartSessionMark({});
+
+    const QString saleOf = QStringLiteral("select gl_djh from jxc_lsxsd where hy_sn = ? and ls_zt = 'qtxs'");
+    const QString saleA = db().text(saleOf, {QStringLiteral("200001")});
+    const QString saleB = db().text(saleOf, {WalkInMemberSn});
+    ASSERT_FALSE(saleA.isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(saleB.isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(saleA, saleB);
+    const QString lines = QStringLiteral("select g_sn, ls_sl from jxc_lsxssp where gl_djh = ? order by id");
+    const Rows a = db().query(lines, {saleA}), b = db().query(lines, {saleB});
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a[0].text(0), QStringLiteral("G1"));
+    EXPECT_DOUBLE_EQ(a[0].num(QStringLiteral("ls_sl")), 2);
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].text(0), QStringLiteral("G2"));
+    EXPECT_DOUBLE_EQ(b[0].num(QStringLiteral("ls_sl")), 1);
+    // Stock and the member's spending as rung up once.
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1' and ck_sn = '100001'")), 8);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G2' and ck_sn = '100001'")), 9);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zje from jxc_hyxx where hy_sn = '200001'")), 90);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select ls_yfje from jxc_lsxsd where gl_djh = ?"), {saleB}), 20);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "common/Accounts.h"
 #include "common/DocumentKind.h"
 #include "common/Rights.h"
+#include "common/SessionMark.h"
 #include "database/DataModule.h"
 #include "frame/GoodsList.h"
 #include "frame/ListWindow.h"
@@ -314,6 +315,89 @@ TEST_F(SpxsWindowTest, ClosingWithUnsavedLinesAsksAndNoRemovesOnlyTheOperatorsLi
               0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'lisi'"), {number}),
               1);
+}
+
+// One operator signed in at two places (two programs on one database) keys a slip at each,
+// both starting from the same proposed number: A scans two pencils, B five, A one eraser;
+// A saves and audits, then B. Each place sees, saves and posts only its own lines.
+TEST_F(SpxsWindowTest, TwoPlacesOfOneOperatorKeepTheirSlipsApart)
+{
+    AuditOnSave = QStringLiteral("1");
+    const auto at = [](const char *place) { StartSessionMark(QString::fromLatin1(place)); };
+    at("place-A");
+    window->FormActivate();
+    auto other = std::make_unique<TF_Spxs>();
+    other->setGeometry(80, 80, 1180, 700);
+    other->show();
+    ui::settle();
+    TF_Spxs *const place[2] = {window.get(), other.get()};
+    ASSERT_EQ(place[0]->billNo(), place[1]->billNo());
+    const auto scanAt = [](TF_Spxs *w, const QString &code) { ui::typeText(w->tSptm, code + QLatin1Char('\r')); };
+    const auto quantityAt = [](TF_Spxs *w, int row, const QString &qty) {
+        auto *view = w->cxGridView->view();
+        ui::typeIntoCell(view, row, QStringLiteral("ls_sl"), qty);
+        ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
+        ui::settle();
+    };
+
+    at("place-A");
+    scanAt(place[0], QStringLiteral("6901"));
+    quantityAt(place[0], 0, QStringLiteral("2"));
+    at("place-B");
+    scanAt(place[1], QStringLiteral("6901"));
+    quantityAt(place[1], 0, QStringLiteral("5"));
+    EXPECT_EQ(place[1]->cxGridView->rowCount(), 1);
+    at("place-A");
+    scanAt(place[0], QStringLiteral("6902"));
+    // Each open slip shows its own lines under its own number.
+    EXPECT_EQ(place[0]->cxGridView->rowCount(), 2);
+    EXPECT_NE(place[0]->billNo(), place[1]->billNo());
+
+    for (int i = 0; i < 2; ++i) {
+        at(i == 0 ? "place-A" : "place-B");
+        ui::pressKey(place[i], Qt::Key_F5);
+        EXPECT_EQ(place[i]->cxGridView->rowCount(), 0) << i;
+    }
+    StartSessionMark({});
+
+    // Two audited slips, each with its own lines and ledger rows, posted once.
+    const Rows slips = db().query(QStringLiteral("select gl_djh, ls_status, ls_yfje from jxc_lsxsd order by id"));
+    ASSERT_EQ(slips.size(), 2);
+    const QString lineQty =
+        QStringLiteral("select coalesce(sum(ls_sl), 0) from jxc_lsxssp where gl_djh = ? and g_sn = ?");
+    const QString ledgerQty =
+        QStringLiteral("select coalesce(sum(gl_sl), 0) from jxc_goodslist where gl_djh = ? and g_sn = ?");
+    const QString lineTotal = QStringLiteral("select coalesce(sum(ls_zje), 0) from jxc_lsxssp where gl_djh = ?");
+    const double keyed[2][2] = {{2, 1}, {5, 0}}; // pencils, erasers
+    double due = 0;
+    for (int i = 0; i < 2; ++i) {
+        const QString n = slips[i].text(QStringLiteral("gl_djh"));
+        EXPECT_EQ(slips[i].integer(QStringLiteral("ls_status")), 1) << i;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ?"), {n}), i == 0 ? 2 : 1) << i;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {n}), i == 0 ? 2 : 1)
+            << i;
+        for (int g = 0; g < 2; ++g) {
+            const QString goods = g == 0 ? QStringLiteral("10000001") : QStringLiteral("10000002");
+            EXPECT_DOUBLE_EQ(value(lineQty, {n, goods}), keyed[i][g]) << i << goods.toStdString();
+            EXPECT_DOUBLE_EQ(value(ledgerQty, {n, goods}), keyed[i][g]) << i << goods.toStdString();
+        }
+        EXPECT_DOUBLE_EQ(slips[i].num(QStringLiteral("ls_yfje")), value(lineTotal, {n})) << i;
+        EXPECT_EQ(
+            count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and coalesce(a_mark, '') <> '-'"),
+                  {n}),
+            0)
+            << i;
+        due += slips[i].num(QStringLiteral("ls_yfje"));
+    }
+    // Stock falls by what was keyed once: 7 pencils and 1 eraser; the cash journal holds the
+    // two slips' amounts once.
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 93);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000002")), 99);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select g_kc from jxc_goods where g_sn = '10000001'")), 93);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select coalesce(sum(xj_je), 0) from jxc_xjyh where gl_djh in (?, ?)"),
+                           {slips[0].text(QStringLiteral("gl_djh")), slips[1].text(QStringLiteral("gl_djh"))}),
+                     due);
+    other.reset();
 }
 
 TEST_F(SpxsWindowTest, F8InTheMemberPanelEnrolsAMemberWithTheMemberManagementRight)

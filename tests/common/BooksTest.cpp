@@ -207,6 +207,63 @@ INSTANTIATE_TEST_SUITE_P(Books, CardPart,
                                            CardPartCase{"ReturnPartlyInCash", true, 30, -10, -20}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- counted-card uses
+
+// A counted-card use is an "xs" row at price 0 of a document paid by counted card: listed
+// with the sales, but no issue of stock or cost, however the ledger is re-run. The use here
+// is written as the front desk wrote it before uses carried the running columns (all 0).
+TEST_F(Books, ACountedUseMovesNoStockOrCostInAnyReRun)
+{
+    receive("CJ1", "2025-03-01", {{"000001", 10, 6}});
+    db().insert("jxc_lsxsd", {{"gl_djh", "XSU"},
+                              {"kh_sn", "M1"},
+                              {"ck_sn", "100001"},
+                              {"u_sn", "100001"},
+                              {"ls_xsrq", "2025-03-03"},
+                              {"ls_status", 1},
+                              {"ls_yfje", 0.0},
+                              {"ls_sfje", 0.0},
+                              {"pos_zffs", 6},
+                              {"pos_xfcs", 3}});
+    addLedgerRow("xs", "XSU", "2025-03-03", "000001", 3, 0, 0);
+
+    // A later sale starts from the stock before the use, not from the use's zeros.
+    sell("XS1", "2025-03-05", {{"000001", 2, 10, 6}});
+    EXPECT_DOUBLE_EQ(GetCostPriceAt(db(), "000001", "100001", "2025-03-04"), 6);
+    EXPECT_DOUBLE_EQ(lastRunning("000001"), 8);
+
+    // A back-dated receipt re-runs over the use, which carries the state before it through.
+    receive("CJ2", "2025-03-02", {{"000001", 5, 9}});
+    const Rows rows = ledger("000001");
+    ASSERT_EQ(rows.size(), 4);
+    struct Want {
+        const char *bill;
+        double before, qty, average, value;
+    };
+    const Want want[] = {{"CJ1", 0, 10, 6, 60}, {"CJ2", 10, 15, 7, 105}, {"XSU", 15, 15, 7, 105}, {"XS1", 15, 13, 7, 91}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(want[i].bill);
+        EXPECT_EQ(rows[i].text("gl_djh"), QString::fromLatin1(want[i].bill));
+        EXPECT_DOUBLE_EQ(rows[i].num("gl_sqsl"), want[i].before);
+        EXPECT_DOUBLE_EQ(rows[i].num("gl_kc"), want[i].qty);
+        EXPECT_DOUBLE_EQ(rows[i].num("gl_pjjj"), want[i].average);
+        EXPECT_DOUBLE_EQ(rows[i].num("gl_kczje"), want[i].value);
+    }
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_zsl"), 13);
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_sl"), 13);
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_xssl"), 2);
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_cbj"), 7);
+    EXPECT_DOUBLE_EQ(GetCostPriceAt(db(), "000001", "100001", "2025-03-03"), 7);
+    // Its own row keeps no cost: the use is no sale of goods out of stock.
+    EXPECT_DOUBLE_EQ(rows[2].num("gl_zcb"), 0);
+    EXPECT_DOUBLE_EQ(rows[2].num("gl_lr"), 0);
+    // Nor is it cancelled as a sale: that would put back goods that never left.
+    EXPECT_FALSE(cancelled([&] { CancelSaleAudit(db(), "XSU"); }));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("该单据XSU是计次卡消费单，不能取消审核！"));
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_zsl"), 13);
+    EXPECT_EQ(db().number("select count(*) from jxc_goodslist where gl_djh = 'XSU'"), 1);
+}
+
 // ---------------------------------------------------------------- first in first out
 
 TEST_F(Books, AReceiptWhoseLayerAReturnTookFromIsNotCancelled)

@@ -3,6 +3,7 @@
 
 #include "common/Accounts.h"
 #include "common/CashJournal.h"
+#include "common/CountedUseRows.h"
 #include "common/DocumentKind.h"
 #include "common/Fifo.h"
 #include "common/Invoice.h"
@@ -73,6 +74,12 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
         Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("已有出库信息，不能取消审核！") + lineBreak
                        + QStringLiteral("请在商品出库单中删除该单据的所有信息，") + lineBreak
                        + QStringLiteral("然后再取消审核！"));
+        return std::nullopt;
+    }
+    // A counted-card use took no stock and no money; cancelling it as a sale would put goods
+    // back that never left, and auditing it again would sell them at 0.
+    if (&k == &XS && IsCountedUseBill(db, billNo)) {
+        Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("是计次卡消费单，不能取消审核！"));
         return std::nullopt;
     }
     if ((&k == &CJ || &k == &XT) && FifoCostingOn()) {

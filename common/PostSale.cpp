@@ -108,11 +108,14 @@ void postMoney(Database &db, const Row &h, const QString &billNo, bool isReturn)
     // A sale settled by the amount paid owes nothing beyond it; a return books its due.
     const double due = !isReturn && settleByPaid ? paid : owed;
 
+    // The cash or bank account takes only what moved through money: the stored-value part
+    // (pos_czk, negative on a refund onto the card) moves the card balance alone. The row is
+    // written even when nothing is left, so that the cancel finds the account it touched.
     CashJournalRow cash;
     cash.date = date;
     cash.billNo = billNo;
     cash.kind = isReturn ? QStringLiteral("顾客退货") : QStringLiteral("商品销售");
-    cash.amount = paid;
+    cash.amount = R(paid - h.num(QStringLiteral("pos_czk")), ColumnScale);
     cash.handler = h.text(QStringLiteral("staff_name"));
     cash.partnerName = h.text(QStringLiteral("member_name"));
     cash.partnerSn = member;

@@ -3,6 +3,7 @@
 #include "FrontDeskFixture.h"
 
 #include "common/DocumentData.h"
+#include "common/CashJournal.h"
 #include "common/Session.h"
 #include "common/SessionMark.h"
 #include "common/TextUtil.h"
@@ -298,6 +299,57 @@ TEST_F(FrontDeskWindowTest, TopUpFromTheFrontDeskShowsTheNewBalance)
     EXPECT_EQ(window->memberLabel(QStringLiteral("hy_zhje"))->text(), QStringLiteral("150"));
     EXPECT_TRUE(EditFlag.isEmpty());
     EXPECT_TRUE(CallerFlag.isEmpty());
+}
+
+
+// Money paid in at a top-up is cash once: spending it from the card moves only the card.
+TEST_F(FrontDeskWindowTest, CardMoneyToppedUpInCashIsNotBookedAsCashAgainWhenSpent)
+{
+    registerMembersWindows();
+    addMember(QStringLiteral("200003"), QStringLiteral("VIP03"), 0);
+    db().exec(QStringLiteral("update jxc_hyfl set hl_zk = 1 where hl_sn = '100003'"));
+    db().exec(QStringLiteral("update jxc_goods set g_sj = 15, g_lsj = 15 where g_sn = 'G1'"));
+    window->hide(); // the top-up button shows once its window is registered
+    window->show();
+    const auto cash = [this] { return GetAccountBalance(db(), QStringLiteral("现金")).toDouble(); };
+    const double opening = cash();
+    findMember(QStringLiteral("VIP03"));
+    ASSERT_EQ(window->FrontDeskMemberSn, QStringLiteral("200003"));
+    whenShown<TF_Hyxf>([](TF_Hyxf *topup) {
+        retype(topup->txfje, QStringLiteral("100"));
+        whenShown<TF_Hygl_Sf>([](TF_Hygl_Sf *pay) { ui::pressKey(pay, Qt::Key_F5); });
+        ui::pressKey(topup, Qt::Key_F5);
+    });
+    ui::pressKey(window->tbh, Qt::Key_F7);
+    ASSERT_DOUBLE_EQ(cash(), opening + 100);
+
+    // 30 paid 20 from the card and 10 in cash: the drawer holds 110.
+    ringUpTwoTowels([](TF_Qtxs_Fk *pay) {
+        retype(pay->tczk, QStringLiteral("20"));
+        retype(pay->txj, QStringLiteral("10"));
+        ui::pressKey(pay, Qt::Key_F5);
+    });
+    const QString first = db().text(QStringLiteral("select gl_djh from jxc_lsxsd where hy_sn = '200003'"));
+    ASSERT_FALSE(first.isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_czk from jxc_lsxsd where gl_djh = ?"), {first}), 20);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {first}), 10);
+    EXPECT_DOUBLE_EQ(cash(), opening + 110);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200003'")), 80);
+
+    // Wholly from the card: a cash row of 0, the drawer unchanged.
+    ringUpTwoTowels([](TF_Qtxs_Fk *pay) {
+        retype(pay->tczk, QStringLiteral("30"));
+        retype(pay->txj, QStringLiteral("0"));
+        ui::pressKey(pay, Qt::Key_F5);
+    });
+    const QString second =
+        db().text(QStringLiteral("select gl_djh from jxc_lsxsd where hy_sn = '200003' and gl_djh <> ?"), {first});
+    ASSERT_FALSE(second.isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    const Rows rows = db().query(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {second});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].num(QStringLiteral("xj_je")), 0);
+    EXPECT_DOUBLE_EQ(cash(), opening + 110);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200003'")), 50);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // customer display and at the drawer.
 #include "PosFixture.h"
 
+#include "common/CashJournal.h"
 #include "common/Password.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
@@ -10,6 +11,7 @@
 #include "frame/MemberPickPanel.h"
 #include "frontdesk/FrontdeskModules.h"
 #include "frontdesk/TF_Posxs_HyPwd.h"
+#include "members/StoredValue.h"
 #include "platform/AppSettings.h"
 #include "pos/PosModules.h"
 #include "pos/TF_PosMainForm.h"
@@ -158,6 +160,40 @@ TEST_F(CheckoutWindowTest, ACashierRingsUpAMemberSaleAndPaysWithTwoTenders)
         scan(QStringLiteral("G2"));
         window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/checkout.png"));
     }
+}
+
+// Money paid in at a top-up is cash once: spending it from the card moves only the card.
+TEST_F(CheckoutWindowTest, CardMoneyToppedUpInCashIsNotBookedAsCashAgainWhenSpent)
+{
+    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje = 0 where hy_sn = '200001'"));
+    const auto cash = [this] { return GetAccountBalance(db(), QStringLiteral("现金")).toDouble(); };
+    const double opening = cash();
+    storedvalue::postTopup(db(), {.memberSn = QStringLiteral("200001"), .amount = 100, .tendered = {.cash = 100}});
+    ASSERT_DOUBLE_EQ(cash(), opening + 100);
+    start();
+    ASSERT_TRUE(window->activated());
+    const QString number = window->sale().saleNo;
+    scan(QStringLiteral("G1"));
+    press(Qt::Key_F2);
+    ui::typeText(window->hy_bh, QStringLiteral("VIP01"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(window->hjje->text(), QStringLiteral("45"));
+
+    bool paid = false;
+    whenShown<TF_Posxs_Fk>([&](TF_Posxs_Fk *fk) {
+        QTest::keyClick(fk->tfkje, Qt::Key_F8); // combined payment
+        retype(fk->tczk, QStringLiteral("20"));
+        retype(fk->tfkje, QStringLiteral("25"));
+        EXPECT_EQ(fk->zlje->text(), QStringLiteral("0.00"));
+        QTest::keyClick(fk->tfkje, Qt::Key_F5);
+        paid = true;
+    });
+    press(Qt::Key_Equal); // 付款结账
+    ASSERT_TRUE(paid);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_czk from jxc_lsxsd where gl_djh = ?"), {number}), 20);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {number}), 25);
+    EXPECT_DOUBLE_EQ(cash(), opening + 125);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 80);
 }
 
 TEST_F(CheckoutWindowTest, PartOfAMobileShowsTheChoiceAndTheChosenMemberPricesTheCart)
@@ -476,6 +512,10 @@ TEST_F(CheckoutWindowTest, AReturnAfterTheSupervisorTakesBackPartOfASaleOntoTheC
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_xsthd where gl_djh = ? and th_status = 1"), {firstNo}), 1);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_czk from jxc_posxsd where gl_djh = ?"), {firstNo}), -45);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 145);
+    // All onto the card: nothing left the drawer, and the cash row says so.
+    const Rows cash = db().query(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {firstNo});
+    ASSERT_EQ(cash.size(), 1);
+    EXPECT_DOUBLE_EQ(cash[0].num(QStringLiteral("xj_je")), 0);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1'")), 8);
 }
 

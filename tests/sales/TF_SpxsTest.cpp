@@ -9,6 +9,7 @@
 #include "UiDriver.h"
 
 #include "common/Accounts.h"
+#include "common/CashJournal.h"
 #include "common/DocumentKind.h"
 #include "common/Rights.h"
 #include "common/SessionMark.h"
@@ -19,6 +20,7 @@
 #include "frontdesk/FrontdeskModules.h"
 #include "frontdesk/TF_Wxfk.h"
 #include "masterdata/MasterdataModules.h"
+#include "members/StoredValue.h"
 #include "platform/AppHome.h"
 #include "platform/AppSettings.h"
 #include "platform/Report.h"
@@ -89,6 +91,43 @@ protected:
 };
 
 } // namespace
+
+// Card money paid in as cash at a top-up is cash once: a slip the card pays moves the card
+// alone, and its cash row of 0 still names the account.
+TEST_F(SpxsWindowTest, ASlipPaidFromTheCardBooksNoCashAgain)
+{
+    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje = 0 where hy_sn = '200001'"));
+    const auto cash = [this] { return GetAccountBalance(db(), QStringLiteral("现金")).toDouble(); };
+    const double opening = cash();
+    storedvalue::postTopup(db(), {.memberSn = QStringLiteral("200001"), .amount = 100, .tendered = {.cash = 100}});
+    ASSERT_DOUBLE_EQ(cash(), opening + 100);
+
+    window->tkh->setFocus();
+    window->tkh->selectAll();
+    ui::commitText(window->tkh, QStringLiteral("张"));
+    ui::pressKey(window.get(), Qt::Key_F5);
+    ASSERT_EQ(window->tzhje->text(), QStringLiteral("100.00"));
+    scan(QStringLiteral("6901"));
+    const QString number = window->billNo();
+    auto *view = window->cxGridView->view();
+    ui::typeIntoCell(view, 0, QStringLiteral("ls_sl"), QStringLiteral("6"));
+    ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
+    ui::settle();
+    ASSERT_EQ(window->tssje->text(), QStringLiteral("54.00"));
+    ui::pressKey(window.get(), Qt::Key_F5);
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->currentPendingNumber(), number);
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+
+    EXPECT_EQ(count(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh = ?"), {number}), 1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select pos_czk from jxc_lsxsd where gl_djh = ?"), {number}), 54);
+    const Rows rows = db().query(QStringLiteral("select xj_je, xj_kmmc from jxc_xjyh where gl_djh = ?"), {number});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].num(QStringLiteral("xj_je")), 0);
+    EXPECT_EQ(rows[0].text(QStringLiteral("xj_kmmc")), QStringLiteral("现金"));
+    EXPECT_DOUBLE_EQ(cash(), opening + 100);
+    EXPECT_DOUBLE_EQ(member("hy_zhje"), 46);
+}
 
 TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
 {
@@ -227,7 +266,8 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000002")), 90);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select g_kc from jxc_goods where g_sn = '10000001'")), 95);
     EXPECT_DOUBLE_EQ(GetCurrentBalance(db(), QStringLiteral("200001"), QStringLiteral("kh")).toDouble(), 21);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {number}), 60);
+    // Of the 60 received the card paid 50: only 10 went into the cash account.
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {number}), 10);
     EXPECT_DOUBLE_EQ(member("hy_zje"), 81);
     EXPECT_DOUBLE_EQ(member("hy_jf"), 8);
     EXPECT_DOUBLE_EQ(member("hy_zhje"), 0); // the card paid its 50

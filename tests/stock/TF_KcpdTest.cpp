@@ -8,6 +8,7 @@
 #include "common/BillNo.h"
 #include "common/DocumentData.h"
 #include "common/DocumentKind.h"
+#include "common/Ledger.h"
 #include "common/OpeningStock.h"
 #include "common/PrintPrep.h"
 #include "common/Session.h"
@@ -368,7 +369,8 @@ TEST_F(KcpdWindowTest, SaveRefusedAfterALaterStocktake)
 }
 
 // "取消盘点之后的全部单据" from the query tab: the documents after the latest stocktake (of
-// another warehouse) are un-posted without a question each, and the counts are told.
+// another warehouse) are un-posted without a question each, and the counts are told; the
+// round-off row of a collection is no document of its own and is not counted.
 TEST_F(KcpdWindowTest, UnpostsTheDocumentsAfterTheLatestStocktake)
 {
     const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
@@ -383,6 +385,15 @@ TEST_F(KcpdWindowTest, UnpostsTheDocumentsAfterTheLatestStocktake)
     stock::LossHeader h{QStringLiteral("BS0001"), A, today(), QStringLiteral("100001"), QString()};
     const QString loss = stock::saveLossOrOverflow(db(), LossKind(), h, s);
     ASSERT_TRUE(stock::auditLossOrOverflow(db(), loss).ok);
+    db().insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", QStringLiteral("xs")},
+                                                  {"gl_djh", QStringLiteral("YS") + today().remove(QLatin1Char('-'))
+                                                                 + QStringLiteral("0001")},
+                                                  {"gl_djh2", QStringLiteral("SK0001")},
+                                                  {"gl_kdrq", today()},
+                                                  {"g_sn", DiscountGoodsSn},
+                                                  {"ck_sn", A},
+                                                  {"gl_sl", 0},
+                                                  {"gl_zje", -0.5}});
     window->tabs()->setCurrentIndex(2);
     ASSERT_FALSE(window->btnUnChkAll->isHidden());
     ASSERT_EQ(window->queryTab->views->gridDjb->visibleRowCount(), 1);

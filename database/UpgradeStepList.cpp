@@ -793,6 +793,8 @@ const std::vector<Step> list = {
     // The special-goods columns came without values; goods marked special since keep the mark.
     {"2020-06-19", "2020-06-21",
      [](Work &w) {
+         if (hadStep(w, "jxc_admin", "a_pos"))
+             return;
          w.exec("update jxc_goods set g_tssp=0 where g_tssp is null");
          w.exec("update jxc_goods set g_tsjf=0 where g_tsjf is null");
      }},

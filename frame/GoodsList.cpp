@@ -3,6 +3,7 @@
 
 #include "database/DataModule.h"
 #include "frame/DocumentGrid.h"
+#include "frame/GridColumns.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -306,6 +307,10 @@ GoodsList::GoodsList(QWidget *parent) : QWidget(parent)
         header->setSortIndicator(section, m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
         emit sortRequested(m_model->columns().at(section).field, m_sortDescending);
     });
+    // The columns are handed to the model (each opening of a picker, by the operator's
+    // rights): the view shows only those allowed.
+    connect(m_model, &QAbstractItemModel::modelReset, this,
+            [this] { applyColumnVisibility(m_view, m_model->columns()); });
     connect(m_model, &QAbstractItemModel::modelReset, this, &GoodsList::refreshFooter);
     connect(m_model, &GoodsListModel::totalCountChanged, this, &GoodsList::refreshFooter);
 }

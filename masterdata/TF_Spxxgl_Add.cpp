@@ -287,6 +287,8 @@ void TF_Spxxgl_Add::enterNext(int from)
     for (int step = 1; step <= m_enterOrder.size(); ++step) {
         QWidget *next = m_enterOrder.at((from + step) % m_enterOrder.size());
         if (next->isVisibleTo(this) && next->isEnabled()) {
+            if (next == g_kc)
+                showWarehousePanel(); // its warehouse comes next
             next->setFocus(Qt::TabFocusReason);
             if (auto *edit = qobject_cast<QLineEdit *>(next))
                 edit->selectAll();

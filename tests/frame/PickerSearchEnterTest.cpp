@@ -52,6 +52,7 @@ protected:
         LoadSystemParams(db(), QDate::currentDate());
         AllowNegativeStock = QStringLiteral("1");
         ReturnOnlySupplierGoods = QStringLiteral("0");
+        ReturnOnlySoldGoods = QStringLiteral("0");
     }
 
     // Types the text and Enter into the open picker's search box; the goods of the line
@@ -90,7 +91,10 @@ TEST_P(PickerSearchEnterTest, ScannedCodeAndEnterTakeTheGoodsItNames)
         seen = p;
         if (!p)
             return d->reject();
-        ASSERT_EQ(p->goodsList->shownRowCount(), 2);
+        if (p->goodsList->shownRowCount() != 2) {
+            ADD_FAILURE() << "the picker lists " << p->goodsList->shownRowCount() << " goods";
+            return d->reject();
+        }
         // "6901" is found in both barcodes; the goods with exactly that barcode is taken.
         EXPECT_EQ(scan(p, QStringLiteral("6901")), QStringLiteral("10000001"));
         // The box is ready for the next code: what is typed replaces the last one.

@@ -36,7 +36,8 @@ struct PickerCase {
     const DocumentKind &(*kind)();
 };
 
-class PickerSearchEnterTest : public DbTest, public ::testing::WithParamInterface<PickerCase> {
+// Two goods of like barcodes in stock, the settings that list them in every picker.
+class ScannerTest : public DbTest {
 protected:
     void SetUp() override
     {
@@ -73,6 +74,8 @@ protected:
         return taken;
     }
 };
+
+class PickerSearchEnterTest : public ScannerTest, public ::testing::WithParamInterface<PickerCase> {};
 
 } // namespace
 
@@ -138,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PickerCase> &info) { return std::string(info.param.name); });
 
 // The front desk's goods picker takes a scanned code with Enter the same way.
-TEST_F(PickerSearchEnterTest, FrontDeskPickerTakesTheScannedGoods)
+TEST_F(ScannerTest, FrontDeskPickerTakesTheScannedGoods)
 {
     FormFlag = QStringLiteral("100001"); // the warehouse
     EditFlag = QStringLiteral("100001"); // the walk-in member

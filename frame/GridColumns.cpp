@@ -1,7 +1,9 @@
-// Column visibility of list grids.
+// Column visibility of grids.
 #include "frame/GridColumns.h"
 
 #include "frame/ListWindow.h"
+
+#include <QTableView>
 
 void showGridColumns(ListGrid &grid, const QStringList &fields, bool shown)
 {
@@ -9,4 +11,10 @@ void showGridColumns(ListGrid &grid, const QStringList &fields, bool shown)
     for (int i = 0; i < columns.size(); ++i)
         if (fields.contains(columns.at(i).field))
             grid.view()->setColumnHidden(i, !shown);
+}
+
+void applyColumnVisibility(QTableView *view, const QVector<QueryModel::Column> &columns)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        view->setColumnHidden(i, !columns.at(i).visible);
 }

@@ -113,6 +113,7 @@ TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent) : MasterDialog(parent)
     layout->addWidget(left, 3);
     layout->addWidget(right, 2);
     connect(tkey, &QLineEdit::textChanged, this, &TF_Qtxs_Add2::tkeyChange);
+    connect(tkey, &QLineEdit::returnPressed, this, &TF_Qtxs_Add2::tkeyEnter);
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_Qtxs_Add2::fillLists);
     connect(tree, &QTreeWidget::currentItemChanged, this, &TF_Qtxs_Add2::fillLists);
     connect(chkKh, &QCheckBox::clicked, this, &TF_Qtxs_Add2::fillLists);
@@ -188,6 +189,33 @@ void TF_Qtxs_Add2::tkeyChange()
         grid->clearFilter();
     else
         grid->setFilter([key](const Row &row) { return counter::goodsMatches(row, key); });
+}
+
+void TF_Qtxs_Add2::tkeyEnter()
+{
+    // A scanner types the barcode and Enter: the goods it names (the only one listed, or the
+    // one with exactly that barcode) goes to its line dialog at once, as the add button sends
+    // it; the box is then ready for the next code.
+    const QString key = tkey->text().trimmed();
+    if (key.isEmpty())
+        return;
+    ListGrid *grid = activeList();
+    const Rows rows = grid->visibleRows();
+    int take = rows.size() == 1 ? 0 : -1;
+    if (take < 0) {
+        int exact = 0;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).text(QStringLiteral("g_sptm")).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+                take = i;
+                ++exact;
+            }
+        if (exact != 1)
+            return; // none, or two goods share the code: the operator chooses
+    }
+    grid->selectRow(take);
+    btnSeleClick();
+    tkey->setFocus();
+    tkey->selectAll();
 }
 
 void TF_Qtxs_Add2::btnSeleClick()

@@ -715,7 +715,9 @@ void TF_Spxxgl::btnMoveClassClick()
     tree->reload();
     tree->expandAll();
     tree->selectKey(goods::RootClassKey);
-    readList();
+    // The list shows the root's goods as a click on the root does: the filter of the
+    // category clicked before names a code the move has just changed.
+    treeClick();
 }
 
 void TF_Spxxgl::gridClick()

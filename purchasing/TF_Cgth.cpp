@@ -235,6 +235,7 @@ void TF_Cgth::FormActivate()
         w->setVisible(IsTrue(InvoicesOn));
     setColumnRights();
     updateBottomJe();
+    m_keepCopiedRefund = false;
 }
 
 void TF_Cgth::setColumnRights()
@@ -280,7 +281,7 @@ void TF_Cgth::updateBottomJe()
     btnPartner->setVisible(free);
     const auto s = currentReturnSettings();
     tyfje->setText(QString::number(returnAmountDue(db(), billNo(), s), 'f', s.T()));
-    if (PurchasePaidDefault == QLatin1String("0"))
+    if (PurchasePaidDefault == QLatin1String("0") && !m_keepCopiedRefund)
         tsfje->setText(tyfje->text());
 }
 
@@ -390,6 +391,7 @@ void TF_Cgth::btnZdthClick()
     openGridViewData(billNo());
     setLineButtons();
     updateBottomJe();
+    m_keepCopiedRefund = false;
 }
 
 void TF_Cgth::takeWholeReturn(const Row &r, bool prepareNew)
@@ -401,6 +403,7 @@ void TF_Cgth::takeWholeReturn(const Row &r, bool prepareNew)
     }
     tyfje->setText(QString::number(r.num(QStringLiteral("j_yfje"))));
     tsfje->setText(QString::number(r.num(QStringLiteral("j_sfje"))));
+    m_keepCopiedRefund = true;
     tnote->setText(r.text(QStringLiteral("j_note")));
     tghs->setText(r.text(QStringLiteral("ghs_name")));
     partnerSn = SelSupplierSn = r.text(QStringLiteral("ghs_sn"));

@@ -263,3 +263,76 @@ TEST_F(JthcxWindowTest, WholeDocumentReturnFromTheQueryAndFromTheReturnWindow)
     answerQuestions(false);
     ret.close();
 }
+
+// A receipt due 30.50 and paid 10 returned as a whole: the return proposes the 10 paid as
+// its refund, from the query and from the return window alike, and saves it; a line
+// changed afterwards makes the refund follow the amount due again.
+TEST_F(JthcxWindowTest, WholeDocumentReturnKeepsTheReceiptsPaidAmount)
+{
+    PurchasePaidDefault = QStringLiteral("0"); // the refund follows the amount due
+    const auto paidReceipt = [this] {
+        const QString n = newNumber();
+        key(n, QStringLiteral("10000003"), 5, 4.1);
+        key(n, QStringLiteral("10000002"), 4, 2.5);
+        purchasing::saveReceipt(db(), header(n, 10, 1), settings()); // the rest owed
+        EXPECT_TRUE(purchasing::auditReceipt(db(), n, settings()).ok);
+        return n;
+    };
+    const QString r3 = paidReceipt();
+    open();
+    const auto rowOf = [this](const QString &number) {
+        const Rows rows = window->views->gridDjb->visibleRows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).text(QStringLiteral("djh")) == number)
+                return i;
+        return -1;
+    };
+    ASSERT_GE(rowOf(r3), 0);
+    ui::clickRow(window->views->gridDjb->view(), rowOf(r3));
+    QString saved;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *ret = qobject_cast<TF_Cgth *>(d);
+        if (!ret)
+            return d->reject();
+        EXPECT_DOUBLE_EQ(ret->tyfje->text().toDouble(), 30.5);
+        EXPECT_DOUBLE_EQ(ret->tsfje->text().toDouble(), 10);
+        saved = ret->billNo();
+        ui::pressKey(ret, Qt::Key_F5);
+        ret->reject();
+    });
+    click(window->btn_Zdth);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_sfje from jxc_thd where gl_djh = ?"), {saved}), -10);
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_yfje from jxc_thd where gl_djh = ?"), {saved}), -30.5);
+    window.reset();
+
+    // From the return window in return mode, then one line deleted.
+    const QString r4 = paidReceipt();
+    TF_Cgth ret;
+    ret.resize(1180, 700);
+    ret.show();
+    ui::settle();
+    ui::onNextDialog([&](QDialog *d) {
+        auto *query = qobject_cast<TF_Jthcx *>(d);
+        if (!query)
+            return d->reject();
+        const Rows rows = query->views->gridDjb->visibleRows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).text(QStringLiteral("djh")) == r4)
+                ui::clickRow(query->views->gridDjb->view(), i);
+        ui::clickButton(query, QStringLiteral("整单退货"));
+    });
+    ui::clickButton(&ret, QStringLiteral("整单退货"));
+    ASSERT_EQ(ret.cxGridView->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(ret.tyfje->text().toDouble(), 30.5);
+    EXPECT_DOUBLE_EQ(ret.tsfje->text().toDouble(), 10);
+    ui::clickRow(ret.cxGridView->view(), 1); // the rubbers, 10.00
+    answerQuestions(true);
+    ui::clickButton(&ret, QStringLiteral("删除"));
+    ASSERT_EQ(ret.cxGridView->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(ret.tyfje->text().toDouble(), 20.5);
+    EXPECT_DOUBLE_EQ(ret.tsfje->text().toDouble(), 20.5);
+    ui::forgetDialogs();
+    answerQuestions(false);
+    ret.close();
+}

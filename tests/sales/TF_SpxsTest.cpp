@@ -155,8 +155,8 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
     ui::settle();
     EXPECT_EQ(window->tyfje->text(), QStringLiteral("54.00"));
 
-    // Erasers by the picker (F2): searched, Enter to the list, Enter into the line editor, ten
-    // confirmed there (F5), the basket confirmed (F5).
+    // Erasers by the picker (F2): the code typed and Enter, which takes the one goods found
+    // into the line editor, ten confirmed there (F5), the basket confirmed (F5).
     bool pickerSeen = false, editorSeen = false;
     ui::onNextDialog([&](QDialog *d) {
         auto *picker = qobject_cast<TF_Spxs_Add *>(d);
@@ -164,8 +164,6 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
         if (!picker)
             return d->reject();
         ui::typeText(picker->tkey, QStringLiteral("10000002"));
-        ui::pressKey(picker->tkey, Qt::Key_Return);
-        EXPECT_EQ(picker->goodsList->shownRowCount(), 1);
         ui::onNextDialog([&](QDialog *e) {
             auto *editor = qobject_cast<TF_Spxs_Sele *>(e);
             editorSeen = editor;
@@ -178,7 +176,8 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
             editor->grab().save(buildPath(QStringLiteral("spxs-editor.png")));
             ui::pressKey(editor, Qt::Key_F5);
         });
-        ui::pressKey(picker->goodsList->view(), Qt::Key_Return);
+        ui::pressKey(picker->tkey, Qt::Key_Return);
+        EXPECT_EQ(picker->goodsList->shownRowCount(), 1);
         EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
         picker->grab().save(buildPath(QStringLiteral("spxs-picker.png")));
         ui::pressKey(picker, Qt::Key_F5);

@@ -151,7 +151,8 @@ TEST_F(KcdbWindowTest, SavedAuditedAndCancelledFromTheWindow)
     QTest::mouseClick(window->btnModi, Qt::LeftButton);
     EXPECT_TRUE(editorSeen);
 
-    // Three rubbers through the picker (F2): searched, added through its line editor, confirmed.
+    // Three rubbers through the picker (F2): searched as typed, added through its line editor
+    // by the add button, confirmed.
     bool pickerSeen = false;
     ui::onNextDialog([&](QDialog *d) {
         auto *picker = qobject_cast<TF_Kcdb_Add *>(d);
@@ -160,7 +161,6 @@ TEST_F(KcdbWindowTest, SavedAuditedAndCancelledFromTheWindow)
             return d->reject();
         EXPECT_EQ(picker->goodsList->shownRowCount(), 2); // the goods held in A
         ui::typeText(picker->tkey, Rubber);
-        ui::pressKey(picker->tkey, Qt::Key_Return);
         ASSERT_EQ(picker->goodsList->shownRowCount(), 1);
         ui::onNextDialog([&](QDialog *e) {
             auto *editor = qobject_cast<TF_Kcdb_Sele *>(e);

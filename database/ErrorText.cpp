@@ -20,7 +20,9 @@ QString constraintText(const QString &message)
         return QStringLiteral("数据重复，%1 已经存在！").arg(what);
     if (message.contains(QStringLiteral("NOT NULL")))
         return QStringLiteral("必须填写的内容是空的：%1！").arg(what);
-    return QStringLiteral("数据不符合数据库的要求：%1！").arg(what.isEmpty() ? message : what);
+    const QString reason = what.isEmpty() ? message : what;
+    return QStringLiteral("数据不符合数据库的要求：") + reason
+           + (reason.endsWith(QStringLiteral("！")) ? QString() : QStringLiteral("！"));
 }
 
 } // namespace
@@ -49,7 +51,8 @@ QString DatabaseErrorText(const DatabaseError &e)
     case DbFault::NotOurs:
         return e.message() + kNotDone; // worded where it is thrown: "无法打开数据库文件 …"
     default:
-        return QStringLiteral("数据库出错：") + e.message() + kNotDone;
+        // Without a result code of SQLite the program itself worded it ("这个帐套已经不存在了！").
+        return (e.code() == 0 ? e.message() : QStringLiteral("数据库出错：") + e.message()) + kNotDone;
     }
 }
 

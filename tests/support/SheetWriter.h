@@ -108,6 +108,7 @@ inline QString writeTestSheetWithErrors(const QString &file, const QVector<QStri
 {
     using namespace sheetwriter_detail;
     QByteArray cells;
+    QStringList strings; // the shared strings: the reader takes no inline ones
     for (int r = 0; r < rows.size(); ++r) {
         cells += "<row r=\"" + QByteArray::number(r + 1) + "\">";
         for (int c = 0; c < rows.at(r).size(); ++c) {
@@ -126,8 +127,10 @@ inline QString writeTestSheetWithErrors(const QString &file, const QVector<QStri
                          + "</f><v>" + escaped(v.section(QLatin1Char('='), -1)) + "</v></c>";
             else if (number && r > 0)
                 cells += "<c r=\"" + ref + "\"><v>" + v.toUtf8() + "</v></c>";
-            else
-                cells += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + escaped(v) + "</t></is></c>";
+            else {
+                strings << v;
+                cells += "<c r=\"" + ref + "\" t=\"s\"><v>" + QByteArray::number(strings.size() - 1) + "</v></c>";
+            }
         }
         cells += "</row>";
     }
@@ -135,6 +138,11 @@ inline QString writeTestSheetWithErrors(const QString &file, const QVector<QStri
     const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     const QByteArray pkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+    QByteArray shared = head + "<sst xmlns=\"" + main + "\" count=\"" + QByteArray::number(strings.size())
+                        + "\" uniqueCount=\"" + QByteArray::number(strings.size()) + "\">";
+    for (const QString &t : std::as_const(strings))
+        shared += "<si><t>" + escaped(t) + "</t></si>";
+    shared += "</sst>";
     writeStoredZip(
         file,
         {{"[Content_Types].xml",
@@ -144,13 +152,17 @@ inline QString writeTestSheetWithErrors(const QString &file, const QVector<QStri
                  "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
                  "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
                  "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
-                 "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>"},
+                 "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                 "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+                 "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></Types>"},
          {"_rels/.rels", head + "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\"" + rel
                              + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
          {"xl/workbook.xml", head + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel
                                  + "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
          {"xl/_rels/workbook.xml.rels", head + "<Relationships xmlns=\"" + pkg + "\"><Relationship Id=\"rId1\" Type=\""
-                                            + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+                                            + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+                                            "Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+         {"xl/sharedStrings.xml", shared},
          {"xl/worksheets/sheet1.xml",
           head + "<worksheet xmlns=\"" + main + "\"><sheetData>" + cells + "</sheetData></worksheet>"}});
     return file;

@@ -6,6 +6,7 @@
 #include "common/OperationLog.h"
 #include "common/Session.h"
 #include "database/Database.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 
 #include <QDate>
@@ -348,6 +349,6 @@ StockAuditResult AuditStockDocument(Database &db, const DocumentKind &kind, cons
     } catch (const PostingRefused &e) {
         return {false, e.text()};
     } catch (const DatabaseError &e) {
-        return {false, e.message()};
+        return {false, DatabaseErrorText(e)};
     }
 }

@@ -4,6 +4,7 @@
 #include "common/BillNo.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
+#include "database/ErrorText.h"
 #include "platform/AppSettings.h"
 #include "platform/Messages.h"
 
@@ -136,6 +137,6 @@ void SendAutomaticSms(Database &db, const SmsComposer::MemberSms &message)
     } catch (const DatabaseError &e) {
         // The message went out; only its log row could not be written. The document
         // stays as its caller committed it.
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }

@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "common/SessionMark.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "platform/AppHome.h"
 #include "platform/Icons.h"
 #include "platform/Messages.h"
@@ -324,7 +325,7 @@ void MappedImportWindow::btnImportClick()
         outcome = runImport(*sheet, sheetimport::mappedColumns(m_mapping), m_staged);
     } catch (const DatabaseError &e) {
         fillRows();
-        Messages::error(e.message()); // the run was rolled back whole
+        Messages::error(DatabaseErrorText(e)); // the run was rolled back whole
         return;
     }
     fillRows();
@@ -492,7 +493,7 @@ void DocumentSheetImport::openFile(const QString &path)
     try {
         m_read = judge(*sheet);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message()); // rolled back whole
+        Messages::error(DatabaseErrorText(e)); // rolled back whole
         return;
     }
     showRows(preview());
@@ -525,7 +526,7 @@ void DocumentSheetImport::btnMainClick()
     try {
         w = write();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (w.number != m_context.number && m_context.renumbered)

@@ -7,6 +7,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/LikePattern.h"
 #include "frame/BillPreview.h"
 #include "frame/DateRange.h"
@@ -272,7 +273,7 @@ void StatisticsWindow::btn_UnChkClick()
         if (!CancelDocumentAudit(MainDb(), number))
             return;
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (CancelAuditResult == QLatin1String("ok"))
@@ -399,7 +400,7 @@ bool RunWithProgress(QWidget *parent, const QString &label, const std::function<
             box.setValue(done);
         });
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     return true;

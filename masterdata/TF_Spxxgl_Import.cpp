@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "masterdata/CategoryTree.h"
 #include "platform/Messages.h"
 
@@ -200,7 +201,7 @@ void GoodsFixedImport::runFile(const QString &path)
     try {
         result = step(*sheet);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message()); // rolled back whole
+        Messages::error(DatabaseErrorText(e)); // rolled back whole
         return;
     }
     show(result);
@@ -335,7 +336,7 @@ void TF_Spxxgl_ImportFzdw::btnMainClick()
     try {
         result = goodsimport::writeAuxUnits(MainDb());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (!result.refusal.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "database/SharedQuery.h"
 #include "frame/ListPrint.h"
@@ -229,7 +230,7 @@ void TF_Posxs_Hb::FormActivate()
             for (const Row &r : MainDb().query(QStringLiteral("select a_name from jxc_admin order by id")))
                 comAdmin->addItem(r.text(0));
         } catch (const DatabaseError &e) {
-            Messages::error(e.message());
+            Messages::error(DatabaseErrorText(e));
         }
     } else {
         comAdmin->addItem(CurAdminName);
@@ -244,7 +245,7 @@ void TF_Posxs_Hb::btnTjClick()
         m_counted = pos::handoverTotals(MainDb(), CurAdminName, tsdate->date().toString(QStringLiteral("yyyy-MM-dd")),
                                         endText());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         m_counted = {};
     }
     const pos::HandoverTotals &t = m_counted;
@@ -281,7 +282,7 @@ void TF_Posxs_Hb::btnOKClick()
                                            .handedOver = handed,
                                            .note = tnote->text()});
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (chkPrin->isChecked())
@@ -300,7 +301,7 @@ void TF_Posxs_Hb::btnSearchClick()
         Q_Jbgl->setSQL(st.sql, st.params);
         Q_Jbgl->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -319,7 +320,7 @@ void TF_Posxs_Hb::printHandover(qint64 id)
         row = db.one(QStringLiteral("select * from jxc_poshb where id = ?"), {id});
         settings = Receipt::loadPrinterSettings(db);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (!row)

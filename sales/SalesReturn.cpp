@@ -7,6 +7,7 @@
 #include "common/PostSale.h"
 #include "common/SessionMark.h"
 #include "common/TextUtil.h"
+#include "database/ErrorText.h"
 #include "database/LikePattern.h"
 #include "database/Rounding.h"
 #include "platform/Messages.h"
@@ -354,7 +355,7 @@ AuditResult auditReturn(Database &db, const QString &number, const SlipSettings 
         result.outcome = done ? AuditResult::AlreadyAudited : AuditResult::Audited;
     } catch (const std::exception &e) {
         result.outcome = AuditResult::Failed;
-        result.message = QString::fromUtf8(e.what());
+        result.message = ErrorText(e);
     }
     return result;
 }

@@ -13,6 +13,7 @@
 #include "common/Session.h"
 #include "common/SessionMark.h"
 #include "common/TextUtil.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "platform/Messages.h"
 
@@ -659,7 +660,7 @@ AuditResult auditSlip(Database &db, const QString &number, const SlipSettings &s
                                            valueText(head->value(QStringLiteral("ls_yfje"))), ModeFlag);
     } catch (const std::exception &e) {
         result.outcome = AuditResult::Failed;
-        result.message = QString::fromUtf8(e.what());
+        result.message = ErrorText(e);
     }
     return result;
 }

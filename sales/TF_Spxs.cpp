@@ -8,6 +8,7 @@
 #include "common/SystemParams.h"
 #include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
@@ -417,7 +418,7 @@ bool TF_Spxs::saveDocument()
     } catch (const std::exception &e) {
         // Nothing of the slip was written; the operator may save again.
         btnOK->setEnabled(true);
-        Messages::error(QString::fromUtf8(e.what()));
+        Messages::error(ErrorText(e));
         return false;
     }
     jsn->setText(saved.number);

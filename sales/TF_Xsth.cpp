@@ -9,6 +9,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "frame/MasterHandOff.h"
 #include "frame/Panels.h"
@@ -344,7 +345,7 @@ void TF_Xsth::btnOKClick()
     } catch (const std::exception &e) {
         // Nothing of the return was written; the operator may save again.
         btnOK->setEnabled(true);
-        Messages::error(QString::fromUtf8(e.what()));
+        Messages::error(ErrorText(e));
         return;
     }
     if (!saved.refused.isEmpty()) {

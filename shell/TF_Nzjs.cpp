@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
@@ -167,7 +168,7 @@ void TF_Nzjs::btn_OKClick()
         settlement::settlePeriod(db, date);
     } catch (const DatabaseError &e) {
         QApplication::restoreOverrideCursor();
-        Messages::error(QStringLiteral("数据结算没有完成，数据保持结算前的状态：\r\n\r\n") + e.message());
+        Messages::error(QStringLiteral("数据结算没有完成，数据保持结算前的状态：\r\n\r\n") + DatabaseErrorText(e));
         btn_OK->setEnabled(true);
         return;
     }

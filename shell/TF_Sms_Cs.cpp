@@ -2,6 +2,7 @@
 #include "shell/TF_Sms_Cs.h"
 
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "shell/SmsData.h"
@@ -117,7 +118,7 @@ void TF_Sms_Cs::btnOkClick()
         smsdata::saveSettings(MainDb(), {tsign->text(), tuser->text(), password, tcznote->toPlainText(),
                                          txfnote->toPlainText()});
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     accept();

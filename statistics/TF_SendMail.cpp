@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "platform/AppHome.h"
 #include "platform/AppSettings.h"
 #include "platform/Messages.h"
@@ -85,8 +86,8 @@ void TF_SendMail::sendmail(Database &db, const QDate &today)
             sheets << dailyreport::receiptsDaily(db, period);
     } catch (const DatabaseError &e) {
         MailDue = QStringLiteral("0");
-        m_lastError = e.message();
-        Messages::error(e.message());
+        m_lastError = DatabaseErrorText(e);
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     bool written = true;
@@ -131,7 +132,7 @@ void TF_SendMail::sendmail(Database &db, const QDate &today)
     try {
         db.exec(QStringLiteral("update jxc_email set e_date = ? where id = ?"), {todayText, row->value(QStringLiteral("id"))});
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 

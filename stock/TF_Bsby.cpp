@@ -9,6 +9,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/MasterHandOff.h"
@@ -427,7 +428,7 @@ void TF_Bsby::btnOKClick()
         number = saveLossOrOverflow(db(), k, h, s);
     } catch (const DatabaseError &e) {
         btnOK->setEnabled(true);
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     m_saved = true;

@@ -12,6 +12,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/DocumentContext.h"
 #include "frame/DocumentGrid.h"
@@ -881,7 +882,7 @@ void TF_Cfkb::btnOkClick(int s)
     try {
         saveEntry(MainDb(), kindAt(s), d, auditNow, CurAdminName);
     } catch (const DatabaseError &err) {
-        Messages::error(err.message());
+        Messages::error(DatabaseErrorText(err));
         return;
     }
     if (auditNow)

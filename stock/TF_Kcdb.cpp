@@ -9,6 +9,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/MasterHandOff.h"
@@ -331,7 +332,7 @@ void TF_Kcdb::btnOKClick()
         number = saveTransfer(db(), h, s);
     } catch (const DatabaseError &e) {
         btnOK->setEnabled(true);
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     jsn->setText(number);

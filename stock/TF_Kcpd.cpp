@@ -9,6 +9,7 @@
 #include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -341,7 +342,7 @@ void TF_Kcpd::btnOKClick()
         number = saveStocktake(db(), h, s);
     } catch (const DatabaseError &e) {
         btnOK->setEnabled(true);
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     m_saved = true;
@@ -381,7 +382,7 @@ void TF_Kcpd::btnUnChkAllClick()
     try {
         count = unpostAfter(db(), last.date);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     Messages::info(unpostReport(count));

@@ -388,9 +388,12 @@ TEST_P(BadValue, EveryPostingRefusesIt)
         writeReturn("D1", "2025-03-01", {{"000001", 2, 3, 1}});
         post = [&] { PostSalesReturn(db(), "D1"); };
     }
+    // No statement takes an infinity as a value any more; a file an older release wrote may
+    // still hold one, which SQLite reads from the literal 9e999.
+    const bool infinite = std::isinf(c.value);
     db().exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + QString::fromLatin1(c.column)
-                  + QStringLiteral(" = ?"),
-              {c.value});
+                  + (infinite ? QStringLiteral(" = ? * 9e999") : QStringLiteral(" = ?")),
+              {infinite ? std::copysign(1.0, c.value) : c.value});
     try {
         post();
         ADD_FAILURE() << "posted";

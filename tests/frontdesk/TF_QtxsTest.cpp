@@ -1,6 +1,7 @@
 // The front desk driven as an operator does: card number, checkout, goods picker, line
 // dialog, payment dialog; and what the sale leaves in the books.
 #include "FrontDeskFixture.h"
+#include "HeldLock.h"
 
 #include "common/DocumentData.h"
 #include "common/CashJournal.h"
@@ -157,6 +158,29 @@ TEST_F(FrontDeskWindowTest, StoredValueAboveTheDueIsRefusedAndNothingIsWritten)
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxssp")), 0);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 100);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1'")), 10);
+}
+
+// Another place holds the database when the checkout is confirmed: the cashier reads why in
+// Chinese, nothing of the sale is written, the card keeps its balance and the cart its goods.
+TEST_F(FrontDeskWindowTest, ALockedDatabaseAtTheCheckoutIsShownByItsKindAndChangesNothing)
+{
+    findMember(QStringLiteral("VIP01"));
+    std::unique_ptr<Database> other;
+    QStringList before;
+    ringUpTwoTowels([&](TF_Qtxs_Fk *pay) {
+        retype(pay->tczk, QStringLiteral("90"));
+        before = dumpRows(db());
+        other = holdWriteLock(db());
+        clearMessages();
+        ui::pressKey(pay, Qt::Key_F5);
+    });
+    other.reset();
+    EXPECT_EQ(Messages::lastText(), LockedText);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(dumpRows(db()), before);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd")), 0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 100);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_tempspxf")), 1);
 }
 
 TEST_F(FrontDeskWindowTest, EmptyBoxFindsTheWalkInMemberAtFullPriceAndUnknownCardsAreRefused)

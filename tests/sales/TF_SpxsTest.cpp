@@ -5,6 +5,7 @@
 // account, the cash journal and the member's points.
 #include "FakeGateway.h"
 #include "FakePaymentGateway.h"
+#include "HeldLock.h"
 #include "SalesFixture.h"
 #include "UiDriver.h"
 
@@ -599,4 +600,46 @@ TEST_F(SpxsWindowTest, TheAuditSendsTheMembersMessageAfterItsCommitAndRecordsOnl
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_smshy")), 1);
     EXPECT_EQ(db().text(QStringLiteral("select sms_note from jxc_smshy")), QStringLiteral("张三消费9元【小店】"));
     FakeGateway::remove();
+}
+
+// Another place holds the database while the slip is audited from the pending list, and
+// while a slip is saved with audit on saving: the operator reads why in Chinese, nothing of
+// the slip is posted, and once the lock is gone the same audit goes through.
+TEST_F(SpxsWindowTest, ALockedDatabaseAtTheAuditIsShownByItsKindAndChangesNothing)
+{
+    const QString n = newNumber();
+    key(n, QStringLiteral("10000001"), 5, 9, 6);
+    saveSlip(db(), header(n, 45), settings());
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+    const QStringList before = dumpRows(db());
+    {
+        const auto other = holdWriteLock(db());
+        clearMessages();
+        EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+        EXPECT_EQ(Messages::lastText(), LockedText);
+        EXPECT_EQ(Messages::history().last().kind, Messages::Kind::Error);
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(dumpRows(db()), before);
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+    EXPECT_EQ(count(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh = ?"), {n}), 1);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 95);
+
+    // Saved with audit on saving: the save itself waits for the lock and writes nothing.
+    AuditOnSave = QStringLiteral("1");
+    window->tabs()->setCurrentIndex(0);
+    scan(QStringLiteral("6902"));
+    ASSERT_EQ(window->cxGridView->rowCount(), 1);
+    const QString next = window->billNo();
+    {
+        const auto other = holdWriteLock(db());
+        clearMessages();
+        ui::pressKey(window.get(), Qt::Key_F5);
+        EXPECT_EQ(Messages::lastText(), LockedText);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh = ?"), {next}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ?"), {next}), 1);
+    EXPECT_TRUE(window->btnOK->isEnabled()); // the operator may save again
 }

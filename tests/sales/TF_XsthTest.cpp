@@ -13,6 +13,7 @@
 #include "frame/QueryFilters.h"
 #include "frame/QueryViews.h"
 #include "masterdata/MasterdataModules.h"
+#include "masterdata/TF_Khgl_Add.h"
 #include "platform/AppHome.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
@@ -339,7 +340,7 @@ TEST_F(XsthWindowTest, TheAdvancedSearchFindsCustomersAsTypedAndItsWarehouseStay
             auto *picker = qobject_cast<TF_Xsth_Search_KhSele *>(p);
             if (!picker)
                 return p->reject();
-            EXPECT_TRUE(picker->btnModi->isHidden()); // until the customer edit dialog is there
+            EXPECT_FALSE(picker->btnModi->isHidden());
             QTest::keyClicks(picker->tKey, QStringLiteral("138"));
             shown = picker->grid->visibleRowCount();
             ui::pressKey(picker, Qt::Key_F5);
@@ -397,4 +398,44 @@ TEST_F(XsthWindowTest, CollectionOpensTheSettlementDialogOnlyOnWhatIsStillOwed)
     EXPECT_EQ(asked, owed);
     EXPECT_TRUE(SeleSn.isEmpty());
     EXPECT_TRUE(PayAmount.isEmpty());
+}
+
+TEST_F(XsthWindowTest, TheCustomerPickerChangesTheCurrentCustomerByF9AndListsItChanged)
+{
+    db().insert(QStringLiteral("jxc_khxx"), {{QStringLiteral("kh_sn"), QStringLiteral("300001")},
+                                             {QStringLiteral("kh_name"), QStringLiteral("华联超市")},
+                                             {QStringLiteral("kh_tele"), QStringLiteral("0755-1381234")},
+                                             {QStringLiteral("kh_forbid"), 0}});
+    TF_Xsth_Search search;
+    search.show();
+    ui::settle();
+    QString editing;
+    QStringList listedAfter;
+    ui::onNextDialog([&](QDialog *p) {
+        auto *picker = qobject_cast<TF_Xsth_Search_KhSele *>(p);
+        if (!picker)
+            return p->reject();
+        ASSERT_FALSE(picker->btnModi->isHidden());
+        ASSERT_TRUE(picker->grid->locate(QStringLiteral("kh_sn"), QStringLiteral("300001")));
+        ui::onNextDialog([&](QDialog *d) {
+            auto *modi = qobject_cast<TF_Khgl_Modi *>(d);
+            if (!modi)
+                return d->reject();
+            editing = modi->kh_name->text();
+            ui::pressKey(modi->kh_name, Qt::Key_A, Qt::ControlModifier);
+            ui::commitText(modi->kh_name, QStringLiteral("华联超市南山店"));
+            QTest::keyClick(modi, Qt::Key_F5);
+        });
+        ui::pressKey(picker, Qt::Key_F9);
+        for (const Row &r : picker->grid->visibleRows())
+            listedAfter << r.text(QStringLiteral("kh_name"));
+        picker->grid->locate(QStringLiteral("kh_sn"), QStringLiteral("300001"));
+        ui::pressKey(picker, Qt::Key_F5);
+    });
+    click(search.btnPartner);
+    EXPECT_EQ(editing, QStringLiteral("华联超市"));
+    EXPECT_EQ(db().text(QStringLiteral("select kh_name from jxc_khxx where kh_sn = '300001'")),
+              QStringLiteral("华联超市南山店"));
+    EXPECT_TRUE(listedAfter.contains(QStringLiteral("华联超市南山店"))); // the list was read again
+    EXPECT_EQ(search.tkh->text(), QStringLiteral("华联超市南山店"));
 }

@@ -79,6 +79,7 @@ const DocumentScreen &returnScreen()
                            {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
                            {QStringLiteral("th_yfje"), QStringLiteral("应付金额"), 2},
                            {QStringLiteral("th_sfje"), QStringLiteral("实付金额"), 2},
+                           {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 2},
                            {QStringLiteral("th_kmmc"), QStringLiteral("结算方式")},
                            {QStringLiteral("u_name"), QStringLiteral("经办人")},
                            {QStringLiteral("a_name"), QStringLiteral("操作员")},
@@ -86,7 +87,7 @@ const DocumentScreen &returnScreen()
         .pendingLineColumns = returnLineColumns(true),
         .entrySums = {QStringLiteral("th_sl"), QStringLiteral("th_zje"), QStringLiteral("th_je"),
                       QStringLiteral("th_taxje")},
-        .pendingSums = {QStringLiteral("th_yfje"), QStringLiteral("th_sfje")},
+        .pendingSums = {QStringLiteral("th_yfje"), QStringLiteral("th_sfje"), QStringLiteral("wfje")},
         .auditMenu = QStringLiteral("审核单据(&W)"),
         .entryMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
                       QStringLiteral("打印单据(&Z)")},
@@ -267,7 +268,7 @@ void TF_Xsth::applyColumnRights()
         for (const auto &[fields, visible] : rules)
             for (const QString &f : fields)
                 grid->setColumnVisible(f, visible);
-    for (const char *f : {"th_yfje", "th_sfje"})
+    for (const char *f : {"th_yfje", "th_sfje", "wfje"})
         cxGrid2View->setColumnVisible(QLatin1String(f), price);
     for (QWidget *w : std::initializer_list<QWidget *>{labYfje, tyfje, labSfje, tsfje})
         w->setVisible(price);

@@ -181,6 +181,14 @@ TEST_F(XsthWindowTest, ReturnRoadToTheBooksAndItsCancellationFromTheQuery)
     window->tabs()->setCurrentIndex(1);
     ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
     EXPECT_EQ(window->labPendingPartner->text(), QStringLiteral("张三"));
+    // What is still owed back: the due less the paid, both negated, and its sum.
+    QTableView *pendingView = window->cxGrid2View->view();
+    const int owed = ui::columnOf(pendingView, QStringLiteral("wfje"));
+    ASSERT_GE(owed, 0);
+    EXPECT_FALSE(pendingView->isColumnHidden(owed));
+    EXPECT_EQ(pendingView->model()->headerData(owed, Qt::Horizontal).toString(), QStringLiteral("欠款金额"));
+    EXPECT_DOUBLE_EQ(window->cxGrid2View->query()->current().num(QStringLiteral("wfje")), -7);
+    EXPECT_DOUBLE_EQ(window->cxGrid2View->sum(QStringLiteral("wfje")), -7);
     window->grab().save(buildPath(QStringLiteral("xsth-pending.png")));
     EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("审核单据(W)")));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 0);

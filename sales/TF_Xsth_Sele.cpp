@@ -31,9 +31,7 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget *parent) : LineEditor(QStringLiteral("商品�
     setFieldCaption(tdj, QStringLiteral("退货单价："));
     tlsj = new QLineEdit;
     tlsj->setReadOnly(true);
-    auto *caption = new QLabel(QStringLiteral("零售价："));
-    fields->addWidget(caption, 4, 0);
-    fields->addWidget(tlsj, 4, 1);
+    addField(tlsj, QStringLiteral("零售价："), 4, 0);
     tnote->setMaxLength(60);
     cxPage->setTabText(0, QStringLiteral("客户消费该商品记录"));
     connect(tdj, &QLineEdit::textEdited, this, [this] { followPrice(); });

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -121,6 +122,10 @@ TEST_F(XsthWindowTest, ReturnRoadToTheBooksAndItsCancellationFromTheQuery)
             return d->reject();
         EXPECT_EQ(picker->windowTitle(), QStringLiteral("增加商品(销售退货)"));
         ASSERT_EQ(picker->goodsList->shownRowCount(), 1);
+        QStringList footers;
+        for (const QLabel *l : picker->goodsList->findChildren<QLabel *>())
+            footers << l->text();
+        EXPECT_TRUE(footers.contains(QStringLiteral("商品数：1"))) << footers.join(QLatin1Char('|')).toStdString();
         ui::clickRow(picker->goodsList->view(), 0);
         ui::onNextDialog([&](QDialog *e) {
             auto *editor = qobject_cast<TF_Xsth_Sele *>(e);
@@ -131,6 +136,11 @@ TEST_F(XsthWindowTest, ReturnRoadToTheBooksAndItsCancellationFromTheQuery)
             EXPECT_EQ(editor->tdj->text(), QStringLiteral("10.00"));
             EXPECT_EQ(editor->tdzl->text(), QStringLiteral("0.9000"));
             EXPECT_TRUE(editor->tzje->isHidden());
+            // Retail prices are off: the field goes with its caption.
+            EXPECT_TRUE(editor->tlsj->isHidden());
+            for (const QLabel *l : editor->findChildren<QLabel *>())
+                if (l->text() == QStringLiteral("零售价："))
+                    EXPECT_TRUE(l->isHidden());
             retype(editor->tsl, QStringLiteral("0"));
             clearMessages();
             ui::pressKey(editor, Qt::Key_F5);

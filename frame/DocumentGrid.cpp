@@ -3,6 +3,7 @@
 
 #include "database/DataModule.h"
 #include "database/Rounding.h"
+#include "frame/GridColumns.h"
 #include "platform/Messages.h"
 
 #include <QFile>
@@ -123,6 +124,7 @@ DocumentGrid::DocumentGrid(SharedQuery *query, QWidget *parent) : QWidget(parent
 void DocumentGrid::setColumns(const QVector<QueryModel::Column> &columns)
 {
     m_query->model()->setColumns(columns);
+    sizeColumnsToUsualWidth(m_view, columns);
     for (int i = 0; i < columns.size(); ++i)
         m_view->setColumnHidden(i, !columns.at(i).visible);
     refreshFooter();

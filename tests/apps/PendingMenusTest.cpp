@@ -1,5 +1,5 @@
-// The pending list of every document window offers its kind's own menu: the entries, their
-// order and their accelerators, and every entry reaches a command.
+// The pending list of every document window offers its kind's own menu (the entries, their
+// order and their accelerators) and shows its documents' numbers whole.
 #include "../shell/ShellFixture.h"
 #include "UiDriver.h"
 
@@ -65,7 +65,15 @@ TEST_P(PendingMenusTest, HoldsExactlyTheKindsEntries)
     window->tabs()->setCurrentIndex(1);
     ui::settle();
     ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
-    EXPECT_EQ(ui::contextMenuCaptions(window->cxGrid2View->view(), 0), GetParam().menu);
+    QTableView *list = window->cxGrid2View->view();
+    EXPECT_EQ(ui::contextMenuCaptions(list, 0), GetParam().menu);
+    const int number = ui::columnOf(list, window->kind().number);
+    ASSERT_GE(number, 0);
+    const QString shown = list->model()->index(0, number).data().toString();
+    EXPECT_GE(list->columnWidth(number), list->fontMetrics().horizontalAdvance(shown) + 6) << shown.toStdString();
+    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        window->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/pending-")
+                            + QString::fromLatin1(GetParam().window) + QStringLiteral(".png"));
     window->hide();
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/Combos.h"
 #include "common/DocumentKind.h"
+#include "common/NumberFormat.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
@@ -41,7 +42,9 @@ QVector<QueryModel::Column> StatisticsColumns(const QVector<StatisticsColumn> &c
         const int decimals = c.kind == StatisticsColumn::Quantity ? QtyDecimals
                              : c.kind == StatisticsColumn::Amount ? AmountDecimals
                                                                   : -1;
-        out << QueryModel::Column{c.field, c.caption, decimals, visible};
+        // Amounts carry the currency symbol of the settings.
+        out << QueryModel::Column{c.field, c.caption, decimals, visible,
+                                  c.kind == StatisticsColumn::Amount ? MoneyFormat(AmountDecimals) : QString()};
     }
     return out;
 }

@@ -38,6 +38,8 @@ TF_Spxxgl *F_Spxxgl = nullptr;
 
 namespace {
 const QString ImportWindow = QStringLiteral("Spxxgl_Import");
+// The preset prices keep their currency sign before the minus.
+const QString PresetPriceFormat = QStringLiteral("￥,0.00;￥-,0.00");
 const QString PriceImportWindow = QStringLiteral("Spxxgl_ImportDj");
 
 QToolButton *toolButton(const QString &text, QWidget *parent)
@@ -126,8 +128,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
                         {QStringLiteral("color_name"), QStringLiteral("颜色")},
                         {QStringLiteral("g_zdkc"), QStringLiteral("最低库存")},
                         {QStringLiteral("g_kc"), QStringLiteral("当前库存"), QtyDecimals},
-                        {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 2},
-                        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), 2},
+                        {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 2, true, PresetPriceFormat},
+                        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), 2, true, PresetPriceFormat},
                         {QStringLiteral("g_lsj"), QStringLiteral("零售价"), 2},
                         {QStringLiteral("g_gdcbj"), QStringLiteral("销售成本价")},
                         {QStringLiteral("g_tc"), QStringLiteral("提成"), 4},

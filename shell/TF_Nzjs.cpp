@@ -102,7 +102,7 @@ void TF_Nzjs::setColumns()
                          {QStringLiteral("nj_xm"), QStringLiteral("结算项目")},
                          {QStringLiteral("nj_ds"), QStringLiteral("单据数")},
                          {QStringLiteral("nj_sl"), QStringLiteral("数量"), QtyDecimals},
-                         {QStringLiteral("nj_je"), QStringLiteral("金额"), AmountDecimals}});
+                         {QStringLiteral("nj_je"), QStringLiteral("金额"), AmountDecimals, true, MoneyFormat(AmountDecimals)}});
 }
 
 TF_Nzjs::~TF_Nzjs()

@@ -166,6 +166,15 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
     auto list = openList();
     ASSERT_EQ(list->grid()->visibleRowCount(), 1);
     EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QStringLiteral("1"));
+    // The preset prices with the currency sign; a negative one keeps the sign before its minus.
+    db().exec(QStringLiteral("update jxc_goods set g_jj = -1234.5 where g_sn = '30000001'"));
+    list->grid()->query()->refresh();
+    EXPECT_EQ(list->grid()->cellText(0, ui::columnOf(list->grid()->view(), QStringLiteral("g_sj"))),
+              QStringLiteral("￥3.00"));
+    EXPECT_EQ(list->grid()->cellText(0, ui::columnOf(list->grid()->view(), QStringLiteral("g_jj"))),
+              QStringLiteral("￥-1,234.50"));
+    db().exec(QStringLiteral("update jxc_goods set g_jj = 2 where g_sn = '30000001'"));
+    list->grid()->query()->refresh();
 
     bool codeDisabled = false;
     whenModal<TF_Spxxgl_Modi>([&](TF_Spxxgl_Modi *d) {

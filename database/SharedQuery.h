@@ -67,8 +67,6 @@ public:
         QString caption;
         int decimals = -1; // -1: text form; otherwise a number with this many decimals
         bool visible = true;
-        // A display format of the numbers ("￥,0.00;-￥,0.00"), which the list grids apply; "" shows the decimals.
-        QString format;
     };
     void setColumns(const QVector<Column> &columns);
     const QVector<Column> &columns() const { return m_columns; }

@@ -1,6 +1,7 @@
 // Column visibility of list grids.
 #include "frame/GridColumns.h"
 
+#include "common/NumberFormat.h"
 #include "frame/ListWindow.h"
 
 #include <QHeaderView>
@@ -29,6 +30,19 @@ void showGridColumns(ListGrid &grid, const QStringList &fields, bool shown)
     for (int i = 0; i < columns.size(); ++i)
         if (fields.contains(columns.at(i).field))
             grid.view()->setColumnHidden(i, !shown);
+}
+
+void showColumnInFormat(ListGrid &grid, const QString &field, const QString &format)
+{
+    ColumnFormat f;
+    f.displayFormat = format;
+    const QVector<QueryModel::Column> &columns = grid.query()->model()->columns();
+    QTableView *view = grid.view();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).field == field) {
+            delete qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
+            view->setItemDelegateForColumn(i, new ColumnFormatDelegate(f, view));
+        }
 }
 
 void sizeColumnsToUsualWidth(QTableView *view, const QVector<QueryModel::Column> &columns)

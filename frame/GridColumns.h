@@ -10,6 +10,8 @@ class QTableView;
 
 // Shows (or hides) every column of the grid whose field is among the fields.
 void showGridColumns(ListGrid &grid, const QStringList &fields, bool shown);
+// Draws the numbers of the field's column in the display format ("￥,0.00;-￥,0.00").
+void showColumnInFormat(ListGrid &grid, const QString &field, const QString &format);
 
 // Opens every column as wide as its caption or as the usual content of its field (a whole
 // document number, a date), whichever is wider; never narrower than the view's default.

@@ -1,7 +1,6 @@
 // The shared list-window pieces: refused characters, row filter, footers, export.
 #include "frame/ListWindow.h"
 
-#include "common/NumberFormat.h"
 #include "frame/GridColumns.h"
 #include "platform/Messages.h"
 #include "platform/Workbook.h"
@@ -197,17 +196,6 @@ QVariant RowFilterModel::data(const QModelIndex &index, int role) const
             const QColor c = m_rowColour(source->query()->rows().at(row));
             if (c.isValid())
                 return c;
-        }
-    }
-    if (role == Qt::DisplayRole) {
-        // A column with a display format of its own shows its numbers in it.
-        const auto *source = qobject_cast<const QueryModel *>(sourceModel());
-        const QModelIndex at = mapToSource(index);
-        if (source && at.isValid() && at.row() < source->query()->rows().size()) {
-            const QueryModel::Column c = source->columns().value(at.column());
-            const Row &r = source->query()->rows().at(at.row());
-            if (!c.format.isEmpty() && !r.isNull(c.field))
-                return FormatNumber(r.num(c.field), c.format);
         }
     }
     QVariant v = QSortFilterProxyModel::data(index, role);

@@ -27,9 +27,21 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The fields the statistics windows show as amounts; the grids draw them with the currency symbol.
+QSet<QString> &amountFields()
+{
+    static QSet<QString> fields;
+    return fields;
+}
+
+} // namespace
 
 QVector<QueryModel::Column> StatisticsColumns(const QVector<StatisticsColumn> &columns)
 {
@@ -42,9 +54,9 @@ QVector<QueryModel::Column> StatisticsColumns(const QVector<StatisticsColumn> &c
         const int decimals = c.kind == StatisticsColumn::Quantity ? QtyDecimals
                              : c.kind == StatisticsColumn::Amount ? AmountDecimals
                                                                   : -1;
-        // Amounts carry the currency symbol of the settings.
-        out << QueryModel::Column{c.field, c.caption, decimals, visible,
-                                  c.kind == StatisticsColumn::Amount ? MoneyFormat(AmountDecimals) : QString()};
+        if (c.kind == StatisticsColumn::Amount)
+            amountFields().insert(c.field);
+        out << QueryModel::Column{c.field, c.caption, decimals, visible};
     }
     return out;
 }
@@ -220,6 +232,25 @@ void StatisticsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    showAmountsInMoneyFormat();
+}
+
+void StatisticsWindow::showAmountsInMoneyFormat()
+{
+    // The money format of the settings in force now: its decimals and currency symbol.
+    ColumnFormat money;
+    money.displayFormat = MoneyFormat(AmountDecimals);
+    money.decimalPlaces = AmountDecimals;
+    for (ListGrid *grid : findChildren<ListGrid *>()) {
+        QTableView *view = grid->view();
+        const QVector<QueryModel::Column> &columns = grid->query()->model()->columns();
+        for (int i = 0; i < columns.size(); ++i) {
+            if (!amountFields().contains(columns.at(i).field))
+                continue;
+            delete qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
+            view->setItemDelegateForColumn(i, new ColumnFormatDelegate(money, view));
+        }
+    }
 }
 
 void StatisticsWindow::hideEvent(QHideEvent *event)

@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "frame/GridColumns.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "masterdata/CategoryTree.h"
@@ -128,8 +129,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
                         {QStringLiteral("color_name"), QStringLiteral("颜色")},
                         {QStringLiteral("g_zdkc"), QStringLiteral("最低库存")},
                         {QStringLiteral("g_kc"), QStringLiteral("当前库存"), QtyDecimals},
-                        {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 2, true, PresetPriceFormat},
-                        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), 2, true, PresetPriceFormat},
+                        {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 2},
+                        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), 2},
                         {QStringLiteral("g_lsj"), QStringLiteral("零售价"), 2},
                         {QStringLiteral("g_gdcbj"), QStringLiteral("销售成本价")},
                         {QStringLiteral("g_tc"), QStringLiteral("提成"), 4},
@@ -147,6 +148,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
                         {QStringLiteral("gc_cid"), QStringLiteral("gc_cid"), -1, false},
                         {QStringLiteral("gc_sn"), QStringLiteral("gc_sn"), -1, false},
                         {QStringLiteral("ghs_sn"), QStringLiteral("ghs_sn"), -1, false}});
+    for (const char *price : {"g_jj", "g_sj"})
+        showColumnInFormat(*m_grid, QString::fromLatin1(price), PresetPriceFormat);
     const QVector<int> widths{80, 180, 90, 40, 50, 90, 60, 70, 70, 80, 80, 70, 70, 60, 110, 80, 120, 150};
     for (int i = 0; i < widths.size(); ++i)
         m_grid->view()->setColumnWidth(i, widths.at(i));

@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "frame/GridColumns.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
@@ -102,7 +103,8 @@ void TF_Nzjs::setColumns()
                          {QStringLiteral("nj_xm"), QStringLiteral("结算项目")},
                          {QStringLiteral("nj_ds"), QStringLiteral("单据数")},
                          {QStringLiteral("nj_sl"), QStringLiteral("数量"), QtyDecimals},
-                         {QStringLiteral("nj_je"), QStringLiteral("金额"), AmountDecimals, true, MoneyFormat(AmountDecimals)}});
+                         {QStringLiteral("nj_je"), QStringLiteral("金额"), AmountDecimals}});
+    showColumnInFormat(*cxGrid1, QStringLiteral("nj_je"), MoneyFormat(AmountDecimals));
 }
 
 TF_Nzjs::~TF_Nzjs()

@@ -28,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -169,10 +171,14 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
     // The preset prices with the currency sign; a negative one keeps the sign before its minus.
     db().exec(QStringLiteral("update jxc_goods set g_jj = -1234.5 where g_sn = '30000001'"));
     list->grid()->query()->refresh();
-    EXPECT_EQ(list->grid()->cellText(0, ui::columnOf(list->grid()->view(), QStringLiteral("g_sj"))),
-              QStringLiteral("￥3.00"));
-    EXPECT_EQ(list->grid()->cellText(0, ui::columnOf(list->grid()->view(), QStringLiteral("g_jj"))),
-              QStringLiteral("￥-1,234.50"));
+    const auto drawn = [&list](const char *field) {
+        QTableView *v = list->grid()->view();
+        const int c = ui::columnOf(v, QString::fromLatin1(field));
+        const auto *d = qobject_cast<QStyledItemDelegate *>(v->itemDelegateForColumn(c));
+        return d ? d->displayText(v->model()->index(0, c).data(), QLocale()) : QString();
+    };
+    EXPECT_EQ(drawn("g_sj"), QStringLiteral("￥3.00"));
+    EXPECT_EQ(drawn("g_jj"), QStringLiteral("￥-1,234.50"));
     db().exec(QStringLiteral("update jxc_goods set g_jj = 2 where g_sn = '30000001'"));
     list->grid()->query()->refresh();
 

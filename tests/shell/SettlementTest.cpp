@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -326,7 +327,9 @@ TEST_F(SettlementTest, WindowProposesLastYearsEndAsksBacksUpAndSettles)
               QStringLiteral("记录数：") + QString::number(w.cxGrid1->visibleRowCount()));
     // The amounts in the money format of the settings.
     const int amount = ui::columnOf(w.cxGrid1->view(), QStringLiteral("nj_je"));
-    const QString shownAmount = w.cxGrid1->cellText(0, amount);
+    const auto *drawn = qobject_cast<QStyledItemDelegate *>(w.cxGrid1->view()->itemDelegateForColumn(amount));
+    ASSERT_NE(drawn, nullptr);
+    const QString shownAmount = drawn->displayText(w.cxGrid1->view()->model()->index(0, amount).data(), QLocale());
     EXPECT_TRUE(shownAmount.startsWith(QStringLiteral("￥")) || shownAmount.startsWith(QStringLiteral("-￥")))
         << shownAmount.toStdString();
     // The backup holds the database as it was before the settlement.

@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -127,8 +129,11 @@ TEST_F(SpxstjWindowTest, TheFilterDialogsReturnsLeaveNegativeRowsAndStayInForceA
     filter(2); // "退货单"
     EXPECT_EQ(shown(window->cxGrid1, "gl_sl"), QStringList{QStringLiteral("-2")});
     // Amounts show the currency symbol of the settings, the minus before it.
-    const int amount = ui::columnOf(window->cxGrid1->view(), QStringLiteral("gl_zje"));
-    EXPECT_EQ(window->cxGrid1->cellText(0, amount), QStringLiteral("-￥20.00"));
+    QTableView *detail = window->cxGrid1->view();
+    const int amount = ui::columnOf(detail, QStringLiteral("gl_zje"));
+    const auto *drawn = qobject_cast<QStyledItemDelegate *>(detail->itemDelegateForColumn(amount));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->displayText(detail->model()->index(0, amount).data(), QLocale()), QStringLiteral("-￥20.00"));
     clickTab(window->views, TF_Spxstj::SummaryView);
     ASSERT_EQ(window->cxGrid2->visibleRowCount(), 1);
     EXPECT_DOUBLE_EQ(window->cxGrid2->visibleRows()[0].num("zje"), -20);

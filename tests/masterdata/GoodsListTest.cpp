@@ -27,7 +27,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>

@@ -40,8 +40,10 @@ void showColumnInFormat(ListGrid &grid, const QString &field, const QString &for
     QTableView *view = grid.view();
     for (int i = 0; i < columns.size(); ++i)
         if (columns.at(i).field == field) {
-            delete qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
+            // The view lets go of the one it had before that is deleted.
+            auto *before = qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
             view->setItemDelegateForColumn(i, new ColumnFormatDelegate(f, view));
+            delete before;
         }
 }
 

@@ -245,10 +245,13 @@ void StatisticsWindow::showAmountsInMoneyFormat()
         QTableView *view = grid->view();
         const QVector<QueryModel::Column> &columns = grid->query()->model()->columns();
         for (int i = 0; i < columns.size(); ++i) {
-            if (!amountFields().contains(columns.at(i).field))
+            // The view lets go of the one it had before that is deleted.
+            auto *before = qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
+            const bool amount = amountFields().contains(columns.at(i).field);
+            if (!amount && !before)
                 continue;
-            delete qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
-            view->setItemDelegateForColumn(i, new ColumnFormatDelegate(money, view));
+            view->setItemDelegateForColumn(i, amount ? new ColumnFormatDelegate(money, view) : nullptr);
+            delete before;
         }
     }
 }

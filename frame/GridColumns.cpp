@@ -1,4 +1,4 @@
-// Column visibility of list grids.
+// Column visibility, display formats and opening widths of grid columns.
 #include "frame/GridColumns.h"
 
 #include "common/NumberFormat.h"
@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 

@@ -421,9 +421,12 @@ void TF_Jthcx::btn_FukuanClick()
     SeleSn = number;
     PayAmount.clear();
     WindowRegistry::showModal(PaymentWindow, this);
+    const bool paid = !PayAmount.isEmpty();
+    SeleSn.clear();
+    PayAmount.clear();
     // A saved payment leaves its amount: the list shows it in the paid and owed amounts, on the
     // document just paid.
-    if (!PayAmount.isEmpty()) {
+    if (paid) {
         btnSearch2Click();
         views->gridDjb->locate(QStringLiteral("djh"), number);
     }

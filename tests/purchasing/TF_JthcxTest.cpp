@@ -276,7 +276,7 @@ TEST_F(JthcxWindowTest, PaysAnOwedDocumentFromTheListAndRefusesASettledOne)
     ASSERT_FALSE(window->btn_Fukuan->isHidden());
     ListGrid *list = window->views->gridDjb;
     EXPECT_FALSE(list->view()->isColumnHidden(ui::columnOf(list->view(), QStringLiteral("hkje"))));
-    EXPECT_TRUE(ui::contextMenuEntries(list->view(), 0).contains(QStringLiteral("单据付款(Z)")));
+    EXPECT_TRUE(window->payItem->isEnabled());
 
     // The receipt was paid in full when it was saved.
     ui::clickRow(list->view(), int(listed().indexOf(r1)));
@@ -334,7 +334,8 @@ TEST_F(JthcxWindowTest, PaymentStaysHiddenWithoutTheSettingOrTheRight)
         ListGrid *list = window->views->gridDjb;
         EXPECT_TRUE(window->btn_Fukuan->isHidden());
         EXPECT_TRUE(list->view()->isColumnHidden(ui::columnOf(list->view(), QStringLiteral("hkje"))));
-        EXPECT_TRUE(ui::contextMenuEntries(list->view(), 0).contains(QStringLiteral("-单据付款(Z)")));
+        EXPECT_FALSE(window->payItem->isEnabled());
+        EXPECT_FALSE(ui::pickRightClickEntry(list->view(), 0, QStringLiteral("单据付款(Z)")));
         window.reset();
     };
     check("0", true);

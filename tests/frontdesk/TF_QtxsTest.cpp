@@ -248,6 +248,8 @@ TEST_F(FrontDeskWindowTest, PickerListIsReadAgainInTheOrderOfAClickedHeader)
     clickHeader();
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("G3"), QStringLiteral("G2"), QStringLiteral("G1")}));
     EXPECT_DOUBLE_EQ(list->visibleRows().first().num(QStringLiteral("kc_sl")), 1);
+    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        picker.grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/qtxs-add2-sorted.png"));
     clickHeader();
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("G3")}));
     // No column sorted any more: the order by sales count again.

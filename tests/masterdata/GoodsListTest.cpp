@@ -178,6 +178,8 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
     };
     EXPECT_EQ(drawn("g_sj"), QStringLiteral("￥3.00"));
     EXPECT_EQ(drawn("g_jj"), QStringLiteral("￥-1,234.50"));
+    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        list->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/spxxgl-prices.png"));
     db().exec(QStringLiteral("update jxc_goods set g_jj = 2 where g_sn = '30000001'"));
     list->grid()->query()->refresh();
 

@@ -214,14 +214,6 @@ void LineEditor::writeLine(Database &db, const QString &number, const DocumentLi
                               tnote->text(), CurAdminName);
 }
 
-void LineEditor::addField(QWidget *field, const QString &caption, int row, int column)
-{
-    auto *label = new QLabel(caption);
-    m_captions.insert(field, label);
-    fields->addWidget(label, row, column * 2);
-    fields->addWidget(field, row, column * 2 + 1);
-}
-
 void LineEditor::setFieldCaption(QWidget *field, const QString &caption)
 {
     if (QLabel *label = m_captions.value(field))

@@ -39,8 +39,6 @@ public:
 
     // Shows or hides a field with its caption; gives a field another caption.
     void setFieldShown(QWidget *field, bool shown);
-    // Places a field of the kind's own with its caption in the fields' grid (row, column pair).
-    void addField(QWidget *field, const QString &caption, int row, int column);
     void setFieldCaption(QWidget *field, const QString &caption);
     double value(const QLineEdit *e) const;
 

@@ -41,6 +41,28 @@ QSet<QString> &amountFields()
     return fields;
 }
 
+// Draws the amount columns of every grid of the window in the money format of the settings.
+void showAmountsInMoneyFormat(QWidget *window)
+{
+    // The money format of the settings in force now: its decimals and currency symbol.
+    ColumnFormat money;
+    money.displayFormat = MoneyFormat(AmountDecimals);
+    money.decimalPlaces = AmountDecimals;
+    for (ListGrid *grid : window->findChildren<ListGrid *>()) {
+        QTableView *view = grid->view();
+        const QVector<QueryModel::Column> &columns = grid->query()->model()->columns();
+        for (int i = 0; i < columns.size(); ++i) {
+            // The view lets go of the one it had before that is deleted.
+            auto *before = qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
+            const bool amount = amountFields().contains(columns.at(i).field);
+            if (!amount && !before)
+                continue;
+            view->setItemDelegateForColumn(i, amount ? new ColumnFormatDelegate(money, view) : nullptr);
+            delete before;
+        }
+    }
+}
+
 } // namespace
 
 QVector<QueryModel::Column> StatisticsColumns(const QVector<StatisticsColumn> &columns)
@@ -232,28 +254,7 @@ void StatisticsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
-    showAmountsInMoneyFormat();
-}
-
-void StatisticsWindow::showAmountsInMoneyFormat()
-{
-    // The money format of the settings in force now: its decimals and currency symbol.
-    ColumnFormat money;
-    money.displayFormat = MoneyFormat(AmountDecimals);
-    money.decimalPlaces = AmountDecimals;
-    for (ListGrid *grid : findChildren<ListGrid *>()) {
-        QTableView *view = grid->view();
-        const QVector<QueryModel::Column> &columns = grid->query()->model()->columns();
-        for (int i = 0; i < columns.size(); ++i) {
-            // The view lets go of the one it had before that is deleted.
-            auto *before = qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
-            const bool amount = amountFields().contains(columns.at(i).field);
-            if (!amount && !before)
-                continue;
-            view->setItemDelegateForColumn(i, amount ? new ColumnFormatDelegate(money, view) : nullptr);
-            delete before;
-        }
-    }
+    showAmountsInMoneyFormat(this);
 }
 
 void StatisticsWindow::hideEvent(QHideEvent *event)

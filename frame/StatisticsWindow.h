@@ -139,8 +139,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // Draws the amount columns of every grid in the money format of the settings.
-    void showAmountsInMoneyFormat();
     void fillWarehouses();
     StatisticsDescription m_description;
     QHBoxLayout *m_filters, *m_buttons;

@@ -124,6 +124,7 @@ DocumentGrid::DocumentGrid(SharedQuery *query, QWidget *parent) : QWidget(parent
 void DocumentGrid::setColumns(const QVector<QueryModel::Column> &columns)
 {
     m_query->model()->setColumns(columns);
+    sizeColumnsToUsualWidth(m_view, columns);
     applyColumnVisibility(m_view, columns);
     refreshFooter();
 }

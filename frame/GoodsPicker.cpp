@@ -43,7 +43,7 @@ GoodsPicker::GoodsPicker(const QString &caption, QWidget *parent) : MasterDialog
     auto *split = new QSplitter;
     cxTabs = new QTabWidget;
     goodsList = new GoodsList;
-    goodsList->setFooterPrefix(QStringLiteral("合计："));
+    goodsList->setFooterPrefix(QStringLiteral("商品数："));
     cxTabs->addTab(goodsList, QStringLiteral("商品清单"));
     auto *treePage = new QSplitter;
     DBTreeView = new QTreeWidget;

@@ -1,4 +1,5 @@
-// Showing and hiding the columns of grids by field, for rights and settings.
+// Showing and hiding the columns of a list grid by field, for rights and settings; the
+// widths the columns open with.
 #pragma once
 #include "database/SharedQuery.h"
 
@@ -16,3 +17,10 @@ void showGridColumns(ListGrid &grid, const QStringList &fields, bool shown);
 // columns through this, whatever its model: a column a right forbids is never on screen,
 // and the exports, which write the shown columns only, never write it either.
 void applyColumnVisibility(QTableView *view, const QVector<QueryModel::Column> &columns);
+
+// Draws the numbers of the field's column in the display format ("￥,0.00;-￥,0.00").
+void showColumnInFormat(ListGrid &grid, const QString &field, const QString &format);
+
+// Opens every column as wide as its caption or as the usual content of its field (a whole
+// document number, a date), whichever is wider; never narrower than the view's default.
+void sizeColumnsToUsualWidth(QTableView *view, const QVector<QueryModel::Column> &columns);

@@ -301,6 +301,7 @@ void ListGrid::setColumns(const QVector<QueryModel::Column> &columns)
 {
     m_columns = columns;
     m_query->model()->setColumns(columns);
+    sizeColumnsToUsualWidth(m_view, columns);
     applyColumnVisibility(m_view, columns);
     refreshFooter();
 }

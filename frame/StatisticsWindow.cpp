@@ -3,6 +3,7 @@
 
 #include "common/Combos.h"
 #include "common/DocumentKind.h"
+#include "common/NumberFormat.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
@@ -27,9 +28,43 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The fields the statistics windows show as amounts; the grids draw them with the currency symbol.
+QSet<QString> &amountFields()
+{
+    static QSet<QString> fields;
+    return fields;
+}
+
+// Draws the amount columns of every grid of the window in the money format of the settings.
+void showAmountsInMoneyFormat(QWidget *window)
+{
+    // The money format of the settings in force now: its decimals and currency symbol.
+    ColumnFormat money;
+    money.displayFormat = MoneyFormat(AmountDecimals);
+    money.decimalPlaces = AmountDecimals;
+    for (ListGrid *grid : window->findChildren<ListGrid *>()) {
+        QTableView *view = grid->view();
+        const QVector<QueryModel::Column> &columns = grid->query()->model()->columns();
+        for (int i = 0; i < columns.size(); ++i) {
+            // The view lets go of the one it had before that is deleted.
+            auto *before = qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
+            const bool amount = amountFields().contains(columns.at(i).field);
+            if (!amount && !before)
+                continue;
+            view->setItemDelegateForColumn(i, amount ? new ColumnFormatDelegate(money, view) : nullptr);
+            delete before;
+        }
+    }
+}
+
+} // namespace
 
 QVector<QueryModel::Column> StatisticsColumns(const QVector<StatisticsColumn> &columns)
 {
@@ -42,6 +77,8 @@ QVector<QueryModel::Column> StatisticsColumns(const QVector<StatisticsColumn> &c
         const int decimals = c.kind == StatisticsColumn::Quantity ? QtyDecimals
                              : c.kind == StatisticsColumn::Amount ? AmountDecimals
                                                                   : -1;
+        if (c.kind == StatisticsColumn::Amount)
+            amountFields().insert(c.field);
         out << QueryModel::Column{c.field, c.caption, decimals, visible};
     }
     return out;
@@ -218,6 +255,7 @@ void StatisticsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    showAmountsInMoneyFormat(this);
 }
 
 void StatisticsWindow::hideEvent(QHideEvent *event)

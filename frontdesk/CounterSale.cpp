@@ -166,7 +166,17 @@ Statement goodsListStatement(const GoodsFilter &f)
         sql += QStringLiteral(" and g.gc_sn = ?");
         params << f.categorySn;
     }
-    sql += QStringLiteral(" order by coalesce(g.g_xspl, 0) desc, g.id");
+    // A sorted column replaces the order: the stock from the stock table, the rest from the goods.
+    static const QStringList goodsColumns{QStringLiteral("g_sn"),      QStringLiteral("g_name"),
+                                          QStringLiteral("dw_name"),   QStringLiteral("gg_name"),
+                                          QStringLiteral("color_name"), QStringLiteral("g_sj")};
+    const QString direction = f.descending ? QStringLiteral(" desc") : QString();
+    if (f.sortField == QLatin1String("kc_sl"))
+        sql += QStringLiteral(" order by s.kc_sl") + direction + QStringLiteral(", g.id");
+    else if (goodsColumns.contains(f.sortField))
+        sql += QStringLiteral(" order by g.") + f.sortField + direction + QStringLiteral(", g.id");
+    else
+        sql += QStringLiteral(" order by coalesce(g.g_xspl, 0) desc, g.id");
     return {sql, params};
 }
 

@@ -62,6 +62,8 @@ TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent) : MasterDialog(parent)
     cxPage->addTab(page2, QStringLiteral("商品列表"));
     for (ListGrid *g : {m_list1, m_list2}) {
         g->setColumns(goodsColumns());
+        // A sort by a column header reads the list again in that column's order.
+        g->setDatabaseSort([this](const QString &, int) { fillLists(); });
         g->setFooter(QStringLiteral("g_sn"), [](const ListGrid &) { return QStringLiteral("记录数："); });
         g->setFooter(QStringLiteral("g_name"), recordCount);
         connect(g, &ListGrid::rowDoubleClicked, this, [this] {
@@ -174,8 +176,10 @@ void TF_Qtxs_Add2::fillLists()
         // A category must be chosen; none shows nothing.
         f.categorySn = item ? item->data(0, Qt::UserRole).toString() : QStringLiteral("-");
     }
-    const counter::Statement st = counter::goodsListStatement(f);
     ListGrid *grid = activeList();
+    f.sortField = grid->sortField();
+    f.descending = grid->sortOrder() == Qt::DescendingOrder;
+    const counter::Statement st = counter::goodsListStatement(f);
     grid->query()->setSQL(st.sql, st.params);
     grid->query()->open();
     tkeyChange();

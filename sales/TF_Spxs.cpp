@@ -103,6 +103,11 @@ const DocumentScreen &slipScreen()
         .pendingSums = {QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje"), QStringLiteral("ls_yhje"),
                         QStringLiteral("wfje")},
         .editable = {},
+        .pendingMenu = {{QStringLiteral("单据审核(&W)"), DocumentScreen::PendingCommand::Audit},
+                        {QStringLiteral("查看单据(&X)"), DocumentScreen::PendingCommand::View},
+                        {QStringLiteral("删除单据(&Y)"), DocumentScreen::PendingCommand::Delete},
+                        {QStringLiteral("更改日期(&Z)"), DocumentScreen::PendingCommand::ChangeHeader},
+                        {QStringLiteral("导出Excel表(&E)"), DocumentScreen::PendingCommand::Export}},
     };
     return s;
 }

@@ -6,6 +6,7 @@
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "database/ErrorText.h"
+#include "frame/GridColumns.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
@@ -104,6 +105,7 @@ void TF_Nzjs::setColumns()
                          {QStringLiteral("nj_ds"), QStringLiteral("单据数")},
                          {QStringLiteral("nj_sl"), QStringLiteral("数量"), QtyDecimals},
                          {QStringLiteral("nj_je"), QStringLiteral("金额"), AmountDecimals}});
+    showColumnInFormat(*cxGrid1, QStringLiteral("nj_je"), MoneyFormat(AmountDecimals));
 }
 
 TF_Nzjs::~TF_Nzjs()

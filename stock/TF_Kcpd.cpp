@@ -93,7 +93,9 @@ const DocumentScreen &stocktakeScreen()
         .auditQuestion = QStringLiteral("您确定要审核当前选中的单据吗！"),
         .auditAllQuestion =
             QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"),
-        .auditMenu = QStringLiteral("审核单据(&Z)"),
+        .pendingMenu = {{QStringLiteral("查看单据(&X)"), DocumentScreen::PendingCommand::View},
+                        {QStringLiteral("删除单据(&Y)"), DocumentScreen::PendingCommand::Delete},
+                        {QStringLiteral("审核单据(&Z)"), DocumentScreen::PendingCommand::Audit}},
         .entryMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
                       QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)")},
         .barcodes = false,

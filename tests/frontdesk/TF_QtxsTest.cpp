@@ -20,6 +20,7 @@
 #include "UiDriver.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -377,3 +378,45 @@ TEST_F(FrontDeskWindowTest, CardMoneyToppedUpInCashIsNotBookedAsCashAgainWhenSpe
 }
 
 } // namespace
+
+TEST_F(FrontDeskWindowTest, PickerListIsReadAgainInTheOrderOfAClickedHeader)
+{
+    addGoods(QStringLiteral("G2"), 20, 3, QStringLiteral("毛巾架"));
+    addGoods(QStringLiteral("G3"), 30, 7, QStringLiteral("浴巾"));
+    db().exec(QStringLiteral("update jxc_goods set g_xspl = 5 where g_sn = 'G2'")); // the best seller
+    FormFlag = QStringLiteral("100001");
+    EditFlag = QStringLiteral("200001");
+    TF_Qtxs_Add2 picker;
+    picker.show();
+    ui::settle();
+    ListGrid *list = picker.allGoods();
+    const auto codes = [list] {
+        QStringList out;
+        for (const Row &r : list->visibleRows())
+            out << r.text(QStringLiteral("g_sn"));
+        return out;
+    };
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("G2"), QStringLiteral("G1"), QStringLiteral("G3")}));
+    // The stock changes behind the list: a click on "库存数" reads it again, ascending, then descending.
+    db().exec(QStringLiteral("update jxc_kcsp set kc_sl = 1 where g_sn = 'G3'"));
+    QHeaderView *header = list->view()->horizontalHeader();
+    const int stock = ui::columnOf(list->view(), QStringLiteral("kc_sl"));
+    const auto clickHeader = [header, stock] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(stock) + header->sectionSize(stock) / 2,
+                                 header->height() / 2));
+        ui::settle();
+    };
+    clickHeader();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("G3"), QStringLiteral("G2"), QStringLiteral("G1")}));
+    EXPECT_DOUBLE_EQ(list->visibleRows().first().num(QStringLiteral("kc_sl")), 1);
+    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        picker.grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/qtxs-add2-sorted.png"));
+    clickHeader();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("G3")}));
+    // No column sorted any more: the order by sales count again.
+    clickHeader();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("G2"), QStringLiteral("G1"), QStringLiteral("G3")}));
+    FormFlag.clear();
+    EditFlag.clear();
+}

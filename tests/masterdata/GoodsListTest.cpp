@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +167,21 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
     auto list = openList();
     ASSERT_EQ(list->grid()->visibleRowCount(), 1);
     EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QStringLiteral("1"));
+    // The preset prices with the currency sign; a negative one keeps the sign before its minus.
+    db().exec(QStringLiteral("update jxc_goods set g_jj = -1234.5 where g_sn = '30000001'"));
+    list->grid()->query()->refresh();
+    const auto drawn = [&list](const char *field) {
+        QTableView *v = list->grid()->view();
+        const int c = ui::columnOf(v, QString::fromLatin1(field));
+        const auto *d = qobject_cast<QStyledItemDelegate *>(v->itemDelegateForColumn(c));
+        return d ? d->displayText(v->model()->index(0, c).data(), QLocale()) : QString();
+    };
+    EXPECT_EQ(drawn("g_sj"), QStringLiteral("￥3.00"));
+    EXPECT_EQ(drawn("g_jj"), QStringLiteral("￥-1,234.50"));
+    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        list->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/spxxgl-prices.png"));
+    db().exec(QStringLiteral("update jxc_goods set g_jj = 2 where g_sn = '30000001'"));
+    list->grid()->query()->refresh();
 
     bool codeDisabled = false;
     whenModal<TF_Spxxgl_Modi>([&](TF_Spxxgl_Modi *d) {

@@ -761,3 +761,9 @@ TEST_F(CgjhWindowTest, PickerSortsByTheClickedColumn)
     EXPECT_EQ(firsts,
               (QStringList{QStringLiteral("10000001"), QStringLiteral("10000003"), QStringLiteral("10000001")}));
 }
+
+TEST_F(CgjhWindowTest, ANewDatabaseProposesSettlingWhatIsPaid)
+{
+    // The fixture's settings are those of the database it has just created.
+    EXPECT_EQ(window->comJsfs->currentText(), QStringLiteral("实付结算"));
+}

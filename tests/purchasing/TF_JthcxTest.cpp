@@ -4,10 +4,14 @@
 #include "ReturnSupport.h"
 #include "UiDriver.h"
 
+#include "accounts/TF_LedgerWindows.h"
+
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/QueryFilters.h"
 #include "frame/QueryViews.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
 #include "platform/AppHome.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
@@ -335,4 +339,76 @@ TEST_F(JthcxWindowTest, WholeDocumentReturnKeepsTheReceiptsPaidAmount)
     ui::forgetDialogs();
     answerQuestions(false);
     ret.close();
+TEST_F(JthcxWindowTest, PaysAnOwedDocumentFromTheListAndRefusesASettledOne)
+{
+    registerLedgerWindows();
+    BillPaymentOn = QStringLiteral("1");
+    open();
+    ASSERT_FALSE(window->btn_Fukuan->isHidden());
+    ListGrid *list = window->views->gridDjb;
+    EXPECT_FALSE(list->view()->isColumnHidden(ui::columnOf(list->view(), QStringLiteral("hkje"))));
+    EXPECT_TRUE(window->payItem->isEnabled());
+
+    // The receipt was paid in full when it was saved.
+    ui::clickRow(list->view(), int(listed().indexOf(r1)));
+    clearMessages();
+    bool opened = false;
+    ui::onNextDialog([&opened](QDialog *d) {
+        opened = true;
+        d->reject();
+    });
+    click(window->btn_Fukuan);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("该单据不需要付款！")});
+    EXPECT_FALSE(opened);
+    ui::forgetDialogs();
+
+    // The return's refund is still open: its payment, from the list's menu, proposes it and
+    // the list read again shows it paid.
+    const int row = int(listed().indexOf(t1));
+    QString proposed, shownNumber;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *pay = qobject_cast<TF_Yfkgl_Fk *>(d);
+        ASSERT_NE(pay, nullptr);
+        shownNumber = pay->lblNo->text();
+        proposed = pay->edtAmount->text();
+        pay->comAccount->setCurrentIndex(pay->comAccount->findText(QStringLiteral("现金")));
+        ui::pressKey(pay, Qt::Key_F5);
+    });
+    ASSERT_TRUE(ui::pickRightClickEntry(list->view(), row, QStringLiteral("单据付款(Z)")));
+    EXPECT_EQ(shownNumber, t1);
+    EXPECT_EQ(proposed, QStringLiteral("-24.00"));
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_hkje from jxc_thd where gl_djh = ?"), {t1}), -24);
+    ASSERT_EQ(list->query()->field(QStringLiteral("djh")), t1); // still on the paid document
+    EXPECT_DOUBLE_EQ(list->query()->current().num(QStringLiteral("hkje")), -24);
+    EXPECT_DOUBLE_EQ(list->query()->current().num(QStringLiteral("wfje")), 0);
+    shot("jthcx-payment");
+
+    // Paid now: a second payment is refused; outside the list nothing is paid.
+    clearMessages();
+    click(window->btn_Fukuan);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("该单据不需要付款！")});
+    click(window->views->rbHzb);
+    clearMessages();
+    click(window->btn_Fukuan);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("付款只能在“单据表”进行！")});
+}
+
+TEST_F(JthcxWindowTest, PaymentStaysHiddenWithoutTheSettingOrTheRight)
+{
+    registerLedgerWindows();
+    const auto check = [this](const char *setting, bool withRight) {
+        SCOPED_TRACE(setting);
+        BillPaymentOn = QString::fromLatin1(setting);
+        if (!withRight)
+            db().exec(QStringLiteral("update jxc_role set wlzk = '111100000000000'"));
+        open();
+        ListGrid *list = window->views->gridDjb;
+        EXPECT_TRUE(window->btn_Fukuan->isHidden());
+        EXPECT_TRUE(list->view()->isColumnHidden(ui::columnOf(list->view(), QStringLiteral("hkje"))));
+        EXPECT_FALSE(window->payItem->isEnabled());
+        EXPECT_FALSE(ui::pickRightClickEntry(list->view(), 0, QStringLiteral("单据付款(Z)")));
+        window.reset();
+    };
+    check("0", true);
+    check("1", false);
 }

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -355,3 +357,23 @@ TEST_F(StockFiguresWindowTest, AveragePriceByClicks)
 }
 
 } // namespace
+
+TEST_F(StockFiguresWindowTest, TheBookStockCaptionIsShownWhole)
+{
+    GoodsReceiptOn = QStringLiteral("1"); // the book stock column comes with goods receipts
+    int width = -1, wanted = 0;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *hd = qobject_cast<TF_kccx_Hd *>(d);
+        ASSERT_TRUE(hd);
+        QTableView *v = hd->cxGrid->view();
+        const int book = ui::columnOf(v, QStringLiteral("kc_zsl"));
+        ASSERT_GE(book, 0);
+        EXPECT_FALSE(v->isColumnHidden(book));
+        width = v->columnWidth(book);
+        wanted = v->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("帐面库存(含未入库)"));
+        hd->grab().save(buildPath(QStringLiteral("kccx-hd-book.png")));
+        hd->reject();
+    });
+    QTest::mouseClick(query->btnHd, Qt::LeftButton);
+    EXPECT_GE(width, wanted);
+}

@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         FrontDeskTest::SetUp();
+        db().exec(QStringLiteral("update jxc_company set c_name = ?, c_jc = ?"),
+                  {QStringLiteral("测试商贸有限公司"), QStringLiteral("测试店")});
         AppSettings::setValue(QStringLiteral("payment/gateway"), QStringLiteral("https://gateway.test/pay/gateway"));
         barpay::pendingQuery() = false;
         gateway = FakePaymentGateway::install();

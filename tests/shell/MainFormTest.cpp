@@ -310,7 +310,7 @@ TEST_F(MainFormTest, F1ShowsTheHelpPage)
 TEST_F(MainFormTest, TheHelpButtonShowsTheShippedGuideOrSaysWhereItLookedForIt)
 {
     form->FormActivate();
-    QTest::mouseClick(form->button(QStringLiteral("btn_Help")), Qt::LeftButton);
+    form->button(QStringLiteral("btn_Help"))->click();
     auto *browser = form->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("没有找到帮助文件 readme2.htm")));
@@ -329,7 +329,7 @@ TEST_F(MainFormTest, TheHelpButtonShowsTheShippedGuideOrSaysWhereItLookedForIt)
         for (auto m = link.globalMatch(html); m.hasNext();)
             EXPECT_TRUE(pages.contains(m.next().captured(1))) << page.toStdString();
     }
-    QTest::mouseClick(form->button(QStringLiteral("btn_Help")), Qt::LeftButton);
+    form->button(QStringLiteral("btn_Help"))->click();
     EXPECT_EQ(browser->documentTitle(), QStringLiteral("Storlane管理系统 业务操作指南"));
     EXPECT_EQ(browser->window()->windowTitle(), QStringLiteral("Storlane管理系统 业务操作指南"));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("收银前台 Tillmark")));

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TF_DataModule *F_DataModule = nullptr;
 
@@ -107,6 +108,18 @@ void TF_DataModule::connectMain(const QString &fileName)
 
 void TF_DataModule::setTerminate(std::function<void()> terminate) { terminateHook() = std::move(terminate); }
 
+namespace {
+
+// Whether the database file of an error is not there at all (an absolute path: the errors
+// that name a file name alone are of another kind).
+bool isMissing(const QString &file)
+{
+    const QFileInfo info(QDir::fromNativeSeparators(file));
+    return info.isAbsolute() && !info.exists();
+}
+
+} // namespace
+
 void TF_DataModule::ApplicationEvents1Exception(std::exception_ptr error)
 {
     // The action that raised the error is abandoned; whatever it left open on the
@@ -117,6 +130,12 @@ void TF_DataModule::ApplicationEvents1Exception(std::exception_ptr error)
         std::rethrow_exception(std::move(error));
     } catch (const DatabaseError &e) {
         // Decided by the kind of the error, never by its text: every error names the file.
+        if (e.kind() == DbFault::CannotOpen && isMissing(e.file())) {
+            // Nothing is wrong with a file that is not there: say where it was looked for.
+            Messages::info(e.message() + QStringLiteral("\r\n\r\n系统将退出！"));
+            terminateHook()();
+            return;
+        }
         if (e.endsProgram()) {
             Messages::info(QStringLiteral("数据库格式不可识别！\r\n\r\n") + e.message()
                            + QStringLiteral("\r\n\r\n系统将退出！"));

@@ -324,7 +324,7 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
 {
     const QString native = QDir::toNativeSeparators(path);
     if (!create && !QFileInfo::exists(path))
-        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("找不到数据库文件 ") + native, native, SQLITE_CANTOPEN);
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("找不到数据库文件：") + native, native, SQLITE_CANTOPEN);
     const bool isNew = !QFileInfo::exists(path);
     if (isNew) {
         const QString folder = QFileInfo(path).absolutePath();

@@ -1,6 +1,7 @@
 // Mail of the daily report workbooks and the test mail.
 #include "statistics/TF_SendMail.h"
 
+#include "common/ServiceSettings.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
@@ -21,9 +22,8 @@ void TF_SendMail::setTransport(std::unique_ptr<net::MailTransport> transport) { 
 
 TF_SendMail::Sender TF_SendMail::publicSender()
 {
-    return {AppSettings::value(QStringLiteral("mail/public_address")).toString().trimmed(),
-            AppSettings::value(QStringLiteral("mail/public_host")).toString().trimmed(),
-            AppSettings::value(QStringLiteral("mail/public_password")).toString().trimmed()};
+    const services::PublicMailbox m = services::publicMailbox();
+    return {m.address, m.host, m.password};
 }
 
 bool TF_SendMail::complete(const Sender &sender, const QString &to)

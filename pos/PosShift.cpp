@@ -73,12 +73,12 @@ LastHandover lastHandover(Database &db, const QString &cashier)
     if (!r)
         return last;
     last.found = true;
-    last.end = r->text(0);
-    last.counted = !r->isNull(1);
-    last.sale = r->integer(1);
-    last.ret = r->integer(2);
-    last.cash = r->integer(3);
-    last.topUp = r->integer(4);
+    last.end = r->text(QStringLiteral("jb_endtime"));
+    last.counted = !r->isNull(QStringLiteral("jb_xsid"));
+    last.sale = r->integer(QStringLiteral("jb_xsid"));
+    last.ret = r->integer(QStringLiteral("jb_thid"));
+    last.cash = r->integer(QStringLiteral("jb_crkid"));
+    last.topUp = r->integer(QStringLiteral("jb_xfid"));
     return last;
 }
 

@@ -934,6 +934,11 @@ const std::vector<Step> list = {
          if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist")))
              createCatalogIndexes(w, *t);
      }},
+    // A shift handover keeps how far it counted each source (the highest id of the sale headers,
+    // the counter returns, the cash movements and the stored-value entries), so the cashier's
+    // next handover counts only what came after it. Older handovers keep none.
+    {"2027-01-23", nullptr,
+     [](Work &w) { w.add("jxc_poshb", "jb_xsid int, jb_thid int, jb_crkid int, jb_xfid int"); }},
 };
 
 } // namespace

@@ -33,6 +33,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The fields the statistics windows show as amounts; the grids draw them with the currency symbol.
@@ -110,28 +112,44 @@ bool BandHeader::isBandHidden(const QString &caption) const { return m_hidden.co
 
 QSize BandHeader::sizeHint() const { return {100, fontMetrics().height() + 8}; }
 
-void BandHeader::paintEvent(QPaintEvent *)
+QStringList BandHeader::captions() const
 {
-    QPainter p(this);
+    QStringList out;
+    for (const Band &band : m_bands)
+        out << band.caption;
+    return out;
+}
+
+QRect BandHeader::bandRect(const QString &caption) const
+{
+    const auto band = std::find_if(m_bands.cbegin(), m_bands.cend(), [&](const Band &b) { return b.caption == caption; });
+    if (band == m_bands.cend() || m_hidden.contains(caption))
+        return {};
     QTableView *view = m_grid->view();
     QHeaderView *h = view->horizontalHeader();
     // The band lies beside the grid, not inside it: both positions are taken in the window.
     const int offset = view->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     const auto &columns = m_grid->query()->model()->columns();
+    int left = INT_MAX, right = INT_MIN;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!band->fields.contains(columns.at(i).field) || view->isColumnHidden(i))
+            continue;
+        const int x = h->sectionViewportPosition(i);
+        left = std::min(left, x);
+        right = std::max(right, x + h->sectionSize(i));
+    }
+    if (left > right)
+        return {};
+    return {offset + left, 0, right - left - 1, height() - 1};
+}
+
+void BandHeader::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
     for (const Band &band : m_bands) {
-        if (m_hidden.contains(band.caption))
+        const QRect r = bandRect(band.caption);
+        if (r.isEmpty())
             continue;
-        int left = INT_MAX, right = INT_MIN;
-        for (int i = 0; i < columns.size(); ++i) {
-            if (!band.fields.contains(columns.at(i).field) || view->isColumnHidden(i))
-                continue;
-            const int x = h->sectionViewportPosition(i);
-            left = std::min(left, x);
-            right = std::max(right, x + h->sectionSize(i));
-        }
-        if (left > right)
-            continue;
-        const QRect r(offset + left, 0, right - left - 1, height() - 1);
         p.fillRect(r, palette().button());
         p.setPen(palette().mid().color());
         p.drawRect(r);

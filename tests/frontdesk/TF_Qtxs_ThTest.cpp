@@ -101,6 +101,8 @@ protected:
 TEST_F(ReturnWindowTest, RefundOntoTheCardPostsStockLedgerAndMemberAndShowsInTheHistory)
 {
     ASSERT_EQ(window->FrontDeskMemberSn, QStringLiteral("200001"));
+    ASSERT_EQ(window->memberLabel(QStringLiteral("hy_zhje"))->text(), QStringLiteral("100"));
+    ASSERT_EQ(window->memberLabel(QStringLiteral("hy_zje"))->text(), QStringLiteral("200"));
     returnBothGoods([this](TF_Qtxs_Th *ret) {
         EXPECT_TRUE(ret->rXj->isChecked());
         QDir().mkpath(buildPath(QStringLiteral("screens")));
@@ -124,6 +126,9 @@ TEST_F(ReturnWindowTest, RefundOntoTheCardPostsStockLedgerAndMemberAndShowsInThe
     const Rows cash = db().query(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {bill});
     ASSERT_EQ(cash.size(), 1);
     EXPECT_DOUBLE_EQ(cash[0].num(QStringLiteral("xj_je")), 0);
+    // The member panel reads the member again: the cashier tells the customer the new balance.
+    EXPECT_EQ(window->memberLabel(QStringLiteral("hy_zhje"))->text(), QStringLiteral("115.5"));
+    EXPECT_EQ(window->memberLabel(QStringLiteral("hy_zje"))->text(), QStringLiteral("184.5"));
     // The history shows the return; its receipt on the 80 mm template.
     bool listed = false;
     for (const Row &r : window->history()->visibleRows())

@@ -4,6 +4,8 @@
 #pragma once
 #include "accounts/InvoiceWindow.h"
 
+#include <QDate>
+
 class CurrencyEdit;
 class QComboBox;
 class QDateEdit;

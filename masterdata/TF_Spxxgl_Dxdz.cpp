@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 
 #include <QFormLayout>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>

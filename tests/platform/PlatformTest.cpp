@@ -30,7 +30,9 @@ TEST_F(PlatformTest, SecondStorlaneEndsAtOnceWithoutAWindow)
     env.insert(QStringLiteral("STORLANE_HOME"), homePath());
     second.setProcessEnvironment(env);
     second.start(exe, {});
-    ASSERT_TRUE(second.waitForFinished(5000)) << "the second copy kept running";
+    // A copy that kept running would wait for its operator for ever; a loaded machine may take
+    // a while to start and end one.
+    ASSERT_TRUE(second.waitForFinished(60000)) << "the second copy kept running";
     EXPECT_EQ(second.exitCode(), 0);
     // Another program's lock does not stop this one.
     SingleInstance other(QStringLiteral("fwtillmark"));

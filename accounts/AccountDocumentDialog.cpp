@@ -6,6 +6,7 @@
 #include "common/Combos.h"
 #include "common/Rights.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
 #include "platform/Messages.h"
@@ -157,7 +158,7 @@ void AccountDocumentDialog::btnOKClick()
         }
         m_saved = r.billNo;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     accept();

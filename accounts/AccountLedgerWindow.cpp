@@ -8,6 +8,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/BillPreview.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
@@ -104,7 +105,7 @@ AccountLedgerWindow::AccountLedgerWindow(const LedgerSide &side, QWidget *parent
         try {
             return accounts::prepareLedgerDetails(MainDb(), m_side, filter(), p);
         } catch (const DatabaseError &e) {
-            Messages::error(e.text());
+            Messages::error(DatabaseErrorText(e));
             p.clear();
             return QStringLiteral("select 1 where 1 = 0");
         }
@@ -304,7 +305,7 @@ void AccountLedgerWindow::search()
     try {
         views->run();
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     views->currentGrid()->view()->setFocus();
@@ -407,7 +408,7 @@ void AccountLedgerWindow::btnPayClick()
             return;
         }
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     SeleSn = number;
@@ -465,7 +466,7 @@ void LedgerRecalcDialog::btnOKClick()
             }
         });
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         reject();
         return;
     }

@@ -2,6 +2,7 @@
 // stays (the change's transaction rolled back) and the window goes on.
 #pragma once
 #include "database/Database.h"
+#include "database/ErrorText.h"
 #include "platform/Messages.h"
 
 #include <exception>
@@ -16,9 +17,9 @@ bool guarded(F &&f)
         f();
         return true;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
     } catch (const std::exception &e) {
-        Messages::error(QString::fromUtf8(e.what()));
+        Messages::error(ErrorText(e));
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
 #include "platform/Clock.h"
@@ -149,7 +150,7 @@ void SettlementDialog::btnSaveClick()
             return;
         }
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     // The opener learns of the settlement only once it is committed.

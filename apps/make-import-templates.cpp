@@ -1,6 +1,7 @@
 // Writes the template workbooks of the imports into the given folder (resources/模板文件):
 // the mapped imports' captions come from the field dictionary, the fixed-column imports'
-// columns in the order they are read.
+// columns in the order they are read. Beside them the merchant data sheet that a shop fills
+// in to apply for the barcode payment ("系统设置" links to it).
 #include "database/Database.h"
 #include "database/Schema.h"
 
@@ -63,6 +64,9 @@ int main(int argc, char **argv)
         {"库存调拨单模板.xlsx", {"商品编号", "商品名称", "单位", "规格型号", "单价", "数量"}},
         {"商品销售单模板.xlsx", {"商品编号", "商品名称", "单价", "折扣率", "数量", "批号或备注"}},
         {"库存盘点模板.xlsx", {"盘点数量", "商品编号"}},
+        {"微信支付商户资料表.xlsx",
+         {"商户全称", "商户简称", "营业执照注册号", "法定代表人", "联系人", "联系电话", "电子邮箱", "经营地址",
+          "经营类目", "开户银行", "开户支行", "银行账号", "账户名称", "备注"}},
     };
     int failures = 0;
     for (const Template &t : templates)

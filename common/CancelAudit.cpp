@@ -3,6 +3,7 @@
 
 #include "common/Accounts.h"
 #include "common/CashJournal.h"
+#include "common/CountedUseRows.h"
 #include "common/DocumentKind.h"
 #include "common/Fifo.h"
 #include "common/Invoice.h"
@@ -73,6 +74,12 @@ std::optional<Row> mayCancel(Database &db, const Kind &k, const QString &billNo)
         Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("已有出库信息，不能取消审核！") + lineBreak
                        + QStringLiteral("请在商品出库单中删除该单据的所有信息，") + lineBreak
                        + QStringLiteral("然后再取消审核！"));
+        return std::nullopt;
+    }
+    // A counted-card use took no stock and no money; cancelling it as a sale would put goods
+    // back that never left, and auditing it again would sell them at 0.
+    if (&k == &XS && IsCountedUseBill(db, billNo)) {
+        Messages::info(QStringLiteral("该单据") + billNo + QStringLiteral("是计次卡消费单，不能取消审核！"));
         return std::nullopt;
     }
     if ((&k == &CJ || &k == &XT) && FifoCostingOn()) {
@@ -496,20 +503,16 @@ void CancelStocktake(Database &db, const QString &billNo)
 {
     cancel(db, PD, billNo, [&](const Row &h) {
         const QString warehouse = h.text(QStringLiteral("ck_sn"));
-        for (const Row &r :
-             db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, s.gl_zje, s.gl_kdrq, l.kc_sl, l.kc_zsl, l.pd_sl "
-                                     "from jxc_goodslist s join jxc_kcpdsp l on l.gl_djh = s.gl_djh and l.id2 = s.id2 "
-                                     "where s.gl_djh = ? order by s.id"),
-                      {billNo})) {
+        for (const Row &r : db.query(QStringLiteral("select id, g_sn, gl_sl, gl_zje, gl_kdrq from jxc_goodslist "
+                                                    "where gl_djh = ? order by id"),
+                                     {billNo})) {
             const QString goods = r.text(QStringLiteral("g_sn"));
-            // What the count changed goes back: the book values the line recorded, plus
-            // whatever moved since the audit (a sale later on the stocktake's day stays sold).
-            const double counted = r.num(QStringLiteral("pd_sl"));
-            AddToStockRow(db, goods, warehouse, r.num(QStringLiteral("kc_sl")) - counted,
-                          r.num(QStringLiteral("kc_zsl")) - counted, 0);
-            addToGoods(db, goods, -r.num(QStringLiteral("gl_sl")));
-            subtractFromSnapshot(db, r.text(QStringLiteral("gl_kdrq")), warehouse, r.num(QStringLiteral("gl_sl")),
-                                 r.num(QStringLiteral("gl_zje")));
+            // The difference the audit added to both quantities goes back; whatever moved
+            // since (a sale later on the stocktake's day, an issue still owed) stays.
+            const double qty = r.num(QStringLiteral("gl_sl"));
+            subtractFromStock(db, goods, warehouse, qty, qty);
+            addToGoods(db, goods, -qty);
+            subtractFromSnapshot(db, r.text(QStringLiteral("gl_kdrq")), warehouse, qty, r.num(QStringLiteral("gl_zje")));
             RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("1"));
         }
         resetHeader(db, PD, billNo);

@@ -66,6 +66,46 @@ void moveOwnLines(Database &db, const DocumentKind &k, const QString &from, cons
             {to, from, operatorName, SessionMark(), SessionMark()});
 }
 
+QString ownRows(const QString &alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return a + QStringLiteral("a_name = ? and coalesce(") + a + QStringLiteral("a_mark, ?) = ?");
+}
+
+Params ownRowValues(const QString &operatorName) { return {operatorName, SessionMark(), SessionMark()}; }
+
+bool hasOwnLines(Database &db, const DocumentKind &k, const QString &number, const QString &operatorName)
+{
+    return db
+        .one(QStringLiteral("select id from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber
+                 + QStringLiteral(" = ? and ") + OwnRows + QStringLiteral(" limit 1"),
+             Params{number} + ownRowValues(operatorName))
+        .has_value();
+}
+
+int ownLineCount(Database &db, const DocumentKind &k, const QString &number, const QString &operatorName)
+{
+    return int(db.number(QStringLiteral("select count(*) from ") + k.lineTable + QStringLiteral(" where ")
+                             + k.lineNumber + QStringLiteral(" = ? and ") + OwnRows,
+                         Params{number} + ownRowValues(operatorName)));
+}
+
+std::optional<Row> ownLineOfGoods(Database &db, const DocumentKind &k, const QString &number, const QString &goods,
+                                  const QString &operatorName)
+{
+    return db.one(QStringLiteral("select * from ") + k.lineTable + QStringLiteral(" where ") + k.lineNumber
+                      + QStringLiteral(" = ? and g_sn = ? and ") + OwnRows
+                      + QStringLiteral(" order by id desc limit 1"),
+                  Params{number, goods} + ownRowValues(operatorName));
+}
+
+void markLinesSaved(Database &db, const DocumentKind &k, const QString &number)
+{
+    db.exec(QStringLiteral("update ") + k.lineTable + QStringLiteral(" set a_mark = ? where ") + k.lineNumber
+                + QStringLiteral(" = ?"),
+            {SavedLinesMark, number});
+}
+
 QString entryLinesSql(const DocumentKind &k)
 {
     return linesSql(k, QStringLiteral("s.") + k.lineNumber
@@ -171,16 +211,24 @@ void writeLine(Database &db, const DocumentKind &k, qint64 lineId, const Documen
 qint64 insertLine(Database &db, const DocumentKind &k, const QString &number, const QString &goods,
                   const DocumentLine &v, const QString &operatorName, const QString &remark)
 {
-    QVector<QPair<QString, QVariant>> values = {{k.lineNumber, number},
-                                                {QStringLiteral("g_sn"), goods},
-                                                {QStringLiteral("a_name"), operatorName},
-                                                {QStringLiteral("a_mark"), SessionMark()}};
+    ColumnValues values;
     for (const auto &[column, value] : lineAmounts(k, v))
         values += {column, R8(value)};
     if (k.receivesGoods)
         values += {k.line("qxsl"), 0};
     if (k.lineColumns.remark)
         values += {k.line("bz"), remark};
+    return insertOwnLine(db, k, number, goods, operatorName, values);
+}
+
+qint64 insertOwnLine(Database &db, const DocumentKind &k, const QString &number, const QString &goods,
+                     const QString &operatorName, const ColumnValues &columns)
+{
+    ColumnValues values = {{k.lineNumber, number},
+                           {QStringLiteral("g_sn"), goods},
+                           {QStringLiteral("a_name"), operatorName},
+                           {QStringLiteral("a_mark"), SessionMark()}};
+    values += columns;
     return db.insert(k.lineTable, values);
 }
 
@@ -358,18 +406,25 @@ DocumentLine readScratchRow(const Row &r) { return readAmounts(r, QStringLiteral
 qint64 insertScratchRow(Database &db, const QString &goods, const DocumentLine &v, const QString &operatorName,
                         const QString &note)
 {
-    return db.insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("g_sn"), goods},
-                                                      {QStringLiteral("a_name"), operatorName},
-                                                      {QStringLiteral("a_mark"), SessionMark()},
-                                                      {QStringLiteral("ts_dj"), R8(v.dj)},
-                                                      {QStringLiteral("ts_sl"), R8(v.sl)},
-                                                      {QStringLiteral("ts_zje"), R8(v.zje)},
-                                                      {QStringLiteral("ts_je"), R8(v.je)},
-                                                      {QStringLiteral("ts_tax"), R8(v.tax)},
-                                                      {QStringLiteral("ts_taxdj"), R8(v.taxdj)},
-                                                      {QStringLiteral("ts_taxje"), R8(v.taxje)},
-                                                      {QStringLiteral("ts_dzl"), R8(v.dzl)},
-                                                      {QStringLiteral("ts_note"), note}});
+    return insertOwnScratchRow(db, goods, operatorName,
+                               {{QStringLiteral("ts_dj"), R8(v.dj)},
+                                {QStringLiteral("ts_sl"), R8(v.sl)},
+                                {QStringLiteral("ts_zje"), R8(v.zje)},
+                                {QStringLiteral("ts_je"), R8(v.je)},
+                                {QStringLiteral("ts_tax"), R8(v.tax)},
+                                {QStringLiteral("ts_taxdj"), R8(v.taxdj)},
+                                {QStringLiteral("ts_taxje"), R8(v.taxje)},
+                                {QStringLiteral("ts_dzl"), R8(v.dzl)},
+                                {QStringLiteral("ts_note"), note}});
+}
+
+qint64 insertOwnScratchRow(Database &db, const QString &goods, const QString &operatorName, const ColumnValues &columns)
+{
+    ColumnValues values = {{QStringLiteral("g_sn"), goods},
+                           {QStringLiteral("a_name"), operatorName},
+                           {QStringLiteral("a_mark"), SessionMark()}};
+    values += columns;
+    return db.insert(QStringLiteral("jxc_tempspxf"), values);
 }
 
 void writeScratchRow(Database &db, qint64 rowId, const DocumentLine &v, const QString *note)
@@ -400,6 +455,23 @@ int copyScratchRows(Database &db, const DocumentKind &k, const QString &number, 
     clearScratch(db, operatorName);
     tx.commit();
     return rows.size();
+}
+
+int copyOwnScratchRows(Database &db, const DocumentKind &k, const QString &number, const QString &operatorName,
+                       const QVector<CopiedColumn> &columns, const QString &condition, const QString &mark)
+{
+    QString into = QStringLiteral("insert into ") + k.lineTable + QStringLiteral(" (") + k.lineNumber
+                   + QStringLiteral(", g_sn, a_name, a_mark");
+    QString from = QStringLiteral(") select ?, g_sn, a_name, ?");
+    for (const CopiedColumn &c : columns) {
+        into += QStringLiteral(", ") + QLatin1String(c.line);
+        from += QStringLiteral(", ") + QLatin1String(c.scratch);
+    }
+    QString where = QStringLiteral(" from jxc_tempspxf where ") + OwnRows;
+    if (!condition.isEmpty())
+        where += QStringLiteral(" and ") + condition;
+    return db.exec(into + from + where + QStringLiteral(" order by id"),
+                   Params{number, mark} + ownRowValues(operatorName));
 }
 
 } // namespace documents

@@ -180,6 +180,8 @@ const DocumentKind &SalesReturnKind()
         .stockTestWarehouse = u("ck_sn"),
         .cancelReset = u(", th_hkje = 0"),
         .discountAmount = false,
+        // Without a discount on the header what is owed is the due less the paid amount (both negated).
+        .pendingExtra = u(", d.th_yfje - d.th_sfje as wfje"),
         .partner = PartnerKind::Member,
         .rights = {.group = u("xsgl"), .entry = 2, .audit = 8, .cancel = 12},
         .templates = {u("xsth.fr3"), u("xsth4.fr3"), u("xsth2.fr3")},

@@ -1,6 +1,7 @@
 // Stock ledger re-run, cost lookups, stock sufficiency and the monthly snapshot.
 #include "common/Ledger.h"
 
+#include "common/CountedUseRows.h"
 #include "common/PostingRefused.h"
 #include "common/SystemParams.h"
 #include "database/Catalog.h"
@@ -95,6 +96,8 @@ QString LedgerFlagLabel(const QString &flag, double qty)
 
 // ---------------------------------------------------------------- re-run
 
+// A counted-card use carries the state before it through unchanged, and is never taken as
+// the starting state: a use written before that rule holds running columns of 0.
 void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
 {
     const auto entry = db.one(
@@ -114,10 +117,11 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     double Q = 0, V = 0, A = 0;
     // The running columns are read and written in the ledger's run part, clustered on
     // (goods, warehouse, date, id): the rows of this goods and warehouse lie together.
-    const auto before = db.one(QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run "
-                                              "where g_sn = ? and ck_sn = ? and gl_kdrq < ? "
-                                              "order by gl_kdrq desc, id desc limit 1"),
-                               {goods, warehouse, date});
+    static const QString start = QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run "
+                                                "where g_sn = ? and ck_sn = ? and gl_kdrq < ? and not ")
+                                 + CountedUseRowSql(QString())
+                                 + QStringLiteral(" order by gl_kdrq desc, id desc limit 1");
+    const auto before = db.one(start, {goods, warehouse, date});
     if (before) {
         Q = before->num("gl_kc");
         A = before->num("gl_pjjj");
@@ -147,6 +151,17 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
                                       FlagTakesPriceAtZero(flag, 1)});
         return it.value();
     };
+    // Whether a zero-priced sale row is a counted-card use, by document.
+    QHash<QString, bool> uses;
+    const auto isUse = [&](const RowView &row, const FlagTraits &f) {
+        if (!f.issueSigned || norm(row.text(1)) != QLatin1String("xs") || row.num(5) != 0 || row.num(4) != 0)
+            return false;
+        const QString bill = row.text(2);
+        auto it = uses.constFind(bill);
+        if (it == uses.constEnd())
+            it = uses.insert(bill, IsCountedUseBill(db, bill));
+        return it.value();
+    };
     HeldStatement write(db, update);
     write.bind(6, goods).bind(7, warehouse);
     // Streamed: the later rows are read and rewritten one at a time, never held together.
@@ -172,7 +187,7 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
             Q += s;
             Qb += s1;
             Vb += e1;
-        } else if (f.issueSigned) {
+        } else if (f.issueSigned && !isUse(row, f)) {
             Q -= s;
         }
         if ((f.recomputes || (f.recomputesWhenIn && s > 0)) && Q != 0 && Qb != 0) {
@@ -360,7 +375,9 @@ double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &wareh
     auto v = fixedCost(db, goodsSn);
     if (!v && !IsTrue(UseFixedCost))
         v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
-                                           "and gl_kdrq <= ? order by gl_kdrq desc, id desc limit 1"),
+                                           "and gl_kdrq <= ? and not ")
+                                + CountedUseRowSql(QString())
+                                + QStringLiteral(" order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
         v = warehouseCost(db, goodsSn, warehouseSn);
@@ -372,25 +389,22 @@ double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &wareh
 double GetCostPriceAtEntry(Database &db, const QString &goodsSn, const QString &warehouseSn, const QString &date,
                            qint64 entryId)
 {
+    // A counted-card use is passed over: it holds no cost of its own.
+    static const QString notUse = QStringLiteral(" and not ") + CountedUseRowSql(QString());
+    const auto pick = [&](const char *where, const char *order, const Params &params) {
+        return found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? ")
+                                   + QString::fromLatin1(where) + notUse + QString::fromLatin1(order),
+                               Params{goodsSn, warehouseSn} + params));
+    };
     auto v = fixedCost(db, goodsSn);
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
-                                           "and gl_kdrq = ? and id < ? and gl_flag <> 'qc' "
-                                           "order by id desc limit 1"),
-                            {goodsSn, warehouseSn, date, entryId}));
+        v = pick("and gl_kdrq = ? and id < ? and gl_flag <> 'qc'", " order by id desc limit 1", {date, entryId});
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
-                                           "and gl_kdrq < ? and gl_flag <> 'qc' "
-                                           "order by gl_kdrq desc, id desc limit 1"),
-                            {goodsSn, warehouseSn, date}));
+        v = pick("and gl_kdrq < ? and gl_flag <> 'qc'", " order by gl_kdrq desc, id desc limit 1", {date});
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
-                                           "and gl_kdrq < ? order by gl_kdrq desc, id desc limit 1"),
-                            {goodsSn, warehouseSn, date}));
+        v = pick("and gl_kdrq < ?", " order by gl_kdrq desc, id desc limit 1", {date});
     if (!v)
-        v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
-                                           "and gl_kdrq <= ? order by gl_kdrq desc, id desc limit 1"),
-                            {goodsSn, warehouseSn, date}));
+        v = pick("and gl_kdrq <= ?", " order by gl_kdrq desc, id desc limit 1", {date});
     if (!v)
         v = warehouseCost(db, goodsSn, warehouseSn);
     if (!v)

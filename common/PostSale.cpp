@@ -108,11 +108,14 @@ void postMoney(Database &db, const Row &h, const QString &billNo, bool isReturn)
     // A sale settled by the amount paid owes nothing beyond it; a return books its due.
     const double due = !isReturn && settleByPaid ? paid : owed;
 
+    // The cash or bank account takes only what moved through money: the stored-value part
+    // (pos_czk, negative on a refund onto the card) moves the card balance alone. The row is
+    // written even when nothing is left, so that the cancel finds the account it touched.
     CashJournalRow cash;
     cash.date = date;
     cash.billNo = billNo;
     cash.kind = isReturn ? QStringLiteral("顾客退货") : QStringLiteral("商品销售");
-    cash.amount = paid;
+    cash.amount = R(paid - h.num(QStringLiteral("pos_czk")), ColumnScale);
     cash.handler = h.text(QStringLiteral("staff_name"));
     cash.partnerName = h.text(QStringLiteral("member_name"));
     cash.partnerSn = member;
@@ -241,10 +244,6 @@ void PostSale(Database &db, const QString &billNo)
                 {cost, cost, cost, td, billNo, goods});
         }
     }
-    db.exec(QStringLiteral(
-                "update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
-                "from jxc_lsxssp where gl_djh = ?) where gl_djh = ?"),
-            {td, billNo, billNo});
     db.exec(QStringLiteral("update jxc_lsxssp set id2 = id, ls_qxsl = 0 where gl_djh = ?"), {billNo});
 
     if (FifoCostingOn()) {
@@ -255,6 +254,12 @@ void PostSale(Database &db, const QString &billNo)
                             l.integer(QStringLiteral("id2")), QStringLiteral("xs"),
                             R(l.num(QStringLiteral("ls_sl")), LedgerQtyDecimals()));
     }
+    // The header's profit is that of its lines at the cost they now carry: under
+    // first-in-first-out costing the layers gave them their cost only just now.
+    db.exec(QStringLiteral(
+                "update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
+                "from jxc_lsxssp where gl_djh = ?) where gl_djh = ?"),
+            {td, billNo, billNo});
 
     // One "xs" row per line, in line order; the round-off carried by the discount goods is
     // profit or loss as a whole.
@@ -320,11 +325,6 @@ void PostSalesReturn(Database &db, const QString &billNo)
     IncUserSaleCount(db, h.text(QStringLiteral("u_sn")));
     postMoney(db, h, billNo, true);
 
-    db.exec(QStringLiteral(
-                "update jxc_xsthd set th_lr = (select R(coalesce(sum(coalesce(th_zcb, 0) - coalesce(th_je, 0)), 0), ?) "
-                "from jxc_xsthsp where gl_djh = ?) where gl_djh = ?"),
-            {td, billNo, billNo});
-
     const bool fifo = FifoCostingOn();
     if (fifo) {
         db.exec(QStringLiteral("update jxc_xsthsp set id2 = id where gl_djh = ? and coalesce(gl_djh2, '') = ''"),
@@ -336,6 +336,11 @@ void PostSalesReturn(Database &db, const QString &billNo)
                       {billNo}))
             SetSalesReturnCost(db, billNo, l.text(0), warehouse, date);
     }
+    // As for a sale: the profit of the lines at the cost they carry after the costing above.
+    db.exec(QStringLiteral(
+                "update jxc_xsthd set th_lr = (select R(coalesce(sum(coalesce(th_zcb, 0) - coalesce(th_je, 0)), 0), ?) "
+                "from jxc_xsthsp where gl_djh = ?) where gl_djh = ?"),
+            {td, billNo, billNo});
 
     for (const Row &l : saleLines(db, QStringLiteral("jxc_xsthsp"), billNo)) {
         LedgerEntry e = lineEntry(l, QStringLiteral("th"), -1, h);

@@ -6,6 +6,7 @@
 #include "common/OperationLog.h"
 #include "common/Session.h"
 #include "database/Database.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 
 #include <QDate>
@@ -119,18 +120,9 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
     double sum = 0;
     for (const Posted &p : posted) {
         const StockMovement &m = *p.move;
-        if (m.counted) {
-            // The count replaces both quantities; a stock row that has gone is made anew.
-            const auto row =
-                db.one(QStringLiteral("select coalesce(kc_sl, 0) sl, coalesce(kc_zsl, 0) zsl from jxc_kcsp "
-                                      "where g_sn = ? and ck_sn = ?"),
-                       {m.goodsSn, m.warehouseSn});
-            const double physical = row ? row->num(QStringLiteral("sl")) : 0;
-            const double book = row ? row->num(QStringLiteral("zsl")) : 0;
-            AddToStockRow(db, m.goodsSn, m.warehouseSn, *m.counted - physical, *m.counted - book, m.price);
-        } else {
-            AddToStockRow(db, m.goodsSn, m.warehouseSn, m.qty, m.qty, m.price);
-        }
+        // Both quantities move as the ledger row books it, a stocktake's too, so that book
+        // less physical stock (what is still to be issued or received) stays.
+        AddToStockRow(db, m.goodsSn, m.warehouseSn, m.qty, m.qty, m.price);
         if (flag.averageSign != 0 && m.qty * flag.averageSign > 0)
             ApplyGoodsWideAverage(db, m.goodsSn, m.price);
         sum += m.amount;
@@ -357,6 +349,6 @@ StockAuditResult AuditStockDocument(Database &db, const DocumentKind &kind, cons
     } catch (const PostingRefused &e) {
         return {false, e.text()};
     } catch (const DatabaseError &e) {
-        return {false, e.message()};
+        return {false, DatabaseErrorText(e)};
     }
 }

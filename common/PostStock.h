@@ -23,8 +23,9 @@ struct StockMovement {
     QString text;         // ghs_name: "调拨入库", "调拨出库", ...
     QString lineNote;     // gl_bz (losses and overflows)
     QString operatorName; // a_name of the line
-    // A stocktake's counted quantity: the stock row is set to it (kc_sl and kc_zsl) instead
-    // of moved by qty, and it is the row's gl_sysl.
+    // A stocktake's counted quantity, the row's gl_sysl. The stock still moves by qty (the
+    // count less the stock its line recorded): setting kc_sl and kc_zsl to the count would
+    // lose what moved since the line was keyed and what is still to be issued or received.
     std::optional<double> counted;
 };
 
@@ -41,8 +42,8 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
 // The transfer's movements: per line, in line order, first into the in-warehouse, then
 // out of the out-warehouse, both valued at db_dj whatever the transfer's own amount basis.
 void PostTransfer(Database &db, const QString &billNo);
-// The stocktake's movements: one per line whose count differs from the book quantity it
-// recorded, the difference valued at pd_zje; the stock becomes the count.
+// The stocktake's movements: one per line whose count differs from the stock it recorded,
+// the difference valued at pd_zje; physical and book stock both move by that difference.
 void PostStocktake(Database &db, const QString &billNo);
 // A loss takes its lines out of the warehouse, an overflow puts them in, valued at the
 // line's price and amount.

@@ -4,6 +4,23 @@
 #include "database/Database.h"
 #include "database/Rounding.h"
 
+#include <QSet>
+
+namespace {
+
+// A line's quantity and a header's amounts are written by every save of their kind: NULL
+// there is what an older release stored for NaN, and the posting must not read it as 0.
+// Other numeric columns may be left NULL by a save that has no value for them.
+bool writtenByEverySave(const char *column)
+{
+    static const QSet<QString> columns = {
+        "jh_sl", "th_sl", "ls_sl", "db_sl", "bs_sl", "by_sl", "cf_sl", "kb_sl",
+        "j_yfje", "j_sfje", "th_yfje", "th_sfje", "ls_yfje", "ls_sfje"};
+    return columns.contains(QString::fromLatin1(column));
+}
+
+} // namespace
+
 void RefuseUnfitNumbers(Database &db, const QString &kindName, const QString &billNo, const QString &table,
                         const QString &keyColumn, std::initializer_list<NumberField> fields)
 {
@@ -20,7 +37,7 @@ void RefuseUnfitNumbers(Database &db, const QString &kindName, const QString &bi
         int i = 1;
         for (const NumberField &f : fields) {
             const QVariant v = r.value(i++);
-            if (v.isNull())
+            if (v.isNull() && !writtenByEverySave(f.column))
                 continue;
             bool ok = false;
             const double x = v.toDouble(&ok);
@@ -28,6 +45,9 @@ void RefuseUnfitNumbers(Database &db, const QString &kindName, const QString &bi
                 continue;
             const QString where =
                 r.text(0).isEmpty() ? QString() : QStringLiteral("商品“") + r.text(0) + QStringLiteral("”的");
+            if (v.isNull())
+                throw PostingRefused(kindName + billNo + QStringLiteral("中") + where + QString::fromUtf8(f.caption)
+                                     + QStringLiteral("是空的，不能审核！"));
             throw PostingRefused(kindName + billNo + QStringLiteral("中") + where + QString::fromUtf8(f.caption)
                                  + QStringLiteral("“") + v.toString() + QStringLiteral("”不是有效的数值，不能审核！"));
         }

@@ -123,13 +123,15 @@ void resetStatuses(Database &db, QVector<StagedRow> &staged)
     saveStaged(db, staged);
 }
 
-RunResult runRows(Database &db, QVector<StagedRow> &staged, const std::function<QString(const StagedRow &)> &write)
+RunResult runRows(Database &db, QVector<StagedRow> &staged, const std::function<QString(const StagedRow &)> &write,
+                  const Progress &progress)
 {
     RunResult result;
     const QVector<StagedRow> before = staged;
     try {
         Transaction tx(db);
         for (StagedRow &s : staged) {
+            reportRows(progress, result.total, int(staged.size()));
             ++result.total;
             if (!s.ticked) {
                 ++result.cancelled;
@@ -144,6 +146,7 @@ RunResult runRows(Database &db, QVector<StagedRow> &staged, const std::function<
         result.failed = result.total - result.imported - result.cancelled;
         saveStaged(db, staged);
         tx.commit();
+        reportRows(progress, result.total, int(staged.size()));
     } catch (...) {
         staged = before;
         throw;

@@ -36,6 +36,15 @@ Columns mappedColumns(const QVector<Mapping> &mapping);
 QString cell(const QStringList &row, const Columns &columns, const QString &fieldId);
 bool isMapped(const Columns &columns, const QString &fieldId);
 
+// How far a run is: rows done of the rows it has, reported after each row (an empty one
+// reports nowhere). The window decides how often it paints.
+using Progress = std::function<void(int done, int total)>;
+inline void reportRows(const Progress &progress, int done, int total)
+{
+    if (progress)
+        progress(done, total);
+}
+
 enum Glyph { Waiting = 1, Imported = 2, Failed = 3 };
 struct StagedRow {
     int sheetRow = 0; // index into the sheet's rows (0 = the caption row)
@@ -67,7 +76,8 @@ void resetStatuses(Database &db, QVector<StagedRow> &staged);
 // message beginning with "导入失败,"); any other text is a warning of a row written, shown
 // with the waiting glyph. The statuses are stored with the rows. On a database
 // error nothing stays written, the rows are as they were and the error passes on.
-RunResult runRows(Database &db, QVector<StagedRow> &staged, const std::function<QString(const StagedRow &)> &write);
+RunResult runRows(Database &db, QVector<StagedRow> &staged, const std::function<QString(const StagedRow &)> &write,
+                  const Progress &progress = {});
 
 // The operator's scratch rows (jxc_tempspxf) of a fixed-column import, judged into status
 // ghs_sn and verdict ts_note, with their goods' name, unit, size and colour, in sheet order

@@ -2,8 +2,10 @@
 #include "common/TF_Sms_Send.h"
 
 #include "common/BillNo.h"
+#include "common/ServiceSettings.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
+#include "database/ErrorText.h"
 #include "platform/AppSettings.h"
 #include "platform/Messages.h"
 
@@ -45,24 +47,11 @@ QByteArray gatewayBody(const QString &user, const QString &password, const QStri
 
 QString gatewayUrl()
 {
-    QString host = AppSettings::value(QStringLiteral("sms/host")).toString().trimmed();
-    if (host.isEmpty())
+    const services::SmsGateway g = services::smsGateway();
+    if (g.host.isEmpty())
         return {};
-    QString scheme = QStringLiteral("http");
-    for (const char *s : {"https", "http"}) {
-        const QString prefix = QString::fromLatin1(s) + QStringLiteral("://");
-        if (host.startsWith(prefix, Qt::CaseInsensitive)) {
-            scheme = QString::fromLatin1(s);
-            host = host.mid(prefix.size());
-            break;
-        }
-    }
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    bool ok = false;
-    const int port = AppSettings::value(QStringLiteral("sms/port"), DefaultGatewayPort).toInt(&ok);
-    return scheme + QStringLiteral("://") + host + QLatin1Char(':') + QString::number(ok && port > 0 ? port : DefaultGatewayPort)
-           + QStringLiteral("/shortMessage?");
+    return (g.tls ? QStringLiteral("https://") : QStringLiteral("http://")) + g.host + QLatin1Char(':')
+           + QString::number(g.port) + QStringLiteral("/shortMessage?");
 }
 
 } // namespace sms
@@ -136,6 +125,6 @@ void SendAutomaticSms(Database &db, const SmsComposer::MemberSms &message)
     } catch (const DatabaseError &e) {
         // The message went out; only its log row could not be written. The document
         // stays as its caller committed it.
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }

@@ -1,8 +1,9 @@
 // The sender of every member message: one form post to the SMS gateway per message.
 // It is never shown; both programs create it on first use and keep it (F_Sms_Send).
-// The gateway's address lives in the settings file ("sms/host", "sms/port"); the account
+// The gateway's address lives in the settings file (common/ServiceSettings.h); the account
 // and password come from the SMS settings (SmsUser, SmsPassword).
 #pragma once
+#include "common/ServiceSettings.h"
 #include "common/SmsComposer.h"
 #include "database/Database.h"
 #include "platform/Net.h"
@@ -15,7 +16,7 @@ namespace sms {
 
 // What jxc_smshy.sms_note holds: a longer text is not sent.
 inline constexpr int NoteCapacity = 250;
-inline constexpr int DefaultGatewayPort = 8500;
+inline constexpr int DefaultGatewayPort = services::DefaultSmsPort;
 
 // A form value: letters, digits and "*-._" stay, a blank becomes "+", every other UTF-8
 // byte "%" and two upper-case hexadecimal digits.

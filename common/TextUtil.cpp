@@ -2,6 +2,7 @@
 #include "common/TextUtil.h"
 
 #include "common/BillNo.h"
+#include "common/DocumentData.h"
 #include "common/Pinyin.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
@@ -316,7 +317,8 @@ void ClearTempSpxf() { ClearTempSpxf(MainDb()); }
 
 void ClearTempSpxf(Database &db)
 {
-    db.exec(QStringLiteral("delete from jxc_tempspxf where a_name = ?"), {CurAdminName});
+    // Only this place's rows: the same operator may be picking or ringing up elsewhere.
+    documents::clearScratch(db, CurAdminName);
 }
 
 void StartShiftRecord() { StartShiftRecord(MainDb()); }

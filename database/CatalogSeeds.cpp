@@ -250,11 +250,12 @@ QVector<SeedRow> tips()
 QVector<SeedRow> settings()
 {
     // Every settings column is assigned: these defaults, empty text in the text columns,
-    // 0 in all the others.
+    // 0 in all the others. The settlement mode proposed on documents (cs_activatets) is 0,
+    // "实付结算": older databases got it from an upgrade step that a new one never runs.
     static const Named defaults = {
         {"cs_cgdj", "2"},   {"cs_xgdj", "1"},     {"cs_kc", "1"},         {"cs_spbh", "1"},         {"cs_cbjs", "2"},
         {"cs_xsws", "2"},   {"cs_hbfh", "￥"},    {"cs_posfkws", "2"},    {"cs_poshooktoday", "1"}, {"cs_xsjgts", "1"},
-        {"cs_employ", "1"}, {"cs_activate", "1"}, {"cs_activatets", "1"}, {"cs_cs013", "1"},        {"cs_posrq", "1"},
+        {"cs_employ", "1"}, {"cs_activate", "1"}, {"cs_activatets", "0"}, {"cs_cs013", "1"},        {"cs_posrq", "1"},
     };
     SeedRow r;
     const TableDef *t = findTable(QStringLiteral("jxc_xtcs"));

@@ -336,7 +336,8 @@ const RawTable tables[] = {
                   "jb_zfbje numeric(28,8), jb_zlje numeric(28,8), jb_mlje numeric(28,8), jb_thje numeric(28,8), "
                   "jb_rkje numeric(28,8), jb_ckje numeric(28,8), jb_xsje numeric(28,8), jb_xjje2 numeric(28,8), "
                   "jb_yhkje2 numeric(28,8), jb_wxje2 numeric(28,8), jb_zfbje2 numeric(28,8), jb_zlje2 numeric(28,8), "
-                  "jb_xfje numeric(28,8), jb_yjje numeric(28,8), jb_sjje numeric(28,8), jb_note nvarchar(64)"},
+                  "jb_xfje numeric(28,8), jb_yjje numeric(28,8), jb_sjje numeric(28,8), jb_note nvarchar(64), "
+                  "jb_xsid int, jb_thid int, jb_crkid int, jb_xfid int"},
     {"jxc_xtcs",
      "cs_cgdj int, cs_xsdj int, cs_xgdj bit, cs_kc bit, cs_ysdh bit, cs_spbh bit, cs_ct bit, cs_xt bit, cs_cgyh int, "
      "cs_xsyh int, cs_shdj bit, cs_shtc bit, cs_xjyh bit, cs_cbjs int, cs_xsws int, cs_zjews bit, cs_jews int, cs_ts "

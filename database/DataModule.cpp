@@ -2,6 +2,7 @@
 #include "database/DataModule.h"
 
 #include "database/DatabaseFile.h"
+#include "database/ErrorText.h"
 #include "platform/AppHome.h"
 #include "platform/AppSettings.h"
 #include "platform/Messages.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TF_DataModule *F_DataModule = nullptr;
 
@@ -108,44 +110,12 @@ void TF_DataModule::setTerminate(std::function<void()> terminate) { terminateHoo
 
 namespace {
 
-// The same wording for every action a database error stopped.
-const QString kNotDone = QStringLiteral("\r\n\r\n本次操作未完成。");
-
-// SQLite names the failed constraint after a colon: "UNIQUE constraint failed: t.col".
-QString constraintText(const QString &message)
+// Whether the database file of an error is not there at all (an absolute path: the errors
+// that name a file name alone are of another kind).
+bool isMissing(const QString &file)
 {
-    const QString what =
-        message.section(QStringLiteral("failed: "), 1).section(QStringLiteral("，语句"), 0, 0).trimmed();
-    if (message.contains(QStringLiteral("UNIQUE")))
-        return QStringLiteral("数据重复，%1 已经存在！").arg(what);
-    if (message.contains(QStringLiteral("NOT NULL")))
-        return QStringLiteral("必须填写的内容是空的：%1！").arg(what);
-    return QStringLiteral("数据不符合数据库的要求：%1！").arg(what.isEmpty() ? message : what);
-}
-
-QString shownText(const DatabaseError &e)
-{
-    switch (e.kind()) {
-    case DbFault::Busy:
-        return QStringLiteral("数据库正被其他用户或程序占用，请稍后再试！") + kNotDone;
-    case DbFault::Full:
-        return QStringLiteral("磁盘空间已满，数据无法写入！请腾出磁盘空间后再试。") + kNotDone;
-    case DbFault::ReadOnly:
-        return QStringLiteral("数据库文件不允许写入，数据无法保存！") + kNotDone;
-    case DbFault::TooLong:
-        return (e.message().contains(QStringLiteral("超过允许的长度"))
-                    ? e.message().section(QStringLiteral("，语句"), 0, 0)
-                    : QStringLiteral("内容超过允许的长度"))
-               + QStringLiteral("！") + kNotDone;
-    case DbFault::Constraint:
-        return constraintText(e.message()) + kNotDone;
-    case DbFault::Statement:
-        return QStringLiteral("数据库语句出错：") + e.message() + kNotDone;
-    case DbFault::NotConnected:
-        return QStringLiteral("数据库未连接！") + kNotDone;
-    default:
-        return QStringLiteral("数据库出错：") + e.message() + kNotDone;
-    }
+    const QFileInfo info(QDir::fromNativeSeparators(file));
+    return info.isAbsolute() && !info.exists();
 }
 
 } // namespace
@@ -160,13 +130,19 @@ void TF_DataModule::ApplicationEvents1Exception(std::exception_ptr error)
         std::rethrow_exception(std::move(error));
     } catch (const DatabaseError &e) {
         // Decided by the kind of the error, never by its text: every error names the file.
+        if (e.kind() == DbFault::CannotOpen && isMissing(e.file())) {
+            // Nothing is wrong with a file that is not there: say where it was looked for.
+            Messages::info(e.message() + QStringLiteral("\r\n\r\n系统将退出！"));
+            terminateHook()();
+            return;
+        }
         if (e.endsProgram()) {
             Messages::info(QStringLiteral("数据库格式不可识别！\r\n\r\n") + e.message()
                            + QStringLiteral("\r\n\r\n系统将退出！"));
             terminateHook()();
             return;
         }
-        Messages::info(shownText(e));
+        Messages::info(DatabaseErrorText(e));
     } catch (const std::exception &e) {
         Messages::info(QString::fromUtf8(e.what()).toLower());
     } catch (...) {

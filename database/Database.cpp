@@ -12,6 +12,8 @@
 #include <QHash>
 #include <sqlite3.h>
 
+#include <cmath>
+
 DatabaseError::DatabaseError(const QString &message, const QString &file, int code)
     : DatabaseError(kindOf(code, message), message, file, code)
 {
@@ -164,6 +166,17 @@ void configure(sqlite3 *db)
     sqlite3_create_function(db, "R", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound, nullptr, nullptr);
 }
 
+// SQLite keeps infinities but stores NaN as NULL, which every later sum reads as 0: neither
+// may reach a statement, whatever computed it. A failed check of the layer, like a text
+// longer than its column.
+void refuseNotFinite(double v, int at, const QString &sql, const QString &file)
+{
+    if (!std::isfinite(v))
+        throw DatabaseError(DbFault::Constraint,
+                            QStringLiteral("数值“%1”不是有效的数字，语句：%2（第%3个值）").arg(v).arg(sql).arg(at),
+                            file);
+}
+
 QString friendlyMessage(const QString &raw)
 {
     // Text columns carry length checks named "len_<column>".
@@ -273,6 +286,7 @@ HeldStatement::~HeldStatement() { sqlite3_finalize(m_stmt); }
 
 HeldStatement &HeldStatement::bind(int at, double v)
 {
+    refuseNotFinite(v, at, m_sql, m_db.path());
     sqlite3_bind_double(m_stmt, at, v);
     return *this;
 }
@@ -310,7 +324,7 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
 {
     const QString native = QDir::toNativeSeparators(path);
     if (!create && !QFileInfo::exists(path))
-        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("找不到数据库文件 ") + native, native, SQLITE_CANTOPEN);
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("找不到数据库文件：") + native, native, SQLITE_CANTOPEN);
     const bool isNew = !QFileInfo::exists(path);
     if (isNew) {
         const QString folder = QFileInfo(path).absolutePath();
@@ -409,6 +423,7 @@ void Database::bind(sqlite3_stmt *stmt, const Params &params, const QString &sql
             break;
         case QMetaType::Double:
         case QMetaType::Float:
+            refuseNotFinite(v.toDouble(), at, sql, m_path);
             sqlite3_bind_double(stmt, at, v.toDouble());
             break;
         case QMetaType::QByteArray: {

@@ -43,6 +43,11 @@ void writeOpeningRows(Work &w)
          QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), w.context().operatorName});
 }
 
+// Whether the database already has what the step after a row-changing step adds: then it
+// has had that step, and running its work again after a mark set back by hand (or the
+// settings reset) would change the shop's data instead of bringing old rows up to date.
+bool hadStep(Work &w, const char *laterTable, const char *laterColumn) { return !w.lacks(laterTable, laterColumn); }
+
 // Adds an expense kind unless one of that name exists.
 void addExpenseKind(Work &w, const char *kind, const char *note)
 {
@@ -340,7 +345,10 @@ void step20150219(Work &w)
 
 void step20150224(Work &w)
 {
-    // Every role but the built-in one gets one more purchasing and sales right, switched on.
+    // Every role but the built-in one gets one more purchasing and sales right, switched on;
+    // a database that had it appended already lacks nothing.
+    if (hadStep(w, "jxc_posprint", "pp_kd"))
+        return;
     w.ignoringErrors([&] { w.exec("update jxc_role set cggl=cggl || '1', xsgl=xsgl || '1' where r_sn<>'100001'"); });
 }
 
@@ -734,7 +742,12 @@ const std::vector<Step> list = {
          w.exec("update jxc_lsxssp set ls_cbj2=ls_cbj");
          w.recreate("jxc_tempspxf");
      }},
-    {"2016-09-02", nullptr, [](Work &w) { w.recreate("jxc_nj"); }},
+    {"2016-09-02", nullptr,
+     [](Work &w) {
+         // The table holds the year-end settlements: made anew only on a database older than it.
+         if (!hadStep(w, "jxc_goodsclass", "gc_key"))
+             w.recreate("jxc_nj");
+     }},
     {"2018-12-28", nullptr, step20181228},
     {"2019-02-26", nullptr, step20190226},
     {"2019-04-01", nullptr, step20190401},
@@ -777,7 +790,14 @@ const std::vector<Step> list = {
      }},
     {"2020-05-21", nullptr, [](Work &w) { w.widen("jxc_dept", "de_name", 64); }},
     {"2020-06-19", nullptr, step20200619},
-    {"2020-06-19", "2020-06-21", [](Work &w) { w.exec("update jxc_goods set g_tssp=0, g_tsjf=0"); }},
+    // The special-goods columns came without values; goods marked special since keep the mark.
+    {"2020-06-19", "2020-06-21",
+     [](Work &w) {
+         if (hadStep(w, "jxc_admin", "a_pos"))
+             return;
+         w.exec("update jxc_goods set g_tssp=0 where g_tssp is null");
+         w.exec("update jxc_goods set g_tsjf=0 where g_tsjf is null");
+     }},
     {"2020-08-16", nullptr,
      [](Work &w) {
          if (!w.lacks("jxc_admin", "a_pos"))
@@ -914,6 +934,11 @@ const std::vector<Step> list = {
          if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist")))
              createCatalogIndexes(w, *t);
      }},
+    // A shift handover keeps how far it counted each source (the highest id of the sale headers,
+    // the counter returns, the cash movements and the stored-value entries), so the cashier's
+    // next handover counts only what came after it. Older handovers keep none.
+    {"2027-01-23", nullptr,
+     [](Work &w) { w.add("jxc_poshb", "jb_xsid int, jb_thid int, jb_crkid int, jb_xfid int"); }},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "finance/FinancialPrint.h"
 #include "frame/ChartBuilder.h"
 #include "frame/DateRange.h"
@@ -316,7 +317,7 @@ bool TF_Cwbb::run(const std::function<void()> &work)
         work();
         return true;
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
 }

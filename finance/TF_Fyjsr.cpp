@@ -7,6 +7,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "finance/ExpenseData.h"
 #include "finance/TF_Fyjsr_Add.h"
 #include "frame/DateRange.h"
@@ -39,7 +40,7 @@ bool guarded(F &&f)
         return true;
     } catch (const std::exception &e) {
         MainDb().rollbackAbandoned();
-        Messages::error(QString::fromUtf8(e.what()));
+        Messages::error(ErrorText(e));
     }
     return false;
 }

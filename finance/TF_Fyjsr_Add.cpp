@@ -7,6 +7,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "finance/TF_Fylx.h"
 #include "frame/CallerTargets.h"
 #include "frame/ListWindow.h"
@@ -176,7 +177,7 @@ bool ExpenseEntryDialog::btnOKClick()
         }
     } catch (const std::exception &ex) {
         MainDb().rollbackAbandoned();
-        Messages::error(QString::fromUtf8(ex.what()));
+        Messages::error(ErrorText(ex));
         return false;
     }
     accept();

@@ -4,6 +4,7 @@
 #include "common/GridLayout.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "finance/FinancialPrint.h"
 #include "finance/FixedAssets.h"
 #include "finance/TF_Gdzc_Zj.h"
@@ -111,7 +112,7 @@ void TF_Gdzc::btnSearch1Click()
         q->setSQL(sql, params);
         q->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -140,7 +141,7 @@ void TF_Gdzc::btnDelClick()
     try {
         finance::deleteAsset(MainDb(), q->current().integer(QStringLiteral("id")));
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     btnSearch1Click();

@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "finance/FixedAssets.h"
 #include "frame/ListWindow.h"
 #include "platform/Clock.h"
@@ -188,7 +189,7 @@ void TF_Gdzc_Zj::btnOKClick()
             m_savedId = finance::addAsset(MainDb(), e, CurAdminName);
         }
     } catch (const DatabaseError &err) {
-        Messages::error(err.message());
+        Messages::error(DatabaseErrorText(err));
         return;
     }
     accept();

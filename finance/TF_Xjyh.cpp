@@ -10,6 +10,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "finance/CashBank.h"
 #include "finance/CashTemplates.h"
 #include "finance/TF_Xjyh_Entry.h"
@@ -264,7 +265,7 @@ void openQuery(ListGrid *grid, const QString &sql, const Params &params)
         grid->query()->setSQL(sql, params);
         grid->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     // The number reads whole.
     const auto &columns = grid->query()->model()->columns();
@@ -315,7 +316,7 @@ void TF_Xjyh::checkDj(const QString &billNo)
     try {
         AuditCashDocument(MainDb(), billNo);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     searchPending();
 }
@@ -389,7 +390,7 @@ void TF_Xjyh::btnDelClick()
     try {
         finance::DeleteCashDocument(MainDb(), billNo);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     searchPending();
 }
@@ -457,7 +458,7 @@ void TF_Xjyh::setPrinPara(qint64 rowId)
         for (const report::ReportVariable &v : finance::JournalVoucher(MainDb(), rowId))
             report.setVariable(v.name, v.value);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     report.showPreview(this);

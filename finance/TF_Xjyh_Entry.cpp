@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "finance/CashTemplates.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -146,7 +147,7 @@ void CashEntryDialog::btnOKClick()
             m_saved = finance::SaveCashEntry(MainDb(), e);
         }
     } catch (const DatabaseError &err) {
-        Messages::error(err.message());
+        Messages::error(DatabaseErrorText(err));
         return;
     }
     accept();
@@ -220,7 +221,7 @@ void TF_Xjyh_Zz::btnOKClick()
             return;
         }
     } catch (const DatabaseError &err) {
-        Messages::error(err.message());
+        Messages::error(DatabaseErrorText(err));
         return;
     }
     accept();

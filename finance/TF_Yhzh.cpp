@@ -4,6 +4,7 @@
 #include "common/NumberFormat.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "finance/CashAccounts.h"
 #include "frame/ListWindow.h"
@@ -42,7 +43,7 @@ bool changed(const std::function<QString()> &change)
             return false;
         }
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     return true;
@@ -104,7 +105,7 @@ void TF_Yhzh::reopen(qint64 keepId)
         q->setSQL(QStringLiteral("select * from jxc_yhzh order by id"));
         q->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (keepId >= 0)
@@ -170,7 +171,7 @@ void TF_Yhzh::btnQcjzClick()
             return;
         }
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     TF_Yhzh_Qcjz dialog(row, this);
@@ -232,7 +233,7 @@ void AccountDialog::FormActivate()
         try {
             business = finance::AccountHasBusiness(MainDb(), m_row->text(QStringLiteral("yh_name")));
         } catch (const DatabaseError &e) {
-            Messages::error(e.message());
+            Messages::error(DatabaseErrorText(e));
         }
         // Once the account has business its opening amount changes only through "期初金额".
         tzje->setHidden(business);

@@ -3,6 +3,7 @@
 
 #include "database/DataModule.h"
 #include "database/Rounding.h"
+#include "frame/GridColumns.h"
 #include "platform/Messages.h"
 
 #include <QFile>
@@ -123,8 +124,8 @@ DocumentGrid::DocumentGrid(SharedQuery *query, QWidget *parent) : QWidget(parent
 void DocumentGrid::setColumns(const QVector<QueryModel::Column> &columns)
 {
     m_query->model()->setColumns(columns);
-    for (int i = 0; i < columns.size(); ++i)
-        m_view->setColumnHidden(i, !columns.at(i).visible);
+    sizeColumnsToUsualWidth(m_view, columns);
+    applyColumnVisibility(m_view, columns);
     refreshFooter();
 }
 

@@ -361,12 +361,16 @@ void DocumentWindow::buildMenus()
     connect(listView, &QWidget::customContextMenuRequested, this, [this, listView](const QPoint &p) {
         if (!cxGrid2View->rowCount())
             return;
+        using C = DocumentScreen::PendingCommand;
+        const QHash<C, QAction *> commands{{C::Audit, actAudit},
+                                           {C::View, actView},
+                                           {C::Delete, actDeleteDocument},
+                                           {C::ChangeHeader, actChangeHeader},
+                                           {C::PrintList, actPrintList},
+                                           {C::Export, actExport}};
         QMenu menu;
-        entry(menu, QStringLiteral("查看单据(&X)"), actView);
-        entry(menu, QStringLiteral("删除单据(&Y)"), actDeleteDocument);
-        entry(menu, m_screen.auditMenu, actAudit);
-        entry(menu, QStringLiteral("更改日期(&Z)"), actChangeHeader);
-        entry(menu, QStringLiteral("导出Excel表(&E)"), actExport);
+        for (const auto &[caption, command] : m_screen.pendingMenu)
+            entry(menu, caption, commands.value(command));
         menu.exec(listView->viewport()->mapToGlobal(p));
     });
     auto *linesView = cxGrid3View->view();

@@ -50,7 +50,9 @@ struct DocumentScreen {
     QVector<QPair<QString, QString>> editable;
     QString auditQuestion;    // asked before one pending document is audited ("" : the frame's own)
     QString auditAllQuestion; // asked before "审核全部" ("" : the frame's own)
-    QString auditMenu = QStringLiteral("单据审核(&W)"); // the pending list's menu entry of auditing one
+    // The pending list's menu as the kind has it, entry by entry: its caption and the command it runs.
+    enum class PendingCommand { Audit, View, Delete, ChangeHeader, PrintList, Export };
+    QVector<QPair<QString, PendingCommand>> pendingMenu;
     // The entry grid's menu: add, modify, delete and the print submenu; then, when given, the
     // submenu's print and preview and the barcode panel's show and hide (else the frame's own).
     QStringList entryMenu = {QStringLiteral("新增商品(&V)"), QStringLiteral("修改商品(&W)"),

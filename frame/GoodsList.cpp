@@ -3,6 +3,7 @@
 
 #include "database/DataModule.h"
 #include "frame/DocumentGrid.h"
+#include "frame/GridColumns.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -220,6 +221,23 @@ void GoodsListModel::setFilter(const QString &text)
     endResetModel();
 }
 
+int GoodsListModel::soleMatch(const QString &field, const QString &key) const
+{
+    const QString k = key.trimmed();
+    if (m_filter.isEmpty() || k.isEmpty())
+        return -1;
+    if (m_matches.size() == 1)
+        return 0;
+    int found = -1;
+    for (int i = 0; i < int(m_matches.size()); ++i)
+        if (m_rows.at(m_matches[i]).text(field).trimmed().compare(k, Qt::CaseInsensitive) == 0) {
+            if (found >= 0)
+                return -1;
+            found = i;
+        }
+    return found;
+}
+
 int GoodsListModel::shownLimit() const
 {
     if (!m_filter.isEmpty())
@@ -306,6 +324,10 @@ GoodsList::GoodsList(QWidget *parent) : QWidget(parent)
         header->setSortIndicator(section, m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
         emit sortRequested(m_model->columns().at(section).field, m_sortDescending);
     });
+    // The columns are handed to the model (each opening of a picker, by the operator's
+    // rights): the view shows only those allowed.
+    connect(m_model, &QAbstractItemModel::modelReset, this,
+            [this] { applyColumnVisibility(m_view, m_model->columns()); });
     connect(m_model, &QAbstractItemModel::modelReset, this, &GoodsList::refreshFooter);
     connect(m_model, &GoodsListModel::totalCountChanged, this, &GoodsList::refreshFooter);
 }
@@ -349,6 +371,8 @@ bool GoodsList::locate(const QString &field, const QVariant &value)
 
 void GoodsList::selectRow(int row)
 {
+    while (row >= m_model->rowCount() && m_model->canFetchMore({}))
+        m_model->fetchMore({});
     if (row < 0 || row >= m_model->rowCount())
         return;
     m_view->setCurrentIndex(m_model->index(row, 0));

@@ -35,6 +35,10 @@ public:
     // Keeps the rows containing the text (upper-cased) in one of the search fields; empty shows all.
     void setFilter(const QString &text);
     QString filter() const { return m_filter; }
+    // The row a typed key stands for: under a filter, the only row it lets through, else
+    // the only one whose field holds exactly the key (a scanned barcode that is also part
+    // of longer ones); -1 when there is none or more than one.
+    int soleMatch(const QString &field, const QString &key) const;
 
     // The whole query's row count (-1 until the worker has read the list), and whether the
     // search index is complete.

@@ -43,7 +43,7 @@ GoodsPicker::GoodsPicker(const QString &caption, QWidget *parent) : MasterDialog
     auto *split = new QSplitter;
     cxTabs = new QTabWidget;
     goodsList = new GoodsList;
-    goodsList->setFooterPrefix(QStringLiteral("合计："));
+    goodsList->setFooterPrefix(QStringLiteral("商品数："));
     cxTabs->addTab(goodsList, QStringLiteral("商品清单"));
     auto *treePage = new QSplitter;
     DBTreeView = new QTreeWidget;
@@ -112,9 +112,20 @@ GoodsPicker::GoodsPicker(const QString &caption, QWidget *parent) : MasterDialog
     });
     connect(tkey, &QLineEdit::returnPressed, this, [this] {
         hcjSx();
+        // A scanner types the barcode and Enter: the goods it names (the only one found, or
+        // the one with exactly that barcode) is taken at once, as Enter in the list takes it,
+        // and the box is ready for the next code.
+        GoodsList *l = activeList();
+        const int sole = l->model()->soleMatch(QStringLiteral("g_sptm"), tkey->text());
+        if (sole >= 0) {
+            l->selectRow(sole);
+            btnSeleClick();
+            tkey->setFocus();
+            tkey->selectAll();
+            return;
+        }
         if (!enterMovesToList())
             return;
-        GoodsList *l = activeList();
         l->view()->setFocus();
         if (!l->view()->currentIndex().isValid())
             l->selectRow(0);

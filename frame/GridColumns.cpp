@@ -1,7 +1,29 @@
-// Column visibility of list grids.
+// Column visibility, display formats and opening widths of grid columns.
 #include "frame/GridColumns.h"
 
+#include "common/NumberFormat.h"
 #include "frame/ListWindow.h"
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+
+namespace {
+
+// What a column of the field usually shows at its widest; "" when only its caption counts.
+QString usualContent(const QString &field)
+{
+    static const QStringList numbers{QStringLiteral("gl_djh"), QStringLiteral("gl_djh2"), QStringLiteral("djh"),
+                                     QStringLiteral("j_sn"), QStringLiteral("j_dhdid")};
+    if (numbers.contains(field, Qt::CaseInsensitive))
+        return QStringLiteral("CK26121610001"); // prefix, yymmdd and the daily counter
+    if (field.endsWith(QLatin1String("rq"), Qt::CaseInsensitive))
+        return QStringLiteral("2026-12-16");
+    return {};
+}
+
+} // namespace
 
 void showGridColumns(ListGrid &grid, const QStringList &fields, bool shown)
 {
@@ -9,4 +31,42 @@ void showGridColumns(ListGrid &grid, const QStringList &fields, bool shown)
     for (int i = 0; i < columns.size(); ++i)
         if (fields.contains(columns.at(i).field))
             grid.view()->setColumnHidden(i, !shown);
+}
+
+void applyColumnVisibility(QTableView *view, const QVector<QueryModel::Column> &columns)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        view->setColumnHidden(i, !columns.at(i).visible);
+}
+
+void showColumnInFormat(ListGrid &grid, const QString &field, const QString &format)
+{
+    ColumnFormat f;
+    f.displayFormat = format;
+    const QVector<QueryModel::Column> &columns = grid.query()->model()->columns();
+    QTableView *view = grid.view();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).field == field) {
+            // The view lets go of the one it had before that is deleted.
+            auto *before = qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
+            view->setItemDelegateForColumn(i, new ColumnFormatDelegate(f, view));
+            delete before;
+        }
+}
+
+void sizeColumnsToUsualWidth(QTableView *view, const QVector<QueryModel::Column> &columns)
+{
+    QHeaderView *header = view->horizontalHeader();
+    const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // Room for the sort arrow a database-sorted list draws beside the caption.
+    const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int cellMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
+    for (int i = 0; i < columns.size() && i < header->count(); ++i) {
+        const QueryModel::Column &c = columns.at(i);
+        int width = header->fontMetrics().horizontalAdvance(c.caption) + headerMargin + arrow;
+        const QString usual = usualContent(c.field);
+        if (!usual.isEmpty())
+            width = std::max(width, view->fontMetrics().horizontalAdvance(usual) + cellMargin);
+        view->setColumnWidth(i, std::max(width, header->defaultSectionSize()));
+    }
 }

@@ -1,9 +1,12 @@
 // The import windows' shared frame.
 #include "frame/ImportWindows.h"
 
+#include "frame/RowProgress.h"
+
 #include "common/Session.h"
 #include "common/SessionMark.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "platform/AppHome.h"
 #include "platform/Icons.h"
 #include "platform/Messages.h"
@@ -16,7 +19,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QUrl>
@@ -156,8 +161,20 @@ MappedImportWindow::MappedImportWindow(const QString &title, const QString &tabl
 
     m_mappingPage = pages->addWidget(mapPage);
     pages->addWidget(rowPage);
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("importProgress"));
+    progress->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
+    layout->addWidget(progress);
+}
+
+sheetimport::Progress MappedImportWindow::rowsDone() const
+{
+    RowProgress *run = m_run;
+    if (!run)
+        return {};
+    return run->callback();
 }
 
 void MappedImportWindow::insertLeadingPage(QWidget *page)
@@ -321,10 +338,13 @@ void MappedImportWindow::btnImportClick()
         return;
     Outcome outcome;
     try {
+        RowProgress shown(progress);
+        m_run = &shown;
+        const auto done = qScopeGuard([this] { m_run = nullptr; });
         outcome = runImport(*sheet, sheetimport::mappedColumns(m_mapping), m_staged);
     } catch (const DatabaseError &e) {
         fillRows();
-        Messages::error(e.message()); // the run was rolled back whole
+        Messages::error(DatabaseErrorText(e)); // the run was rolled back whole
         return;
     }
     fillRows();
@@ -403,12 +423,32 @@ FixedImportWindow::FixedImportWindow(const QString &title, const QString &instru
 
     pages->addWidget(first);
     pages->addWidget(second);
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("importProgress"));
+    progress->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
+    layout->addWidget(progress);
     bindKey(Qt::Key_F5, [this] {
         if (pages->currentIndex() == 1 || mainKeyOnBothPages)
             btnMainClick();
     });
+}
+
+void FixedImportWindow::withProgress(const std::function<void()> &run)
+{
+    RowProgress shown(progress);
+    m_run = &shown;
+    const auto done = qScopeGuard([this] { m_run = nullptr; });
+    run();
+}
+
+sheetimport::Progress FixedImportWindow::rowsDone() const
+{
+    RowProgress *run = m_run;
+    if (!run)
+        return {};
+    return run->callback();
 }
 
 void FixedImportWindow::FormActivate()
@@ -490,9 +530,9 @@ void DocumentSheetImport::openFile(const QString &path)
     }
     m_read = {};
     try {
-        m_read = judge(*sheet);
+        withProgress([&] { m_read = judge(*sheet); });
     } catch (const DatabaseError &e) {
-        Messages::error(e.message()); // rolled back whole
+        Messages::error(DatabaseErrorText(e)); // rolled back whole
         return;
     }
     showRows(preview());
@@ -523,9 +563,9 @@ void DocumentSheetImport::btnMainClick()
     }
     Written w;
     try {
-        w = write();
+        withProgress([&] { w = write(); });
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (w.number != m_context.number && m_context.renumbered)

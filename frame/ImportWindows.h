@@ -10,7 +10,9 @@
 
 class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class RowProgress;
 class QStackedWidget;
 class QTableWidget;
 class QVBoxLayout;
@@ -50,8 +52,11 @@ public:
     QTableWidget *mapGrid, *rowGrid;
     QPushButton *btnNext3, *btnImport;
     QCheckBox *chkAll;
+    QProgressBar *progress; // the rows of a run, shown while it runs
 
 protected:
+    // What the data function of a run reports its rows to (nothing outside a run).
+    sheetimport::Progress rowsDone() const;
     // The mapping and row pages' places for the import's own options.
     QVBoxLayout *mappingOptions() const { return m_mappingOptions; }
     QVBoxLayout *rowOptions() const { return m_rowOptions; }
@@ -82,6 +87,7 @@ private:
 
     QString m_table, m_noun, m_listQuery;
     QString m_file;
+    RowProgress *m_run = nullptr;
     QVector<sheetimport::Mapping> m_mapping;
     QVector<sheetimport::StagedRow> m_staged;
     QVBoxLayout *m_mappingOptions, *m_rowOptions;
@@ -106,8 +112,12 @@ public:
     QStackedWidget *pages;
     QTableWidget *grid;
     QPushButton *btnNext3, *btnMain, *btnOpen = nullptr;
+    QProgressBar *progress; // the rows of a run, shown while it runs
 
 protected:
+    // Runs a long step with the bar showing its rows; rowsDone() reports to it meanwhile.
+    void withProgress(const std::function<void()> &run);
+    sheetimport::Progress rowsDone() const;
     // The second panel's place above the result list (the price choice).
     QVBoxLayout *resultOptions() const { return m_resultOptions; }
     // The first panel's place below the instructions.
@@ -122,6 +132,7 @@ protected:
 
 private:
     QVBoxLayout *m_resultOptions, *m_instructionOptions;
+    RowProgress *m_run = nullptr;
 };
 
 // A fixed-column import into the document being keyed: "打开文件(F2)" reads the workbook and

@@ -1,6 +1,7 @@
 // The shared list-window pieces: refused characters, row filter, footers, export.
 #include "frame/ListWindow.h"
 
+#include "frame/GridColumns.h"
 #include "platform/Messages.h"
 #include "platform/Workbook.h"
 
@@ -300,8 +301,8 @@ void ListGrid::setColumns(const QVector<QueryModel::Column> &columns)
 {
     m_columns = columns;
     m_query->model()->setColumns(columns);
-    for (int i = 0; i < columns.size(); ++i)
-        m_view->setColumnHidden(i, !columns.at(i).visible);
+    sizeColumnsToUsualWidth(m_view, columns);
+    applyColumnVisibility(m_view, columns);
     refreshFooter();
 }
 

@@ -162,6 +162,7 @@ OutstandingPicker::OutstandingPicker(const QString &caption, const OutstandingSo
     options->addWidget(btnZdrk);
     for (GoodsList *l : {goodsList, goodsList2})
         l->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    goodsList->setFooterPrefix(QStringLiteral("合计："));
     connect(cxGrid1View->query(), &SharedQuery::reset, this, [this] { setZdrk(); });
 }
 

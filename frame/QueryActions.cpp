@@ -6,6 +6,7 @@
 #include "common/PrintPrep.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/DocumentWindow.h"
 #include "frame/ListPrint.h"
@@ -222,7 +223,7 @@ bool cancelCurrent(QueryViews &views, const QString &number, const QList<const D
     try {
         return cancelListedAudit(MainDb(), number, kinds);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
 }
@@ -248,7 +249,7 @@ void cancelAllListed(QueryViews &views, const QString &numberField, const QList<
     try {
         result = cancelListedAudits(MainDb(), numbers, kinds);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     search();
     if (result.listed)
@@ -282,7 +283,7 @@ bool startWholeReturn(QDialog *query, const QString &number, DocumentWindow *tar
     try {
         w.copyLines(db, number, target->billNo(), CurAdminName);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     ReturnSourceBillNo = number;

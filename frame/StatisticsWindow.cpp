@@ -3,10 +3,12 @@
 
 #include "common/Combos.h"
 #include "common/DocumentKind.h"
+#include "common/NumberFormat.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/LikePattern.h"
 #include "frame/BillPreview.h"
 #include "frame/DateRange.h"
@@ -26,9 +28,45 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The fields the statistics windows show as amounts; the grids draw them with the currency symbol.
+QSet<QString> &amountFields()
+{
+    static QSet<QString> fields;
+    return fields;
+}
+
+// Draws the amount columns of every grid of the window in the money format of the settings.
+void showAmountsInMoneyFormat(QWidget *window)
+{
+    // The money format of the settings in force now: its decimals and currency symbol.
+    ColumnFormat money;
+    money.displayFormat = MoneyFormat(AmountDecimals);
+    money.decimalPlaces = AmountDecimals;
+    for (ListGrid *grid : window->findChildren<ListGrid *>()) {
+        QTableView *view = grid->view();
+        const QVector<QueryModel::Column> &columns = grid->query()->model()->columns();
+        for (int i = 0; i < columns.size(); ++i) {
+            // The view lets go of the one it had before that is deleted.
+            auto *before = qobject_cast<ColumnFormatDelegate *>(view->itemDelegateForColumn(i));
+            const bool amount = amountFields().contains(columns.at(i).field);
+            if (!amount && !before)
+                continue;
+            view->setItemDelegateForColumn(i, amount ? new ColumnFormatDelegate(money, view) : nullptr);
+            delete before;
+        }
+    }
+}
+
+} // namespace
 
 QVector<QueryModel::Column> StatisticsColumns(const QVector<StatisticsColumn> &columns)
 {
@@ -41,6 +79,8 @@ QVector<QueryModel::Column> StatisticsColumns(const QVector<StatisticsColumn> &c
         const int decimals = c.kind == StatisticsColumn::Quantity ? QtyDecimals
                              : c.kind == StatisticsColumn::Amount ? AmountDecimals
                                                                   : -1;
+        if (c.kind == StatisticsColumn::Amount)
+            amountFields().insert(c.field);
         out << QueryModel::Column{c.field, c.caption, decimals, visible};
     }
     return out;
@@ -72,28 +112,44 @@ bool BandHeader::isBandHidden(const QString &caption) const { return m_hidden.co
 
 QSize BandHeader::sizeHint() const { return {100, fontMetrics().height() + 8}; }
 
-void BandHeader::paintEvent(QPaintEvent *)
+QStringList BandHeader::captions() const
 {
-    QPainter p(this);
+    QStringList out;
+    for (const Band &band : m_bands)
+        out << band.caption;
+    return out;
+}
+
+QRect BandHeader::bandRect(const QString &caption) const
+{
+    const auto band = std::find_if(m_bands.cbegin(), m_bands.cend(), [&](const Band &b) { return b.caption == caption; });
+    if (band == m_bands.cend() || m_hidden.contains(caption))
+        return {};
     QTableView *view = m_grid->view();
     QHeaderView *h = view->horizontalHeader();
     // The band lies beside the grid, not inside it: both positions are taken in the window.
     const int offset = view->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     const auto &columns = m_grid->query()->model()->columns();
+    int left = INT_MAX, right = INT_MIN;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!band->fields.contains(columns.at(i).field) || view->isColumnHidden(i))
+            continue;
+        const int x = h->sectionViewportPosition(i);
+        left = std::min(left, x);
+        right = std::max(right, x + h->sectionSize(i));
+    }
+    if (left > right)
+        return {};
+    return {offset + left, 0, right - left - 1, height() - 1};
+}
+
+void BandHeader::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
     for (const Band &band : m_bands) {
-        if (m_hidden.contains(band.caption))
+        const QRect r = bandRect(band.caption);
+        if (r.isEmpty())
             continue;
-        int left = INT_MAX, right = INT_MIN;
-        for (int i = 0; i < columns.size(); ++i) {
-            if (!band.fields.contains(columns.at(i).field) || view->isColumnHidden(i))
-                continue;
-            const int x = h->sectionViewportPosition(i);
-            left = std::min(left, x);
-            right = std::max(right, x + h->sectionSize(i));
-        }
-        if (left > right)
-            continue;
-        const QRect r(offset + left, 0, right - left - 1, height() - 1);
         p.fillRect(r, palette().button());
         p.setPen(palette().mid().color());
         p.drawRect(r);
@@ -217,6 +273,7 @@ void StatisticsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    showAmountsInMoneyFormat(this);
 }
 
 void StatisticsWindow::hideEvent(QHideEvent *event)
@@ -272,7 +329,7 @@ void StatisticsWindow::btn_UnChkClick()
         if (!CancelDocumentAudit(MainDb(), number))
             return;
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (CancelAuditResult == QLatin1String("ok"))
@@ -399,7 +456,7 @@ bool RunWithProgress(QWidget *parent, const QString &label, const std::function<
             box.setValue(done);
         });
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     return true;

@@ -65,6 +65,9 @@ public:
     // Bands whose columns are all hidden are not drawn; a band may be hidden as a whole.
     void setBandHidden(const QString &caption, bool hidden);
     bool isBandHidden(const QString &caption) const;
+    // Where the band is drawn, in the header's own coordinates; empty when it is not drawn.
+    QRect bandRect(const QString &caption) const;
+    QStringList captions() const;
     QSize sizeHint() const override;
 
 protected:

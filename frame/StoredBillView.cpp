@@ -4,6 +4,7 @@
 #include "common/PrintPrep.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
@@ -36,7 +37,7 @@ bool previewStoredBill(const QString &billNo, QWidget *parent)
         PrepareBillReport(MainDb(), rep, billNo, how.kind);
         shown = rep.showPreview(parent);
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
     }
     lines->close();
     return shown;

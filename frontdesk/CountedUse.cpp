@@ -123,7 +123,9 @@ Result postCountedUse(Database &db, const QString &memberSn, const QString &note
         e.partnerSn = memberSn;
         e.partnerName = member->text(QStringLiteral("hy_name"));
         e.lineId = l.integer(QStringLiteral("id2"));
-        AddLedgerEntry(db, e);
+        // The use moves neither stock nor cost; the re-run only carries the running
+        // columns through the row, so that it reads as the stock it left unchanged.
+        RecostGoodsLedger(db, AddLedgerEntry(db, e), QStringLiteral("0"));
     }
     WriteLog(db, QStringLiteral("计次卡消费") + r.billNo + QStringLiteral("，共消费") + QString::number(r.uses)
                      + QStringLiteral("次"));

@@ -2,9 +2,12 @@
 #include "frontdesk/CounterReturn.h"
 
 #include "common/BillNo.h"
+#include "common/DocumentData.h"
+#include "common/DocumentKind.h"
 #include "common/PostSale.h"
 #include "common/PostingRefused.h"
 #include "common/Session.h"
+#include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/Rounding.h"
@@ -40,11 +43,13 @@ QString postReturn(Database &db, const ReturnInput &in)
     if (cartLineCount(db) == 0)
         throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
     const QString number = GetNextSalesReturnNo(db);
-    db.exec(QStringLiteral("insert into jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_dzl, th_zje, th_zhje, th_je, th_tax, "
-                           "th_taxdj, th_taxje, th_lsj, th_cbj, th_zcb, a_name) "
-                           "select ?, g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_zje, ts_zje, 0, ts_dj, 0, ts_lsj, ts_cbj, "
-                           "ts_zcb, a_name from jxc_tempspxf where a_name = ? and coalesce(hy_sn, '') <> '' order by id"),
-            {number, CurAdminName});
+    // The return is saved with its lines: they are no place's unsaved lines.
+    static const QVector<documents::CopiedColumn> columns = {
+        {"th_dj", "ts_dj"},    {"th_sl", "ts_sl"},   {"th_dzl", "ts_dzl"}, {"th_zje", "ts_zje"},
+        {"th_zhje", "ts_zje"}, {"th_je", "ts_zje"},  {"th_tax", "0"},      {"th_taxdj", "ts_dj"},
+        {"th_taxje", "0"},     {"th_lsj", "ts_lsj"}, {"th_cbj", "ts_cbj"}, {"th_zcb", "ts_zcb"}};
+    documents::copyOwnScratchRows(db, SalesReturnKind(), number, CurAdminName, columns,
+                                  QStringLiteral("coalesce(hy_sn, '') <> ''"), SavedLinesMark);
     const double due = R(-total, 8);
     db.insert(QStringLiteral("jxc_xsthd"), {{QStringLiteral("gl_djh"), number},
                                             {QStringLiteral("kh_sn"), in.memberSn},

@@ -3,10 +3,13 @@
 
 #include "common/BillNo.h"
 #include "common/CounterSaleHeader.h"
+#include "common/DocumentData.h"
+#include "common/DocumentKind.h"
 #include "common/Ledger.h"
 #include "common/PostSale.h"
 #include "common/PriceProposal.h"
 #include "common/Session.h"
+#include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/Rounding.h"
@@ -19,6 +22,11 @@ namespace {
 const QString kCartColumns =
     QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz from jxc_tempspxf t "
                    "left join jxc_goods g on g.g_sn = t.g_sn ");
+
+// The cart and the picked rows are the operator's at this desk: the same operator may ring up
+// at another desk or pick goods in a back-office window at the same time.
+QString ownCart() { return documents::ownRows() + QStringLiteral(" and coalesce(hy_sn, '') <> ''"); }
+Params own() { return documents::ownRowValues(CurAdminName); }
 
 // Totals have their own decimals: amounts of lines are rounded to them.
 double totalRounded(double x)
@@ -34,29 +42,27 @@ double totalRounded(double x)
 
 QString cartSql()
 {
-    return kCartColumns + QStringLiteral("where t.a_name = ? and coalesce(t.hy_sn, '') <> '' order by t.id");
+    return kCartColumns + QStringLiteral("where ") + documents::ownRows(QStringLiteral("t"))
+           + QStringLiteral(" and coalesce(t.hy_sn, '') <> '' order by t.id");
 }
-Params cartParams() { return {CurAdminName}; }
+Params cartParams() { return own(); }
 
 QString pickedSql()
 {
-    return kCartColumns + QStringLiteral("where t.a_name = ? and coalesce(t.hy_sn, '') = '' order by t.id desc");
+    return kCartColumns + QStringLiteral("where ") + documents::ownRows(QStringLiteral("t"))
+           + QStringLiteral(" and coalesce(t.hy_sn, '') = '' order by t.id desc");
 }
-Params pickedParams() { return {CurAdminName}; }
+Params pickedParams() { return own(); }
 
 QString cartTotalText(Database &db)
 {
-    const QString total =
-        db.text(QStringLiteral("select sum(ts_zje) from jxc_tempspxf where a_name = ? and coalesce(hy_sn, '') <> ''"),
-                {CurAdminName});
+    const QString total = db.text(QStringLiteral("select sum(ts_zje) from jxc_tempspxf where ") + ownCart(), own());
     return total.isEmpty() ? QStringLiteral("0") : total;
 }
 
 int cartLineCount(Database &db)
 {
-    return int(
-        db.number(QStringLiteral("select count(*) from jxc_tempspxf where a_name = ? and coalesce(hy_sn, '') <> ''"),
-                  {CurAdminName}));
+    return int(db.number(QStringLiteral("select count(*) from jxc_tempspxf where ") + ownCart(), own()));
 }
 
 double discountedPrice(double price, double rate) { return price * rate; }
@@ -65,23 +71,21 @@ double lineAmount(double price, double rate, double qty) { return price * rate *
 qint64 appendPickedLine(Database &db, const LineValues &l)
 {
     const double amount = totalRounded(l.amount);
-    return db.insert(QStringLiteral("jxc_tempspxf"),
-                     {{QStringLiteral("g_sn"), l.goodsSn},
-                      {QStringLiteral("ts_dj"), R(l.price, 8)},
-                      {QStringLiteral("ts_sl"), R(l.qty, 8)},
-                      {QStringLiteral("ts_zje"), R(amount, 8)},
-                      {QStringLiteral("ts_dzl"), R(l.rate, 8)},
-                      {QStringLiteral("ts_zhdj"), R(discountedPrice(l.price, l.rate), 8)},
-                      {QStringLiteral("a_name"), CurAdminName},
-                      {QStringLiteral("hy_sn"), QString()},
-                      {QStringLiteral("t_zp"), QString()},
-                      {QStringLiteral("ts_je"), R(amount, 8)},
-                      {QStringLiteral("ts_tax"), 0},
-                      {QStringLiteral("ts_taxdj"), R(l.price, 8)},
-                      {QStringLiteral("ts_taxje"), 0},
-                      {QStringLiteral("ts_lsj"), R(l.retail, 8)},
-                      {QStringLiteral("ts_cbj"), R(l.cost, 8)},
-                      {QStringLiteral("ts_zcb"), R(totalRounded(l.qty * l.cost), 8)}});
+    return documents::insertOwnScratchRow(db, l.goodsSn, CurAdminName,
+                                          {{QStringLiteral("ts_dj"), R(l.price, 8)},
+                                           {QStringLiteral("ts_sl"), R(l.qty, 8)},
+                                           {QStringLiteral("ts_zje"), R(amount, 8)},
+                                           {QStringLiteral("ts_dzl"), R(l.rate, 8)},
+                                           {QStringLiteral("ts_zhdj"), R(discountedPrice(l.price, l.rate), 8)},
+                                           {QStringLiteral("hy_sn"), QString()},
+                                           {QStringLiteral("t_zp"), QString()},
+                                           {QStringLiteral("ts_je"), R(amount, 8)},
+                                           {QStringLiteral("ts_tax"), 0},
+                                           {QStringLiteral("ts_taxdj"), R(l.price, 8)},
+                                           {QStringLiteral("ts_taxje"), 0},
+                                           {QStringLiteral("ts_lsj"), R(l.retail, 8)},
+                                           {QStringLiteral("ts_cbj"), R(l.cost, 8)},
+                                           {QStringLiteral("ts_zcb"), R(totalRounded(l.qty * l.cost), 8)}});
 }
 
 void updateLine(Database &db, qint64 rowId, const LineValues &l)
@@ -89,24 +93,29 @@ void updateLine(Database &db, qint64 rowId, const LineValues &l)
     const double amount = totalRounded(l.amount);
     db.exec(
         QStringLiteral("update jxc_tempspxf set ts_dj = ?, ts_sl = ?, ts_zje = ?, ts_dzl = ?, ts_zhdj = ?, ts_je = ?, "
-                       "ts_tax = 0, ts_taxdj = ?, ts_taxje = 0, ts_cbj = ?, ts_zcb = ? where id = ? and a_name = ?"),
-        {R(l.price, 8), R(l.qty, 8), R(amount, 8), R(l.rate, 8), R(discountedPrice(l.price, l.rate), 8), R(amount, 8),
-         R(l.price, 8), R(l.cost, 8), R(totalRounded(l.qty * l.cost), 8), rowId, CurAdminName});
+                       "ts_tax = 0, ts_taxdj = ?, ts_taxje = 0, ts_cbj = ?, ts_zcb = ? where id = ? and ")
+            + documents::ownRows(),
+        Params{R(l.price, 8), R(l.qty, 8), R(amount, 8), R(l.rate, 8), R(discountedPrice(l.price, l.rate), 8),
+               R(amount, 8), R(l.price, 8), R(l.cost, 8), R(totalRounded(l.qty * l.cost), 8), rowId}
+            + own());
 }
 
 void deleteLine(Database &db, qint64 rowId)
 {
-    db.exec(QStringLiteral("delete from jxc_tempspxf where id = ? and a_name = ?"), {rowId, CurAdminName});
+    db.exec(QStringLiteral("delete from jxc_tempspxf where id = ? and ") + documents::ownRows(), Params{rowId} + own());
 }
 
 void confirmPicked(Database &db, const QString &memberSn)
 {
-    db.exec(QStringLiteral("update jxc_tempspxf set hy_sn = ? where a_name = ?"), {memberSn, CurAdminName});
+    db.exec(QStringLiteral("update jxc_tempspxf set hy_sn = ? where ") + documents::ownRows(),
+            Params{memberSn} + own());
 }
 
 void dropPicked(Database &db)
 {
-    db.exec(QStringLiteral("delete from jxc_tempspxf where a_name = ? and coalesce(hy_sn, '') = ''"), {CurAdminName});
+    db.exec(QStringLiteral("delete from jxc_tempspxf where ") + documents::ownRows()
+                + QStringLiteral(" and coalesce(hy_sn, '') = ''"),
+            own());
 }
 
 PriceProposal proposePrice(Database &db, const QString &goodsSn)
@@ -157,7 +166,17 @@ Statement goodsListStatement(const GoodsFilter &f)
         sql += QStringLiteral(" and g.gc_sn = ?");
         params << f.categorySn;
     }
-    sql += QStringLiteral(" order by coalesce(g.g_xspl, 0) desc, g.id");
+    // A sorted column replaces the order: the stock from the stock table, the rest from the goods.
+    static const QStringList goodsColumns{QStringLiteral("g_sn"),      QStringLiteral("g_name"),
+                                          QStringLiteral("dw_name"),   QStringLiteral("gg_name"),
+                                          QStringLiteral("color_name"), QStringLiteral("g_sj")};
+    const QString direction = f.descending ? QStringLiteral(" desc") : QString();
+    if (f.sortField == QLatin1String("kc_sl"))
+        sql += QStringLiteral(" order by s.kc_sl") + direction + QStringLiteral(", g.id");
+    else if (goodsColumns.contains(f.sortField))
+        sql += QStringLiteral(" order by g.") + f.sortField + direction + QStringLiteral(", g.id");
+    else
+        sql += QStringLiteral(" order by coalesce(g.g_xspl, 0) desc, g.id");
     return {sql, params};
 }
 
@@ -181,16 +200,19 @@ bool goodsMatches(const Row &row, const QString &typed)
 
 namespace {
 
-// Copies the cart into sale lines under the number, in cart order.
+// Copies the cart into sale lines under the number, in cart order; the sale is saved with
+// them, so they are no place's unsaved lines.
 void copyCartLines(Database &db, const QString &billNo)
 {
-    db.exec(QStringLiteral(
-                "insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_dzl, ls_zhje, ls_zje, ls_je, ls_tax, "
-                "ls_taxdj, ls_taxje, ls_lsj, ls_cksl, ls_cbj, ls_zcb, t_zp, a_name) "
-                "select ?, g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_zje, ts_je, ts_tax, ts_taxdj, ts_taxje, ts_lsj, "
-                "ts_sl, ts_cbj, ts_zcb, coalesce(t_zp, ''), a_name from jxc_tempspxf "
-                "where a_name = ? and coalesce(hy_sn, '') <> '' order by id"),
-            {billNo, CurAdminName});
+    static const QVector<documents::CopiedColumn> columns = {{"ls_dj", "ts_dj"},       {"ls_sl", "ts_sl"},
+                                                             {"ls_dzl", "ts_dzl"},     {"ls_zhje", "ts_zje"},
+                                                             {"ls_zje", "ts_zje"},     {"ls_je", "ts_je"},
+                                                             {"ls_tax", "ts_tax"},     {"ls_taxdj", "ts_taxdj"},
+                                                             {"ls_taxje", "ts_taxje"}, {"ls_lsj", "ts_lsj"},
+                                                             {"ls_cksl", "ts_sl"},     {"ls_cbj", "ts_cbj"},
+                                                             {"ls_zcb", "ts_zcb"},     {"t_zp", "coalesce(t_zp, '')"}};
+    documents::copyOwnScratchRows(db, SalesSlipKind(), billNo, CurAdminName, columns,
+                                  QStringLiteral("coalesce(hy_sn, '') <> ''"), SavedLinesMark);
 }
 
 bool numberTaken(Database &db, const QString &billNo)

@@ -65,6 +65,9 @@ struct GoodsFilter {
     bool onlyCustomerGoods = false; // chkKh: goods this member bought audited from this warehouse
     QString memberSn;
     bool returnPicker = false; // goods the member bought at the front desk; no stock condition
+    // A column the operator sorted the list by ("" keeps the order by sales count).
+    QString sortField;
+    bool descending = false;
 };
 // Goods of the warehouse with their stock kc_sl there, ordered by sales count: the statement
 // and its bound values, for a shared query.

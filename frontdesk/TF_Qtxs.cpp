@@ -495,7 +495,8 @@ void TF_Qtxs::btnReturnClick()
     EditFlag = FrontDeskMemberSn;
     openRegistered(QStringLiteral("Qtxs_Th"));
     EditFlag.clear();
-    openHistory();
+    // A refund onto the card and the lower total of purchases show at once, as after a sale.
+    refreshMember();
 }
 
 void TF_Qtxs::btnTopupClick()

@@ -11,6 +11,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "frame/CallerTargets.h"
 #include "frame/ListWindow.h"
@@ -348,7 +349,7 @@ bool TF_Qtxs_Add::btnOkClick()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     delete m_payment;

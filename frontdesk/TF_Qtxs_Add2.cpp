@@ -62,6 +62,8 @@ TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent) : MasterDialog(parent)
     cxPage->addTab(page2, QStringLiteral("商品列表"));
     for (ListGrid *g : {m_list1, m_list2}) {
         g->setColumns(goodsColumns());
+        // A sort by a column header reads the list again in that column's order.
+        g->setDatabaseSort([this](const QString &, int) { fillLists(); });
         g->setFooter(QStringLiteral("g_sn"), [](const ListGrid &) { return QStringLiteral("记录数："); });
         g->setFooter(QStringLiteral("g_name"), recordCount);
         connect(g, &ListGrid::rowDoubleClicked, this, [this] {
@@ -113,6 +115,7 @@ TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent) : MasterDialog(parent)
     layout->addWidget(left, 3);
     layout->addWidget(right, 2);
     connect(tkey, &QLineEdit::textChanged, this, &TF_Qtxs_Add2::tkeyChange);
+    connect(tkey, &QLineEdit::returnPressed, this, &TF_Qtxs_Add2::tkeyEnter);
     connect(cxPage, &QTabWidget::currentChanged, this, &TF_Qtxs_Add2::fillLists);
     connect(tree, &QTreeWidget::currentItemChanged, this, &TF_Qtxs_Add2::fillLists);
     connect(chkKh, &QCheckBox::clicked, this, &TF_Qtxs_Add2::fillLists);
@@ -173,8 +176,10 @@ void TF_Qtxs_Add2::fillLists()
         // A category must be chosen; none shows nothing.
         f.categorySn = item ? item->data(0, Qt::UserRole).toString() : QStringLiteral("-");
     }
-    const counter::Statement st = counter::goodsListStatement(f);
     ListGrid *grid = activeList();
+    f.sortField = grid->sortField();
+    f.descending = grid->sortOrder() == Qt::DescendingOrder;
+    const counter::Statement st = counter::goodsListStatement(f);
     grid->query()->setSQL(st.sql, st.params);
     grid->query()->open();
     tkeyChange();
@@ -188,6 +193,33 @@ void TF_Qtxs_Add2::tkeyChange()
         grid->clearFilter();
     else
         grid->setFilter([key](const Row &row) { return counter::goodsMatches(row, key); });
+}
+
+void TF_Qtxs_Add2::tkeyEnter()
+{
+    // A scanner types the barcode and Enter: the goods it names (the only one listed, or the
+    // one with exactly that barcode) goes to its line dialog at once, as the add button sends
+    // it; the box is then ready for the next code.
+    const QString key = tkey->text().trimmed();
+    if (key.isEmpty())
+        return;
+    ListGrid *grid = activeList();
+    const Rows rows = grid->visibleRows();
+    int take = rows.size() == 1 ? 0 : -1;
+    if (take < 0) {
+        int exact = 0;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).text(QStringLiteral("g_sptm")).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+                take = i;
+                ++exact;
+            }
+        if (exact != 1)
+            return; // none, or two goods share the code: the operator chooses
+    }
+    grid->selectRow(take);
+    btnSeleClick();
+    tkey->setFocus();
+    tkey->selectAll();
 }
 
 void TF_Qtxs_Add2::btnSeleClick()

@@ -27,6 +27,7 @@ public slots:
     void btnOKClick();   // "确定(F5)"
     void fillLists();
     void tkeyChange();
+    void tkeyEnter(); // Enter in the search box
 
 protected:
     // The return picker: goods the member bought at the front desk, whatever their stock.

@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "frontdesk/CountedUse.h"
 #include "platform/Messages.h"
@@ -176,7 +177,7 @@ bool TF_Qtxs_Jc::btnOKClick()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     m_lastBillNo = r.billNo;

@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "frame/ListWindow.h"
 #include "frame/ReceiptPrint.h"
@@ -101,7 +102,7 @@ bool TF_Qtxs_Th::btnOkClick()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     if (IsTrue(TotalDecimalsOn))

@@ -5,6 +5,7 @@
 #include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "frame/ListWindow.h"
 #include "frontdesk/CounterSale.h"
@@ -169,7 +170,7 @@ bool DeleteGiftExchange(qint64 rowId)
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     return true;
@@ -221,7 +222,7 @@ void GiftQuantityDialog::run(const std::function<void()> &write)
         Messages::info(e.text());
         return;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     accept();

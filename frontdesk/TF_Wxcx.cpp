@@ -4,6 +4,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -179,7 +180,7 @@ void TF_Wxcx::btnSearchClick()
         m_query->setSQL(sql, params);
         m_query->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -192,7 +193,7 @@ void TF_Wxcx::btnDeleClick()
     try {
         barpay::deleteLogRow(MainDb(), m_query->current().integer(QStringLiteral("id")));
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     btnSearchClick();
 }

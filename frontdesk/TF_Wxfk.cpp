@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "frontdesk/BarcodePayment.h"
 #include "platform/Messages.h"
@@ -162,7 +163,7 @@ void TF_Wxfk::exchange(const std::function<barpay::Attempt()> &ask)
         a = ask();
     } catch (const std::exception &e) {
         setBusy(false);
-        Messages::error(QString::fromUtf8(e.what()));
+        Messages::error(ErrorText(e));
         return;
     }
     setBusy(false);

@@ -143,6 +143,8 @@ void CategoryTree::createCategory()
     reload();
     selectKey(result.key);
     emit categoriesChanged();
+    // The new node's name is open for typing at once, as after "重命名".
+    renameCurrent();
 }
 
 void CategoryTree::renameCurrent()

@@ -119,7 +119,7 @@ QVector<StagedRow> stage(Database &db, const workbook::Sheet &sheet, const Colum
 }
 
 RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns, QVector<StagedRow> &staged,
-              const Options &o)
+              const Options &o, const sheetimport::Progress &progress)
 {
     RunResult result;
     result.refusal = sheetimport::nonNumberRefusal(sheet.rows, staged, columns, numericFields());
@@ -137,6 +137,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
             s.glyph = sheetimport::Failed;
         };
         for (StagedRow &s : staged) {
+            sheetimport::reportRows(progress, result.total, int(staged.size()));
             ++result.total;
             if (!s.ticked) {
                 ++result.cancelled;
@@ -267,6 +268,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
             RefreshOpeningSnapshot(db, o.warehouseSn);
         sheetimport::saveStaged(db, staged);
         tx.commit();
+        sheetimport::reportRows(progress, result.total, int(staged.size()));
     } catch (...) {
         staged = before; // the run left nothing: the rows are as they were
         throw;
@@ -294,12 +296,14 @@ QVector<QPair<QString, QString>> priceColumns(bool wholesalePrices, bool retailP
 namespace {
 // One result row per data row of the sheet, in one transaction; the step sets the row's
 // flag, value and message and answers whether it wrote the row.
-FixedResult eachDataRow(Database &db, const workbook::Sheet &sheet,
+FixedResult eachDataRow(Database &db, const workbook::Sheet &sheet, const sheetimport::Progress &progress,
                         const std::function<bool(const QStringList &cells, FixedRow &row)> &step)
 {
     FixedResult result;
     Transaction tx(db);
-    for (const QStringList &r : dataRows(sheet)) {
+    const QVector<QStringList> rows = dataRows(sheet);
+    for (const QStringList &r : rows) {
+        sheetimport::reportRows(progress, result.total, int(rows.size()));
         FixedRow row{QStringLiteral("2"), r.at(0), r.at(1), QString(), {}, {}, {}};
         ++result.total;
         if (!goodsExists(db, row.sn)) {
@@ -312,18 +316,20 @@ FixedResult eachDataRow(Database &db, const workbook::Sheet &sheet,
         result.rows << row;
     }
     tx.commit();
+    sheetimport::reportRows(progress, result.total, int(rows.size()));
     return result;
 }
 } // namespace
 
-FixedResult importPrices(Database &db, const workbook::Sheet &sheet, const QString &column)
+FixedResult importPrices(Database &db, const workbook::Sheet &sheet, const QString &column,
+                         const sheetimport::Progress &progress)
 {
     bool known = false;
     for (const auto &c : priceColumns(true, true))
         known = known || c.second == column;
     if (!known)
         return {};
-    return eachDataRow(db, sheet, [&db, &column](const QStringList &r, FixedRow &row) {
+    return eachDataRow(db, sheet, progress, [&db, &column](const QStringList &r, FixedRow &row) {
         bool ok = false;
         const double price = r.at(2).toDouble(&ok);
         if (r.at(2).isEmpty()) {
@@ -345,9 +351,9 @@ FixedResult importPrices(Database &db, const workbook::Sheet &sheet, const QStri
     });
 }
 
-FixedResult importLocations(Database &db, const workbook::Sheet &sheet)
+FixedResult importLocations(Database &db, const workbook::Sheet &sheet, const sheetimport::Progress &progress)
 {
-    return eachDataRow(db, sheet, [&db](const QStringList &r, FixedRow &row) {
+    return eachDataRow(db, sheet, progress, [&db](const QStringList &r, FixedRow &row) {
         row.value = r.at(2);
         if (row.value.isEmpty()) {
             row.message = QStringLiteral("库位不能为空");
@@ -358,7 +364,7 @@ FixedResult importLocations(Database &db, const workbook::Sheet &sheet)
     });
 }
 
-FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet)
+FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet, const sheetimport::Progress &progress)
 {
     FixedResult result;
     const QVector<QStringList> rows = dataRows(sheet);
@@ -379,6 +385,7 @@ FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet)
     Transaction tx(db);
     db.exec(QStringLiteral("delete from jxc_tempspxf2 where a_name = ?"), {CurAdminName});
     for (const QStringList &r : rows) {
+        sheetimport::reportRows(progress, result.total, int(rows.size()));
         FixedRow row{QStringLiteral("0"), r.at(0), r.at(1), r.at(2), r.at(3), r.at(4), QStringLiteral("可顺利导入")};
         ++result.total;
         const auto goods = db.one(
@@ -417,6 +424,7 @@ FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet)
         result.rows << row;
     }
     tx.commit();
+    sheetimport::reportRows(progress, result.total, int(rows.size()));
     return result;
 }
 

@@ -29,7 +29,8 @@ using RunResult = sheetimport::RunResult;
 // Writes the ticked rows that pass the checks, each with its units, size, colour
 // and opening stock; the staged rows get their statuses (back to waiting on a refusal).
 RunResult run(Database &db, const workbook::Sheet &sheet, const sheetimport::Columns &columns,
-              QVector<sheetimport::StagedRow> &staged, const Options &options);
+              QVector<sheetimport::StagedRow> &staged, const Options &options,
+              const sheetimport::Progress &progress = {});
 
 // ---------------------------------------------------------------- fixed-column imports
 
@@ -51,12 +52,13 @@ struct FixedResult {
 // The price columns the unit-price import offers, caption and column, in their order.
 QVector<QPair<QString, QString>> priceColumns(bool wholesalePrices, bool retailPrice);
 // Sets the chosen price column (one of priceColumns) of every existing goods of the sheet.
-FixedResult importPrices(Database &db, const workbook::Sheet &sheet, const QString &column);
+FixedResult importPrices(Database &db, const workbook::Sheet &sheet, const QString &column,
+                         const sheetimport::Progress &progress = {});
 // Sets hj_name of every existing goods of the sheet.
-FixedResult importLocations(Database &db, const workbook::Sheet &sheet);
+FixedResult importLocations(Database &db, const workbook::Sheet &sheet, const sheetimport::Progress &progress = {});
 // Reads and checks an auxiliary-unit sheet into the operator's jxc_tempspxf2 rows and adds
 // the units it names to the unit list.
-FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet);
+FixedResult readAuxUnits(Database &db, const workbook::Sheet &sheet, const sheetimport::Progress &progress = {});
 // Writes the operator's rows with flag "0" or "1" as auxiliary units with the goods' prices
 // times the factor, makes the first one each goods' second unit and clears the rows.
 FixedResult writeAuxUnits(Database &db);

@@ -14,6 +14,7 @@
 #include "masterdata/TF_Ghsgl.h"
 #include "masterdata/TF_GhsZhgl.h"
 #include "masterdata/TF_Khgl.h"
+#include "masterdata/TF_Khgl_Add.h"
 #include "masterdata/TF_PartnerCopy.h"
 #include "masterdata/TF_PartnerImport.h"
 #include "masterdata/TF_Sptj.h"
@@ -72,6 +73,10 @@ void registerMasterdataWindows()
                                    [](QWidget *parent) { return new TF_Khgl_Import(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Khgl_Copy"),
                                    [](QWidget *parent) { return new TF_Khgl_Copy(parent); });
+    // The customer edit dialog on the current row of the shared customer list, for the pickers
+    // of other subsystems ("修改(F9)" of the sales query's customer pick).
+    WindowRegistry::registerWindow(QStringLiteral("Khgl_Modi"),
+                                   [](QWidget *parent) { return new TF_Khgl_Modi(parent); });
     // "仓库管理" and "员工信息": the main window frees them after use.
     WindowRegistry::registerWindow(QStringLiteral("Ckgl"), [](QWidget *parent) { return new TF_Ckgl(parent); });
     WindowRegistry::registerRight(

@@ -125,7 +125,7 @@ QVector<StagedRow> stage(Database &db, Target target, const workbook::Sheet &she
 }
 
 sheetimport::RunResult run(Database &db, Target target, const workbook::Sheet &sheet, const Columns &columns,
-                           QVector<StagedRow> &staged)
+                           QVector<StagedRow> &staged, const sheetimport::Progress &progress)
 {
     if (target == Target::Suppliers) {
         const QString refusal = sheetimport::nonNumberRefusal(
@@ -147,7 +147,7 @@ sheetimport::RunResult run(Database &db, Target target, const workbook::Sheet &s
             return failed + QStringLiteral("已经存在!");
         writeRow(db, target, k, row, columns, name);
         return QString();
-    });
+    }, progress);
 }
 
 } // namespace partnerimport

@@ -21,6 +21,7 @@ QVector<sheetimport::StagedRow> stage(Database &db, Target target, const workboo
 // Writes the ticked rows that pass the checks (a name, not taken); the staged rows get their
 // statuses. A "期初应付" cell that is not a number refuses the run with nothing written.
 sheetimport::RunResult run(Database &db, Target target, const workbook::Sheet &sheet,
-                           const sheetimport::Columns &columns, QVector<sheetimport::StagedRow> &staged);
+                           const sheetimport::Columns &columns, QVector<sheetimport::StagedRow> &staged,
+                           const sheetimport::Progress &progress = {});
 
 } // namespace partnerimport

@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/GridColumns.h"
 #include "frame/ListWindow.h"
 #include "frame/PartnerPickPanel.h"
@@ -258,7 +259,7 @@ void TF_GhsZhgl::loadDocuments()
         // The whole account, whatever warehouses the operator sees.
         lQkje->setText(amountText(supplierAccountBalance(MainDb(), m_supplierSn)));
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -281,7 +282,7 @@ void TF_GhsZhgl::loadLines()
         lines->open();
     } catch (const DatabaseError &e) {
         lines->close();
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -294,7 +295,7 @@ void TF_GhsZhgl::loadNoteAndContacts()
         cxGrid3->query()->setSQL(sql, p);
         cxGrid3->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -305,7 +306,7 @@ void TF_GhsZhgl::btnSaveClick()
     try {
         saveSupplierNote(MainDb(), m_supplierSn, tnote->toPlainText());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -342,7 +343,7 @@ void TF_GhsZhgl::btnDelClick()
     try {
         deleteContact(MainDb(), q->value(QStringLiteral("id")).toLongLong());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     loadNoteAndContacts();

@@ -3,6 +3,7 @@
 
 #include "common/Combos.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "masterdata/SupplierOverview.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -56,7 +57,7 @@ void TF_Ghslx_Add::btnOKClick()
         else
             masterdata::modifyContact(MainDb(), m_id, c);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     m_saved = true;

@@ -31,7 +31,7 @@ MappedImportWindow::Staged PartnerImportWindow::stageRows(const workbook::Sheet 
 MappedImportWindow::Outcome PartnerImportWindow::runImport(const workbook::Sheet &sheet,
                                                            const sheetimport::Columns &columns, Staged &staged)
 {
-    const auto r = partnerimport::run(MainDb(), m_target, sheet, columns, staged);
+    const auto r = partnerimport::run(MainDb(), m_target, sheet, columns, staged, rowsDone());
     return {r.refusal, r.total, r.imported, r.failed, r.cancelled};
 }
 

@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "frame/GridColumns.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "masterdata/CategoryTree.h"
@@ -38,6 +39,8 @@ TF_Spxxgl *F_Spxxgl = nullptr;
 
 namespace {
 const QString ImportWindow = QStringLiteral("Spxxgl_Import");
+// The preset prices keep their currency sign before the minus.
+const QString PresetPriceFormat = QStringLiteral("￥,0.00;￥-,0.00");
 const QString PriceImportWindow = QStringLiteral("Spxxgl_ImportDj");
 
 QToolButton *toolButton(const QString &text, QWidget *parent)
@@ -145,6 +148,8 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
                         {QStringLiteral("gc_cid"), QStringLiteral("gc_cid"), -1, false},
                         {QStringLiteral("gc_sn"), QStringLiteral("gc_sn"), -1, false},
                         {QStringLiteral("ghs_sn"), QStringLiteral("ghs_sn"), -1, false}});
+    for (const char *price : {"g_jj", "g_sj"})
+        showColumnInFormat(*m_grid, QString::fromLatin1(price), PresetPriceFormat);
     const QVector<int> widths{80, 180, 90, 40, 50, 90, 60, 70, 70, 80, 80, 70, 70, 60, 110, 80, 120, 150};
     for (int i = 0; i < widths.size(); ++i)
         m_grid->view()->setColumnWidth(i, widths.at(i));
@@ -715,7 +720,9 @@ void TF_Spxxgl::btnMoveClassClick()
     tree->reload();
     tree->expandAll();
     tree->selectKey(goods::RootClassKey);
-    readList();
+    // The list shows the root's goods as a click on the root does: the filter of the
+    // category clicked before names a code the move has just changed.
+    treeClick();
 }
 
 void TF_Spxxgl::gridClick()

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -250,6 +251,10 @@ void TF_Spxxgl_Add::build()
     connect(btnUpload, &QToolButton::clicked, this, &TF_Spxxgl_Add::btnUploadClick);
     connect(closeCk, &QToolButton::clicked, RzPanel_Ck, &QWidget::hide);
     bindKey(Qt::Key_F5, [this] { btnOKClick(); });
+    // Keyed entry: Enter moves on to the next field, in the order of the form, as in the
+    // other master dialogs.
+    setEnterOrder({g_sn, g_sptm, g_name, comGgxh, ComDw, comColor, g_zdkc, g_jj, g_sj, g_lsj, comTcbl, tTcbl, g_kc,
+                   comCk, g_sccs, g_bz});
 
     CallerTargets::registerTarget(m_callerCode, QStringLiteral("ComDw"), ComDw);
     CallerTargets::registerTarget(m_callerCode, QStringLiteral("comGgxh"), comGgxh);
@@ -263,12 +268,55 @@ TF_Spxxgl_Add::~TF_Spxxgl_Add()
         F_Spxxgl_Add = nullptr;
 }
 
+void TF_Spxxgl_Add::setEnterOrder(const QVector<QWidget *> &fields)
+{
+    m_enterOrder = fields;
+    for (int i = 0; i < fields.size(); ++i) {
+        QWidget *f = fields.at(i);
+        m_enterIndex.insert(f, i);
+        f->installEventFilter(this);
+        if (auto *combo = qobject_cast<QComboBox *>(f); combo && combo->lineEdit()) {
+            m_enterIndex.insert(combo->lineEdit(), i);
+            combo->lineEdit()->installEventFilter(this);
+        }
+    }
+}
+
+void TF_Spxxgl_Add::enterNext(int from)
+{
+    for (int step = 1; step <= m_enterOrder.size(); ++step) {
+        QWidget *next = m_enterOrder.at((from + step) % m_enterOrder.size());
+        if (next->isVisibleTo(this) && next->isEnabled()) {
+            if (next == g_kc)
+                showWarehousePanel(); // its warehouse comes next
+            next->setFocus(Qt::TabFocusReason);
+            if (auto *edit = qobject_cast<QLineEdit *>(next))
+                edit->selectAll();
+            return;
+        }
+    }
+}
+
 bool TF_Spxxgl_Add::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_enterIndex.contains(watched)) {
+            enterNext(m_enterIndex.value(watched));
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == gc_name)
             btnClassClick();
         else if (watched == g_kc)
+            showWarehousePanel();
+    }
+    // Reached by the keys, the opening stock brings its warehouse along as a click does.
+    if (event->type() == QEvent::FocusIn && watched == g_kc) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
             showWarehousePanel();
     }
     return MasterDialog::eventFilter(watched, event);
@@ -283,6 +331,11 @@ void TF_Spxxgl_Add::FormActivate()
     const bool withStock = !m_forDocument || m_documentStock;
     lKc->setVisible(withStock);
     g_kc->setVisible(withStock);
+    // With an opening stock the warehouse row keeps its place while hidden: the fields never
+    // move when the first click into the opening stock shows it.
+    QSizePolicy ckPolicy = RzPanel_Ck->sizePolicy();
+    ckPolicy.setRetainSizeWhenHidden(withStock);
+    RzPanel_Ck->setSizePolicy(ckPolicy);
     m_added.clear();
     panelClass->hide();
     CallerFlag = m_callerCode;

@@ -5,6 +5,9 @@
 #include "masterdata/GoodsData.h"
 #include "frame/MasterDialog.h"
 
+#include <QHash>
+#include <QVector>
+
 class CategoryTree;
 class QCheckBox;
 class QComboBox;
@@ -96,6 +99,12 @@ private:
     bool m_forDocument = false;
     bool m_documentStock = true;
     QString m_added;
+    // Keyed entry: Enter in a field moves to the next shown and enabled one, in the order of
+    // the form (the field of an event's receiver, an editable combo box's own line too).
+    QVector<QWidget *> m_enterOrder;
+    QHash<QObject *, int> m_enterIndex;
+    void setEnterOrder(const QVector<QWidget *> &fields);
+    void enterNext(int from);
 };
 
 extern TF_Spxxgl_Add *F_Spxxgl_Add;

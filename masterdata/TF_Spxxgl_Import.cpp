@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "masterdata/CategoryTree.h"
 #include "platform/Messages.h"
 
@@ -183,7 +184,7 @@ MappedImportWindow::Outcome TF_Spxxgl_Import::runImport(const workbook::Sheet &s
                                                         const sheetimport::Columns &columns,
                                                         QVector<sheetimport::StagedRow> &staged)
 {
-    const auto r = goodsimport::run(MainDb(), sheet, columns, staged, options());
+    const auto r = goodsimport::run(MainDb(), sheet, columns, staged, options(), rowsDone());
     return {r.refusal, r.total, r.imported, r.failed, r.cancelled};
 }
 
@@ -198,9 +199,9 @@ void GoodsFixedImport::runFile(const QString &path)
     }
     goodsimport::FixedResult result;
     try {
-        result = step(*sheet);
+        withProgress([&] { result = step(*sheet); });
     } catch (const DatabaseError &e) {
-        Messages::error(e.message()); // rolled back whole
+        Messages::error(DatabaseErrorText(e)); // rolled back whole
         return;
     }
     show(result);
@@ -263,7 +264,7 @@ void TF_Spxxgl_ImportDj::FormActivate()
 
 goodsimport::FixedResult TF_Spxxgl_ImportDj::step(const workbook::Sheet &sheet)
 {
-    return goodsimport::importPrices(MainDb(), sheet, comDj->currentData().toString());
+    return goodsimport::importPrices(MainDb(), sheet, comDj->currentData().toString(), rowsDone());
 }
 
 TF_Spxxgl_ImportKw::TF_Spxxgl_ImportKw(QWidget *parent)
@@ -281,7 +282,7 @@ TF_Spxxgl_ImportKw::TF_Spxxgl_ImportKw(QWidget *parent)
 
 goodsimport::FixedResult TF_Spxxgl_ImportKw::step(const workbook::Sheet &sheet)
 {
-    return goodsimport::importLocations(MainDb(), sheet);
+    return goodsimport::importLocations(MainDb(), sheet, rowsDone());
 }
 
 void TF_Spxxgl_ImportKw::afterStep(const goodsimport::FixedResult &result)
@@ -319,7 +320,7 @@ void TF_Spxxgl_ImportFzdw::btnOpenClick()
 
 goodsimport::FixedResult TF_Spxxgl_ImportFzdw::step(const workbook::Sheet &sheet)
 {
-    return goodsimport::readAuxUnits(MainDb(), sheet);
+    return goodsimport::readAuxUnits(MainDb(), sheet, rowsDone());
 }
 
 void TF_Spxxgl_ImportFzdw::afterStep(const goodsimport::FixedResult &result)
@@ -335,7 +336,7 @@ void TF_Spxxgl_ImportFzdw::btnMainClick()
     try {
         result = goodsimport::writeAuxUnits(MainDb());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (!result.refusal.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "members/BatchTopup.h"
 
 #include "common/PostingRefused.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "members/StoredValue.h"
 
@@ -65,7 +66,7 @@ Outcome runBatch(Database &db, double amount, const QString &note, const std::fu
             break;
         } catch (const DatabaseError &e) {
             out.failedCard = m.text(QStringLiteral("hy_bh"));
-            out.failure = e.text();
+            out.failure = DatabaseErrorText(e);
             break;
         }
         ++out.done;

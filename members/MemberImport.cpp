@@ -106,7 +106,7 @@ QVector<StagedRow> stage(Database &db, const workbook::Sheet &sheet, const Colum
 }
 
 sheetimport::RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns,
-                           QVector<StagedRow> &staged, const Options &o)
+                           QVector<StagedRow> &staged, const Options &o, const sheetimport::Progress &progress)
 {
     Transaction tx(db);
     const QDate today = Clock::today();
@@ -181,7 +181,7 @@ sheetimport::RunResult run(Database &db, const workbook::Sheet &sheet, const Col
                           {QStringLiteral("hy_syje"), 0},
                           {QStringLiteral("hy_xjsyje"), 0}});
         return warning;
-    });
+    }, progress);
     creditReferrers(db);
     tx.commit();
     return result;

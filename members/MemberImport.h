@@ -29,7 +29,8 @@ QVector<sheetimport::StagedRow> stage(Database &db, const workbook::Sheet &sheet
 // default value, or the refusal). The referrer pass runs over every member marked by an
 // import and commits with the rows.
 sheetimport::RunResult run(Database &db, const workbook::Sheet &sheet, const sheetimport::Columns &columns,
-                           QVector<sheetimport::StagedRow> &staged, const Options &options);
+                           QVector<sheetimport::StagedRow> &staged, const Options &options,
+                           const sheetimport::Progress &progress = {});
 
 // A date written year, month and day with "/", "-" or "." ("1990/5/3") as "yyyy-MM-dd";
 // any other text as it is.

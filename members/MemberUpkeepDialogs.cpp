@@ -4,6 +4,7 @@
 #include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "members/MemberUpkeep.h"
 #include "platform/Clock.h"
@@ -33,7 +34,7 @@ bool attempt(const std::function<void()> &action)
     } catch (const PostingRefused &e) {
         Messages::info(e.text());
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/DateRange.h"
@@ -221,7 +222,7 @@ void TF_Hygl::btnXsClick()
     try {
         m_xs->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     xsGrid->setColumns({{QStringLiteral("xsrq"), QStringLiteral("消费日期")},
                         {QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
@@ -255,7 +256,7 @@ void TF_Hygl::btnXfCxClick()
     try {
         m_xf->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     xfGrid->setColumns({{QStringLiteral("xf_rq"), QStringLiteral("交费日期")},
                         {QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
@@ -350,7 +351,7 @@ void TF_Hygl::showTreeMember()
     try {
         m_tree->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     treeGrid->setColumns({{QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
                           {QStringLiteral("hy_name"), QStringLiteral("会员姓名")},
@@ -468,7 +469,7 @@ void TF_Hygl::search(const std::optional<memberquery::AdvancedQuery> &advanced)
     try {
         m_list->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -479,7 +480,7 @@ void TF_Hygl::requery(const QString &field, const QString &value)
     try {
         m_list->refresh();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (!field.isEmpty() && !value.isEmpty())
@@ -560,7 +561,7 @@ void TF_Hygl::btnDeleClick()
             return;
         members::deleteMember(MainDb(), sn);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     requery();
@@ -679,7 +680,7 @@ void TF_Hygl::btnStatusClick()
     try {
         members::toggleStatus(MainDb(), sn);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     requery(QStringLiteral("hy_sn"), sn);
@@ -709,7 +710,7 @@ void TF_Hygl::clearAll(bool points)
         else
             members::clearSpend(MainDb(), bar, comZt->currentText(), comDj->currentText());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     requery();
@@ -722,7 +723,7 @@ void TF_Hygl::btnClearWalkInClick()
     try {
         members::clearWalkInSpend(MainDb());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     requery();

@@ -8,6 +8,7 @@
 #include "common/SmsComposer.h"
 #include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"
 #include "masterdata/Pictures.h"
@@ -486,7 +487,7 @@ bool TF_Hygl_Add::btnOKClick()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     // The photo follows the committed member, through the confined picture path.
@@ -561,7 +562,7 @@ bool TF_Hygl_Add::btnBatchClick()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     WriteLog(MainDb(), result.message().remove(QStringLiteral("\r\n\r\n")));

@@ -88,6 +88,6 @@ MappedImportWindow::Outcome TF_Hygl_Import::runImport(const workbook::Sheet &she
     o.ruleSn = GetCxComboCode(comYh, comYh->currentIndex());
     o.autoNumber = chkAuto->isChecked();
     o.uniqueNames = chkName->isChecked();
-    const auto r = memberimport::run(MainDb(), sheet, columns, staged, o);
+    const auto r = memberimport::run(MainDb(), sheet, columns, staged, o, rowsDone());
     return {r.refusal, r.total, r.imported, r.failed, r.cancelled};
 }

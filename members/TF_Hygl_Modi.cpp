@@ -4,6 +4,7 @@
 #include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "masterdata/Pictures.h"
 #include "members/MemberEdit.h"
@@ -103,7 +104,7 @@ bool TF_Hygl_Modi::btnOKClick()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     CallerFlag = in.card.trimmed();

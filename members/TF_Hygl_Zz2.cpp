@@ -7,6 +7,7 @@
 #include "common/SystemParams.h"
 #include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "database/SharedQuery.h"
 #include "frame/ListWindow.h"
@@ -225,7 +226,7 @@ bool TF_Hygl_Zz2::btnOKClick()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     // The transfer is committed; the members' texts follow it.

@@ -7,6 +7,7 @@
 #include "common/SmsComposer.h"
 #include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "members/StoredValue.h"
 #include "members/TF_Hygl_Sf.h"
@@ -129,7 +130,7 @@ bool TF_Hyxf::btnOKClick()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     // The top-up is committed; the member's message follows it.

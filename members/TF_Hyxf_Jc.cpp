@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "members/CountedCards.h"
 #include "members/Enrolment.h"
@@ -138,7 +139,7 @@ bool TF_Hyxf_Jc::btnSaveClick()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.text());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     if (result.booked) {

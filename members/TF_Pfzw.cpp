@@ -6,6 +6,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -203,7 +204,7 @@ void TF_Pfzw::open(SharedQuery *q, const QString &sql, const Params &params)
     try {
         q->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include "platform/AppHome.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <sodium.h>
 
@@ -16,6 +18,16 @@ void restrictMode(const QString &path)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// When the file was last seen written: both programs keep it open, and what the other one
+// wrote since (the SMS gateway set in the back office while the till runs) is read again.
+QDateTime &seenWritten()
+{
+    static QDateTime at;
+    return at;
+}
+
+QDateTime lastWritten(const QString &path) { return QFileInfo(path).lastModified(); }
+
 QSettings &store()
 {
     static QString openPath;
@@ -24,8 +36,18 @@ QSettings &store()
     if (!settings || openPath != path) {
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
         openPath = path;
+        seenWritten() = lastWritten(path);
+    } else if (const QDateTime written = lastWritten(path); written != seenWritten()) {
+        settings->sync();
+        seenWritten() = written;
     }
     return *settings;
+}
+
+void written()
+{
+    store().sync();
+    seenWritten() = lastWritten(filePath());
 }
 
 QByteArray secretKey()
@@ -64,14 +86,14 @@ QStringList childKeys(const QString &group)
 void setValue(const QString &key, const QVariant &value)
 {
     store().setValue(key, value);
-    store().sync();
+    written();
     restrictMode(filePath());
 }
 
 void remove(const QString &key)
 {
     store().remove(key);
-    store().sync();
+    written();
 }
 
 QString databasePassword()

@@ -84,7 +84,11 @@ ReportPreview::ReportPreview(const Report &report, QWidget *parent) : QDialog(pa
     lay->setSpacing(0);
     lay->addWidget(bar);
     lay->addWidget(m_scroll, 1);
+    // The free screen whole: a page beside the tool bar needs all of a shop's 1366×768, and
+    // the frame that the window manager adds is not known before the window is shown, so a
+    // fixed size cannot be fitted beforehand. Restored, it is 960×760.
     resize(960, 760);
+    setWindowState(windowState() | Qt::WindowMaximized);
     render();
 }
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <freexl.h>
 #include <xlsxwriter.h>
+#include <ixion/formula_result.hpp>
 #include <ixion/model_context.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/document.hpp>
@@ -71,6 +72,18 @@ std::string_view formatCode(const orcus::spreadsheet::styles &styles, std::size_
     return {};
 }
 
+// The text of a formula whose result is no number: the error's name as the workbook shows
+// it, "#VALUE!" for a matrix or a result never computed (no cached value in the file).
+QString formulaErrorText(const ixion::formula_result &result)
+{
+    if (result.get_type() == ixion::formula_result::result_type::error) {
+        const std::string_view name = ixion::get_formula_error_name(result.get_error());
+        if (!name.empty())
+            return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    }
+    return QStringLiteral("#VALUE!");
+}
+
 // The sheets of an .xlsx workbook in its own order: only the first one, or all of them.
 std::optional<QVector<Sheet>> readXlsxSheets(const QString &path, bool all, QString *error)
 {
@@ -106,7 +119,24 @@ std::optional<QVector<Sheet>> readXlsxSheets(const QString &path, bool all, QStr
                         break;
                     case ixion::celltype_t::numeric:
                     case ixion::celltype_t::formula: {
-                        const double v = cx.get_numeric_value(at);
+                        double v = 0;
+                        if (cx.get_celltype(at) == ixion::celltype_t::formula) {
+                            // A formula gives what the workbook last computed: a number, a text, or an
+                            // error, which is read as its name ("#DIV/0!") so that only its row fails.
+                            const ixion::formula_result result = cx.get_formula_result(at);
+                            if (result.get_type() == ixion::formula_result::result_type::string) {
+                                text = QString::fromStdString(result.get_string());
+                                break;
+                            }
+                            if (result.get_type() != ixion::formula_result::result_type::value
+                                || !std::isfinite(result.get_value())) {
+                                text = formulaErrorText(result);
+                                break;
+                            }
+                            v = result.get_value();
+                        } else {
+                            v = cx.get_numeric_value(at);
+                        }
                         bool date = false;
                         if (const ss::cell_format_t *f = styles.get_cell_format(sh->get_cell_format(r, c)))
                             date = isDateFormat(f->number_format, formatCode(styles, f->number_format));

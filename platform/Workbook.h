@@ -2,7 +2,9 @@
 // FreeXL) and writing one sheet of a report (.xlsx through libxlsxwriter).
 // Only the first sheet in the workbook's own order is read, every cell as text by one rule:
 // a number as its shortest decimal text ("12", not "12.0"), a date cell as "yyyy-MM-dd", an
-// empty or missing cell as empty text.
+// empty or missing cell as empty text, a formula as the value the workbook last computed and a
+// formula whose result is an error as the error's name ("#DIV/0!", "#ERR!"): one broken cell
+// fails only its row in the import, never the whole workbook.
 #pragma once
 #include <QString>
 #include <QStringList>

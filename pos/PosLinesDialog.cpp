@@ -2,6 +2,7 @@
 #include "pos/PosLinesDialog.h"
 
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/SharedQuery.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
@@ -37,7 +38,7 @@ void PosLinesDialog::reloadLines(const QString &sql, const Params &params)
     try {
         m_lines->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     if (at >= 0 && at < m_lines->recordCount())
         cxGridView->selectRow(at);
@@ -64,7 +65,7 @@ void PosLinesDialog::confirmQuantityWith(const std::function<QString(Database &,
     try {
         refusal = set(MainDb(), m_lines->current().integer(QStringLiteral("id")), txsl->text().toDouble());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (!refusal.isEmpty()) {
@@ -84,7 +85,7 @@ void PosLinesDialog::deleteCurrentWith(const QString &question, const std::funct
     try {
         remove(MainDb(), m_lines->current().integer(QStringLiteral("id")));
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     reload();
 }
@@ -108,7 +109,7 @@ bool PosLinesDialog::closeWithLines(const QString &question, const std::function
             try {
                 discard();
             } catch (const DatabaseError &e) {
-                Messages::error(e.message());
+                Messages::error(DatabaseErrorText(e));
             }
         }
     }

@@ -13,18 +13,12 @@
 #include "pos/TF_Posxs_Rk.h"
 #include "pos/TF_Posxs_Syymx.h"
 #include "pos/TF_Posxs_Th.h"
-#include "pos/TF_PosMainForm.h"
 
 void registerPosWindows()
 {
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Rk"), [](QWidget *parent) { return new TF_Posxs_Rk(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Ck"), [](QWidget *parent) { return new TF_Posxs_Ck(parent); });
-    WindowRegistry::registerWindow(QStringLiteral("Posxs_Hb"), [](QWidget *parent) {
-        auto *w = new TF_Posxs_Hb(parent);
-        if (F_PosMainForm)
-            w->setShiftStart(F_PosMainForm->PosShiftStart);
-        return w;
-    });
+    WindowRegistry::registerWindow(QStringLiteral("Posxs_Hb"), [](QWidget *parent) { return new TF_Posxs_Hb(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Syymx"),
                                    [](QWidget *parent) { return new TF_Posxs_Syymx(parent); });
     WindowRegistry::registerWindow(QStringLiteral("Posxs_Jg"), [](QWidget *parent) { return new TF_Posxs_Jg(parent); });

@@ -2,6 +2,7 @@
 #include "pos/PosSaleLists.h"
 
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/SharedQuery.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
@@ -64,7 +65,7 @@ void PosSaleLists::search()
         if (!m_list->isEmpty())
             m_list->setCurrentIndex(0);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     showLines();
 }
@@ -78,6 +79,6 @@ void PosSaleLists::showLines()
         m_lines->setSQL(st.sql, st.params);
         m_lines->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }

@@ -54,23 +54,56 @@ QString recordCashMovement(Database &db, const QString &flag, const QString &sho
 
 double HandoverTotals::due() const { return R(taken + returns - paidOut + paidIn + topUps, 8); }
 
-QString handoverFrom(Database &db, const QString &cashier, const QString &startDay)
+namespace {
+
+// Where the cashier's last handover left off.
+struct LastHandover {
+    bool found = false;
+    bool counted = false; // written with the ids it counted (handovers of older releases are not)
+    QString end;
+    qint64 sale = 0, ret = 0, cash = 0, topUp = 0;
+};
+
+LastHandover lastHandover(Database &db, const QString &cashier)
 {
-    const QString last = db.text(
-        QStringLiteral("select jb_endtime from jxc_poshb where a_name = ? order by id desc limit 1"), {cashier});
-    return last > startDay ? last : startDay;
+    LastHandover last;
+    const auto r = db.one(QStringLiteral("select jb_endtime, jb_xsid, jb_thid, jb_crkid, jb_xfid from jxc_poshb "
+                                         "where a_name = ? order by id desc limit 1"),
+                          {cashier});
+    if (!r)
+        return last;
+    last.found = true;
+    last.end = r->text(QStringLiteral("jb_endtime"));
+    last.counted = !r->isNull(QStringLiteral("jb_xsid"));
+    last.sale = r->integer(QStringLiteral("jb_xsid"));
+    last.ret = r->integer(QStringLiteral("jb_thid"));
+    last.cash = r->integer(QStringLiteral("jb_crkid"));
+    last.topUp = r->integer(QStringLiteral("jb_xfid"));
+    return last;
 }
+
+} // namespace
 
 HandoverTotals handoverTotals(Database &db, const QString &cashier, const QString &startDay, const QString &to)
 {
-    const QString from = handoverFrom(db, cashier, startDay);
-    const auto window = [&](const QString &column, Params params) {
-        params << to << startDay << from;
-        return std::pair{inShift(column), params};
-    };
     HandoverTotals t;
+    const auto highest = [&](const char *table) {
+        return db.scalar(QStringLiteral("select coalesce(max(id), 0) from ") + QString::fromLatin1(table)).toLongLong();
+    };
+    t.lastSaleId = highest("jxc_lsxsd");
+    t.lastReturnId = highest("jxc_posxsd");
+    t.lastCashId = highest("jxc_crk");
+    t.lastTopUpId = highest("jxc_hyxf");
+    const LastHandover last = lastHandover(db, cashier);
+    // A handover of an older release kept only its end: the rows with a time count after it.
+    const QString from = last.found && !last.counted && last.end > startDay ? last.end : startDay;
+    // The rows of one source: after the last handover's mark, up to what this count read.
+    const auto window = [&](const QString &column, qint64 after, qint64 upTo, Params params) {
+        params << after << upTo << to << startDay << from;
+        return std::pair{QStringLiteral("id > ? and id <= ? and ") + inShift(column), params};
+    };
     {
-        const auto [cond, params] = window(QStringLiteral("ls_xsrq"), {cashier});
+        const auto [cond, params] = window(QStringLiteral("ls_xsrq"), last.sale, t.lastSaleId, {cashier});
         const auto r = db.one(
             QStringLiteral("select coalesce(sum(pos_xj), 0), coalesce(sum(pos_czk), 0), coalesce(sum(pos_yhk), 0), "
                            "coalesce(sum(pos_djq), 0), coalesce(sum(pos_wxje), 0), coalesce(sum(pos_zfbje), 0), "
@@ -92,7 +125,7 @@ HandoverTotals handoverTotals(Database &db, const QString &cashier, const QStrin
         t.change = v[9].toDouble();
     }
     {
-        const auto [cond, params] = window(QStringLiteral("pos_xsrq"), {cashier});
+        const auto [cond, params] = window(QStringLiteral("pos_xsrq"), last.ret, t.lastReturnId, {cashier});
         t.returns = db.number(QStringLiteral("select coalesce(sum(pos_sfje), 0) from jxc_posxsd where a_name = ? "
                                              "and gl_djh like 'XT%' and pos_sfje < 0 and coalesce(pos_note, '') <> "
                                              "'gd' and ")
@@ -100,7 +133,7 @@ HandoverTotals handoverTotals(Database &db, const QString &cashier, const QStrin
                               params);
     }
     {
-        const auto [cond, params] = window(QStringLiteral("crk_rq"), {cashier});
+        const auto [cond, params] = window(QStringLiteral("crk_rq"), last.cash, t.lastCashId, {cashier});
         const auto r = db.one(QStringLiteral("select coalesce(sum(case when crk_flag = 'r' then crk_je end), 0), "
                                              "coalesce(sum(case when crk_flag = 'c' then crk_je end), 0) "
                                              "from jxc_crk where a_name = ? and ")
@@ -111,7 +144,7 @@ HandoverTotals handoverTotals(Database &db, const QString &cashier, const QStrin
     }
     {
         // Only the rows that took money: not the bonus payouts written under the cashier's name.
-        const auto [cond, params] = window(QStringLiteral("xf_rq"), {cashier});
+        const auto [cond, params] = window(QStringLiteral("xf_rq"), last.topUp, t.lastTopUpId, {cashier});
         const auto r = db.one(
             QStringLiteral("select coalesce(sum(xf_xj), 0), coalesce(sum(xf_xyk), 0), coalesce(sum(xf_wxje), 0), "
                            "coalesce(sum(xf_zfbje), 0), coalesce(sum(xf_zlje), 0), coalesce(sum(xf_je), 0) "
@@ -159,7 +192,11 @@ qint64 writeHandover(Database &db, const Handover &h)
                                                    {QStringLiteral("jb_xfje"), m(t.topUps)},
                                                    {QStringLiteral("jb_yjje"), m(t.due())},
                                                    {QStringLiteral("jb_sjje"), m(h.handedOver)},
-                                                   {QStringLiteral("jb_note"), h.note.trimmed().left(64)}});
+                                                   {QStringLiteral("jb_note"), h.note.trimmed().left(64)},
+                                                   {QStringLiteral("jb_xsid"), t.lastSaleId},
+                                                   {QStringLiteral("jb_thid"), t.lastReturnId},
+                                                   {QStringLiteral("jb_crkid"), t.lastCashId},
+                                                   {QStringLiteral("jb_xfid"), t.lastTopUpId}});
 }
 
 Statement handoverHistoryStatement(const QString &from, const QString &to, const QString &cashier)

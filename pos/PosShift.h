@@ -33,14 +33,17 @@ struct HandoverTotals {
     double paidIn = 0, paidOut = 0;
     // member top-ups of the shift
     double topCash = 0, topBank = 0, topWechat = 0, topAlipay = 0, topChange = 0, topUps = 0;
+    // How far the count read each source: the highest id of the sale headers, the counter
+    // return headers, the cash movements and the stored-value entries when it ran. Stored with
+    // the handover, they are where the cashier's next handover starts.
+    qint64 lastSaleId = 0, lastReturnId = 0, lastCashId = 0, lastTopUpId = 0;
     // 应交款额: taken + returns − paid out + paid in + top-ups
     double due() const;
 };
-// The lower bound of the totals: the start day, or the end of the cashier's last handover
-// when that is later.
-QString handoverFrom(Database &db, const QString &cashier, const QString &startDay);
-// The cashier's totals from `from` (a day, or a time of the last handover) to `to`
-// ("yyyy-MM-dd HH:mm:ss"). Rows dated by the day alone count from the start day.
+// The cashier's totals of the shift, up to `to` ("yyyy-MM-dd HH:mm:ss"): the rows of the
+// start day on (a row dated by the day alone counts from the start of that day) that came
+// after what the cashier's last handover counted, so a second handover of a day counts only
+// what was taken since the first, whatever the rows' dates hold.
 HandoverTotals handoverTotals(Database &db, const QString &cashier, const QString &startDay, const QString &to);
 
 struct Handover {

@@ -6,6 +6,7 @@
 #include "common/PostingRefused.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/SharedQuery.h"
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
@@ -136,7 +137,7 @@ void TF_Dhzp::FormActivate()
     try {
         m_number = GiftExchange::nextRedemptionNo(MainDb());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     gldjh->setText(m_number);
     chkGk->setChecked(false);
@@ -165,7 +166,7 @@ void TF_Dhzp::findMember()
     try {
         member = pos::findRedeemingMember(MainDb(), thybh->text());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (!member) {
@@ -210,7 +211,7 @@ void TF_Dhzp::addGift()
         }
         pos::addGiftLine(db, m_number, *gift);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     reload();
@@ -241,7 +242,7 @@ bool TF_Dhzp::runRedemption()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     Messages::info(QStringLiteral("赠品兑换成功！"));

@@ -2,6 +2,7 @@
 #include "pos/TF_PosKey.h"
 
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "platform/Messages.h"
 #include "pos/PosKeys.h"
 #include "pos/TF_PosMainForm.h"
@@ -122,7 +123,7 @@ bool TF_PosKey::eventFilter(QObject *watched, QEvent *event)
         else if (a.outcome == pos::KeyAssignment::Refused)
             Messages::info(a.text);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     return true;
 }

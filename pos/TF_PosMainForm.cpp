@@ -24,7 +24,9 @@
 #include "pos/PosDevices.h"
 #include "pos/PosKeys.h"
 #include "pos/TF_Posxs_Fk.h"
+#include "pos/TF_Posxs_Hb.h"
 #include "pos/TF_Posxs_Login.h"
+#include "shell/FreedWindows.h"
 #include "shell/TF_Login.h"
 #include "shell/TF_Skin.h"
 #include "shell/Termination.h"
@@ -50,6 +52,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TF_PosMainForm *F_PosMainForm = nullptr;
 
@@ -185,6 +189,12 @@ TF_PosMainForm::TF_PosMainForm(QWidget *parent) : QMainWindow(parent)
     cxGrid2->setFooter(QStringLiteral("g_name"),
                        [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });
     connect(cxGrid2->view(), &QTableView::clicked, this, [this] { closeLinePanel(); });
+    // The highlighted cart row is the row the keys act on: a re-run of the cart puts the grid on
+    // its first row, so it follows the cart's current row (the edited, added or last line) back.
+    connect(Q_Posxs, &SharedQuery::currentChanged, this, [this](int row) {
+        if (row >= 0 && cxGrid2->view()->currentIndex().row() != row)
+            cxGrid2->selectRow(row);
+    });
 
     // entry panel
     RzPanel_Mid = new QFrame(central);
@@ -260,10 +270,21 @@ TF_PosMainForm::TF_PosMainForm(QWidget *parent) : QMainWindow(parent)
         keys->addWidget(new QLabel(QString::fromUtf16(c.caption), RzPanel_Bottom2), k / 7, (k % 7) * 2);
         QLabel *label = boldLabel(QStringLiteral("#006000"), RzPanel_Bottom2);
         label->setObjectName(QString::fromLatin1(c.label));
-        if (QString::fromLatin1(c.label) == QLatin1String("fk"))
-            label->setText(QStringLiteral("F5"));
         m_keyLabels.insert(QString::fromUtf16(c.function), label);
-        keys->addWidget(label, k / 7, (k % 7) * 2 + 1);
+        if (QString::fromLatin1(c.label) == QLatin1String("fk")) {
+            // F5 pays whatever key the shop gave the function: it stands beside the assigned key.
+            auto *pair = new QHBoxLayout;
+            pair->setContentsMargins(0, 0, 0, 0);
+            pair->addWidget(label);
+            QLabel *fixed = boldLabel(QStringLiteral("#006000"), RzPanel_Bottom2);
+            fixed->setObjectName(QStringLiteral("fkFixed"));
+            fixed->setText(QStringLiteral("F5"));
+            pair->addWidget(fixed);
+            pair->addStretch();
+            keys->addLayout(pair, k / 7, (k % 7) * 2 + 1);
+        } else {
+            keys->addWidget(label, k / 7, (k % 7) * 2 + 1);
+        }
         ++k;
     }
     layout->addWidget(RzPanel_Bottom);
@@ -457,13 +478,13 @@ void TF_PosMainForm::addMenuEntry(const QString &caption, const QString &window,
                                   : window == QLatin1String("Posxs_Ck") ? QStringLiteral("出款-柜长授权")
                                                                         : QStringLiteral("退货-柜长授权");
             if (authorise(title))
-                WindowRegistry::showModal(window, this);
+                openDialog(window);
             return;
         }
         if (!window.isEmpty()) {
             if (window == QLatin1String("PosPrinSet"))
                 CallerFlag = QStringLiteral("posxs");
-            WindowRegistry::showModal(window, this);
+            openDialog(window);
             if (window == QLatin1String("PosPrinSet"))
                 CallerFlag.clear();
         }
@@ -522,10 +543,7 @@ void TF_PosMainForm::FormActivate()
     LoadSystemParams();
     InitStockSnapshot(db, QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
     chkZdzk->setChecked(false);
-    for (const KeyCaption &c : kKeyCaptions)
-        if (QString::fromLatin1(c.label) != QLatin1String("fk"))
-            m_keyLabels.value(QString::fromUtf16(c.function))
-                ->setText(pos::GetPosKeyName(db, QString::fromUtf16(c.function)));
+    refreshKeyCaptions();
     RzStatusPane_Soft->setText(EditionBrand + QStringLiteral("软件"));
     PosShiftStart = pos::shiftStart(db, CurAdminName);
     compName->setText(CompanyShortName);
@@ -561,6 +579,7 @@ void TF_PosMainForm::FormActivate()
     };
     cxGrid2->setFooter(QStringLiteral("ls_sl"), sumOf(QStringLiteral("ls_sl"), QtyDecimals));
     cxGrid2->setFooter(QStringLiteral("ls_zje"), sumOf(QStringLiteral("ls_zje"), AmountDecimals));
+    sizeCartColumns();
 }
 
 QString TF_PosMainForm::handlerSn() const { return GetCxComboCode(comUser, comUser->currentIndex()); }
@@ -572,6 +591,30 @@ void TF_PosMainForm::setCartFont(int size)
     QFont f = cxGrid2->view()->font();
     f.setPointSize(size);
     cxGrid2->view()->setFont(f);
+    sizeCartColumns();
+}
+
+void TF_PosMainForm::sizeCartColumns()
+{
+    // What a column usually holds, in the cart's font: a goods name of ten characters, a price
+    // in the thousands; a column is never narrower than its caption.
+    const auto chinese = [](int n) { return QString(n, QChar(u'汉')); };
+    const QHash<QString, QString> usual{
+        {QStringLiteral("g_sn"), QStringLiteral("000000000")}, {QStringLiteral("g_name"), chinese(10)},
+        {QStringLiteral("dw_name"), chinese(2)},                {QStringLiteral("gg_name"), QStringLiteral("500ml×24")},
+        {QStringLiteral("color_name"), chinese(3)},             {QStringLiteral("g_sccs"), chinese(6)},
+        {QStringLiteral("ls_dj"), QStringLiteral("9999.99")},   {QStringLiteral("ls_dzl"), QStringLiteral("0.95")},
+        {QStringLiteral("ls_dhdj"), QStringLiteral("9999.99")}, {QStringLiteral("ls_sl"), QStringLiteral("999.99")},
+        {QStringLiteral("ls_zje"), QStringLiteral("99999.99")}, {QStringLiteral("kc_sl"), QStringLiteral("99999.99")}};
+    QTableView *view = cxGrid2->view();
+    const QFontMetrics cell(view->font());
+    const QFontMetrics caption(view->horizontalHeader()->font());
+    const auto &columns = Q_Posxs->model()->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const int wanted = std::max(cell.horizontalAdvance(usual.value(columns.at(i).field)),
+                                    caption.horizontalAdvance(columns.at(i).caption));
+        view->setColumnWidth(i, wanted + 2 * cell.averageCharWidth() + 8);
+    }
 }
 
 void TF_PosMainForm::setInitValue(const QString &saleNo)
@@ -750,7 +793,7 @@ void TF_PosMainForm::setHyxx()
     if (!hy_bh->text().trimmed().isEmpty() && m_foundMember.integer(QStringLiteral("hy_haspwd")) != 0
         && WindowRegistry::hasWindow(QStringLiteral("Posxs_HyPwd"))) {
         FormFlag = m_foundMember.text(QStringLiteral("hy_sn"));
-        WindowRegistry::showModal(QStringLiteral("Posxs_HyPwd"), this);
+        openDialog(QStringLiteral("Posxs_HyPwd"));
         if (FormFlag.isEmpty())
             card = QStringLiteral("0000");
         FormFlag.clear();
@@ -937,8 +980,7 @@ void TF_PosMainForm::posJG()
         Messages::info(QStringLiteral("系统处于销售状态，不能解挂！"));
         return;
     }
-    if (WindowRegistry::hasWindow(QStringLiteral("Posxs_Jg")))
-        WindowRegistry::showModal(QStringLiteral("Posxs_Jg"), this);
+    openDialog(QStringLiteral("Posxs_Jg"));
 }
 
 void TF_PosMainForm::posFk()
@@ -980,7 +1022,14 @@ void TF_PosMainForm::posFk()
 
 void TF_PosMainForm::openQx() { pos::openQx(m_params); }
 
-void TF_PosMainForm::suoJi() { WindowRegistry::showModal(QStringLiteral("Xtsd"), this); }
+void TF_PosMainForm::suoJi() { openDialog(QStringLiteral("Xtsd")); }
+
+void TF_PosMainForm::openDialog(const QString &name)
+{
+    // Made afresh for every showing, so no dialog carries the last cashier's entries or a
+    // start it was given when first made.
+    openFreedWithRight(name, this);
+}
 
 void TF_PosMainForm::btnHuanbanClick()
 {
@@ -989,7 +1038,11 @@ void TF_PosMainForm::btnHuanbanClick()
         return;
     }
     OptFlag.clear();
-    WindowRegistry::showModal(QStringLiteral("Posxs_Hb"), this);
+    {
+        TF_Posxs_Hb handover(this);
+        handover.setShiftStart(PosShiftStart);
+        handover.exec();
+    }
     if (OptFlag == QLatin1String("1")) {
         OptFlag.clear();
         PosShiftStart = now();
@@ -1000,7 +1053,7 @@ void TF_PosMainForm::btnHuanbanClick()
 void TF_PosMainForm::btnRhyaddClick()
 {
     CallerFlag.clear();
-    WindowRegistry::showModal(QStringLiteral("Hygl_Add"), this);
+    openDialog(QStringLiteral("Hygl_Add"));
     if (CallerFlag == QLatin1String("ok"))
         Messages::info(QStringLiteral("会员添加成功！"));
     CallerFlag.clear();
@@ -1014,7 +1067,7 @@ void TF_PosMainForm::btnRhyxfClick()
     }
     EditFlag = m_sale.memberSn;
     CallerFlag.clear();
-    WindowRegistry::showModal(QStringLiteral("Hyxf"), this);
+    openDialog(QStringLiteral("Hyxf"));
     EditFlag.clear();
     if (CallerFlag == QLatin1String("ok")) {
         const QString stored =
@@ -1069,6 +1122,15 @@ bool TF_PosMainForm::FormKeyDown(QKeyEvent *event)
     if ((qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) && !RzPanel_Goods->isHidden()
         && cxGrid1->isAncestorOf(QApplication::focusWidget())) {
         selectGoods();
+        return true;
+    }
+    // Up and down in the entry field choose the cart row that the line keys act on: the till
+    // is worked without a mouse.
+    if ((qtKey == Qt::Key_Up || qtKey == Qt::Key_Down) && QApplication::focusWidget() == tbh) {
+        if (cartHasRows()) {
+            const int row = Q_Posxs->currentIndex() + (qtKey == Qt::Key_Up ? -1 : 1);
+            cxGrid2->selectRow(std::clamp(row, 0, Q_Posxs->recordCount() - 1));
+        }
         return true;
     }
     const int code = pos::virtualKeyCode(event);

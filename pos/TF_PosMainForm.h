@@ -35,8 +35,8 @@ public:
     // The label showing the key of a function ("付款结账" → fk, ...).
     QLabel *keyLabel(const QString &function) const { return m_keyLabels.value(function); }
     bool activated() const { return m_activated; }
-    // Shows every function's key from the settings, the pay key's too (after the hot-key
-    // settings are confirmed).
+    // Shows every function's key from the settings in the hot-key panel (at activation and after
+    // the hot-key settings are confirmed); F5 stays beside the pay key.
     void refreshKeyCaptions();
 
 public slots:
@@ -106,6 +106,10 @@ private:
     bool authorise(const QString &caption);
     void closeLinePanel();
     void setCartFont(int size);
+    // Gives every cart column the width of what it usually holds in the cart's font.
+    void sizeCartColumns();
+    // Creates the registered dialog, shows it modally and frees it (after its right, if any).
+    void openDialog(const QString &name);
     void addMenuEntry(const QString &caption, const QString &window, std::function<void()> action,
                       QMenu *menu = nullptr);
 

@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "frame/CashierCombo.h"
 #include "frame/ListWindow.h"
@@ -97,7 +98,7 @@ void TF_Posxs_Crk::btnSearch1Click()
         cxGrid1->query()->setSQL(s.sql, s.params);
         cxGrid1->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     cxGrid1->view()->setColumnWidth(1, 140); // the till's rows carry the time
 }
@@ -152,7 +153,7 @@ void TF_Posxs_Crk_Add::FormActivate()
     try {
         gldjh->setText(pos::nextCashNumber(MainDb(), m_flag));
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     FillAdminCombo(comAdmin, QString());
     comAdmin->setCurrentIndex(comAdmin->count() ? 0 : -1);
@@ -187,7 +188,7 @@ void TF_Posxs_Crk_Add::btnOKClick()
         gldjh->setText(pos::recordCashMovement(MainDb(), m_flag, no, amount, comAdmin->currentText(),
                                                QDateTime::currentDateTime(), true));
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     accept();

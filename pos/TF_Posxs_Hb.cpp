@@ -5,10 +5,12 @@
 #include "common/Session.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "database/SharedQuery.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
+#include "frame/StatisticsWindow.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
@@ -137,11 +139,11 @@ TF_Posxs_Hb::TF_Posxs_Hb(QWidget *parent) : MasterDialog(parent)
                         {QStringLiteral("jb_ckje"), QStringLiteral("出款金额"), 2},
                         {QStringLiteral("jb_mlje"), QStringLiteral("抹零金额"), 2},
                         {QStringLiteral("jb_zlje"), QStringLiteral("找零金额"), 2},
-                        {QStringLiteral("jb_xjje2"), QStringLiteral("充值现金金额"), 2},
-                        {QStringLiteral("jb_yhkje2"), QStringLiteral("充值银行卡"), 2},
-                        {QStringLiteral("jb_wxje2"), QStringLiteral("充值微信"), 2},
-                        {QStringLiteral("jb_zfbje2"), QStringLiteral("充值支付宝"), 2},
-                        {QStringLiteral("jb_zlje2"), QStringLiteral("充值找零金额"), 2},
+                        {QStringLiteral("jb_xjje2"), QStringLiteral("现金金额"), 2},
+                        {QStringLiteral("jb_yhkje2"), QStringLiteral("银行卡"), 2},
+                        {QStringLiteral("jb_wxje2"), QStringLiteral("微信"), 2},
+                        {QStringLiteral("jb_zfbje2"), QStringLiteral("支付宝"), 2},
+                        {QStringLiteral("jb_zlje2"), QStringLiteral("找零金额"), 2},
                         {QStringLiteral("jb_xfje"), QStringLiteral("充值金额"), 2},
                         {QStringLiteral("jb_yjje"), QStringLiteral("应交金额"), 2},
                         {QStringLiteral("jb_sjje"), QStringLiteral("实交金额"), 2},
@@ -154,6 +156,21 @@ TF_Posxs_Hb::TF_Posxs_Hb(QWidget *parent) : MasterDialog(parent)
                                  QStringLiteral("jb_xjje2"), QStringLiteral("jb_yhkje2"), QStringLiteral("jb_wxje2"),
                                  QStringLiteral("jb_zfbje2"), QStringLiteral("jb_zlje2"), QStringLiteral("jb_xfje"),
                                  QStringLiteral("jb_yjje"), QStringLiteral("jb_sjje")});
+    // The top-ups' columns carry the same captions as the sales' ones: the band above tells them apart.
+    bands = new BandHeader(cxGrid,
+                           {{QStringLiteral("交班时间"),
+                             {QStringLiteral("a_name"), QStringLiteral("jb_begintime"), QStringLiteral("jb_endtime")}},
+                            {QStringLiteral("销售信息"),
+                             {QStringLiteral("jb_xjje"), QStringLiteral("jb_czkje"), QStringLiteral("jb_yhkje"),
+                              QStringLiteral("jb_djqje"), QStringLiteral("jb_wxje"), QStringLiteral("jb_zfbje"),
+                              QStringLiteral("jb_xsje"), QStringLiteral("jb_thje"), QStringLiteral("jb_rkje"),
+                              QStringLiteral("jb_ckje"), QStringLiteral("jb_mlje"), QStringLiteral("jb_zlje")}},
+                            {QStringLiteral("会员充值情况"),
+                             {QStringLiteral("jb_xjje2"), QStringLiteral("jb_yhkje2"), QStringLiteral("jb_wxje2"),
+                              QStringLiteral("jb_zfbje2"), QStringLiteral("jb_zlje2"), QStringLiteral("jb_xfje")}},
+                            {QStringLiteral("交款情况"),
+                             {QStringLiteral("jb_yjje"), QStringLiteral("jb_sjje"), QStringLiteral("jb_note")}}},
+                           history);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查询日期："), history));
     top->addWidget(tdate1);
@@ -171,7 +188,11 @@ TF_Posxs_Hb::TF_Posxs_Hb(QWidget *parent) : MasterDialog(parent)
     top->addStretch();
     auto *historyLay = new QVBoxLayout(history);
     historyLay->addLayout(top);
-    historyLay->addWidget(cxGrid, 1);
+    auto *banded = new QVBoxLayout;
+    banded->setSpacing(0);
+    banded->addWidget(bands);
+    banded->addWidget(cxGrid, 1);
+    historyLay->addLayout(banded, 1);
     pages->addTab(history, QStringLiteral("历次交班记录"));
     connect(pages, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1)
@@ -229,7 +250,7 @@ void TF_Posxs_Hb::FormActivate()
             for (const Row &r : MainDb().query(QStringLiteral("select a_name from jxc_admin order by id")))
                 comAdmin->addItem(r.text(0));
         } catch (const DatabaseError &e) {
-            Messages::error(e.message());
+            Messages::error(DatabaseErrorText(e));
         }
     } else {
         comAdmin->addItem(CurAdminName);
@@ -244,7 +265,7 @@ void TF_Posxs_Hb::btnTjClick()
         m_counted = pos::handoverTotals(MainDb(), CurAdminName, tsdate->date().toString(QStringLiteral("yyyy-MM-dd")),
                                         endText());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         m_counted = {};
     }
     const pos::HandoverTotals &t = m_counted;
@@ -281,7 +302,7 @@ void TF_Posxs_Hb::btnOKClick()
                                            .handedOver = handed,
                                            .note = tnote->text()});
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (chkPrin->isChecked())
@@ -300,7 +321,7 @@ void TF_Posxs_Hb::btnSearchClick()
         Q_Jbgl->setSQL(st.sql, st.params);
         Q_Jbgl->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -319,7 +340,7 @@ void TF_Posxs_Hb::printHandover(qint64 id)
         row = db.one(QStringLiteral("select * from jxc_poshb where id = ?"), {id});
         settings = Receipt::loadPrinterSettings(db);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (!row)

@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+class BandHeader;
 class ListGrid;
 class QCheckBox;
 class QComboBox;
@@ -43,6 +44,7 @@ public:
     QCheckBox *chkPrin;
     QComboBox *comAdmin;
     ListGrid *cxGrid;
+    BandHeader *bands; // "交班时间", "销售信息", "会员充值情况", "交款情况" over the history
 
 private:
     QString startText() const;

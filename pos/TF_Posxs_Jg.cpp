@@ -3,6 +3,7 @@
 
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -85,7 +86,7 @@ void TF_Posxs_Jg::btnDeleClick()
     try {
         pos::deleteHeldSale(MainDb(), no);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     search();
 }
@@ -99,7 +100,7 @@ void TF_Posxs_Jg::btnJgClick()
     try {
         card = pos::takeBackHeldSale(MainDb(), no, CurAdminName);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (!card) {

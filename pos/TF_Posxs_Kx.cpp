@@ -2,6 +2,7 @@
 #include "pos/TF_Posxs_Kx.h"
 
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "platform/Messages.h"
 #include "pos/PosDevices.h"
 #include "pos/PosSale.h"
@@ -47,7 +48,7 @@ TF_Posxs_Kx::TF_Posxs_Kx(QWidget *parent) : MasterDialog(parent)
             try {
                 pos::setMoneyValue(pos::loadPosParams(MainDb()), edit->text().trimmed());
             } catch (const DatabaseError &e) {
-                Messages::error(e.message());
+                Messages::error(DatabaseErrorText(e));
             }
         });
         testLay->addWidget(test, row, 2);
@@ -69,7 +70,7 @@ void TF_Posxs_Kx::FormActivate()
         if (!stored.isEmpty())
             comDk->setCurrentIndex(comDk->findText(stored));
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -79,7 +80,7 @@ void TF_Posxs_Kx::btnOKClick()
         try {
             pos::storeDisplayPort(MainDb(), comDk->currentText());
         } catch (const DatabaseError &e) {
-            Messages::error(e.message());
+            Messages::error(DatabaseErrorText(e));
             return;
         }
     }

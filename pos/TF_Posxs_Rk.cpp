@@ -3,6 +3,7 @@
 
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -42,7 +43,7 @@ void TF_Posxs_Rk::FormActivate()
     try {
         gldjh->setText(pos::nextCashNumber(MainDb(), m_flag));
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     tje->setText(QStringLiteral("0"));
     tje->setFocus();
@@ -61,7 +62,7 @@ void TF_Posxs_Rk::btnOKClick()
     try {
         m_written = pos::recordCashMovement(MainDb(), m_flag, gldjh->text(), amount, CurAdminName, QDateTime::currentDateTime());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     accept();

@@ -4,6 +4,7 @@
 #include "common/Receipt.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/SharedQuery.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -78,7 +79,7 @@ void TF_Posxs_Syymx::btnSearchClick()
         Q_PosxsSyy->setSQL(st.sql, st.params);
         Q_PosxsSyy->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -88,7 +89,7 @@ void TF_Posxs_Syymx::btnPrinClick()
     try {
         width = Receipt::loadPrinterSettings(MainDb()).paperWidth;
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     ListKit::printList(*cxGrid, width == QLatin1String("0") ? QStringLiteral("possyymx58.fr3") : QStringLiteral("possyymx.fr3"),

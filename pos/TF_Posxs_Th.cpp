@@ -7,6 +7,7 @@
 #include "common/SystemParams.h"
 #include "common/Tenders.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/SharedQuery.h"
 #include "frame/ListWindow.h"
 #include "frame/ReceiptPrint.h"
@@ -117,7 +118,7 @@ void TF_Posxs_Th::FormActivate()
         m_returnNo = GetNextSalesReturnNo(db);
         pos::clearReturnLines(db, m_returnNo);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     gldjh->setText(m_returnNo);
     txsdh->clear();
@@ -137,7 +138,7 @@ void TF_Posxs_Th::loadSale()
     try {
         load = pos::loadSaleForReturn(MainDb(), txsdh->text(), m_returnNo);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (load.refusal == QStringLiteral("该销售单不存在！")) {
@@ -193,7 +194,7 @@ bool TF_Posxs_Th::runReturn()
         Messages::info(e.text());
         return false;
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     if (F_Posxs_Thje->printReceipt())

@@ -130,6 +130,17 @@ QString purchaseDocumentsSql(const PurchaseQueryFilter &f, Params &params)
     return sql;
 }
 
+bool documentStillOwed(const Row &listRow)
+{
+    const double due = listRow.num(QStringLiteral("yfje"));
+    const double paid = listRow.num(QStringLiteral("sfje")) + listRow.num(QStringLiteral("hkje"));
+    // The amounts are rounded when stored; the margin only keeps float noise from counting.
+    constexpr double margin = 1e-9;
+    if (listRow.text(QStringLiteral("djh")).startsWith(QLatin1String("CT")))
+        return paid > due + margin;
+    return paid + listRow.num(QStringLiteral("yhje")) < due - margin;
+}
+
 QString purchaseDocumentLedgerSql(const QString &billNo, Params &params)
 {
     params = {billNo};

@@ -44,6 +44,10 @@ using CancelAllResult = queryactions::CancelAllResult;
 // routines' refusals still appear per document. Each cancellation is its own transaction.
 CancelAllResult cancelListedAudits(Database &db, const QStringList &billNos);
 using queryactions::cancelAllMessage;
+// Whether a listed document (a row of the document list) is still to be paid: a receipt while
+// what was paid at once, the discount and the later payments stay below what is due; a return,
+// whose amounts are stored negated, while the refund and later payments exceed its due amount.
+bool documentStillOwed(const Row &listRow);
 // The kinds the purchase query lists: receipts and returns.
 QList<const DocumentKind *> purchaseQueryKinds();
 

@@ -9,6 +9,7 @@
 #include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 
 #include <QDate>
@@ -277,7 +278,7 @@ CheckResult auditReceipt(Database &db, const QString &billNo, const ReceiptSetti
         tx.commit();
         return {};
     } catch (const std::exception &e) {
-        return {false, QString::fromUtf8(e.what())};
+        return {false, ErrorText(e)};
     }
 }
 

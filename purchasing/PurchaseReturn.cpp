@@ -8,6 +8,7 @@
 #include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "platform/Messages.h"
 
@@ -304,7 +305,7 @@ ReturnAuditResult auditReturn(Database &db, const QString &number, const ReturnS
         result.outcome = ReturnAuditResult::Audited;
     } catch (const std::exception &e) {
         result.outcome = ReturnAuditResult::Failed;
-        result.message = QString::fromUtf8(e.what());
+        result.message = ErrorText(e);
     }
     return result;
 }

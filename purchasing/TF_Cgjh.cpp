@@ -95,6 +95,11 @@ const DocumentScreen &receiptScreen()
                      {QStringLiteral("jh_tax"), QStringLiteral("tax")},
                      {QStringLiteral("jh_taxdj"), QStringLiteral("taxdj")},
                      {QStringLiteral("jh_dzl"), QStringLiteral("dzl")}},
+        .pendingMenu = {{QStringLiteral("查看单据(&X)"), DocumentScreen::PendingCommand::View},
+                        {QStringLiteral("删除单据(&Y)"), DocumentScreen::PendingCommand::Delete},
+                        {QStringLiteral("单据审核(&W)"), DocumentScreen::PendingCommand::Audit},
+                        {QStringLiteral("更改日期(&Z)"), DocumentScreen::PendingCommand::ChangeHeader},
+                        {QStringLiteral("导出Excel表(&E)"), DocumentScreen::PendingCommand::Export}},
     };
     return s;
 }

@@ -79,6 +79,11 @@ const DocumentScreen &receiptScreen()
         .entrySums = {QStringLiteral("rk_sl")},
         .pendingSums = {QStringLiteral("rk_zsl")},
         .auditQuestion = QStringLiteral("您确定要审核当前选中的单据吗！"),
+        .pendingMenu = {{QStringLiteral("单据审核(&W)"), DocumentScreen::PendingCommand::Audit},
+                        {QStringLiteral("查看单据(&X)"), DocumentScreen::PendingCommand::View},
+                        {QStringLiteral("打印(&Z)"), DocumentScreen::PendingCommand::PrintList},
+                        {QStringLiteral("导出Excel表(&E)"), DocumentScreen::PendingCommand::Export},
+                        {QStringLiteral("删除单据(&Y)"), DocumentScreen::PendingCommand::Delete}},
     };
     return s;
 }

@@ -88,7 +88,11 @@ const DocumentScreen &returnScreen()
         .entrySums = {QStringLiteral("th_zje"), QStringLiteral("th_sl"), QStringLiteral("th_je"),
                       QStringLiteral("th_taxje")},
         .pendingSums = {QStringLiteral("th_yfje"), QStringLiteral("th_sfje")},
-        .auditMenu = QStringLiteral("审核单据(&W)"),
+        .pendingMenu = {{QStringLiteral("审核单据(&W)"), DocumentScreen::PendingCommand::Audit},
+                        {QStringLiteral("查看单据(&X)"), DocumentScreen::PendingCommand::View},
+                        {QStringLiteral("删除单据(&Y)"), DocumentScreen::PendingCommand::Delete},
+                        {QStringLiteral("更改日期(&Z)"), DocumentScreen::PendingCommand::ChangeHeader},
+                        {QStringLiteral("导出Excel表(&E)"), DocumentScreen::PendingCommand::Export}},
         .entryMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
                       QStringLiteral("打印单据(&Z)")},
         .barcodes = false,
@@ -235,6 +239,7 @@ void TF_Cgth::FormActivate()
         w->setVisible(IsTrue(InvoicesOn));
     setColumnRights();
     updateBottomJe();
+    m_keepCopiedRefund = false;
 }
 
 void TF_Cgth::setColumnRights()
@@ -280,7 +285,7 @@ void TF_Cgth::updateBottomJe()
     btnPartner->setVisible(free);
     const auto s = currentReturnSettings();
     tyfje->setText(QString::number(returnAmountDue(db(), billNo(), s), 'f', s.T()));
-    if (PurchasePaidDefault == QLatin1String("0"))
+    if (PurchasePaidDefault == QLatin1String("0") && !m_keepCopiedRefund)
         tsfje->setText(tyfje->text());
 }
 
@@ -390,6 +395,7 @@ void TF_Cgth::btnZdthClick()
     openGridViewData(billNo());
     setLineButtons();
     updateBottomJe();
+    m_keepCopiedRefund = false;
 }
 
 void TF_Cgth::takeWholeReturn(const Row &r, bool prepareNew)
@@ -401,6 +407,7 @@ void TF_Cgth::takeWholeReturn(const Row &r, bool prepareNew)
     }
     tyfje->setText(QString::number(r.num(QStringLiteral("j_yfje"))));
     tsfje->setText(QString::number(r.num(QStringLiteral("j_sfje"))));
+    m_keepCopiedRefund = true;
     tnote->setText(r.text(QStringLiteral("j_note")));
     tghs->setText(r.text(QStringLiteral("ghs_name")));
     partnerSn = SelSupplierSn = r.text(QStringLiteral("ghs_sn"));

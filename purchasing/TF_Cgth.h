@@ -70,6 +70,9 @@ private:
     void setColumnRights();
 
     bool m_saved = false;
+    // A whole-document return keeps the refund of the receipt it copies while it is being
+    // prepared; from the operator's first line change on, the refund follows the due again.
+    bool m_keepCopiedRefund = false;
     TF_Cgth_Add *m_picker = nullptr;
     TF_ModiDateTh *m_changer = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -41,6 +42,8 @@ const QString QueryName = QStringLiteral("Jthcx");
 const QString WarehouseKey = QStringLiteral("warehouse");
 const QString OperatorKey = QStringLiteral("operator");
 const QString CategoryKey = QStringLiteral("category");
+// The payment dialog of one document, registered by the accounts windows.
+const QString PaymentWindow = QStringLiteral("Yfkgl_Fk");
 
 using Col = QueryModel::Column;
 
@@ -119,13 +122,11 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
     btn_UnChk = button("取消审核", &TF_Jthcx::btn_UnChkClick);
     btn_UnChkAll = button("全部取消", &TF_Jthcx::btn_UnChkAllClick);
     btn_Zdth = button("整单退货", &TF_Jthcx::btn_ZdthClick);
-    btn_Fukuan = new QPushButton(QStringLiteral("采购付款"), this);
+    btn_Fukuan = button("采购付款", &TF_Jthcx::btn_FukuanClick);
     btn_ChaZhao = button("高级查询", &TF_Jthcx::btn_ChaZhaoClick);
     btn_Prin = button("打印", &TF_Jthcx::btn_PrinClick);
     btn_Export = button("导出", &TF_Jthcx::btn_ExportClick);
     btn_Exit = button("退出", &QDialog::reject);
-    // Paying against a document comes with the payment dialog; until then the button stays hidden.
-    btn_Fukuan->hide();
 
     views = new QueryViews(this);
     const int a = AmountDecimals;
@@ -196,7 +197,7 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
     listMenu = new QMenu(this);
     listMenu->addAction(QStringLiteral("取消审核(&X)"), this, &TF_Jthcx::btn_UnChkClick);
     listMenu->addAction(QStringLiteral("整单退货(&Y)"), this, &TF_Jthcx::btn_ZdthClick);
-    listMenu->addAction(QStringLiteral("单据付款(&Z)"))->setEnabled(false);
+    payItem = listMenu->addAction(QStringLiteral("单据付款(&Z)"), this, &TF_Jthcx::btn_FukuanClick);
     lowerMenu = new QMenu(this);
     lowerMenu->addAction(QStringLiteral("退货(&Z)"), this, &TF_Jthcx::btn_ZdthClick);
     connect(views->gridDjb, &ListGrid::rightButtonReleased, this, [this](const QPoint &at) {
@@ -276,6 +277,10 @@ void TF_Jthcx::FormActivate()
     btn_UnChkAll->setEnabled(HasRight(QStringLiteral("cggl"), 10) && HasRight(QStringLiteral("cggl"), 11));
     btn_Zdth->setEnabled(HasRight(QStringLiteral("cggl"), 2));
     btn_Prin->setEnabled(RightSeeCost);
+    // Paying against a document, with the setting and the right (and the dialog there to pay in).
+    const bool pay = IsTrue(BillPaymentOn) && HasRight(QStringLiteral("wlzk"), 5);
+    btn_Fukuan->setVisible(pay && WindowRegistry::hasWindow(PaymentWindow));
+    payItem->setEnabled(!btn_Fukuan->isHidden());
     btnSearch2Click();
 
     // Amounts with the cost right; tax by the tax setting, 原始单号 and the discount by theirs.
@@ -284,7 +289,7 @@ void TF_Jthcx::FormActivate()
     hideColumns(views->gridDjb, {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje"),
                                  QStringLiteral("yhje")},
                 !cost);
-    hideColumns(views->gridDjb, {QStringLiteral("hkje")}, !(IsTrue(BillPaymentOn) && HasRight(QStringLiteral("wlzk"), 5)));
+    hideColumns(views->gridDjb, {QStringLiteral("hkje")}, !pay);
     hideColumns(views->gridDjb, {QStringLiteral("j_sn2")}, !IsTrue(UseOriginalBillNo));
     hideColumns(views->gridHzb, {QStringLiteral("zje")}, !cost);
     hideColumns(views->gridHzb, {QStringLiteral("je"), QStringLiteral("taxje")}, !tax);
@@ -310,7 +315,7 @@ void TF_Jthcx::btnSearch2Click()
     try {
         views->run();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     refreshLowerCaptions();
@@ -395,6 +400,37 @@ void TF_Jthcx::btn_ZdthClick()
         .copyLines = copyReceiptIntoReturn,
     };
     queryactions::startWholeReturn(this, currentNumber(), m_returnTarget, w, [this] { btnSearch2Click(); });
+}
+
+void TF_Jthcx::btn_FukuanClick()
+{
+    if (btn_Fukuan->isHidden())
+        return;
+    if (views->view() != QueryViews::Documents) {
+        Messages::info(QStringLiteral("付款只能在“单据表”进行！"));
+        return;
+    }
+    SharedQuery *list = views->gridDjb->query();
+    if (views->gridDjb->visibleRowCount() == 0 || list->currentIndex() < 0)
+        return;
+    const Row row = list->current();
+    if (!documentStillOwed(row)) {
+        Messages::info(QStringLiteral("该单据不需要付款！"));
+        return;
+    }
+    const QString number = row.text(QStringLiteral("djh"));
+    SeleSn = number;
+    PayAmount.clear();
+    WindowRegistry::showModal(PaymentWindow, this);
+    const bool paid = !PayAmount.isEmpty();
+    SeleSn.clear();
+    PayAmount.clear();
+    // A saved payment leaves its amount: the list shows it in the paid and owed amounts, on the
+    // document just paid.
+    if (paid) {
+        btnSearch2Click();
+        views->gridDjb->locate(QStringLiteral("djh"), number);
+    }
 }
 
 void TF_Jthcx::btn_PrinClick()

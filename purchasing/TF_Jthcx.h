@@ -8,6 +8,7 @@
 
 class DateRangeBar;
 class ListGrid;
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +31,7 @@ public:
     void btn_UnChkClick();
     void btn_UnChkAllClick();
     void btn_ZdthClick();
+    void btn_FukuanClick();
     void btn_LxdyClick();
     void btn_PrinClick();
     void btn_ExportClick();
@@ -56,6 +58,7 @@ public:
     QPushButton *btn_ChaKan, *btn_Lxdy, *btn_UnChk, *btn_UnChkAll, *btn_Zdth, *btn_Fukuan, *btn_ChaZhao, *btn_Prin,
         *btn_Export, *btn_Exit;
     QMenu *listMenu, *lowerMenu, *exportMenu;
+    QAction *payItem; // "单据付款(&Z)" of the list's menu
 
     purchasing::PurchaseQueryFilter filter() const;
 

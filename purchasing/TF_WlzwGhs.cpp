@@ -7,6 +7,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/GridColumns.h"
@@ -501,7 +502,7 @@ void TF_WlzwGhs::openQuery(ListGrid *grid, const QString &sql, const Params &par
         grid->query()->open();
     } catch (const DatabaseError &e) {
         grid->query()->close();
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -594,7 +595,7 @@ void TF_WlzwGhs::btn_PrinClick()
     try {
         balance = supplierClosingBalance(MainDb(), m_listed.supplierSn, m_listed.to);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     const QString supplier = tGhsName->text().trimmed();

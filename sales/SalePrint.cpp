@@ -2,6 +2,7 @@
 #include "sales/SalePrint.h"
 
 #include "common/Accounts.h"
+#include "common/DocumentData.h"
 #include "common/MemberLookup.h"
 #include "common/PrintPrep.h"
 #include "common/Session.h"
@@ -57,9 +58,9 @@ Variables documentVariables(Database &db, const EntryPrintValues &v)
 
 void setEntryVariables(Database &db, report::Report &rep, const EntryPrintValues &v)
 {
-    const double lines =
-        db.number(QStringLiteral("select coalesce(sum(ls_je), 0) from jxc_lsxssp where gl_djh = ? and a_name = ?"),
-                  {v.number, CurAdminName});
+    const double lines = db.number(
+        QStringLiteral("select coalesce(sum(ls_je), 0) from jxc_lsxssp where gl_djh = ? and ") + documents::ownRows(),
+        Params{v.number} + documents::ownRowValues(CurAdminName));
     setAll(rep, documentVariables(db, v));
     setAll(rep, {{"khqk", GetCurrentBalance(db, v.customerSn, QStringLiteral("kh"))},
                  {"aName", CurAdminName},

@@ -7,6 +7,7 @@
 #include "common/PostSale.h"
 #include "common/SessionMark.h"
 #include "common/TextUtil.h"
+#include "database/ErrorText.h"
 #include "database/LikePattern.h"
 #include "database/Rounding.h"
 #include "platform/Messages.h"
@@ -225,9 +226,7 @@ double returnAmountDue(Database &db, const QString &number, const SlipSettings &
 bool confirmReturnSave(Database &db, const ReturnHeader &h, const SlipSettings &s)
 {
     const char *refusal = nullptr;
-    if (db.text(QStringLiteral("select id from jxc_xsthsp where gl_djh = ? and a_name = ? limit 1"),
-                {h.number, s.operatorName})
-            .isEmpty())
+    if (!documents::hasOwnLines(db, kind(), h.number, s.operatorName))
         refusal = "单据中没有业务发生，不能保存！";
     else if (h.customerText.trimmed().isEmpty() || h.customerSn.isEmpty())
         refusal = "请选择客户！";
@@ -271,9 +270,7 @@ ReturnSaveResult saveReturn(Database &db, ReturnHeader h, const SlipSettings &s)
             documents::moveOwnLines(db, kind(), h.number, renewed, s.operatorName);
             h.number = renewed;
         }
-        const int lineCount =
-            int(db.number(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh = ? and a_name = ?"),
-                          {h.number, s.operatorName}));
+        const int lineCount = documents::ownLineCount(db, kind(), h.number, s.operatorName);
         const double due = returnAmountDue(db, h.number, s);
         db.insert(QStringLiteral("jxc_xsthd"), {{QStringLiteral("gl_djh"), h.number},
                                                 {QStringLiteral("kh_sn"), h.customerSn},
@@ -303,6 +300,7 @@ ReturnSaveResult saveReturn(Database &db, ReturnHeader h, const SlipSettings &s)
                                                 {QStringLiteral("pos_djq"), 0},
                                                 {QStringLiteral("pos_jfye"), 0},
                                                 {QStringLiteral("pos_sdjf"), 0}});
+        documents::markLinesSaved(db, kind(), h.number);
         if (!s.auditOnSave) // an audit at once logs the posting instead
             WriteLog(db, QStringLiteral("增加未审核销售退货单%1，共%2种商品").arg(h.number).arg(lineCount));
         if (!h.sourceSale.isEmpty())
@@ -357,7 +355,7 @@ AuditResult auditReturn(Database &db, const QString &number, const SlipSettings 
         result.outcome = done ? AuditResult::AlreadyAudited : AuditResult::Audited;
     } catch (const std::exception &e) {
         result.outcome = AuditResult::Failed;
-        result.message = QString::fromUtf8(e.what());
+        result.message = ErrorText(e);
     }
     return result;
 }

@@ -11,7 +11,9 @@
 #include "common/PostSale.h"
 #include "common/PriceProposal.h"
 #include "common/Session.h"
+#include "common/SessionMark.h"
 #include "common/TextUtil.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "platform/Messages.h"
 
@@ -89,13 +91,13 @@ void writeTo(Database &db, const LineStore &st, qint64 id, const SaleLine &l)
             values);
 }
 
-// A new row: the amounts, then the store's own columns.
-qint64 appendTo(Database &db, const LineStore &st, const SaleLine &l, QVector<QPair<QString, QVariant>> values)
+// The store's own columns of a new row, then the amounts.
+documents::ColumnValues withAmounts(const LineStore &st, const SaleLine &l, documents::ColumnValues values)
 {
     for (const Amount &a : Amounts)
         if (kept(st, a))
             values.append({columnOf(st, a), stored(l.*a.field)});
-    return db.insert(QLatin1String(st.table), values);
+    return values;
 }
 
 // One typed cell of a stored line, by its id.
@@ -122,14 +124,12 @@ qint64 insertLine(Database &db, const QString &number, const QString &goods, con
                   const QString &operatorName, const QString &remark)
 {
     // The scanned price is kept for display in ls_zhje.
-    return appendTo(db, SlipLines, l,
-                    {{NumberColumn, number},
-                     {QStringLiteral("g_sn"), goods},
-                     {QStringLiteral("a_name"), operatorName},
-                     {QStringLiteral("t_zp"), QString()},
-                     {QStringLiteral("ls_zhje"), stored(l.dj)},
-                     {QStringLiteral("ls_qxsl"), 0},
-                     {QStringLiteral("ls_bz"), remark}});
+    return documents::insertOwnLine(db, SalesSlipKind(), number, goods, operatorName,
+                                    withAmounts(SlipLines, l,
+                                                {{QStringLiteral("t_zp"), QString()},
+                                                 {QStringLiteral("ls_zhje"), stored(l.dj)},
+                                                 {QStringLiteral("ls_qxsl"), 0},
+                                                 {QStringLiteral("ls_bz"), remark}}));
 }
 
 namespace {
@@ -216,9 +216,7 @@ BarcodeResult addByBarcode(Database &db, const QString &code, const QString &num
     const Proposal p = proposalFor(db, customer.sn, customer.discount, goods, warehouse, date);
     Transaction tx(db);
     if (s.repeatAccumulates) {
-        const auto own = db.one(QStringLiteral("select * from jxc_lsxssp where gl_djh = ? and g_sn = ? and a_name = ? "
-                                               "order by id desc limit 1"),
-                                {number, goods, s.operatorName});
+        const auto own = documents::ownLineOfGoods(db, SalesSlipKind(), number, goods, s.operatorName);
         if (own) {
             result.lineId = own->integer(QStringLiteral("id"));
             writeLine(db, result.lineId, scannedAgain(readLine(*own), s));
@@ -242,11 +240,9 @@ SaleLine readBasketRow(const Row &row) { return readFrom(BasketRows, row); }
 qint64 insertBasketRow(Database &db, const QString &goods, const SaleLine &l, const QString &operatorName,
                        const QString &note)
 {
-    return appendTo(db, BasketRows, l,
-                    {{QStringLiteral("g_sn"), goods},
-                     {QStringLiteral("a_name"), operatorName},
-                     {QStringLiteral("t_zp"), QString()},
-                     {QStringLiteral("ts_note"), note}});
+    return documents::insertOwnScratchRow(
+        db, goods, operatorName,
+        withAmounts(BasketRows, l, {{QStringLiteral("t_zp"), QString()}, {QStringLiteral("ts_note"), note}}));
 }
 
 void writeBasketRow(Database &db, qint64 rowId, const SaleLine &l, const QString *note)
@@ -263,54 +259,60 @@ void editBasketCell(Database &db, qint64 rowId, const QString &field, const QStr
 
 bool alreadyPicked(Database &db, const QString &goods, const QString &number, bool ownLinesOnly, const SlipSettings &s)
 {
-    if (!db.text(QStringLiteral("select id from jxc_tempspxf where a_name = ? and g_sn = ? limit 1"),
-                 {s.operatorName, goods})
-             .isEmpty())
+    if (db.one(QStringLiteral("select id from jxc_tempspxf where g_sn = ? and ") + documents::ownRows()
+                   + QStringLiteral(" limit 1"),
+               Params{goods} + documents::ownRowValues(s.operatorName)))
         return true;
-    return !db.text(QStringLiteral(
-                        "select id from jxc_lsxssp where gl_djh = ? and g_sn = ? and (? = 0 or a_name = ?) limit 1"),
-                    {number, goods, ownLinesOnly ? 1 : 0, s.operatorName})
-                .isEmpty();
+    if (ownLinesOnly)
+        return documents::ownLineOfGoods(db, SalesSlipKind(), number, goods, s.operatorName).has_value();
+    return db.one(QStringLiteral("select id from jxc_lsxssp where gl_djh = ? and g_sn = ? limit 1"), {number, goods})
+        .has_value();
 }
 
 namespace {
 
-// Copies the operator's scratch rows (ascending id) that the condition keeps to lines of the
-// number in one statement; remark: the scratch column that becomes the line's remark.
-int copyScratchIntoSlip(Database &db, const QString &number, const SlipSettings &s, const QString &remark,
+// Copies this place's scratch rows (ascending id) that the condition keeps to lines of the
+// number in one statement and empties the place's scratch rows; remark: the scratch column
+// that becomes the line's remark.
+int copyScratchIntoSlip(Database &db, const QString &number, const SlipSettings &s, const char *remark,
                         const QString &condition)
 {
-    return db.exec(
-        QStringLiteral("insert into jxc_lsxssp (gl_djh, g_sn, a_name, ls_dj, ls_sl, ls_zje, ls_zhje, ls_dzl, "
-                       "ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, t_zp, ls_cksl, ls_qxsl, ls_cbj, ls_zcb, "
-                       "ls_cbj2, ls_bz) "
-                       "select ?, g_sn, a_name, ts_dj, ts_sl, ts_zje, ts_zje, ts_dzl, ts_je, ts_tax, ts_taxdj, "
-                       "ts_taxje, ts_lsj, coalesce(t_zp, ''), case when ? = 1 then 0 else ts_sl end, 0, ts_cbj, "
-                       "ts_zcb, ts_cbj2, ")
-            + remark + QStringLiteral(" from jxc_tempspxf where a_name = ?") + condition
-            + QStringLiteral(" order by id"),
-        {number, s.goodsIssue ? 1 : 0, s.operatorName});
+    // With goods issue as a step of its own nothing has left the warehouse yet.
+    const QVector<documents::CopiedColumn> columns = {{"ls_dj", "ts_dj"},
+                                                      {"ls_sl", "ts_sl"},
+                                                      {"ls_zje", "ts_zje"},
+                                                      {"ls_zhje", "ts_zje"},
+                                                      {"ls_dzl", "ts_dzl"},
+                                                      {"ls_je", "ts_je"},
+                                                      {"ls_tax", "ts_tax"},
+                                                      {"ls_taxdj", "ts_taxdj"},
+                                                      {"ls_taxje", "ts_taxje"},
+                                                      {"ls_lsj", "ts_lsj"},
+                                                      {"t_zp", "coalesce(t_zp, '')"},
+                                                      {"ls_cksl", s.goodsIssue ? "0" : "ts_sl"},
+                                                      {"ls_qxsl", "0"},
+                                                      {"ls_cbj", "ts_cbj"},
+                                                      {"ls_zcb", "ts_zcb"},
+                                                      {"ls_cbj2", "ts_cbj2"},
+                                                      {"ls_bz", remark}};
+    Transaction tx(db);
+    const int n =
+        documents::copyOwnScratchRows(db, SalesSlipKind(), number, s.operatorName, columns, condition, SessionMark());
+    documents::clearScratch(db, s.operatorName);
+    tx.commit();
+    return n;
 }
 
 } // namespace
 
 int copyBasket(Database &db, const QString &number, const SlipSettings &s)
 {
-    Transaction tx(db);
-    const int n = copyScratchIntoSlip(db, number, s, QStringLiteral("ts_note"), QString());
-    ClearTempSpxf(db);
-    tx.commit();
-    return n;
+    return copyScratchIntoSlip(db, number, s, "ts_note", QString());
 }
 
 int copyImportedRows(Database &db, const QString &number, const SlipSettings &s)
 {
-    Transaction tx(db);
-    const int n = copyScratchIntoSlip(db, number, s, QStringLiteral("t_ph"),
-                                      QStringLiteral(" and ghs_sn in ('0', '1')"));
-    ClearTempSpxf(db);
-    tx.commit();
-    return n;
+    return copyScratchIntoSlip(db, number, s, "t_ph", QStringLiteral("ghs_sn in ('0', '1')"));
 }
 
 QString pickerGoodsSql(const PickerList &l, Params &params)
@@ -450,8 +452,8 @@ bool stockAllowsSale(Database &db, const QString &number, const QString &warehou
                                  "(select 1 from jxc_kcsp k where k.g_sn = l.g_sn and k.ck_sn = ?)");
     Params params{number, DiscountGoods, warehouseSn};
     if (!ownerName.isEmpty()) {
-        sql += QStringLiteral(" and l.a_name = ?");
-        params << ownerName;
+        sql += QStringLiteral(" and ") + documents::ownRows(QStringLiteral("l"));
+        params += documents::ownRowValues(ownerName);
     }
     const QString missing = db.text(sql + QStringLiteral(" order by l.id limit 1"), params);
     if (!missing.isEmpty()) {
@@ -469,9 +471,7 @@ bool stockAllowsSale(Database &db, const QString &number, const QString &warehou
 
 bool confirmSave(Database &db, const SlipHeader &h, const SlipSettings &s)
 {
-    if (db.text(QStringLiteral("select id from jxc_lsxssp where gl_djh = ? and a_name = ? limit 1"),
-                {h.number, s.operatorName})
-            .isEmpty()) {
+    if (!documents::hasOwnLines(db, SalesSlipKind(), h.number, s.operatorName)) {
         Messages::info(QStringLiteral("单据中没有业务发生，不能保存！"));
         return false;
     }
@@ -512,9 +512,7 @@ SaveResult saveSlip(Database &db, SlipHeader h, const SlipSettings &s)
             documents::moveOwnLines(db, SalesSlipKind(), h.number, renewed, s.operatorName);
             h.number = renewed;
         }
-        const int lineCount =
-            int(db.number(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = ?"),
-                          {h.number, s.operatorName}));
+        const int lineCount = documents::ownLineCount(db, SalesSlipKind(), h.number, s.operatorName);
         const double due = amountDue(db, h.number, s);
         const bool spreadMode = h.settlement == 0 && s.differenceMode == QLatin1String("0");
         const bool direct = h.directIssueShown && h.directIssueChecked;
@@ -560,6 +558,7 @@ SaveResult saveSlip(Database &db, SlipHeader h, const SlipSettings &s)
                             {QStringLiteral("pos_zfbje"), 0},
                             {QStringLiteral("pos_zlje"), 0},
                             {QStringLiteral("pos_mlje"), 0}});
+        documents::markLinesSaved(db, SalesSlipKind(), h.number);
         // The goods leave the warehouse with the slip unless goods issue is a step of its own and
         // the operator did not tick direct issue; without that step nothing is left to give up.
         if (direct || !s.goodsIssue)
@@ -661,7 +660,7 @@ AuditResult auditSlip(Database &db, const QString &number, const SlipSettings &s
                                            valueText(head->value(QStringLiteral("ls_yfje"))), ModeFlag);
     } catch (const std::exception &e) {
         result.outcome = AuditResult::Failed;
-        result.message = QString::fromUtf8(e.what());
+        result.message = ErrorText(e);
     }
     return result;
 }

@@ -10,6 +10,7 @@
 #include "database/Rounding.h"
 #include "sales/SalesSlip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -44,7 +45,7 @@ std::optional<Row> goodsInWarehouse(Database &db, const QString &code, const QSt
 } // namespace
 
 SlipImportRead readSlipSheet(Database &db, const workbook::Sheet &sheet, const QString &warehouseSn,
-                             const QString &date, const SlipSettings &s)
+                             const QString &date, const SlipSettings &s, const sheetimport::Progress &progress)
 {
     SlipImportRead read;
     const int A = s.amountDecimals;
@@ -52,7 +53,9 @@ SlipImportRead readSlipSheet(Database &db, const workbook::Sheet &sheet, const Q
     const double t = s.taxRate / 100;
     Transaction tx(db);
     ClearTempSpxf(db);
+    const int dataRows = std::max(0, int(sheet.rows.size()) - 1);
     for (int r = 1; r < sheet.rows.size(); ++r) {
+        sheetimport::reportRows(progress, r - 1, dataRows);
         const QStringList &row = sheet.rows.at(r);
         const auto cell = [&](int column) { return column < row.size() ? row.at(column).trimmed() : QString(); };
         const QString code = cell(0), name = cell(1), priceText = cell(2), rateText = cell(3), qtyText = cell(4),
@@ -116,6 +119,7 @@ SlipImportRead readSlipSheet(Database &db, const workbook::Sheet &sheet, const Q
                    {QStringLiteral("a_mark"), SessionMark()}});
     }
     tx.commit();
+    sheetimport::reportRows(progress, dataRows, dataRows);
     return read;
 }
 

@@ -2,6 +2,7 @@
 // operator's scratch rows (jxc_tempspxf) with its prices, amounts and cost, then the rows
 // that passed copied to lines of the slip. Each step is one transaction.
 #pragma once
+#include "common/SheetImport.h"
 #include "database/Database.h"
 #include "platform/Workbook.h"
 #include "sales/SaleLines.h"
@@ -20,7 +21,7 @@ struct SlipImportRead {
 // or remark. The caption row is skipped. Replaces the operator's scratch rows; status in
 // ghs_sn ("0" importable, "2" refused), verdict in ts_note.
 SlipImportRead readSlipSheet(Database &db, const workbook::Sheet &sheet, const QString &warehouseSn,
-                             const QString &date, const SlipSettings &s);
+                             const QString &date, const SlipSettings &s, const sheetimport::Progress &progress = {});
 
 struct SlipImportWrite {
     QString number; // the slip's number afterwards (renewed when another operator held it)

@@ -70,6 +70,11 @@ const DocumentScreen &issueScreen()
         .entrySums = {QStringLiteral("ck_sl")},
         .pendingSums = {QStringLiteral("ck_zsl")},
         .auditQuestion = QStringLiteral("您确定要审核当前选中的单据吗！"),
+        .pendingMenu = {{QStringLiteral("单据审核(&W)"), DocumentScreen::PendingCommand::Audit},
+                        {QStringLiteral("查看单据(&X)"), DocumentScreen::PendingCommand::View},
+                        {QStringLiteral("删除单据(&Y)"), DocumentScreen::PendingCommand::Delete},
+                        {QStringLiteral("导出Excel表(&E)"), DocumentScreen::PendingCommand::Export},
+                        {QStringLiteral("打印(&Z)"), DocumentScreen::PendingCommand::PrintList}},
     };
     return s;
 }

@@ -8,6 +8,7 @@
 #include "common/SystemParams.h"
 #include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "frame/ListWindow.h"
 #include "frame/Panels.h"
@@ -102,6 +103,11 @@ const DocumentScreen &slipScreen()
         .pendingSums = {QStringLiteral("ls_yfje"), QStringLiteral("ls_sfje"), QStringLiteral("ls_yhje"),
                         QStringLiteral("wfje")},
         .editable = {},
+        .pendingMenu = {{QStringLiteral("单据审核(&W)"), DocumentScreen::PendingCommand::Audit},
+                        {QStringLiteral("查看单据(&X)"), DocumentScreen::PendingCommand::View},
+                        {QStringLiteral("删除单据(&Y)"), DocumentScreen::PendingCommand::Delete},
+                        {QStringLiteral("更改日期(&Z)"), DocumentScreen::PendingCommand::ChangeHeader},
+                        {QStringLiteral("导出Excel表(&E)"), DocumentScreen::PendingCommand::Export}},
     };
     return s;
 }
@@ -417,7 +423,7 @@ bool TF_Spxs::saveDocument()
     } catch (const std::exception &e) {
         // Nothing of the slip was written; the operator may save again.
         btnOK->setEnabled(true);
-        Messages::error(QString::fromUtf8(e.what()));
+        Messages::error(ErrorText(e));
         return false;
     }
     jsn->setText(saved.number);

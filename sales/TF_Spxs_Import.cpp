@@ -28,7 +28,7 @@ TF_Spxs_Import::TF_Spxs_Import(QWidget *parent)
 DocumentSheetImport::Judged TF_Spxs_Import::judge(const workbook::Sheet &sheet)
 {
     const sales::SlipImportRead r = sales::readSlipSheet(MainDb(), sheet, context().warehouseSn, context().date,
-                                                         sales::currentSlipSettings());
+                                                         sales::currentSlipSettings(), rowsDone());
     return {r.rows, r.refused};
 }
 

@@ -8,6 +8,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -441,7 +442,7 @@ void TF_Xsdjcx::btnSearch2Click()
     try {
         views->run();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     refreshLowerCaption();

@@ -9,6 +9,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "frame/MasterHandOff.h"
 #include "frame/Panels.h"
@@ -79,6 +80,7 @@ const DocumentScreen &returnScreen()
                            {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
                            {QStringLiteral("th_yfje"), QStringLiteral("应付金额"), 2},
                            {QStringLiteral("th_sfje"), QStringLiteral("实付金额"), 2},
+                           {QStringLiteral("wfje"), QStringLiteral("欠款金额"), 2},
                            {QStringLiteral("th_kmmc"), QStringLiteral("结算方式")},
                            {QStringLiteral("u_name"), QStringLiteral("经办人")},
                            {QStringLiteral("a_name"), QStringLiteral("操作员")},
@@ -86,8 +88,12 @@ const DocumentScreen &returnScreen()
         .pendingLineColumns = returnLineColumns(true),
         .entrySums = {QStringLiteral("th_sl"), QStringLiteral("th_zje"), QStringLiteral("th_je"),
                       QStringLiteral("th_taxje")},
-        .pendingSums = {QStringLiteral("th_yfje"), QStringLiteral("th_sfje")},
-        .auditMenu = QStringLiteral("审核单据(&W)"),
+        .pendingSums = {QStringLiteral("th_yfje"), QStringLiteral("th_sfje"), QStringLiteral("wfje")},
+        .pendingMenu = {{QStringLiteral("审核单据(&W)"), DocumentScreen::PendingCommand::Audit},
+                        {QStringLiteral("查看单据(&X)"), DocumentScreen::PendingCommand::View},
+                        {QStringLiteral("删除单据(&Y)"), DocumentScreen::PendingCommand::Delete},
+                        {QStringLiteral("更改日期(&Z)"), DocumentScreen::PendingCommand::ChangeHeader},
+                        {QStringLiteral("导出Excel表(&E)"), DocumentScreen::PendingCommand::Export}},
         .entryMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
                       QStringLiteral("打印单据(&Z)")},
         .barcodes = false,
@@ -267,7 +273,7 @@ void TF_Xsth::applyColumnRights()
         for (const auto &[fields, visible] : rules)
             for (const QString &f : fields)
                 grid->setColumnVisible(f, visible);
-    for (const char *f : {"th_yfje", "th_sfje"})
+    for (const char *f : {"th_yfje", "th_sfje", "wfje"})
         cxGrid2View->setColumnVisible(QLatin1String(f), price);
     for (QWidget *w : std::initializer_list<QWidget *>{labYfje, tyfje, labSfje, tsfje})
         w->setVisible(price);
@@ -344,7 +350,7 @@ void TF_Xsth::btnOKClick()
     } catch (const std::exception &e) {
         // Nothing of the return was written; the operator may save again.
         btnOK->setEnabled(true);
-        Messages::error(QString::fromUtf8(e.what()));
+        Messages::error(ErrorText(e));
         return;
     }
     if (!saved.refused.isEmpty()) {

@@ -41,7 +41,7 @@ TF_Xsth_Search_KhSele::TF_Xsth_Search_KhSele(QLineEdit *target, QWidget *parent)
 
 void TF_Xsth_Search_KhSele::openList()
 {
-    // The customer edit dialog comes with the customer management; until then "修改(F9)" is hidden.
+    // The customer edit dialog belongs to the master data; without it "修改(F9)" is hidden.
     btnModi->setVisible(WindowRegistry::hasWindow(QStringLiteral("Khgl_Modi")));
     SharedQuery *q = grid->query();
     q->setSQL(QStringLiteral("select * from jxc_khxx where coalesce(kh_forbid, 0) = 0 order by id"));

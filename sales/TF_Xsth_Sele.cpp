@@ -31,8 +31,8 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget *parent) : LineEditor(QStringLiteral("商品�
     setFieldCaption(tdj, QStringLiteral("退货单价："));
     tlsj = new QLineEdit;
     tlsj->setReadOnly(true);
-    auto *caption = new QLabel(QStringLiteral("零售价："));
-    fields->addWidget(caption, 4, 0);
+    labLsj = new QLabel(QStringLiteral("零售价："));
+    fields->addWidget(labLsj, 4, 0);
     fields->addWidget(tlsj, 4, 1);
     tnote->setMaxLength(60);
     cxPage->setTabText(0, QStringLiteral("客户消费该商品记录"));
@@ -97,7 +97,9 @@ void TF_Xsth_Sele::activateMember()
     setFieldShown(ttaxdj, tax);
     setFieldShown(tdzl, discount);
     labDiscountHint->setVisible(discount);
+    // The retail price and its caption show only with retail prices on.
     setFieldShown(tlsj, IsTrue(RetailPriceOn));
+    labLsj->setVisible(IsTrue(RetailPriceOn));
 }
 
 std::optional<DocumentLine> TF_Xsth_Sele::confirmLine()

@@ -12,6 +12,7 @@ public:
 
     QLineEdit *tdj;  // "退货单价：" (the frame's price field)
     QLineEdit *tlsj; // "零售价："
+    QLabel *labLsj;  // its caption
 
 protected:
     void loadLine(const DocumentLine &v, const QString &note, bool fresh) override;

@@ -12,5 +12,7 @@ for folder in report skinfiles 模板文件; do
     cp -rn "$top/resources/$folder/." "$home/$folder/" 2>/dev/null || true
   fi
 done
-[ -f "$top/resources/readme.htm" ] && cp -n "$top/resources/readme.htm" "$home/" 2>/dev/null || true
+for page in readme.htm readme2.htm readme3.htm; do
+  [ -f "$top/resources/$page" ] && cp -n "$top/resources/$page" "$home/" 2>/dev/null || true
+done
 "$top/build/bin/storlane-initdb" "$home"

@@ -2,6 +2,7 @@
 #include "shell/BranchExport.h"
 
 #include "database/Database.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 
 #include <QDir>
@@ -131,7 +132,7 @@ ExportResult exportBranchWorkbook(Database &db, const QString &folder, const QDa
     } catch (const DatabaseError &e) {
         workbook_close(book);
         QFile::remove(path);
-        result.error = QStringLiteral("导出失败：") + e.message();
+        result.error = QStringLiteral("导出失败：") + DatabaseErrorText(e);
         return result;
     }
     ok = workbook_close(book) == LXW_NO_ERROR && ok;

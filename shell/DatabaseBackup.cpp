@@ -38,8 +38,21 @@ QString partOf(const QString &target) { return target + QStringLiteral(".part");
 
 void removePart(const QString &part)
 {
-    QFile::remove(part);
-    QFile::remove(part + QStringLiteral("-journal"));
+    for (const char *side : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(part + QLatin1String(side));
+}
+
+// The pages copied carry the database's write-ahead-log flag. A copy in that mode grows a
+// "-wal" and a "-shm" file beside itself whenever it is opened, and a read-only opening
+// (the restore's) cannot remove them again: the copy is switched to a rollback journal.
+bool leaveLogMode(sqlite3 *copy)
+{
+    sqlite3_stmt *st = nullptr;
+    bool ok = sqlite3_prepare_v2(copy, "pragma journal_mode=delete", -1, &st, nullptr) == SQLITE_OK
+              && sqlite3_step(st) == SQLITE_ROW
+              && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "delete") == 0;
+    sqlite3_finalize(st);
+    return ok;
 }
 
 } // namespace
@@ -65,6 +78,7 @@ bool CopyDatabaseTo(Database &db, const QString &target)
             ok = sqlite3_backup_step(b, -1) == SQLITE_DONE;
             ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
         }
+        ok = ok && leaveLogMode(dest);
     }
     sqlite3_close(dest);
     if (ok) {
@@ -84,8 +98,9 @@ int RemoveBackupLeftovers(const QString &folder, const QString &accountSet, cons
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo &f : files) {
         QString name = f.fileName();
-        if (name.endsWith(QLatin1String("-journal")))
-            name.chop(8);
+        for (const QLatin1String side : {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")})
+            if (name.endsWith(side))
+                name.chop(side.size());
         if (!name.endsWith(QLatin1String(".part")))
             continue;
         name.chop(5);

@@ -16,7 +16,9 @@ bool IsBackupFileOf(const QString &fileName, const QString &accountSet);
 // A consistent copy of the open database into target through SQLite's online backup,
 // written beside target first as target + ".part" (owner-only from its first byte,
 // removed when the copy fails) and then put in its place (an older file of that name is
-// replaced). The folder is not created. False when the copy failed.
+// replaced). The copy keeps a rollback journal, not the write-ahead log of the open
+// database, so that opening it leaves no files beside it. The folder is not created.
+// False when the copy failed.
 bool CopyDatabaseTo(Database &db, const QString &target);
 // Removes, in folder, the ".part" copies (and their journals) of backups of accountSet
 // that an interrupted backup left behind: those last written ten minutes or more before

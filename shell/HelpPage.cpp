@@ -6,6 +6,8 @@
 #include "platform/SystemShell.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 #include <QTextBrowser>
@@ -41,7 +43,14 @@ QTextBrowser *ShowHelpPage(const QString &fileName, QWidget *parent)
     }
     auto *browser = window->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
     browser->setSearchPaths({AppHome::dir()});
-    browser->setSource(QUrl::fromLocalFile(*path));
+    if (QFileInfo::exists(*path)) {
+        browser->setSource(QUrl::fromLocalFile(*path));
+    } else {
+        // A page the home lacks says so, and where it was looked for, instead of a blank window.
+        browser->setSource(QUrl());
+        browser->setHtml(QStringLiteral("<h3>没有找到帮助文件 %1</h3><p>查找位置：%2</p>")
+                             .arg(fileName.toHtmlEscaped(), QDir::toNativeSeparators(*path).toHtmlEscaped()));
+    }
     window->setWindowTitle(browser->documentTitle().isEmpty() ? fileName : browser->documentTitle());
     window->show();
     window->raise();

@@ -1,6 +1,7 @@
 // Period settlement: summary, deletions and carried-forward balances in one transaction.
 #include "shell/PeriodSettlement.h"
 
+#include "common/CountedUseRows.h"
 #include "common/Session.h"
 #include "database/Catalog.h"
 #include "database/Database.h"
@@ -101,13 +102,13 @@ struct CarryForward {
     const char *table;
     const char *partition;
     const char *date;
-    const char *carrying; // which rows carry the balance
+    const char *carrying; // which rows carry the balance (nullptr: see carryingRows)
     const char *zeroGoes; // a kept row whose balance column is 0 goes too (nullptr: it stays)
     const char *rewrite;  // "set" list; ? is the carried-forward date
 };
 
 const CarryForward carryForwards[] = {
-    {"jxc_goodslist", "g_sn, ck_sn", "gl_kdrq", "1 = 1", nullptr,
+    {"jxc_goodslist", "g_sn, ck_sn", "gl_kdrq", nullptr, nullptr,
      "gl_sl = gl_kc, gl_dj = gl_pjjj, gl_zje = gl_kczje, gl_je = gl_kczje, gl_sqje = 0, gl_sqsl = 0, gl_djh = '', "
      "gl_flag = 'qc', ghs_name = '数据结算结转', gl_note = '数据结算结转', gl_kdrq = ?"},
     {"jxc_fpdjb", "fp_type, fp_ghskh", "fp_rq", "fp_type in ('ghs', 'kh') and fp_check <> 0", "fp_ljje",
@@ -205,6 +206,13 @@ Storage storageOf(Database &db, const QString &table)
     return {table, {table}};
 }
 
+// The stock ledger's balance is carried by every row but a counted-card use: a use written
+// before uses carried the running columns holds 0 there, though it moved no stock.
+QString carryingRows(const CarryForward &c)
+{
+    return c.carrying ? latin(c.carrying) : QStringLiteral("not ") + CountedUseRowSql(QString());
+}
+
 void carryForward(Database &db, const CarryForward &c, const QString &next, const QString &end)
 {
     const QString table = latin(c.table), date = latin(c.date);
@@ -214,7 +222,7 @@ void carryForward(Database &db, const CarryForward &c, const QString &next, cons
     db.exec(
         QStringLiteral("insert into temp.settle_keep (id) select id from (select id, row_number() over "
                        "(partition by %1 order by %2 desc, id desc) as rn from %3 where %2 < ? and %4) where rn = 1")
-            .arg(latin(c.partition), date, where.rows, latin(c.carrying)),
+            .arg(latin(c.partition), date, where.rows, carryingRows(c)),
         {next});
     if (c.zeroGoes)
         db.exec(QStringLiteral("delete from temp.settle_keep where id in (select id from %1 where coalesce(%2, 0) = 0)")

@@ -41,6 +41,13 @@ Field text(const char *table, const char *column, const char *caption, int maxLe
     return f;
 }
 
+// The same field inside a group box of its tab.
+Field in(const char *group, Field f)
+{
+    f.group = QString::fromUtf8(group);
+    return f;
+}
+
 QStringList items(std::initializer_list<const char *> texts)
 {
     QStringList l;
@@ -53,6 +60,9 @@ const char *const kXtcs = "jxc_xtcs";
 const char *const kPos = "jxc_poscs";
 const char *const kMail = "jxc_email";
 const char *const kCompany = "jxc_company";
+const char *const kDrawer = "钱箱参数";
+const char *const kScale = "条码秤参数";
+const char *const kPayment = "微信支付宝参数";
 
 } // namespace
 
@@ -129,21 +139,25 @@ const QVector<Field> &Fields()
             check("cs_poshooktoday", "POS前端仅保存当天挂单信息", Pos),
             check("cs_possk", "同一条码重复扫描时数量自动累加", Pos),
             number(kXtcs, "cs_posfkws", "POS端结账小数位数：", 0, 9, 0, Pos),
-            list(kPos, "pos_qxjk", "钱箱接口：", items({"无", "接小票机USB", "接小票机LPT "}), Pos),
-            {QString::fromLatin1(kPos), QStringLiteral("pos_dkqx"), QStringLiteral("结帐时自动打开钱箱"), Kind::Check,
-             Pos},
-            list(kPos, "pos_kxjk", "客显接口：",
-                 items({"无", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}), Pos),
-            list(kXtcs, "cs_cs004", "客显速率：", items({"2400", "9600"}), Pos),
-            list(kPos, "pos_tmlx", "条码类型：",
-                 items({"无", "数量(13位)", "金额(13位)", "数量+金额(18位)", "数量+单价(18位)", "金额+数量(18位)",
-                        "单价+数量(18位)"}),
-                 Pos),
-            text(kPos, "pos_jzqz", "计重商品前缀：", 2, Pos),
-            text(kPos, "pos_jsqz", "计数商品前缀：", 2, Pos),
-            number(kPos, "pos_jews", "金额小数位数：", 0, 9, 0, Pos),
-            number(kPos, "pos_djws", "单价小数位数：", 0, 9, 0, Pos),
-            number(kPos, "pos_zlws", "重量小数位数：", 0, 9, 0, Pos),
+            in(kDrawer, list(kPos, "pos_qxjk", "钱箱接口：", items({"无", "接小票机USB", "接小票机LPT "}), Pos)),
+            in(kDrawer, {QString::fromLatin1(kPos), QStringLiteral("pos_dkqx"), QStringLiteral("结帐时自动打开钱箱"),
+                         Kind::Check, Pos}),
+            in(kDrawer, list(kPos, "pos_kxjk", "客显接口：",
+                             items({"无", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}), Pos)),
+            in(kDrawer, list(kXtcs, "cs_cs004", "客显速率：", items({"2400", "9600"}), Pos)),
+            in(kScale, list(kPos, "pos_tmlx", "条码类型：",
+                            items({"无", "数量(13位)", "金额(13位)", "数量+金额(18位)", "数量+单价(18位)",
+                                   "金额+数量(18位)", "单价+数量(18位)"}),
+                            Pos)),
+            in(kScale, text(kPos, "pos_jzqz", "计重商品前缀：", 2, Pos)),
+            in(kScale, text(kPos, "pos_jsqz", "计数商品前缀：", 2, Pos)),
+            // Up to 3; a larger count is refused by the save's check, not put into the range.
+            in(kScale, number(kPos, "pos_jews", "金额小数位数：", 0, 3, 0, Pos)),
+            in(kScale, number(kPos, "pos_djws", "单价小数位数：", 0, 3, 0, Pos)),
+            in(kScale, number(kPos, "pos_zlws", "重量小数位数：", 0, 3, 0, Pos)),
+            in(kPayment, check("cs_wxzf", "启用微信支付宝支付功能", Pos)),
+            in(kPayment, text(kXtcs, "cs_mchid", "商户ID：", 50, Pos)),
+            in(kPayment, text(kXtcs, "cs_key", "商户KEY：", 50, Pos)),
 
             list(kMail, "e_lx", "邮箱类型：", items({"无", "我有邮箱授权密码", "使用公共邮箱发送"}), Mail),
             text(kMail, "e_smtp", "SMTP邮件服务器：", 64, Mail),
@@ -179,6 +193,12 @@ bool isSealed(const QString &stored) { return stored.startsWith(QLatin1String("s
 
 } // namespace
 
+const QStringList &secretColumns()
+{
+    static const QStringList columns{QStringLiteral("e_sqpwd"), QStringLiteral("cs_key")};
+    return columns;
+}
+
 Values load(Database &db)
 {
     Values v;
@@ -209,8 +229,10 @@ Values load(Database &db)
             v.insert(QStringLiteral("cs_employdate"), row->text(QStringLiteral("cs_employdate")));
     }
     // Stored sealed; a value an older version stored in clear is read as it is.
-    const QString pwd = v.value(QStringLiteral("e_sqpwd")).toString();
-    v.insert(QStringLiteral("e_sqpwd"), isSealed(pwd) ? AppSettings::openSecret(pwd) : pwd);
+    for (const QString &column : secretColumns()) {
+        const QString stored = v.value(column).toString();
+        v.insert(column, isSealed(stored) ? AppSettings::openSecret(stored) : stored);
+    }
     return v;
 }
 
@@ -352,15 +374,24 @@ void updateFirstRow(Database &db, const QString &table, const Values &v, const Q
 
 } // namespace
 
-void save(Database &db, const Values &v, bool mailPasswordTouched)
+void save(Database &db, const Values &v, const QStringList &retyped)
 {
+    auto sealed = [&](const QString &column) {
+        const QString plain = v.value(column).toString().trimmed();
+        return QVariant(plain.isEmpty() ? QString() : AppSettings::sealSecret(plain));
+    };
+    const QString key = QStringLiteral("cs_key");
+    QVector<QPair<QString, QVariant>> xtcs{
+        {QStringLiteral("cs_barcode"), 0},
+        {QStringLiteral("cs_xsyh"), 0},
+        {QStringLiteral("cs_cs032"), 0},
+        {QStringLiteral("cs_employdate"), v.value(QStringLiteral("cs_employdate")).toString()}};
+    if (retyped.contains(key))
+        xtcs.append({key, sealed(key)});
+
     Transaction tx(db);
     updateFirstRow(db, QStringLiteral("jxc_company"), v);
-    updateFirstRow(db, QStringLiteral("jxc_xtcs"), v, {},
-                   {{QStringLiteral("cs_barcode"), 0},
-                    {QStringLiteral("cs_xsyh"), 0},
-                    {QStringLiteral("cs_cs032"), 0},
-                    {QStringLiteral("cs_employdate"), v.value(QStringLiteral("cs_employdate")).toString()}});
+    updateFirstRow(db, QStringLiteral("jxc_xtcs"), v, {key}, xtcs);
     updateFirstRow(db, QStringLiteral("jxc_poscs"), v);
 
     const int type = v.value(QStringLiteral("e_lx")).toInt();
@@ -368,8 +399,8 @@ void save(Database &db, const Values &v, bool mailPasswordTouched)
     const QString address = v.value(QStringLiteral("e_email")).toString().trimmed();
     const QString password = v.value(QStringLiteral("e_sqpwd")).toString().trimmed();
     QVector<QPair<QString, QVariant>> mail{{QStringLiteral("e_fj9"), 0}, {QStringLiteral("e_date"), QString()}};
-    if (mailPasswordTouched)
-        mail.append({QStringLiteral("e_sqpwd"), password.isEmpty() ? QString() : AppSettings::sealSecret(password)});
+    if (retyped.contains(QStringLiteral("e_sqpwd")))
+        mail.append({QStringLiteral("e_sqpwd"), sealed(QStringLiteral("e_sqpwd"))});
     bool anyAttachment = false;
     Values mailValues = v;
     for (const char *c : {"e_fj1", "e_fj2", "e_fj3", "e_fj4"}) {

@@ -27,6 +27,7 @@ struct Field {
     int decimals = 0;
     int maxLength = 0;      // texts: the stored length (0: the column's)
     QString onlyWhile = {}; // a number stored only while this check is on, else 0
+    QString group = {};     // the group box of its tab that holds it ("" for none)
 };
 const QVector<Field> &Fields();
 const Field *findField(const QString &column);
@@ -34,7 +35,10 @@ const Field *findField(const QString &column);
 // Values by column name (the columns of the four tables do not clash).
 using Values = QHash<QString, QVariant>;
 
-// The window's values as the database holds them; the mail password is opened.
+// The columns stored sealed and shown masked: the mail password and the merchant key.
+const QStringList &secretColumns();
+
+// The window's values as the database holds them; the secrets are opened.
 Values load(Database &db);
 
 // A purchase receipt line not fully received (or a sale line not fully issued): the one
@@ -54,10 +58,10 @@ QString issueRefusal(const PendingLine &line);
 QString checkBeforeSave(const Values &v);
 QString checkMail(const Values &v);
 
-// Writes the four rows in one transaction. mailPasswordTouched false keeps the stored
-// (sealed) password; a typed one is stored sealed. Receipt/issue lines already marked by
-// the caller.
-void save(Database &db, const Values &v, bool mailPasswordTouched);
+// Writes the four rows in one transaction. A secret column not in `retyped` keeps its stored
+// (sealed) value; a retyped one is stored sealed. Receipt/issue lines already marked by
+// the caller. A number out of its range is put into it.
+void save(Database &db, const Values &v, const QStringList &retyped);
 
 // Recreates jxc_xtcs, jxc_poscs and jxc_email with the rows of a new database, keeping the
 // schema-upgrade mark cs_employdate; one transaction. The company row stays.

@@ -4,6 +4,7 @@
 #include "common/Rights.h"
 #include "database/DataModule.h"
 #include "database/EditionParams.h"
+#include "database/ErrorText.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
 #include "shell/FreedWindows.h"
@@ -254,7 +255,7 @@ void TF_Guide::btnNext3Click()
         maintenance::runCleanup(MainDb(), kind);
     } catch (const DatabaseError &e) {
         QApplication::restoreOverrideCursor();
-        Messages::error(QStringLiteral("数据清理没有完成，数据保持清理前的状态：\r\n\r\n") + e.message());
+        Messages::error(QStringLiteral("数据清理没有完成，数据保持清理前的状态：\r\n\r\n") + DatabaseErrorText(e));
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -5,6 +5,8 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
+#include "frame/GridColumns.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
@@ -103,6 +105,7 @@ void TF_Nzjs::setColumns()
                          {QStringLiteral("nj_ds"), QStringLiteral("单据数")},
                          {QStringLiteral("nj_sl"), QStringLiteral("数量"), QtyDecimals},
                          {QStringLiteral("nj_je"), QStringLiteral("金额"), AmountDecimals}});
+    showColumnInFormat(*cxGrid1, QStringLiteral("nj_je"), MoneyFormat(AmountDecimals));
 }
 
 TF_Nzjs::~TF_Nzjs()
@@ -167,7 +170,7 @@ void TF_Nzjs::btn_OKClick()
         settlement::settlePeriod(db, date);
     } catch (const DatabaseError &e) {
         QApplication::restoreOverrideCursor();
-        Messages::error(QStringLiteral("数据结算没有完成，数据保持结算前的状态：\r\n\r\n") + e.message());
+        Messages::error(QStringLiteral("数据结算没有完成，数据保持结算前的状态：\r\n\r\n") + DatabaseErrorText(e));
         btn_OK->setEnabled(true);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/SystemShell.h"
 #include "shell/FreedWindows.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -55,7 +56,7 @@ void TF_Rjbz::FormActivate()
     if (QFileInfo::exists(page))
         web->setSource(QUrl::fromLocalFile(page));
     else
-        web->setPlainText(QStringLiteral("没有找到帮助文件 readme.htm。"));
+        web->setPlainText(QStringLiteral("没有找到帮助文件 readme.htm。\n查找位置：") + QDir::toNativeSeparators(page));
 }
 
 void TF_Rjbz::btnJszcClick() { SystemShell::open(EditionWebAddress); }

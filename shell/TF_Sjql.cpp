@@ -2,6 +2,7 @@
 #include "shell/TF_Sjql.h"
 
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "platform/Messages.h"
 #include "shell/FreedWindows.h"
 #include "shell/Maintenance.h"
@@ -125,7 +126,7 @@ void TF_Sjql::btnOK2Click()
                                                              : maintenance::Cleanup::KeepMasterData);
     } catch (const DatabaseError &e) {
         QApplication::restoreOverrideCursor();
-        Messages::error(QStringLiteral("数据清理没有完成，数据保持清理前的状态：\r\n\r\n") + e.message());
+        Messages::error(QStringLiteral("数据清理没有完成，数据保持清理前的状态：\r\n\r\n") + DatabaseErrorText(e));
         return;
     }
     QApplication::restoreOverrideCursor();

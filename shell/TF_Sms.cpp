@@ -5,6 +5,7 @@
 #include "common/SystemParams.h"
 #include "common/TF_Sms_Send.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
@@ -251,7 +252,7 @@ void TF_Sms::FormActivate()
             btn_DateClick();
         }
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -283,7 +284,7 @@ void TF_Sms::dateCgChange()
         jsn->setText(m_number);
         loadBatch();
     } catch (const std::exception &e) {
-        Messages::error(QString::fromUtf8(e.what()));
+        Messages::error(ErrorText(e));
     }
 }
 
@@ -304,7 +305,7 @@ void TF_Sms::btnGhsOKClick()
     try {
         smsdata::addMembers(MainDb(), m_number, codes, CurAdminName);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     loadBatch();
@@ -351,7 +352,7 @@ bool TF_Sms::sendBatch()
         });
     } catch (const DatabaseError &e) {
         progress->hide();
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         loadBatch();
         return false;
     }
@@ -383,7 +384,7 @@ void TF_Sms::reject()
             try {
                 smsdata::discardBatch(MainDb(), m_number, CurAdminName);
             } catch (const DatabaseError &e) {
-                Messages::error(e.message());
+                Messages::error(DatabaseErrorText(e));
             }
             break;
         default:
@@ -404,7 +405,7 @@ void TF_Sms::btnSearch1Click()
         m_sent->setSQL(st.sql, st.params);
         m_sent->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -451,7 +452,7 @@ void TF_Sms::btn_SendClick()
     try {
         taken = smsdata::resend(MainDb(), row);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     btnSearch1Click();

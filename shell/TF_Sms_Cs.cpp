@@ -1,16 +1,23 @@
 // The SMS settings dialog.
 #include "shell/TF_Sms_Cs.h"
 
+#include "common/ServiceSettings.h"
+#include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
+#include "shell/OperatorAdmin.h"
 #include "shell/SmsData.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,8 +78,45 @@ TF_Sms_Cs::TF_Sms_Cs(QWidget *parent) : MasterDialog(parent)
     auto *body = new QHBoxLayout;
     body->addLayout(form, 1);
     body->addWidget(memoHelp);
+
+    auto *groupGateway = new QGroupBox(QStringLiteral("短信网关"), this);
+    tgatewayHost = new QLineEdit(groupGateway);
+    tgatewayHost->setObjectName(QStringLiteral("tgatewayHost"));
+    tgatewayHost->setMaxLength(253);
+    tgatewayHost->setPlaceholderText(QStringLiteral("例如 sms.example.com"));
+    tgatewayPort = new QSpinBox(groupGateway);
+    tgatewayPort->setObjectName(QStringLiteral("tgatewayPort"));
+    tgatewayPort->setRange(1, 65535);
+    chkGatewayTls = new QCheckBox(QStringLiteral("加密连接(HTTPS)"), groupGateway);
+    chkGatewayTls->setObjectName(QStringLiteral("chkGatewayTls"));
+    auto *gatewayForm = new QFormLayout(groupGateway);
+    gatewayForm->addRow(QStringLiteral("网关地址："), tgatewayHost);
+    gatewayForm->addRow(QStringLiteral("端口："), tgatewayPort);
+    gatewayForm->addRow(QString(), chkGatewayTls);
+
+    groupPublicMail = new QGroupBox(QStringLiteral("公共邮箱（邮箱类型“使用公共邮箱发送”时的发件邮箱）"), this);
+    tmailAddress = new QLineEdit(groupPublicMail);
+    tmailAddress->setObjectName(QStringLiteral("tmailAddress"));
+    tmailAddress->setMaxLength(64);
+    tmailHost = new QLineEdit(groupPublicMail);
+    tmailHost->setObjectName(QStringLiteral("tmailHost"));
+    tmailHost->setMaxLength(64);
+    tmailPwd = new QLineEdit(groupPublicMail);
+    tmailPwd->setObjectName(QStringLiteral("tmailPwd"));
+    tmailPwd->setMaxLength(32);
+    tmailPwd->setEchoMode(QLineEdit::Password);
+    connect(tmailPwd, &QLineEdit::textEdited, this, [this] { m_mailPasswordTouched = true; });
+    auto *mailForm = new QFormLayout(groupPublicMail);
+    mailForm->addRow(QStringLiteral("发件邮箱地址："), tmailAddress);
+    mailForm->addRow(QStringLiteral("SMTP邮件服务器："), tmailHost);
+    mailForm->addRow(QStringLiteral("邮箱授权密码："), tmailPwd);
+    auto *serviceRow = new QHBoxLayout;
+    serviceRow->addWidget(groupGateway, 1);
+    serviceRow->addWidget(groupPublicMail, 1);
+
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(body, 1);
+    lay->addLayout(serviceRow);
     btnOk = makeButton(QStringLiteral("确定(F5)"), [this] { btnOkClick(); });
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnExit = makeButton(QStringLiteral("退出(Esc)"), [this] { btnExitClick(); });
@@ -83,7 +127,7 @@ TF_Sms_Cs::TF_Sms_Cs(QWidget *parent) : MasterDialog(parent)
     buttons->addWidget(btnOk);
     buttons->addWidget(btnExit);
     lay->addLayout(buttons);
-    resize(680, 420);
+    resize(760, 560);
 }
 
 void TF_Sms_Cs::FormActivate()
@@ -97,6 +141,17 @@ void TF_Sms_Cs::FormActivate()
     m_passwordTouched = false;
     tcznote->setPlainText(s.topupTemplate);
     txfnote->setPlainText(s.spendTemplate);
+    const services::SmsGateway gateway = services::smsGateway();
+    tgatewayHost->setText(gateway.host);
+    tgatewayPort->setValue(gateway.port);
+    chkGatewayTls->setChecked(gateway.tls);
+    // The public mailbox sends every shop's daily mail: only the administrator sets it.
+    groupPublicMail->setVisible(CurRoleSn == admin::kAdministrator);
+    const services::PublicMailbox mailbox = services::publicMailbox();
+    tmailAddress->setText(mailbox.address);
+    tmailHost->setText(mailbox.host);
+    tmailPwd->setText(mailbox.password.isEmpty() ? QString() : kMask);
+    m_mailPasswordTouched = false;
     tsign->setFocus();
 }
 
@@ -113,13 +168,33 @@ void TF_Sms_Cs::btnOkClick()
         tpwd->setFocus();
         return;
     }
+    const services::SmsGateway gateway =
+        services::typedGateway(tgatewayHost->text(), tgatewayPort->value(), chkGatewayTls->isChecked());
+    if (const QString refusal = services::checkGatewayHost(gateway.host); !refusal.isEmpty()) {
+        Messages::info(refusal);
+        tgatewayHost->setFocus();
+        return;
+    }
+    const bool mailShown = !groupPublicMail->isHidden();
+    const services::PublicMailbox mailbox{tmailAddress->text(), tmailHost->text(), tmailPwd->text()};
+    if (mailShown) {
+        if (const QString refusal = services::checkPublicMailbox(mailbox); !refusal.isEmpty()) {
+            Messages::info(refusal);
+            (refusal.contains(QStringLiteral("SMTP")) ? tmailHost : tmailAddress)->setFocus();
+            return;
+        }
+    }
     try {
         smsdata::saveSettings(MainDb(), {tsign->text(), tuser->text(), password, tcznote->toPlainText(),
                                          txfnote->toPlainText()});
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
+    // Read at every message and mail: in effect from the next one on.
+    services::setSmsGateway(gateway);
+    if (mailShown)
+        services::setPublicMailbox(mailbox, m_mailPasswordTouched);
     accept();
 }
 

@@ -9,11 +9,14 @@
 #include "platform/Messages.h"
 #include "platform/SystemShell.h"
 #include "platform/WindowRegistry.h"
+#include "shell/HelpPage.h"
 #include "shell/OperatorAdmin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,10 +29,35 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 // What the password field shows for a stored password that has not been retyped.
 const QString kMask = QStringLiteral("********");
+
+// A number box takes a sign and one digit more than its range: a count typed too large or
+// below zero shows as typed and the save puts it into the range, where a box bounded to the
+// range would drop the key without a word.
+double entryBound(const settings::Field &f)
+{
+    int digits = 1;
+    for (double m = std::abs(f.maximum); m >= 10; m /= 10)
+        ++digits;
+    return std::pow(10.0, digits + 1) - std::pow(10.0, -f.decimals);
+}
+
+// The merchant data sheet that a shop fills in to apply for the barcode payment.
+void openMerchantSheet()
+{
+    const QString sheet = AppHome::path(QStringLiteral("模板文件/微信支付商户资料表.xlsx"));
+    if (!QFileInfo::exists(sheet)) {
+        Messages::info(QStringLiteral("找不到文件：") + QDir::toNativeSeparators(sheet));
+        return;
+    }
+    if (!SystemShell::open(sheet))
+        Messages::info(QStringLiteral("没有可以打开此文件的程序：") + QDir::toNativeSeparators(sheet));
+}
 
 QWidget *makeControl(const settings::Field &f, QWidget *parent)
 {
@@ -47,7 +75,7 @@ QWidget *makeControl(const settings::Field &f, QWidget *parent)
     case settings::Kind::Number: {
         auto *n = new QDoubleSpinBox(parent);
         n->setDecimals(f.decimals);
-        n->setRange(f.minimum, f.maximum);
+        n->setRange(-entryBound(f), entryBound(f));
         w = n;
         break;
     }
@@ -91,9 +119,24 @@ TF_Xtcs::TF_Xtcs(QWidget *parent) : MasterDialog(parent)
         v->addLayout(checks[tab]);
         pages[tab] = page;
     }
+    // The point-of-sale page's groups, two to a row: drawer and scale, payment and mail.
+    groupDrawer = new QGroupBox(QStringLiteral("钱箱参数"), pages[settings::Pos]);
+    groupScale = new QGroupBox(QStringLiteral("条码秤参数"), pages[settings::Pos]);
+    groupPayment = new QGroupBox(QStringLiteral("微信支付宝参数"), pages[settings::Pos]);
     groupMail = new QGroupBox(QStringLiteral("邮件自动发送    只有系统管理员可以使用"), pages[settings::Pos]);
+    QHash<QString, QFormLayout *> groupForms;
+    for (QGroupBox *box : {groupDrawer, groupScale, groupPayment})
+        groupForms.insert(box->title(), new QFormLayout(box));
     auto *mailForm = new QFormLayout(groupMail);
-    static_cast<QVBoxLayout *>(pages[settings::Pos]->layout())->addWidget(groupMail);
+    auto *posGroups = new QGridLayout;
+    posGroups->addWidget(groupDrawer, 0, 0);
+    posGroups->addWidget(groupScale, 0, 1);
+    posGroups->addWidget(groupPayment, 1, 0, Qt::AlignTop);
+    posGroups->addWidget(groupMail, 1, 1);
+    static_cast<QVBoxLayout *>(pages[settings::Pos]->layout())->addLayout(posGroups);
+    static_cast<QVBoxLayout *>(pages[settings::Pos]->layout())->addStretch();
+    groupForms[groupPayment->title()]->addRow(
+        new QLabel(QStringLiteral("微信支付宝参数只有系统管理员可以使用"), groupPayment));
     btnSmtp = new QPushButton(QStringLiteral("..."), groupMail);
     btnSmtp->setFixedWidth(30);
     auto *presets = new QMenu(btnSmtp);
@@ -112,6 +155,23 @@ TF_Xtcs::TF_Xtcs(QWidget *parent) : MasterDialog(parent)
         QWidget *parentPage = f.tab == settings::Mail ? static_cast<QWidget *>(groupMail) : pages[f.tab];
         QWidget *w = makeControl(f, parentPage);
         m_controls.insert(f.column, w);
+        if (QFormLayout *form = groupForms.value(f.group)) {
+            QWidget *box = form->parentWidget();
+            if (f.kind == settings::Kind::Check) {
+                form->addRow(w);
+            } else if (f.column == QLatin1String("cs_cs004")) {
+                auto *row = new QWidget(box);
+                auto *h = new QHBoxLayout(row);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(w);
+                h->addWidget(new QLabel(QStringLiteral("双行数字选择：9600"), row));
+                h->addStretch();
+                form->addRow(f.caption, row);
+            } else {
+                form->addRow(f.caption, w);
+            }
+            continue;
+        }
         if (f.tab == settings::Mail) {
             if (f.kind == settings::Kind::Check) {
                 mailForm->addRow(f.column == QLatin1String("e_fj1") ? QStringLiteral(
@@ -165,13 +225,21 @@ TF_Xtcs::TF_Xtcs(QWidget *parent) : MasterDialog(parent)
         });
     }
     auto *howTo = new QLabel(QStringLiteral("<a href=\"readme3.htm\">如何申请邮箱授权密码</a>"), groupMail);
-    connect(howTo, &QLabel::linkActivated, this,
-            [] { SystemShell::open(AppHome::path(QStringLiteral("readme3.htm"))); });
+    howTo->setObjectName(QStringLiteral("linkHowTo"));
+    connect(howTo, &QLabel::linkActivated, this, [this] { ShowHelpPage(QStringLiteral("readme3.htm"), this); });
     mailForm->addRow(QString(), howTo);
+    linkMerchantSheet = new QLabel(QStringLiteral("<a href=\"#\">“微信支付商户资料表”</a>"), groupPayment);
+    connect(linkMerchantSheet, &QLabel::linkActivated, this, [] { openMerchantSheet(); });
+    groupForms[groupPayment->title()]->addRow(QString(), linkMerchantSheet);
 
-    auto *password = static_cast<QLineEdit *>(m_controls[QStringLiteral("e_sqpwd")]);
-    password->setEchoMode(QLineEdit::Password);
-    connect(password, &QLineEdit::textEdited, this, [this] { m_passwordTouched = true; });
+    for (const QString &column : settings::secretColumns()) {
+        auto *secret = static_cast<QLineEdit *>(m_controls[column]);
+        secret->setEchoMode(QLineEdit::Password);
+        connect(secret, &QLineEdit::textEdited, this, [this, column] {
+            if (!m_retyped.contains(column))
+                m_retyped << column;
+        });
+    }
     connect(static_cast<QComboBox *>(m_controls[QStringLiteral("e_lx")]), &QComboBox::currentIndexChanged, this,
             [this] { showMailType(); });
 
@@ -202,7 +270,10 @@ TF_Xtcs::TF_Xtcs(QWidget *parent) : MasterDialog(parent)
 void TF_Xtcs::FormActivate()
 {
     applyFontSize();
+    // Both groups hold what only an administrator may set: the mail account and the
+    // merchant account of the barcode payment. Hidden, their values pass through a save.
     groupMail->setVisible(CurRoleSn == admin::kAdministrator);
+    groupPayment->setVisible(CurRoleSn == admin::kAdministrator);
     tabs->setCurrentIndex(0);
     loadValues();
 }
@@ -229,10 +300,11 @@ void TF_Xtcs::loadValues()
             break;
         }
     }
-    // The stored password is never shown: a mask stands for it until it is retyped.
-    auto *password = static_cast<QLineEdit *>(m_controls[QStringLiteral("e_sqpwd")]);
-    password->setText(m_loaded.value(QStringLiteral("e_sqpwd")).toString().isEmpty() ? QString() : kMask);
-    m_passwordTouched = false;
+    // A stored secret is never shown: a mask stands for it until it is retyped.
+    for (const QString &column : settings::secretColumns())
+        static_cast<QLineEdit *>(m_controls[column])
+            ->setText(m_loaded.value(column).toString().isEmpty() ? QString() : kMask);
+    m_retyped.clear();
     m_receiptOnAtOpen = m_loaded.value(QStringLiteral("cs_sprk")).toBool();
     m_issueOnAtOpen = m_loaded.value(QStringLiteral("cs_spck")).toBool();
     showMailType();
@@ -294,8 +366,9 @@ settings::Values TF_Xtcs::collect() const
             break;
         }
     }
-    if (!m_passwordTouched)
-        v.insert(QStringLiteral("e_sqpwd"), m_loaded.value(QStringLiteral("e_sqpwd")));
+    for (const QString &column : settings::secretColumns())
+        if (!m_retyped.contains(column))
+            v.insert(column, m_loaded.value(column));
     return v;
 }
 
@@ -355,7 +428,7 @@ bool TF_Xtcs::saveValues()
         settings::completeReceiptLines(db);
     if (completeIssues)
         settings::completeIssueLines(db);
-    settings::save(db, v, m_passwordTouched);
+    settings::save(db, v, m_retyped);
     tx.commit();
     return true;
 }

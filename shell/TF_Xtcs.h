@@ -6,6 +6,7 @@
 #include <QHash>
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -25,8 +26,9 @@ public slots:
 
 public:
     QTabWidget *tabs;
-    QGroupBox *groupMail;
+    QGroupBox *groupMail, *groupPayment, *groupDrawer, *groupScale;
     QPushButton *btnOK, *btnDefault, *btnTestMail, *btnSmtp;
+    QLabel *linkMerchantSheet; // "“微信支付商户资料表”"
 
 private:
     // Saving; false when a check refused it.
@@ -40,5 +42,5 @@ private:
     settings::Values m_loaded;
     bool m_receiptOnAtOpen = false;
     bool m_issueOnAtOpen = false;
-    bool m_passwordTouched = false;
+    QStringList m_retyped; // secret columns typed anew since loading
 };

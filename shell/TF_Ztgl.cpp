@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "database/DataModule.h"
 #include "database/DbAccess.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
@@ -114,7 +115,7 @@ void TF_Ztgl::FormActivate()
     try {
         ConnectAccountSetDB();
     } catch (const DatabaseError &e) {
-        Messages::error(QStringLiteral("帐套登记文件打不开，无法管理帐套：\r\n\r\n") + e.message());
+        Messages::error(QStringLiteral("帐套登记文件打不开，无法管理帐套：\r\n\r\n") + DatabaseErrorText(e));
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
@@ -252,7 +253,7 @@ void AccountSetDialog::btnOKClick()
         save();
     } catch (const DatabaseError &e) {
         btnOK->setEnabled(true);
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     btnOK->setEnabled(true);

@@ -1,6 +1,7 @@
 // Cost synchronisation of the cost-priced ledger rows and the difference check.
 #include "statistics/CostSync.h"
 
+#include "common/CountedUseRows.h"
 #include "common/Ledger.h"
 #include "database/Catalog.h"
 #include "database/Rounding.h"
@@ -84,10 +85,12 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
         }
         return *fallback;
     };
+    // A counted-card use is no issue: it takes no cost and gives none to the rows after it.
+    const QString notUse = QStringLiteral(" and not ") + CountedUseRowSql(QStringLiteral("r."));
     const auto before = [&](bool withOpening) {
-        return valueOf(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
+        return valueOf(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run r where g_sn = ? and ck_sn = ? "
                                                 "and gl_kdrq < ?")
-                                     + (withOpening ? QString() : QStringLiteral(" and lower(gl_flag) <> 'qc'"))
+                                     + (withOpening ? QString() : QStringLiteral(" and lower(gl_flag) <> 'qc'")) + notUse
                                      + QStringLiteral(" order by gl_kdrq desc, id desc limit 1"),
                                  {goodsSn, warehouseSn, startDate}));
     };
@@ -100,8 +103,8 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
     QVector<LedgerRow> rows;
     db.forEach(QStringLiteral("select r.id, r.gl_flag, r.gl_djh, r.gl_kdrq, r.gl_dj, r.gl_sl, r.gl_kc, d.gl_zje, "
                               "d.gl_cbj, r.gl_pjjj from jxc_goodslist_run r left join jxc_goodslist_data d "
-                              "on d.id = r.id where r.g_sn = ? and r.ck_sn = ? and r.gl_kdrq >= ? "
-                              "order by r.gl_kdrq, r.id"),
+                              "on d.id = r.id where r.g_sn = ? and r.ck_sn = ? and r.gl_kdrq >= ?")
+                   + notUse + QStringLiteral(" order by r.gl_kdrq, r.id"),
                {goodsSn, warehouseSn, startDate}, [&](const RowView &v) {
                    rows.append({v.integer(0), v.text(1).trimmed().toLower(), v.text(2), v.text(3), v.num(4), v.num(5),
                                 v.num(6), v.num(7), v.value(8), v.value(9)});

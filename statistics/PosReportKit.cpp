@@ -3,6 +3,7 @@
 
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "platform/Messages.h"
 
@@ -34,7 +35,7 @@ bool open(ListGrid *grid, const QString &sql, const Params &params)
         q->open();
     } catch (const DatabaseError &e) {
         q->close();
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     // Dates with their time and document numbers read whole.

@@ -4,6 +4,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "statistics/BusinessReports.h"
@@ -103,7 +104,7 @@ void TF_Djcx::btnSearch1Click()
         cxGrid1->query()->setSQL(sql, params);
         cxGrid1->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     showLines();
@@ -124,7 +125,7 @@ void TF_Djcx::showLines()
         cxGrid2->query()->setSQL(sql, params);
         cxGrid2->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 

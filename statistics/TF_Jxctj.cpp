@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "statistics/CostSyncDialogs.h"
@@ -284,7 +285,7 @@ void TF_Jxctj::btnSearch1Click()
             tx.commit();
         }
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     applyColumns();
     // The number and the name read whole.

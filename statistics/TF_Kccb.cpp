@@ -4,6 +4,7 @@
 #include "common/Rights.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ChartBuilder.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
@@ -115,7 +116,7 @@ void TF_Kccb::btnSearch1Click()
         cxGrid1->query()->setSQL(sql, params);
         cxGrid1->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (cxPage->currentIndex() != 1)

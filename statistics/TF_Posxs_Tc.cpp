@@ -4,6 +4,7 @@
 #include "common/Combos.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
@@ -92,7 +93,7 @@ void TF_Posxs_Tc::btnSearch1Click()
         gridTc->query()->open();
         tx.commit();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "frame/MonthRange.h"
@@ -194,7 +195,7 @@ void TF_Rkrbyb::btnSearch1Click()
         gridInView()->query()->setSQL(sql, params);
         gridInView()->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     showRows();
@@ -223,7 +224,7 @@ void TF_Rkrbyb::showRows()
         rows->query()->setSQL(sql, params);
         rows->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 

@@ -1,9 +1,11 @@
 // Mail of the daily report workbooks and the test mail.
 #include "statistics/TF_SendMail.h"
 
+#include "common/ServiceSettings.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "platform/AppHome.h"
 #include "platform/AppSettings.h"
 #include "platform/Messages.h"
@@ -20,9 +22,8 @@ void TF_SendMail::setTransport(std::unique_ptr<net::MailTransport> transport) { 
 
 TF_SendMail::Sender TF_SendMail::publicSender()
 {
-    return {AppSettings::value(QStringLiteral("mail/public_address")).toString().trimmed(),
-            AppSettings::value(QStringLiteral("mail/public_host")).toString().trimmed(),
-            AppSettings::value(QStringLiteral("mail/public_password")).toString().trimmed()};
+    const services::PublicMailbox m = services::publicMailbox();
+    return {m.address, m.host, m.password};
 }
 
 bool TF_SendMail::complete(const Sender &sender, const QString &to)
@@ -85,8 +86,8 @@ void TF_SendMail::sendmail(Database &db, const QDate &today)
             sheets << dailyreport::receiptsDaily(db, period);
     } catch (const DatabaseError &e) {
         MailDue = QStringLiteral("0");
-        m_lastError = e.message();
-        Messages::error(e.message());
+        m_lastError = DatabaseErrorText(e);
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     bool written = true;
@@ -131,7 +132,7 @@ void TF_SendMail::sendmail(Database &db, const QDate &today)
     try {
         db.exec(QStringLiteral("update jxc_email set e_date = ? where id = ?"), {todayText, row->value(QStringLiteral("id"))});
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 

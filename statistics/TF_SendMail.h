@@ -1,7 +1,7 @@
 // The daily report mail and the test mail of "系统设置". Never shown: it holds the mail
 // transport (libcurl SMTP) and offers sendmail and testmail. The shared public sender
-// mailbox (sender kind 2) is three keys of the settings file: mail/public_address,
-// mail/public_host and mail/public_password, empty until the installation sets them.
+// mailbox (sender kind 2) is kept in the settings file (common/ServiceSettings.h) and set in
+// the SMS settings window; empty until an administrator sets it.
 #pragma once
 #include "platform/Net.h"
 

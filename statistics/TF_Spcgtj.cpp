@@ -3,6 +3,7 @@
 
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ChartBuilder.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
@@ -202,7 +203,7 @@ void TF_Spcgtj::btnSearch1Click()
         grid->query()->setSQL(sql, params);
         grid->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (page == 3)

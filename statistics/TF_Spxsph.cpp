@@ -3,6 +3,7 @@
 
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ChartBuilder.h"
 #include "frame/DateRange.h"
 #include "frame/GoodsPickPanel.h"
@@ -291,7 +292,7 @@ void TF_Spxsph::resetFilters()
     try {
         RzPanel_Goods->openList();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     RzPanel_Goods->hide();
     PageControl1->setCurrentIndex(Basic);
@@ -340,7 +341,7 @@ void TF_Spxsph::btnSearch1Click()
         gridInView()->query()->setSQL(sql, params);
         gridInView()->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (page == Basic && view1->currentIndex() == 1)

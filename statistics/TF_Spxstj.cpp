@@ -6,6 +6,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ChartBuilder.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
@@ -572,7 +573,7 @@ void TF_Spxstj::searchSales()
             break;
         }
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -612,7 +613,7 @@ void TF_Spxstj::searchSuppliers()
         cxGrid21->query()->setSQL(salesstats::supplierSummarySql(f, params), params);
         cxGrid21->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     if (cxGrid21->visibleRowCount() > 0)
         cxGrid21->selectRow(0);
@@ -642,7 +643,7 @@ void TF_Spxstj::searchSupplierDetail()
         cxGrid22->query()->setSQL(sql, params);
         cxGrid22->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -661,7 +662,7 @@ void TF_Spxstj::searchMembers()
         cxGrid31->query()->setSQL(salesstats::memberLinesSql(f, params), params);
         cxGrid31->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 

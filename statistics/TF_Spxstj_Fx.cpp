@@ -3,6 +3,7 @@
 
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ChartBuilder.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -119,7 +120,7 @@ void TF_Spxstj_Fx::FormActivate()
     try {
         rows = salesstats::shownAnalysisRows(salesstats::analyseGoods(MainDb(), m_goods, Clock::today()));
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     cxGrid1->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
@@ -180,7 +181,7 @@ void TF_Spxstj_Fx::runChart()
         for (const Row &r : MainDb().query(sql, params))
             points << ChartPoint{r.text(QStringLiteral("kdrq")), r.num(QStringLiteral("sl"))};
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     ChartBuilder()

@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "statistics/TF_Spcgtj_Cx.h"
@@ -207,7 +208,7 @@ void TF_Ywycgtj::btnSearch1Click()
         gridInView()->query()->setSQL(sql, params);
         gridInView()->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (page == 0) {
@@ -237,7 +238,7 @@ void TF_Ywycgtj::showLines()
         gridDjmx->query()->setSQL(sql, params);
         gridDjmx->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "database/LikePattern.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
@@ -516,7 +517,7 @@ void TF_Ywyxstj::btnSearch1Click()
             break;
         }
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -596,7 +597,7 @@ void TF_Ywyxstj::btnSearch2Click()
             openGrid(gridTcmx, commission::detailSql(f, params), params);
         }
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -679,7 +680,7 @@ void TF_Ywyxstj::btn_PrinClick()
         try {
             openGrid(gridDj, sql, params);
         } catch (const DatabaseError &e) {
-            Messages::error(e.message());
+            Messages::error(DatabaseErrorText(e));
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ChartBuilder.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
@@ -338,7 +339,7 @@ void TF_Yyfx::btnSearch1Click()
         gridInView()->query()->setSQL(sql, params);
         gridInView()->query()->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     drawChart();

@@ -119,6 +119,7 @@ QString saveLossOrOverflow(Database &db, const DocumentKind &k, const LossHeader
                               {k.status(), 0},
                               {k.head("checker"), QString()},
                               {k.head("chkrq"), QString()}});
+    documents::markLinesSaved(db, k, number);
     if (!s.auditOnSave) {
         const int lines = int(db.number(
             QStringLiteral("select count(*) from ") + k.lineTable + QStringLiteral(" where gl_djh = ?"), {number}));

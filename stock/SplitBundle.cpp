@@ -282,6 +282,7 @@ void saveEntry(Database &db, const DocumentKind &k, const SplitEntry &e, bool au
         WriteLog(db, QStringLiteral("增加未审核") + k.caption.mid(2) + QStringLiteral("单") + e.number
                          + QStringLiteral("，共") + QString::number(n) + QStringLiteral("种商品"));
     }
+    documents::markLinesSaved(db, k, e.number);
     tx.commit();
 }
 

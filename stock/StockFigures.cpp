@@ -1,6 +1,7 @@
 // The stock check, recalculation, synchronisation and average-price change.
 #include "stock/StockFigures.h"
 
+#include "common/CountedUseRows.h"
 #include "common/Ledger.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
@@ -100,11 +101,14 @@ QString stockMismatchesSql(const QString &warehouseSn, const QString &keyword, P
     const QString differs = bookStockOn()
                                 ? QStringLiteral("(abs(k.kc_sl - l.gl_kc) > 1e-9 or abs(k.kc_zsl - l.gl_kc) > 1e-9)")
                                 : QStringLiteral("abs(k.kc_sl - l.gl_kc) > 1e-9");
+    // A counted-card use written before uses carried the running columns holds 0 there.
     return QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, k.ck_sn, c.ck_name, k.kc_sl, "
                           "k.kc_zsl, l.gl_kc, l.gl_kczje from jxc_kcsp k "
                           "join jxc_goodslist l on l.id = (select l2.id from jxc_goodslist l2 where l2.g_sn = k.g_sn "
-                          "and l2.ck_sn = k.ck_sn order by l2.gl_kdrq desc, l2.id desc limit 1) "
-                          "join jxc_goods g on g.g_sn = k.g_sn left join jxc_ckxx c on c.ck_sn = k.ck_sn ")
+                          "and l2.ck_sn = k.ck_sn and not ")
+           + CountedUseRowSql(QStringLiteral("l2."))
+           + QStringLiteral(" order by l2.gl_kdrq desc, l2.id desc limit 1) "
+                            "join jxc_goods g on g.g_sn = k.g_sn left join jxc_ckxx c on c.ck_sn = k.ck_sn ")
            + where + QStringLiteral(" and ") + differs + QStringLiteral(" order by g.g_sn, k.ck_sn");
 }
 
@@ -147,9 +151,11 @@ void recalculateStock(Database &db, const QString &startDate, const QString &war
     }
     db.exec(QStringLiteral("update jxc_goods set g_kc = coalesce((select sum(k.kc_sl) from jxc_kcsp k where k.g_sn = "
                            "jxc_goods.g_sn), 0)"));
+    // What the sale postings counted as sold: a counted-card use leaves kc_xssl as it was.
     const QString sold =
         QStringLiteral("coalesce((select sum(l.gl_sl) from jxc_goodslist l where l.g_sn = "
-                       "jxc_kcsp.g_sn and l.ck_sn = jxc_kcsp.ck_sn and l.gl_flag in ('xs', 'xt')), 0)");
+                       "jxc_kcsp.g_sn and l.ck_sn = jxc_kcsp.ck_sn and l.gl_flag in ('xs', 'xt') and not ")
+        + CountedUseRowSql(QStringLiteral("l.")) + QStringLiteral("), 0)");
     db.exec(QStringLiteral("update jxc_kcsp set kc_xssl = ") + sold
             + QStringLiteral(" where abs(coalesce(kc_xssl, 0) - ") + sold + QStringLiteral(") > 1e-9"));
     t.commit();

@@ -164,6 +164,7 @@ QString saveStocktake(Database &db, const StocktakeHeader &h, const TransferSett
                                            {QStringLiteral("ck_sn"), h.warehouseSn},
                                            {QStringLiteral("u_sn"), h.handlerSn},
                                            {QStringLiteral("a_name"), s.operatorName}});
+    documents::markLinesSaved(db, PD(), number);
     if (!s.auditOnSave)
         WriteLog(db, QStringLiteral("增加库存盘点单") + number + QStringLiteral("，共")
                          + totals->text(QStringLiteral("n")) + QStringLiteral("种商品"));
@@ -233,11 +234,13 @@ UnpostCount unpostAfter(Database &db, const QString &date)
     } clearAfter;
     OptFlag = QStringLiteral("kcpd");
     for (const QString &number : numbers) {
-        ++count.found;
-        // Only the goods documents are cancelled here; numbers of other kinds are counted only.
+        // Only the goods documents are cancelled, and only they are counted: the round-off
+        // rows of collections and payments carry numbers of their own that the operator
+        // cannot find as documents, and would show as documents the walk refused.
         const DocumentKind *kind = DocumentKindByPrefix(number.left(2));
         if (!kind || !kind->cancel || kind->lineTable.isEmpty() || kind == &PD())
             continue;
+        ++count.found;
         CancelAuditResult.clear();
         kind->cancel(db, number);
         if (CancelAuditResult == QLatin1String("ok"))

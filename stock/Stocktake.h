@@ -65,8 +65,9 @@ struct LastStocktake {
 };
 LastStocktake lastAuditedStocktake(Database &db);
 // Un-posts, through each kind's own cancel routine and asking none of their questions,
-// every document with ledger rows dated after the date (but stocktakes and opening
-// stock), in number order. Each cancel is its own transaction: one refused stays audited.
+// every goods document (purchase, sale, their returns, the stock documents but
+// stocktakes) with ledger rows dated after the date, in number order, and counts only
+// those. Each cancel is its own transaction: one refused stays audited.
 struct UnpostCount {
     int found = 0;
     int cancelled = 0;

@@ -7,6 +7,8 @@
 #include "database/Rounding.h"
 #include "stock/Stocktake.h"
 
+#include <algorithm>
+
 namespace stock {
 
 namespace {
@@ -14,12 +16,14 @@ const QString OwnRows = QStringLiteral("a_name = ? and coalesce(a_mark, ?) = ?")
 }
 
 CountImportRead readCountSheet(Database &db, const workbook::Sheet &sheet, const QString &warehouseSn,
-                               const QString &number, const QString &operatorName)
+                               const QString &number, const QString &operatorName, const sheetimport::Progress &progress)
 {
     CountImportRead read;
     Transaction tx(db);
     documents::clearScratch(db, operatorName);
+    const int dataRows = std::max(0, int(sheet.rows.size()) - 1);
     for (int r = 1; r < sheet.rows.size(); ++r) {
+        sheetimport::reportRows(progress, r - 1, dataRows);
         const QStringList &row = sheet.rows.at(r);
         const auto cell = [&](int column) { return column < row.size() ? row.at(column).trimmed() : QString(); };
         const QString qtyText = cell(0), goods = cell(1);
@@ -75,10 +79,12 @@ CountImportRead readCountSheet(Database &db, const workbook::Sheet &sheet, const
                    {QStringLiteral("a_mark"), SessionMark()}});
     }
     tx.commit();
+    sheetimport::reportRows(progress, dataRows, dataRows);
     return read;
 }
 
-CountImportWrite importCountLines(Database &db, const QString &number, const QString &date, const TransferSettings &s)
+CountImportWrite importCountLines(Database &db, const QString &number, const QString &date, const TransferSettings &s,
+                                  const sheetimport::Progress &progress)
 {
     CountImportWrite w;
     Transaction tx(db);
@@ -87,6 +93,7 @@ CountImportWrite importCountLines(Database &db, const QString &number, const QSt
                                    + OwnRows + QStringLiteral(" and ghs_sn = '0' order by id"),
                                {s.operatorName, SessionMark(), SessionMark()});
     for (const Row &r : rows) {
+        sheetimport::reportRows(progress, w.imported, int(rows.size()));
         const double counted = r.num(QStringLiteral("ts_sl")), book = r.num(QStringLiteral("ts_zje")),
                      cost = r.num(QStringLiteral("ts_dj"));
         db.insert(QStringLiteral("jxc_kcpdsp"), {{QStringLiteral("gl_djh"), w.number},
@@ -102,6 +109,7 @@ CountImportWrite importCountLines(Database &db, const QString &number, const QSt
     }
     documents::clearScratch(db, s.operatorName);
     tx.commit();
+    sheetimport::reportRows(progress, w.imported, int(rows.size()));
     return w;
 }
 

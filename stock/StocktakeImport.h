@@ -2,6 +2,7 @@
 // scratch rows (jxc_tempspxf) with the goods' book stock and cost in the warehouse, then the
 // rows that passed written as counted lines of the stocktake. Each step is one transaction.
 #pragma once
+#include "common/SheetImport.h"
 #include "database/Database.h"
 #include "platform/Workbook.h"
 #include "stock/Transfer.h"
@@ -20,7 +21,8 @@ struct CountImportRead {
 // ("0" importable, "2" refused), verdict in ts_note, cost ts_dj, book quantity ts_zje,
 // book total ts_je.
 CountImportRead readCountSheet(Database &db, const workbook::Sheet &sheet, const QString &warehouseSn,
-                               const QString &number, const QString &operatorName);
+                               const QString &number, const QString &operatorName,
+                               const sheetimport::Progress &progress = {});
 
 struct CountImportWrite {
     QString number; // the stocktake's number afterwards (renewed when another operator held it)
@@ -29,6 +31,7 @@ struct CountImportWrite {
 // Counted lines from the passed rows, the difference valued at the cost and rounded to the
 // total decimals; a number another operator holds is renewed for the date first and the
 // operator's earlier lines move along. Empties the scratch rows.
-CountImportWrite importCountLines(Database &db, const QString &number, const QString &date, const TransferSettings &s);
+CountImportWrite importCountLines(Database &db, const QString &number, const QString &date, const TransferSettings &s,
+                                  const sheetimport::Progress &progress = {});
 
 } // namespace stock

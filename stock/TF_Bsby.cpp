@@ -9,6 +9,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/MasterHandOff.h"
@@ -76,7 +77,8 @@ const DocumentScreen &lossScreen()
             goodsColumns() + amountColumns(QString(), QStringLiteral("数量"), QStringLiteral("dnote")),
         .entrySums = {QStringLiteral("sl"), QStringLiteral("zje")},
         .auditQuestion = QStringLiteral("您确定要审核当前选中的单据吗！"),
-        .auditMenu = QStringLiteral("审核单据(&Y)"),
+        .pendingMenu = {{QStringLiteral("审核单据(&Y)"), DocumentScreen::PendingCommand::Audit},
+                        {QStringLiteral("删除单据(&Z)"), DocumentScreen::PendingCommand::Delete}},
         .entryMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
                       QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)")},
         .barcodes = false,
@@ -427,7 +429,7 @@ void TF_Bsby::btnOKClick()
         number = saveLossOrOverflow(db(), k, h, s);
     } catch (const DatabaseError &e) {
         btnOK->setEnabled(true);
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     m_saved = true;

@@ -12,6 +12,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/DocumentContext.h"
 #include "frame/DocumentGrid.h"
@@ -265,7 +266,7 @@ void TF_Cfkb::buildEntry(int s, QWidget *page)
     pgl->addWidget(e.preview);
     pl->addWidget(pg, 1);
     pl->addWidget(new QLabel(QStringLiteral("在确定拆分结果没有错误后，点击“确定”按钮完成") + w
-                             + QStringLiteral("。\r仓库金额与入库金额不相符时，差价将写入营业费用--") + w
+                             + QStringLiteral("。\n仓库金额与入库金额不相符时，差价将写入营业费用--") + w
                              + QStringLiteral("差价中，可在营业情况表中查询。")));
     auto *pb = new QHBoxLayout;
     pb->addStretch();
@@ -881,7 +882,7 @@ void TF_Cfkb::btnOkClick(int s)
     try {
         saveEntry(MainDb(), kindAt(s), d, auditNow, CurAdminName);
     } catch (const DatabaseError &err) {
-        Messages::error(err.message());
+        Messages::error(DatabaseErrorText(err));
         return;
     }
     if (auditNow)

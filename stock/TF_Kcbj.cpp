@@ -7,6 +7,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -157,7 +158,7 @@ void TF_Kcbj::btnCxClick()
     try {
         m_alarm->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     m_loading = false;
     btnMxClick();
@@ -175,7 +176,7 @@ void TF_Kcbj::btnMxClick()
     try {
         m_moves->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
 }
 
@@ -243,7 +244,7 @@ void TF_Kcbj_Modi::btnOKClick()
     try {
         stock::setMinimumStock(MainDb(), m_goodsSn, minimum);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     accept();

@@ -4,6 +4,7 @@
 #include "common/NumberFormat.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "platform/Messages.h"
 #include "stock/StockFigures.h"
 
@@ -82,7 +83,7 @@ void TF_Kccx_Jj::btnOKClick()
     try {
         refusal = stock::changeAveragePrice(MainDb(), m_goodsSn, m_warehouseSn, edtJj->value());
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     if (!refusal.isEmpty()) {

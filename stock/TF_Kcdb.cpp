@@ -9,6 +9,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/MasterHandOff.h"
@@ -70,6 +71,8 @@ const DocumentScreen &transferScreen()
         .pendingLineColumns = lineColumns(true),
         .entrySums = {QStringLiteral("db_sl"), QStringLiteral("db_zje")},
         .auditQuestion = QStringLiteral("您确定要审核当前选中的单据吗！"),
+        .pendingMenu = {{QStringLiteral("审核单据(&Y)"), DocumentScreen::PendingCommand::Audit},
+                        {QStringLiteral("删除单据(&Z)"), DocumentScreen::PendingCommand::Delete}},
         .entryMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
                       QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)"),
                       QStringLiteral("显示条码输入面板(&T)"), QStringLiteral("隐藏条码输入面板(&T)")},
@@ -163,24 +166,6 @@ TF_Kcdb::TF_Kcdb(QWidget *parent) : DocumentWindow(TransferKind(), transferScree
             actAdd->trigger();
         else
             btnSearch2Click();
-    });
-    replaceMenus();
-}
-
-void TF_Kcdb::replaceMenus()
-{
-    // The pending list offers only its audit and its deletion.
-    auto *listView = cxGrid2View->view();
-    disconnect(listView, &QWidget::customContextMenuRequested, nullptr, nullptr);
-    connect(listView, &QWidget::customContextMenuRequested, this, [this, listView](const QPoint &p) {
-        if (!cxGrid2View->rowCount())
-            return;
-        QMenu menu;
-        QAction *audit = menu.addAction(QStringLiteral("审核单据(&Y)"), actAudit, &QAction::trigger);
-        audit->setEnabled(actAudit->isEnabled());
-        QAction *del = menu.addAction(QStringLiteral("删除单据(&Z)"), actDeleteDocument, &QAction::trigger);
-        del->setEnabled(actDeleteDocument->isEnabled());
-        menu.exec(listView->viewport()->mapToGlobal(p));
     });
 }
 
@@ -331,7 +316,7 @@ void TF_Kcdb::btnOKClick()
         number = saveTransfer(db(), h, s);
     } catch (const DatabaseError &e) {
         btnOK->setEnabled(true);
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     jsn->setText(number);

@@ -56,7 +56,6 @@ protected:
 
 private:
     void setPriceColumns();
-    void replaceMenus();
 
     bool m_saved = false;
     TF_Kcdb_Add *m_picker = nullptr;

@@ -27,7 +27,7 @@ TF_Kcdb_Import::TF_Kcdb_Import(QWidget *parent)
 
 DocumentSheetImport::Judged TF_Kcdb_Import::judge(const workbook::Sheet &sheet)
 {
-    const stock::TransferImportRead r = stock::readTransferSheet(MainDb(), sheet, CurAdminName);
+    const stock::TransferImportRead r = stock::readTransferSheet(MainDb(), sheet, CurAdminName, rowsDone());
     return {r.rows, r.refused};
 }
 
@@ -47,6 +47,7 @@ DocumentSheetImport::Written TF_Kcdb_Import::write()
 {
     const DocumentContext &c = context();
     const stock::TransferImportWrite w =
-        stock::importTransferLines(MainDb(), c.number, c.date, c.warehouseSn, stock::currentTransferSettings());
+        stock::importTransferLines(MainDb(), c.number, c.date, c.warehouseSn, stock::currentTransferSettings(),
+                                   rowsDone());
     return {w.number, w.imported};
 }

@@ -9,6 +9,7 @@
 #include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -92,7 +93,9 @@ const DocumentScreen &stocktakeScreen()
         .auditQuestion = QStringLiteral("您确定要审核当前选中的单据吗！"),
         .auditAllQuestion =
             QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"),
-        .auditMenu = QStringLiteral("审核单据(&Z)"),
+        .pendingMenu = {{QStringLiteral("查看单据(&X)"), DocumentScreen::PendingCommand::View},
+                        {QStringLiteral("删除单据(&Y)"), DocumentScreen::PendingCommand::Delete},
+                        {QStringLiteral("审核单据(&Z)"), DocumentScreen::PendingCommand::Audit}},
         .entryMenu = {QStringLiteral("增加商品(&W)"), QStringLiteral("修改商品(&X)"), QStringLiteral("删除商品(&Y)"),
                       QStringLiteral("打印单据(&Z)"), QStringLiteral("打印单据(&Y)"), QStringLiteral("预览单据(&Z)")},
         .barcodes = false,
@@ -341,7 +344,7 @@ void TF_Kcpd::btnOKClick()
         number = saveStocktake(db(), h, s);
     } catch (const DatabaseError &e) {
         btnOK->setEnabled(true);
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     m_saved = true;
@@ -381,7 +384,7 @@ void TF_Kcpd::btnUnChkAllClick()
     try {
         count = unpostAfter(db(), last.date);
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return;
     }
     Messages::info(unpostReport(count));

@@ -39,13 +39,13 @@ void TF_Kcpd_Import::FormActivate()
 DocumentSheetImport::Judged TF_Kcpd_Import::judge(const workbook::Sheet &sheet)
 {
     const stock::CountImportRead r =
-        stock::readCountSheet(MainDb(), sheet, context().warehouseSn, context().number, CurAdminName);
+        stock::readCountSheet(MainDb(), sheet, context().warehouseSn, context().number, CurAdminName, rowsDone());
     return {r.rows, r.refused};
 }
 
 DocumentSheetImport::Written TF_Kcpd_Import::write()
 {
     const stock::CountImportWrite w =
-        stock::importCountLines(MainDb(), context().number, context().date, stock::currentTransferSettings());
+        stock::importCountLines(MainDb(), context().number, context().date, stock::currentTransferSettings(), rowsDone());
     return {w.number, w.imported};
 }

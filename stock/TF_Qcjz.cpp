@@ -5,6 +5,7 @@
 #include "common/NumberFormat.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsList.h"
@@ -53,7 +54,7 @@ bool guarded(const std::function<void()> &run)
     try {
         run();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
         return false;
     }
     return true;

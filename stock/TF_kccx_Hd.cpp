@@ -6,6 +6,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "database/ErrorText.h"
 #include "frame/ListWindow.h"
 #include "frame/StatisticsWindow.h"
 #include "platform/Messages.h"
@@ -119,7 +120,7 @@ void TF_kccx_Hd::btnCxClick()
     try {
         m_query->open();
     } catch (const DatabaseError &e) {
-        Messages::error(e.message());
+        Messages::error(DatabaseErrorText(e));
     }
     lblCount->setText(QStringLiteral("记录数：") + QString::number(m_query->recordCount()));
     btnTb->setEnabled(!m_query->isEmpty());

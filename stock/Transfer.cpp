@@ -11,6 +11,7 @@
 #include "database/Rounding.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stock {
@@ -160,6 +161,7 @@ QString saveTransfer(Database &db, const TransferHeader &h, const TransferSettin
                                             {QStringLiteral("u_sn"), h.handlerSn},
                                             {QStringLiteral("db_note"), SafeNameText(h.note.trimmed()).left(200)},
                                             {QStringLiteral("a_name"), s.operatorName}});
+    documents::markLinesSaved(db, DB(), number);
     if (!s.auditOnSave) {
         const int lines = int(db.number(QStringLiteral("select count(*) from jxc_dbsp where gl_djh = ?"), {number}));
         WriteLog(db, QStringLiteral("增加未审核库存调拨单") + number + QStringLiteral("，共") + QString::number(lines)
@@ -184,12 +186,15 @@ StockAuditResult auditTransfer(Database &db, const QString &billNo)
     return AuditStockDocument(db, DB(), billNo);
 }
 
-TransferImportRead readTransferSheet(Database &db, const workbook::Sheet &sheet, const QString &operatorName)
+TransferImportRead readTransferSheet(Database &db, const workbook::Sheet &sheet, const QString &operatorName,
+                                     const sheetimport::Progress &progress)
 {
     TransferImportRead read;
     Transaction tx(db);
     documents::clearScratch(db, operatorName);
+    const int dataRows = std::max(0, int(sheet.rows.size()) - 1);
     for (int r = 1; r < sheet.rows.size(); ++r) {
+        sheetimport::reportRows(progress, r - 1, dataRows);
         const QStringList &row = sheet.rows.at(r);
         const auto cell = [&](int column) { return column < row.size() ? row.at(column).trimmed() : QString(); };
         const QString sn = cell(0), name = cell(1), unit = cell(2), size = cell(3), qtyText = cell(5);
@@ -240,6 +245,7 @@ TransferImportRead readTransferSheet(Database &db, const workbook::Sheet &sheet,
                    {QStringLiteral("a_mark"), SessionMark()}});
     }
     tx.commit();
+    sheetimport::reportRows(progress, dataRows, dataRows);
     return read;
 }
 
@@ -251,7 +257,7 @@ QString importRowsSql()
 }
 
 TransferImportWrite importTransferLines(Database &db, const QString &number, const QString &date, const QString &outSn,
-                                        const TransferSettings &s)
+                                        const TransferSettings &s, const sheetimport::Progress &progress)
 {
     TransferImportWrite w;
     Transaction tx(db);
@@ -261,6 +267,7 @@ TransferImportWrite importTransferLines(Database &db, const QString &number, con
                                               "and coalesce(t.a_mark, ?) = ? and t.ts_dzl in (0, 1) order by t.id"),
                                {s.operatorName, SessionMark(), SessionMark()});
     for (const Row &r : rows) {
+        sheetimport::reportRows(progress, w.imported, int(rows.size()));
         // Priced as a scanned line, so that no ledger amount stays empty.
         DocumentLine line;
         line.sl = r.num(QStringLiteral("ts_sl"));
@@ -272,6 +279,7 @@ TransferImportWrite importTransferLines(Database &db, const QString &number, con
     }
     documents::clearScratch(db, s.operatorName);
     tx.commit();
+    sheetimport::reportRows(progress, w.imported, int(rows.size()));
     return w;
 }
 

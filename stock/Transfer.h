@@ -4,6 +4,7 @@
 // the message service; every multi-statement change is one transaction.
 #pragma once
 #include "common/PostStock.h"
+#include "common/SheetImport.h"
 #include "database/Database.h"
 #include "platform/Workbook.h"
 
@@ -69,7 +70,8 @@ struct TransferImportRead {
 };
 // Columns: 1 goods code, 2 name, 3 unit, 4 size, 6 quantity (5 is ignored); the
 // caption row is skipped. Status "0" importable, "1" importable with a warning, "2" refused.
-TransferImportRead readTransferSheet(Database &db, const workbook::Sheet &sheet, const QString &operatorName);
+TransferImportRead readTransferSheet(Database &db, const workbook::Sheet &sheet, const QString &operatorName,
+                                     const sheetimport::Progress &progress = {});
 // The operator's scratch rows with their goods, in sheet order (one value: the operator).
 QString importRowsSql();
 // Makes a line of every importable scratch row under the number (renewed as the barcode
@@ -80,6 +82,6 @@ struct TransferImportWrite {
     int imported = 0;
 };
 TransferImportWrite importTransferLines(Database &db, const QString &number, const QString &date, const QString &outSn,
-                                        const TransferSettings &s);
+                                        const TransferSettings &s, const sheetimport::Progress &progress = {});
 
 } // namespace stock

@@ -15,6 +15,7 @@
 #include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Spxxgl_Pic.h"
 #include "masterdata/TF_User.h"
+#include "platform/ReportPreview.h"
 #include "platform/ScreenFit.h"
 #include "platform/WindowRegistry.h"
 #include "purchasing/TF_Cgjh_Add.h"
@@ -108,6 +109,20 @@ TEST_F(WindowsOnScreenTest, EveryRegisteredWindowOpensInsideTheScreen)
         w->close();
     }
     ui::forgetDialogs();
+}
+
+TEST_F(WindowsOnScreenTest, ThePrintPreviewFillsTheFreeScreen)
+{
+    report::Report empty;
+    report::ReportPreview preview(empty);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    EXPECT_TRUE(preview.isMaximized());
+    EXPECT_TRUE(insideItsScreen(&preview));
+    const QRect free = preview.screen()->availableGeometry();
+    EXPECT_GE(preview.frameGeometry().height(), free.height() - 8);
+    QDir().mkpath(buildPath(QStringLiteral("screenshots")));
+    preview.grab().save(buildPath(QStringLiteral("screenshots/print_preview_1366x768.png")));
 }
 
 // The dialogs that windows open themselves, outside the registry.

@@ -149,6 +149,121 @@ TEST_F(Books, CancellingAReceiptTakesItsPaymentsRoundOffAlong)
     EXPECT_EQ(db().number("select count(*) from jxc_xjyh where gl_djh in ('CJ1', 'FK1')"), 0);
 }
 
+// ---------------------------------------------------------------- stored value and the cash book
+
+// A sale or return paid partly from the member's card: the cash account takes only what
+// moved through money, the card only its own part, and a cancel takes back both exactly.
+struct CardPartCase {
+    const char *name;
+    bool isReturn;
+    double paid; // ls_sfje, or the refund th_sfje given positive
+    double card; // pos_czk as stored (a refund onto the card is negative)
+    double cash; // the journal row's xj_je
+};
+
+class CardPart : public Books, public ::testing::WithParamInterface<CardPartCase> {};
+
+TEST_P(CardPart, TheCashRowCarriesWhatMovedThroughMoneyAndTheCancelTakesItBack)
+{
+    const CardPartCase &c = GetParam();
+    db().exec("update jxc_hyxx set hy_zhje = 100 where hy_sn = 'M1'");
+    receive("CJ1", "2025-03-01", {{"000001", 10, 2}});
+    const double cashBefore = GetAccountBalance(db(), "现金").toDouble();
+    SaleDocHead h;
+    h.member = QStringLiteral("M1");
+    h.paid = c.paid;
+    h.storedValue = c.card;
+    if (c.isReturn)
+        takeBack("D1", "2025-03-02", {{"000001", 3, 10, 2}}, h);
+    else
+        sell("D1", "2025-03-02", {{"000001", 3, 10, 2}}, h);
+
+    // The row is written also when nothing went through the drawer.
+    const Rows rows = db().query("select xj_je, xj_kmmc from jxc_xjyh where gl_djh = 'D1'");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].num("xj_je"), c.cash);
+    EXPECT_EQ(rows[0].text("xj_kmmc"), QStringLiteral("现金"));
+    EXPECT_DOUBLE_EQ(GetAccountBalance(db(), "现金").toDouble(), cashBefore + c.cash);
+    const double cashBack = db().number(QStringLiteral("select coalesce(pos_jfye, 0) from ")
+                                        + (c.isReturn ? "jxc_xsthd" : "jxc_lsxsd") + " where gl_djh = 'D1'");
+    EXPECT_DOUBLE_EQ(member("M1", "hy_zhje"), 100 - c.card + (c.isReturn ? -cashBack : cashBack));
+
+    ASSERT_TRUE(cancelled([&] {
+        if (c.isReturn)
+            CancelSalesReturnAudit(db(), "D1");
+        else
+            CancelSaleAudit(db(), "D1");
+    }));
+    EXPECT_EQ(db().number("select count(*) from jxc_xjyh where gl_djh = 'D1'"), 0);
+    EXPECT_DOUBLE_EQ(GetAccountBalance(db(), "现金").toDouble(), cashBefore);
+    EXPECT_DOUBLE_EQ(member("M1", "hy_zhje"), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, CardPart,
+                         ::testing::Values(CardPartCase{"SalePaidPartlyByCard", false, 30, 20, 10},
+                                           CardPartCase{"SalePaidWhollyByCard", false, 30, 30, 0},
+                                           CardPartCase{"SaleWithoutCard", false, 30, 0, 30},
+                                           CardPartCase{"ReturnOntoTheCard", true, 30, -30, 0},
+                                           CardPartCase{"ReturnPartlyInCash", true, 30, -10, -20}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- counted-card uses
+
+// A counted-card use is an "xs" row at price 0 of a document paid by counted card: listed
+// with the sales, but no issue of stock or cost, however the ledger is re-run. The use here
+// is written as the front desk wrote it before uses carried the running columns (all 0).
+TEST_F(Books, ACountedUseMovesNoStockOrCostInAnyReRun)
+{
+    receive("CJ1", "2025-03-01", {{"000001", 10, 6}});
+    db().insert("jxc_lsxsd", {{"gl_djh", "XSU"},
+                              {"kh_sn", "M1"},
+                              {"ck_sn", "100001"},
+                              {"u_sn", "100001"},
+                              {"ls_xsrq", "2025-03-03"},
+                              {"ls_status", 1},
+                              {"ls_yfje", 0.0},
+                              {"ls_sfje", 0.0},
+                              {"pos_zffs", 6},
+                              {"pos_xfcs", 3}});
+    addLedgerRow("xs", "XSU", "2025-03-03", "000001", 3, 0, 0);
+
+    // A later sale starts from the stock before the use, not from the use's zeros.
+    sell("XS1", "2025-03-05", {{"000001", 2, 10, 6}});
+    EXPECT_DOUBLE_EQ(GetCostPriceAt(db(), "000001", "100001", "2025-03-04"), 6);
+    EXPECT_DOUBLE_EQ(lastRunning("000001"), 8);
+
+    // A back-dated receipt re-runs over the use, which carries the state before it through.
+    receive("CJ2", "2025-03-02", {{"000001", 5, 9}});
+    const Rows rows = ledger("000001");
+    ASSERT_EQ(rows.size(), 4);
+    struct Want {
+        const char *bill;
+        double before, qty, average, value;
+    };
+    const Want want[] = {{"CJ1", 0, 10, 6, 60}, {"CJ2", 10, 15, 7, 105}, {"XSU", 15, 15, 7, 105}, {"XS1", 15, 13, 7, 91}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(want[i].bill);
+        EXPECT_EQ(rows[i].text("gl_djh"), QString::fromLatin1(want[i].bill));
+        EXPECT_DOUBLE_EQ(rows[i].num("gl_sqsl"), want[i].before);
+        EXPECT_DOUBLE_EQ(rows[i].num("gl_kc"), want[i].qty);
+        EXPECT_DOUBLE_EQ(rows[i].num("gl_pjjj"), want[i].average);
+        EXPECT_DOUBLE_EQ(rows[i].num("gl_kczje"), want[i].value);
+    }
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_zsl"), 13);
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_sl"), 13);
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_xssl"), 2);
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_cbj"), 7);
+    EXPECT_DOUBLE_EQ(GetCostPriceAt(db(), "000001", "100001", "2025-03-03"), 7);
+    // Its own row keeps no cost: the use is no sale of goods out of stock.
+    EXPECT_DOUBLE_EQ(rows[2].num("gl_zcb"), 0);
+    EXPECT_DOUBLE_EQ(rows[2].num("gl_lr"), 0);
+    // Nor is it cancelled as a sale: that would put back goods that never left.
+    EXPECT_FALSE(cancelled([&] { CancelSaleAudit(db(), "XSU"); }));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("该单据XSU是计次卡消费单，不能取消审核！"));
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_zsl"), 13);
+    EXPECT_EQ(db().number("select count(*) from jxc_goodslist where gl_djh = 'XSU'"), 1);
+}
+
 // ---------------------------------------------------------------- first in first out
 
 TEST_F(Books, AReceiptWhoseLayerAReturnTookFromIsNotCancelled)
@@ -273,9 +388,12 @@ TEST_P(BadValue, EveryPostingRefusesIt)
         writeReturn("D1", "2025-03-01", {{"000001", 2, 3, 1}});
         post = [&] { PostSalesReturn(db(), "D1"); };
     }
+    // No statement takes an infinity as a value any more; a file an older release wrote may
+    // still hold one, which SQLite reads from the literal 9e999.
+    const bool infinite = std::isinf(c.value);
     db().exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + QString::fromLatin1(c.column)
-                  + QStringLiteral(" = ?"),
-              {c.value});
+                  + (infinite ? QStringLiteral(" = ? * 9e999") : QStringLiteral(" = ?")),
+              {infinite ? std::copysign(1.0, c.value) : c.value});
     try {
         post();
         ADD_FAILURE() << "posted";
@@ -536,6 +654,8 @@ TEST_F(RandomBooks, EveryRunningValueIsARecomputationFromScratchAndAllCancelledI
         const double amount = R(qty * price, 2);
         const double paid = R(amount * rng.bounded(3) / 2, 2); // nothing, half or all
         const double invoiced = rng.bounded(2) ? amount : 0;
+        // Every third sale or return is paid half from stored value: only the rest is cash.
+        const double card = step % 3 == 0 ? R(paid / 2, 2) : 0;
         const QString no = QStringLiteral("D%1").arg(++n, 4, 10, QLatin1Char('0'));
         const double onHand = stock(g, "kc_zsl", w);
         Doc d{QString(), no, date, g, w, account, R(qty, 2)};
@@ -558,15 +678,17 @@ TEST_F(RandomBooks, EveryRunningValueIsARecomputationFromScratchAndAllCancelledI
         } else if (what < 60 && R(qty, 2) <= onHand) {
             SaleDocHead h;
             h.warehouse = w, h.account = account, h.paid = paid, h.invoiced = invoiced;
+            h.storedValue = card;
             d.kind = "XS";
             sell(no, date, {{g, qty, price, 0, -1, amount}}, h);
-            d.partner = amount - paid, d.cash = paid, d.invoice = amount - invoiced;
+            d.partner = amount - paid, d.cash = paid - card, d.invoice = amount - invoiced;
         } else if (what < 70) {
             SaleDocHead h;
             h.warehouse = w, h.account = account, h.paid = paid, h.invoiced = invoiced;
+            h.storedValue = -card;
             d.kind = "XT";
             takeBack(no, date, {{g, qty, price, R(price / 2, 2), -1, amount}}, h);
-            d.partner = -amount + paid, d.cash = -paid, d.invoice = -amount + invoiced;
+            d.partner = -amount + paid, d.cash = -paid + card, d.invoice = -amount + invoiced;
         } else if (what < 75) {
             // A payment with a round-off against an audited receipt.
             QVector<Doc> receipts;

@@ -331,6 +331,31 @@ TEST_F(SalePosting, FirstInFirstOutCostsTheSaleAndLayersTheReturn)
     EXPECT_DOUBLE_EQ(layer->num(QStringLiteral("gl_zje")), 12);
 }
 
+// Under first-in-first-out costing the header's profit is its lines' profit at the cost the
+// layers gave them, for a sale and for a return alike (not the profit at the keyed cost).
+TEST_F(SalePosting, FirstInFirstOutHeaderProfitFollowsTheLayerCost)
+{
+    CostMethod = QStringLiteral("1");
+    receive(QStringLiteral("CJ1"), QStringLiteral("2025-03-01"), {{QStringLiteral("000001"), 10, 5}});
+    receive(QStringLiteral("CJ2"), QStringLiteral("2025-03-02"), {{QStringLiteral("000001"), 10, 6}});
+    // 15 at 10 keyed at the average cost 5.50 (profit 67.50); the layers cost 10 x 5 + 5 x 6.
+    sell(QStringLiteral("XS1"), QStringLiteral("2025-03-05"), {{QStringLiteral("000001"), 15, 10, 5.5}}, head());
+    const double lines = db().number(QStringLiteral("select sum(ls_je - ls_zcb) from jxc_lsxssp where gl_djh = 'XS1'"));
+    const double ledger = db().number(QStringLiteral("select sum(gl_lr) from jxc_goodslist where gl_djh = 'XS1'"));
+    EXPECT_DOUBLE_EQ(lines, 150 - 80);
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select ls_lr from jxc_lsxsd where gl_djh = 'XS1'")), lines);
+    EXPECT_DOUBLE_EQ(ledger, lines);
+
+    // Two back at 10, keyed without cost: costed at the latest purchase price, 6.
+    takeBack(QStringLiteral("XT1"), QStringLiteral("2025-03-06"), {{QStringLiteral("000001"), 2, 10, 0}}, head());
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_lr from jxc_xsthd where gl_djh = 'XT1'")), 12 - 20);
+
+    // Moving average: the header keeps the keyed cost's profit as before.
+    CostMethod = QStringLiteral("0");
+    sell(QStringLiteral("XS2"), QStringLiteral("2025-03-07"), {{QStringLiteral("000001"), 1, 10, 5.5}}, head());
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select ls_lr from jxc_lsxsd where gl_djh = 'XS2'")), 4.5);
+}
+
 TEST_F(SalePosting, CostRefreshUsesTheCostAtTheSaleDate)
 {
     SyncCostOnAudit = QStringLiteral("True");

@@ -2,10 +2,12 @@
 #include "TestSupport.h"
 
 #include "database/DbAccess.h"
+#include "database/ErrorText.h"
 #include "database/Rounding.h"
 
 #include <QDir>
 #include <QFile>
+#include <limits>
 
 namespace {
 
@@ -37,6 +39,51 @@ TEST(DatabaseLayer, WrongParameterCountIsRefused)
     auto db = scratch();
     EXPECT_THROW(db->exec(QStringLiteral("insert into t (name) values (?)"), {}), DatabaseError);
 }
+
+// SQLite would store NaN as NULL (read as 0 by every sum) and keep an infinity: neither is
+// bound, by any way of writing, and the statement does not run.
+struct NotFiniteCase {
+    const char *name;
+    double value;
+    const char *how; // exec, insert, held
+};
+class NotFiniteBindTest : public ::testing::TestWithParam<NotFiniteCase> {};
+
+TEST_P(NotFiniteBindTest, IsRefusedAsAFailedCheckAndNothingIsWritten)
+{
+    const NotFiniteCase &c = GetParam();
+    auto db = scratch();
+    db->exec(QStringLiteral("insert into t (name, amount) values ('a', 1)"));
+    const QString how = QString::fromLatin1(c.how);
+    try {
+        Transaction tx(*db);
+        db->exec(QStringLiteral("insert into t (name, amount) values ('b', 2)"));
+        if (how == QLatin1String("exec"))
+            db->exec(QStringLiteral("update t set amount = ? where name = 'a'"), {c.value});
+        else if (how == QLatin1String("insert"))
+            db->insert(QStringLiteral("t"), {{QStringLiteral("name"), QStringLiteral("c")},
+                                             {QStringLiteral("amount"), c.value}});
+        else
+            HeldStatement(*db, QStringLiteral("update t set amount = ? where name = 'a'")).bind(1, c.value).run();
+        tx.commit();
+        ADD_FAILURE() << "written";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.kind(), DbFault::Constraint);
+        EXPECT_EQ(DatabaseErrorText(e),
+                  QStringLiteral("数据不符合数据库的要求：数值“%1”不是有效的数字！\r\n\r\n本次操作未完成。").arg(c.value));
+    }
+    EXPECT_EQ(db->text(QStringLiteral("select group_concat(name || '=' || amount) from t")), "a=1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NotFiniteBindTest,
+                         ::testing::Values(NotFiniteCase{"NaNUpdated", std::numeric_limits<double>::quiet_NaN(), "exec"},
+                                           NotFiniteCase{"NaNInserted", std::numeric_limits<double>::quiet_NaN(), "insert"},
+                                           NotFiniteCase{"InfinityInserted", std::numeric_limits<double>::infinity(),
+                                                         "insert"},
+                                           NotFiniteCase{"MinusInfinityHeld", -std::numeric_limits<double>::infinity(),
+                                                         "held"},
+                                           NotFiniteCase{"NaNHeld", std::numeric_limits<double>::quiet_NaN(), "held"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct TextCase {
     const char *sql;

@@ -7,6 +7,7 @@
 #include "database/DbAccess.h"
 #include "platform/Application.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -116,13 +117,15 @@ TEST_F(ErrorHandlerTest, TransactionNoObjectOwnsIsRolledBackToo)
     EXPECT_EQ(remarks(), 1);
 }
 
-TEST_F(ErrorHandlerTest, DatabaseThatCannotBeOpenedEndsTheProgram)
+TEST_F(ErrorHandlerTest, AMissingDatabaseEndsTheProgramSayingWhereItWasLookedFor)
 {
     QPushButton reopen;
     QObject::connect(&reopen, &QPushButton::clicked,
                      [&] { m_dm->openMain(homePath() + QStringLiteral("/data/gone.mdb")); });
     clickLettingAnErrorEscape(&reopen);
     EXPECT_EQ(terminated, 1);
-    EXPECT_TRUE(Messages::lastText().startsWith(QStringLiteral("数据库格式不可识别！\r\n\r\n找不到数据库文件")));
-    EXPECT_TRUE(Messages::lastText().endsWith(QStringLiteral("系统将退出！")));
+    // Missing, not of an unknown format.
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("找不到数据库文件：")
+                                        + QDir::toNativeSeparators(homePath() + QStringLiteral("/data/gone.mdb"))
+                                        + QStringLiteral("\r\n\r\n系统将退出！"));
 }

@@ -76,8 +76,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 102u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-22"));
+    ASSERT_EQ(upgrade::steps().size(), 103u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-23"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -426,3 +426,76 @@ TEST_F(UpgradeTest, ABlockRunIgnoringErrorsKeepsWhatRanBeforeItsFailureAndSkipsT
               QStringLiteral("A,C"));
     EXPECT_EQ(mark(), QStringLiteral("2030-01-01"));
 }
+
+namespace {
+
+// A shop's rows that the row-changing steps touch: a role's rights, a year-end settlement,
+// a special goods.
+const char *const kLiveRows =
+    "insert into jxc_role (r_sn, r_name, cggl, xsgl) values ('100002', '收银员', '1010', '0110');"
+    "insert into jxc_nj (nj_jsrq, nj_year, nj_xm, nj_ds, nj_sl, nj_je) values ('2026-01-02', '2025', '库存', 3, 40, "
+    "800);"
+    "insert into jxc_goods (g_sn, g_name, g_tssp, g_tsjf) values ('G7', '礼品卡', 1, 5);";
+
+// The step that writes the mark (two steps share the gate 2020-06-19).
+const upgrade::Step &stepMarked(const char *mark)
+{
+    for (const upgrade::Step &s : upgrade::steps())
+        if (qstrcmp(s.mark ? s.mark : s.gate, mark) == 0)
+            return s;
+    throw std::invalid_argument(mark);
+}
+
+} // namespace
+
+// A mark set back by hand (or by the settings reset) runs every step again over a database
+// that already has them all: the shop's rows stay as they are, pass after pass.
+TEST_F(UpgradeTest, ARerunAfterTheMarkIsSetBackLeavesTheShopsRowsAlone)
+{
+    db().execScript(QString::fromUtf8(kLiveRows));
+    const QStringList rows = dumpRows(db());
+    for (const char *m : {"", "1900-01-01"}) {
+        setMark(m);
+        upgrade::UpgradeDatabase(db(), kContext);
+        EXPECT_EQ(mark(), upgrade::currentMark()) << m;
+        EXPECT_THAT(dumpRows(db()), ::testing::ElementsAreArray(rows)) << m;
+    }
+}
+
+// On a database older than them the same steps still bring the old rows up to date.
+struct OldRowsCase {
+    const char *label;
+    const char *mark;  // the mark the step writes
+    const char *older; // what makes the database older than the step
+    const char *sql;
+    const char *want;
+};
+
+class UpgradeOldRows : public UpgradeTest, public ::testing::WithParamInterface<OldRowsCase> {};
+
+TEST_P(UpgradeOldRows, StepsStillChangeTheRowsOfAnOlderDatabase)
+{
+    const OldRowsCase &c = GetParam();
+    db().execScript(QString::fromUtf8(kLiveRows));
+    db().execScript(QString::fromUtf8(c.older));
+    setMark("");
+    upgrade::UpgradeDatabase(db(), kContext, {stepMarked(c.mark)});
+    EXPECT_EQ(db().text(QString::fromUtf8(c.sql)), QString::fromUtf8(c.want));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, UpgradeOldRows,
+    ::testing::Values(
+        OldRowsCase{"RolesGetOneMoreRight", "2015-02-24", "alter table jxc_posprint drop column pp_kd;",
+                    // The built-in role keeps its 60 rights of each group.
+                    "select (select cggl || '/' || xsgl from jxc_role where r_sn = '100002') || ' ' || "
+                    "(select length(cggl) || '/' || length(xsgl) from jxc_role where r_sn = '100001')",
+                    "10101/01101 60/60"},
+        OldRowsCase{"YearEndTableMadeAnew", "2016-09-02", "alter table jxc_goodsclass drop column gc_key;",
+                    "select count(*) from jxc_nj", "0"},
+        OldRowsCase{"SpecialGoodsColumnsFilled", "2020-06-21",
+                    // A bit column comes with its default 0; the amount came empty.
+                    "alter table jxc_admin drop column a_pos;"
+                    "update jxc_goods set g_tssp = 0, g_tsjf = null where g_sn = 'G7';",
+                    "select count(*) from jxc_goods where g_tssp = 0 and g_tsjf = 0 and g_sn = 'G7'", "1"}),
+    [](const ::testing::TestParamInfo<OldRowsCase> &info) { return std::string(info.param.label); });

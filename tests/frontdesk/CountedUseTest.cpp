@@ -2,9 +2,11 @@
 // with its ledger rows that leaves stock alone, and the window opened from the front desk.
 #include "FrontDeskFixture.h"
 
+#include "common/PostPurchase.h"
 #include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
+#include "database/Rounding.h"
 #include "frontdesk/CountedUse.h"
 #include "frontdesk/FrontdeskModules.h"
 #include "frontdesk/TF_Qtxs.h"
@@ -12,6 +14,7 @@
 #include "platform/WindowRegistry.h"
 #include "UiDriver.h"
 
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +179,92 @@ TEST_F(CountedUseTest, FrontDeskButtonOpensTheUseAndTicksAndCountsAreTypedInTheG
     EXPECT_EQ(num(QStringLiteral("select hc_cs from jxc_hycs where id = ?"), {id}), 7);
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd where pos_zffs = '6' and pos_xfcs = 3")), 1);
     EXPECT_TRUE(EditFlag.isEmpty());
+}
+
+// A use leaves stock and cost alone for good: a back-dated receipt of the same goods re-runs
+// the ledger over the use, and every running value is what a re-run from scratch gives.
+TEST_F(CountedUseTest, ABackDatedReceiptAfterAUseKeepsTheLedgerAndTheStockAgreed)
+{
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString earlier = QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString earliest = QDate::currentDate().addDays(-3).toString(QStringLiteral("yyyy-MM-dd"));
+    addGoods(QStringLiteral("S3"), 40, 0, QStringLiteral("保养"));
+    const auto receive = [this](const QString &no, const QString &date, double qty, double price) {
+        Transaction tx(db());
+        db().insert(QStringLiteral("jxc_jhd"), {{QStringLiteral("j_sn"), no},
+                                                {QStringLiteral("ghs_sn"), QStringLiteral("100001")},
+                                                {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                                {QStringLiteral("u_sn"), QStringLiteral("100001")},
+                                                {QStringLiteral("j_jhrq"), date},
+                                                {QStringLiteral("j_yfje"), qty * price},
+                                                {QStringLiteral("j_sfje"), qty * price},
+                                                {QStringLiteral("j_status"), 1},
+                                                {QStringLiteral("j_jsfs"), 1},
+                                                {QStringLiteral("j_kmmc"), QStringLiteral("现金")},
+                                                {QStringLiteral("a_name"), QStringLiteral("admin")}});
+        db().insert(QStringLiteral("jxc_jhsp"), {{QStringLiteral("j_sn"), no},
+                                                 {QStringLiteral("g_sn"), QStringLiteral("S3")},
+                                                 {QStringLiteral("jh_dj"), price},
+                                                 {QStringLiteral("jh_sl"), qty},
+                                                 {QStringLiteral("jh_je"), qty * price},
+                                                 {QStringLiteral("jh_zje"), qty * price},
+                                                 {QStringLiteral("jh_tax"), 0},
+                                                 {QStringLiteral("jh_taxdj"), price},
+                                                 {QStringLiteral("jh_taxje"), 0},
+                                                 {QStringLiteral("jh_rksl"), qty},
+                                                 {QStringLiteral("jh_qxsl"), 0},
+                                                 {QStringLiteral("jh_dzl"), 1},
+                                                 {QStringLiteral("a_name"), QStringLiteral("admin")}});
+        PostPurchaseReceipt(db(), no);
+        tx.commit();
+    };
+    receive(QStringLiteral("CJ1"), earliest, 10, 6);
+    const auto stockRow = [this] {
+        return *db().one(QStringLiteral("select kc_sl, kc_zsl, kc_cbj from jxc_kcsp where g_sn = 'S3'"));
+    };
+    ASSERT_DOUBLE_EQ(stockRow().num(QStringLiteral("kc_zsl")), 10);
+
+    // Three uses of the card's line, confirmed in the use window opened from the front desk.
+    line(QStringLiteral("200001"), QStringLiteral("S3"), 10, true, 3);
+    registerFrontdeskWindows();
+    TF_Qtxs desk;
+    desk.show();
+    QTest::qWaitForWindowExposed(&desk);
+    ui::typeText(desk.tbh, QStringLiteral("VIP01"));
+    ui::pressKey(desk.tbh, Qt::Key_Return);
+    whenShown<TF_Qtxs_Jc>([](TF_Qtxs_Jc *w) { ui::pressKey(w, Qt::Key_F5); });
+    ui::pressKey(desk.tbh, Qt::Key_F5);
+    ASSERT_EQ(num(QStringLiteral("select count(*) from jxc_goodslist where g_sn = 'S3' and gl_flag = 'xs'")), 1);
+    EXPECT_DOUBLE_EQ(stockRow().num(QStringLiteral("kc_zsl")), 10);
+
+    receive(QStringLiteral("CJ2"), earlier, 5, 9);
+
+    // The ledger as a re-run from its first row leaves it: the use passes the state on.
+    const Rows rows = db().query(QStringLiteral("select * from jxc_goodslist where g_sn = 'S3' and ck_sn = '100001' "
+                                                "order by gl_kdrq, id"));
+    ASSERT_EQ(rows.size(), 3);
+    double Q = 0, V = 0, A = 8; // the goods' preset average (40 / 5) before any row
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text(QStringLiteral("gl_djh")).toStdString());
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_sqsl")), Q);
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_sqje")), V);
+        if (r.text(QStringLiteral("gl_flag")) == QLatin1String("cj")) {
+            const double s = r.num(QStringLiteral("gl_sl"));
+            A = R((V + r.num(QStringLiteral("gl_je"))) / (Q + s), 2);
+            Q += s;
+            V = R(A * Q, 2);
+        }
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_kc")), Q);
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_pjjj")), A);
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_kczje")), V);
+    }
+    EXPECT_EQ(rows[2].text(QStringLiteral("gl_kdrq")), day);
+    EXPECT_DOUBLE_EQ(Q, 15);
+    EXPECT_DOUBLE_EQ(A, 7);
+    const Row stock = stockRow();
+    EXPECT_DOUBLE_EQ(stock.num(QStringLiteral("kc_zsl")), 15);
+    EXPECT_DOUBLE_EQ(stock.num(QStringLiteral("kc_sl")), 15);
+    EXPECT_DOUBLE_EQ(stock.num(QStringLiteral("kc_cbj")), 7);
 }
 
 } // namespace

@@ -55,6 +55,7 @@ struct TenderCase {
     bool toCard;
     const char *zffs;
     double cash, card, storedAfter;
+    double journal; // the cash row: what left the drawer
 };
 class ReturnTenderTest : public CounterReturnTest, public ::testing::WithParamInterface<TenderCase> {};
 
@@ -87,6 +88,7 @@ TEST_P(ReturnTenderTest, HeaderLinesStockLedgerMoneyAndMember)
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select sum(gl_sl) from jxc_goodslist where gl_djh = ?"), {bill}), -2);
     // Cash journal and customer account carry the refund.
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_xjyh where gl_djh = ?"), {bill}), 1);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {bill}), c.journal);
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh = ?"), {bill}), 1);
     // Spending, points (15.5 at 10 a point: one point, as the posting rounds) and card.
     EXPECT_DOUBLE_EQ(member("hy_zje"), 184.5);
@@ -105,8 +107,8 @@ TEST_P(ReturnTenderTest, HeaderLinesStockLedgerMoneyAndMember)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tenders, ReturnTenderTest,
-                         ::testing::Values(TenderCase{"Cash", false, "1", -15.5, 0, 100},
-                                           TenderCase{"StoredValue", true, "2", 0, -15.5, 115.5}),
+                         ::testing::Values(TenderCase{"Cash", false, "1", -15.5, 0, 100, -15.5},
+                                           TenderCase{"StoredValue", true, "2", 0, -15.5, 115.5, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CounterReturnTest, TotalsOnTheirOwnDecimalsRoundTheHeaderButNotTheLines)

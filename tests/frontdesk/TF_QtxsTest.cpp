@@ -1,10 +1,16 @@
 // The front desk driven as an operator does: card number, checkout, goods picker, line
 // dialog, payment dialog; and what the sale leaves in the books.
 #include "FrontDeskFixture.h"
+#include "HeldLock.h"
 
+#include "common/DocumentData.h"
+#include "common/CashJournal.h"
 #include "common/Session.h"
+#include "common/SessionMark.h"
+#include "common/TextUtil.h"
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"
+#include "frontdesk/CounterSale.h"
 #include "frontdesk/TF_Posxs_HyPwd.h"
 #include "frontdesk/TF_Qtxs.h"
 #include "frontdesk/TF_Qtxs_Add.h"
@@ -14,6 +20,7 @@
 #include "UiDriver.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -154,6 +161,29 @@ TEST_F(FrontDeskWindowTest, StoredValueAboveTheDueIsRefusedAndNothingIsWritten)
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1'")), 10);
 }
 
+// Another place holds the database when the checkout is confirmed: the cashier reads why in
+// Chinese, nothing of the sale is written, the card keeps its balance and the cart its goods.
+TEST_F(FrontDeskWindowTest, ALockedDatabaseAtTheCheckoutIsShownByItsKindAndChangesNothing)
+{
+    findMember(QStringLiteral("VIP01"));
+    std::unique_ptr<Database> other;
+    QStringList before;
+    ringUpTwoTowels([&](TF_Qtxs_Fk *pay) {
+        retype(pay->tczk, QStringLiteral("90"));
+        before = dumpRows(db());
+        other = holdWriteLock(db());
+        clearMessages();
+        ui::pressKey(pay, Qt::Key_F5);
+    });
+    other.reset();
+    EXPECT_EQ(Messages::lastText(), LockedText);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(dumpRows(db()), before);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd")), 0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 100);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_tempspxf")), 1);
+}
+
 TEST_F(FrontDeskWindowTest, EmptyBoxFindsTheWalkInMemberAtFullPriceAndUnknownCardsAreRefused)
 {
     ui::pressKey(window->tbh, Qt::Key_Return);
@@ -188,6 +218,88 @@ TEST_F(FrontDeskWindowTest, ListedMemberWithPasswordNeedsItAndAnOldClearPassword
                     .startsWith(QLatin1String("$argon2")));
 }
 
+// One operator at two desks (two programs on one database): desk A rings up two towels for
+// the member, desk B one soap for the walk-in customer; B confirms its picker, a back-office
+// picker at a third place empties its own rows; A checks out, then B. Each sale takes only its
+// own desk's cart.
+TEST_F(FrontDeskWindowTest, TwoDesksOfOneOperatorKeepTheirCartsApart)
+{
+    addGoods(QStringLiteral("G2"), 20, 10, QStringLiteral("香皂"));
+    const auto at = [](const char *place) { StartSessionMark(QString::fromLatin1(place)); };
+    // The checkout of a desk for a member, with `qty` of the goods in the picker's row.
+    const auto openCheckout = [](const QString &member, double rate) {
+        CurMemberLevelSn = member;
+        CurMemberDiscount = rate;
+        EditFlag = member;
+        auto checkout = std::make_unique<TF_Qtxs_Add>();
+        checkout->show();
+        EditFlag.clear();
+        return checkout;
+    };
+    const auto pick = [](TF_Qtxs_Add *checkout, int row, const QString &qty) {
+        whenShown<TF_Qtxs_Add2>([=](TF_Qtxs_Add2 *picker) {
+            whenShown<TF_Qtxs_Sele>([=](TF_Qtxs_Sele *line) {
+                retype(line->tsl, qty);
+                ui::pressKey(line, Qt::Key_F5);
+            });
+            doubleClickRow(picker->allGoods()->view(), row);
+            ui::pressKey(picker, Qt::Key_F5);
+        });
+        ui::pressKey(checkout, Qt::Key_F8);
+    };
+    const auto checkOut = [](TF_Qtxs_Add *checkout) {
+        whenShown<TF_Qtxs_Fk>([](TF_Qtxs_Fk *pay) {
+            retype(pay->tczk, QStringLiteral("0"));
+            retype(pay->txj, pay->tyfje->text());
+            ui::pressKey(pay, Qt::Key_F5);
+        });
+        ui::pressKey(checkout, Qt::Key_F5);
+    };
+
+    at("desk-A");
+    auto deskA = openCheckout(QStringLiteral("200001"), 0.9);
+    pick(deskA.get(), 0, QStringLiteral("2"));
+    at("desk-B");
+    auto deskB = openCheckout(WalkInMemberSn, 1);
+    pick(deskB.get(), 1, QStringLiteral("1"));
+    at("office");
+    documents::clearScratch(db(), CurAdminName);
+    ClearTempSpxf(db());
+
+    at("desk-A");
+    EXPECT_EQ(counter::cartLineCount(db()), 1);
+    CurMemberLevelSn = QStringLiteral("200001");
+    CurMemberDiscount = 0.9;
+    checkOut(deskA.get());
+    at("desk-B");
+    EXPECT_EQ(counter::cartLineCount(db()), 1);
+    CurMemberLevelSn = WalkInMemberSn;
+    CurMemberDiscount = 1;
+    checkOut(deskB.get());
+    StartSessionMark({});
+
+    const QString saleOf = QStringLiteral("select gl_djh from jxc_lsxsd where hy_sn = ? and ls_zt = 'qtxs'");
+    const QString saleA = db().text(saleOf, {QStringLiteral("200001")});
+    const QString saleB = db().text(saleOf, {WalkInMemberSn});
+    ASSERT_FALSE(saleA.isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(saleB.isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(saleA, saleB);
+    const QString lines = QStringLiteral("select g_sn, ls_sl from jxc_lsxssp where gl_djh = ? order by id");
+    const Rows a = db().query(lines, {saleA}), b = db().query(lines, {saleB});
+    ASSERT_EQ(a.size(), 1);
+    EXPECT_EQ(a[0].text(0), QStringLiteral("G1"));
+    EXPECT_DOUBLE_EQ(a[0].num(QStringLiteral("ls_sl")), 2);
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].text(0), QStringLiteral("G2"));
+    EXPECT_DOUBLE_EQ(b[0].num(QStringLiteral("ls_sl")), 1);
+    // Stock and the member's spending as rung up once.
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1' and ck_sn = '100001'")), 8);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G2' and ck_sn = '100001'")), 9);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zje from jxc_hyxx where hy_sn = '200001'")), 90);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select ls_yfje from jxc_lsxsd where gl_djh = ?"), {saleB}), 20);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
+}
+
 } // namespace
 
 #include "members/MembersModules.h"
@@ -214,4 +326,97 @@ TEST_F(FrontDeskWindowTest, TopUpFromTheFrontDeskShowsTheNewBalance)
     EXPECT_TRUE(CallerFlag.isEmpty());
 }
 
+
+// Money paid in at a top-up is cash once: spending it from the card moves only the card.
+TEST_F(FrontDeskWindowTest, CardMoneyToppedUpInCashIsNotBookedAsCashAgainWhenSpent)
+{
+    registerMembersWindows();
+    addMember(QStringLiteral("200003"), QStringLiteral("VIP03"), 0);
+    db().exec(QStringLiteral("update jxc_hyfl set hl_zk = 1 where hl_sn = '100003'"));
+    db().exec(QStringLiteral("update jxc_goods set g_sj = 15, g_lsj = 15 where g_sn = 'G1'"));
+    window->hide(); // the top-up button shows once its window is registered
+    window->show();
+    const auto cash = [this] { return GetAccountBalance(db(), QStringLiteral("现金")).toDouble(); };
+    const double opening = cash();
+    findMember(QStringLiteral("VIP03"));
+    ASSERT_EQ(window->FrontDeskMemberSn, QStringLiteral("200003"));
+    whenShown<TF_Hyxf>([](TF_Hyxf *topup) {
+        retype(topup->txfje, QStringLiteral("100"));
+        whenShown<TF_Hygl_Sf>([](TF_Hygl_Sf *pay) { ui::pressKey(pay, Qt::Key_F5); });
+        ui::pressKey(topup, Qt::Key_F5);
+    });
+    ui::pressKey(window->tbh, Qt::Key_F7);
+    ASSERT_DOUBLE_EQ(cash(), opening + 100);
+
+    // 30 paid 20 from the card and 10 in cash: the drawer holds 110.
+    ringUpTwoTowels([](TF_Qtxs_Fk *pay) {
+        retype(pay->tczk, QStringLiteral("20"));
+        retype(pay->txj, QStringLiteral("10"));
+        ui::pressKey(pay, Qt::Key_F5);
+    });
+    const QString first = db().text(QStringLiteral("select gl_djh from jxc_lsxsd where hy_sn = '200003'"));
+    ASSERT_FALSE(first.isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_czk from jxc_lsxsd where gl_djh = ?"), {first}), 20);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {first}), 10);
+    EXPECT_DOUBLE_EQ(cash(), opening + 110);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200003'")), 80);
+
+    // Wholly from the card: a cash row of 0, the drawer unchanged.
+    ringUpTwoTowels([](TF_Qtxs_Fk *pay) {
+        retype(pay->tczk, QStringLiteral("30"));
+        retype(pay->txj, QStringLiteral("0"));
+        ui::pressKey(pay, Qt::Key_F5);
+    });
+    const QString second =
+        db().text(QStringLiteral("select gl_djh from jxc_lsxsd where hy_sn = '200003' and gl_djh <> ?"), {first});
+    ASSERT_FALSE(second.isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    const Rows rows = db().query(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {second});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].num(QStringLiteral("xj_je")), 0);
+    EXPECT_DOUBLE_EQ(cash(), opening + 110);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200003'")), 50);
+}
+
 } // namespace
+
+TEST_F(FrontDeskWindowTest, PickerListIsReadAgainInTheOrderOfAClickedHeader)
+{
+    addGoods(QStringLiteral("G2"), 20, 3, QStringLiteral("毛巾架"));
+    addGoods(QStringLiteral("G3"), 30, 7, QStringLiteral("浴巾"));
+    db().exec(QStringLiteral("update jxc_goods set g_xspl = 5 where g_sn = 'G2'")); // the best seller
+    FormFlag = QStringLiteral("100001");
+    EditFlag = QStringLiteral("200001");
+    TF_Qtxs_Add2 picker;
+    picker.show();
+    ui::settle();
+    ListGrid *list = picker.allGoods();
+    const auto codes = [list] {
+        QStringList out;
+        for (const Row &r : list->visibleRows())
+            out << r.text(QStringLiteral("g_sn"));
+        return out;
+    };
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("G2"), QStringLiteral("G1"), QStringLiteral("G3")}));
+    // The stock changes behind the list: a click on "库存数" reads it again, ascending, then descending.
+    db().exec(QStringLiteral("update jxc_kcsp set kc_sl = 1 where g_sn = 'G3'"));
+    QHeaderView *header = list->view()->horizontalHeader();
+    const int stock = ui::columnOf(list->view(), QStringLiteral("kc_sl"));
+    const auto clickHeader = [header, stock] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(stock) + header->sectionSize(stock) / 2,
+                                 header->height() / 2));
+        ui::settle();
+    };
+    clickHeader();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("G3"), QStringLiteral("G2"), QStringLiteral("G1")}));
+    EXPECT_DOUBLE_EQ(list->visibleRows().first().num(QStringLiteral("kc_sl")), 1);
+    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        picker.grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/qtxs-add2-sorted.png"));
+    clickHeader();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("G3")}));
+    // No column sorted any more: the order by sales count again.
+    clickHeader();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("G2"), QStringLiteral("G1"), QStringLiteral("G3")}));
+    FormFlag.clear();
+    EditFlag.clear();
+}

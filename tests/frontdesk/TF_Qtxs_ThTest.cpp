@@ -101,6 +101,8 @@ protected:
 TEST_F(ReturnWindowTest, RefundOntoTheCardPostsStockLedgerAndMemberAndShowsInTheHistory)
 {
     ASSERT_EQ(window->FrontDeskMemberSn, QStringLiteral("200001"));
+    ASSERT_EQ(window->memberLabel(QStringLiteral("hy_zhje"))->text(), QStringLiteral("100"));
+    ASSERT_EQ(window->memberLabel(QStringLiteral("hy_zje"))->text(), QStringLiteral("200"));
     returnBothGoods([this](TF_Qtxs_Th *ret) {
         EXPECT_TRUE(ret->rXj->isChecked());
         QDir().mkpath(buildPath(QStringLiteral("screens")));
@@ -120,6 +122,13 @@ TEST_F(ReturnWindowTest, RefundOntoTheCardPostsStockLedgerAndMemberAndShowsInThe
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ? and gl_flag = 'xt'"), {bill}), 2);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 115.5);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zje from jxc_hyxx where hy_sn = '200001'")), 184.5);
+    // The refund went onto the card: the drawer gave nothing, the cash row says 0.
+    const Rows cash = db().query(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {bill});
+    ASSERT_EQ(cash.size(), 1);
+    EXPECT_DOUBLE_EQ(cash[0].num(QStringLiteral("xj_je")), 0);
+    // The member panel reads the member again: the cashier tells the customer the new balance.
+    EXPECT_EQ(window->memberLabel(QStringLiteral("hy_zhje"))->text(), QStringLiteral("115.5"));
+    EXPECT_EQ(window->memberLabel(QStringLiteral("hy_zje"))->text(), QStringLiteral("184.5"));
     // The history shows the return; its receipt on the 80 mm template.
     bool listed = false;
     for (const Row &r : window->history()->visibleRows())

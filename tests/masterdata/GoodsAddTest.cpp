@@ -13,8 +13,11 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
+#include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -290,5 +293,91 @@ TEST_F(GoodsAddTest, ScreenshotOfTheDialog)
     w.btnClassClick();
     w.grab().toImage().save(buildPath(QStringLiteral("screenshots/goods_add_category.png")));
     w.hideCategoryPanel();
+    FormFlag.clear();
+}
+
+// The first click into "期初库存" shows the warehouse row without moving a field: a second
+// click where the field was still lands in it, and what is typed there is the opening stock.
+TEST_F(GoodsAddTest, ClickingIntoTheOpeningStockMovesNoField)
+{
+    FormFlag = QStringLiteral("spxxgl");
+    TF_Spxxgl_Add w;
+    w.show();
+    ui::settle();
+    w.btnClassClick();
+    ASSERT_TRUE(w.tree->selectKey(2));
+    w.chooseCategory();
+    w.g_name->setText(QStringLiteral("矿泉水"));
+    w.ComDw->setCurrentIndex(w.ComDw->findText(QStringLiteral("件")));
+    w.g_jj->setText(QStringLiteral("1.5"));
+    ui::settle();
+    ASSERT_TRUE(w.RzPanel_Ck->isHidden());
+    const QList<QWidget *> fields{w.g_sn, w.g_name, w.g_jj, w.g_kc, w.g_sccs, w.g_bz, w.tpic};
+    QList<QRect> before;
+    for (QWidget *f : fields)
+        before << QRect(f->mapTo(&w, QPoint(0, 0)), f->size());
+    const QPoint at = w.g_kc->mapTo(&w, w.g_kc->rect().center());
+
+    QTest::mouseClick(w.g_kc, Qt::LeftButton, Qt::NoModifier, w.g_kc->rect().center());
+    ui::settle();
+    EXPECT_FALSE(w.RzPanel_Ck->isHidden());
+    for (int i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(QRect(fields.at(i)->mapTo(&w, QPoint(0, 0)), fields.at(i)->size()), before.at(i))
+            << fields.at(i)->objectName().toStdString() << " #" << i;
+
+    QWidget *under = w.childAt(at);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&w, at));
+    ASSERT_EQ(w.focusWidget(), w.g_kc);
+    ui::pressKey(w.g_kc, Qt::Key_A, Qt::ControlModifier);
+    ui::typeText(w.focusWidget(), QStringLiteral("12"));
+    EXPECT_EQ(w.g_kc->text(), QStringLiteral("12"));
+    ui::pressKey(&w, Qt::Key_F5);
+    EXPECT_EQ(db().number(QStringLiteral("select g_kc from jxc_goods where g_name = '矿泉水'")), 12);
+    EXPECT_EQ(db().number(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn = '100001'")), 12);
+    FormFlag.clear();
+}
+
+// Keyed entry: Enter moves from field to field in the order of the form, passing over what
+// is hidden or disabled; reaching the opening stock brings its warehouse row along.
+TEST_F(GoodsAddTest, EnterMovesFromFieldToField)
+{
+    const QString second = addWarehouse(QStringLiteral("二号仓库"));
+    FormFlag = QStringLiteral("spxxgl");
+    TF_Spxxgl_Add w;
+    w.show();
+    ui::settle();
+    w.btnClassClick();
+    ASSERT_TRUE(w.tree->selectKey(2));
+    w.chooseCategory();
+    QList<QWidget *> order{w.g_sptm, w.g_name, w.comGgxh, w.ComDw, w.comColor, w.g_zdkc, w.g_jj, w.g_sj};
+    if (!w.g_lsj->isHidden())
+        order << w.g_lsj;
+    if (w.comTcbl->isEnabled())
+        order << w.comTcbl; // the commission value stays disabled while nothing is paid
+    order << w.g_kc << w.comCk << w.g_sccs << w.g_bz << w.g_sn;
+    const auto holds = [&w](QWidget *field) {
+        QWidget *f = w.focusWidget();
+        return f == field || (f && field->isAncestorOf(f));
+    };
+    w.g_sn->setFocus();
+    ASSERT_TRUE(holds(w.g_sn));
+    for (QWidget *next : order) {
+        if (holds(w.g_name))
+            ui::commitText(w.focusWidget(), QStringLiteral("果汁"));
+        if (holds(w.g_kc))
+            ui::typeText(w.focusWidget(), QStringLiteral("5"));
+        if (holds(w.comCk))
+            w.comCk->setCurrentIndex(w.comCk->findText(QStringLiteral("二号仓库")));
+        ui::pressKey(w.focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(holds(next)) << "after the field before #" << order.indexOf(next);
+        if (next == w.comCk)
+            EXPECT_FALSE(w.RzPanel_Ck->isHidden());
+    }
+    w.ComDw->setCurrentIndex(w.ComDw->findText(QStringLiteral("件")));
+    w.g_jj->setText(QStringLiteral("2"));
+    ui::pressKey(&w, Qt::Key_F5);
+    EXPECT_EQ(db().number(QStringLiteral("select g_kc from jxc_goods where g_name = '果汁'")), 5);
+    EXPECT_EQ(db().number(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn = ?"), {second}), 5);
     FormFlag.clear();
 }

@@ -1,6 +1,7 @@
 // The goods imports: the mapped goods import with opening stock driven through its window,
 // and the unit-price, auxiliary-unit and storage-location imports on their sheets.
 #include "MasterdataFixture.h"
+#include "ProgressWatch.h"
 #include "SheetFixture.h"
 #include "UiDriver.h"
 
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -106,6 +108,30 @@ TEST_F(GoodsImportTest, ImportsGoodsWithOpeningStockAndReportsEveryRow)
     EXPECT_DOUBLE_EQ(
         db().number(QStringLiteral("select gl_sl from jxc_goodslist where g_sn = '30000002' and gl_flag = 'qc'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_name = 'B'")), 0);
+}
+
+// A long import shows its rows done of its rows while the window keeps painting, and the Esc
+// pressed halfway is dropped: the run ends whole, the window stays open.
+TEST_F(GoodsImportTest, ALongImportShowsItsRowsAndIgnoresKeysMeanwhile)
+{
+    QVector<QStringList> rows{{"商品名称", "单位"}};
+    for (int i = 1; i <= 300; ++i)
+        rows << QStringList{QStringLiteral("商品%1").arg(i), QStringLiteral("件")};
+    const QString file = writeSheet(path("many.xlsx"), rows);
+    TF_Spxxgl_Import w;
+    toMapping(w, file);
+    ui::clickButton(&w, QStringLiteral("下一步"));
+    EXPECT_TRUE(w.progress->isHidden());
+    clearMessages();
+    ProgressWatch watch(w.progress, &w);
+    ui::clickButton(&w, QStringLiteral("导入"));
+    EXPECT_TRUE(watch.paintedHalfway(300));
+    EXPECT_TRUE(watch.keyPressed);
+    EXPECT_FALSE(w.isHidden()); // the Esc of the run did not close the window
+    EXPECT_TRUE(w.progress->isHidden());
+    EXPECT_EQ(Messages::lastText(),
+              QStringLiteral("导入完毕\r\n\r\n共300条记录\r\n\r\n成功导入300条\r\n\r\n失败0条\r\n\r\n取消导入0条"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_name like '商品%'")), 300);
 }
 
 TEST_F(GoodsImportTest, ANonNumberEndsTheRunWithNothingWritten)

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +167,21 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
     auto list = openList();
     ASSERT_EQ(list->grid()->visibleRowCount(), 1);
     EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QStringLiteral("1"));
+    // The preset prices with the currency sign; a negative one keeps the sign before its minus.
+    db().exec(QStringLiteral("update jxc_goods set g_jj = -1234.5 where g_sn = '30000001'"));
+    list->grid()->query()->refresh();
+    const auto drawn = [&list](const char *field) {
+        QTableView *v = list->grid()->view();
+        const int c = ui::columnOf(v, QString::fromLatin1(field));
+        const auto *d = qobject_cast<QStyledItemDelegate *>(v->itemDelegateForColumn(c));
+        return d ? d->displayText(v->model()->index(0, c).data(), QLocale()) : QString();
+    };
+    EXPECT_EQ(drawn("g_sj"), QStringLiteral("￥3.00"));
+    EXPECT_EQ(drawn("g_jj"), QStringLiteral("￥-1,234.50"));
+    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        list->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/spxxgl-prices.png"));
+    db().exec(QStringLiteral("update jxc_goods set g_jj = 2 where g_sn = '30000001'"));
+    list->grid()->query()->refresh();
 
     bool codeDisabled = false;
     whenModal<TF_Spxxgl_Modi>([&](TF_Spxxgl_Modi *d) {
@@ -266,6 +282,56 @@ TEST_F(GoodsListTest, MovingACategoryUnderAnotherRewritesTheCodesOfItsBranchAndG
               count(QStringLiteral("select count(*) from jxc_goodsclass")));
     EXPECT_EQ(one(QStringLiteral("select gc_pid from jxc_goodsclass where gc_cid = 3")), QStringLiteral("2"));
     EXPECT_EQ(list->tree->currentKey(), goods::RootClassKey);
+}
+
+// The operator clicks a category, moves it: the root is selected and its list shown at
+// once, whether the list filters on the screen or reads on Enter.
+TEST_F(GoodsListTest, AfterAMoveTheRootsListIsShown)
+{
+    for (const bool onEnter : {false, true}) {
+        SCOPED_TRACE(onEnter ? "search on Enter" : "search as typed");
+        db().exec(QStringLiteral("update jxc_xtcs set cs_hcj = ?"), {onEnter ? QStringLiteral("True") : QString()});
+        LoadSystemParams(db(), QDate::currentDate());
+        const int top = category(goods::RootClassKey, QStringLiteral("饮料"));
+        const int sub = category(top, QStringLiteral("果汁"));
+        goodsItem(onEnter ? QStringLiteral("40000011") : QStringLiteral("40000001"), QStringLiteral("橙汁"), sub);
+        goodsItem(onEnter ? QStringLiteral("40000012") : QStringLiteral("40000002"), QStringLiteral("可乐"), top);
+        const int all = count(QStringLiteral("select count(*) from jxc_goods where g_jy = 0 and g_sn <> '00000000'"));
+        auto list = openList();
+        clickTreeNode(list->tree, sub);
+        ASSERT_EQ(list->grid()->visibleRowCount(), 1);
+        whenModal<TF_Spxxgl_Move>([&](TF_Spxxgl_Move *d) {
+            clickTreeNode(d->tree, 2); // "默认类别"
+            d->comLb->setCurrentIndex(0);
+            click(d, QStringLiteral("确定移动"));
+        });
+        const QRect node = list->tree->visualItemRect(list->tree->currentItem());
+        ASSERT_TRUE(ui::pickContextMenuEntry(list->tree->viewport(), node.center(), QStringLiteral("类别移动(Z)")));
+        ASSERT_EQ(Messages::lastText(), QStringLiteral("类别移动成功！"));
+        EXPECT_EQ(list->tree->currentKey(), goods::RootClassKey);
+        EXPECT_EQ(list->grid()->visibleRowCount(), all);
+    }
+}
+
+// "创建类别" makes "新类别" and opens its name for typing at once.
+TEST_F(GoodsListTest, ANewCategoryOpensForItsName)
+{
+    auto list = openList();
+    ASSERT_TRUE(list->tree->selectKey(goods::RootClassKey));
+    const QRect node = list->tree->visualItemRect(list->tree->currentItem());
+    ASSERT_TRUE(ui::pickContextMenuEntry(list->tree->viewport(), node.center(), QStringLiteral("创建类别(W)")));
+    ui::settle();
+    EXPECT_EQ(list->tree->currentName(), QStringLiteral("新类别"));
+    auto *editor = qobject_cast<QLineEdit *>(list->focusWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(list->tree->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), QStringLiteral("新类别"));
+    editor->selectAll();
+    ui::commitText(editor, QStringLiteral("饮料"));
+    ui::pressKey(editor, Qt::Key_Return);
+    ui::settle();
+    const int key = list->tree->currentKey();
+    EXPECT_EQ(one(QStringLiteral("select gc_name from jxc_goodsclass where gc_key = ?"), {key}), QStringLiteral("饮料"));
 }
 
 TEST_F(GoodsListTest, MovingBesideACategoryRenumbersTheKeysBetween)

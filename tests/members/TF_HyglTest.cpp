@@ -15,6 +15,7 @@
 #include "frame/ListPrint.h"
 #include "platform/AppHome.h"
 #include "platform/Report.h"
+#include "platform/ReportPreview.h"
 #include "platform/WindowRegistry.h"
 
 #include <QApplication>
@@ -479,3 +480,45 @@ TEST_F(HyglWindowTest, TheMemberListPrintsOnItsTemplate)
 }
 
 } // namespace
+
+TEST_F(HyglWindowTest, TheTopupJournalPrintsItsDateCountAndSums)
+{
+    QDir().mkpath(AppHome::path(QStringLiteral("report")));
+    QFile::copy(sourcePath(QStringLiteral("resources/report/hyglxf.json")),
+                AppHome::path(QStringLiteral("report/hyglxf.json")));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const auto &[amount, bonus] : {std::pair{100.0, 20.0}, std::pair{50.0, 0.0}})
+        db().insert(QStringLiteral("jxc_hyxf"), {{"hy_sn", "200001"},
+                                                 {"xf_rq", today + QStringLiteral(" 10:00:00")},
+                                                 {"xf_je", amount},
+                                                 {"xf_yhje", bonus},
+                                                 {"xf_zt", "储值卡续费"}});
+    int tab = -1;
+    for (int i = 0; i < window->tabs->count(); ++i)
+        if (window->tabs->tabText(i) == QStringLiteral("会员续费情况"))
+            tab = i;
+    ASSERT_GE(tab, 0);
+    window->tabs->setCurrentIndex(tab);
+    ui::settle();
+    QWidget *page = window->tabs->widget(tab);
+    ui::clickButton(page, QStringLiteral("查询(F3)"));
+    ASSERT_EQ(window->xfGrid->visibleRowCount(), 2);
+    QStringList texts;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *preview = qobject_cast<report::ReportPreview *>(d);
+        if (preview)
+            texts = preview->document().texts();
+        d->reject();
+    });
+    ui::clickButton(page, QStringLiteral("打印"));
+    const QString printed = texts.join(QLatin1Char('|'));
+    EXPECT_TRUE(printed.contains(QStringLiteral("打印日期：") + today)) << printed.toStdString();
+    // Each footer label with its figure beside it.
+    const auto after = [&texts](const char *label) {
+        const qsizetype i = texts.indexOf(QString::fromUtf8(label));
+        return i >= 0 && i + 1 < texts.size() ? texts.at(i + 1) : QString();
+    };
+    EXPECT_EQ(after("记录数："), QStringLiteral("2")) << printed.toStdString();
+    EXPECT_EQ(after("续费金额："), QStringLiteral("150.00"));
+    EXPECT_EQ(after("实际存入："), QStringLiteral("170.00"));
+}

@@ -6,8 +6,10 @@
 #include "platform/SingleInstance.h"
 #include "platform/WindowRegistry.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QFile>
+#include <QSettings>
 #include <QProcess>
 #include <QTimer>
 
@@ -44,6 +46,23 @@ TEST_F(PlatformTest, SettingsFileIsOwnerOnlyAndKeepsTheDatabasePassword)
     const auto perms = QFile::permissions(AppSettings::filePath());
     EXPECT_TRUE(perms & QFileDevice::ReadOwner);
     EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+TEST_F(PlatformTest, WhatTheOtherProgramWroteIntoTheSettingsFileIsReadWithoutARestart)
+{
+    AppSettings::setValue(QStringLiteral("sms/host"), QStringLiteral("old.example.com"));
+    EXPECT_EQ(AppSettings::value(QStringLiteral("sms/host")).toString(), QStringLiteral("old.example.com"));
+    {
+        // The back office saves its SMS settings while the till keeps the file open.
+        QSettings other(AppSettings::filePath(), QSettings::IniFormat);
+        other.setValue(QStringLiteral("sms/host"), QStringLiteral("new.example.com"));
+        other.sync();
+    }
+    QFile file(AppSettings::filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(AppSettings::value(QStringLiteral("sms/host")).toString(), QStringLiteral("new.example.com"));
 }
 
 TEST_F(PlatformTest, SealedSecretOpensAndDamageGivesNothing)

@@ -1,4 +1,5 @@
 // The workbook reader: one cell-to-text rule for .xlsx and .xls, the first sheet only.
+#include "SheetWriter.h"
 #include "TestSupport.h"
 
 #include "platform/Workbook.h"
@@ -76,6 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<const char *, CellCase>> &info) {
         return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
     });
+
+// A formula whose stored result is an error is a cell of its row like any other: the sheet
+// reads whole, the cell as the error's name (the reader names every error "#ERR!"), and a
+// formula with a text result as that text.
+TEST(WorkbookTest, AFormulaErrorIsReadAsTextOfItsCell)
+{
+    QTemporaryDir dir;
+    const QString path = writeTestSheetWithErrors(dir.path() + QStringLiteral("/errors.xlsx"),
+                                                  {{"编号", "单价", "备注"},
+                                                   {"甲", "#DIV/0!", "=\"a\"&\"b\"=ab"},
+                                                   {"乙", "5", "#N/A"}});
+    QString error;
+    const auto sheet = workbook::readFirstSheet(path, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    ASSERT_EQ(sheet->rows.size(), 3);
+    EXPECT_EQ(sheet->rows.at(1), QStringList({"甲", "#ERR!", "ab"}));
+    EXPECT_EQ(sheet->rows.at(2), QStringList({"乙", "5", "#ERR!"}));
+}
 
 TEST(WorkbookTest, AFileThatIsNoWorkbookIsRefused)
 {

@@ -99,6 +99,48 @@ TEST_F(PosShiftTest, ASecondHandoverOfTheDayCountsOnlyWhatCameAfterTheFirst)
     EXPECT_TRUE(pos::handoverHistory(db(), today, today, QStringLiteral("D")).isEmpty());
 }
 
+TEST_F(PosShiftTest, RowsDatedByTheDayAloneCountInOneHandoverOnly)
+{
+    // A new database saves counter sales with the day alone; movements may be so dated too.
+    sale(QStringLiteral("XS1"), today, 200, 0);
+    cash(QStringLiteral("r"), 10, today);
+    topUp(50, QStringLiteral("储值卡续费"), today);
+    counterReturn(40, today);
+    pos::Handover first{.begin = at("08:00:00"), .end = at("12:00:00"), .cashier = QStringLiteral("C")};
+    first.totals = pos::handoverTotals(db(), QStringLiteral("C"), today, first.end);
+    EXPECT_DOUBLE_EQ(first.totals.due(), 200 + 10 + 50 - 40);
+    pos::writeHandover(db(), first);
+
+    sale(QStringLiteral("XS2"), today, 30, 0);
+    cash(QStringLiteral("c"), 5, today);
+    // Another cashier's handover meanwhile moves nothing of this cashier's.
+    pos::writeHandover(db(), {.begin = at("09:00:00"),
+                              .end = at("13:00:00"),
+                              .cashier = QStringLiteral("D"),
+                              .totals = pos::handoverTotals(db(), QStringLiteral("D"), today, at("13:00:00"))});
+    const pos::HandoverTotals second = pos::handoverTotals(db(), QStringLiteral("C"), today, at("18:00:00"));
+    EXPECT_DOUBLE_EQ(second.sales, 30);
+    EXPECT_DOUBLE_EQ(second.paidIn, 0);
+    EXPECT_DOUBLE_EQ(second.paidOut, 5);
+    EXPECT_DOUBLE_EQ(second.topUps, 0);
+    EXPECT_DOUBLE_EQ(second.returns, 0);
+    EXPECT_DOUBLE_EQ(second.due(), 25);
+    pos::writeHandover(db(), {.begin = at("12:00:00"), .end = at("18:00:00"), .cashier = QStringLiteral("C"), .totals = second});
+    EXPECT_DOUBLE_EQ(pos::handoverTotals(db(), QStringLiteral("C"), today, at("19:00:00")).due(), 0);
+    // What a handover stored is where the next one starts.
+    EXPECT_EQ(text(QStringLiteral("select jb_xsid from jxc_poshb where a_name = 'C' order by id desc limit 1")),
+              text(QStringLiteral("select max(id) from jxc_lsxsd")));
+}
+
+TEST_F(PosShiftTest, AfterAHandoverOfAnOlderReleaseTheRowsWithATimeCountFromItsEnd)
+{
+    db().exec(QStringLiteral("insert into jxc_poshb (jb_begintime, jb_endtime, a_name) values (?, ?, 'C')"),
+              {at("08:00:00"), at("12:00:00")});
+    sale(QStringLiteral("XS1"), at("11:00:00"), 200, 0);
+    sale(QStringLiteral("XS2"), at("13:00:00"), 30, 0);
+    EXPECT_DOUBLE_EQ(pos::handoverTotals(db(), QStringLiteral("C"), today, at("18:00:00")).sales, 30);
+}
+
 TEST_F(PosShiftTest, CashMovementsAreNumberedPerPrefixWhenWritten)
 {
     const QDateTime now = QDateTime::currentDateTime();

@@ -3,13 +3,16 @@
 // customer display and at the drawer.
 #include "PosFixture.h"
 
+#include "common/CashJournal.h"
 #include "common/Password.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"
+#include "frame/StatisticsWindow.h"
 #include "frontdesk/FrontdeskModules.h"
 #include "frontdesk/TF_Posxs_HyPwd.h"
+#include "members/StoredValue.h"
 #include "platform/AppSettings.h"
 #include "pos/PosModules.h"
 #include "pos/TF_PosMainForm.h"
@@ -30,7 +33,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
+#include <QDateEdit>
+#include <QCheckBox>
+#include <QItemSelectionModel>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -93,7 +105,12 @@ TEST_F(CheckoutWindowTest, ACashierRingsUpAMemberSaleAndPaysWithTwoTenders)
     ASSERT_TRUE(window->activated());
     EXPECT_EQ(window->pos_Name->text(), QStringLiteral("admin"));
     EXPECT_EQ(window->keyLabel(QStringLiteral("挂单"))->text(), QStringLiteral("F8"));
-    EXPECT_EQ(window->keyLabel(QStringLiteral("付款结账"))->text(), QStringLiteral("F5"));
+    // The pay key the shop set, with F5 that always pays beside it.
+    EXPECT_EQ(window->keyLabel(QStringLiteral("付款结账"))->text(), QStringLiteral("="));
+    const QLabel *fixedPayKey = window->RzPanel_Bottom2->findChild<QLabel *>(QStringLiteral("fkFixed"));
+    ASSERT_TRUE(fixedPayKey);
+    EXPECT_EQ(fixedPayKey->text(), QStringLiteral("F5"));
+    EXPECT_FALSE(fixedPayKey->isHidden());
     EXPECT_EQ(window->pos_Status->text(), QStringLiteral("待销售状态"));
     const QString number = window->sale().saleNo;
     ASSERT_TRUE(number.startsWith(QStringLiteral("XS")));
@@ -158,6 +175,40 @@ TEST_F(CheckoutWindowTest, ACashierRingsUpAMemberSaleAndPaysWithTwoTenders)
         scan(QStringLiteral("G2"));
         window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/checkout.png"));
     }
+}
+
+// Money paid in at a top-up is cash once: spending it from the card moves only the card.
+TEST_F(CheckoutWindowTest, CardMoneyToppedUpInCashIsNotBookedAsCashAgainWhenSpent)
+{
+    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje = 0 where hy_sn = '200001'"));
+    const auto cash = [this] { return GetAccountBalance(db(), QStringLiteral("现金")).toDouble(); };
+    const double opening = cash();
+    storedvalue::postTopup(db(), {.memberSn = QStringLiteral("200001"), .amount = 100, .tendered = {.cash = 100}});
+    ASSERT_DOUBLE_EQ(cash(), opening + 100);
+    start();
+    ASSERT_TRUE(window->activated());
+    const QString number = window->sale().saleNo;
+    scan(QStringLiteral("G1"));
+    press(Qt::Key_F2);
+    ui::typeText(window->hy_bh, QStringLiteral("VIP01"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(window->hjje->text(), QStringLiteral("45"));
+
+    bool paid = false;
+    whenShown<TF_Posxs_Fk>([&](TF_Posxs_Fk *fk) {
+        QTest::keyClick(fk->tfkje, Qt::Key_F8); // combined payment
+        retype(fk->tczk, QStringLiteral("20"));
+        retype(fk->tfkje, QStringLiteral("25"));
+        EXPECT_EQ(fk->zlje->text(), QStringLiteral("0.00"));
+        QTest::keyClick(fk->tfkje, Qt::Key_F5);
+        paid = true;
+    });
+    press(Qt::Key_Equal); // 付款结账
+    ASSERT_TRUE(paid);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_czk from jxc_lsxsd where gl_djh = ?"), {number}), 20);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {number}), 25);
+    EXPECT_DOUBLE_EQ(cash(), opening + 125);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 80);
 }
 
 TEST_F(CheckoutWindowTest, PartOfAMobileShowsTheChoiceAndTheChosenMemberPricesTheCart)
@@ -274,6 +325,96 @@ TEST_F(CheckoutWindowTest, HotKeysEditTheCartAndHoldTheSale)
     EXPECT_EQ(window->cxGrid2->visibleRowCount(), 0);
     press(Qt::Key_F9); // 解挂 with an empty cart: the take-back dialog is not built, nothing happens
     EXPECT_EQ(Messages::lastText(), QStringLiteral("挂单成功！"));
+}
+
+TEST_F(CheckoutWindowTest, TheLineKeysActOnTheHighlightedCartRowAndTheArrowsMoveIt)
+{
+    start();
+    PosAllowPriceEdit = QStringLiteral("True"); // F3 without a supervisor
+    scan(QStringLiteral("G2"));
+    scan(QStringLiteral("G1"));
+    QTableView *view = window->cxGrid2->view();
+    // The row the cashier sees highlighted (-1 when the current row is not the selected one).
+    const auto highlighted = [view] {
+        const int row = view->currentIndex().row();
+        return view->selectionModel()->isRowSelected(row, {}) ? row : -1;
+    };
+    const auto lineQty = [this](const char *goods) {
+        return num(QStringLiteral("select ls_sl from jxc_lsxssp where g_sn = ?"), {QString::fromLatin1(goods)});
+    };
+    ASSERT_EQ(window->cxGrid2->cellText(0, 1), QStringLiteral("牙刷"));
+    EXPECT_EQ(highlighted(), 1); // the line just added
+
+    press(Qt::Key_F4); // 设为赠品 on the towels; the highlight stays with them
+    EXPECT_EQ(window->cxGrid2->cellText(1, 1), QStringLiteral("纯棉毛巾(赠品)"));
+    EXPECT_EQ(highlighted(), 1);
+    press(Qt::Key_F3); // 修改单价 on the highlighted row
+    ASSERT_FALSE(window->RzPanel_Spsl->isHidden());
+    EXPECT_EQ(window->spsl_gname->text(), QStringLiteral("纯棉毛巾(赠品)"));
+    press(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), window->tbh);
+
+    press(Qt::Key_Up);
+    EXPECT_EQ(highlighted(), 0);
+    press(Qt::Key_Up); // no row above the first
+    EXPECT_EQ(highlighted(), 0);
+    press(Qt::Key_Slash); // 修改数量 on the toothbrush
+    EXPECT_EQ(window->spsl_gname->text(), QStringLiteral("牙刷"));
+    retype(window->xsl, QStringLiteral("2"));
+    press(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(lineQty("G2"), 2);
+    EXPECT_EQ(highlighted(), 0); // the edited line
+
+    press(Qt::Key_Down);
+    press(Qt::Key_Down); // no row below the last
+    EXPECT_EQ(highlighted(), 1);
+    press(Qt::Key_Slash); // on the last row: it stays highlighted after the edit
+    EXPECT_EQ(window->spsl_gname->text(), QStringLiteral("纯棉毛巾(赠品)"));
+    retype(window->xsl, QStringLiteral("3"));
+    press(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(lineQty("G1"), 3);
+    EXPECT_EQ(highlighted(), 1);
+    EXPECT_TRUE(window->tbh->text().isEmpty()); // the arrows typed nothing
+
+    press(Qt::Key_Up);
+    press(Qt::Key_Delete); // 删除当前 takes the highlighted toothbrush, not the last row
+    ASSERT_EQ(window->cxGrid2->visibleRowCount(), 1);
+    EXPECT_EQ(window->cxGrid2->cellText(0, 1), QStringLiteral("纯棉毛巾(赠品)"));
+    EXPECT_EQ(highlighted(), 0);
+    EXPECT_EQ(window->hjsl->text(), QStringLiteral("3"));
+}
+
+TEST_F(CheckoutWindowTest, TheCartShowsItsNamesWholeAndFitsA1366WideScreen)
+{
+    insertShopGoods(db(), QStringLiteral("G3"), 3.7, 10, QStringLiteral("可口可乐"));
+    insertShopGoods(db(), QStringLiteral("G4"), 9.9, 10, QStringLiteral("洁柔抽纸三层加厚装"));
+    db().exec(QStringLiteral("update jxc_xtcs set cs_posdj = 1")); // the discount columns shown too
+    start();
+    window->resize(1366, 768);
+    scan(QStringLiteral("G3"));
+    scan(QStringLiteral("G4"));
+    QTableView *view = window->cxGrid2->view();
+    QTRY_VERIFY(view->viewport()->width() > 1000);
+    // A cell shows its text whole when the text fits inside the cell's margins.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int name = ui::columnOf(view, QStringLiteral("g_name"));
+    for (int row = 0; row < 2; ++row) {
+        const QString shown = window->cxGrid2->cellText(row, name);
+        EXPECT_LE(view->fontMetrics().horizontalAdvance(shown) + margins, view->columnWidth(name)) << shown.toStdString();
+    }
+    // Every column, each as wide as its caption, on the screen at once.
+    int width = 0;
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        width += view->columnWidth(c);
+        const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_LE(view->horizontalHeader()->fontMetrics().horizontalAdvance(caption), view->columnWidth(c))
+            << caption.toStdString();
+    }
+    EXPECT_LE(width, view->viewport()->width());
+    QDir().mkpath(buildPath(QStringLiteral("screens")));
+    window->grab().save(buildPath(QStringLiteral("screens/pos-checkout-1366.png")));
 }
 
 TEST_F(CheckoutWindowTest, WithoutTheRightToSellTheProgramEnds)
@@ -422,6 +563,118 @@ TEST_F(CheckoutWindowTest, CashPaidOutShowsInTheHandoverThatClosesTheCheckout)
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
 }
 
+TEST_F(CheckoutWindowTest, ASecondHandoverInOneRunCountsOnlyWhatWasSoldSinceTheFirst)
+{
+    registerPosWindows();
+    insertShopGoods(db(), QStringLiteral("G3"), 3.7, 10, QStringLiteral("矿泉水"));
+    start();
+    const auto sell = [this](const char *goods) {
+        scan(QString::fromLatin1(goods));
+        whenShown<TF_Posxs_Fk>([](TF_Posxs_Fk *fk) { QTest::keyClick(fk->tfkje, Qt::Key_F5); });
+        press(Qt::Key_F5);
+        ASSERT_EQ(window->cxGrid2->visibleRowCount(), 0);
+    };
+    sell("G1");
+    sell("G2");
+    // Saved with the day alone, as a new database saves counter sales.
+    ASSERT_EQ(text(QStringLiteral("select group_concat(length(ls_xsrq)) from jxc_lsxsd")), QStringLiteral("10,10"));
+
+    // Handed over, and the cashier stays at the till.
+    Messages::setResponder([](const Messages::Shown &s) {
+        return s.text == QStringLiteral("是否要退出POS系统？") ? Messages::No : Messages::Yes;
+    });
+    QString firstStart;
+    whenShown<TF_Posxs_Hb>([&](TF_Posxs_Hb *hb) {
+        EXPECT_EQ(hb->total(QStringLiteral("xsje"))->text(), QStringLiteral("62"));
+        // A start the cashier set by hand: the next handover must not show it again.
+        hb->tsdate->setDate(QDate::currentDate().addDays(-1));
+        hb->tstime->setTime(QTime(8, 0));
+        firstStart = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
+        ui::commitText(hb->tnote, QStringLiteral("短款"));
+        QTest::keyClick(hb, Qt::Key_F4);
+        EXPECT_TRUE(hb->chkPrin->isChecked());
+        QTest::keyClick(hb, Qt::Key_F5);
+    });
+    pick(*window, QStringLiteral("换班(&Y)"));
+    ASSERT_TRUE(window->isVisible());
+    const QString handedOverAt = window->PosShiftStart;
+    ASSERT_EQ(num(QStringLiteral("select count(*) from jxc_poshb")), 1);
+
+    QApplication::setActiveWindow(window.get());
+    sell("G3");
+    bool shown = false;
+    whenShown<TF_Posxs_Hb>([&](TF_Posxs_Hb *hb) {
+        shown = true;
+        // Its own start, the end of the first shift; nothing of the first handover's entries.
+        EXPECT_EQ(hb->tsdate->date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+                      + hb->tstime->time().toString(QStringLiteral("HH:mm:ss")),
+                  handedOverAt);
+        EXPECT_TRUE(hb->tnote->text().isEmpty());
+        EXPECT_FALSE(hb->chkPrin->isChecked());
+        EXPECT_EQ(hb->total(QStringLiteral("xsje"))->text(), QStringLiteral("3.7"));
+        EXPECT_EQ(hb->total(QStringLiteral("xj"))->text(), QStringLiteral("3.7"));
+        EXPECT_EQ(hb->total(QStringLiteral("yjje"))->text(), QStringLiteral("3.7"));
+        QTest::keyClick(hb, Qt::Key_F5);
+    });
+    pick(*window, QStringLiteral("换班(&Y)"));
+    ASSERT_TRUE(shown);
+    const Rows rows = db().query(QStringLiteral("select jb_begintime, jb_xsje, jb_note from jxc_poshb order by id"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].text(0), firstStart);
+    EXPECT_DOUBLE_EQ(rows[0].num(1), 62);
+    EXPECT_EQ(rows[0].text(2), QStringLiteral("短款"));
+    EXPECT_EQ(rows[1].text(0), handedOverAt);
+    EXPECT_DOUBLE_EQ(rows[1].num(1), 3.7);
+    EXPECT_EQ(rows[1].text(2), QString());
+}
+
+TEST_F(CheckoutWindowTest, TheHandoverHistoryGroupsItsColumnsUnderFourBands)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const char *cashier : {"admin", "other"})
+        db().exec(QStringLiteral("insert into jxc_poshb (jb_begintime, jb_endtime, a_name, jb_xjje, jb_xjje2, jb_yjje, "
+                                 "jb_sjje, jb_note) values (?, ?, ?, 20, 100, 120, 118, '短款')"),
+                  {today + QStringLiteral(" 08:00:00"), today + QStringLiteral(" 12:00:00"), QString::fromLatin1(cashier)});
+    TF_Posxs_Hb hb;
+    hb.resize(1366, 700);
+    hb.show();
+    QTest::qWaitForWindowExposed(&hb);
+    QTabBar *tabs = hb.pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    ASSERT_EQ(hb.pages->currentIndex(), 1);
+    EXPECT_EQ(hb.cxGrid->visibleRowCount(), 2); // the administrator sees every cashier's
+    EXPECT_EQ(hb.bands->captions(),
+              (QStringList{QStringLiteral("交班时间"), QStringLiteral("销售信息"), QStringLiteral("会员充值情况"),
+                           QStringLiteral("交款情况")}));
+    // Each band stands over exactly its columns, which carry the captions of their band.
+    QTableView *view = hb.cxGrid->view();
+    QHeaderView *header = view->horizontalHeader();
+    const auto over = [&](const QString &band, const char *first, const char *last) {
+        const int a = ui::columnOf(view, QString::fromLatin1(first)), b = ui::columnOf(view, QString::fromLatin1(last));
+        const int left = view->viewport()->mapTo(&hb, QPoint(header->sectionViewportPosition(a), 0)).x();
+        const int right =
+            view->viewport()->mapTo(&hb, QPoint(header->sectionViewportPosition(b) + header->sectionSize(b), 0)).x();
+        const QRect r = hb.bands->bandRect(band);
+        EXPECT_EQ(hb.bands->mapTo(&hb, r.topLeft()).x(), left) << band.toStdString();
+        EXPECT_NEAR(hb.bands->mapTo(&hb, r.topRight()).x(), right, 2) << band.toStdString(); // its frame's pixel
+    };
+    over(QStringLiteral("交班时间"), "a_name", "jb_endtime");
+    over(QStringLiteral("销售信息"), "jb_xjje", "jb_zlje");
+    over(QStringLiteral("会员充值情况"), "jb_xjje2", "jb_xfje");
+    over(QStringLiteral("交款情况"), "jb_yjje", "jb_note");
+    const auto caption = [&](const char *field) {
+        return view->model()->headerData(ui::columnOf(view, QString::fromLatin1(field)), Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(caption("jb_xjje"), QStringLiteral("现金"));
+    EXPECT_EQ(caption("jb_xjje2"), QStringLiteral("现金金额"));
+    EXPECT_EQ(caption("jb_wxje2"), QStringLiteral("微信"));
+    EXPECT_EQ(caption("jb_yjje"), QStringLiteral("应交金额"));
+    QDir().mkpath(buildPath(QStringLiteral("screens")));
+    hb.grab().save(buildPath(QStringLiteral("screens/pos-handover-history.png")));
+    hb.pages->setCurrentIndex(0);
+    hb.grab().save(buildPath(QStringLiteral("screens/pos-handover.png")));
+}
+
 TEST_F(CheckoutWindowTest, AReturnAfterTheSupervisorTakesBackPartOfASaleOntoTheCard)
 {
     registerPosWindows();
@@ -476,6 +729,10 @@ TEST_F(CheckoutWindowTest, AReturnAfterTheSupervisorTakesBackPartOfASaleOntoTheC
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_xsthd where gl_djh = ? and th_status = 1"), {firstNo}), 1);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_czk from jxc_posxsd where gl_djh = ?"), {firstNo}), -45);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn = '200001'")), 145);
+    // All onto the card: nothing left the drawer, and the cash row says so.
+    const Rows cash = db().query(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {firstNo});
+    ASSERT_EQ(cash.size(), 1);
+    EXPECT_DOUBLE_EQ(cash[0].num(QStringLiteral("xj_je")), 0);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1'")), 8);
 }
 
@@ -504,6 +761,7 @@ TEST_F(CheckoutWindowTest, AKeySetInTheSettingsWorksInTheCheckoutAtOnce)
     EXPECT_EQ(num(QStringLiteral("select gn_jz from jxc_gnb where gn_name = '修改数量'")), 118);
     EXPECT_EQ(window->keyLabel(QStringLiteral("修改数量"))->text(), QStringLiteral("F7"));
     EXPECT_EQ(window->keyLabel(QStringLiteral("付款结账"))->text(), QStringLiteral("="));
+    EXPECT_EQ(window->RzPanel_Bottom2->findChild<QLabel *>(QStringLiteral("fkFixed"))->text(), QStringLiteral("F5"));
     QApplication::setActiveWindow(window.get());
     window->tbh->setFocus();
     press(Qt::Key_F7);

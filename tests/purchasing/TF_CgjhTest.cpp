@@ -98,18 +98,22 @@ TEST_F(CgjhWindowTest, WholeRoadFromKeyingToCancelledAudit)
     ui::typeIntoCell(view, 0, QStringLiteral("jh_sl"), QStringLiteral("5"));
     ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
 
-    // One goods by the picker (F2): searched, Enter to the list, Enter takes it into the
-    // line editor, three rulers confirmed there (F5), the picker confirmed (F5).
+    // One goods by the picker (F2): a key that finds several, Enter to the list, the ruler's
+    // row chosen, Enter takes it into the line editor, three rulers confirmed there (F5), the
+    // picker confirmed (F5).
     bool pickerSeen = false, editorSeen = false;
     ui::onNextDialog([&](QDialog *d) {
         auto *picker = qobject_cast<TF_Cgjh_Add *>(d);
         pickerSeen = picker;
         if (!picker)
             return d->reject();
-        ui::typeText(picker->tkey, QStringLiteral("10000003"));
+        ui::typeText(picker->tkey, QStringLiteral("1000000"));
         ui::pressKey(picker->tkey, Qt::Key_Return);
-        EXPECT_EQ(picker->goodsList->shownRowCount(), 1);
+        ASSERT_EQ(picker->goodsList->shownRowCount(), 3);
         EXPECT_TRUE(ui::holdsFocus(picker->goodsList->view()));
+        for (int r = 0; r < 3; ++r)
+            if (picker->goodsList->model()->rowAt(r).text(QStringLiteral("g_sn")) == QLatin1String("10000003"))
+                ui::clickRow(picker->goodsList->view(), r);
         ui::onNextDialog([&](QDialog *e) {
             auto *editor = qobject_cast<TF_Cgjh_Sele *>(e);
             editorSeen = editor;
@@ -756,4 +760,10 @@ TEST_F(CgjhWindowTest, PickerSortsByTheClickedColumn)
     // Bought most first (the pencils), then by name: 尺子, 橡皮, 铅笔 and back.
     EXPECT_EQ(firsts,
               (QStringList{QStringLiteral("10000001"), QStringLiteral("10000003"), QStringLiteral("10000001")}));
+}
+
+TEST_F(CgjhWindowTest, ANewDatabaseProposesSettlingWhatIsPaid)
+{
+    // The fixture's settings are those of the database it has just created.
+    EXPECT_EQ(window->comJsfs->currentText(), QStringLiteral("实付结算"));
 }

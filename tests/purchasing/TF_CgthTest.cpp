@@ -72,7 +72,7 @@ protected:
         e->selectAll();
         ui::typeText(e, text);
     }
-    // F2, the goods searched by code, Enter to the list, Enter into the line editor, the
+    // F2, the goods's code typed and Enter, which takes it into the line editor, the
     // editor's fields typed, F5 in the editor and F5 in the picker.
     void keyThroughPicker(const QString &goods, const QString &qty, const QString &price)
     {
@@ -82,7 +82,6 @@ protected:
             if (!picker)
                 return d->reject();
             ui::typeText(picker->tkey, goods);
-            ui::pressKey(picker->tkey, Qt::Key_Return);
             ui::onNextDialog([&](QDialog *e) {
                 auto *editor = qobject_cast<TF_Cgth_Sele *>(e);
                 if (!editor)
@@ -92,7 +91,7 @@ protected:
                 edited = true;
                 ui::pressKey(editor, Qt::Key_F5);
             });
-            ui::pressKey(picker->goodsList->view(), Qt::Key_Return);
+            ui::pressKey(picker->tkey, Qt::Key_Return);
             ui::pressKey(picker, Qt::Key_F5);
         });
         ui::pressKey(window.get(), Qt::Key_F2);

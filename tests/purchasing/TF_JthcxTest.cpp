@@ -4,10 +4,14 @@
 #include "ReturnSupport.h"
 #include "UiDriver.h"
 
+#include "accounts/TF_LedgerWindows.h"
+
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/QueryFilters.h"
 #include "frame/QueryViews.h"
+#include "common/Session.h"
+#include "common/SystemParams.h"
 #include "platform/AppHome.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
@@ -262,4 +266,149 @@ TEST_F(JthcxWindowTest, WholeDocumentReturnFromTheQueryAndFromTheReturnWindow)
     ui::forgetDialogs();
     answerQuestions(false);
     ret.close();
+}
+
+// A receipt due 30.50 and paid 10 returned as a whole: the return proposes the 10 paid as
+// its refund, from the query and from the return window alike, and saves it; a line
+// changed afterwards makes the refund follow the amount due again.
+TEST_F(JthcxWindowTest, WholeDocumentReturnKeepsTheReceiptsPaidAmount)
+{
+    PurchasePaidDefault = QStringLiteral("0"); // the refund follows the amount due
+    const auto paidReceipt = [this] {
+        const QString n = newNumber();
+        key(n, QStringLiteral("10000003"), 5, 4.1);
+        key(n, QStringLiteral("10000002"), 4, 2.5);
+        purchasing::saveReceipt(db(), header(n, 10, 1), settings()); // the rest owed
+        EXPECT_TRUE(purchasing::auditReceipt(db(), n, settings()).ok);
+        return n;
+    };
+    const QString r3 = paidReceipt();
+    open();
+    const auto rowOf = [this](const QString &number) {
+        const Rows rows = window->views->gridDjb->visibleRows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).text(QStringLiteral("djh")) == number)
+                return i;
+        return -1;
+    };
+    ASSERT_GE(rowOf(r3), 0);
+    ui::clickRow(window->views->gridDjb->view(), rowOf(r3));
+    QString saved;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *ret = qobject_cast<TF_Cgth *>(d);
+        if (!ret)
+            return d->reject();
+        EXPECT_DOUBLE_EQ(ret->tyfje->text().toDouble(), 30.5);
+        EXPECT_DOUBLE_EQ(ret->tsfje->text().toDouble(), 10);
+        saved = ret->billNo();
+        ui::pressKey(ret, Qt::Key_F5);
+        ret->reject();
+    });
+    click(window->btn_Zdth);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_sfje from jxc_thd where gl_djh = ?"), {saved}), -10);
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_yfje from jxc_thd where gl_djh = ?"), {saved}), -30.5);
+    window.reset();
+
+    // From the return window in return mode, then one line deleted.
+    const QString r4 = paidReceipt();
+    TF_Cgth ret;
+    ret.resize(1180, 700);
+    ret.show();
+    ui::settle();
+    ui::onNextDialog([&](QDialog *d) {
+        auto *query = qobject_cast<TF_Jthcx *>(d);
+        if (!query)
+            return d->reject();
+        const Rows rows = query->views->gridDjb->visibleRows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).text(QStringLiteral("djh")) == r4)
+                ui::clickRow(query->views->gridDjb->view(), i);
+        ui::clickButton(query, QStringLiteral("整单退货"));
+    });
+    ui::clickButton(&ret, QStringLiteral("整单退货"));
+    ASSERT_EQ(ret.cxGridView->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(ret.tyfje->text().toDouble(), 30.5);
+    EXPECT_DOUBLE_EQ(ret.tsfje->text().toDouble(), 10);
+    ui::clickRow(ret.cxGridView->view(), 1); // the rubbers, 10.00
+    answerQuestions(true);
+    ui::clickButton(&ret, QStringLiteral("删除"));
+    ASSERT_EQ(ret.cxGridView->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(ret.tyfje->text().toDouble(), 20.5);
+    EXPECT_DOUBLE_EQ(ret.tsfje->text().toDouble(), 20.5);
+    ui::forgetDialogs();
+    answerQuestions(false);
+    ret.close();
+TEST_F(JthcxWindowTest, PaysAnOwedDocumentFromTheListAndRefusesASettledOne)
+{
+    registerLedgerWindows();
+    BillPaymentOn = QStringLiteral("1");
+    open();
+    ASSERT_FALSE(window->btn_Fukuan->isHidden());
+    ListGrid *list = window->views->gridDjb;
+    EXPECT_FALSE(list->view()->isColumnHidden(ui::columnOf(list->view(), QStringLiteral("hkje"))));
+    EXPECT_TRUE(window->payItem->isEnabled());
+
+    // The receipt was paid in full when it was saved.
+    ui::clickRow(list->view(), int(listed().indexOf(r1)));
+    clearMessages();
+    bool opened = false;
+    ui::onNextDialog([&opened](QDialog *d) {
+        opened = true;
+        d->reject();
+    });
+    click(window->btn_Fukuan);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("该单据不需要付款！")});
+    EXPECT_FALSE(opened);
+    ui::forgetDialogs();
+
+    // The return's refund is still open: its payment, from the list's menu, proposes it and
+    // the list read again shows it paid.
+    const int row = int(listed().indexOf(t1));
+    QString proposed, shownNumber;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *pay = qobject_cast<TF_Yfkgl_Fk *>(d);
+        ASSERT_NE(pay, nullptr);
+        shownNumber = pay->lblNo->text();
+        proposed = pay->edtAmount->text();
+        pay->comAccount->setCurrentIndex(pay->comAccount->findText(QStringLiteral("现金")));
+        ui::pressKey(pay, Qt::Key_F5);
+    });
+    ASSERT_TRUE(ui::pickRightClickEntry(list->view(), row, QStringLiteral("单据付款(Z)")));
+    EXPECT_EQ(shownNumber, t1);
+    EXPECT_EQ(proposed, QStringLiteral("-24.00"));
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select th_hkje from jxc_thd where gl_djh = ?"), {t1}), -24);
+    ASSERT_EQ(list->query()->field(QStringLiteral("djh")), t1); // still on the paid document
+    EXPECT_DOUBLE_EQ(list->query()->current().num(QStringLiteral("hkje")), -24);
+    EXPECT_DOUBLE_EQ(list->query()->current().num(QStringLiteral("wfje")), 0);
+    shot("jthcx-payment");
+
+    // Paid now: a second payment is refused; outside the list nothing is paid.
+    clearMessages();
+    click(window->btn_Fukuan);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("该单据不需要付款！")});
+    click(window->views->rbHzb);
+    clearMessages();
+    click(window->btn_Fukuan);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("付款只能在“单据表”进行！")});
+}
+
+TEST_F(JthcxWindowTest, PaymentStaysHiddenWithoutTheSettingOrTheRight)
+{
+    registerLedgerWindows();
+    const auto check = [this](const char *setting, bool withRight) {
+        SCOPED_TRACE(setting);
+        BillPaymentOn = QString::fromLatin1(setting);
+        if (!withRight)
+            db().exec(QStringLiteral("update jxc_role set wlzk = '111100000000000'"));
+        open();
+        ListGrid *list = window->views->gridDjb;
+        EXPECT_TRUE(window->btn_Fukuan->isHidden());
+        EXPECT_TRUE(list->view()->isColumnHidden(ui::columnOf(list->view(), QStringLiteral("hkje"))));
+        EXPECT_FALSE(window->payItem->isEnabled());
+        EXPECT_FALSE(ui::pickRightClickEntry(list->view(), 0, QStringLiteral("单据付款(Z)")));
+        window.reset();
+    };
+    check("0", true);
+    check("1", false);
 }

@@ -162,6 +162,32 @@ TEST_F(SlipImportTest, RefusedRowsShowTheirVerdicts)
     EXPECT_DOUBLE_EQ(lines(number).at(0).num(QStringLiteral("ls_dj")), 4); // the proposed price
 }
 
+// A price cell whose formula ended in an error ("#DIV/0!") fails its own row only: the sheet
+// opens, the row shows why, and the other rows import.
+TEST_F(SlipImportTest, AFormulaErrorFailsOnlyItsRow)
+{
+    const QString file = writeTestSheetWithErrors(homePath() + QStringLiteral("/formula.xlsx"),
+                                                  {{"商品编号", "商品名称", "单价", "折扣率", "数量", "批号或备注"},
+                                                   {Pencil, "铅笔", "#DIV/0!", "", "2", ""},
+                                                   {Rubber, "橡皮", "3", "", "1", ""}});
+    const QString number = window->billNo();
+    import([&](TF_Spxs_Import *d) {
+        d->openFile(file);
+        EXPECT_TRUE(d->btnNext3->isEnabled());
+        QTest::mouseClick(d->btnNext3, Qt::LeftButton);
+        ASSERT_EQ(d->grid->rowCount(), 2);
+        EXPECT_EQ(d->grid->item(0, 8)->text(), QStringLiteral("单价不是有效数字"));
+        EXPECT_EQ(d->grid->item(1, 8)->text(), QStringLiteral("可顺利导入"));
+        QTest::keyClick(d, Qt::Key_F5);
+    });
+    EXPECT_FALSE(messages().contains(QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！")));
+    EXPECT_EQ(messages().last(), QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败1条"));
+    const Rows l = lines(number);
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l.at(0).text(QStringLiteral("g_sn")), Rubber);
+    EXPECT_DOUBLE_EQ(l.at(0).num(QStringLiteral("ls_dj")), 3);
+}
+
 // Another operator holds the slip's number: the import renews it for the slip's date, the
 // operator's line keyed before goes along, and the window shows the new number. A second
 // file opened counts its rows afresh.

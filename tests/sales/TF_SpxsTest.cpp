@@ -5,12 +5,15 @@
 // account, the cash journal and the member's points.
 #include "FakeGateway.h"
 #include "FakePaymentGateway.h"
+#include "HeldLock.h"
 #include "SalesFixture.h"
 #include "UiDriver.h"
 
 #include "common/Accounts.h"
+#include "common/CashJournal.h"
 #include "common/DocumentKind.h"
 #include "common/Rights.h"
+#include "common/SessionMark.h"
 #include "database/DataModule.h"
 #include "frame/GoodsList.h"
 #include "frame/ListWindow.h"
@@ -18,6 +21,7 @@
 #include "frontdesk/FrontdeskModules.h"
 #include "frontdesk/TF_Wxfk.h"
 #include "masterdata/MasterdataModules.h"
+#include "members/StoredValue.h"
 #include "platform/AppHome.h"
 #include "platform/AppSettings.h"
 #include "platform/Report.h"
@@ -89,6 +93,43 @@ protected:
 
 } // namespace
 
+// Card money paid in as cash at a top-up is cash once: a slip the card pays moves the card
+// alone, and its cash row of 0 still names the account.
+TEST_F(SpxsWindowTest, ASlipPaidFromTheCardBooksNoCashAgain)
+{
+    db().exec(QStringLiteral("update jxc_hyxx set hy_zhje = 0 where hy_sn = '200001'"));
+    const auto cash = [this] { return GetAccountBalance(db(), QStringLiteral("现金")).toDouble(); };
+    const double opening = cash();
+    storedvalue::postTopup(db(), {.memberSn = QStringLiteral("200001"), .amount = 100, .tendered = {.cash = 100}});
+    ASSERT_DOUBLE_EQ(cash(), opening + 100);
+
+    window->tkh->setFocus();
+    window->tkh->selectAll();
+    ui::commitText(window->tkh, QStringLiteral("张"));
+    ui::pressKey(window.get(), Qt::Key_F5);
+    ASSERT_EQ(window->tzhje->text(), QStringLiteral("100.00"));
+    scan(QStringLiteral("6901"));
+    const QString number = window->billNo();
+    auto *view = window->cxGridView->view();
+    ui::typeIntoCell(view, 0, QStringLiteral("ls_sl"), QStringLiteral("6"));
+    ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
+    ui::settle();
+    ASSERT_EQ(window->tssje->text(), QStringLiteral("54.00"));
+    ui::pressKey(window.get(), Qt::Key_F5);
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->currentPendingNumber(), number);
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+
+    EXPECT_EQ(count(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh = ?"), {number}), 1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select pos_czk from jxc_lsxsd where gl_djh = ?"), {number}), 54);
+    const Rows rows = db().query(QStringLiteral("select xj_je, xj_kmmc from jxc_xjyh where gl_djh = ?"), {number});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].num(QStringLiteral("xj_je")), 0);
+    EXPECT_EQ(rows[0].text(QStringLiteral("xj_kmmc")), QStringLiteral("现金"));
+    EXPECT_DOUBLE_EQ(cash(), opening + 100);
+    EXPECT_DOUBLE_EQ(member("hy_zhje"), 46);
+}
+
 TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
 {
     // The customer: "张" typed into the customer box opens the member panel filtered to 张三,
@@ -115,8 +156,8 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
     ui::settle();
     EXPECT_EQ(window->tyfje->text(), QStringLiteral("54.00"));
 
-    // Erasers by the picker (F2): searched, Enter to the list, Enter into the line editor, ten
-    // confirmed there (F5), the basket confirmed (F5).
+    // Erasers by the picker (F2): the code typed and Enter, which takes the one goods found
+    // into the line editor, ten confirmed there (F5), the basket confirmed (F5).
     bool pickerSeen = false, editorSeen = false;
     ui::onNextDialog([&](QDialog *d) {
         auto *picker = qobject_cast<TF_Spxs_Add *>(d);
@@ -124,8 +165,6 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
         if (!picker)
             return d->reject();
         ui::typeText(picker->tkey, QStringLiteral("10000002"));
-        ui::pressKey(picker->tkey, Qt::Key_Return);
-        EXPECT_EQ(picker->goodsList->shownRowCount(), 1);
         ui::onNextDialog([&](QDialog *e) {
             auto *editor = qobject_cast<TF_Spxs_Sele *>(e);
             editorSeen = editor;
@@ -138,7 +177,8 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
             editor->grab().save(buildPath(QStringLiteral("spxs-editor.png")));
             ui::pressKey(editor, Qt::Key_F5);
         });
-        ui::pressKey(picker->goodsList->view(), Qt::Key_Return);
+        ui::pressKey(picker->tkey, Qt::Key_Return);
+        EXPECT_EQ(picker->goodsList->shownRowCount(), 1);
         EXPECT_EQ(picker->cxGrid1View->rowCount(), 1);
         picker->grab().save(buildPath(QStringLiteral("spxs-picker.png")));
         ui::pressKey(picker, Qt::Key_F5);
@@ -226,7 +266,8 @@ TEST_F(SpxsWindowTest, WholeRoadFromKeyingToTheBooks)
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000002")), 90);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select g_kc from jxc_goods where g_sn = '10000001'")), 95);
     EXPECT_DOUBLE_EQ(GetCurrentBalance(db(), QStringLiteral("200001"), QStringLiteral("kh")).toDouble(), 21);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {number}), 60);
+    // Of the 60 received the card paid 50: only 10 went into the cash account.
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {number}), 10);
     EXPECT_DOUBLE_EQ(member("hy_zje"), 81);
     EXPECT_DOUBLE_EQ(member("hy_jf"), 8);
     EXPECT_DOUBLE_EQ(member("hy_zhje"), 0); // the card paid its 50
@@ -314,6 +355,89 @@ TEST_F(SpxsWindowTest, ClosingWithUnsavedLinesAsksAndNoRemovesOnlyTheOperatorsLi
               0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and a_name = 'lisi'"), {number}),
               1);
+}
+
+// One operator signed in at two places (two programs on one database) keys a slip at each,
+// both starting from the same proposed number: A scans two pencils, B five, A one eraser;
+// A saves and audits, then B. Each place sees, saves and posts only its own lines.
+TEST_F(SpxsWindowTest, TwoPlacesOfOneOperatorKeepTheirSlipsApart)
+{
+    AuditOnSave = QStringLiteral("1");
+    const auto at = [](const char *place) { StartSessionMark(QString::fromLatin1(place)); };
+    at("place-A");
+    window->FormActivate();
+    auto other = std::make_unique<TF_Spxs>();
+    other->setGeometry(80, 80, 1180, 700);
+    other->show();
+    ui::settle();
+    TF_Spxs *const place[2] = {window.get(), other.get()};
+    ASSERT_EQ(place[0]->billNo(), place[1]->billNo());
+    const auto scanAt = [](TF_Spxs *w, const QString &code) { ui::typeText(w->tSptm, code + QLatin1Char('\r')); };
+    const auto quantityAt = [](TF_Spxs *w, int row, const QString &qty) {
+        auto *view = w->cxGridView->view();
+        ui::typeIntoCell(view, row, QStringLiteral("ls_sl"), qty);
+        ui::pressKey(ui::cellEditor(view), Qt::Key_Return);
+        ui::settle();
+    };
+
+    at("place-A");
+    scanAt(place[0], QStringLiteral("6901"));
+    quantityAt(place[0], 0, QStringLiteral("2"));
+    at("place-B");
+    scanAt(place[1], QStringLiteral("6901"));
+    quantityAt(place[1], 0, QStringLiteral("5"));
+    EXPECT_EQ(place[1]->cxGridView->rowCount(), 1);
+    at("place-A");
+    scanAt(place[0], QStringLiteral("6902"));
+    // Each open slip shows its own lines under its own number.
+    EXPECT_EQ(place[0]->cxGridView->rowCount(), 2);
+    EXPECT_NE(place[0]->billNo(), place[1]->billNo());
+
+    for (int i = 0; i < 2; ++i) {
+        at(i == 0 ? "place-A" : "place-B");
+        ui::pressKey(place[i], Qt::Key_F5);
+        EXPECT_EQ(place[i]->cxGridView->rowCount(), 0) << i;
+    }
+    StartSessionMark({});
+
+    // Two audited slips, each with its own lines and ledger rows, posted once.
+    const Rows slips = db().query(QStringLiteral("select gl_djh, ls_status, ls_yfje from jxc_lsxsd order by id"));
+    ASSERT_EQ(slips.size(), 2);
+    const QString lineQty =
+        QStringLiteral("select coalesce(sum(ls_sl), 0) from jxc_lsxssp where gl_djh = ? and g_sn = ?");
+    const QString ledgerQty =
+        QStringLiteral("select coalesce(sum(gl_sl), 0) from jxc_goodslist where gl_djh = ? and g_sn = ?");
+    const QString lineTotal = QStringLiteral("select coalesce(sum(ls_zje), 0) from jxc_lsxssp where gl_djh = ?");
+    const double keyed[2][2] = {{2, 1}, {5, 0}}; // pencils, erasers
+    double due = 0;
+    for (int i = 0; i < 2; ++i) {
+        const QString n = slips[i].text(QStringLiteral("gl_djh"));
+        EXPECT_EQ(slips[i].integer(QStringLiteral("ls_status")), 1) << i;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ?"), {n}), i == 0 ? 2 : 1) << i;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {n}), i == 0 ? 2 : 1)
+            << i;
+        for (int g = 0; g < 2; ++g) {
+            const QString goods = g == 0 ? QStringLiteral("10000001") : QStringLiteral("10000002");
+            EXPECT_DOUBLE_EQ(value(lineQty, {n, goods}), keyed[i][g]) << i << goods.toStdString();
+            EXPECT_DOUBLE_EQ(value(ledgerQty, {n, goods}), keyed[i][g]) << i << goods.toStdString();
+        }
+        EXPECT_DOUBLE_EQ(slips[i].num(QStringLiteral("ls_yfje")), value(lineTotal, {n})) << i;
+        EXPECT_EQ(
+            count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and coalesce(a_mark, '') <> '-'"),
+                  {n}),
+            0)
+            << i;
+        due += slips[i].num(QStringLiteral("ls_yfje"));
+    }
+    // Stock falls by what was keyed once: 7 pencils and 1 eraser; the cash journal holds the
+    // two slips' amounts once.
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 93);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000002")), 99);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select g_kc from jxc_goods where g_sn = '10000001'")), 93);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select coalesce(sum(xj_je), 0) from jxc_xjyh where gl_djh in (?, ?)"),
+                           {slips[0].text(QStringLiteral("gl_djh")), slips[1].text(QStringLiteral("gl_djh"))}),
+                     due);
+    other.reset();
 }
 
 TEST_F(SpxsWindowTest, F8InTheMemberPanelEnrolsAMemberWithTheMemberManagementRight)
@@ -476,4 +600,46 @@ TEST_F(SpxsWindowTest, TheAuditSendsTheMembersMessageAfterItsCommitAndRecordsOnl
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_smshy")), 1);
     EXPECT_EQ(db().text(QStringLiteral("select sms_note from jxc_smshy")), QStringLiteral("张三消费9元【小店】"));
     FakeGateway::remove();
+}
+
+// Another place holds the database while the slip is audited from the pending list, and
+// while a slip is saved with audit on saving: the operator reads why in Chinese, nothing of
+// the slip is posted, and once the lock is gone the same audit goes through.
+TEST_F(SpxsWindowTest, ALockedDatabaseAtTheAuditIsShownByItsKindAndChangesNothing)
+{
+    const QString n = newNumber();
+    key(n, QStringLiteral("10000001"), 5, 9, 6);
+    saveSlip(db(), header(n, 45), settings());
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+    const QStringList before = dumpRows(db());
+    {
+        const auto other = holdWriteLock(db());
+        clearMessages();
+        EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+        EXPECT_EQ(Messages::lastText(), LockedText);
+        EXPECT_EQ(Messages::history().last().kind, Messages::Kind::Error);
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(dumpRows(db()), before);
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+    EXPECT_EQ(count(QStringLiteral("select ls_status from jxc_lsxsd where gl_djh = ?"), {n}), 1);
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("10000001")), 95);
+
+    // Saved with audit on saving: the save itself waits for the lock and writes nothing.
+    AuditOnSave = QStringLiteral("1");
+    window->tabs()->setCurrentIndex(0);
+    scan(QStringLiteral("6902"));
+    ASSERT_EQ(window->cxGridView->rowCount(), 1);
+    const QString next = window->billNo();
+    {
+        const auto other = holdWriteLock(db());
+        clearMessages();
+        ui::pressKey(window.get(), Qt::Key_F5);
+        EXPECT_EQ(Messages::lastText(), LockedText);
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh = ?"), {next}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ?"), {next}), 1);
+    EXPECT_TRUE(window->btnOK->isEnabled()); // the operator may save again
 }

@@ -13,6 +13,7 @@
 #include "frame/QueryFilters.h"
 #include "frame/QueryViews.h"
 #include "masterdata/MasterdataModules.h"
+#include "masterdata/TF_Khgl_Add.h"
 #include "platform/AppHome.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -120,6 +122,10 @@ TEST_F(XsthWindowTest, ReturnRoadToTheBooksAndItsCancellationFromTheQuery)
             return d->reject();
         EXPECT_EQ(picker->windowTitle(), QStringLiteral("增加商品(销售退货)"));
         ASSERT_EQ(picker->goodsList->shownRowCount(), 1);
+        QStringList footers;
+        for (const QLabel *l : picker->goodsList->findChildren<QLabel *>())
+            footers << l->text();
+        EXPECT_TRUE(footers.contains(QStringLiteral("商品数：1"))) << footers.join(QLatin1Char('|')).toStdString();
         ui::clickRow(picker->goodsList->view(), 0);
         ui::onNextDialog([&](QDialog *e) {
             auto *editor = qobject_cast<TF_Xsth_Sele *>(e);
@@ -130,6 +136,11 @@ TEST_F(XsthWindowTest, ReturnRoadToTheBooksAndItsCancellationFromTheQuery)
             EXPECT_EQ(editor->tdj->text(), QStringLiteral("10.00"));
             EXPECT_EQ(editor->tdzl->text(), QStringLiteral("0.9000"));
             EXPECT_TRUE(editor->tzje->isHidden());
+            // Retail prices are off: the field goes with its caption.
+            EXPECT_TRUE(editor->tlsj->isHidden());
+            for (const QLabel *l : editor->findChildren<QLabel *>())
+                if (l->text() == QStringLiteral("零售价："))
+                    EXPECT_TRUE(l->isHidden());
             retype(editor->tsl, QStringLiteral("0"));
             clearMessages();
             ui::pressKey(editor, Qt::Key_F5);
@@ -180,6 +191,14 @@ TEST_F(XsthWindowTest, ReturnRoadToTheBooksAndItsCancellationFromTheQuery)
     window->tabs()->setCurrentIndex(1);
     ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
     EXPECT_EQ(window->labPendingPartner->text(), QStringLiteral("张三"));
+    // What is still owed back: the due less the paid, both negated, and its sum.
+    QTableView *pendingView = window->cxGrid2View->view();
+    const int owed = ui::columnOf(pendingView, QStringLiteral("wfje"));
+    ASSERT_GE(owed, 0);
+    EXPECT_FALSE(pendingView->isColumnHidden(owed));
+    EXPECT_EQ(pendingView->model()->headerData(owed, Qt::Horizontal).toString(), QStringLiteral("欠款金额"));
+    EXPECT_DOUBLE_EQ(window->cxGrid2View->query()->current().num(QStringLiteral("wfje")), -7);
+    EXPECT_DOUBLE_EQ(window->cxGrid2View->sum(QStringLiteral("wfje")), -7);
     window->grab().save(buildPath(QStringLiteral("xsth-pending.png")));
     EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("审核单据(W)")));
     EXPECT_EQ(window->cxGrid2View->rowCount(), 0);
@@ -339,7 +358,7 @@ TEST_F(XsthWindowTest, TheAdvancedSearchFindsCustomersAsTypedAndItsWarehouseStay
             auto *picker = qobject_cast<TF_Xsth_Search_KhSele *>(p);
             if (!picker)
                 return p->reject();
-            EXPECT_TRUE(picker->btnModi->isHidden()); // until the customer edit dialog is there
+            EXPECT_FALSE(picker->btnModi->isHidden());
             QTest::keyClicks(picker->tKey, QStringLiteral("138"));
             shown = picker->grid->visibleRowCount();
             ui::pressKey(picker, Qt::Key_F5);
@@ -397,4 +416,44 @@ TEST_F(XsthWindowTest, CollectionOpensTheSettlementDialogOnlyOnWhatIsStillOwed)
     EXPECT_EQ(asked, owed);
     EXPECT_TRUE(SeleSn.isEmpty());
     EXPECT_TRUE(PayAmount.isEmpty());
+}
+
+TEST_F(XsthWindowTest, TheCustomerPickerChangesTheCurrentCustomerByF9AndListsItChanged)
+{
+    db().insert(QStringLiteral("jxc_khxx"), {{QStringLiteral("kh_sn"), QStringLiteral("300001")},
+                                             {QStringLiteral("kh_name"), QStringLiteral("华联超市")},
+                                             {QStringLiteral("kh_tele"), QStringLiteral("0755-1381234")},
+                                             {QStringLiteral("kh_forbid"), 0}});
+    TF_Xsth_Search search;
+    search.show();
+    ui::settle();
+    QString editing;
+    QStringList listedAfter;
+    ui::onNextDialog([&](QDialog *p) {
+        auto *picker = qobject_cast<TF_Xsth_Search_KhSele *>(p);
+        if (!picker)
+            return p->reject();
+        ASSERT_FALSE(picker->btnModi->isHidden());
+        ASSERT_TRUE(picker->grid->locate(QStringLiteral("kh_sn"), QStringLiteral("300001")));
+        ui::onNextDialog([&](QDialog *d) {
+            auto *modi = qobject_cast<TF_Khgl_Modi *>(d);
+            if (!modi)
+                return d->reject();
+            editing = modi->kh_name->text();
+            ui::pressKey(modi->kh_name, Qt::Key_A, Qt::ControlModifier);
+            ui::commitText(modi->kh_name, QStringLiteral("华联超市南山店"));
+            QTest::keyClick(modi, Qt::Key_F5);
+        });
+        ui::pressKey(picker, Qt::Key_F9);
+        for (const Row &r : picker->grid->visibleRows())
+            listedAfter << r.text(QStringLiteral("kh_name"));
+        picker->grid->locate(QStringLiteral("kh_sn"), QStringLiteral("300001"));
+        ui::pressKey(picker, Qt::Key_F5);
+    });
+    click(search.btnPartner);
+    EXPECT_EQ(editing, QStringLiteral("华联超市"));
+    EXPECT_EQ(db().text(QStringLiteral("select kh_name from jxc_khxx where kh_sn = '300001'")),
+              QStringLiteral("华联超市南山店"));
+    EXPECT_TRUE(listedAfter.contains(QStringLiteral("华联超市南山店"))); // the list was read again
+    EXPECT_EQ(search.tkh->text(), QStringLiteral("华联超市南山店"));
 }

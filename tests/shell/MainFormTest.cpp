@@ -17,10 +17,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -303,6 +305,36 @@ TEST_F(MainFormTest, F1ShowsTheHelpPage)
     auto *browser = form->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("操作说明")));
+}
+
+TEST_F(MainFormTest, TheHelpButtonShowsTheShippedGuideOrSaysWhereItLookedForIt)
+{
+    form->FormActivate();
+    form->button(QStringLiteral("btn_Help"))->click();
+    auto *browser = form->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("没有找到帮助文件 readme2.htm")));
+    EXPECT_TRUE(browser->toPlainText().contains(QDir::toNativeSeparators(homePath() + QStringLiteral("/readme2.htm"))));
+
+    // The pages as the home preparation copies them: each has its own title, and every link
+    // between them names a shipped page.
+    const QStringList pages{QStringLiteral("readme.htm"), QStringLiteral("readme2.htm"), QStringLiteral("readme3.htm")};
+    for (const QString &page : pages) {
+        ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/") + page), homePath() + QLatin1Char('/') + page))
+            << page.toStdString();
+        QFile file(homePath() + QLatin1Char('/') + page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        static const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+)\""));
+        for (auto m = link.globalMatch(html); m.hasNext();)
+            EXPECT_TRUE(pages.contains(m.next().captured(1))) << page.toStdString();
+    }
+    form->button(QStringLiteral("btn_Help"))->click();
+    EXPECT_EQ(browser->documentTitle(), QStringLiteral("Storlane管理系统 业务操作指南"));
+    EXPECT_EQ(browser->window()->windowTitle(), QStringLiteral("Storlane管理系统 业务操作指南"));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("收银前台 Tillmark")));
+    QDir().mkpath(buildPath(QStringLiteral("screenshots")));
+    browser->window()->grab().save(buildPath(QStringLiteral("screenshots/help_readme2.png")));
 }
 
 // The window at the screen sizes of the shops: every tile of every panel shows its picture

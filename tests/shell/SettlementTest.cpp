@@ -1,11 +1,13 @@
 // Period settlement on a database with documents of every kind on both sides of the
 // date, and its window driven as an administrator would.
 #include "ShellFixture.h"
+#include "UiDriver.h"
 
 #include "common/Accounts.h"
 #include "common/CashJournal.h"
 #include "common/Invoice.h"
 #include "common/Ledger.h"
+#include "common/SystemParams.h"
 #include "frame/ListWindow.h"
 #include "platform/AppHome.h"
 #include "platform/WindowRegistry.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -295,6 +298,8 @@ TEST_F(SettlementTest, AFailureHalfWayLeavesTheDatabaseAsItWas)
 
 TEST_F(SettlementTest, WindowProposesLastYearsEndAsksBacksUpAndSettles)
 {
+    CurrencySymbol = QStringLiteral("￥");
+    AmountDecimals = 2;
     TF_Nzjs w;
     w.show();
     EXPECT_EQ(w.dateCg->date(), settlement::proposedDate(QDate::currentDate()));
@@ -320,6 +325,13 @@ TEST_F(SettlementTest, WindowProposesLastYearsEndAsksBacksUpAndSettles)
     EXPECT_GT(w.cxGrid1->visibleRowCount(), 0);
     EXPECT_EQ(w.cxGrid1->footerText(QStringLiteral("nj_jsrq")),
               QStringLiteral("记录数：") + QString::number(w.cxGrid1->visibleRowCount()));
+    // The amounts in the money format of the settings.
+    const int amount = ui::columnOf(w.cxGrid1->view(), QStringLiteral("nj_je"));
+    const auto *drawn = qobject_cast<QStyledItemDelegate *>(w.cxGrid1->view()->itemDelegateForColumn(amount));
+    ASSERT_NE(drawn, nullptr);
+    const QString shownAmount = drawn->displayText(w.cxGrid1->view()->model()->index(0, amount).data(), QLocale());
+    EXPECT_TRUE(shownAmount.startsWith(QStringLiteral("￥")) || shownAmount.startsWith(QStringLiteral("-￥")))
+        << shownAmount.toStdString();
     // The backup holds the database as it was before the settlement.
     auto copy = Database::open(backup);
     EXPECT_EQ(copy->text(QStringLiteral("select count(*) from jxc_jhd")), QStringLiteral("3"));

@@ -3,9 +3,11 @@
 // gateway took recorded and what it refused left unsent, the date change, the refusal with
 // the switch off, the sent list and its resend.
 #include "FakeGateway.h"
+#include "FakeMailServer.h"
 #include "ShellFixture.h"
 #include "UiDriver.h"
 
+#include "common/ServiceSettings.h"
 #include "common/SystemParams.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
@@ -13,8 +15,12 @@
 #include "shell/SmsData.h"
 #include "shell/TF_Sms.h"
 #include "shell/TF_Sms_Cs.h"
+#include "statistics/TF_SendMail.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -157,6 +163,87 @@ TEST_F(SmsWindowTest, SettingsKeepThePasswordSealedMaskedAndOutOfTheDatabase)
     EXPECT_TRUE(stored.startsWith(QLatin1String("sealed:")));
     EXPECT_EQ(AppSettings::openSecret(stored), QStringLiteral("old1"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_smscs")), 1);
+}
+
+TEST_F(SmsWindowTest, TheGatewayAndThePublicMailboxAreSetHereAndServeTheNextMessageAtOnce)
+{
+    smsdata::saveSettings(db(), {QStringLiteral("小店"), QStringLiteral("shop01"), QStringLiteral("secret"), QString(),
+                                 QString()});
+    gateway = FakeGateway::install(); // the gateway "gateway.test" of the settings file
+    auto dialog = std::make_unique<TF_Sms_Cs>();
+    dialog->show();
+    QTest::qWait(10);
+    EXPECT_EQ(dialog->tgatewayHost->text(), QStringLiteral("gateway.test"));
+    EXPECT_EQ(dialog->tgatewayPort->value(), 8500);
+    EXPECT_FALSE(dialog->chkGatewayTls->isChecked());
+    EXPECT_FALSE(dialog->groupPublicMail->isHidden());
+    EXPECT_EQ(dialog->tmailPwd->echoMode(), QLineEdit::Password);
+
+    // A host that would carry a path or a query into the request is refused.
+    retype(dialog->tgatewayHost, QStringLiteral("sms.example.com/x?y"));
+    click(dialog->btnOk);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("短信网关地址不正确，请重新输入！"));
+    EXPECT_FALSE(dialog->isHidden());
+    EXPECT_EQ(AppSettings::value(QStringLiteral("sms/host")).toString(), QStringLiteral("gateway.test"));
+
+    retype(dialog->tgatewayHost, QStringLiteral("sms.example.com"));
+    dialog->tgatewayPort->setFocus();
+    dialog->tgatewayPort->selectAll();
+    QTest::keyClicks(dialog->tgatewayPort, QStringLiteral("9443"));
+    QTest::mouseClick(dialog->chkGatewayTls, Qt::LeftButton, {}, QPoint(8, dialog->chkGatewayTls->height() / 2));
+    retype(dialog->tmailAddress, QStringLiteral("reports@mail.example.com"));
+    retype(dialog->tmailHost, QStringLiteral("smtp.mail.example.com"));
+    retype(dialog->tmailPwd, QStringLiteral("ABCDEFGHIJKLMNOP"));
+    screenshot(dialog.get(), QStringLiteral("sms_settings_services.png"));
+    click(dialog->btnOk);
+    ASSERT_TRUE(dialog->isHidden()) << Messages::lastText().toStdString();
+
+    // The next message goes to the new address, over TLS, without a restart.
+    EXPECT_TRUE(F_Sms_Send().sendSms(QStringLiteral("测试"), QStringLiteral("13800000001")));
+    ASSERT_FALSE(gateway->requests.isEmpty());
+    EXPECT_EQ(gateway->requests.last().url, QStringLiteral("https://sms.example.com:9443/shortMessage?"));
+    // Kept in the settings file as before; the mailbox password sealed, never in clear.
+    EXPECT_EQ(AppSettings::value(QStringLiteral("sms/host")).toString(), QStringLiteral("https://sms.example.com"));
+    EXPECT_EQ(AppSettings::value(QStringLiteral("sms/port")).toInt(), 9443);
+    EXPECT_EQ(AppSettings::value(QStringLiteral("mail/public_address")).toString(),
+              QStringLiteral("reports@mail.example.com"));
+    EXPECT_TRUE(AppSettings::value(QStringLiteral("mail/public_password")).toString().startsWith(QLatin1String("sealed:")));
+    QFile ini(AppSettings::filePath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("ABCDEFGH"));
+    // The test mail of the public sender kind goes out from that mailbox.
+    auto fake = std::make_unique<FakeMailServer>();
+    FakeMailServer *server = fake.get();
+    F_SendMail().setTransport(std::move(fake));
+    EXPECT_TRUE(F_SendMail().testmail(QStringLiteral("owner@example.com"), QString(), QString(), 2));
+    ASSERT_EQ(server->sent.size(), 1);
+    EXPECT_EQ(server->sent.first().server.host, QStringLiteral("smtp.mail.example.com"));
+    EXPECT_EQ(server->sent.first().server.password, QStringLiteral("ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(server->sent.first().message.from, QStringLiteral("reports@mail.example.com"));
+    F_SendMail().setTransport(net::makeCurlMail());
+    EditFlag.clear();
+
+    // Opened again: the password is masked and a save without retyping it keeps it.
+    dialog = std::make_unique<TF_Sms_Cs>();
+    dialog->show();
+    QTest::qWait(10);
+    EXPECT_EQ(dialog->tgatewayHost->text(), QStringLiteral("sms.example.com"));
+    EXPECT_TRUE(dialog->chkGatewayTls->isChecked());
+    EXPECT_FALSE(dialog->tmailPwd->text().isEmpty());
+    EXPECT_NE(dialog->tmailPwd->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+    click(dialog->btnOk);
+    EXPECT_EQ(services::publicMailbox().password, QStringLiteral("ABCDEFGHIJKLMNOP"));
+
+    // Another role keeps the gateway fields but not the shared mailbox.
+    addRole(QStringLiteral("200001"), {QStringLiteral("rcgl:5")});
+    addOperator(QStringLiteral("100002"), QStringLiteral("clerk"), QStringLiteral("200001"), QString());
+    signInAs(QStringLiteral("clerk"));
+    dialog = std::make_unique<TF_Sms_Cs>();
+    dialog->show();
+    QTest::qWait(10);
+    EXPECT_TRUE(dialog->groupPublicMail->isHidden());
+    click(dialog->btnOk);
+    EXPECT_EQ(services::publicMailbox().address, QStringLiteral("reports@mail.example.com"));
 }
 
 TEST_F(SmsWindowTest, ABatchRecordsWhatTheGatewayTookAndLeavesTheRefusedMemberUnsent)

@@ -99,6 +99,34 @@ TEST_F(BackupWindowTest, BackupOfTheOpenDatabaseAndItsRestore)
     EXPECT_EQ(ended, 0);
 }
 
+// The copy is written with a rollback journal: restoring from it, which opens it read-only,
+// leaves no "-wal" or "-shm" file beside it.
+TEST_F(BackupWindowTest, RestoreLeavesNothingBesideTheBackup)
+{
+    addLogRows(2);
+    ui::commitText(window->edtPath, QDir::toNativeSeparators(folder));
+    QTest::mouseClick(button(window.get(), QStringLiteral("确定(F5)")), Qt::LeftButton);
+    ASSERT_EQ(Messages::lastText(), QStringLiteral("备份完成！"));
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+    const QString backup = folder + QLatin1Char('/') + files.first();
+    {
+        // Bytes 18 and 19 of the header: 1 for a rollback journal, 2 for the write-ahead log.
+        QFile f(backup);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray header = f.read(20);
+        ASSERT_EQ(header.size(), 20);
+        EXPECT_EQ(int(header[18]), 1);
+        EXPECT_EQ(int(header[19]), 1);
+    }
+    const QString atBackup = census(db());
+    addLogRows(3);
+    restoreFrom(backup);
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("恢复完成！"));
+    EXPECT_EQ(census(db()), atBackup);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), files);
+}
+
 TEST_F(BackupWindowTest, FileThatIsNotOursIsRefusedAndTheProgramGoesOn)
 {
     addLogRows(2);

@@ -16,9 +16,11 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 
 namespace {
@@ -62,7 +64,9 @@ QString typedInto(const settings::Field &f)
                                                {QStringLiteral("pos_jsqz"), QStringLiteral("22")},
                                                {QStringLiteral("e_smtp"), QStringLiteral("smtp.example.com")},
                                                {QStringLiteral("e_sqpwd"), QStringLiteral("secret1")},
-                                               {QStringLiteral("e_email"), QStringLiteral("shop@example.com")}};
+                                               {QStringLiteral("e_email"), QStringLiteral("shop@example.com")},
+                                               {QStringLiteral("cs_mchid"), QStringLiteral("7551000001")},
+                                               {QStringLiteral("cs_key"), QStringLiteral("merchant-key-1")}};
     if (f.kind == settings::Kind::Number)
         return f.decimals > 0 ? QStringLiteral("0.85") : QStringLiteral("3");
     return texts.value(f.column);
@@ -145,9 +149,9 @@ TEST_F(XtcsTest, SaveStoresEveryControlInItsColumn)
     QTest::mouseClick(window->btnOK, Qt::LeftButton);
     ASSERT_TRUE(window->isHidden()) << messages().join(QLatin1Char('|')).toStdString();
     for (const settings::Field &f : settings::Fields()) {
-        if (f.column == QLatin1String("e_sqpwd")) {
-            EXPECT_TRUE(stored(f).startsWith(QLatin1String("sealed:")));
-            EXPECT_EQ(AppSettings::openSecret(stored(f)), QStringLiteral("secret1"));
+        if (settings::secretColumns().contains(f.column)) {
+            EXPECT_TRUE(stored(f).startsWith(QLatin1String("sealed:"))) << f.column.toStdString();
+            EXPECT_EQ(AppSettings::openSecret(stored(f)), typedInto(f)) << f.column.toStdString();
             continue;
         }
         EXPECT_EQ(stored(f), want[f.column]) << f.table.toStdString() << "." << f.column.toStdString();
@@ -294,3 +298,123 @@ TEST_F(XtcsTest, TheTestMailButtonTellsWhetherTheMailWentOut)
     EXPECT_EQ(Messages::lastText(), QStringLiteral("邮件发送失败！"));
     F_SendMail().setTransport(net::makeCurlMail());
 }
+
+TEST_F(XtcsTest, PosPageGroupsTheDrawerTheScaleAndThePaymentAccount)
+{
+    const auto inside = [&](QGroupBox *group, std::initializer_list<const char *> columns) {
+        for (const char *c : columns)
+            EXPECT_TRUE(group->isAncestorOf(window->control(QString::fromLatin1(c)))) << c;
+    };
+    EXPECT_EQ(window->groupDrawer->title(), QStringLiteral("钱箱参数"));
+    inside(window->groupDrawer, {"pos_qxjk", "pos_dkqx", "pos_kxjk", "cs_cs004"});
+    EXPECT_EQ(window->groupScale->title(), QStringLiteral("条码秤参数"));
+    inside(window->groupScale, {"pos_tmlx", "pos_jzqz", "pos_jsqz", "pos_jews", "pos_djws", "pos_zlws"});
+    EXPECT_EQ(window->groupPayment->title(), QStringLiteral("微信支付宝参数"));
+    inside(window->groupPayment, {"cs_wxzf", "cs_mchid", "cs_key"});
+    QStringList texts;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("双行数字选择：9600")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("微信支付宝参数只有系统管理员可以使用")));
+    EXPECT_TRUE(window->linkMerchantSheet->text().contains(QStringLiteral("“微信支付商户资料表”")));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("cs_mchid"))->maxLength(), 50);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("cs_key"))->maxLength(), 50);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("cs_key"))->echoMode(), QLineEdit::Password);
+    window->tabs->setCurrentIndex(2);
+    QDir().mkpath(buildPath(QStringLiteral("screenshots")));
+    window->grab().save(buildPath(QStringLiteral("screenshots/system_settings_pos_groups.png")));
+
+    // The mail group's how-to page opens in the help window, which says so while it is missing.
+    auto *howTo = window->findChild<QLabel *>(QStringLiteral("linkHowTo"));
+    QTest::mouseClick(howTo, Qt::LeftButton, {}, QPoint(12, howTo->height() / 2));
+    auto *help = window->findChild<QTextBrowser *>(QStringLiteral("helpBrowser"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("没有找到帮助文件 readme3.htm")));
+    help->window()->close();
+
+    // Without the merchant sheet in the home the link says where it looked.
+    window->linkMerchantSheet->setFocus();
+    QTest::mouseClick(window->linkMerchantSheet, Qt::LeftButton, {}, QPoint(12, window->linkMerchantSheet->height() / 2));
+    EXPECT_EQ(Messages::lastText(), QStringLiteral("找不到文件：")
+                                        + QDir::toNativeSeparators(homePath() + QStringLiteral("/模板文件/微信支付商户资料表.xlsx")));
+}
+
+TEST_F(XtcsTest, MerchantKeyIsSealedMaskedAndKeptWhenUntouchedOrHidden)
+{
+    window->tabs->setCurrentIndex(2);
+    tick(control<QCheckBox>(QStringLiteral("cs_wxzf")));
+    retype(control<QLineEdit>(QStringLiteral("cs_mchid")), QStringLiteral("7551000001"));
+    retype(control<QLineEdit>(QStringLiteral("cs_key")), QStringLiteral("9d101c97133837e13dde2d32a5054abb"));
+    QTest::mouseClick(window->btnOK, Qt::LeftButton);
+    ASSERT_TRUE(window->isHidden()) << messages().join(QLatin1Char('|')).toStdString();
+    const auto merchant = [&] {
+        return db().one(QStringLiteral("select cs_wxzf, cs_mchid, cs_key from jxc_xtcs"));
+    };
+    EXPECT_EQ(merchant()->text(0), QStringLiteral("True"));
+    EXPECT_EQ(merchant()->text(1), QStringLiteral("7551000001"));
+    const QString sealed = merchant()->text(2);
+    ASSERT_TRUE(sealed.startsWith(QLatin1String("sealed:")));
+    EXPECT_EQ(AppSettings::openSecret(sealed), QStringLiteral("9d101c97133837e13dde2d32a5054abb"));
+    // The settings were loaded again at once: the payment signs with the key as typed.
+    EXPECT_EQ(MerchantKey, QStringLiteral("9d101c97133837e13dde2d32a5054abb"));
+    EXPECT_EQ(MerchantId, QStringLiteral("7551000001"));
+
+    openWindow();
+    QLineEdit *key = control<QLineEdit>(QStringLiteral("cs_key"));
+    EXPECT_FALSE(key->text().isEmpty());
+    EXPECT_NE(key->text(), QStringLiteral("9d101c97133837e13dde2d32a5054abb"));
+    QTest::mouseClick(window->btnOK, Qt::LeftButton);
+    EXPECT_EQ(AppSettings::openSecret(merchant()->text(2)), QStringLiteral("9d101c97133837e13dde2d32a5054abb"));
+
+    // Another role neither sees the group nor changes it by saving.
+    addRole(QStringLiteral("200001"), {QStringLiteral("qtcz:12")});
+    addOperator(QStringLiteral("100002"), QStringLiteral("clerk"), QStringLiteral("200001"), QString());
+    signInAs(QStringLiteral("clerk"));
+    openWindow();
+    EXPECT_TRUE(window->groupPayment->isHidden());
+    QTest::mouseClick(window->btnOK, Qt::LeftButton);
+    ASSERT_TRUE(window->isHidden()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(merchant()->text(0), QStringLiteral("True"));
+    EXPECT_EQ(merchant()->text(1), QStringLiteral("7551000001"));
+    EXPECT_EQ(AppSettings::openSecret(merchant()->text(2)), QStringLiteral("9d101c97133837e13dde2d32a5054abb"));
+}
+
+// A number typed past its range: the box takes every key and the save puts the value into
+// the range (decimal counts 0..8, fixed print lines 0..99, the discount 0..1).
+struct BoundCase {
+    const char *name;
+    const char *column; // of jxc_xtcs
+    const char *switchedBy;
+    const char *typed;
+    double stored;
+};
+class XtcsBoundTest : public XtcsTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(XtcsBoundTest, TheTypedValueStaysInTheBoxAndIsSavedInsideTheRange)
+{
+    const BoundCase c = GetParam();
+    if (*c.switchedBy)
+        tick(control<QCheckBox>(QString::fromLatin1(c.switchedBy)));
+    QDoubleSpinBox *box = control<QDoubleSpinBox>(QString::fromLatin1(c.column));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    EXPECT_EQ(box->cleanText(), QString::fromLatin1(c.typed)); // no key was dropped
+    QTest::mouseClick(window->btnOK, Qt::LeftButton);
+    ASSERT_TRUE(window->isHidden()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select ") + QString::fromLatin1(c.column)
+                                 + QStringLiteral(" from jxc_xtcs")),
+                     c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, XtcsBoundTest,
+    ::testing::Values(BoundCase{"AmountDecimalsNine", "cs_xsws", "", "9", 8},
+                      BoundCase{"QuantityDecimalsTwelve", "cs_cbjs", "", "12", 8},
+                      BoundCase{"AmountDecimalsBelowZero", "cs_xsws", "", "-1", 0},
+                      BoundCase{"TotalDecimalsNine", "cs_jews", "cs_zjews", "9", 8},
+                      BoundCase{"FixedSaleLinesPastTwoDigits", "cs_cs005", "cs_cs015", "150", 99},
+                      BoundCase{"CounterDecimalsTwelve", "cs_posfkws", "", "12", 9},
+                      BoundCase{"DiscountAboveOne", "cs_zdzk", "cs_jhzk", "1.5", 1},
+                      BoundCase{"DiscountBelowZero", "cs_zdzk", "cs_jhzk", "-0.2", 0}),
+    [](const ::testing::TestParamInfo<BoundCase> &info) { return std::string(info.param.name); });

@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTest>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -126,6 +128,12 @@ TEST_F(SpxstjWindowTest, TheFilterDialogsReturnsLeaveNegativeRowsAndStayInForceA
     };
     filter(2); // "退货单"
     EXPECT_EQ(shown(window->cxGrid1, "gl_sl"), QStringList{QStringLiteral("-2")});
+    // Amounts show the currency symbol of the settings, the minus before it.
+    QTableView *detail = window->cxGrid1->view();
+    const int amount = ui::columnOf(detail, QStringLiteral("gl_zje"));
+    const auto *drawn = qobject_cast<QStyledItemDelegate *>(detail->itemDelegateForColumn(amount));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->displayText(detail->model()->index(0, amount).data(), QLocale()), QStringLiteral("-￥20.00"));
     clickTab(window->views, TF_Spxstj::SummaryView);
     ASSERT_EQ(window->cxGrid2->visibleRowCount(), 1);
     EXPECT_DOUBLE_EQ(window->cxGrid2->visibleRows()[0].num("zje"), -20);

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -196,6 +198,42 @@ TEST_F(StockFiguresTest, RecalculationKeepsOneStockRowRebuildsTotalsAndReRunsThe
     EXPECT_EQ(listed(), QStringList{Pen + QStringLiteral("@") + W1});
 }
 
+// A counted-card use as the front desk wrote it before uses carried the running columns: an
+// "xs" row at price 0 of a document paid by counted card, all its running columns 0. It took
+// no stock, so neither the check nor the recalculation may count it as an issue.
+TEST_F(StockFiguresTest, ACountedUseIsNoIssueForTheCheckOrTheRecalculation)
+{
+    move(Pen, W1, QStringLiteral("2026-01-05"), QStringLiteral("cj"), 10, 5);
+    addStock(Pen, W1, 10, 5, 10);
+    db().insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), QStringLiteral("XSU")},
+                                              {QStringLiteral("ls_xsrq"), QStringLiteral("2026-01-06")},
+                                              {QStringLiteral("ls_status"), 1},
+                                              {QStringLiteral("pos_zffs"), 6},
+                                              {QStringLiteral("pos_xfcs"), 3}});
+    db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_flag"), QStringLiteral("xs")},
+                                                  {QStringLiteral("gl_djh"), QStringLiteral("XSU")},
+                                                  {QStringLiteral("gl_kdrq"), QStringLiteral("2026-01-06")},
+                                                  {QStringLiteral("g_sn"), Pen},
+                                                  {QStringLiteral("ck_sn"), W1},
+                                                  {QStringLiteral("gl_sl"), 3},
+                                                  {QStringLiteral("gl_dj"), 0},
+                                                  {QStringLiteral("gl_je"), 0},
+                                                  {QStringLiteral("gl_zje"), 0},
+                                                  {QStringLiteral("gl_sqsl"), 0},
+                                                  {QStringLiteral("gl_sqje"), 0},
+                                                  {QStringLiteral("gl_pjjj"), 0},
+                                                  {QStringLiteral("gl_kc"), 0},
+                                                  {QStringLiteral("gl_kczje"), 0}});
+    EXPECT_TRUE(listed().isEmpty()) << listed().join(QLatin1Char(' ')).toStdString();
+
+    stock::recalculateStock(db(), QStringLiteral("2026-01-01"), QStringLiteral("-1"));
+    EXPECT_DOUBLE_EQ(closing(Pen, W1), 10);
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select gl_pjjj from jxc_goodslist where gl_djh = 'XSU'")), 5);
+    EXPECT_DOUBLE_EQ(stockOf(Pen, W1), 10);
+    EXPECT_DOUBLE_EQ(stockOf(Pen, W1, "kc_xssl"), 0);
+    EXPECT_TRUE(listed().isEmpty()) << listed().join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(StockFiguresTest, AveragePriceInOneWarehouseAndInAll)
 {
     move(Pen, W1, QStringLiteral("2026-01-05"), QStringLiteral("cj"), 10, 5);
@@ -319,3 +357,23 @@ TEST_F(StockFiguresWindowTest, AveragePriceByClicks)
 }
 
 } // namespace
+
+TEST_F(StockFiguresWindowTest, TheBookStockCaptionIsShownWhole)
+{
+    GoodsReceiptOn = QStringLiteral("1"); // the book stock column comes with goods receipts
+    int width = -1, wanted = 0;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *hd = qobject_cast<TF_kccx_Hd *>(d);
+        ASSERT_TRUE(hd);
+        QTableView *v = hd->cxGrid->view();
+        const int book = ui::columnOf(v, QStringLiteral("kc_zsl"));
+        ASSERT_GE(book, 0);
+        EXPECT_FALSE(v->isColumnHidden(book));
+        width = v->columnWidth(book);
+        wanted = v->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("帐面库存(含未入库)"));
+        hd->grab().save(buildPath(QStringLiteral("kccx-hd-book.png")));
+        hd->reject();
+    });
+    QTest::mouseClick(query->btnHd, Qt::LeftButton);
+    EXPECT_GE(width, wanted);
+}

@@ -2,6 +2,7 @@
 // row (a goods twice, an unknown code, a count of 0, a goods already keyed, an empty count,
 // a count that is no number), previewed with the verdicts, the passed rows written as
 // counted lines valued at the warehouse cost and rounded to the total decimals.
+#include "ProgressWatch.h"
 #include "StockFixture.h"
 #include "SheetWriter.h"
 #include "UiDriver.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -132,6 +134,32 @@ TEST_F(StocktakeImportTest, JudgesEveryRowAndWritesThePassedCounts)
     EXPECT_DOUBLE_EQ(l.at(2).num(QStringLiteral("pd_zje")), -4); // the whole book quantity lost
     EXPECT_EQ(window->cxGridView->rowCount(), 3);
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_tempspxf")), 0);
+}
+
+// Reading a long sheet shows its rows done of its rows, the window painted meanwhile; the
+// Esc pressed halfway is dropped and the window stays for the next step.
+TEST_F(StocktakeImportTest, ReadingALongSheetShowsItsRowsAndIgnoresKeysMeanwhile)
+{
+    QVector<QStringList> rows{{"盘点数量", "商品编号"}};
+    for (int i = 0; i < 250; ++i)
+        rows << QStringList{QStringLiteral("1"), QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0'))};
+    const QString file = writeSheet(rows);
+    bool stayed = false, shown = false, hiddenAfter = false;
+    ui::onNextDialog([&](QDialog *d) {
+        auto *import = qobject_cast<TF_Kcpd_Import *>(d);
+        ASSERT_NE(import, nullptr);
+        ProgressWatch watch(import->progress, import);
+        import->openFile(file);
+        shown = watch.paintedHalfway(250) && watch.keyPressed;
+        stayed = import->isVisible() && import->btnNext3->isEnabled();
+        hiddenAfter = import->progress->isHidden();
+        import->grab().save(buildPath(QStringLiteral("kcpd-import-read.png")));
+        import->reject();
+    });
+    QTest::mouseClick(window->btnImport, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(hiddenAfter);
 }
 
 // Another operator holding the proposed number: the import renews it, the operator's

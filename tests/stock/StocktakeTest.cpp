@@ -173,7 +173,8 @@ TEST_F(StocktakeRules, EditorWritesTheCountValuedAtTheWarehouseCost)
 }
 
 // The audit of a pending stocktake: refused by a later movement of its goods, refused when
-// its goods has gone, and a stock row that has gone is made again at the line's cost.
+// its goods has gone, and a stock row that has gone is made again at the line's cost and
+// moved by the difference, as the ledger row books it.
 TEST_F(StocktakeRules, AuditRefusesLaterMovementsAndMissingGoodsAndRemakesAStockRow)
 {
     line(QStringLiteral("PD0001"), 7);
@@ -199,8 +200,8 @@ TEST_F(StocktakeRules, AuditRefusesLaterMovementsAndMissingGoodsAndRemakesAStock
     db().exec(QStringLiteral("delete from jxc_kcsp"));
     r = stock::auditStocktake(db(), QStringLiteral("PD0001"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 7);
-    EXPECT_DOUBLE_EQ(stockOf(Pencil, A, "kc_zsl"), 7);
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, A), -3);
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, A, "kc_zsl"), -3);
     EXPECT_DOUBLE_EQ(stockOf(Pencil, A, "kc_cbj"), 2);
     EXPECT_EQ(db().text(QStringLiteral("select coalesce(u_name, '') from jxc_goodslist where gl_djh = 'PD0001'")),
               QString()); // the header names no handler: posted with an empty name

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QMenu>
+#include <QHeaderView>
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
@@ -188,6 +189,13 @@ TEST_F(CfkbWindowTest, SplitKeyedInTwoStepsAuditedAndCancelled)
     ASSERT_EQ(e.lines->rowCount(), 2);
     EXPECT_TRUE(e.btnNext->isEnabled());
     EXPECT_FALSE(e.btnModi->isHidden());
+    {
+        // The long caption of the goods column is shown whole.
+        QTableView *v = e.lines->view();
+        const int name = ui::columnOf(v, QStringLiteral("g_name"));
+        EXPECT_GE(v->columnWidth(name),
+                  v->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("拆分成商品的名称")));
+    }
     shot("cfkb-split-lines.png");
 
     // Above the stock: refused, still on the lines step.
@@ -203,6 +211,13 @@ TEST_F(CfkbWindowTest, SplitKeyedInTwoStepsAuditedAndCancelled)
     EXPECT_FALSE(e.comCk->isEnabled());
     EXPECT_EQ(previewRows(TF_Cfkb::Split),
               (QStringList{X + QStringLiteral(" 10→6"), Y + QStringLiteral(" 0→8"), Z + QStringLiteral(" 0→4")}));
+    // The note under the preview keeps its two lines.
+    const QLabel *note = nullptr;
+    for (const QLabel *l : window->findChildren<QLabel *>())
+        if (l->text().contains(QStringLiteral("仓库金额与入库金额不相符时")) && l->isVisible())
+            note = l;
+    ASSERT_NE(note, nullptr);
+    EXPECT_GE(note->sizeHint().height(), 2 * note->fontMetrics().lineSpacing());
     shot("cfkb-split-preview.png");
 
     const QString n = e.labNo->text().mid(3);

@@ -2,6 +2,7 @@
 // scanned and its quantity changed in the line editor, a goods taken through the picker,
 // saved (F5), audited from the pending tab, checked against the ledger worked out by hand,
 // and the audit cancelled from the query tab with everything back as it was.
+#include "HeldLock.h"
 #include "StockFixture.h"
 #include "UiDriver.h"
 
@@ -151,7 +152,8 @@ TEST_F(KcdbWindowTest, SavedAuditedAndCancelledFromTheWindow)
     QTest::mouseClick(window->btnModi, Qt::LeftButton);
     EXPECT_TRUE(editorSeen);
 
-    // Three rubbers through the picker (F2): searched, added through its line editor, confirmed.
+    // Three rubbers through the picker (F2): searched as typed, added through its line editor
+    // by the add button, confirmed.
     bool pickerSeen = false;
     ui::onNextDialog([&](QDialog *d) {
         auto *picker = qobject_cast<TF_Kcdb_Add *>(d);
@@ -160,7 +162,6 @@ TEST_F(KcdbWindowTest, SavedAuditedAndCancelledFromTheWindow)
             return d->reject();
         EXPECT_EQ(picker->goodsList->shownRowCount(), 2); // the goods held in A
         ui::typeText(picker->tkey, Rubber);
-        ui::pressKey(picker->tkey, Qt::Key_Return);
         ASSERT_EQ(picker->goodsList->shownRowCount(), 1);
         ui::onNextDialog([&](QDialog *e) {
             auto *editor = qobject_cast<TF_Kcdb_Sele *>(e);
@@ -346,4 +347,39 @@ TEST_F(KcdbWindowTest, AuditAllLeavesTheDocumentWhoseShortageTheOperatorDeclines
     EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
     EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 5); // 10 - 2 - 3
     EXPECT_DOUBLE_EQ(stockOf(Pencil, B), 7); // 2 + 2 + 3
+}
+
+// Another place holds the database while a pending transfer is audited: the operator reads
+// why in Chinese, no stock moves, and once the lock is gone the same audit goes through.
+TEST_F(KcdbWindowTest, ALockedDatabaseAtTheAuditIsShownByItsKindAndChangesNothing)
+{
+    stock::TransferHeader h;
+    h.billNo = documents::numberForDate(db(), TransferKind(), today());
+    h.outSn = A;
+    h.inSn = B;
+    h.date = today();
+    h.handlerSn = QStringLiteral("100001");
+    DocumentLine line;
+    line.sl = 2;
+    line.dj = 5;
+    line.sj = 8;
+    line.zje = 10;
+    documents::insertLine(db(), TransferKind(), h.billNo, Pencil, line, CurAdminName);
+    const QString number = stock::saveTransfer(db(), h, stock::currentTransferSettings());
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+    const QStringList before = dumpRows(db());
+    {
+        const auto other = holdWriteLock(db());
+        clearMessages();
+        EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+        EXPECT_EQ(Messages::lastText(), LockedText);
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(dumpRows(db()), before);
+    EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+    EXPECT_EQ(db().number(QStringLiteral("select db_status from jxc_kcdbd where gl_djh = ?"), {number}), 1);
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 8);
+    EXPECT_DOUBLE_EQ(stockOf(Pencil, B), 4);
 }

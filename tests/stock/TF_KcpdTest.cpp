@@ -6,7 +6,9 @@
 #include "UiDriver.h"
 
 #include "common/BillNo.h"
+#include "common/DocumentData.h"
 #include "common/DocumentKind.h"
+#include "common/Ledger.h"
 #include "common/OpeningStock.h"
 #include "common/PrintPrep.h"
 #include "common/Session.h"
@@ -17,10 +19,13 @@
 #include "platform/AppHome.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
+#include "sales/GoodsIssue.h"
 #include "sales/SaleLines.h"
 #include "sales/SalesSlip.h"
 #include "stock/LossOverflow.h"
+#include "stock/SplitBundle.h"
 #include "stock/StockDocumentQuery.h"
+#include "stock/StockFigures.h"
 #include "stock/TF_Kcpd.h"
 #include "stock/TF_Kcpd_Add.h"
 #include "stock/TF_Kcpd_Sele.h"
@@ -29,10 +34,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -84,19 +92,20 @@ protected:
         return db().number(QStringLiteral("select coalesce(sum(js_sl), 0) from jxc_kcjs where ck_sn = ? and js_rq = ?"),
                            {A, today().left(7)});
     }
-    // Two pencils sold today through the sales slip's own save and audit.
-    void sellTwoPencils()
+    // Pencils sold today through the sales slip's own save and audit; with goods issue a step
+    // of its own they stay in physical stock until they are issued. The slip's number.
+    QString sellPencils(double qty)
     {
         const auto s = sales::currentSlipSettings();
         const QString n =
             GetNextBillNo(db(), QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
         sales::SaleLine l;
         l.dj = l.taxdj = l.lsj = 5;
-        l.sl = 2;
-        l.je = l.zje = 10;
+        l.sl = qty;
+        l.je = l.zje = 5 * qty;
         l.cbj = 2;
-        l.zcb = 4;
-        l.cksl = 2;
+        l.zcb = 2 * qty;
+        l.cksl = s.goodsIssue ? 0 : qty;
         sales::insertLine(db(), n, Pencil, l, CurAdminName);
         sales::SlipHeader h;
         h.number = n;
@@ -107,21 +116,74 @@ protected:
         h.handlerSn = QStringLiteral("100001");
         h.handlerText = QStringLiteral("默认员工");
         h.date = today();
-        h.received = 10;
+        h.received = 5 * qty;
         h.account = QStringLiteral("现金");
         const QString saved = sales::saveSlip(db(), h, s).number;
-        ASSERT_TRUE(sales::auditSlip(db(), saved, s).ok());
+        EXPECT_TRUE(sales::auditSlip(db(), saved, s).ok());
+        return saved;
+    }
+    // Issues pencils of the sale through a goods issue audited as it is saved.
+    void issuePencils(const QString &sale, double qty)
+    {
+        const qint64 id2 = qint64(db().number(
+            QStringLiteral("select id2 from jxc_lsxssp where gl_djh = ? and g_sn = ?"), {sale, Pencil}));
+        const QString n = documents::numberOverHeaders(db(), GoodsIssueKind(), today());
+        outstanding::insertLine(db(), sales::SaleOutstanding(), n, Pencil, qty, sale, id2, today(), CurAdminName);
+        const sales::GoodsIssueHeader h{n, A, QStringLiteral("100001"), today(), QString()};
+        EXPECT_EQ(sales::saveGoodsIssue(db(), h, true), QString());
+    }
+    // An audited split (-1: the pencils become erasers) or bundle (+1: back again) of today.
+    void splitOrBundlePencils(int sign, double qty)
+    {
+        const DocumentKind &k = sign < 0 ? SplitKind() : BundleKind();
+        stock::SplitEntry e;
+        e.number = documents::numberOverHeaders(db(), k, today());
+        e.warehouseSn = A;
+        e.date = today();
+        e.goodsSn = Pencil;
+        e.qty = qty;
+        e.cost = 2;
+        e.handlerSn = QStringLiteral("100001");
+        stock::writeEditedLine(db(), k, LineDestination::NewLine, 0, e.number, Rubber, 2, qty, A, CurAdminName);
+        stock::saveEntry(db(), k, e, false, CurAdminName);
+        EXPECT_TRUE(stock::auditSplitBundle(db(), e.number).ok);
+    }
+    // Opening stock of pencils on top of the fixture's ten.
+    void morePencils(double qty)
+    {
+        OpeningEntry e;
+        e.warehouseSn = A;
+        e.warehouseName = QStringLiteral("主仓库");
+        e.goodsSn = Pencil;
+        e.qty = qty;
+        e.price = 2;
+        WriteOpeningStock(db(), e);
+    }
+    // The running quantity of the pencils' last ledger row, as the stock check reads it.
+    double ledgerClosing()
+    {
+        return db().number(QStringLiteral("select gl_kc from jxc_goodslist where g_sn = ? and ck_sn = ? "
+                                          "order by gl_kdrq desc, id desc limit 1"),
+                           {Pencil, A});
     }
 
-    // The first goods of the list through the picker and its line editor, counted at its stock.
-    void pickFirstGoods()
+    // The first goods of the list (the pencils) through the picker and its line editor,
+    // counted at its stock or as typed.
+    void pickFirstGoods(std::optional<double> counted = std::nullopt)
     {
         ui::onNextDialog([&](QDialog *d) {
             auto *picker = qobject_cast<TF_Kcpd_Add *>(d);
             if (!picker)
                 return d->reject();
             ui::clickRow(picker->goodsList->view(), 0);
-            ui::onNextDialog([](QDialog *e) { ui::pressKey(e, Qt::Key_F5); });
+            ui::onNextDialog([&](QDialog *e) {
+                auto *editor = qobject_cast<TF_Kcpd_Sele *>(e);
+                if (editor && counted) {
+                    editor->tsl->selectAll();
+                    ui::typeText(editor->tsl, QString::number(*counted));
+                }
+                ui::pressKey(e, Qt::Key_F5);
+            });
             QTest::mouseClick(picker->btnSele, Qt::LeftButton);
             ui::pressKey(picker, Qt::Key_F5);
         });
@@ -247,7 +309,7 @@ TEST_F(KcpdWindowTest, CountedAuditedAndCancelledFromTheWindow)
               1);
 
     // A sale of two pencils on the stocktake's day, then the cancel from "库存盘点查询".
-    sellTwoPencils();
+    sellPencils(2);
     EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 5);
     window->tabs()->setCurrentIndex(2);
     ASSERT_EQ(window->queryTab->views->gridDjb->visibleRowCount(), 1);
@@ -307,7 +369,8 @@ TEST_F(KcpdWindowTest, SaveRefusedAfterALaterStocktake)
 }
 
 // "取消盘点之后的全部单据" from the query tab: the documents after the latest stocktake (of
-// another warehouse) are un-posted without a question each, and the counts are told.
+// another warehouse) are un-posted without a question each, and the counts are told; the
+// round-off row of a collection is no document of its own and is not counted.
 TEST_F(KcpdWindowTest, UnpostsTheDocumentsAfterTheLatestStocktake)
 {
     const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
@@ -322,6 +385,15 @@ TEST_F(KcpdWindowTest, UnpostsTheDocumentsAfterTheLatestStocktake)
     stock::LossHeader h{QStringLiteral("BS0001"), A, today(), QStringLiteral("100001"), QString()};
     const QString loss = stock::saveLossOrOverflow(db(), LossKind(), h, s);
     ASSERT_TRUE(stock::auditLossOrOverflow(db(), loss).ok);
+    db().insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", QStringLiteral("xs")},
+                                                  {"gl_djh", QStringLiteral("YS") + today().remove(QLatin1Char('-'))
+                                                                 + QStringLiteral("0001")},
+                                                  {"gl_djh2", QStringLiteral("SK0001")},
+                                                  {"gl_kdrq", today()},
+                                                  {"g_sn", DiscountGoodsSn},
+                                                  {"ck_sn", A},
+                                                  {"gl_sl", 0},
+                                                  {"gl_zje", -0.5}});
     window->tabs()->setCurrentIndex(2);
     ASSERT_FALSE(window->btnUnChkAll->isHidden());
     ASSERT_EQ(window->queryTab->views->gridDjb->visibleRowCount(), 1);
@@ -353,3 +425,107 @@ TEST_F(KcpdWindowTest, AuditedOnSavingWithTheSwitchOn)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {number}), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_yyfy")), 0);
 }
+
+namespace {
+
+class KcpdCountTest;
+
+// A count keyed in the window while other documents move the goods, before or after the line
+// is added: the audit moves physical and book stock by the line's difference, as its ledger
+// row books it, and the cancel moves both back, whatever else moved.
+struct CountCase {
+    const char *name;
+    double more;   // opening pencils on top of the ten
+    double counted;
+    // What happens before the line is added and between adding it and the audit; each
+    // returns the sale whose goods are still to be issued ("" for none).
+    std::function<QString(KcpdCountTest &)> beforeCount, beforeAudit;
+    double owed;                         // still to be issued when the stocktake is audited
+    double physical, book;               // just before the audit
+    double countedPhysical, countedBook; // after it
+};
+
+class KcpdCountTest : public KcpdWindowTest, public ::testing::WithParamInterface<CountCase> {
+public:
+    using KcpdWindowTest::issuePencils;
+    using KcpdWindowTest::sellPencils;
+    using KcpdWindowTest::splitOrBundlePencils;
+
+protected:
+    void expectStock(double physical, double book, const char *when)
+    {
+        EXPECT_DOUBLE_EQ(stockOf(Pencil, A), physical) << when;
+        EXPECT_DOUBLE_EQ(stockOf(Pencil, A, "kc_zsl"), book) << when;
+        EXPECT_DOUBLE_EQ(ledgerClosing(), book) << when;
+    }
+    void auditFromThePendingTab()
+    {
+        window->tabs()->setCurrentIndex(1);
+        ASSERT_EQ(window->cxGrid2View->rowCount(), 1);
+        QTest::mouseClick(window->btnCheckAll, Qt::LeftButton);
+        ASSERT_EQ(window->cxGrid2View->rowCount(), 0);
+    }
+};
+
+TEST_P(KcpdCountTest, AuditAndCancelMoveBothStocksByTheDifference)
+{
+    const CountCase &c = GetParam();
+    db().exec(QStringLiteral("update jxc_xtcs set cs_spck = 1"));
+    GoodsIssueOn = QStringLiteral("True");
+    morePencils(c.more);
+    QString sale = c.beforeCount(*this);
+    pickFirstGoods(c.counted);
+    const auto line = db().one(QStringLiteral("select * from jxc_kcpdsp where g_sn = ?"), {Pencil});
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->num(QStringLiteral("pd_sl")), c.counted);
+    const double difference = c.counted - line->num(QStringLiteral("kc_sl"));
+    const QString number = window->billNo();
+    ui::pressKey(window.get(), Qt::Key_F5);
+    if (const QString later = c.beforeAudit(*this); !later.isEmpty())
+        sale = later;
+    expectStock(c.physical, c.book, "before the audit");
+
+    auditFromThePendingTab();
+    EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select gl_sl from jxc_goodslist where gl_djh = ?"), {number}),
+                     difference);
+    expectStock(c.countedPhysical, c.countedBook, "audited");
+
+    // Cancelled from the query tab: both quantities are what they were before the audit.
+    window->tabs()->setCurrentIndex(2);
+    ASSERT_EQ(window->queryTab->views->gridDjb->visibleRowCount(), 1);
+    ui::clickRow(window->queryTab->views->gridDjb->view(), 0);
+    QTest::mouseClick(window->queryTab->btnUnChk, Qt::LeftButton);
+    ASSERT_EQ(CancelAuditResult, QStringLiteral("ok"));
+    expectStock(c.physical, c.book, "cancelled");
+
+    // Audited again; once what is owed leaves the warehouse, stock, book and ledger agree.
+    auditFromThePendingTab();
+    expectStock(c.countedPhysical, c.countedBook, "audited again");
+    issuePencils(sale, c.owed);
+    expectStock(c.countedBook, c.countedBook, "issued");
+    EXPECT_TRUE(stock::stockMismatches(db(), QStringLiteral("-1"), QString()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KcpdCountTest,
+    ::testing::Values(
+        // 90 pencils, 30 sold and 25 of them issued (physical 65, book 60), counted 62.
+        CountCase{"SaleNotYetIssued", 80, 62,
+                  [](KcpdCountTest &t) {
+                      const QString sale = t.sellPencils(30);
+                      t.issuePencils(sale, 25);
+                      return sale;
+                  },
+                  [](KcpdCountTest &) { return QString(); }, 5, 65, 60, 62, 57},
+        // 80 pencils counted 77 in the morning; in the day 10 are split and bundled back and 2
+        // sold (not yet issued) before the count is audited in the evening.
+        CountCase{"MovedBetweenCountAndAudit", 70, 77, [](KcpdCountTest &) { return QString(); },
+                  [](KcpdCountTest &t) {
+                      t.splitOrBundlePencils(-1, 10);
+                      t.splitOrBundlePencils(+1, 10);
+                      return t.sellPencils(2);
+                  },
+                  2, 80, 78, 77, 75}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

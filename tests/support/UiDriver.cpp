@@ -226,6 +226,23 @@ QStringList contextMenuEntries(QTableView *view, int row)
     return contextMenuEntries(view->viewport(), p);
 }
 
+QStringList contextMenuCaptions(QTableView *view, int row)
+{
+    QStringList captions;
+    onNextPopup([&captions](QMenu *menu) {
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                captions << a->text();
+        menu->close();
+    });
+    const QPoint p = cellCentre(view, row, {});
+    clickRow(view, row);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, p, view->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(view->viewport(), &event);
+    settle();
+    return captions;
+}
+
 bool pickPopupEntry(QWidget *control, const QString &caption)
 {
     return pickFromPopup(caption, [control] { QTest::mouseClick(control, Qt::LeftButton); });

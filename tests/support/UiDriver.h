@@ -39,6 +39,8 @@ bool pickContextMenuEntry(QTableView *view, int row, const QString &caption);
 bool pickRightClickEntry(QTableView *view, int row, const QString &caption);
 QStringList contextMenuEntries(QWidget *widget, const QPoint &pos);
 QStringList contextMenuEntries(QTableView *view, int row);
+// The captions of the row's context menu as written, accelerators ("&X") included.
+QStringList contextMenuCaptions(QTableView *view, int row);
 // Picks the entry of the menu that the control pops up when clicked (a drop-down button).
 bool pickPopupEntry(QWidget *control, const QString &caption);
 // Runs `act` on the next modal dialog that opens (within two seconds); `act` drives it as

@@ -613,7 +613,7 @@ void TF_PosMainForm::sizeCartColumns()
     for (int i = 0; i < columns.size(); ++i) {
         const int wanted = std::max(cell.horizontalAdvance(usual.value(columns.at(i).field)),
                                     caption.horizontalAdvance(columns.at(i).caption));
-        view->setColumnWidth(i, wanted + 2 * cell.averageCharWidth() + 8);
+        view->setColumnWidth(i, wanted + cell.averageCharWidth() + 6);
     }
 }
 

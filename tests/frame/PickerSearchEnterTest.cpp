@@ -30,10 +30,12 @@
 
 namespace {
 
-struct PickerCase {
+struct ScanCase {
     const char *name;
     std::function<GoodsPicker *()> make;
     const DocumentKind &(*kind)();
+    // The split and bundle pickers search no barcodes: there the scanner gives goods codes.
+    bool searchesBarcodes = true;
 };
 
 // Two goods of like barcodes in stock, the settings that list them in every picker.
@@ -75,7 +77,7 @@ protected:
     }
 };
 
-class PickerSearchEnterTest : public ScannerTest, public ::testing::WithParamInterface<PickerCase> {};
+class PickerSearchEnterTest : public ScannerTest, public ::testing::WithParamInterface<ScanCase> {};
 
 } // namespace
 
@@ -99,14 +101,15 @@ TEST_P(PickerSearchEnterTest, ScannedCodeAndEnterTakeTheGoodsItNames)
             return d->reject();
         }
         // "6901" is found in both barcodes; the goods with exactly that barcode is taken.
-        EXPECT_EQ(scan(p, QStringLiteral("6901")), QStringLiteral("10000001"));
+        const QString first = GetParam().searchesBarcodes ? QStringLiteral("6901") : QStringLiteral("10000001");
+        EXPECT_EQ(scan(p, first), QStringLiteral("10000001"));
         // The box is ready for the next code: what is typed replaces the last one.
         EXPECT_EQ(p->focusWidget(), p->tkey);
-        EXPECT_EQ(p->tkey->selectedText(), QStringLiteral("6901"));
+        EXPECT_EQ(p->tkey->selectedText(), first);
         // A code that leaves one goods takes it.
         EXPECT_EQ(scan(p, QStringLiteral("10000002")), QStringLiteral("10000002"));
         // A key that leaves two takes neither.
-        EXPECT_EQ(scan(p, QStringLiteral("690")), QString());
+        EXPECT_EQ(scan(p, GetParam().searchesBarcodes ? QStringLiteral("690") : QStringLiteral("1000000")), QString());
         EXPECT_EQ(p->goodsList->shownRowCount(), 2);
         // Where the focus went on to the list, Enter there takes its current row as before.
         if (p->focusWidget() == p->goodsList->view()) {
@@ -129,16 +132,16 @@ TEST_P(PickerSearchEnterTest, ScannedCodeAndEnterTakeTheGoodsItNames)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, PickerSearchEnterTest,
-    ::testing::Values(PickerCase{"PurchaseReceipt", [] { return new TF_Cgjh_Add; }, &PurchaseReceiptKind},
-                      PickerCase{"PurchaseReturn", [] { return new TF_Cgth_Add; }, &PurchaseReturnKind},
-                      PickerCase{"SalesSlip", [] { return new TF_Spxs_Add; }, &SalesSlipKind},
-                      PickerCase{"SalesReturn", [] { return new TF_Xsth_Add; }, &SalesReturnKind},
-                      PickerCase{"Transfer", [] { return new TF_Kcdb_Add; }, &TransferKind},
-                      PickerCase{"Stocktake", [] { return new TF_Kcpd_Add; }, &StocktakeKind},
-                      PickerCase{"Loss", [] { return new TF_Bsby_Add; }, &LossKind},
-                      PickerCase{"Split", [] { return new TF_Cfkb_Add; }, &SplitKind},
-                      PickerCase{"Bundle", [] { return new TF_Cfkb_Add2; }, &BundleKind}),
-    [](const ::testing::TestParamInfo<PickerCase> &info) { return std::string(info.param.name); });
+    ::testing::Values(ScanCase{"PurchaseReceipt", [] { return new TF_Cgjh_Add; }, &PurchaseReceiptKind},
+                      ScanCase{"PurchaseReturn", [] { return new TF_Cgth_Add; }, &PurchaseReturnKind},
+                      ScanCase{"SalesSlip", [] { return new TF_Spxs_Add; }, &SalesSlipKind},
+                      ScanCase{"SalesReturn", [] { return new TF_Xsth_Add; }, &SalesReturnKind},
+                      ScanCase{"Transfer", [] { return new TF_Kcdb_Add; }, &TransferKind},
+                      ScanCase{"Stocktake", [] { return new TF_Kcpd_Add; }, &StocktakeKind},
+                      ScanCase{"Loss", [] { return new TF_Bsby_Add; }, &LossKind},
+                      ScanCase{"Split", [] { return new TF_Cfkb_Add; }, &SplitKind, false},
+                      ScanCase{"Bundle", [] { return new TF_Cfkb_Add2; }, &BundleKind, false}),
+    [](const ::testing::TestParamInfo<ScanCase> &info) { return std::string(info.param.name); });
 
 // The front desk's goods picker takes a scanned code with Enter the same way.
 TEST_F(ScannerTest, FrontDeskPickerTakesTheScannedGoods)

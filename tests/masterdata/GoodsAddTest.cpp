@@ -334,7 +334,9 @@ TEST_F(GoodsAddTest, ClickingIntoTheOpeningStockMovesNoField)
     EXPECT_EQ(w.g_kc->text(), QStringLiteral("12"));
     ui::pressKey(&w, Qt::Key_F5);
     EXPECT_EQ(db().number(QStringLiteral("select g_kc from jxc_goods where g_name = '矿泉水'")), 12);
-    EXPECT_EQ(db().number(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn = '100001'")), 12);
+    EXPECT_EQ(db().number(QStringLiteral("select k.kc_sl from jxc_kcsp k join jxc_goods g on g.g_sn = k.g_sn "
+                                         "where g.g_name = '矿泉水' and k.ck_sn = '100001'")),
+              12);
     FormFlag.clear();
 }
 

@@ -765,5 +765,5 @@ TEST_F(CgjhWindowTest, PickerSortsByTheClickedColumn)
 TEST_F(CgjhWindowTest, ANewDatabaseProposesSettlingWhatIsPaid)
 {
     // The fixture's settings are those of the database it has just created.
-    EXPECT_EQ(window->comJsfs->currentText(), QStringLiteral("实付结算"));
+    EXPECT_EQ(window->comJsfs->currentText(), QStringLiteral("按实付款结算"));
 }

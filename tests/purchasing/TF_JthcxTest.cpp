@@ -339,6 +339,8 @@ TEST_F(JthcxWindowTest, WholeDocumentReturnKeepsTheReceiptsPaidAmount)
     ui::forgetDialogs();
     answerQuestions(false);
     ret.close();
+}
+
 TEST_F(JthcxWindowTest, PaysAnOwedDocumentFromTheListAndRefusesASettledOne)
 {
     registerLedgerWindows();

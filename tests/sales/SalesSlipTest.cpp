@@ -328,7 +328,10 @@ TEST_F(SalesAuditTest, PostsLedgerStockAccountCashAndPoints)
     EXPECT_DOUBLE_EQ(stock(Pencil), 94);
     EXPECT_DOUBLE_EQ(stock(Pencil, "kc_zsl"), 94);
     EXPECT_DOUBLE_EQ(GetCurrentBalance(db(), QStringLiteral("200001"), QStringLiteral("kh")).toDouble(), 20);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {n}), 40);
+    // The 40 received came off the member's card (50 on it): the card moves, the cash row holds
+    // nothing that went through the drawer.
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select xj_je from jxc_xjyh where gl_djh = ?"), {n}), 0);
+    EXPECT_DOUBLE_EQ(member("hy_zhje"), 10);
     EXPECT_DOUBLE_EQ(member("hy_jf"), 6); // 60 spent at one point per 10
     EXPECT_DOUBLE_EQ(member("hy_zje"), 60);
 }

@@ -372,13 +372,13 @@ TEST_F(KcdbWindowTest, ALockedDatabaseAtTheAuditIsShownByItsKindAndChangesNothin
     {
         const auto other = holdWriteLock(db());
         clearMessages();
-        EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+        EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("审核单据(Y)")));
         EXPECT_EQ(Messages::lastText(), LockedText);
     }
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(dumpRows(db()), before);
     EXPECT_EQ(window->cxGrid2View->rowCount(), 1);
-    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("单据审核(W)")));
+    EXPECT_TRUE(ui::pickContextMenuEntry(window->cxGrid2View->view(), 0, QStringLiteral("审核单据(Y)")));
     EXPECT_EQ(db().number(QStringLiteral("select db_status from jxc_kcdbd where gl_djh = ?"), {number}), 1);
     EXPECT_DOUBLE_EQ(stockOf(Pencil, A), 8);
     EXPECT_DOUBLE_EQ(stockOf(Pencil, B), 4);

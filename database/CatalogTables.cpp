@@ -234,7 +234,7 @@ const RawTable tables[] = {
                  "a_name nvarchar(32), fy_sc nvarchar(16)"},
     {"jxc_cfsptmp", "g_sn varchar(32), g_name nvarchar(128), tmp_cksl numeric(28,8), tmp_ckje numeric(28,8), tmp_rksl "
                     "numeric(28,8), tmp_rkje numeric(28,8), tmp_currkc numeric(28,8), tmp_kc numeric(28,8), a_name "
-                    "nvarchar(32), t_ph varchar(64), t_scrq varchar(16)"},
+                    "nvarchar(32), t_ph varchar(64), t_scrq varchar(16), a_mark varchar(40)"},
     {"jxc_bsd", "gl_djh varchar(16), ck_sn varchar(8), bs_bsrq varchar(32), bs_status int, bs_checker nvarchar(32), "
                 "bs_chkrq varchar(16), u_sn varchar(8), bs_note nvarchar(200), a_name nvarchar(32)"},
     {"jxc_bssp",

@@ -936,9 +936,13 @@ const std::vector<Step> list = {
      }},
     // A shift handover keeps how far it counted each source (the highest id of the sale headers,
     // the counter returns, the cash movements and the stored-value entries), so the cashier's
-    // next handover counts only what came after it. Older handovers keep none.
+    // next handover counts only what came after it. Older handovers keep none. The split and
+    // bundle preview is kept per place, as the lines it is drawn from are.
     {"2027-01-23", nullptr,
-     [](Work &w) { w.add("jxc_poshb", "jb_xsid int, jb_thid int, jb_crkid int, jb_xfid int"); }},
+     [](Work &w) {
+         w.add("jxc_poshb", "jb_xsid int, jb_thid int, jb_crkid int, jb_xfid int");
+         w.add("jxc_cfsptmp", "a_mark varchar(40)");
+     }},
 };
 
 } // namespace

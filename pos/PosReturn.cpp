@@ -2,9 +2,12 @@
 #include "pos/PosReturn.h"
 
 #include "common/BillNo.h"
+#include "common/DocumentData.h"
+#include "common/DocumentKind.h"
 #include "common/PostSale.h"
 #include "common/PostingRefused.h"
 #include "common/Session.h"
+#include "common/SessionMark.h"
 #include "common/TextUtil.h"
 #include "database/Rounding.h"
 
@@ -27,7 +30,10 @@ bool numberTaken(Database &db, const QString &no)
 {
     return db.one(QStringLiteral("select id from jxc_xsthd where gl_djh = ?"), {no})
            || db.one(QStringLiteral("select id from jxc_posxsd where gl_djh = ?"), {no})
-           || db.one(QStringLiteral("select id from jxc_xsthsp where gl_djh = ? and a_name <> ?"), {no, CurAdminName});
+           // lines of another operator, of another place, or of a saved return
+           || db.one(QStringLiteral("select id from jxc_xsthsp where gl_djh = ? and not (") + documents::ownRows()
+                         + QStringLiteral(")"),
+                     Params{no} + documents::ownRowValues(CurAdminName));
 }
 
 } // namespace
@@ -65,14 +71,14 @@ ReturnLoad loadSaleForReturn(Database &db, const QString &saleNo, const QString 
     // th_zhje holds the bound of the line: sold less what earlier returns took back. The money
     // and cost left are taken whole, so that returning the rest refunds exactly the rest.
     const int copied = db.exec(
-        QStringLiteral("insert into jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, th_je, "
-                       "th_tax, th_taxdj, th_taxje, th_lsj, th_cbj, th_zcb, gl_djh2, id2, t_scrq) "
-                       "select ?, g_sn, ls_dj, qty, zje, ls_dzl, qty, ?, zje, ls_tax, ls_taxdj, ls_taxje, ls_lsj, "
+        QStringLiteral("insert into jxc_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, a_mark, "
+                       "th_je, th_tax, th_taxdj, th_taxje, th_lsj, th_cbj, th_zcb, gl_djh2, id2, t_scrq) "
+                       "select ?, g_sn, ls_dj, qty, zje, ls_dzl, qty, ?, ?, zje, ls_tax, ls_taxdj, ls_taxje, ls_lsj, "
                        "ls_cbj, zcb, gl_djh, id2, t_scrq from (select l.*, l.ls_sl - ")
             + returned("th_sl") + QStringLiteral(" as qty, coalesce(l.ls_zje, 0) - ") + returned("th_zje")
             + QStringLiteral(" as zje, coalesce(l.ls_zcb, 0) - ") + returned("th_zcb")
             + QStringLiteral(" as zcb from jxc_lsxssp l where l.gl_djh = ?) x where qty > 0.0000001 order by id"),
-        {out.returnNo, CurAdminName, out.sale.saleNo});
+        {out.returnNo, CurAdminName, SessionMark(), out.sale.saleNo});
     tx.commit();
     if (copied == 0
         && db.one(QStringLiteral("select id from jxc_lsxssp where gl_djh = ? and ls_sl > 0"), {out.sale.saleNo}))
@@ -84,14 +90,16 @@ QString returnLinesSql()
 {
     return QStringLiteral("select t.id, t.g_sn, g.g_name, g.gg_name, g.dw_name, g.g_jm, g.color_name, t.th_dj, "
                           "t.th_zhje, t.th_sl, t.th_zje, t.t_scrq from jxc_xsthsp t left join jxc_goods g on "
-                          "g.g_sn = t.g_sn where t.gl_djh = ? and t.a_name = ? order by t.id");
+                          "g.g_sn = t.g_sn where t.gl_djh = ? and ")
+           + documents::ownRows(QStringLiteral("t")) + QStringLiteral(" order by t.id");
 }
 
-Params returnLinesParams(const QString &returnNo) { return {returnNo, CurAdminName}; }
+Params returnLinesParams(const QString &returnNo) { return Params{returnNo} + documents::ownRowValues(CurAdminName); }
 
 void clearReturnLines(Database &db, const QString &returnNo)
 {
-    db.exec(QStringLiteral("delete from jxc_xsthsp where gl_djh = ? and a_name = ?"), {returnNo, CurAdminName});
+    db.exec(QStringLiteral("delete from jxc_xsthsp where gl_djh = ? and ") + documents::ownRows(),
+            returnLinesParams(returnNo));
 }
 
 void deleteReturnLine(Database &db, qint64 rowId)
@@ -116,7 +124,8 @@ QString setReturnQty(Database &db, qint64 rowId, double qty)
 
 double returnTotal(Database &db, const QString &returnNo)
 {
-    return db.number(QStringLiteral("select coalesce(sum(th_zje), 0) from jxc_xsthsp where gl_djh = ? and a_name = ?"),
+    return db.number(QStringLiteral("select coalesce(sum(th_zje), 0) from jxc_xsthsp where gl_djh = ? and ")
+                         + documents::ownRows(),
                      returnLinesParams(returnNo));
 }
 
@@ -137,14 +146,15 @@ QString saveReturn(Database &db, const ReturnSave &in)
 
     Transaction tx(db);
     QString no = in.returnNo;
-    const Rows lines = db.query(QStringLiteral("select * from jxc_xsthsp where gl_djh = ? and a_name = ? order by id"),
-                                returnLinesParams(no));
+    const Rows lines = db.query(
+        QStringLiteral("select * from jxc_xsthsp where gl_djh = ? and ") + documents::ownRows() + QStringLiteral(" order by id"),
+        returnLinesParams(no));
     if (lines.isEmpty())
         throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
     if (numberTaken(db, no)) {
         const QString fresh = GetNextSalesReturnNo(db);
-        db.exec(QStringLiteral("update jxc_xsthsp set gl_djh = ? where gl_djh = ? and a_name = ?"),
-                {fresh, no, CurAdminName});
+        db.exec(QStringLiteral("update jxc_xsthsp set gl_djh = ? where gl_djh = ? and ") + documents::ownRows(),
+                Params{fresh} + returnLinesParams(no));
         no = fresh;
     }
     double lineDiscount = 0;
@@ -213,6 +223,7 @@ QString saveReturn(Database &db, const ReturnSave &in)
                                             {QStringLiteral("th_checker"), CurAdminName},
                                             {QStringLiteral("th_chkrq"), today},
                                             {QStringLiteral("pos_czk"), R(-s.storedValue, 2)}});
+    documents::markLinesSaved(db, SalesReturnKind(), no);
     PostSalesReturn(db, no);
     db.exec(QStringLiteral("update jxc_goodslist set gl_fdmc = '99' where gl_djh = ?"), {no});
     tx.commit();

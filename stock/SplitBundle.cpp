@@ -225,7 +225,8 @@ QString checkNext(Database &db, const DocumentKind &k, const SplitEntry &e, bool
 void writePreview(Database &db, const DocumentKind &k, const SplitEntry &e, const QString &operatorName)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from jxc_cfsptmp where a_name = ?"), {operatorName});
+    db.exec(QStringLiteral("delete from jxc_cfsptmp where a_name = ? and coalesce(a_mark, ?) = ?"),
+            {operatorName, SessionMark(), SessionMark()});
     const bool split = isSplit(k);
     auto add = [&](const QString &goods, const QString &name, QVariant outQty, QVariant outAmount, QVariant inQty,
                    QVariant inAmount, double current, double after) {
@@ -237,7 +238,8 @@ void writePreview(Database &db, const DocumentKind &k, const SplitEntry &e, cons
                                                   {QStringLiteral("tmp_rkje"), inAmount},
                                                   {QStringLiteral("tmp_currkc"), current},
                                                   {QStringLiteral("tmp_kc"), after},
-                                                  {QStringLiteral("a_name"), operatorName}});
+                                                  {QStringLiteral("a_name"), operatorName},
+                                                  {QStringLiteral("a_mark"), SessionMark()}});
     };
     const QVariant none;
     if (split)
@@ -257,7 +259,10 @@ void writePreview(Database &db, const DocumentKind &k, const SplitEntry &e, cons
     tx.commit();
 }
 
-QString previewSql() { return QStringLiteral("select * from jxc_cfsptmp where a_name = ? order by id"); }
+QString previewSql()
+{
+    return QStringLiteral("select * from jxc_cfsptmp where a_name = ? and coalesce(a_mark, ?) = ? order by id");
+}
 
 void saveEntry(Database &db, const DocumentKind &k, const SplitEntry &e, bool auditOnSave,
                const QString &operatorName)

@@ -71,10 +71,11 @@ struct SplitEntry {
 // embedded list's current row (none when the list is empty).
 QString checkNext(Database &db, const DocumentKind &k, const SplitEntry &e, bool haveWarehouses,
                   std::optional<double> listedStock);
-// Writes the operator's stock preview: the header goods first, then one row per line of
-// the operator under the number, in the entry's order. Nothing is rounded.
+// Writes the stock preview of the operator at this place: the header goods first, then one
+// row per line of the operator's place under the number, in the entry's order. Nothing is
+// rounded.
 void writePreview(Database &db, const DocumentKind &k, const SplitEntry &e, const QString &operatorName);
-// The operator's preview rows (value: operator).
+// The preview rows of the operator at this place (values: operator, place mark, place mark).
 QString previewSql();
 
 // Appends the pending header of the entry; without an audit on saving logs the count of

@@ -831,7 +831,7 @@ void TF_Cfkb::btnNextClick(int s)
     }
     writePreview(db, kindAt(s), d, CurAdminName);
     auto *q = e.preview->query();
-    q->setSQL(previewSql(), {CurAdminName});
+    q->setSQL(previewSql(), {CurAdminName, SessionMark(), SessionMark()});
     q->open();
     e.preview->refreshFooter();
     e.steps->setCurrentIndex(1);

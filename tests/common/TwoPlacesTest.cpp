@@ -613,6 +613,33 @@ TEST_P(TwoPlacesTest, EachPlaceKeysSavesAndPostsOnlyItsOwnLines)
         EXPECT_DOUBLE_EQ(std::abs(c.balance(db()) - balanceBefore), 80);
 }
 
+// The split's stock preview of one place survives the other place's preview, and shows only
+// the lines of its own place.
+class SplitPreviewTest : public TwoPlacesTest {};
+
+TEST_F(SplitPreviewTest, EachPlaceSeesItsOwnPreview)
+{
+    const QString proposed = documents::numberOverHeaders(db(), SplitKind(), today());
+    QString number[2];
+    const QString lineGoods[2] = {GoodsA, GoodsB};
+    const auto previewGoods = [this] {
+        QStringList goods;
+        for (const Row &r : db().query(stock::previewSql(), {op(), SessionMark(), SessionMark()}))
+            goods << r.text(QStringLiteral("g_sn"));
+        return goods;
+    };
+    for (int p = 0; p < 2; ++p) {
+        StartSessionMark(p == 0 ? QStringLiteral("place-A") : QStringLiteral("place-B"));
+        pickSplitRow(db(), lineGoods[p], 1);
+        number[p] = documents::ensureOwnNumber(db(), SplitKind(), proposed, today(), op());
+        stock::copyPickedRows(db(), SplitKind(), number[p], op());
+        stock::writePreview(db(), SplitKind(), splitEntry(number[p]), op());
+        EXPECT_EQ(previewGoods(), (QStringList{HeaderGoods, lineGoods[p]})) << p;
+    }
+    StartSessionMark(QStringLiteral("place-A"));
+    EXPECT_EQ(previewGoods(), (QStringList{HeaderGoods, GoodsA}));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, TwoPlacesTest, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<PlaceCase> &info) { return info.param.name; });
 

@@ -5,11 +5,13 @@
 #include "common/BillNo.h"
 #include "common/PostingRefused.h"
 #include "common/Session.h"
+#include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "common/Tenders.h"
 #include "pos/PosReturn.h"
 
 #include <QDate>
+#include <tuple>
 
 namespace {
 
@@ -171,3 +173,37 @@ TEST_F(PosReturnTest, UnderFirstInFirstOutALineKeepsItsSaleLineAndCost)
 }
 
 } // namespace
+
+// Two tills of one cashier take back two sales at once under the same proposed number: each
+// till keeps its own lines, the second load leaves the first till's lines alone, and each
+// return refunds exactly its own sale.
+TEST_F(PosReturnTest, TwoTillsOfOneCashierEachReturnTheirOwnSale)
+{
+    const QString saleA = sellThree();
+    const QString saleB = sellThree(false);
+    const QString proposed = newReturnNo();
+    StartSessionMark(QStringLiteral("till-A"));
+    const pos::ReturnLoad a = pos::loadSaleForReturn(db(), saleA, proposed);
+    StartSessionMark(QStringLiteral("till-B"));
+    const pos::ReturnLoad b = pos::loadSaleForReturn(db(), saleB, proposed);
+    ASSERT_TRUE(a.refusal.isEmpty() && b.refusal.isEmpty());
+    EXPECT_NE(a.returnNo, b.returnNo);
+    EXPECT_DOUBLE_EQ(pos::returnTotal(db(), b.returnNo), 150);
+    StartSessionMark(QStringLiteral("till-A"));
+    EXPECT_DOUBLE_EQ(pos::returnTotal(db(), a.returnNo), 135);
+    const QString savedA =
+        pos::saveReturn(db(), {.returnNo = a.returnNo, .sale = a.sale, .refund = 135, .split = {.cash = 135}});
+    StartSessionMark(QStringLiteral("till-B"));
+    const QString savedB =
+        pos::saveReturn(db(), {.returnNo = b.returnNo, .sale = b.sale, .refund = 150, .split = {.cash = 150}});
+    StartSessionMark({});
+    for (const auto &[saved, sale, refund] :
+         {std::tuple{savedA, saleA, -135.0}, std::tuple{savedB, saleB, -150.0}}) {
+        EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_xsthsp where gl_djh = ?"), {saved}), 1);
+        EXPECT_EQ(db().text(QStringLiteral("select gl_djh2 from jxc_xsthsp where gl_djh = ?"), {saved}), sale);
+        EXPECT_EQ(db().text(QStringLiteral("select a_mark from jxc_xsthsp where gl_djh = ?"), {saved}),
+                  SavedLinesMark);
+        EXPECT_DOUBLE_EQ(num(QStringLiteral("select th_yfje from jxc_xsthd where gl_djh = ?"), {saved}), refund);
+        EXPECT_DOUBLE_EQ(num(QStringLiteral("select sum(abs(gl_sl)) from jxc_goodslist where gl_djh = ?"), {saved}), 3);
+    }
+}

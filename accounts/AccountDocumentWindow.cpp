@@ -100,9 +100,9 @@ AccountDocumentWindow::AccountDocumentWindow(const DocumentKind &kind, QWidget *
                     [](const ListGrid &g) { return QStringLiteral("记录数：%1").arg(g.visibleRowCount()); });
     const QStringList sums = m_t.settlement ? QStringList{QStringLiteral("k_sfje"), QStringLiteral("k_mlje")}
                                             : QStringList{QStringLiteral("k_yfje")};
-    for (const QString &field : sums) {
+    for (const QString &field : sums)
         grid->setFooter(field, [field](const ListGrid &g) { return sumOf(g, field); });
-    }
+    ListKit::showFootersInRed(*grid, sums);
     connect(grid, &ListGrid::rowDoubleClicked, this, [this] { btnModiClick(); });
     connect(grid, &ListGrid::rightButtonReleased, this, [this](const QPoint &at) { popMenu(at); });
 

@@ -64,7 +64,7 @@ void footers(ListGrid *grid, const QString &countField, const QStringList &sums)
                 s += r.num(field);
             return moneyText(s);
         });
-        grid->setFooterColour(field, Qt::red);
+        grid->setFooterColour(field, ListKit::redFooterColour());
     }
 }
 

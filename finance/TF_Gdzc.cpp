@@ -72,7 +72,7 @@ TF_Gdzc::TF_Gdzc(QWidget *parent) : StatisticsWindow(description(), parent)
                                            {"zc_note", "附加说明"},
                                            {"a_name", "a_name", C::Text, C::Never}}));
     ListKit::countAndSumFooters(*cxGrid1, QStringLiteral("zc_bh"), {QStringLiteral("zc_je")});
-    cxGrid1->setFooterColour(QStringLiteral("zc_je"), Qt::red);
+    ListKit::showFootersInRed(*cxGrid1, {QStringLiteral("zc_je")});
     body()->addWidget(cxGrid1);
 
     popup = new QMenu(this);

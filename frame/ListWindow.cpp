@@ -597,4 +597,12 @@ void exportWithDialog(const ListGrid &grid, QWidget *parent)
         Messages::error(QStringLiteral("导出失败：") + path);
 }
 
+QColor redFooterColour() { return QColor(Qt::red); }
+
+void showFootersInRed(ListGrid &grid, const QStringList &fields)
+{
+    for (const QString &field : fields)
+        grid.setFooterColour(field, redFooterColour());
+}
+
 } // namespace ListKit

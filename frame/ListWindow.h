@@ -175,4 +175,8 @@ void offerExportMenu(ListGrid &grid, QWidget *parent);
 // sums of the shown rows under each of the sum fields, in their columns' decimals.
 void countAndSumFooters(ListGrid &grid, const QString &countField, const QStringList &sumFields);
 
+// The red footer style the grids draw their money sums in.
+QColor redFooterColour();
+void showFootersInRed(ListGrid &grid, const QStringList &fields);
+
 } // namespace ListKit

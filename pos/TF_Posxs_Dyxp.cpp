@@ -22,15 +22,8 @@ TF_Posxs_Dyxp::TF_Posxs_Dyxp(QWidget *parent)
                          {QStringLiteral("hy_name"), QStringLiteral("会员姓名")},
                          {QStringLiteral("ls_yfje"), QStringLiteral("应付金额"), 2},
                          {QStringLiteral("a_name"), QStringLiteral("操作员")}});
-    cxGrid1->setFooter(QStringLiteral("gl_djh"), [](const ListGrid &g) {
-        return QStringLiteral("记录数：") + QString::number(g.visibleRowCount());
-    });
-    cxGrid1->setFooter(QStringLiteral("ls_yfje"), [](const ListGrid &g) {
-        double sum = 0;
-        for (const Row &r : g.visibleRows())
-            sum += r.num(QStringLiteral("ls_yfje"));
-        return QString::number(sum, 'f', 2);
-    });
+    ListKit::countAndSumFooters(*cxGrid1, QStringLiteral("gl_djh"), {QStringLiteral("ls_yfje")});
+    ListKit::showFootersInRed(*cxGrid1, {QStringLiteral("ls_yfje")});
     connect(cxGrid1, &ListGrid::rowDoubleClicked, this, &TF_Posxs_Dyxp::btnPrinClick);
     auto *top = new QHBoxLayout;
     top->addWidget(dateRange);

@@ -32,15 +32,8 @@ TF_Posxs_Jg::TF_Posxs_Jg(QWidget *parent) : PosSaleLists(QStringLiteral("Q_PosJg
                          {QStringLiteral("hyname"), QStringLiteral("会员姓名")},
                          {QStringLiteral("pos_yfje"), QStringLiteral("应付金额"), 2},
                          {QStringLiteral("a_name"), QStringLiteral("操作员")}});
-    cxGrid1->setFooter(QStringLiteral("gl_djh"), [](const ListGrid &g) {
-        return QStringLiteral("记录数：") + QString::number(g.visibleRowCount());
-    });
-    cxGrid1->setFooter(QStringLiteral("pos_yfje"), [](const ListGrid &g) {
-        double sum = 0;
-        for (const Row &r : g.visibleRows())
-            sum += r.num(QStringLiteral("pos_yfje"));
-        return QString::number(sum, 'f', 2);
-    });
+    ListKit::countAndSumFooters(*cxGrid1, QStringLiteral("gl_djh"), {QStringLiteral("pos_yfje")});
+    ListKit::showFootersInRed(*cxGrid1, {QStringLiteral("pos_yfje")});
     auto *print = makeButton(QStringLiteral("打印"), {});
     auto *printMenu = new QMenu(print);
     printMenu->addAction(QStringLiteral("汇总表(&Y)"), this, [this] { printList(true); });

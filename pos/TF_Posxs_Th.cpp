@@ -44,8 +44,9 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget *parent) : PosLinesDialog(QStringLiteral("Q_Pos
                             {QStringLiteral("th_sl"), QStringLiteral("退货数量"), QtyDecimals},
                             {QStringLiteral("th_zje"), QStringLiteral("总金额"), 2},
                             {QStringLiteral("t_scrq"), QStringLiteral("生产日期")}});
-    ListKit::countAndSumFooters(*cxGridView, QStringLiteral("g_sn"),
-                                {QStringLiteral("th_sl"), QStringLiteral("th_zhje"), QStringLiteral("th_zje")});
+    const QStringList sums{QStringLiteral("th_sl"), QStringLiteral("th_zhje"), QStringLiteral("th_zje")};
+    ListKit::countAndSumFooters(*cxGridView, QStringLiteral("g_sn"), sums);
+    ListKit::showFootersInRed(*cxGridView, sums);
 
     panelLayout()->addWidget(new QLabel(QStringLiteral("F7 确定    Esc 取消"), RzPanel_Sl));
 

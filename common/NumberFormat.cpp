@@ -106,6 +106,8 @@ QString MoneyFormat(int n)
     return s + QStringLiteral(",0") + point(n) + QStringLiteral(";-") + s + QStringLiteral(",0") + point(n);
 }
 
+QString BoxMoneyFormat() { return QStringLiteral("￥,0.00;￥-,0.00"); }
+
 QString TotalFormat(int n)
 {
     if (!validDecimals(n))
@@ -131,7 +133,13 @@ QString QtyShortFormat(int n)
     return QtyFormat(n);
 }
 
-CurrencyEdit::CurrencyEdit(QWidget *parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight | Qt::AlignVCenter); }
+CurrencyEdit::CurrencyEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Typed text is taken first, so that whoever listens to the edit reads the new value.
+    connect(this, &QLineEdit::textEdited, this, [this] { takeText(); });
+    connect(this, &QLineEdit::textChanged, this, [this] { takeText(); });
+}
 
 void CurrencyEdit::setDisplayFormat(const QString &format)
 {
@@ -140,13 +148,25 @@ void CurrencyEdit::setDisplayFormat(const QString &format)
         showFormatted();
 }
 
-double CurrencyEdit::value() const
+void CurrencyEdit::setTypedLength(int n)
 {
-    if (!hasFocus())
-        return m_value;
-    QString t = text();
+    m_typedLength = n;
+    if (hasFocus() && n > 0)
+        setMaxLength(n);
+}
+
+void CurrencyEdit::takeText()
+{
+    if (m_showing)
+        return;
+    QString t = text().trimmed();
     t.remove(QLatin1Char(','));
-    return t.toDouble();
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok)
+        m_value = v;
+    else if (t.isEmpty())
+        m_value = 0;
 }
 
 void CurrencyEdit::setValue(double v)
@@ -160,23 +180,28 @@ void CurrencyEdit::setValue(double v)
 
 void CurrencyEdit::focusInEvent(QFocusEvent *e)
 {
+    if (m_typedLength > 0)
+        setMaxLength(m_typedLength);
     setText(m_value == 0 ? QString() : QString::number(m_value, 'f', m_decimals < 0 ? 0 : m_decimals));
     QLineEdit::focusInEvent(e);
 }
 
 void CurrencyEdit::focusOutEvent(QFocusEvent *e)
 {
-    QString t = text();
-    t.remove(QLatin1Char(','));
-    m_value = R(t.toDouble(), m_decimals < 0 ? 0 : m_decimals);
+    m_value = R(m_value, m_decimals < 0 ? 0 : m_decimals);
     QLineEdit::focusOutEvent(e);
     showFormatted();
 }
 
 void CurrencyEdit::showFormatted()
 {
+    // The display is no typing: it may be longer than what may be typed.
+    if (m_typedLength > 0)
+        setMaxLength(32767);
+    m_showing = true;
     setText(m_format.isEmpty() ? QString::number(m_value, 'f', m_decimals < 0 ? 0 : m_decimals)
                                : FormatNumber(m_value, m_format));
+    m_showing = false;
 }
 
 ColumnFormatDelegate::ColumnFormatDelegate(const ColumnFormat &format, QObject *parent)

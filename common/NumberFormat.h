@@ -17,9 +17,12 @@ QString MoneyFormat(int n);    // S ",0.00;-" S ",0.00", S = CurrencySymbol or "
 QString TotalFormat(int n);    // "#,0.00;-#,0.00"
 QString QtyFormat(int n);      // "#0.00;-#.00"; "#0;-#0" for 0 decimals
 QString QtyShortFormat(int n); // as QtyFormat; "#;-#" for 0 decimals
+// The fixed money display of the dialogs' amount boxes and of some price columns:
+// "￥,0.00;￥-,0.00" (1234.5 as "￥1,234.50", -1234.5 as "￥-1,234.50").
+QString BoxMoneyFormat();
 
 // An amount or quantity editor: shows the value in its display format and the plain
-// number while it is edited.
+// number while it is edited. Whatever text it is given, typed or set, is its value.
 class CurrencyEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -28,7 +31,10 @@ public:
     void setDecimalPlaces(int n) { m_decimals = n; }
     QString displayFormat() const { return m_format; }
     void setDisplayFormat(const QString &format);
-    double value() const;
+    // At most this many characters typed (0: the line edit's own limit); the formatted
+    // display may be longer.
+    void setTypedLength(int n);
+    double value() const { return m_value; }
     void setValue(double v);
 
 protected:
@@ -37,7 +43,10 @@ protected:
 
 private:
     void showFormatted();
+    void takeText();
     int m_decimals = 2;
+    int m_typedLength = 0;
+    bool m_showing = false;
     QString m_format;
     double m_value = 0;
 };

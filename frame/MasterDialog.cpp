@@ -103,6 +103,18 @@ QLineEdit *moneyBox(QWidget *parent)
     return box;
 }
 
+CurrencyEdit *formattedMoneyBox(QWidget *parent, int typed, double lowest)
+{
+    auto *box = new CurrencyEdit(parent);
+    box->setDecimalPlaces(2);
+    box->setTypedLength(typed);
+    auto *money = new QDoubleValidator(lowest, 9999999999.0, 2, box);
+    money->setNotation(QDoubleValidator::StandardNotation);
+    box->setValidator(money);
+    box->setDisplayFormat(BoxMoneyFormat());
+    return box;
+}
+
 QTextEdit *noteBox(int maxLength, QWidget *parent)
 {
     auto *box = new QTextEdit(parent);

@@ -1,6 +1,8 @@
 // The keyboard and activation behaviour every master-data dialog shares: F-keys bound to
 // buttons, Esc closes, Enter may move to the next control, and FormActivate on showing.
 #pragma once
+#include "common/NumberFormat.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QVector>
@@ -48,6 +50,9 @@ private:
 QLabel *formLabel(const QString &text, QWidget *parent = nullptr);
 // A money box: at most 10 characters typed, numbers with two decimals, right-aligned.
 QLineEdit *moneyBox(QWidget *parent);
+// A money box shown as "￥1,234.50" and "￥-1,234.50" and edited as a plain number with two
+// decimals: at most `typed` characters typed, amounts from `lowest`.
+CurrencyEdit *formattedMoneyBox(QWidget *parent, int typed = 10, double lowest = -999999999);
 // A plain-text note box that keeps at most maxLength characters.
 QTextEdit *noteBox(int maxLength, QWidget *parent);
 // A form of one caption and control per line.

@@ -39,7 +39,7 @@ SupplierDialog::SupplierDialog(const QString &callerCode, QWidget *parent)
     ghs_tele->setMaxLength(32);
     ghs_lxr = new QLineEdit(this);
     ghs_lxr->setMaxLength(16);
-    ghs_lwje = moneyBox(this);
+    ghs_lwje = formattedMoneyBox(this);
     chkDefault = new QCheckBox(QStringLiteral("默认供货商"), this);
     chkForbid = new QCheckBox(QStringLiteral("禁用"), this);
     ghs_address = new QLineEdit(this);
@@ -159,7 +159,7 @@ void SupplierDialog::clearFields()
     ghs_note->clear();
     chkDefault->setChecked(false);
     chkForbid->setChecked(false);
-    ghs_lwje->setText(QStringLiteral("0.00"));
+    ghs_lwje->setValue(0);
 }
 
 bool SupplierDialog::isZonePanelShown() const { return cxPanelZone->isVisible(); }
@@ -172,7 +172,7 @@ suppliers::SupplierInput SupplierDialog::input() const
     in.zone = tZone->text();
     in.tele = ghs_tele->text();
     in.contact = ghs_lxr->text();
-    in.openingPayable = ghs_lwje->text().trimmed().toDouble();
+    in.openingPayable = ghs_lwje->value();
     in.isDefault = chkDefault->isChecked();
     in.forbidden = chkForbid->isChecked();
     in.address = ghs_address->text();
@@ -293,7 +293,7 @@ void TF_Ghsgl_Modi::FormActivate()
     ghs_tele->setText(row.text(QStringLiteral("ghs_tele")));
     ghs_address->setText(row.text(QStringLiteral("ghs_address")));
     ghs_note->setPlainText(row.text(QStringLiteral("ghs_note")));
-    ghs_lwje->setText(QString::number(row.num(QStringLiteral("ghs_lwje")), 'f', 2));
+    ghs_lwje->setValue(row.num(QStringLiteral("ghs_lwje")));
     {
         const QSignalBlocker block(tZone);
         tZone->setText(row.text(QStringLiteral("z_name")));

@@ -38,7 +38,8 @@ public:
     QToolButton *btnType;
     QLineEdit *tZone;
     QToolButton *btnZone;
-    QLineEdit *ghs_tele, *ghs_lxr, *ghs_lwje;
+    QLineEdit *ghs_tele, *ghs_lxr;
+    CurrencyEdit *ghs_lwje;
     QCheckBox *chkDefault, *chkForbid;
     QLineEdit *ghs_address;
     QTextEdit *ghs_note;

@@ -52,7 +52,7 @@ CustomerDialog::CustomerDialog(const QString &callerCode, QWidget *parent)
     btnZone = new QToolButton(this);
     kh_tele = textBox(32, this);
     kh_lxr = textBox(32, this);
-    kh_lwje = moneyBox(this);
+    kh_lwje = formattedMoneyBox(this);
     chkDefault = new QCheckBox(QStringLiteral("默认客户"), this);
     chkForbid = new QCheckBox(QStringLiteral("禁用"), this);
     kh_address = textBox(128, this);
@@ -137,7 +137,7 @@ customers::CustomerInput CustomerDialog::input() const
     in.zone = comZone->currentText();
     in.tele = kh_tele->text();
     in.contact = kh_lxr->text();
-    in.openingReceivable = kh_lwje->text().trimmed().toDouble();
+    in.openingReceivable = kh_lwje->value();
     in.isDefault = chkDefault->isChecked();
     in.forbidden = chkForbid->isChecked();
     in.address = kh_address->text();
@@ -197,7 +197,7 @@ void TF_Khgl_Add::FormActivate()
     kh_note->clear();
     chkDefault->setChecked(false);
     chkForbid->setChecked(false);
-    kh_lwje->setText(QStringLiteral("0.00"));
+    kh_lwje->setValue(0);
     kh_lwje->setEnabled(true);
     m_id = 0;
     m_sn.clear();
@@ -232,7 +232,7 @@ void TF_Khgl_Modi::FormActivate()
     kh_tele->setText(row.text(QStringLiteral("kh_tele")));
     kh_address->setText(row.text(QStringLiteral("kh_address")));
     kh_note->setPlainText(row.text(QStringLiteral("kh_note")));
-    kh_lwje->setText(QString::number(row.num(QStringLiteral("kh_lwje")), 'f', 2));
+    kh_lwje->setValue(row.num(QStringLiteral("kh_lwje")));
     kh_lwje->setEnabled(false);
     chkDefault->setChecked(row.yes(QStringLiteral("kh_default")));
     chkForbid->setChecked(row.yes(QStringLiteral("kh_forbid")));

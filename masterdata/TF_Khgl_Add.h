@@ -29,7 +29,8 @@ public:
     QLineEdit *kh_name;
     QComboBox *comType, *comZone;
     QToolButton *btnType, *btnZone;
-    QLineEdit *kh_tele, *kh_lxr, *kh_lwje;
+    QLineEdit *kh_tele, *kh_lxr;
+    CurrencyEdit *kh_lwje;
     QCheckBox *chkDefault, *chkForbid;
     QLineEdit *kh_address;
     QTextEdit *kh_note;

@@ -32,11 +32,7 @@ TF_Posxs_Fk::TF_Posxs_Fk(QWidget *parent) : MasterDialog(parent)
 {
     setWindowTitle(QStringLiteral("付款"));
     auto edit = [this](int maxLength) {
-        auto *e = new QLineEdit(this);
-        e->setMaxLength(maxLength);
-        auto *v = new QDoubleValidator(-1e9, 1e9, 2, e);
-        v->setNotation(QDoubleValidator::StandardNotation);
-        e->setValidator(v);
+        CurrencyEdit *e = formattedMoneyBox(this, maxLength, -1e9);
         e->installEventFilter(this);
         return e;
     };
@@ -97,7 +93,7 @@ TF_Posxs_Fk::TF_Posxs_Fk(QWidget *parent) : MasterDialog(parent)
     layout->addLayout(printRow);
     layout->addLayout(buttons);
 
-    for (QLineEdit *e : tenders())
+    for (CurrencyEdit *e : tenders())
         connect(e, &QLineEdit::textEdited, this, [this, e] { tenderTyped(e); });
     connect(tmlje, &QLineEdit::textEdited, this, [this] { tmljeKeyUp(); });
     bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
@@ -117,11 +113,11 @@ void TF_Posxs_Fk::setSale(const pos::Sale &sale, const QString &handlerSn, const
     m_total = totalText;
 }
 
-QList<QLineEdit *> TF_Posxs_Fk::tenders() const { return {tfkje, tczk, tyhk, tdjq, twxje, tzfbje}; }
+QList<CurrencyEdit *> TF_Posxs_Fk::tenders() const { return {tfkje, tczk, tyhk, tdjq, twxje, tzfbje}; }
 
-double TF_Posxs_Fk::value(const QLineEdit *e) const { return e->text().toDouble(); }
+double TF_Posxs_Fk::value(const CurrencyEdit *e) const { return e->value(); }
 
-void TF_Posxs_Fk::setValue(QLineEdit *e, double v) { e->setText(money(v)); }
+void TF_Posxs_Fk::setValue(CurrencyEdit *e, double v) { e->setValue(v); }
 
 void TF_Posxs_Fk::FormActivate()
 {
@@ -135,7 +131,7 @@ void TF_Posxs_Fk::FormActivate()
     const double balance = balanceText.toDouble();
     zhje->setText(balanceText);
     yfje->setText(money(m_due));
-    for (QLineEdit *e : tenders() + QList<QLineEdit *>{tmlje})
+    for (CurrencyEdit *e : tenders() + QList<CurrencyEdit *>{tmlje})
         setValue(e, 0);
     zlje->setText(QStringLiteral("0"));
     tnote->clear();
@@ -148,8 +144,8 @@ void TF_Posxs_Fk::FormActivate()
         setValue(tczk, balance);
         setValue(tfkje, m_due - balance);
     }
-    tmlje2->setText(money(MainDb().number(
-        QStringLiteral("select coalesce(a_zreoje, 0) from jxc_admin where a_name = ? order by id"), {CurAdminName})));
+    tmlje2->setValue(MainDb().number(
+        QStringLiteral("select coalesce(a_zreoje, 0) from jxc_admin where a_name = ? order by id"), {CurAdminName}));
     const Receipt::PrinterSettings printer = Receipt::loadPrinterSettings(MainDb());
     chkXp->setChecked(printer.printAfterSale);
     txp->setText(QString::number(printer.copies.toInt()));
@@ -168,19 +164,19 @@ bool TF_Posxs_Fk::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason)
             return MasterDialog::eventFilter(watched, event);
-        auto *field = qobject_cast<QLineEdit *>(watched);
+        auto *field = qobject_cast<CurrencyEdit *>(watched);
         if (field && tenders().contains(field))
             tenderEntered(field);
     }
     return MasterDialog::eventFilter(watched, event);
 }
 
-void TF_Posxs_Fk::tenderEntered(QLineEdit *field)
+void TF_Posxs_Fk::tenderEntered(CurrencyEdit *field)
 {
     if (chkLh->isChecked())
         return;
     m_busy = true;
-    for (QLineEdit *e : tenders())
+    for (CurrencyEdit *e : tenders())
         setValue(e, 0);
     setValue(field, m_due);
     field->selectAll();
@@ -188,7 +184,7 @@ void TF_Posxs_Fk::tenderEntered(QLineEdit *field)
     setJeChg();
 }
 
-void TF_Posxs_Fk::tenderTyped(QLineEdit *field)
+void TF_Posxs_Fk::tenderTyped(CurrencyEdit *field)
 {
     if (m_busy)
         return;
@@ -197,7 +193,7 @@ void TF_Posxs_Fk::tenderTyped(QLineEdit *field)
         setValue(tczk, zhje->text().toDouble());
     }
     if (!chkLh->isChecked() && value(field) > 0)
-        for (QLineEdit *e : tenders())
+        for (CurrencyEdit *e : tenders())
             if (e != field)
                 setValue(e, 0);
     m_busy = false;
@@ -212,11 +208,11 @@ void TF_Posxs_Fk::tmljeKeyUp()
     const double limit = value(tmlje2);
     if (value(tmlje) > limit)
         setValue(tmlje, limit);
-    for (QLineEdit *e : tenders()) {
+    for (CurrencyEdit *e : tenders()) {
         if (value(e) <= 0)
             continue;
         double others = 0;
-        for (QLineEdit *o : tenders())
+        for (CurrencyEdit *o : tenders())
             if (o != e)
                 others += value(o);
         setValue(e, m_due - value(tmlje) - others);

@@ -29,7 +29,8 @@ public slots:
 
 public:
     QLabel *yfje, *zhje, *zlje;
-    QLineEdit *tfkje, *tczk, *tyhk, *tdjq, *twxje, *tzfbje, *tmlje, *tmlje2;
+    // The money boxes show "￥1,234.50" and are edited as plain numbers.
+    CurrencyEdit *tfkje, *tczk, *tyhk, *tdjq, *twxje, *tzfbje, *tmlje, *tmlje2;
     QLineEdit *tnote, *txp;
     QCheckBox *chkXp, *chkLh;
     QPushButton *btnSave;
@@ -38,11 +39,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QList<QLineEdit *> tenders() const;
-    double value(const QLineEdit *e) const;
-    void setValue(QLineEdit *e, double v);
-    void tenderEntered(QLineEdit *field);
-    void tenderTyped(QLineEdit *field);
+    QList<CurrencyEdit *> tenders() const;
+    double value(const CurrencyEdit *e) const;
+    void setValue(CurrencyEdit *e, double v);
+    void tenderEntered(CurrencyEdit *field);
+    void tenderTyped(CurrencyEdit *field);
     void tmljeKeyUp();
     void setJeChg();
     Tenders::Split split() const;

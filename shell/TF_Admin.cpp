@@ -153,11 +153,7 @@ AdminDialog::AdminDialog(const QString &caption, QWidget *parent) : MasterDialog
         e->setMaxLength(16);
         e->setEchoMode(QLineEdit::Password);
     }
-    edtZero = new QLineEdit(this);
-    edtZero->setMaxLength(6);
-    auto *amount = new QDoubleValidator(0, 999.99, 2, edtZero);
-    amount->setNotation(QDoubleValidator::StandardNotation);
-    edtZero->setValidator(amount);
+    edtZero = formattedMoneyBox(this, 6, 0);
     chkPos = new QCheckBox(QStringLiteral("POS柜长"), this);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("用户名称："), edtName);
@@ -196,7 +192,7 @@ admin::OperatorInput AdminDialog::input() const
     in.roleSn = comRole->currentData().toString();
     in.password = edtPwd->text();
     in.password2 = edtPwd2->text();
-    in.zeroAmount = edtZero->text().trimmed().isEmpty() ? 0 : QLocale::c().toDouble(edtZero->text().trimmed());
+    in.zeroAmount = edtZero->value();
     in.posChief = chkPos->isChecked();
     in.disabled = chkJy && chkJy->isChecked();
     return in;
@@ -238,7 +234,7 @@ void TF_Admin_Add::FormActivate()
     for (QLineEdit *e : {edtName, edtPwd, edtPwd2})
         e->clear();
     fillRoles(QString());
-    edtZero->setText(QStringLiteral("0.00"));
+    edtZero->setValue(0);
     chkPos->setChecked(false);
     edtName->setFocus();
 }
@@ -258,7 +254,7 @@ void TF_Admin_Modi::FormActivate()
     m_id = r.integer(QStringLiteral("id"));
     edtName->setText(r.text(QStringLiteral("a_name")));
     fillRoles(r.text(QStringLiteral("r_sn")));
-    edtZero->setText(QString::number(r.num(QStringLiteral("a_zreoje")), 'f', 2));
+    edtZero->setValue(r.num(QStringLiteral("a_zreoje")));
     chkPos->setChecked(r.yes(QStringLiteral("a_pos")));
     chkJy->setChecked(r.yes(QStringLiteral("a_jy")));
     edtPwd->clear();

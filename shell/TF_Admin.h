@@ -49,7 +49,8 @@ public slots:
     void comRolePropertiesChange();
 
 public:
-    QLineEdit *edtName, *edtPwd, *edtPwd2, *edtZero;
+    QLineEdit *edtName, *edtPwd, *edtPwd2;
+    CurrencyEdit *edtZero;
     QComboBox *comRole;
     QCheckBox *chkPos;
     QCheckBox *chkJy = nullptr;

@@ -144,7 +144,7 @@ TEST_F(CustomerTest, OperatorAddsModifiesFindsAndDisablesACustomerByKeysAndClick
             auto *modi = qobject_cast<TF_Khgl_Modi *>(d2);
             ASSERT_NE(modi, nullptr);
             EXPECT_FALSE(modi->kh_lwje->isEnabled());
-            EXPECT_EQ(modi->kh_lwje->text(), QStringLiteral("120.00"));
+            EXPECT_EQ(modi->kh_lwje->text(), QStringLiteral("￥120.00")); // shown as money
             EXPECT_EQ(modi->comZone->currentText(), QStringLiteral("省会地区"));
             const auto ticked = modi->input().salespersons;
             EXPECT_EQ(ticked, (QStringList{QStringLiteral("李四"), QStringLiteral("张三")}));

@@ -135,7 +135,7 @@ TEST_F(CheckoutWindowTest, ACashierRingsUpAMemberSaleAndPaysWithTwoTenders)
     whenShown<TF_Posxs_Fk>([&](TF_Posxs_Fk *fk) {
         EXPECT_EQ(fk->yfje->text(), QStringLiteral("55.80"));
         EXPECT_EQ(fk->zhje->text(), QStringLiteral("100"));
-        EXPECT_EQ(fk->tczk->text(), QStringLiteral("55.80")); // the stored value covers it
+        EXPECT_EQ(fk->tczk->text(), QStringLiteral("￥55.80")); // the stored value covers it, shown as money
         EXPECT_FALSE(fk->chkXp->isChecked());
         QTest::keyClick(fk->tfkje, Qt::Key_F8); // combined payment
         EXPECT_TRUE(fk->chkLh->isChecked());
@@ -274,7 +274,7 @@ TEST_F(CheckoutWindowTest, EnteringTheBankCardFieldPaysAllByCard)
         QTest::keyClick(fk->tfkje, Qt::Key_Return); // on to the bank card
         EXPECT_EQ(QApplication::focusWidget(), fk->tyhk);
         EXPECT_EQ(fk->tyhk->text(), QStringLiteral("12.00"));
-        EXPECT_EQ(fk->tfkje->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(fk->tfkje->text(), QStringLiteral("￥0.00")); // left: shown as money
         retype(fk->tmlje, QStringLiteral("5")); // more than the operator may round off: capped at 0
         EXPECT_EQ(fk->tmlje->text(), QStringLiteral("0.00"));
         QTest::keyClick(fk->tyhk, Qt::Key_F5);
@@ -621,10 +621,10 @@ TEST_F(CheckoutWindowTest, ASecondHandoverInOneRunCountsOnlyWhatWasSoldSinceTheF
     const Rows rows = db().query(QStringLiteral("select jb_begintime, jb_xsje, jb_note from jxc_poshb order by id"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].text(0), firstStart);
-    EXPECT_DOUBLE_EQ(rows[0].num(1), 62);
+    EXPECT_DOUBLE_EQ(rows[0].num(QStringLiteral("jb_xsje")), 62);
     EXPECT_EQ(rows[0].text(2), QStringLiteral("短款"));
     EXPECT_EQ(rows[1].text(0), handedOverAt);
-    EXPECT_DOUBLE_EQ(rows[1].num(1), 3.7);
+    EXPECT_DOUBLE_EQ(rows[1].num(QStringLiteral("jb_xsje")), 3.7);
     EXPECT_EQ(rows[1].text(2), QString());
 }
 
@@ -642,7 +642,12 @@ TEST_F(CheckoutWindowTest, TheHandoverHistoryGroupsItsColumnsUnderFourBands)
     QTabBar *tabs = hb.pages->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
     ASSERT_EQ(hb.pages->currentIndex(), 1);
-    EXPECT_EQ(hb.cxGrid->visibleRowCount(), 2); // the administrator sees every cashier's
+    EXPECT_EQ(hb.comAdmin->currentText(), QStringLiteral("admin"));
+    EXPECT_EQ(hb.cxGrid->visibleRowCount(), 1); // his own first
+    // The administrator may see every cashier's.
+    hb.comAdmin->setCurrentIndex(hb.comAdmin->findText(QStringLiteral("所有操作员")));
+    ui::clickButton(&hb, QStringLiteral("查询(F2)"));
+    EXPECT_EQ(hb.cxGrid->visibleRowCount(), 2);
     EXPECT_EQ(hb.bands->captions(),
               (QStringList{QStringLiteral("交班时间"), QStringLiteral("销售信息"), QStringLiteral("会员充值情况"),
                            QStringLiteral("交款情况")}));

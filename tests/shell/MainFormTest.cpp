@@ -316,9 +316,11 @@ TEST_F(MainFormTest, TheHelpButtonShowsTheShippedGuideOrSaysWhereItLookedForIt)
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("没有找到帮助文件 readme2.htm")));
     EXPECT_TRUE(browser->toPlainText().contains(QDir::toNativeSeparators(homePath() + QStringLiteral("/readme2.htm"))));
 
-    // The pages as the home preparation copies them: each has its own title, and every link
-    // between them names a shipped page.
+    // The pages as the home preparation copies them, with their one style sheet: each has its
+    // own title, and every link between them names a shipped file.
     const QStringList pages{QStringLiteral("readme.htm"), QStringLiteral("readme2.htm"), QStringLiteral("readme3.htm")};
+    const QStringList shipped = pages + QStringList{QStringLiteral("readme.css")};
+    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/readme.css")), homePath() + QStringLiteral("/readme.css")));
     for (const QString &page : pages) {
         ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("resources/") + page), homePath() + QLatin1Char('/') + page))
             << page.toStdString();
@@ -327,7 +329,7 @@ TEST_F(MainFormTest, TheHelpButtonShowsTheShippedGuideOrSaysWhereItLookedForIt)
         const QString html = QString::fromUtf8(file.readAll());
         static const QRegularExpression link(QStringLiteral("href=\"([^\"#:]+)\""));
         for (auto m = link.globalMatch(html); m.hasNext();)
-            EXPECT_TRUE(pages.contains(m.next().captured(1))) << page.toStdString();
+            EXPECT_TRUE(shipped.contains(m.next().captured(1))) << page.toStdString();
     }
     form->button(QStringLiteral("btn_Help"))->click();
     EXPECT_EQ(browser->documentTitle(), QStringLiteral("Storlane管理系统 业务操作指南"));

@@ -645,7 +645,10 @@ TEST_F(CheckoutWindowTest, TheHandoverHistoryGroupsItsColumnsUnderFourBands)
     EXPECT_EQ(hb.comAdmin->currentText(), QStringLiteral("admin"));
     EXPECT_EQ(hb.cxGrid->visibleRowCount(), 1); // his own first
     // The administrator may see every cashier's.
-    hb.comAdmin->setCurrentIndex(hb.comAdmin->findText(QStringLiteral("所有操作员")));
+    ASSERT_EQ(hb.comAdmin->itemText(0), QStringLiteral("所有操作员"));
+    hb.comAdmin->setFocus();
+    QTest::keyClick(hb.comAdmin, Qt::Key_Home); // the first entry
+    ASSERT_EQ(hb.comAdmin->currentIndex(), 0);
     ui::clickButton(&hb, QStringLiteral("查询(F2)"));
     EXPECT_EQ(hb.cxGrid->visibleRowCount(), 2);
     EXPECT_EQ(hb.bands->captions(),

@@ -32,6 +32,8 @@ function(storlane_library name)
   endif()
 endfunction()
 
+set(STORLANE_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
+
 # One test program per folder of tests/; every test carries a timeout so a
 # forgotten modal dialog cannot hang the run. SCREEN WxH gives the offscreen platform one
 # screen of that size (the default is 800x600), for tests of window sizes.
@@ -66,7 +68,25 @@ function(storlane_tests folder)
     file(WRITE ${config} "{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96}]}\n")
     set(platform "offscreen:configfile=${config}")
   endif()
-  gtest_discover_tests(${exe}
-    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT ${STORLANE_TEST_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=${platform})
+  if(STORLANE_TEST_EACH_CASE)
+    gtest_discover_tests(${exe}
+      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      PROPERTIES TIMEOUT ${STORLANE_TEST_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=${platform})
+    return()
+  endif()
+  # One CTest entry per test suite, listed from the program once it is linked.
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  add_custom_command(TARGET ${exe} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${exe}> -D TESTS_FILE=${tests_file}
+            -D PROGRAM=${folder} -D TIMEOUT=${STORLANE_TEST_TIMEOUT} -D PLATFORM=${platform}
+            -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${STORLANE_SUITE_TESTS_SCRIPT}
+    BYPRODUCTS ${tests_file}
+    VERBATIM)
+  # A change of the listing script lists again: the program is linked anew.
+  set_property(TARGET ${exe} APPEND PROPERTY LINK_DEPENDS ${STORLANE_SUITE_TESTS_SCRIPT})
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n"
+    "  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -20,7 +20,9 @@ function(storlane_library name)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
   file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   if(resources)
-    qt_add_resources(sources ${resources})
+    # Format 1 stores no modification times, so a clone compiles the same resource source
+    # and the compiler cache serves it.
+    qt_add_resources(sources ${resources} OPTIONS --format-version 1)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

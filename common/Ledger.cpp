@@ -248,6 +248,21 @@ void LedgerEntry::setGoodsNames(const Row &goods)
     colour = goods.text(QStringLiteral("color_name"));
 }
 
+void DeleteLedgerRows(Database &db, const QString &runWhere, const Params &runParams, const QString &dataWhere,
+                      const Params &dataParams)
+{
+    // The data rows first, found through the run rows; then the run rows left without one.
+    // Every ledger row has both parts, so the second statement takes exactly the run rows
+    // of the data rows the first one took.
+    const QString run = runWhere.isEmpty() ? QStringLiteral("1 = 1") : runWhere;
+    db.exec(QStringLiteral("delete from jxc_goodslist_data where id in (select id from jxc_goodslist_run where ") + run
+                + QLatin1Char(')') + (dataWhere.isEmpty() ? QString() : QStringLiteral(" and (") + dataWhere + QLatin1Char(')')),
+            runParams + dataParams);
+    db.exec(QStringLiteral("delete from jxc_goodslist_run where (") + run
+                + QStringLiteral(") and not exists (select 1 from jxc_goodslist_data d where d.id = jxc_goodslist_run.id)"),
+            runParams);
+}
+
 qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
 {
     const double qty = R(e.qty, LedgerQtyDecimals());

@@ -4,6 +4,7 @@
 // calls these; none of them shows a message, database errors propagate.
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 class Database;
@@ -90,6 +91,13 @@ struct LedgerEntry {
 // The one writer of ledger rows: appends the entry and returns its id. Refuses
 // (PostingRefused) a number that does not fit its column.
 qint64 AddLedgerEntry(Database &db, const LedgerEntry &entry);
+
+// Deletes the ledger rows whose run columns meet `runWhere` and whose other columns meet
+// `dataWhere` (either may be empty; unqualified column names, `?` bound in that order), on
+// the two parts themselves: through the ledger's view a delete by a condition reads every
+// row of the join. `runWhere` should be one an index answers.
+void DeleteLedgerRows(Database &db, const QString &runWhere, const QVariantList &runParams,
+                      const QString &dataWhere = {}, const QVariantList &dataParams = {});
 
 // The one writer of stock rows: adds to a goods' stock row in a warehouse kc_sl by
 // `physical`, kc_zsl by `book` and kc_xssl by `sold`, each result at the quantity

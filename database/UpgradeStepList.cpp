@@ -943,6 +943,12 @@ const std::vector<Step> list = {
          w.add("jxc_poshb", "jb_xsid int, jb_thid int, jb_crkid int, jb_xfid int");
          w.add("jxc_cfsptmp", "a_mark varchar(40)");
      }},
+    // The stock recalculation finds the opening rows it deletes by an index of their own.
+    {"2027-01-24", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist")))
+             createCatalogIndexes(w, *t);
+     }},
 };
 
 } // namespace

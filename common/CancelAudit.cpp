@@ -184,6 +184,7 @@ void addToGoods(Database &db, const QString &goods, double qty, const QString &c
 
 void subtractFromSnapshot(Database &db, const QString &date, const QString &warehouse, double qty, double value)
 {
+    SettleStockSnapshots(db, warehouse);
     db.exec(QStringLiteral(
                 "update jxc_kcjs set js_sl = R(coalesce(js_sl, 0) - ?, ?), js_zje = R(coalesce(js_zje, 0) - ?, ?) "
                 "where js_rq = ? and ck_sn = ?"),

@@ -58,6 +58,9 @@ const RawIndex indexes[] = {
     // many, and only they are kept in it.
     {"jxc_goodslist", "idx_goodslist_qc", "id", "gl_flag = 'qc'"},
     {"jxc_kcsp", "idx_kcsp_goods", "g_sn, ck_sn"},
+    // The month snapshots still to be set from their warehouse's stock as it stands (see
+    // StockSnapshotMarks in Schema.h): the stock rows' triggers look them up by warehouse.
+    {"jxc_kcjs", "idx_kcjs_stale", "ck_sn", "js_stale = 1"},
     {"jxc_ysyfk", "idx_ysyfk_partner", "k_type, k_ghskh, k_rq, id"},
     {"jxc_ysyfk", "idx_ysyfk_djh", "gl_djh"},
     {"jxc_ysyfk", "idx_ysyfk_djh2", "gl_djh2"},

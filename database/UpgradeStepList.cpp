@@ -7,6 +7,7 @@
 #include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/GoodsSearchIndex.h"
+#include "database/Schema.h"
 
 #include <QDate>
 
@@ -948,6 +949,16 @@ const std::vector<Step> list = {
      [](Work &w) {
          if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist")))
              createCatalogIndexes(w, *t);
+     }},
+    // A posting marks its warehouse's month snapshot instead of summing the warehouse's stock.
+    {"2027-01-25", nullptr,
+     [](Work &w) {
+         if (!w.db().tableExists(QStringLiteral("jxc_kcjs")) || !w.db().tableExists(QStringLiteral("jxc_kcsp")))
+             return;
+         w.add("jxc_kcjs", "js_stale bit");
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_kcjs")))
+             createCatalogIndexes(w, *t);
+         StockSnapshotMarks::create(w.db());
      }},
 };
 

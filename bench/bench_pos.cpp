@@ -3,7 +3,7 @@
 // pinyin or barcode; and the payment of a 3-line sale (saved, audited and posted) with 10,000
 // and 100,000 goods in stock, beside its durable floor: the same rows written by the SQLite C
 // API on the same file in one transaction (the header, three lines, three ledger rows in
-// both parts, three stock rows and goods), committed as durably.
+// both parts, three stock rows and goods, the month snapshot's mark), committed as durably.
 #include "BenchSettings.h"
 #include "database/Database.h"
 #include "database/Schema.h"
@@ -148,6 +148,9 @@ struct BareSale {
         QElapsedTimer t;
         t.start();
         sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+        // The month snapshot is marked as the posting marks it, held while the stock moves.
+        sqlite3_exec(db, "update jxc_kcjs set js_stale = 2 where ck_sn = '100001' and js_stale = 1", nullptr, nullptr,
+                     nullptr);
         text(head, 1, no);
         step(head);
         for (const QByteArray &g : codes) {
@@ -164,6 +167,8 @@ struct BareSale {
             text(goods, 1, g);
             step(goods);
         }
+        sqlite3_exec(db, "update jxc_kcjs set js_stale = 1 where ck_sn = '100001' and js_stale = 2", nullptr, nullptr,
+                     nullptr);
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
         return t.nsecsElapsed() / 1e6;
     }

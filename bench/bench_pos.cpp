@@ -1,14 +1,23 @@
 // The checkout with 100,000 goods in stock: a scanned barcode reaching the cart (search, the
 // priced line written, the cart read again, the totals) and a search by part of a name, code,
-// pinyin or barcode.
+// pinyin or barcode; and the payment of a 3-line sale (saved, audited and posted) with 10,000
+// and 100,000 goods in stock, beside its durable floor: the same rows written by the SQLite C
+// API on the same file in one transaction (the header, three lines, three ledger rows in
+// both parts, three stock rows and goods, the month snapshot's mark), committed as durably.
 #include "BenchSettings.h"
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "pos/PosSale.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -16,10 +25,12 @@ constexpr int GoodsCount = 100000;
 
 struct Shop {
     QTemporaryDir dir;
+    QString file;
     std::unique_ptr<Database> db;
-    Shop()
+    explicit Shop(int goods = GoodsCount)
     {
-        db = Database::open(dir.path() + QStringLiteral("/jxc.mdb"), true);
+        file = dir.path() + QStringLiteral("/jxc.mdb");
+        db = Database::open(file, true);
         CreateAllTables(*db);
         Transaction tx(*db);
         db->exec(QStringLiteral(
@@ -27,18 +38,15 @@ struct Shop {
                      "insert into jxc_goods (g_sn, g_name, g_jm, g_sptm, gg_name, dw_name, g_sj, g_lsj, g_jj, g_pjjj, "
                      "g_kc, g_jy) select printf('%08d', 10000000 + i), '商品名称' || i || '号', 'SPMC' || i, "
                      "printf('69%011d', i), '规格' || (i % 50), '件', 10 + i % 90, 10 + i % 90, 5, 5, 100, 0 from n"),
-                 {GoodsCount});
+                 {goods});
         db->exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
                                 "select g_sn, '100001', 100, 100, 5, 0 from jxc_goods where g_sn <> '00000000'"));
         tx.commit();
     }
 };
 
-Shop &shop()
-{
-    static Shop s;
-    return s;
-}
+Shop &shopOf(int goods);
+Shop &shop() { return shopOf(GoodsCount); }
 
 pos::Sale sale()
 {
@@ -80,6 +88,131 @@ void BM_SearchGoods(benchmark::State &state)
         benchmark::DoNotOptimize(pos::searchGoods(db, QStringLiteral("100001"), texts.at(i++ % texts.size())));
 }
 BENCHMARK(BM_SearchGoods)->Unit(benchmark::kMillisecond);
+
+// One shop per size, made once.
+Shop &shopOf(int goods)
+{
+    static std::map<int, std::unique_ptr<Shop>> shops;
+    auto &s = shops[goods];
+    if (!s)
+        s = std::make_unique<Shop>(goods);
+    return *s;
+}
+
+// The floor of a paid sale: what the payment must write, by the C API, durably.
+struct BareSale {
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *head = nullptr, *line = nullptr, *data = nullptr, *run = nullptr, *stock = nullptr, *goods = nullptr;
+    explicit BareSale(const QString &file)
+    {
+        sqlite3_open(file.toUtf8().constData(), &db);
+        sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=full", nullptr, nullptr, nullptr);
+        const auto prepare = [&](const char *sql, sqlite3_stmt **s) {
+            if (sqlite3_prepare_v2(db, sql, -1, s, nullptr) != SQLITE_OK) {
+                fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+                std::abort();
+            }
+        };
+        prepare("insert into jxc_lsxsd (gl_djh, ls_xsrq, ck_sn, kh_sn, ls_yfje, ls_sfje, ls_status) "
+                "values (?, '2026-12-16 10:00:00', '100001', '100001', 30, 30, 1)",
+                &head);
+        prepare("insert into jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_dj, ls_je, a_name) values (?, ?, 1, 10, 10, 'admin')",
+                &line);
+        prepare("insert into jxc_goodslist_data (gl_zje, ck_name, g_name) values (10, '仓库', '商品')", &data);
+        prepare("insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
+                "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) values (?, ?, '100001', '2026-12-16 10:00:00', 'xs', ?, "
+                "1, 10, 10, 100, 500, 5, 99, 495)",
+                &run);
+        prepare("update jxc_kcsp set kc_sl = kc_sl - 1, kc_zsl = kc_zsl - 1, kc_xssl = kc_xssl + 1 "
+                "where g_sn = ? and ck_sn = '100001'",
+                &stock);
+        prepare("update jxc_goods set g_kc = g_kc - 1, g_xspl = coalesce(g_xspl, 0) + 1 where g_sn = ?", &goods);
+    }
+    ~BareSale()
+    {
+        for (sqlite3_stmt *s : {head, line, data, run, stock, goods})
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    static void text(sqlite3_stmt *s, int i, const QByteArray &v)
+    {
+        sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    static void step(sqlite3_stmt *s)
+    {
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    double run3(const QByteArray &no, const QList<QByteArray> &codes)
+    {
+        QElapsedTimer t;
+        t.start();
+        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+        // The month snapshot is marked as the posting marks it, held while the stock moves.
+        sqlite3_exec(db, "update jxc_kcjs set js_stale = 2 where ck_sn = '100001' and js_stale = 1", nullptr, nullptr,
+                     nullptr);
+        text(head, 1, no);
+        step(head);
+        for (const QByteArray &g : codes) {
+            text(line, 1, no);
+            text(line, 2, g);
+            step(line);
+            step(data);
+            sqlite3_bind_int64(run, 1, sqlite3_last_insert_rowid(db));
+            text(run, 2, g);
+            text(run, 3, no);
+            step(run);
+            text(stock, 1, g);
+            step(stock);
+            text(goods, 1, g);
+            step(goods);
+        }
+        sqlite3_exec(db, "update jxc_kcjs set js_stale = 1 where ck_sn = '100001' and js_stale = 2", nullptr, nullptr,
+                     nullptr);
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        return t.nsecsElapsed() / 1e6;
+    }
+};
+
+// Argument: the goods in stock. The cart is filled (untimed), then paid; the floor writes
+// a sale of as many lines right after.
+void BM_Checkout(benchmark::State &state)
+{
+    const int goodsCount = int(state.range(0));
+    Shop &sh = shopOf(goodsCount);
+    Database &db = *sh.db;
+    BareSale bare(sh.file);
+    static int sales = 0;
+    double project = 0, floor = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pos::Sale s = sale();
+        s.saleNo = QStringLiteral("XS%1").arg(++sales, 11, 10, QLatin1Char('0'));
+        QList<QByteArray> codes;
+        for (int k = 0; k < 3; ++k) {
+            const QString code = QString::asprintf("%08d", 10000001 + (sales * 7919 + k * 104729) % goodsCount);
+            pos::addGoods(db, s, code);
+            codes << code.toUtf8();
+        }
+        double due = 0;
+        for (const Row &r : pos::cart(db, s))
+            due += r.num(QStringLiteral("ls_je"));
+        const pos::Payment pay{.due = due, .split = {.cash = due}, .change = 0, .handlerSn = QStringLiteral("100001")};
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        pos::saveSale(db, s, pay);
+        project += t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        floor += bare.run3(QStringLiteral("FL%1").arg(sales, 11, 10, QLatin1Char('0')).toUtf8(), codes);
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["project_ms"] = project / n;
+    state.counters["floor_ms"] = floor / n;
+    state.counters["ratio"] = project / floor;
+}
+BENCHMARK(BM_Checkout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -1,9 +1,12 @@
 // The stock figures on the 1,000,000-row benchmark ledger (1,000 goods x 1,000 days): the
-// recalculation from the ledger's last month and from its first date, the stock check, and
+// recalculation from the ledger's last month and from its first date (also on 100,000 rows,
+// 1,000 goods x 100 days, where the last month re-runs as many rows), the stock check, and
 // opening the opening-stock window's two lists on 10,000 goods. Beside each figure the same
-// program does the bare work with the SQLite C API on the same file, the floor: the re-run
-// of the running quantity and value over the same rows, one statement for the check, and
-// stepping the two lists' rows.
+// program does the bare work with the SQLite C API on the same file, the floor: for the
+// recalculation the deletion of the carried-over opening rows by their index, the re-run of
+// the running quantity and value over the same rows and the one pass over the ledger that
+// compares every stock row's sold quantity; one statement for the check; stepping the two
+// lists' rows.
 #include "common/Session.h"
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
@@ -21,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -43,13 +47,20 @@ struct Bare {
         sqlite3_finalize(s);
         return t.nsecsElapsed() / 1e6;
     }
-    // The running quantity and value of every row from the date re-computed in goods order
-    // and written back by id where the quantity differs, in one transaction.
+    // The opening rows carried over or synchronised deleted from both parts, the running
+    // quantity and value of every row from the date re-computed in goods order and written
+    // back by id where the quantity differs, and the sold quantity of every stock row
+    // compared with its ledger's, in one transaction.
     double rerun(const QString &from)
     {
         QElapsedTimer t;
         t.start();
         sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "delete from jxc_goodslist_data where id in (select id from jxc_goodslist_run where gl_flag = "
+                     "'qc') and ghs_name in ('期初结转', '库存同步'); delete from jxc_goodslist_run where gl_flag = 'qc' "
+                     "and not exists (select 1 from jxc_goodslist_data d where d.id = jxc_goodslist_run.id)",
+                     nullptr, nullptr, nullptr);
         sqlite3_stmt *read = nullptr, *write = nullptr;
         sqlite3_prepare_v2(db,
                            "select id, g_sn, gl_sl, gl_je, gl_sqsl, gl_kc from jxc_goodslist_run where ck_sn = '100001' and "
@@ -80,6 +91,14 @@ struct Bare {
         }
         sqlite3_finalize(read);
         sqlite3_finalize(write);
+        sqlite3_prepare_v2(db,
+                           "select k.id from jxc_kcsp k left join (select g_sn, ck_sn, sum(gl_sl) q from "
+                           "jxc_goodslist_run where gl_flag in ('xs', 'xt') group by g_sn, ck_sn) s on s.g_sn = k.g_sn "
+                           "and s.ck_sn = k.ck_sn where abs(k.kc_xssl - coalesce(s.q, 0)) > 1e-9",
+                           -1, &read, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(read);
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
         return t.nsecsElapsed() / 1e6;
     }
@@ -99,11 +118,18 @@ struct Shop {
     }
 };
 
-// Argument 0: from the ledger's last month (its last 30 days), 1: from its first date.
+// Argument 0: from the ledger's last month (its last 30 days), 1: from its first date;
+// argument 1: the days of the ledger (x 1,000 goods = its rows).
 void BM_Recalculation(benchmark::State &state)
 {
-    Shop shop(1000, 1000);
-    const QString from = state.range(0) == 0 ? day(970) : day(0);
+    // Made once per size: a recalculation leaves the settled ledger as it found it.
+    static std::map<int, std::unique_ptr<Shop>> shops;
+    const int days = int(state.range(1));
+    auto &made = shops[days];
+    if (!made)
+        made = std::make_unique<Shop>(1000, days);
+    Shop &shop = *made;
+    const QString from = state.range(0) == 0 ? day(days - 30) : day(0);
     Bare bare(shop.file);
     double project = 0, floor = 0;
     for (auto _ : state) {
@@ -120,7 +146,11 @@ void BM_Recalculation(benchmark::State &state)
     state.counters["floor_ms"] = floor / n;
     state.counters["ratio"] = project / floor;
 }
-BENCHMARK(BM_Recalculation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Recalculation)
+    ->ArgsProduct({{0, 1}, {100, 1000}})
+    ->ArgNames({"from_first", "days"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_StockCheck(benchmark::State &state)
 {

@@ -40,11 +40,16 @@ void cancelSettlement(Database &db, const QString &billNo, bool collection)
     Transaction tx(db);
     const Row doc = documentRow(db, billNo);
     const QString date = doc.text("k_rq");
+    // The round-off's discount-goods ledger row, found by the number of its account row
+    // (gl_djh2 = the payment) while that is still there: the discount goods has rows of
+    // every sale.
+    DeleteLedgerRows(db,
+                     QStringLiteral("gl_djh in (select a.gl_djh from jxc_ysyfk_run a where a.gl_djh2 = ?) and g_sn = ?"),
+                     {billNo, DiscountGoodsSn}, QStringLiteral("gl_djh2 = ?"), {billNo});
     db.exec(QStringLiteral("delete from jxc_ysyfk where gl_djh = ? or gl_djh2 = ?"), {billNo, billNo});
     db.exec(QStringLiteral("delete from jxc_xjyh where gl_djh = ?"), {billNo});
     RecalcBalances(db, doc.text("k_ghskh"), doc.text("k_type"), date);
     clearAuditMark(db, billNo);
-    db.exec(QStringLiteral("delete from jxc_goodslist where g_sn = ? and gl_djh2 = ?"), {DiscountGoodsSn, billNo});
     RecalcAccountBalances(db, doc.text("k_fkfs"), date);
     const QString name = doc.text("partner_name");
     const QString amount = doc.text("k_sfje");

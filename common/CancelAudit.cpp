@@ -184,6 +184,7 @@ void addToGoods(Database &db, const QString &goods, double qty, const QString &c
 
 void subtractFromSnapshot(Database &db, const QString &date, const QString &warehouse, double qty, double value)
 {
+    SettleStockSnapshots(db, warehouse);
     db.exec(QStringLiteral(
                 "update jxc_kcjs set js_sl = R(coalesce(js_sl, 0) - ?, ?), js_zje = R(coalesce(js_zje, 0) - ?, ?) "
                 "where js_rq = ? and ck_sn = ?"),
@@ -235,9 +236,10 @@ void reverseMoney(Database &db, const QString &billNo, const QString &partner, c
     for (const QString &n : numbers) {
         if (n == billNo)
             continue;
-        db.exec(QStringLiteral("delete from jxc_goodslist where g_sn = ? and gl_djh2 = ? and gl_djh in "
-                               "(select gl_djh from jxc_ysyfk where gl_djh2 = ?)"),
-                {DiscountGoodsSn, n, n});
+        DeleteLedgerRows(db,
+                         QStringLiteral("gl_djh in (select a.gl_djh from jxc_ysyfk_run a where a.gl_djh2 = ?) "
+                                        "and g_sn = ?"),
+                         {n, DiscountGoodsSn}, QStringLiteral("gl_djh2 = ?"), {n});
         db.exec(QStringLiteral("delete from jxc_ysyfk where gl_djh2 = ?"), {n});
     }
     db.exec(QStringLiteral("delete from jxc_ysyfk where gl_djh = ? or gl_djh2 = ?"), {billNo, billNo});

@@ -248,6 +248,21 @@ void LedgerEntry::setGoodsNames(const Row &goods)
     colour = goods.text(QStringLiteral("color_name"));
 }
 
+void DeleteLedgerRows(Database &db, const QString &runWhere, const Params &runParams, const QString &dataWhere,
+                      const Params &dataParams)
+{
+    // The data rows first, found through the run rows; then the run rows left without one.
+    // Every ledger row has both parts, so the second statement takes exactly the run rows
+    // of the data rows the first one took.
+    const QString run = runWhere.isEmpty() ? QStringLiteral("1 = 1") : runWhere;
+    db.exec(QStringLiteral("delete from jxc_goodslist_data where id in (select id from jxc_goodslist_run where ") + run
+                + QLatin1Char(')') + (dataWhere.isEmpty() ? QString() : QStringLiteral(" and (") + dataWhere + QLatin1Char(')')),
+            runParams + dataParams);
+    db.exec(QStringLiteral("delete from jxc_goodslist_run where (") + run
+                + QStringLiteral(") and not exists (select 1 from jxc_goodslist_data d where d.id = jxc_goodslist_run.id)"),
+            runParams);
+}
+
 qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
 {
     const double qty = R(e.qty, LedgerQtyDecimals());
@@ -465,18 +480,17 @@ QString CheckStockEnough(Database &db, const QString &billNo, const QString &war
 
 namespace {
 
-void refreshSnapshot(Database &db, const QString &month, const QString *warehouse)
+// The snapshot of a warehouse's stock rows as it stands: physical quantity and value.
+const QString SnapshotSums =
+    QStringLiteral("update jxc_kcjs set "
+                   "js_sl = R((select coalesce(sum(kc_sl), 0) from jxc_kcsp k where k.ck_sn = jxc_kcjs.ck_sn), ?), "
+                   "js_zje = R((select coalesce(sum(coalesce(kc_sl, 0) * coalesce(kc_cbj, 0)), 0) from jxc_kcsp k "
+                   "where k.ck_sn = jxc_kcjs.ck_sn), ?), js_stale = 0 ");
+
+// Every warehouse's row of the month set from its stock as it stands (see StockSnapshotMarks).
+void refreshSnapshot(Database &db, const QString &month)
 {
-    static const QString sums =
-        QStringLiteral("update jxc_kcjs set "
-                       "js_sl = R((select coalesce(sum(kc_sl), 0) from jxc_kcsp k where k.ck_sn = jxc_kcjs.ck_sn), ?), "
-                       "js_zje = R((select coalesce(sum(coalesce(kc_sl, 0) * coalesce(kc_cbj, 0)), 0) from jxc_kcsp k "
-                       "where k.ck_sn = jxc_kcjs.ck_sn), ?) where js_rq = ?");
-    if (warehouse)
-        db.exec(sums + QStringLiteral(" and ck_sn = ?"),
-                {LedgerQtyDecimals(), LedgerTotalDecimals(), month, *warehouse});
-    else
-        db.exec(sums, {LedgerQtyDecimals(), LedgerTotalDecimals(), month});
+    db.exec(SnapshotSums + QStringLiteral("where js_rq = ?"), {LedgerQtyDecimals(), LedgerTotalDecimals(), month});
 }
 
 } // namespace
@@ -493,11 +507,38 @@ void InitStockSnapshot(Database &db, const QString &month)
                                "where not exists (select 1 from jxc_kcjs j where j.js_rq = ? and j.ck_sn = c.ck_sn)"),
                 {month, month});
     if (added > 0)
-        refreshSnapshot(db, month, nullptr);
+        refreshSnapshot(db, month);
     tx.commit();
 }
 
 void UpdateStockSnapshot(Database &db, const QString &warehouseSn, const QString &month)
 {
-    refreshSnapshot(db, month, &warehouseSn);
+    // Summing every stock row of the warehouse at each posting grew with the catalogue: the
+    // row is set from the stock as it stands when something reads or moves it, or before
+    // the warehouse's stock changes again.
+    db.exec(QStringLiteral("update jxc_kcjs set js_stale = 1 where js_rq = ? and ck_sn = ?"), {month, warehouseSn});
+}
+
+void HoldStockSnapshot(Database &db, const QString &warehouseSn, const QString &month)
+{
+    db.exec(QStringLiteral("update jxc_kcjs set js_stale = 2 where js_rq = ? and ck_sn = ? and js_stale = 1"),
+            {month, warehouseSn});
+}
+
+void SettleStockSnapshots(Database &db, const QString &warehouseSn)
+{
+    const QString one = warehouseSn.isEmpty() ? QString() : QStringLiteral(" and ck_sn = ?");
+    Params p{LedgerQtyDecimals(), LedgerTotalDecimals()};
+    if (!warehouseSn.isEmpty())
+        p << warehouseSn;
+    if (!db.one(QStringLiteral("select 1 from jxc_kcjs where js_stale <> 0") + one + QStringLiteral(" limit 1"),
+                warehouseSn.isEmpty() ? Params{} : Params{warehouseSn}))
+        return;
+    Transaction tx(db);
+    db.exec(SnapshotSums + QStringLiteral("where js_stale in (1, 2)") + one, p);
+    db.exec(QStringLiteral("update jxc_kcjs set js_sl = R(js_sl, ?), js_zje = R(js_zje, ?), js_stale = 0 "
+                           "where js_stale = 3")
+                + one,
+            p);
+    tx.commit();
 }

@@ -4,6 +4,7 @@
 // calls these; none of them shows a message, database errors propagate.
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 class Database;
@@ -91,6 +92,13 @@ struct LedgerEntry {
 // (PostingRefused) a number that does not fit its column.
 qint64 AddLedgerEntry(Database &db, const LedgerEntry &entry);
 
+// Deletes the ledger rows whose run columns meet `runWhere` and whose other columns meet
+// `dataWhere` (either may be empty; unqualified column names, `?` bound in that order), on
+// the two parts themselves: through the ledger's view a delete by a condition reads every
+// row of the join. `runWhere` should be one an index answers.
+void DeleteLedgerRows(Database &db, const QString &runWhere, const QVariantList &runParams,
+                      const QString &dataWhere = {}, const QVariantList &dataParams = {});
+
 // The one writer of stock rows: adds to a goods' stock row in a warehouse kc_sl by
 // `physical`, kc_zsl by `book` and kc_xssl by `sold`, each result at the quantity
 // decimals; a missing row is made with kc_cbj = price.
@@ -115,5 +123,13 @@ QString CheckStockEnough(Database &db, const QString &billNo, const QString &war
 // Makes sure every warehouse has a discount-goods stock row and a snapshot row for the
 // month ("yyyy-MM"); refreshes all snapshot quantities of the month only when it added one.
 void InitStockSnapshot(Database &db, const QString &month);
-// Physical quantity and value (kc_sl × kc_cbj) of one warehouse into its row of the month.
+// Physical quantity and value (kc_sl × kc_cbj) of one warehouse into its row of the month:
+// the row is marked, and set from the stock as it stood at this call when it is settled.
 void UpdateStockSnapshot(Database &db, const QString &warehouseSn, const QString &month);
+// Called by a posting before it moves the warehouse's stock when it ends with
+// UpdateStockSnapshot for the same month: the row's mark waits for that call instead of
+// being settled by the posting's own stock moves. Leaving it out changes no figure.
+void HoldStockSnapshot(Database &db, const QString &warehouseSn, const QString &month);
+// Sets the marked snapshot rows (of one warehouse, or all when empty) to their figures:
+// whatever reads jxc_kcjs, or moves a row by an amount, calls it first.
+void SettleStockSnapshots(Database &db, const QString &warehouseSn = {});

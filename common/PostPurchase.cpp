@@ -234,6 +234,7 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
     const QString supplier = head->text("ghs_sn");
     const QString warehouse = head->text("ck_sn");
     const QString handlerSn = head->text("u_sn");
+    HoldStockSnapshot(db, warehouse, D.left(7));
     const double paid = head->num("j_sfje");
     // "按实付款结算" (0) books what was paid as the amount due; the rest is a discount.
     const double bookedDue = head->integer("j_jsfs") == 1 ? head->num("j_yfje") : paid;
@@ -305,6 +306,7 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
     const QString supplier = head->text("ghs_sn");
     const QString warehouse = head->text("ck_sn");
     const QString handlerSn = head->text("u_sn");
+    HoldStockSnapshot(db, warehouse, D.left(7));
     // Both stored negative: money owed back by the supplier and money refunded.
     const double due = head->num("th_yfje");
     const double refunded = head->num("th_sfje");

@@ -229,6 +229,7 @@ void PostSale(Database &db, const QString &billNo)
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
     const int td = LedgerTotalDecimals();
+    HoldStockSnapshot(db, warehouse, date.left(7));
 
     IncUserSaleCount(db, h.text(QStringLiteral("u_sn")));
     postMoney(db, h, billNo, false);
@@ -321,6 +322,7 @@ void PostSalesReturn(Database &db, const QString &billNo)
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
     const int td = LedgerTotalDecimals();
+    HoldStockSnapshot(db, warehouse, date.left(7));
 
     IncUserSaleCount(db, h.text(QStringLiteral("u_sn")));
     postMoney(db, h, billNo, true);

@@ -129,6 +129,7 @@ void PostStockDocument(Database &db, const DocumentKind &kind, const QString &bi
         if (flag.changesGoodsStock)
             db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?) where g_sn = ?"),
                     {m.qty, LedgerQtyDecimals(), m.goodsSn});
+        SettleStockSnapshots(db, m.warehouseSn);
         db.exec(QStringLiteral(
                     "update jxc_kcjs set js_sl = R(coalesce(js_sl, 0) + ?, ?), js_zje = R(coalesce(js_zje, 0) + ?, ?) "
                     "where js_rq = ? and ck_sn = ?"),

@@ -25,6 +25,7 @@ struct RawIndex {
     const char *table;
     const char *name;
     const char *columns;
+    const char *where = nullptr;
 };
 
 // Secondary indexes, none of them unique: duplicate document numbers can exist until the
@@ -53,7 +54,13 @@ const RawIndex indexes[] = {
     {"jxc_goodslist", "idx_goodslist_goods", "g_sn, ck_sn, gl_kdrq, id"},
     {"jxc_goodslist", "idx_goodslist_djh", "gl_djh"},
     {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, gl_flag"},
+    // The opening rows that the stock recalculation deletes before it re-runs: few among
+    // many, and only they are kept in it.
+    {"jxc_goodslist", "idx_goodslist_qc", "id", "gl_flag = 'qc'"},
     {"jxc_kcsp", "idx_kcsp_goods", "g_sn, ck_sn"},
+    // The month snapshots still to be set from their warehouse's stock as it stands (see
+    // StockSnapshotMarks in Schema.h): the stock rows' triggers look them up by warehouse.
+    {"jxc_kcjs", "idx_kcjs_stale", "ck_sn", "js_stale = 1"},
     {"jxc_ysyfk", "idx_ysyfk_partner", "k_type, k_ghskh, k_rq, id"},
     {"jxc_ysyfk", "idx_ysyfk_djh", "gl_djh"},
     {"jxc_ysyfk", "idx_ysyfk_djh2", "gl_djh2"},
@@ -163,7 +170,7 @@ TableDef buildTable(const data::RawTable &raw)
             t.split = SplitDef{names(sp.key), names(sp.running)};
     for (const RawIndex &ix : indexes)
         if (t.name == QLatin1String(ix.table)) {
-            IndexDef d{QString::fromLatin1(ix.name), names(ix.columns)};
+            IndexDef d{QString::fromLatin1(ix.name), names(ix.columns), QString::fromLatin1(ix.where)};
             // The run part is already clustered on its key.
             if (t.split && d.columns == t.split->key)
                 continue;
@@ -338,7 +345,8 @@ QStringList TableDef::indexSql() const
                 allRun = allRun && split->inRun(c);
             on = allRun ? runTable() : dataTable();
         }
-        list << QStringLiteral("create index %1 on %2 (%3)").arg(ix.name, on, ix.columns.join(QStringLiteral(", ")));
+        list << QStringLiteral("create index %1 on %2 (%3)").arg(ix.name, on, ix.columns.join(QStringLiteral(", ")))
+                    + (ix.where.isEmpty() ? QString() : QStringLiteral(" where ") + ix.where);
     }
     return list;
 }

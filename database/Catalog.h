@@ -33,6 +33,8 @@ struct ColumnDef {
 struct IndexDef {
     QString name;
     QStringList columns;
+    // Of a partial index: the condition of the rows it holds (on columns of the same part).
+    QString where;
 };
 
 // One seed row: column → value, in the order the row names them. Columns it does not

@@ -41,6 +41,11 @@ void writeSeedRows(Database &db, const schema::TableDef &t)
 void createTable(Database &db, const schema::TableDef &t)
 {
     Transaction tx(db);
+    // The snapshots that still wait for the stock as it stands take it before it goes.
+    const bool stock = t.name == QLatin1String("jxc_kcsp");
+    if (stock && db.tableExists(QStringLiteral("jxc_kcjs")) && db.tableExists(QStringLiteral("jxc_kcsp"))
+        && db.columns(QStringLiteral("jxc_kcjs")).contains(QStringLiteral("js_stale")))
+        StockSnapshotMarks::takeSums(db);
     // The name is a table, or the view of a table kept in two parts (either may be found
     // in a database made before or after the split).
     if (db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {t.name})
@@ -56,9 +61,11 @@ void createTable(Database &db, const schema::TableDef &t)
     for (const QString &sql : t.indexSql())
         db.execScript(sql);
     writeSeedRows(db, t);
-    // A goods table made afresh lost the search index's triggers.
+    // A goods table made afresh lost the search index's triggers, a stock table the snapshots'.
     if (t.name == QLatin1String("jxc_goods") && db.tableExists(QStringLiteral("pos_goods_search")))
         GoodsSearchIndex::create(db);
+    if (stock && db.tableExists(QStringLiteral("jxc_kcjs")))
+        StockSnapshotMarks::create(db);
     tx.commit();
 }
 
@@ -76,6 +83,47 @@ void writeDiscountGoodsStock(Database &db)
 
 } // namespace
 
+namespace StockSnapshotMarks {
+
+namespace {
+
+// The snapshot's two sums of the warehouse's stock rows, unrounded, into its rows marked 1.
+QString takeSumsSql(const QString &warehouses)
+{
+    return QStringLiteral("update jxc_kcjs set js_sl = (select coalesce(sum(kc_sl), 0) from jxc_kcsp k "
+                          "where k.ck_sn = jxc_kcjs.ck_sn), js_zje = (select coalesce(sum(coalesce(kc_sl, 0) * "
+                          "coalesce(kc_cbj, 0)), 0) from jxc_kcsp k where k.ck_sn = jxc_kcjs.ck_sn), js_stale = 3 "
+                          "where js_stale = 1")
+           + (warehouses.isEmpty() ? QString() : QStringLiteral(" and ck_sn in (") + warehouses + QLatin1Char(')'));
+}
+
+} // namespace
+
+void create(Database &db)
+{
+    Transaction tx(db);
+    const struct {
+        const char *name, *event, *warehouses;
+    } triggers[] = {
+        {"jxc_kcsp_snapshot_insert", "before insert", "new.ck_sn"},
+        {"jxc_kcsp_snapshot_delete", "before delete", "old.ck_sn"},
+        {"jxc_kcsp_snapshot_update", "before update of kc_sl, kc_cbj, ck_sn", "old.ck_sn, new.ck_sn"},
+    };
+    for (const auto &t : triggers) {
+        const QString name = QString::fromLatin1(t.name), warehouses = QString::fromLatin1(t.warehouses);
+        db.execScript(QStringLiteral("drop trigger if exists ") + name);
+        db.execScript(QStringLiteral("create trigger ") + name + QLatin1Char(' ') + QString::fromLatin1(t.event)
+                      + QStringLiteral(" on jxc_kcsp when exists (select 1 from jxc_kcjs j where j.js_stale = 1 and "
+                                       "j.ck_sn in (")
+                      + warehouses + QStringLiteral(")) begin ") + takeSumsSql(warehouses) + QStringLiteral("; end"));
+    }
+    tx.commit();
+}
+
+void takeSums(Database &db) { db.exec(takeSumsSql(QString())); }
+
+} // namespace StockSnapshotMarks
+
 void CreateTable(Database &db, const QString &table) { createTable(db, tableOrThrow(db, table)); }
 
 void CreateRegistryTables(Database &db) { createTable(db, schema::registryTable()); }
@@ -88,6 +136,7 @@ void CreateAllTables(Database &db)
             createTable(db, t);
     writeDiscountGoodsStock(db);
     GoodsSearchIndex::create(db);
+    StockSnapshotMarks::create(db);
     tx.commit();
 }
 

@@ -7,6 +7,7 @@
 #include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/GoodsSearchIndex.h"
+#include "database/Schema.h"
 
 #include <QDate>
 
@@ -942,6 +943,22 @@ const std::vector<Step> list = {
      [](Work &w) {
          w.add("jxc_poshb", "jb_xsid int, jb_thid int, jb_crkid int, jb_xfid int");
          w.add("jxc_cfsptmp", "a_mark varchar(40)");
+     }},
+    // The stock recalculation finds the opening rows it deletes by an index of their own.
+    {"2027-01-24", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist")))
+             createCatalogIndexes(w, *t);
+     }},
+    // A posting marks its warehouse's month snapshot instead of summing the warehouse's stock.
+    {"2027-01-25", nullptr,
+     [](Work &w) {
+         if (!w.db().tableExists(QStringLiteral("jxc_kcjs")) || !w.db().tableExists(QStringLiteral("jxc_kcsp")))
+             return;
+         w.add("jxc_kcjs", "js_stale bit");
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_kcjs")))
+             createCatalogIndexes(w, *t);
+         StockSnapshotMarks::create(w.db());
      }},
 };
 

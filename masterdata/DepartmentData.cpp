@@ -34,7 +34,7 @@ void renameDepartment(Database &db, qint64 id, const QString &name)
         return;
     const QString newName = SafeSQLText(name.trimmed());
     db.exec(QStringLiteral("update jxc_dept set de_name = ? where id = ?"), {newName, id});
-    db.exec(QStringLiteral("update jxc_goodslist set ghs_name = ? where ghs_sn = ? and ghs_name = ?"),
+    db.exec(QStringLiteral("update jxc_goodslist_data set ghs_name = ? where ghs_sn = ? and ghs_name = ?"),
             {newName, row->text(QStringLiteral("de_sn")), row->text(QStringLiteral("de_name"))});
     tx.commit();
 }

@@ -27,8 +27,9 @@ void carryName(Database &db, const QString &partnerSn, const QString &oldName, c
     if (newName == oldName)
         return;
     const Params p{newName, oldName, partnerSn};
-    db.exec(QStringLiteral("update jxc_goodslist set ghs_name = ? where ghs_name = ? and ghs_sn = ?"), p);
-    db.exec(QStringLiteral("update jxc_xjyh set ghs_name = ? where ghs_name = ? and ghs_sn = ?"), p);
+    // Name and code are kept in the data parts of the ledger and the cash journal.
+    db.exec(QStringLiteral("update jxc_goodslist_data set ghs_name = ? where ghs_name = ? and ghs_sn = ?"), p);
+    db.exec(QStringLiteral("update jxc_xjyh_data set ghs_name = ? where ghs_name = ? and ghs_sn = ?"), p);
 }
 
 } // namespace partners

@@ -89,8 +89,9 @@ void modifyStaff(Database &db, qint64 id, const StaffInput &in)
     const QString newName = SafeNameText(in.name.trimmed());
     if (newName != oldName) {
         const Params p{newName, oldName};
-        db.exec(QStringLiteral("update jxc_goodslist set u_name = ? where u_name = ?"), p);
-        db.exec(QStringLiteral("update jxc_xjyh set u_name = ? where u_name = ?"), p);
+        // The names are kept in the data parts of the ledger and the cash journal.
+        db.exec(QStringLiteral("update jxc_goodslist_data set u_name = ? where u_name = ?"), p);
+        db.exec(QStringLiteral("update jxc_xjyh_data set u_name = ? where u_name = ?"), p);
         db.exec(QStringLiteral("update jxc_zcmx set u_name = ? where u_name = ?"), p);
         // Salesperson lists "a,b,": only whole entries equal to the old name change.
         for (const Row &c : db.query(QStringLiteral("select id, kh_uname from jxc_khxx where kh_uname like ?"),

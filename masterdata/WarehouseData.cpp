@@ -103,10 +103,12 @@ void modifyWarehouse(Database &db, const QString &warehouseSn, const WarehouseIn
     const QString newName = in.name.trimmed();
     if (newName != oldName) {
         // Ledger rows carry the code too, so only this warehouse's rows are renamed there; the
-        // cash journal carries the name alone and is matched by it.
-        db.exec(QStringLiteral("update jxc_goodslist set ck_name = ? where ck_name = ? and ck_sn = ?"),
+        // cash journal carries the name alone and is matched by it. The name is in the data
+        // part, the code in the run part: the rows of the old name look their code up by id.
+        db.exec(QStringLiteral("update jxc_goodslist_data set ck_name = ? where ck_name = ? and exists (select 1 from "
+                               "jxc_goodslist_run r where r.id = jxc_goodslist_data.id and r.ck_sn = ?)"),
                 {newName, oldName, warehouseSn});
-        db.exec(QStringLiteral("update jxc_xjyh set ck_name = ? where ck_name = ?"), {newName, oldName});
+        db.exec(QStringLiteral("update jxc_xjyh_data set ck_name = ? where ck_name = ?"), {newName, oldName});
     }
     tx.commit();
 }

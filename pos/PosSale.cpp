@@ -623,7 +623,9 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
         result.points = ModeFlag;
         if (IsTrue(GoodsIssueOn))
             db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl where gl_djh = ?"), {sale.saleNo});
-        db.exec(QStringLiteral("update jxc_goodslist set gl_fdmc = '99' where gl_djh = ?"), {sale.saleNo});
+        db.exec(QStringLiteral("update jxc_goodslist_data set gl_fdmc = '99' where id in (select id from "
+                               "jxc_goodslist_run where gl_djh = ?)"),
+                {sale.saleNo});
         tx.commit();
     }
     result.billNo = sale.saleNo;

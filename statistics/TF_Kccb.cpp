@@ -1,6 +1,7 @@
 // The stock cost statistics window.
 #include "statistics/TF_Kccb.h"
 
+#include "common/Ledger.h"
 #include "common/Rights.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
@@ -113,6 +114,8 @@ void TF_Kccb::btnSearch1Click()
                         + QStringLiteral(") m");
     params.prepend(comCk->currentText());
     try {
+        // The month snapshots that postings only marked are set before they are read.
+        SettleStockSnapshots(MainDb());
         cxGrid1->query()->setSQL(sql, params);
         cxGrid1->query()->open();
     } catch (const DatabaseError &e) {

@@ -1,6 +1,7 @@
 // The business analysis window.
 #include "statistics/TF_Yyfx.h"
 
+#include "common/Ledger.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
@@ -334,6 +335,8 @@ void TF_Yyfx::btnSearch1Click()
             f.fromDate = months->startDate();
             f.beforeDate = months->endExclusiveDate();
             f.boundOperator = boundOperator();
+            // The month snapshots that postings only marked are set before they are read.
+            SettleStockSnapshots(MainDb());
             sql = statistics::monthlyStockSql(f, params);
         }
         gridInView()->query()->setSQL(sql, params);

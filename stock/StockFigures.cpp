@@ -123,7 +123,7 @@ void recalculateStock(Database &db, const QString &startDate, const QString &war
 {
     const bool one = warehouseSn != QLatin1String("-1");
     Transaction t(db);
-    db.exec(QStringLiteral("delete from jxc_goodslist where gl_flag = 'qc' and ghs_name in ('期初结转', '库存同步')"));
+    DeleteLedgerRows(db, QStringLiteral("gl_flag = 'qc'"), {}, QStringLiteral("ghs_name in ('期初结转', '库存同步')"));
     Params wp;
     if (one)
         wp << warehouseSn;
@@ -152,12 +152,13 @@ void recalculateStock(Database &db, const QString &startDate, const QString &war
     db.exec(QStringLiteral("update jxc_goods set g_kc = coalesce((select sum(k.kc_sl) from jxc_kcsp k where k.g_sn = "
                            "jxc_goods.g_sn), 0)"));
     // What the sale postings counted as sold: a counted-card use leaves kc_xssl as it was.
-    const QString sold =
-        QStringLiteral("coalesce((select sum(l.gl_sl) from jxc_goodslist l where l.g_sn = "
-                       "jxc_kcsp.g_sn and l.ck_sn = jxc_kcsp.ck_sn and l.gl_flag in ('xs', 'xt') and not ")
-        + CountedUseRowSql(QStringLiteral("l.")) + QStringLiteral("), 0)");
-    db.exec(QStringLiteral("update jxc_kcsp set kc_xssl = ") + sold
-            + QStringLiteral(" where abs(coalesce(kc_xssl, 0) - ") + sold + QStringLiteral(") > 1e-9"));
+    // One pass over the run part in its goods order, not a pass per stock row.
+    db.exec(QStringLiteral("update jxc_kcsp set kc_xssl = x.sold from (select k.id, coalesce(s.sold, 0) as sold from "
+                           "jxc_kcsp k left join (select l.g_sn, l.ck_sn, sum(l.gl_sl) as sold from jxc_goodslist_run l "
+                           "where l.gl_flag in ('xs', 'xt') and not ")
+            + CountedUseRowSql(QStringLiteral("l."))
+            + QStringLiteral(" group by l.g_sn, l.ck_sn) s on s.g_sn = k.g_sn and s.ck_sn = k.ck_sn) x "
+                             "where x.id = jxc_kcsp.id and abs(coalesce(jxc_kcsp.kc_xssl, 0) - x.sold) > 1e-9"));
     t.commit();
 }
 

@@ -779,6 +779,137 @@ TEST_F(RandomBooks, EveryRunningValueIsARecomputationFromScratchAndAllCancelledI
     EXPECT_EQ(db().number("select count(*) from jxc_rklist") + db().number("select count(*) from jxc_cklist"), 0);
 }
 
+// ---------------------------------------------------------------- the month snapshots, at random
+
+// Purchases, purchase returns, sales, sales returns and payments over two months, back-dated
+// ones among them, cancelled and audited again at random. A posting only marks its row of
+// the month snapshot; the test keeps the rule that refreshed the row at each posting (a new
+// month's rows all from the stock of that moment, then the document's warehouse) and checks
+// after every step that each row's mark tells that figure, and, now and then and at the end,
+// that settling the rows writes exactly it.
+TEST_F(RandomBooks, EveryMonthSnapshotIsWhatARefreshAtEachPostingGives)
+{
+    QRandomGenerator rng(20261216);
+    const auto pick = [&](const QStringList &l) { return l[static_cast<int>(rng.bounded(l.size()))]; };
+    const auto sums = [&](const QString &w) {
+        const auto r = db().one("select R((select coalesce(sum(kc_sl), 0) from jxc_kcsp k where k.ck_sn = ?), ?) as q, "
+                                "R((select coalesce(sum(coalesce(kc_sl, 0) * coalesce(kc_cbj, 0)), 0) from jxc_kcsp k "
+                                "where k.ck_sn = ?), ?) as v",
+                                {w, LedgerQtyDecimals(), w, LedgerTotalDecimals()});
+        return qMakePair(r->num("q"), r->num("v"));
+    };
+    QMap<QString, QPair<double, double>> rule; // "month warehouse" -> quantity and value
+    const auto posted = [&](const QString &w, const QString &date) {
+        const QString month = date.left(7);
+        if (!rule.contains(month + ' ' + w))
+            for (const Row &o : db().query("select ck_sn from jxc_ckxx"))
+                rule[month + ' ' + o.text(0)] = sums(o.text(0));
+        rule[month + ' ' + w] = sums(w);
+    };
+    const auto expectRule = [&](bool settle) {
+        if (settle)
+            SettleStockSnapshots(db());
+        QStringList seen;
+        for (const Row &r : db().query("select js_rq, ck_sn, js_sl, js_zje, js_stale from jxc_kcjs order by id")) {
+            const QString key = r.text("js_rq") + ' ' + r.text("ck_sn");
+            SCOPED_TRACE(key.toStdString());
+            seen << key;
+            ASSERT_TRUE(rule.contains(key));
+            const int mark = int(r.integer("js_stale"));
+            if (settle)
+                EXPECT_EQ(mark, 0);
+            // 1 and 2: the stock as it stands; 3: the sums taken, not yet rounded.
+            const QPair<double, double> now = mark == 1 || mark == 2 ? sums(r.text("ck_sn"))
+                                              : mark == 3 ? qMakePair(R(r.num("js_sl"), LedgerQtyDecimals()),
+                                                                      R(r.num("js_zje"), LedgerTotalDecimals()))
+                                                          : qMakePair(r.num("js_sl"), r.num("js_zje"));
+            EXPECT_DOUBLE_EQ(now.first, rule[key].first) << "mark " << mark;
+            EXPECT_DOUBLE_EQ(now.second, rule[key].second) << "mark " << mark;
+        }
+        seen.sort();
+        QStringList keys = rule.keys();
+        keys.sort();
+        EXPECT_EQ(seen, keys);
+    };
+    const auto anyDay = [&] { return QDate(2025, 2, 2).addDays(int(rng.bounded(47))).toString("yyyy-MM-dd"); };
+
+    int n = 0;
+    for (const QString &g : goods)
+        for (const QString &w : warehouses) {
+            Doc d{"CJ", QStringLiteral("CJ%1").arg(++n), "2025-02-01", g, w, "现金", 50};
+            d.opening = true;
+            PurchaseHead h;
+            h.warehouse = w;
+            receive(d.no, d.date, {{g, d.qty, 4}}, h);
+            posted(w, d.date);
+            docs.append(d);
+        }
+    expectRule(false);
+
+    int marked = 0;
+    for (int step = 0; step < 80 && !HasFailure(); ++step) {
+        const int what = static_cast<int>(rng.bounded(100));
+        SCOPED_TRACE(QStringLiteral("step %1, choice %2").arg(step).arg(what).toStdString());
+        const QString g = pick(goods), w = pick(warehouses), account = pick(accounts), date = anyDay();
+        const double qty = (1 + rng.bounded(15000)) / 1000.0;
+        const double price = (100 + rng.bounded(2900)) / 100.0;
+        const double amount = R(qty * price, 2);
+        const double onHand = stock(g, "kc_zsl", w);
+        const QString no = QStringLiteral("D%1").arg(++n, 4, 10, QLatin1Char('0'));
+        Doc d{QString(), no, date, g, w, account, R(qty, 2)};
+        if (what < 25) {
+            PurchaseHead h;
+            h.warehouse = w, h.account = account;
+            d.kind = "CJ";
+            receive(no, date, {{g, qty, price, amount}}, h);
+        } else if (what < 35 && R(qty, 2) <= onHand) {
+            PurchaseHead h;
+            h.warehouse = w, h.account = account;
+            d.kind = "CT";
+            giveBack(no, date, {{g, qty, price, amount}}, h);
+        } else if (what < 60 && R(qty, 2) <= onHand) {
+            SaleDocHead h;
+            h.warehouse = w, h.account = account;
+            d.kind = "XS";
+            sell(no, date, {{g, qty, price, 0, -1, amount}}, h);
+        } else if (what < 70) {
+            SaleDocHead h;
+            h.warehouse = w, h.account = account;
+            d.kind = "XT";
+            takeBack(no, date, {{g, qty, price, R(price / 2, 2), -1, amount}}, h);
+        } else if (what < 90) {
+            QVector<Doc> open;
+            for (const Doc &o : docs)
+                if (!o.opening)
+                    open << o;
+            if (open.isEmpty())
+                continue;
+            const Doc c = open[static_cast<int>(rng.bounded(open.size()))];
+            if (!cancelDoc(c))
+                continue;
+            cancelledDocs << c;
+            posted(c.warehouse, c.date);
+        } else {
+            if (cancelledDocs.isEmpty())
+                continue;
+            const Doc c = cancelledDocs.takeAt(static_cast<int>(rng.bounded(cancelledDocs.size())));
+            if ((c.kind == "CT" || c.kind == "XS") && c.qty > stock(c.goods, "kc_zsl", c.warehouse))
+                continue;
+            reaudit(c);
+            posted(c.warehouse, c.date);
+        }
+        if (!d.kind.isEmpty()) {
+            docs.append(d);
+            posted(w, date);
+        }
+        marked += int(db().number("select count(*) from jxc_kcjs where js_stale = 3"));
+        expectRule(step % 7 == 6);
+    }
+    expectRule(true);
+    // The run went through rows whose sums a later posting of the warehouse took.
+    EXPECT_GT(marked, 0);
+}
+
 TEST_F(RandomBooks, BackDatedAuditCancelAndReauditOnTheClusteredLayout)
 {
     // The ledger and the three balances live in run parts clustered on their re-run order.

@@ -86,6 +86,7 @@ protected:
 
     State capture()
     {
+        SettleStockSnapshots(db());
         State s;
         for (const Watched &w : watched) {
             const QStringList columns = QString::fromLatin1(w.columns).split(QStringLiteral(", "));

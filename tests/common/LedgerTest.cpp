@@ -296,6 +296,7 @@ TEST_F(PostingTest, SnapshotIsRefreshedOnlyWhenItsRowsAreNew)
     InitStockSnapshot(db(), "2025-03");
     EXPECT_EQ(db().number("select count(*) from jxc_kcsp where g_sn = '00000000'"), 2);
     const auto month = [&](const QString &w) {
+        SettleStockSnapshots(db());
         return db().one("select js_sl, js_zje from jxc_kcjs where js_rq = '2025-03' and ck_sn = ?", {w});
     };
     EXPECT_DOUBLE_EQ(month("100001")->num("js_sl"), 4);

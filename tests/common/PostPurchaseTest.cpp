@@ -86,6 +86,7 @@ TEST_F(PurchasePosting, ReceiptPostsEveryBookInOrder)
     EXPECT_EQ(db().text("select ghs_sn from jxc_goods where g_sn = '000001'"), "000002");
     EXPECT_EQ(db().text("select log_note from jxc_log order by id desc limit 1"),
               "审核采购进货单CJ2503050001，共2种商品");
+    SettleStockSnapshots(db());
     EXPECT_DOUBLE_EQ(db().number("select js_sl from jxc_kcjs where js_rq = '2025-03' and ck_sn = '100001'"), 10);
     EXPECT_DOUBLE_EQ(db().number("select u_cgpl from jxc_user where u_sn = '000003'"), 1);
 }

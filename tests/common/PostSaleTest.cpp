@@ -7,6 +7,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/Database.h"
+#include "common/Ledger.h"
 
 void SalePostingTest::SetUp()
 {
@@ -221,6 +222,7 @@ TEST_F(SalePosting, SalePostsEveryBookInOrder)
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select u_xspl from jxc_user where u_sn = '000003'")), 1);
     EXPECT_DOUBLE_EQ(member(QStringLiteral("M1"), QStringLiteral("hy_zje")), 100);
     EXPECT_EQ(ModeFlag, QStringLiteral("10"));
+    SettleStockSnapshots(db());
     EXPECT_DOUBLE_EQ(
         db().number(QStringLiteral("select js_sl from jxc_kcjs where js_rq = '2025-03' and ck_sn = '100001'")), 7);
 }

@@ -7,6 +7,7 @@
 #include "common/PostStock.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
+#include "common/Ledger.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TEST_F(PostStockTest, TransferPostsTwoRowsPerLineAtItsUnitCostInBeforeOut)
     EXPECT_DOUBLE_EQ(stockRow(QStringLiteral("000001"), QStringLiteral("W2"))->num("kc_sl"), 5);
     EXPECT_DOUBLE_EQ(stockRow(QStringLiteral("000001"), QStringLiteral("W2"))->num("kc_cbj"), 10);
     EXPECT_DOUBLE_EQ(goodsValue(QStringLiteral("000001"), QStringLiteral("g_kc")), totalBefore);
+    SettleStockSnapshots(db());
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select js_sl from jxc_kcjs where js_rq = '2025-03' and ck_sn = 'W2'")),
                      7);
     EXPECT_EQ(db().text(QStringLiteral("select db_status from jxc_kcdbd where gl_djh = 'DB0001'")),

@@ -76,8 +76,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 103u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-23"));
+    ASSERT_EQ(upgrade::steps().size(), 105u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-25"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());

@@ -9,6 +9,7 @@
 #include "masterdata/GoodsData.h"
 #include "masterdata/TF_Ckgl.h"
 #include "masterdata/TF_Spxxgl_Add.h"
+#include "common/Ledger.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -161,6 +162,7 @@ TEST_F(GoodsAddTest, TwoGoodsWithOpeningStockInTwoWarehouses)
 
     // The month's stock totals of each warehouse carry its opening value.
     const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+    SettleStockSnapshots(db());
     EXPECT_EQ(db().number(QStringLiteral("select js_sl from jxc_kcjs where js_rq = ? and ck_sn = '100001'"), {month}),
               3);
     EXPECT_EQ(db().number(QStringLiteral("select js_zje from jxc_kcjs where js_rq = ? and ck_sn = ?"), {month, second}),

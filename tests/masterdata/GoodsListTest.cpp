@@ -400,6 +400,7 @@ TEST_F(GoodsListTest, BatchDeleteKeepsTheBuiltInGoodsAndGoodsWithBusiness)
             << table;
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn in ('00000000', '30000001')")), 2);
     // The month's snapshot of the warehouse no longer counts the deleted opening stock.
+    SettleStockSnapshots(db());
     EXPECT_DOUBLE_EQ(db().number(QStringLiteral("select coalesce(sum(js_sl), 0) from jxc_kcjs")), 0);
     EXPECT_EQ(rowOf(list->grid(), QStringLiteral("30000002")), -1);
 }

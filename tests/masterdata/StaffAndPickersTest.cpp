@@ -174,8 +174,11 @@ TEST_F(MasterdataTest, WarehouseAddClearsDefaultsAndWritesTheMonthRow)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_kcjs where ck_sn = '100002' and js_rq = ? and js_sl = 0"),
                     {QDate::currentDate().toString(QStringLiteral("yyyy-MM"))}),
               1);
-    // Renaming carries the name into the ledger rows of this warehouse.
+    // Renaming carries the name into the ledger rows of this warehouse, not into another
+    // warehouse's rows that happen to carry the same name.
     db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("ck_sn"), QStringLiteral("100002")},
+                                                  {QStringLiteral("ck_name"), QStringLiteral("东区仓库")}});
+    db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("ck_sn"), QStringLiteral("100001")},
                                                   {QStringLiteral("ck_name"), QStringLiteral("东区仓库")}});
     TF_Ckgl list;
     list.FormActivate();
@@ -184,7 +187,10 @@ TEST_F(MasterdataTest, WarehouseAddClearsDefaultsAndWritesTheMonthRow)
     EXPECT_EQ(modi.input().operators, QStringList{QStringLiteral("admin")});
     modi.tname->setText(QStringLiteral("东区一号库"));
     ASSERT_TRUE(modi.btnOKClick());
-    EXPECT_EQ(db().text(QStringLiteral("select ck_name from jxc_goodslist")), QStringLiteral("东区一号库"));
+    EXPECT_EQ(db().text(QStringLiteral("select ck_name from jxc_goodslist where ck_sn = '100002'")),
+              QStringLiteral("东区一号库"));
+    EXPECT_EQ(db().text(QStringLiteral("select ck_name from jxc_goodslist where ck_sn = '100001'")),
+              QStringLiteral("东区仓库"));
     EXPECT_EQ(warehouses::deleteRefusal(db(), QStringLiteral("100002")),
               QStringLiteral("该仓库中有商品，或已发生过业务，不能删除！"));
 }

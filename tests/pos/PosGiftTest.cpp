@@ -11,6 +11,7 @@
 #include "pos/PosGift.h"
 #include "pos/TF_Dhzp.h"
 #include "UiDriver.h"
+#include "common/Ledger.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,6 +86,7 @@ TEST_F(PosGiftTest, AMemberExchangesPointsForOneGiftButNotForTwo)
     EXPECT_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'Z1'")), 4);
     EXPECT_EQ(num(QStringLiteral("select kc_xssl from jxc_kcsp where g_sn = 'Z1'")), 0);
     EXPECT_EQ(num(QStringLiteral("select g_kc from jxc_goods where g_sn = 'Z1'")), 4);
+    SettleStockSnapshots(db());
     EXPECT_EQ(num(QStringLiteral("select js_sl from jxc_kcjs where ck_sn = '100001' and js_rq = ?"),
                   {QDate::currentDate().toString(QStringLiteral("yyyy-MM"))}),
               num(QStringLiteral("select sum(kc_sl) from jxc_kcsp where ck_sn = '100001'")));

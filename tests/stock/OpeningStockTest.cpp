@@ -37,6 +37,7 @@ protected:
     QString month() const { return QDate::currentDate().toString(QStringLiteral("yyyy-MM")); }
     double monthTotal(const char *column)
     {
+        SettleStockSnapshots(db());
         return db().number(QStringLiteral("select coalesce(sum(") + QLatin1String(column)
                                + QStringLiteral("), 0) from jxc_kcjs where js_rq = ? and ck_sn = ?"),
                            {month(), W1});

@@ -64,6 +64,7 @@ protected:
     }
     double month(const QString &warehouse, const char *column)
     {
+        SettleStockSnapshots(db());
         return db().number(QStringLiteral("select coalesce(sum(") + QLatin1String(column)
                                + QStringLiteral("), 0) from jxc_kcjs where ck_sn = ? and js_rq = ?"),
                            {warehouse, today().left(7)});

@@ -198,6 +198,45 @@ TEST_F(StockFiguresTest, RecalculationKeepsOneStockRowRebuildsTotalsAndReRunsThe
     EXPECT_EQ(listed(), QStringList{Pen + QStringLiteral("@") + W1});
 }
 
+// The recalculation deletes the opening rows that a carry-over or a synchronisation of the
+// balances wrote (flag qc named "期初结转" or "库存同步", in any letter case), both parts of
+// each, and keeps every other row, the synchronisation's own rows among them.
+TEST_F(StockFiguresTest, RecalculationDeletesOnlyTheCarriedOverOpeningRows)
+{
+    struct Case {
+        const char *flag;
+        const char *partner;
+        bool kept;
+    };
+    const Case cases[] = {{"qc", "期初结转", false}, {"QC", "库存同步", false}, {"qc", "同步", true},
+                          {"qc", "", true},          {"cj", "期初结转", true}, {"ct", "库存同步", true}};
+    QList<qint64> ids;
+    for (const Case &c : cases) {
+        LedgerEntry e;
+        e.flag = QString::fromLatin1(c.flag);
+        e.billNo = QStringLiteral("QC%1").arg(ids.size());
+        e.date = QStringLiteral("2026-01-02");
+        e.goodsSn = Pen;
+        e.warehouseSn = W1;
+        e.qty = 1;
+        e.price = e.average = 5;
+        e.amount = e.grossAmount = 5;
+        e.partnerName = QString::fromUtf8(c.partner);
+        ids << AddLedgerEntry(db(), e);
+    }
+    addStock(Pen, W1, 4, 5, 4);
+    stock::recalculateStock(db(), QStringLiteral("2026-01-01"), QStringLiteral("-1"));
+    for (int i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].flag) + " " + cases[i].partner);
+        for (const char *part : {"jxc_goodslist_run", "jxc_goodslist_data"})
+            EXPECT_EQ(db().number(QStringLiteral("select count(*) from %1 where id = ?").arg(QLatin1String(part)),
+                                  {ids[i]}),
+                      cases[i].kept ? 1 : 0)
+                << part;
+    }
+    EXPECT_DOUBLE_EQ(closing(Pen, W1), 4);
+}
+
 // A counted-card use as the front desk wrote it before uses carried the running columns: an
 // "xs" row at price 0 of a document paid by counted card, all its running columns 0. It took
 // no stock, so neither the check nor the recalculation may count it as an issue.

@@ -21,6 +21,7 @@
 #include "stock/TF_Kcdb_Add.h"
 #include "stock/TF_Kcdb_Import.h"
 #include "stock/TF_Kcdb_Sele.h"
+#include "common/Ledger.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -92,6 +93,7 @@ protected:
             out << r.text(QStringLiteral("g_sn")) + r.text(QStringLiteral("ck_sn")) + QLatin1Char(' ')
                        + r.text(QStringLiteral("kc_sl")) + QLatin1Char('/') + r.text(QStringLiteral("kc_zsl"))
                        + QLatin1Char('/') + r.text(QStringLiteral("kc_cbj"));
+        SettleStockSnapshots(db());
         for (const Row &r : db().query(QStringLiteral("select ck_sn, js_rq, js_sl, js_zje from jxc_kcjs order by id")))
             out << r.text(QStringLiteral("ck_sn")) + r.text(QStringLiteral("js_rq")) + QLatin1Char(' ')
                        + r.text(QStringLiteral("js_sl")) + QLatin1Char('/') + r.text(QStringLiteral("js_zje"));

@@ -89,6 +89,7 @@ protected:
     }
     double monthQty()
     {
+        SettleStockSnapshots(db());
         return db().number(QStringLiteral("select coalesce(sum(js_sl), 0) from jxc_kcjs where ck_sn = ? and js_rq = ?"),
                            {A, today().left(7)});
     }

@@ -85,6 +85,13 @@ TF_DataModule::~TF_DataModule()
 
 void TF_DataModule::DataModuleCreate()
 {
+    // The settings file may name a server that holds the books of every PC of the shop.
+    if (const auto server = ServerSettings::fromSettings()) {
+        closeMain();
+        m_mainPath = server->dbname + QStringLiteral("@") + server->host;
+        m_main = Database::openServer(*server);
+        return;
+    }
     const QString path = AppHome::path(QStringLiteral("data/jxc.mdb"));
     // Only a database of ours is made writable: any other file stays exactly as it is.
     if (CheckDatabaseFile(path).ours()) {

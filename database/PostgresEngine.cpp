@@ -473,33 +473,57 @@ public:
             simple("begin isolation level read committed", QStringLiteral("begin"));
             ++m_readWrap;
         }
+        // A name never used before on the connection: a cursor left behind by a failure inside
+        // `each` must not meet the next one. Declared unprepared (one round trip all the same),
+        // so the statement cache does not fill with them.
         const QByteArray cursor = "c" + QByteArray::number(++m_cursors);
         try {
-            Result declared(run(QStringLiteral("declare ") + QString::fromLatin1(cursor)
-                                    + QStringLiteral(" no scroll cursor for ") + sql,
-                                params));
-            const QString fetch = QStringLiteral("fetch forward 1000 from ") + QString::fromLatin1(cursor);
+            int expected = 0;
+            const QByteArray text = "declare " + cursor + " no scroll cursor for " + numbered(sql, &expected);
+            if (expected != params.size())
+                throwCount(expected, int(params.size()), sql);
+            std::vector<Param> values;
+            QVarLengthArray<const char *, 16> texts;
+            QVarLengthArray<int, 16> lengths, formats;
+            for (int i = 0; i < params.size(); ++i)
+                values.push_back(paramOf(params.at(i), i + 1, sql, m_name));
+            for (const Param &p : values) {
+                texts.append(p.null ? nullptr : p.text.constData());
+                lengths.append(int(p.text.size()));
+                formats.append(p.binary ? 1 : 0);
+            }
+            {
+                Result declared(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, texts.data(),
+                                             lengths.data(), formats.data(), 0));
+                if (PQresultStatus(declared.res) != PGRES_COMMAND_OK)
+                    fail(declared.res, sql);
+            }
+            const QByteArray fetch = "fetch forward 1000 from " + cursor;
             for (;;) {
-                // Prepared once per cursor name: the names repeat with the depth of nesting.
-                Result batch(run(fetch, Params{}));
+                Result batch(PQexec(m_conn, fetch.constData()));
+                if (PQresultStatus(batch.res) != PGRES_TUPLES_OK)
+                    fail(batch.res, sql);
                 const int count = PQntuples(batch.res);
                 for (int r = 0; r < count; ++r)
                     each(PgRow(batch.res, r));
                 if (count < 1000)
                     break;
             }
-            Result closed(run(QStringLiteral("close ") + QString::fromLatin1(cursor), Params{}));
+            simple("close " + cursor, sql);
         } catch (...) {
-            --m_cursors;
+            if (PQstatus(m_conn) == CONNECTION_OK) {
+                if (wrap)
+                    PQclear(PQexec(m_conn, "rollback"));
+                else if (PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
+                    PQclear(PQexec(m_conn, ("close " + cursor).constData()));
+            }
             if (wrap) {
                 --m_readWrap;
-                if (PQstatus(m_conn) == CONNECTION_OK)
-                    PQclear(PQexec(m_conn, "rollback"));
                 m_locked = false;
+                m_asSavepoint.clear();
             }
             throw;
         }
-        --m_cursors;
         if (wrap) {
             --m_readWrap;
             m_locked = false;
@@ -745,9 +769,13 @@ std::unique_ptr<Engine> openPostgres(const ServerSettings &settings, const QStri
 std::unique_ptr<Engine> openPostgresScratch(QString *name)
 {
     const ServerSettings s = *ServerSettings::fromTestEnvironment();
-    QString template_ = qEnvironmentVariable("STORLANE_PG_TEMPLATE");
+    // Named by scripts/pg-test-cluster.sh only: without it the tests would reach whatever
+    // server libpq finds by default, perhaps a shop's.
+    const QString template_ = qEnvironmentVariable("STORLANE_PG_TEMPLATE");
     if (template_.isEmpty())
-        template_ = QStringLiteral("storlane_template");
+        throw DatabaseError(DbFault::CannotOpen,
+                            QStringLiteral("没有测试用的数据库服务器：请在 scripts/pg-test-cluster.sh 下运行"),
+                            QStringLiteral("STORLANE_PG_TEMPLATE"));
     static std::atomic<int> serial{0};
     const QString db = QStringLiteral("storlane_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
     PGconn *admin = connect(keysOf(s), s.host);

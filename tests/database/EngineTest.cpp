@@ -95,13 +95,13 @@ TEST(Engine, KeysCompareWithoutCaseAndSortByCode)
 }
 
 // Each failure is of the kind the program tells the user, whichever engine reported it.
-struct FaultCase {
+struct EngineFaultCase {
     const char *name;
     const char *sql;
     DbFault kind;
     const char *text; // the start of what the user reads
 };
-class EngineFaultTest : public ::testing::TestWithParam<FaultCase> {};
+class EngineFaultTest : public ::testing::TestWithParam<EngineFaultCase> {};
 
 TEST_P(EngineFaultTest, IsOfItsKindAndUndoesTheTransaction)
 {
@@ -126,11 +126,11 @@ TEST_P(EngineFaultTest, IsOfItsKindAndUndoesTheTransaction)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EngineFaultTest,
-    ::testing::Values(FaultCase{"Duplicate", "insert into a (code) values ('X1')", DbFault::Constraint,
+    ::testing::Values(EngineFaultCase{"Duplicate", "insert into a (code) values ('X1')", DbFault::Constraint,
                                 "数据重复，a.code 已经存在！"},
-                      FaultCase{"MissingValue", "insert into a (amount) values (5)", DbFault::Constraint,
+                      EngineFaultCase{"MissingValue", "insert into a (amount) values (5)", DbFault::Constraint,
                                 "必须填写的内容是空的：a.code！"},
-                      FaultCase{"NoSuchTable", "update nowhere set x = 1", DbFault::Statement, "数据库语句出错："}),
+                      EngineFaultCase{"NoSuchTable", "update nowhere set x = 1", DbFault::Statement, "数据库语句出错："}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A second program on the same books.

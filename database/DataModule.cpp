@@ -143,6 +143,12 @@ void TF_DataModule::ApplicationEvents1Exception(std::exception_ptr error)
             terminateHook()();
             return;
         }
+        if (e.kind() == DbFault::CannotOpen && ServerSettings::fromSettings()) {
+            // The server named by the settings cannot be reached: the message names it and why.
+            Messages::info(e.message() + QStringLiteral("\r\n\r\n系统将退出！"));
+            terminateHook()();
+            return;
+        }
         if (e.endsProgram()) {
             Messages::info(QStringLiteral("数据库格式不可识别！\r\n\r\n") + e.message()
                            + QStringLiteral("\r\n\r\n系统将退出！"));

@@ -234,6 +234,8 @@ bool Database::tableExists(const QString &table) { return m_engine->tableExists(
 
 QStringList Database::columns(const QString &table) { return m_engine->columns(table); }
 
+bool Database::isView(const QString &table) { return m_engine->isView(table); }
+
 qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVariant>> &values)
 {
     if (const schema::TableDef *t = splitTable(table))

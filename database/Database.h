@@ -201,6 +201,8 @@ public:
     qint64 lastInsertId() const;
 
     bool tableExists(const QString &table);
+    // Whether the name is a view (the SQLite form of a table kept in two parts).
+    bool isView(const QString &table);
     QStringList columns(const QString &table);
 
     // Appends a row given as column → value and returns its id.

@@ -316,6 +316,12 @@ public:
             raw = QStringLiteral("UNIQUE constraint failed: %1.%2").arg(table, column.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QStringLiteral(", %1.").arg(table)));
         } else if (state == "23502") {
             raw = QStringLiteral("NOT NULL constraint failed: %1.%2").arg(table, column);
+        } else if (state == "23514"
+                   && QByteArray(PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME)).startsWith("len_")) {
+            // Text columns carry length checks named "len_<column>", as on SQLite.
+            kind = DbFault::TooLong;
+            raw = QStringLiteral("字段 %1 的内容超过允许的长度")
+                      .arg(QString::fromUtf8(PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME)).mid(4));
         } else if (state == "22001") {
             raw = QStringLiteral("内容超过允许的长度：") + raw;
         }

@@ -43,19 +43,23 @@ void createTable(Database &db, const schema::TableDef &t)
     Transaction tx(db);
     // The name is a table, or the view of a table kept in two parts (either may be found
     // in a database made before or after the split).
-    if (db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {t.name})
-        == QLatin1String("view"))
+    if (db.isView(t.name))
         db.execScript(QStringLiteral("drop view ") + t.name);
     db.execScript(QStringLiteral("drop table if exists ") + t.name);
-    if (t.split) {
+    if (t.split && db.engine() == DatabaseEngine::Sqlite) {
         db.execScript(QStringLiteral("drop table if exists ") + t.dataTable());
         db.execScript(QStringLiteral("drop table if exists ") + t.runTable());
     }
-    for (const QString &sql : t.createSql())
+    for (const QString &sql : t.createSql(db.engine()))
         db.execScript(sql);
-    for (const QString &sql : t.indexSql())
+    for (const QString &sql : t.indexSql(db.engine()))
         db.execScript(sql);
     writeSeedRows(db, t);
+    // Seed rows that give their ids leave the identity behind them.
+    if (db.engine() == DatabaseEngine::Postgres && t.column(QStringLiteral("id")))
+        db.query(QStringLiteral("select setval(pg_get_serial_sequence('%1', 'id'), coalesce(max(id), 1), max(id) is "
+                                "not null) from %1")
+                     .arg(t.name));
     // A goods table made afresh lost the search index's triggers.
     if (t.name == QLatin1String("jxc_goods") && db.tableExists(QStringLiteral("pos_goods_search")))
         GoodsSearchIndex::create(db);

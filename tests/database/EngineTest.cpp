@@ -2,9 +2,14 @@
 // write lock and its wait, and what a lost or unreachable server does.
 #include "TestSupport.h"
 
+#include "database/Catalog.h"
 #include "database/DbAccess.h"
+#include "database/EditionParams.h"
 #include "database/ErrorText.h"
 #include "database/Rounding.h"
+#include "database/Schema.h"
+
+#include "platform/AppSettings.h"
 
 #include <QTemporaryDir>
 
@@ -92,6 +97,47 @@ TEST(Engine, KeysCompareWithoutCaseAndSortByCode)
     for (const Row &r : db->query(QStringLiteral("select code from a order by code")))
         order << r.text(0);
     EXPECT_EQ(order, QStringList({"A1", "a3", "B1", "b2"}));
+}
+
+// More rows than one round trip of a server cursor brings: every row is handed on once, in
+// order, and may be rewritten while the stream goes on.
+TEST(Engine, AStreamOfManyRowsIsReadWholeInOrderWhileItsRowsAreRewritten)
+{
+    auto db = accounts();
+    db->exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2500) "
+                            "insert into a (code, amount) select 'c' || i, i from n"));
+    qint64 running = 0, previous = 0;
+    int rows = 0;
+    bool ordered = true;
+    db->forEach(QStringLiteral("select id, amount from a where id > ? order by id"), {0}, [&](const RowView &r) {
+        ordered = ordered && r.integer(0) > previous;
+        previous = r.integer(0);
+        running += r.integer(1);
+        ++rows;
+        db->exec(QStringLiteral("update a set amount = ? where id = ?"), {running, r.integer(0)});
+    });
+    EXPECT_EQ(rows, 2500);
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(db->text(QStringLiteral("select amount from a where code = 'c2500'")), "3126250");
+    EXPECT_EQ(db->text(QStringLiteral("select amount from a where code = 'c1001'")), "501501");
+}
+
+// Create-all makes every table of the catalogue with its columns in their order, whichever the
+// engine (on the server a table SQLite keeps in two parts is one table).
+TEST(Engine, CreateAllMakesEveryCatalogueTableWithItsColumns)
+{
+    InitEditionParams();
+    auto db = Database::openMemory();
+    CreateAllTables(*db);
+    for (const schema::TableDef &t : schema::allTables()) {
+        if (!t.inCreateAll)
+            continue;
+        EXPECT_TRUE(db->tableExists(t.name)) << t.name.toStdString();
+        EXPECT_EQ(db->columns(t.name).join(QLatin1Char(',')).toLower().toStdString(),
+                  t.columnNames().join(QLatin1Char(',')).toLower().toStdString());
+    }
+    // A yes/no column reads as one on either engine.
+    EXPECT_EQ(db->text(QStringLiteral("select ck_default from jxc_ckxx order by id")), "True");
 }
 
 // Each failure is of the kind the program tells the user, whichever engine reported it.
@@ -184,6 +230,27 @@ TEST_F(SecondConnectionTest, AWriterWaitsForTheOtherAndGivesUpAsBusyButReadsGoOn
     EXPECT_EQ(first->text(QStringLiteral("select v from n")), "3");
 }
 
+// A posting inside a streamed read takes the write lock like any other writer.
+TEST_F(SecondConnectionTest, AWriteInsideAStreamedReadLocksOutTheOtherWriter)
+{
+    second->setBusyTimeout(200);
+    int refused = 0;
+    first->forEach(QStringLiteral("select v from n where v > ?"), {0}, [&](const RowView &) {
+        Transaction tx(*first);
+        first->exec(QStringLiteral("update n set v = v + 1"));
+        try {
+            Transaction other(*second);
+        } catch (const DatabaseError &e) {
+            refused += e.kind() == DbFault::Busy;
+        }
+        tx.commit();
+    });
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(second->text(QStringLiteral("select v from n")), "2");
+    Transaction tx(*second); // free again once the read has ended
+    tx.commit();
+}
+
 TEST_F(SecondConnectionTest, ALostConnectionIsReportedAndTheNextActionReconnects)
 {
     if (!onServer(*first))
@@ -221,4 +288,54 @@ TEST(Engine, AnUnreachableServerSaysWhichAndWhy)
         EXPECT_EQ(e.kind(), DbFault::CannotOpen);
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("不能连接数据库服务器 /nonexistent-storlane-socket："))) << e.text().toStdString();
     }
+}
+
+class ServerSettingsTest : public HomeTest {};
+
+// The settings file names the server with the keys every program of the shop reads; the
+// password is opened from its sealed form.
+TEST_F(ServerSettingsTest, KeysOfTheSettingsFileNameTheServer)
+{
+    EXPECT_FALSE(ServerSettings::fromSettings()); // without engine= the file database is used
+    AppSettings::setValue(QStringLiteral("database/engine"), QStringLiteral("postgresql"));
+    AppSettings::setValue(QStringLiteral("database/host"), QStringLiteral("books.shop.lan"));
+    AppSettings::setValue(QStringLiteral("database/port"), QStringLiteral("5433"));
+    AppSettings::setValue(QStringLiteral("database/dbname"), QStringLiteral("jxc"));
+    AppSettings::setValue(QStringLiteral("database/user"), QStringLiteral("till2"));
+    AppSettings::setValue(QStringLiteral("database/password"), AppSettings::sealSecret(QStringLiteral("s3cret")));
+    AppSettings::setValue(QStringLiteral("database/sslmode"), QStringLiteral("verify-full"));
+    AppSettings::setValue(QStringLiteral("database/sslrootcert"), QStringLiteral("/etc/shop/root.crt"));
+    AppSettings::setValue(QStringLiteral("database/connect_timeout"), 3);
+    const auto s = ServerSettings::fromSettings();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->host, "books.shop.lan");
+    EXPECT_EQ(s->port, "5433");
+    EXPECT_EQ(s->dbname, "jxc");
+    EXPECT_EQ(s->user, "till2");
+    EXPECT_EQ(s->password, "s3cret");
+    EXPECT_EQ(s->sslmode, "verify-full");
+    EXPECT_EQ(s->sslrootcert, "/etc/shop/root.crt");
+    EXPECT_EQ(s->connectTimeout, 3);
+    EXPECT_EQ(s->keepalivesIdle, 10); // not given: noticed within seconds all the same
+}
+
+TEST_F(ServerSettingsTest, AnUnreachableServerEndsTheStartNamingIt)
+{
+    AppSettings::setValue(QStringLiteral("database/engine"), QStringLiteral("postgresql"));
+    AppSettings::setValue(QStringLiteral("database/host"), QStringLiteral("/nonexistent-storlane-socket"));
+    AppSettings::setValue(QStringLiteral("database/dbname"), QStringLiteral("jxc"));
+    bool terminated = false;
+    TF_DataModule::setTerminate([&] { terminated = true; });
+    TF_DataModule dm;
+    try {
+        dm.DataModuleCreate();
+        ADD_FAILURE() << "connected";
+    } catch (const DatabaseError &) {
+        TF_DataModule::ApplicationEvents1Exception(std::current_exception());
+    }
+    EXPECT_TRUE(terminated);
+    EXPECT_TRUE(Messages::lastText().startsWith(QStringLiteral("不能连接数据库服务器 /nonexistent-storlane-socket：")))
+        << Messages::lastText().toStdString();
+    EXPECT_TRUE(Messages::lastText().endsWith(QStringLiteral("系统将退出！")));
+    TF_DataModule::setTerminate([] {});
 }

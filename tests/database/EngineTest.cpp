@@ -140,6 +140,52 @@ TEST(Engine, CreateAllMakesEveryCatalogueTableWithItsColumns)
     EXPECT_EQ(db->text(QStringLiteral("select ck_default from jxc_ckxx order by id")), "True");
 }
 
+// On the server each column is of the type that keeps SQLite's meaning: texts citext (compared
+// without case), yes/no the never-NULL domain, ids identities, amounts numeric as declared,
+// integers 64 bits.
+TEST(Engine, ServerColumnsAreOfTheTypesThatKeepTheirMeaning)
+{
+    InitEditionParams();
+    auto db = Database::openMemory();
+    if (!onServer(*db))
+        GTEST_SKIP() << "the types of a file database are checked by the schema tests";
+    CreateAllTables(*db);
+    for (const schema::TableDef &t : schema::allTables()) {
+        if (!t.inCreateAll)
+            continue;
+        const Rows rows = db->query(
+            QStringLiteral("select column_name, udt_name, coalesce(domain_name, ''), numeric_precision, "
+                           "numeric_scale, is_identity, is_nullable from information_schema.columns "
+                           "where table_schema = current_schema() and table_name = ? order by ordinal_position"),
+            {t.name});
+        ASSERT_EQ(rows.size(), t.columns.size()) << t.name.toStdString();
+        for (int i = 0; i < rows.size(); ++i) {
+            const schema::ColumnDef &c = t.columns[i];
+            const Row &r = rows[i];
+            const std::string where = (t.name + QLatin1Char('.') + c.name).toStdString();
+            if (c.isKey()) {
+                EXPECT_EQ(r.text(5), "YES") << where;
+                EXPECT_EQ(r.text(1), "int8") << where;
+            } else if (c.isBit()) {
+                EXPECT_EQ(r.text(2), "yesno") << where;
+            } else if (c.isText()) {
+                EXPECT_EQ(r.text(1), "citext") << where;
+            } else if (c.type == QLatin1String("numeric")) {
+                EXPECT_EQ(QStringLiteral("numeric(%1,%2)").arg(r.text(3), r.text(4)), c.declared) << where;
+            } else {
+                EXPECT_EQ(r.text(1), "int8") << where;
+            }
+            // A yes/no column's NOT NULL is its domain's, which the column does not report.
+            const bool orderKey = t.split && t.split->key.contains(c.name, Qt::CaseInsensitive);
+            if (!c.isBit())
+                EXPECT_EQ(r.text(6) == QLatin1String("YES"), c.nullable() && !orderKey) << where;
+        }
+    }
+    // A yes/no column refuses NULL and anything but 0 and 1.
+    EXPECT_THROW(db->exec(QStringLiteral("update jxc_ckxx set ck_default = null")), DatabaseError);
+    EXPECT_THROW(db->exec(QStringLiteral("update jxc_ckxx set ck_default = 2")), DatabaseError);
+}
+
 // Each failure is of the kind the program tells the user, whichever engine reported it.
 struct EngineFaultCase {
     const char *name;

@@ -36,8 +36,8 @@ enum class DbFault {
     Other,
 };
 
-// An error of the layer: a Chinese message, the database file and SQLite's result code.
-// Its kind follows from the code unless the thrower knows better.
+// An error of the layer: a Chinese message, the database (a file or dbname@host) and a code:
+// SQLite's result code, whose kind follows unless the thrower knows better, or the server's.
 class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(const QString &message, const QString &file, int code = 0);

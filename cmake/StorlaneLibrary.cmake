@@ -20,7 +20,9 @@ function(storlane_library name)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
   file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   if(resources)
-    qt_add_resources(sources ${resources})
+    # Format 1 stores no modification times, so a clone compiles the same resource source
+    # and the compiler cache serves it.
+    qt_add_resources(sources ${resources} OPTIONS --format-version 1)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -31,6 +33,8 @@ function(storlane_library name)
     target_precompile_headers(${name} REUSE_FROM platform)
   endif()
 endfunction()
+
+set(STORLANE_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
 
 # One test program per folder of tests/; every test carries a timeout so a
 # forgotten modal dialog cannot hang the run. SCREEN WxH gives the offscreen platform one
@@ -66,7 +70,25 @@ function(storlane_tests folder)
     file(WRITE ${config} "{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96}]}\n")
     set(platform "offscreen:configfile=${config}")
   endif()
-  gtest_discover_tests(${exe}
-    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT ${STORLANE_TEST_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=${platform})
+  if(STORLANE_TEST_EACH_CASE)
+    gtest_discover_tests(${exe}
+      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+      PROPERTIES TIMEOUT ${STORLANE_TEST_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=${platform})
+    return()
+  endif()
+  # One CTest entry per test suite, listed from the program once it is linked.
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  add_custom_command(TARGET ${exe} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXECUTABLE=$<TARGET_FILE:${exe}> -D TESTS_FILE=${tests_file}
+            -D PROGRAM=${folder} -D TIMEOUT=${STORLANE_TEST_TIMEOUT} -D PLATFORM=${platform}
+            -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${STORLANE_SUITE_TESTS_SCRIPT}
+    BYPRODUCTS ${tests_file}
+    VERBATIM)
+  # A change of the listing script lists again: the program is linked anew.
+  set_property(TARGET ${exe} APPEND PROPERTY LINK_DEPENDS ${STORLANE_SUITE_TESTS_SCRIPT})
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n"
+    "  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

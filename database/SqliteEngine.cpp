@@ -39,8 +39,12 @@ void configure(sqlite3 *db)
 {
     sqlite3_busy_timeout(db, 10000);
     sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
-    // Every commit reaches the disk: a shop's sales must survive a power cut.
-    sqlite3_exec(db, "pragma synchronous=full", nullptr, nullptr, nullptr);
+    // Every commit reaches the disk: a shop's sales must survive a power cut. The test run
+    // alone may leave the flush to the system (STORLANE_SQLITE_SYNC=off): a killed program
+    // loses nothing then either, and thousands of short-lived test databases need no disk.
+    const bool flushLeftToSystem = qgetenv("STORLANE_SQLITE_SYNC") == "off";
+    sqlite3_exec(db, flushLeftToSystem ? "pragma synchronous=off" : "pragma synchronous=full", nullptr, nullptr,
+                 nullptr);
     sqlite3_exec(db, "pragma foreign_keys=off", nullptr, nullptr, nullptr);
     // 32 MB of pages: a back-dated document rewrites the later rows of its goods and accounts
     // in one transaction, and they must stay in memory until the commit instead of spilling.

@@ -275,3 +275,26 @@ TEST_F(OpenFileTest, DataFolderAndFileAreOwnerOnly)
     EXPECT_EQ(QFile::permissions(homePath() + QStringLiteral("/data/jxc.mdb")) & 0x0077, 0);
     EXPECT_FALSE(QFile::permissions(homePath() + QStringLiteral("/data")) & QFileDevice::ReadOther);
 }
+
+// A program's database file flushes every commit to the disk, whatever the test run chose
+// for its own scratch files.
+TEST(DatabaseLayer, AProgramsDatabaseFlushesEveryCommit)
+{
+    QTemporaryDir dir;
+    const QByteArray runs = qgetenv("STORLANE_SQLITE_SYNC");
+    qunsetenv("STORLANE_SQLITE_SYNC");
+    {
+        auto db = Database::open(dir.filePath(QStringLiteral("jxc.mdb")), true);
+        EXPECT_EQ(db->text(QStringLiteral("pragma synchronous")), QStringLiteral("2")); // full
+        EXPECT_EQ(db->text(QStringLiteral("pragma journal_mode")), QStringLiteral("wal"));
+    }
+    qputenv("STORLANE_SQLITE_SYNC", "off");
+    {
+        auto db = Database::open(dir.filePath(QStringLiteral("scratch.mdb")), true);
+        EXPECT_EQ(db->text(QStringLiteral("pragma synchronous")), QStringLiteral("0"));
+    }
+    if (runs.isNull())
+        qunsetenv("STORLANE_SQLITE_SYNC");
+    else
+        qputenv("STORLANE_SQLITE_SYNC", runs);
+}

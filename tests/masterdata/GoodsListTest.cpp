@@ -2,6 +2,7 @@
 // driven as an operator would on a fresh database.
 #include "MasterdataFixture.h"
 #include "UiDriver.h"
+#include "WhenShown.h"
 
 #include "common/Ledger.h"
 #include "frame/ListWindow.h"
@@ -39,19 +40,7 @@ namespace {
 template <typename T>
 void whenModal(std::function<void(T *)> act)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 300)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (dialog)
-            act(dialog);
-    });
-    timer->start();
+    whenShown<T>(std::move(act));
 }
 
 QPushButton *button(QWidget *w, const QString &text)
@@ -69,35 +58,10 @@ void click(QWidget *w, const QString &text)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// The entries of the popup the right button opens on a grid row.
+// Picks the entry of the popup the right button opens on a grid row.
 bool pickListPopup(QTableView *view, int row, const QString &caption)
 {
-    bool picked = false;
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, caption, &picked] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu && ++*tries < 200)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (!menu)
-            return;
-        for (QAction *a : menu->actions())
-            if (a->text().remove(QLatin1Char('&')) == caption && a->isEnabled()) {
-                picked = true;
-                menu->close();
-                a->trigger();
-                return;
-            }
-        menu->close();
-    });
-    timer->start();
-    const QRect cell = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
-    ui::settle();
-    return picked;
+    return ui::pickRightClickEntry(view, row, caption);
 }
 
 int rowOf(ListGrid *grid, const QString &sn)

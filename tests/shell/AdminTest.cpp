@@ -2,6 +2,7 @@
 // and clicks, the copy buffer through the context menu, and the role editor's tree.
 #include "ShellFixture.h"
 #include "UiDriver.h"
+#include "WhenShown.h"
 
 #include "common/Rights.h"
 #include "frame/ListWindow.h"
@@ -27,9 +28,7 @@ namespace {
 template <class Dialog>
 void whenOpen(std::function<void(Dialog *)> act)
 {
-    QTimer::singleShot(0, [act] {
-        auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr) << "the dialog did not open";
+    whenShown<Dialog>([act](Dialog *d) {
         act(d);
         // A dialog a failed check kept open is closed, so the test goes on.
         if (d->isVisible())
@@ -57,36 +56,18 @@ void retype(QLineEdit *edit, const QString &text)
 // Clicks the box itself (a wide check box takes clicks on its box and text only).
 void tick(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
 
-// Right-clicks the row of the list grid, as the operator does, and picks (or lists, with
-// disabled entries marked "-") the entries of the menu that pops up.
-QStringList gridMenu(QTableView *view, int row, const QString &pick = {})
+// Right-clicks the row of the list grid, as the operator does, and lists the entries of the
+// menu that pops up (disabled ones marked "-"), or picks one of them.
+QStringList gridMenu(QTableView *view, int row)
 {
-    QStringList entries;
-    bool picked = false;
-    QTimer::singleShot(20, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *a : menu->actions()) {
-            const QString caption = a->text().remove(QLatin1Char('&'));
-            entries << (a->isEnabled() ? QString() : QStringLiteral("-")) + caption;
-            if (!pick.isEmpty() && caption == pick && a->isEnabled() && !picked) {
-                picked = true;
-                menu->close();
-                a->trigger();
-            }
-        }
-        menu->close();
-    });
     ui::clickRow(view, row);
-    const QRect cell = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cell.center());
-    return pick.isEmpty() ? entries : picked ? QStringList{pick} : QStringList{};
+    return ui::rightClickEntries(view, row);
 }
 
 bool pickFromGridMenu(QTableView *view, int row, const QString &caption)
 {
-    return !gridMenu(view, row, caption).isEmpty();
+    ui::clickRow(view, row);
+    return ui::pickRightClickEntry(view, row, caption);
 }
 
 void chooseRole(QComboBox *roles, const QString &name)

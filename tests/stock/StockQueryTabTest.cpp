@@ -83,12 +83,8 @@ protected:
     // Opens the preset menu with the mouse and picks the entry by its accelerator key.
     void pickPreset(Qt::Key key)
     {
-        QTimer::singleShot(50, [key] {
-            if (QWidget *menu = QApplication::activePopupWidget())
-                QTest::keyClick(menu, key);
-        });
-        QTest::mouseClick(tab->dateRange->btnPreset, Qt::LeftButton);
-        ui::settle();
+        ui::withNextPopup([key](QMenu *menu) { QTest::keyClick(menu, key); },
+                          [this] { QTest::mouseClick(tab->dateRange->btnPreset, Qt::LeftButton); });
     }
     QStringList listed() const
     {

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QPointer>
@@ -48,23 +49,29 @@ QPoint cellCentre(QTableView *view, int row, const QString &field)
     return view->visualRect(index).center();
 }
 
-// Runs `act` on the popup menu that the next event loop shows, then closes it.
-void onNextPopup(std::function<void(QMenu *)> act)
+// How long a watch waits for the popup or dialog that the next step opens. A loaded machine
+// may take seconds to show one; a watch never acts once its step has returned.
+constexpr int watchLimitMs = 20000;
+
+// Runs `act` on the popup menu that the next event loop shows, then closes it. The watch
+// returned is stopped by the caller once the step that opens the menu is over.
+QPointer<QTimer> onNextPopup(std::function<void(QMenu *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    int *tries = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act = std::move(act)] {
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, act = std::move(act)] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu && ++*tries < 200)
+        if (!menu && clock->elapsed() < watchLimitMs)
             return;
         timer->stop();
         timer->deleteLater();
-        delete tries;
         if (menu)
             act(menu);
     });
     timer->start();
+    return timer;
 }
 
 void collect(QMenu *menu, QStringList &out, const QString &indent = {})
@@ -164,21 +171,51 @@ void commitText(QWidget *control, const QString &text)
     settle();
 }
 
+void withNextPopup(const std::function<void(QMenu *)> &act, const std::function<void()> &open)
+{
+    bool acted = false;
+    QPointer<QTimer> watch = onNextPopup([&acted, act](QMenu *menu) {
+        acted = true;
+        act(menu);
+    });
+    open();
+    settle();
+    if (!acted)
+        waitFor([&acted] { return acted || !QApplication::activePopupWidget(); }, watchLimitMs);
+    if (watch) {
+        watch->stop();
+        watch->deleteLater();
+    }
+}
+
 namespace {
 // Opens a popup menu by `open` and picks the enabled entry with the caption.
 bool pickFromPopup(const QString &caption, const std::function<void()> &open)
 {
     bool picked = false;
-    onNextPopup([&picked, caption](QMenu *menu) {
-        QAction *a = findAction(menu, caption);
-        picked = a && a->isEnabled();
-        menu->close();
-        if (picked)
-            a->trigger();
-    });
-    open();
-    settle();
+    withNextPopup(
+        [&picked, caption](QMenu *menu) {
+            QAction *a = findAction(menu, caption);
+            picked = a && a->isEnabled();
+            menu->close();
+            if (picked)
+                a->trigger();
+        },
+        open);
     return picked;
+}
+
+// The entries of the popup menu that `open` shows.
+QStringList popupEntries(const std::function<void()> &open)
+{
+    QStringList entries;
+    withNextPopup(
+        [&entries](QMenu *menu) {
+            collect(menu, entries);
+            menu->close();
+        },
+        open);
+    return entries;
 }
 } // namespace
 
@@ -206,15 +243,16 @@ bool pickContextMenuEntry(QTableView *view, int row, const QString &caption)
 
 QStringList contextMenuEntries(QWidget *widget, const QPoint &pos)
 {
-    QStringList entries;
-    onNextPopup([&entries](QMenu *menu) {
-        collect(menu, entries);
-        menu->close();
+    return popupEntries([widget, pos] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+        QApplication::sendEvent(widget, &event);
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
-    QApplication::sendEvent(widget, &event);
-    settle();
-    return entries;
+}
+
+QStringList rightClickEntries(QTableView *view, int row)
+{
+    const QPoint p = cellCentre(view, row, {});
+    return popupEntries([view, p] { QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, p); });
 }
 
 QStringList contextMenuEntries(QTableView *view, int row)
@@ -229,17 +267,19 @@ QStringList contextMenuEntries(QTableView *view, int row)
 QStringList contextMenuCaptions(QTableView *view, int row)
 {
     QStringList captions;
-    onNextPopup([&captions](QMenu *menu) {
-        for (QAction *a : menu->actions())
-            if (!a->isSeparator())
-                captions << a->text();
-        menu->close();
-    });
     const QPoint p = cellCentre(view, row, {});
     clickRow(view, row);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, p, view->viewport()->mapToGlobal(p));
-    QApplication::sendEvent(view->viewport(), &event);
-    settle();
+    withNextPopup(
+        [&captions](QMenu *menu) {
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    captions << a->text();
+            menu->close();
+        },
+        [view, p] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, p, view->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(view->viewport(), &event);
+        });
     return captions;
 }
 
@@ -267,17 +307,20 @@ void forgetDialogs()
     dialogWatches().clear();
 }
 
+void keepWatch(QTimer *watch) { dialogWatches() << watch; }
+
 void onNextDialog(std::function<void(QDialog *)> act)
 {
     QWidget *before = QApplication::activeModalWidget();
     auto *timer = new QTimer;
-    dialogWatches() << timer;
+    keepWatch(timer);
     timer->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, before, act = std::move(act)] {
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, before, act = std::move(act)] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         const bool ready = dialog && dialog != before && dialog->isVisible();
-        if (!ready && ++*tries < 200)
+        if (!ready && clock->elapsed() < watchLimitMs)
             return;
         timer->stop();
         timer->deleteLater();

@@ -7,6 +7,8 @@
 #include <functional>
 
 class QDialog;
+class QMenu;
+class QTimer;
 
 class QAbstractItemView;
 class QTableView;
@@ -39,15 +41,22 @@ bool pickContextMenuEntry(QTableView *view, int row, const QString &caption);
 bool pickRightClickEntry(QTableView *view, int row, const QString &caption);
 QStringList contextMenuEntries(QWidget *widget, const QPoint &pos);
 QStringList contextMenuEntries(QTableView *view, int row);
+// The same for a grid that pops its menu up when the right button is released over a row.
+QStringList rightClickEntries(QTableView *view, int row);
 // The captions of the row's context menu as written, accelerators ("&X") included.
 QStringList contextMenuCaptions(QTableView *view, int row);
+// Opens a popup menu by `open` and runs `act` on it (act closes it, by a key or a pick). Returns
+// once the menu is answered or none was shown; nothing of `act` runs after that.
+void withNextPopup(const std::function<void(QMenu *)> &act, const std::function<void()> &open);
 // Picks the entry of the menu that the control pops up when clicked (a drop-down button).
 bool pickPopupEntry(QWidget *control, const QString &caption);
-// Runs `act` on the next modal dialog that opens (within two seconds); `act` drives it as
+// Runs `act` on the next modal dialog that opens (within twenty seconds); `act` drives it as
 // an operator would and closes it. Dialogs opened inside `act` take their own onNextDialog.
 void onNextDialog(std::function<void(QDialog *)> act);
-// Stops every dialog watch still waiting (a test's end).
+// Stops every dialog watch still waiting (done at every test's end, too).
 void forgetDialogs();
+// Counts the timer among the dialog watches that forgetDialogs stops.
+void keepWatch(QTimer *watch);
 // Drags the widget by the mouse from its centre by the offset.
 void drag(QWidget *widget, const QPoint &offset);
 // Lets queued calls run (a grid writes its edit after the editor closed).

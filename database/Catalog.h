@@ -1,6 +1,8 @@
 // The table catalogue: every table of the shop database with its columns, indexes and
 // seed rows, written once as data. Create-all, clearing and the schema checks all read it.
 #pragma once
+#include "database/Database.h"
+
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,7 @@ struct ColumnDef {
     bool isNumber() const; // numeric, int, integer or bit
     bool nullable() const { return !notNull && !isBit() && !isKey(); }
     // The column clause of the create statement.
-    QString definition() const;
+    QString definition(DatabaseEngine engine = DatabaseEngine::Sqlite) const;
 };
 
 struct IndexDef {
@@ -76,9 +78,10 @@ struct TableDef {
     const ColumnDef *column(const QString &name) const;
     QStringList columnNames() const;
     // The create statements (for a split table: both parts, the view and its triggers)
-    // and the index statements.
-    QStringList createSql() const;
-    QStringList indexSql() const;
+    // and the index statements. On PostgreSQL a split table is one plain table with an index
+    // in its re-run order that also holds the running columns.
+    QStringList createSql(DatabaseEngine engine = DatabaseEngine::Sqlite) const;
+    QStringList indexSql(DatabaseEngine engine = DatabaseEngine::Sqlite) const;
     // Of a split table: the view and its triggers alone (made again after a part is rebuilt).
     QStringList viewSql() const;
     // The seed rows as they are written now (some carry today's date or edition texts).

@@ -85,6 +85,13 @@ TF_DataModule::~TF_DataModule()
 
 void TF_DataModule::DataModuleCreate()
 {
+    // The settings file may name a server that holds the books of every PC of the shop.
+    if (const auto server = ServerSettings::fromSettings()) {
+        closeMain();
+        m_mainPath = server->dbname + QStringLiteral("@") + server->host;
+        m_main = Database::openServer(*server);
+        return;
+    }
     const QString path = AppHome::path(QStringLiteral("data/jxc.mdb"));
     // Only a database of ours is made writable: any other file stays exactly as it is.
     if (CheckDatabaseFile(path).ours()) {
@@ -132,6 +139,12 @@ void TF_DataModule::ApplicationEvents1Exception(std::exception_ptr error)
         // Decided by the kind of the error, never by its text: every error names the file.
         if (e.kind() == DbFault::CannotOpen && isMissing(e.file())) {
             // Nothing is wrong with a file that is not there: say where it was looked for.
+            Messages::info(e.message() + QStringLiteral("\r\n\r\n系统将退出！"));
+            terminateHook()();
+            return;
+        }
+        if (e.kind() == DbFault::CannotOpen && ServerSettings::fromSettings()) {
+            // The server named by the settings cannot be reached: the message names it and why.
             Messages::info(e.message() + QStringLiteral("\r\n\r\n系统将退出！"));
             terminateHook()();
             return;

@@ -1,6 +1,8 @@
-// Our access layer over SQLite: one connection, bound parameters for every value,
-// reused prepared statements, rows as snapshots, and nested transactions.
+// Our access layer: one connection, bound parameters for every value, reused prepared
+// statements, rows as snapshots, and nested transactions, on SQLite (a file, the default) or on
+// a PostgreSQL server (one shop's books shared by several PCs), chosen at run time.
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,7 +16,10 @@ struct sqlite3;
 namespace schema {
 struct TableDef;
 }
-struct sqlite3_stmt;
+namespace dbengine {
+class Engine;
+class Held;
+} // namespace dbengine
 
 // What went wrong, as far as the program must tell the user. Only the first two leave
 // the database unusable; after any other the action is undone and the program goes on.
@@ -31,8 +36,8 @@ enum class DbFault {
     Other,
 };
 
-// An error of the layer: a Chinese message, the database file and SQLite's result code.
-// Its kind follows from the code unless the thrower knows better.
+// An error of the layer: a Chinese message, the database (a file or dbname@host) and a code:
+// SQLite's result code, whose kind follows unless the thrower knows better, or the server's.
 class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(const QString &message, const QString &file, int code = 0);
@@ -103,18 +108,36 @@ QString valueText(const QVariant &v, bool isYesNo = false);
 
 // The current row of a streamed query (Database::forEach); valid only inside the call.
 class RowView {
-    friend class HeldStatement;
-
 public:
-    explicit RowView(sqlite3_stmt *stmt) : m_stmt(stmt) {}
-    bool isNull(int i) const;
-    double num(int i) const;
-    qint64 integer(int i) const;
-    QString text(int i) const;
-    QVariant value(int i) const;
+    virtual ~RowView() = default;
+    virtual bool isNull(int i) const = 0;
+    virtual double num(int i) const = 0;
+    virtual qint64 integer(int i) const = 0;
+    virtual QString text(int i) const = 0;
+    virtual QVariant value(int i) const = 0;
+};
 
-private:
-    sqlite3_stmt *m_stmt;
+enum class DatabaseEngine { Sqlite, Postgres };
+
+// Where a PostgreSQL database of the books is: the [database] keys of the settings file.
+struct ServerSettings {
+    QString host;     // a name, an address, or a socket folder (starting with "/")
+    QString port;
+    QString dbname;
+    QString user;
+    QString password; // opened from its sealed form; never shown
+    QString sslmode;  // "verify-full" with sslrootcert checks the server's name and certificate
+    QString sslrootcert;
+    int connectTimeout = 5;        // seconds
+    int keepalivesIdle = 10;       // seconds without traffic before the first probe,
+    int keepalivesInterval = 5;    // then one probe every so many seconds,
+    int keepalivesCount = 3;       // and so many unanswered ones end the connection
+
+    // From the settings file; nullopt when it names no server engine (the SQLite file is used).
+    static std::optional<ServerSettings> fromSettings();
+    // From the environment of a test run (STORLANE_DB_ENGINE=postgresql, libpq's PG* variables);
+    // nullopt when the tests run on SQLite.
+    static std::optional<ServerSettings> fromTestEnvironment();
 };
 
 class Database;
@@ -138,9 +161,7 @@ public:
     int run();
 
 private:
-    Database &m_db;
-    QString m_sql;
-    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<dbengine::Held> m_held;
 };
 
 class Database {
@@ -149,12 +170,18 @@ public:
     // when it cannot be opened or is not a database this layer can read.
     static std::unique_ptr<Database> open(const QString &path, bool create = false);
     // A private in-memory database (tests, scratch work).
+    // On PostgreSQL (the tests' engine variable) a database of its own on the test server,
+    // copied from the seeded template and dropped when closed.
     static std::unique_ptr<Database> openMemory();
+    // Connects to the server database. Throws DatabaseError (CannotOpen) naming the host and
+    // the reason when it cannot be reached.
+    static std::unique_ptr<Database> openServer(const ServerSettings &settings);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     QString path() const { return m_path; }
+    DatabaseEngine engine() const;
 
     // Runs a statement; returns the number of rows changed.
     int exec(const QString &sql, const Params &params = {});
@@ -174,6 +201,8 @@ public:
     qint64 lastInsertId() const;
 
     bool tableExists(const QString &table);
+    // Whether the name is a view (the SQLite form of a table kept in two parts).
+    bool isView(const QString &table);
     QStringList columns(const QString &table);
 
     // Appends a row given as column → value and returns its id.
@@ -188,25 +217,22 @@ public:
     void setBusyTimeout(int milliseconds);
     int transactionDepth() const { return m_depth; }
 
-    sqlite3 *handle() const { return m_db; }
+    // The SQLite connection (the file copy of a backup); nullptr on a server.
+    sqlite3 *handle() const;
 
 private:
     friend class Transaction;
     friend class HeldStatement;
-    Database(sqlite3 *db, QString path);
-    sqlite3_stmt *prepare(const QString &sql);
+    Database(std::unique_ptr<dbengine::Engine> engine, QString path);
     // The catalogue entry of a table stored in two parts in this database, else nullptr.
     const schema::TableDef *splitTable(const QString &table);
     qint64 insertSplit(const schema::TableDef &t, const QVector<QPair<QString, QVariant>> &values);
-    void bind(sqlite3_stmt *stmt, const Params &params, const QString &sql);
-    [[noreturn]] void fail(const QString &what, int rc) const;
-    void finalizeAll();
 
-    sqlite3 *m_db = nullptr;
+    std::unique_ptr<dbengine::Engine> m_engine;
     QString m_path;
     int m_depth = 0;
-    struct Cached;
-    std::unique_ptr<Cached> m_cache;
+    // Catalogue tables found as the view of a split table, by name.
+    QHash<QString, bool> m_views;
 };
 
 // All or nothing: begins a transaction (or a savepoint inside one that is already

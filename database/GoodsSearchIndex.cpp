@@ -7,6 +7,9 @@ namespace GoodsSearchIndex {
 
 void create(Database &db)
 {
+    // The server keeps no trigram table of its own yet: searches there take the plain way.
+    if (db.engine() == DatabaseEngine::Postgres)
+        return;
     Transaction tx(db);
     db.exec(QStringLiteral("create virtual table if not exists pos_goods_search using fts5(g_sn, g_name, g_jm, g_sptm, "
                            "content='jxc_goods', content_rowid='id', tokenize='trigram')"));
@@ -29,6 +32,8 @@ void create(Database &db)
 
 bool ready(Database &db)
 {
+    if (db.engine() == DatabaseEngine::Postgres)
+        return false;
     return db.number(QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name = "
                                     "'pos_goods_search') or (type = 'trigger' and name in ('pos_goods_search_ai', "
                                     "'pos_goods_search_ad', 'pos_goods_search_au'))"))

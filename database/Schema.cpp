@@ -48,19 +48,23 @@ void createTable(Database &db, const schema::TableDef &t)
         StockSnapshotMarks::takeSums(db);
     // The name is a table, or the view of a table kept in two parts (either may be found
     // in a database made before or after the split).
-    if (db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {t.name})
-        == QLatin1String("view"))
+    if (db.isView(t.name))
         db.execScript(QStringLiteral("drop view ") + t.name);
     db.execScript(QStringLiteral("drop table if exists ") + t.name);
-    if (t.split) {
+    if (t.split && db.engine() == DatabaseEngine::Sqlite) {
         db.execScript(QStringLiteral("drop table if exists ") + t.dataTable());
         db.execScript(QStringLiteral("drop table if exists ") + t.runTable());
     }
-    for (const QString &sql : t.createSql())
+    for (const QString &sql : t.createSql(db.engine()))
         db.execScript(sql);
-    for (const QString &sql : t.indexSql())
+    for (const QString &sql : t.indexSql(db.engine()))
         db.execScript(sql);
     writeSeedRows(db, t);
+    // Seed rows that give their ids leave the identity behind them.
+    if (db.engine() == DatabaseEngine::Postgres && t.column(QStringLiteral("id")))
+        db.query(QStringLiteral("select setval(pg_get_serial_sequence('%1', 'id'), coalesce(max(id), 1), max(id) is "
+                                "not null) from %1")
+                     .arg(t.name));
     // A goods table made afresh lost the search index's triggers, a stock table the snapshots'.
     if (t.name == QLatin1String("jxc_goods") && db.tableExists(QStringLiteral("pos_goods_search")))
         GoodsSearchIndex::create(db);
@@ -97,11 +101,39 @@ QString takeSumsSql(const QString &warehouses)
            + (warehouses.isEmpty() ? QString() : QStringLiteral(" and ck_sn in (") + warehouses + QLatin1Char(')'));
 }
 
+// On the server one trigger function serves the three events: it takes the sums of the marked
+// rows of the warehouses the change touches, before the change, as the embedded triggers do.
+void createOnServer(Database &db)
+{
+    db.execScript(QStringLiteral(
+        "create or replace function jxc_kcsp_snapshot() returns trigger language plpgsql as $f$ "
+        "declare touched text[]; "
+        "begin "
+        "if tg_op = 'INSERT' then touched := array[new.ck_sn::text]; "
+        "elsif tg_op = 'DELETE' then touched := array[old.ck_sn::text]; "
+        "else touched := array[old.ck_sn::text, new.ck_sn::text]; end if; "
+        "if exists (select 1 from jxc_kcjs j where j.js_stale = 1 and j.ck_sn = any (touched)) then "
+        "update jxc_kcjs set js_sl = (select coalesce(sum(kc_sl), 0) from jxc_kcsp k where k.ck_sn = jxc_kcjs.ck_sn), "
+        "js_zje = (select coalesce(sum(coalesce(kc_sl, 0) * coalesce(kc_cbj, 0)), 0) from jxc_kcsp k "
+        "where k.ck_sn = jxc_kcjs.ck_sn), js_stale = 3 where js_stale = 1 and ck_sn = any (touched); "
+        "end if; "
+        "if tg_op = 'DELETE' then return old; end if; return new; "
+        "end $f$"));
+    db.execScript(QStringLiteral("drop trigger if exists jxc_kcsp_snapshot on jxc_kcsp"));
+    db.execScript(QStringLiteral("create trigger jxc_kcsp_snapshot before insert or delete or update of kc_sl, "
+                                 "kc_cbj, ck_sn on jxc_kcsp for each row execute function jxc_kcsp_snapshot()"));
+}
+
 } // namespace
 
 void create(Database &db)
 {
     Transaction tx(db);
+    if (db.engine() == DatabaseEngine::Postgres) {
+        createOnServer(db);
+        tx.commit();
+        return;
+    }
     const struct {
         const char *name, *event, *warehouses;
     } triggers[] = {

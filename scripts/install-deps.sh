@@ -10,6 +10,9 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good   # Qt Multimedia finds and reads a camera through these
   libgl-dev
   libsqlite3-dev
+  libpq-dev                           # the client library of the PostgreSQL engine, for a shop's books on a server
+  postgresql postgresql-contrib       # the server the tests of that engine start a throwaway cluster of (initdb,
+                                      # pg_ctl); contrib holds citext, the case-insensitive text of key columns
   libxlsxwriter-dev                   # writes .xlsx exports
   liborcus-dev libixion-dev libboost-dev   # reads .xlsx imports (orcus needs ixion and boost named)
   libfreexl-dev                       # reads old .xls imports

@@ -9,4 +9,6 @@ bash scripts/install-deps.sh
 bash scripts/build.sh "$preset"
 # Twice as many tests as cores: a test waits on its database file and on starting its program
 # about half the time, and the suite is written to hold under such load.
-ctest --preset "$preset" -j "$(( 2 * $(nproc 2>/dev/null || echo 2) ))"
+# The tests labelled postgresql run on a throwaway PostgreSQL cluster that lives as long as the
+# run (a server that does not start fails it).
+bash scripts/pg-test-cluster.sh ctest --preset "$preset" -j "$(( 2 * $(nproc 2>/dev/null || echo 2) ))"

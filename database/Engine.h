@@ -1,0 +1,65 @@
+// The engine under Database, Transaction and HeldStatement: what SQLite and PostgreSQL each do
+// their own way. Only the files of database/ include it.
+#pragma once
+#include "database/Database.h"
+
+struct sqlite3;
+
+namespace dbengine {
+
+// A HeldStatement's prepared statement.
+class Held {
+public:
+    virtual ~Held() = default;
+    virtual void bind(int at, double v) = 0;
+    virtual void bind(int at, qint64 v) = 0;
+    virtual void bind(int at, const QString &v) = 0;
+    // The row is one streamed by the same engine.
+    virtual void bindColumn(int at, const RowView &row, int column) = 0;
+    virtual int run() = 0;
+};
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+    virtual DatabaseEngine kind() const = 0;
+
+    virtual int exec(const QString &sql, const Params &params) = 0;
+    virtual void execScript(const QString &sql) = 0;
+    virtual Rows query(const QString &sql, const Params &params) = 0;
+    virtual void forEach(const QString &sql, const Params &params,
+                         const std::function<void(const RowView &)> &each) = 0;
+    virtual std::unique_ptr<Held> hold(const QString &sql) = 0;
+    virtual qint64 lastInsertId() = 0;
+
+    virtual bool tableExists(const QString &table) = 0;
+    virtual QStringList columns(const QString &table) = 0;
+    // Whether the named catalogue table is a view here (the SQLite form of a split table).
+    virtual bool isView(const QString &table) = 0;
+
+    // The outermost transaction of a Transaction: it writes, so it takes the write lock first.
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    // A Transaction inside another one (or inside a streamed read).
+    virtual void savepoint(const QString &name) = 0;
+    virtual void release(const QString &name) = 0;
+    virtual void rollbackTo(const QString &name) = 0;
+    virtual void rollbackAbandoned(bool ownedByTransaction) = 0;
+    virtual void setBusyTimeout(int milliseconds) = 0;
+
+    virtual sqlite3 *sqliteHandle() const { return nullptr; }
+};
+
+std::unique_ptr<Engine> openSqlite(const QString &path, bool create);
+std::unique_ptr<Engine> openSqliteMemory();
+std::unique_ptr<Engine> openPostgres(const ServerSettings &settings, const QString &name);
+// A database of its own on the test server, copied from its template; dropped with the engine.
+std::unique_ptr<Engine> openPostgresScratch(QString *name);
+
+// SQLite keeps infinities but stores NaN as NULL, which every later sum reads as 0: neither
+// may reach a statement, whatever computed it. A failed check of the layer, like a text
+// longer than its column.
+void refuseNotFinite(double v, int at, const QString &sql, const QString &file);
+
+} // namespace dbengine

@@ -1,0 +1,854 @@
+// The PostgreSQL engine: one shop's books on a server that every PC of the shop posts to.
+// Statements are prepared once per connection, values are sent as untyped text (the server
+// types them from where they stand), and results come back as the same Row values SQLite gives.
+#include "database/Engine.h"
+
+#include "platform/AppSettings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QVarLengthArray>
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace dbengine {
+namespace {
+
+// Type ids of the server's built-in types (pg_type.oid), fixed for every server.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
+
+// The one lock every writing transaction takes first: postings rewrite shared rows (a month's
+// totals, a partner, the counters), and the number generators take "the last by id", which
+// holds only while commit order is id order. The key is ours alone (pg_advisory_xact_lock's
+// 64-bit space is shared with any other program on the server).
+constexpr qint64 kWriteLock = 0x53544f524c414e45; // "STORLANE"
+
+// A statement of `?` placeholders in the server's `$1, $2 …` form; counts them. Quoted texts,
+// quoted names and comments are left alone.
+QByteArray numbered(const QString &sql, int *count)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    int n = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        if (c == '\'' || c == '"') {
+            qsizetype j = i + 1;
+            while (j < in.size() && in.at(j) != c)
+                ++j;
+            out.append(in.mid(i, j - i + 1));
+            i = j;
+        } else if (c == '-' && i + 1 < in.size() && in.at(i + 1) == '-') {
+            const qsizetype j = in.indexOf('\n', i);
+            const qsizetype end = j < 0 ? in.size() : j;
+            out.append(in.mid(i, end - i));
+            i = end - 1;
+        } else if (c == '?') {
+            out.append('$').append(QByteArray::number(++n));
+        } else {
+            out.append(c);
+        }
+    }
+    *count = n;
+    return out;
+}
+
+// The shortest text that reads back as the same double.
+QByteArray roundTrip(double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QByteArray(buf, r.ptr - buf);
+}
+
+// A value as the text the server reads; nullopt for NULL. Byte arrays go as binary.
+struct Param {
+    QByteArray text;
+    bool null = true;
+    bool binary = false;
+};
+
+Param paramOf(const QVariant &v, int at, const QString &sql, const QString &file)
+{
+    Param p;
+    if (v.isNull() || !v.isValid())
+        return p;
+    p.null = false;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        p.text = v.toBool() ? "1" : "0"; // read as true/false by a boolean, 1/0 by a number
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        p.text = QByteArray::number(v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        refuseNotFinite(v.toDouble(), at, sql, file);
+        p.text = roundTrip(v.toDouble());
+        break;
+    case QMetaType::QByteArray:
+        p.text = v.toByteArray();
+        p.binary = true;
+        break;
+    case QMetaType::QDate:
+        p.text = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        break;
+    case QMetaType::QDateTime:
+        p.text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        break;
+    default:
+        p.text = v.toString().toUtf8();
+    }
+    return p;
+}
+
+// A numeric as SQLite's NUMERIC affinity gives it: a whole number as an integer, else a double.
+QVariant numericValue(const char *s, int len)
+{
+    const QByteArray t = QByteArray::fromRawData(s, len);
+    const qsizetype dot = t.indexOf('.');
+    bool whole = true;
+    if (dot >= 0)
+        for (qsizetype i = dot + 1; i < t.size() && whole; ++i)
+            whole = t.at(i) == '0';
+    if (whole) {
+        bool ok = false;
+        const qint64 n = (dot >= 0 ? t.left(dot) : t).toLongLong(&ok);
+        if (ok)
+            return QVariant(n);
+    }
+    return QVariant(t.toDouble());
+}
+
+double floatValue(const char *s, int len)
+{
+    const QByteArray t = QByteArray::fromRawData(s, len);
+    if (t == "Infinity")
+        return HUGE_VAL;
+    if (t == "-Infinity")
+        return -HUGE_VAL;
+    if (t == "NaN")
+        return std::nan("");
+    return t.toDouble();
+}
+
+QVariant valueOf(const PGresult *res, int row, int col)
+{
+    if (PQgetisnull(res, row, col))
+        return {};
+    const char *s = PQgetvalue(res, row, col);
+    const int len = PQgetlength(res, row, col);
+    switch (PQftype(res, col)) {
+    case kBool:
+        return QVariant(qint64(s[0] == 't' ? 1 : 0));
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return QVariant(QByteArray::fromRawData(s, len).toLongLong());
+    case kFloat4:
+    case kFloat8:
+        return QVariant(floatValue(s, len));
+    case kNumeric:
+        return numericValue(s, len);
+    case kBytea: {
+        size_t n = 0;
+        unsigned char *b = PQunescapeBytea(reinterpret_cast<const unsigned char *>(s), &n);
+        QByteArray out(reinterpret_cast<const char *>(b), qsizetype(n));
+        PQfreemem(b);
+        return QVariant(out);
+    }
+    default:
+        return QVariant(QString::fromUtf8(s, len));
+    }
+}
+
+// The kind of a server error from its SQLSTATE.
+DbFault faultOf(const QByteArray &state)
+{
+    const QByteArray cls = state.left(2);
+    if (state == "22001")
+        return DbFault::TooLong;
+    if (cls == "23" || cls == "22")
+        return DbFault::Constraint;
+    // The lock wait ran out, the statement was cancelled, or the server gave up on a conflict
+    // or deadlock: the user tries again, as after SQLite's busy.
+    if (state == "55P03" || state == "57014" || state == "40001" || state == "40P01")
+        return DbFault::Busy;
+    if (cls == "08" || state == "57P01" || state == "57P02" || state == "57P03")
+        return DbFault::NotConnected;
+    if (state == "53100")
+        return DbFault::Full;
+    if (state == "25006")
+        return DbFault::ReadOnly;
+    if (cls == "28" || state == "3D000")
+        return DbFault::CannotOpen;
+    if (cls == "42" || cls == "0A" || cls == "25" || cls == "26" || cls == "34" || state == "54001")
+        return DbFault::Statement;
+    return DbFault::Other;
+}
+
+// A number for DatabaseError::code: the five characters of the SQLSTATE in base 36.
+int codeOf(const QByteArray &state)
+{
+    bool ok = false;
+    const int n = state.toInt(&ok, 36);
+    return ok && n ? n : 1;
+}
+
+class PgRow final : public RowView {
+public:
+    PgRow(const PGresult *res, int row) : m_res(res), m_row(row) {}
+    bool isNull(int i) const override { return PQgetisnull(m_res, m_row, i); }
+    double num(int i) const override { return value(i).toDouble(); }
+    qint64 integer(int i) const override
+    {
+        const QVariant v = value(i);
+        return v.typeId() == QMetaType::Double ? qint64(v.toDouble()) : v.toLongLong();
+    }
+    QString text(int i) const override
+    {
+        const Oid t = PQftype(m_res, i);
+        if (t == kNumeric || t == kFloat4 || t == kFloat8 || t == kBool)
+            return valueText(value(i)); // "3", "12.5" as SQLite gives them
+        return QString::fromUtf8(PQgetvalue(m_res, m_row, i), PQgetlength(m_res, m_row, i));
+    }
+    QVariant value(int i) const override { return valueOf(m_res, m_row, i); }
+    const PGresult *result() const { return m_res; }
+    int row() const { return m_row; }
+
+private:
+    const PGresult *m_res;
+    int m_row;
+};
+
+struct Result {
+    PGresult *res = nullptr;
+    explicit Result(PGresult *r) : res(r) {}
+    ~Result() { PQclear(res); }
+    Result(const Result &) = delete;
+    Result &operator=(const Result &) = delete;
+};
+
+class PgEngine;
+
+class PgHeld final : public Held {
+public:
+    PgHeld(PgEngine &engine, const QString &sql);
+    void bind(int at, double v) override;
+    void bind(int at, qint64 v) override { set(at, QByteArray::number(v)); }
+    void bind(int at, const QString &v) override { set(at, v.toUtf8()); }
+    void bindColumn(int at, const RowView &row, int column) override
+    {
+        const auto &r = static_cast<const PgRow &>(row);
+        if (PQgetisnull(r.result(), r.row(), column)) {
+            m_params[at - 1] = Param();
+            return;
+        }
+        set(at, QByteArray(PQgetvalue(r.result(), r.row(), column), PQgetlength(r.result(), r.row(), column)));
+    }
+    int run() override;
+
+private:
+    void set(int at, QByteArray text)
+    {
+        if (at < 1 || at > int(m_params.size()))
+            return;
+        m_params[at - 1].text = std::move(text);
+        m_params[at - 1].null = false;
+    }
+    PgEngine &m_engine;
+    QString m_sql;
+    std::vector<Param> m_params;
+};
+
+class PgEngine final : public Engine {
+public:
+    PgEngine(PGconn *conn, QString name) : m_conn(conn), m_name(std::move(name)) {}
+    ~PgEngine() override
+    {
+        PQfinish(m_conn);
+        if (m_admin) {
+            // The scratch database of a test goes with it.
+            const QByteArray drop = "drop database if exists \"" + m_scratch.toUtf8() + "\" with (force)";
+            PQclear(PQexec(m_admin, drop.constData()));
+            PQfinish(m_admin);
+        }
+    }
+    void ownScratch(PGconn *admin, const QString &db)
+    {
+        m_admin = admin;
+        m_scratch = db;
+    }
+    DatabaseEngine kind() const override { return DatabaseEngine::Postgres; }
+    const QString &name() const { return m_name; }
+
+    [[noreturn]] void fail(const PGresult *res, const QString &sql) const
+    {
+        const QByteArray state = res ? QByteArray(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QByteArray("08006");
+        QString raw = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
+        if (raw.isEmpty())
+            raw = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        DbFault kind = res ? faultOf(state) : DbFault::NotConnected;
+        if (PQstatus(m_conn) == CONNECTION_BAD)
+            kind = DbFault::NotConnected;
+        // Constraint failures worded as the rest of the program reads them (ErrorText).
+        const QString table = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_TABLE_NAME) : nullptr);
+        QString column = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_COLUMN_NAME) : nullptr);
+        if (state == "23505") {
+            // "Key (name)=(x) already exists."
+            const QString detail = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL));
+            column = detail.section(QLatin1Char('('), 1, 1).section(QLatin1Char(')'), 0, 0);
+            raw = QStringLiteral("UNIQUE constraint failed: %1.%2").arg(table, column.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QStringLiteral(", %1.").arg(table)));
+        } else if (state == "23502") {
+            raw = QStringLiteral("NOT NULL constraint failed: %1.%2").arg(table, column);
+        } else if (state == "23514"
+                   && QByteArray(PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME)).startsWith("len_")) {
+            // Text columns carry length checks named "len_<column>", as on SQLite.
+            kind = DbFault::TooLong;
+            raw = QStringLiteral("字段 %1 的内容超过允许的长度")
+                      .arg(QString::fromUtf8(PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME)).mid(4));
+        } else if (state == "22001") {
+            raw = QStringLiteral("内容超过允许的长度：") + raw;
+        }
+        QString message = raw;
+        if (!sql.isEmpty())
+            message += QStringLiteral("，语句：") + sql;
+        throw DatabaseError(kind, message, m_name, codeOf(state));
+    }
+
+    // A connection lost since the last action is made again, so the next action works once the
+    // server is back; inside a transaction the loss was already reported and the work is gone.
+    void ensureConnected()
+    {
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            return;
+        PQreset(m_conn);
+        m_prepared.clear();
+        m_locked = false;
+        m_readWrap = 0;
+        m_asSavepoint.clear();
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throw DatabaseError(DbFault::NotConnected,
+                                QStringLiteral("不能连接数据库服务器：") + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
+                                m_name, codeOf("08006"));
+    }
+
+    // Runs a prepared statement; the result is checked.
+    PGresult *run(const QString &sql, const std::vector<Param> &params)
+    {
+        ensureConnected();
+        const QByteArray &stmt = prepared(sql, int(params.size()));
+        QVarLengthArray<const char *, 16> values;
+        QVarLengthArray<int, 16> lengths, formats;
+        for (const Param &p : params) {
+            values.append(p.null ? nullptr : p.text.constData());
+            lengths.append(int(p.text.size()));
+            formats.append(p.binary ? 1 : 0);
+        }
+        PGresult *res = PQexecPrepared(m_conn, stmt.constData(), int(params.size()), values.data(), lengths.data(),
+                                       formats.data(), 0);
+        const auto status = PQresultStatus(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            Result done(res);
+            fail(res, sql);
+        }
+        return res;
+    }
+
+    PGresult *run(const QString &sql, const Params &params)
+    {
+        std::vector<Param> values;
+        values.reserve(params.size());
+        for (int i = 0; i < params.size(); ++i)
+            values.push_back(paramOf(params.at(i), i + 1, sql, m_name));
+        return run(sql, values);
+    }
+
+    // The name of the statement prepared for `sql`, checking that `given` values fill it.
+    const QByteArray &prepared(const QString &sql, int given)
+    {
+        auto it = m_prepared.find(sql);
+        if (it == m_prepared.end()) {
+            int expected = 0;
+            const QByteArray text = numbered(sql, &expected);
+            if (expected != given)
+                throwCount(expected, given, sql);
+            if (m_prepared.size() > 400) {
+                PQclear(PQexec(m_conn, "deallocate all"));
+                m_prepared.clear();
+            }
+            Prepared p{"s" + QByteArray::number(++m_serial), expected};
+            Result res(PQprepare(m_conn, p.name.constData(), text.constData(), 0, nullptr));
+            if (PQresultStatus(res.res) != PGRES_COMMAND_OK)
+                fail(res.res, sql);
+            it = m_prepared.insert(sql, p);
+        } else if (it->params != given) {
+            throwCount(it->params, given, sql);
+        }
+        return it->name;
+    }
+
+    [[noreturn]] void throwCount(int expected, int given, const QString &sql) const
+    {
+        throw DatabaseError(DbFault::Statement,
+                            QStringLiteral("参数个数不符（需要 %1 个，给了 %2 个），语句：%3")
+                                .arg(expected)
+                                .arg(given)
+                                .arg(sql),
+                            m_name);
+    }
+
+    // Runs text the way psql does (several statements, no parameters).
+    void simple(const QByteArray &sql, const QString &shown)
+    {
+        ensureConnected();
+        Result res(PQexec(m_conn, sql.constData()));
+        const auto status = PQresultStatus(res.res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            fail(res.res, shown);
+    }
+
+    static int changed(const PGresult *res)
+    {
+        const char *n = PQcmdTuples(const_cast<PGresult *>(res));
+        return n && *n ? atoi(n) : 0;
+    }
+
+    int exec(const QString &sql, const Params &params) override
+    {
+        Result res(run(sql, params));
+        return changed(res.res);
+    }
+
+    void execScript(const QString &sql) override { simple(sql.toUtf8(), sql.left(200)); }
+
+    Rows query(const QString &sql, const Params &params) override
+    {
+        Result res(run(sql, params));
+        return rowsOf(res.res);
+    }
+
+    static Rows rowsOf(const PGresult *res)
+    {
+        const int n = PQnfields(res);
+        auto names = std::make_shared<QStringList>();
+        auto bits = std::make_shared<QVector<bool>>(n, false);
+        for (int i = 0; i < n; ++i) {
+            names->append(QString::fromUtf8(PQfname(res, i)));
+            // smallint is the type of yes/no columns alone (the yesno domain, which results
+            // report as its base type): no other column of the books is declared so.
+            (*bits)[i] = PQftype(res, i) == kBool || PQftype(res, i) == kInt2;
+        }
+        Rows rows;
+        const int count = PQntuples(res);
+        rows.reserve(count);
+        for (int r = 0; r < count; ++r) {
+            QVariantList values;
+            values.reserve(n);
+            for (int i = 0; i < n; ++i)
+                values.append(valueOf(res, r, i));
+            rows.append(Row(names, bits, std::move(values)));
+        }
+        return rows;
+    }
+
+    // libpq reads one result at a time per connection, and `each` runs statements of its own:
+    // the rows come through a cursor of the transaction, a batch per round trip. Outside a
+    // transaction a read-only one is opened for the cursor (a Transaction inside `each` then
+    // becomes a savepoint of it, taking the write lock) and committed at the end.
+    void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each) override
+    {
+        ensureConnected();
+        const bool wrap = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+        if (wrap) {
+            simple("begin isolation level read committed", QStringLiteral("begin"));
+            ++m_readWrap;
+        }
+        // A name never used before on the connection: a cursor left behind by a failure inside
+        // `each` must not meet the next one. Declared unprepared (one round trip all the same),
+        // so the statement cache does not fill with them.
+        const QByteArray cursor = "c" + QByteArray::number(++m_cursors);
+        try {
+            int expected = 0;
+            const QByteArray text = "declare " + cursor + " no scroll cursor for " + numbered(sql, &expected);
+            if (expected != params.size())
+                throwCount(expected, int(params.size()), sql);
+            std::vector<Param> values;
+            QVarLengthArray<const char *, 16> texts;
+            QVarLengthArray<int, 16> lengths, formats;
+            for (int i = 0; i < params.size(); ++i)
+                values.push_back(paramOf(params.at(i), i + 1, sql, m_name));
+            for (const Param &p : values) {
+                texts.append(p.null ? nullptr : p.text.constData());
+                lengths.append(int(p.text.size()));
+                formats.append(p.binary ? 1 : 0);
+            }
+            {
+                Result declared(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, texts.data(),
+                                             lengths.data(), formats.data(), 0));
+                if (PQresultStatus(declared.res) != PGRES_COMMAND_OK)
+                    fail(declared.res, sql);
+            }
+            const QByteArray fetch = "fetch forward 1000 from " + cursor;
+            for (;;) {
+                Result batch(PQexec(m_conn, fetch.constData()));
+                if (PQresultStatus(batch.res) != PGRES_TUPLES_OK)
+                    fail(batch.res, sql);
+                const int count = PQntuples(batch.res);
+                for (int r = 0; r < count; ++r)
+                    each(PgRow(batch.res, r));
+                if (count < 1000)
+                    break;
+            }
+            simple("close " + cursor, sql);
+        } catch (...) {
+            if (PQstatus(m_conn) == CONNECTION_OK) {
+                if (wrap)
+                    PQclear(PQexec(m_conn, "rollback"));
+                else if (PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
+                    PQclear(PQexec(m_conn, ("close " + cursor).constData()));
+            }
+            if (wrap) {
+                --m_readWrap;
+                m_locked = false;
+                m_asSavepoint.clear();
+            }
+            throw;
+        }
+        if (wrap) {
+            --m_readWrap;
+            m_locked = false;
+            simple("commit", QStringLiteral("commit"));
+        }
+    }
+
+    std::unique_ptr<Held> hold(const QString &sql) override { return std::make_unique<PgHeld>(*this, sql); }
+
+    qint64 lastInsertId() override
+    {
+        // The identity value this session drew last; 0 before any.
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            return 0;
+        // Its error ("not yet defined") must not end the transaction it is asked in.
+        const bool inside = PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+        if (inside)
+            simple("savepoint lastid", QString());
+        Result res(PQexec(m_conn, "select lastval()"));
+        const bool ok = PQresultStatus(res.res) == PGRES_TUPLES_OK;
+        if (inside)
+            simple(ok ? "release lastid" : "rollback to lastid; release lastid", QString());
+        return ok ? QByteArray(PQgetvalue(res.res, 0, 0)).toLongLong() : 0;
+    }
+
+    bool tableExists(const QString &table) override
+    {
+        Result res(run(QStringLiteral("select 1 from pg_catalog.pg_class c join pg_catalog.pg_namespace n on "
+                                      "n.oid = c.relnamespace where n.nspname = current_schema() and "
+                                      "c.relkind in ('r', 'v', 'p') and lower(c.relname) = lower(?)"),
+                       Params{table}));
+        return PQntuples(res.res) > 0;
+    }
+
+    QStringList columns(const QString &table) override
+    {
+        QStringList list;
+        Result res(run(QStringLiteral("select a.attname from pg_catalog.pg_attribute a join pg_catalog.pg_class c "
+                                      "on c.oid = a.attrelid join pg_catalog.pg_namespace n on n.oid = "
+                                      "c.relnamespace where n.nspname = current_schema() and lower(c.relname) = "
+                                      "lower(?) and a.attnum > 0 and not a.attisdropped order by a.attnum"),
+                       Params{table}));
+        for (int r = 0; r < PQntuples(res.res); ++r)
+            list << QString::fromUtf8(PQgetvalue(res.res, r, 0));
+        return list;
+    }
+
+    bool isView(const QString &table) override
+    {
+        Result res(run(QStringLiteral("select 1 from pg_catalog.pg_class c join pg_catalog.pg_namespace n on "
+                                      "n.oid = c.relnamespace where n.nspname = current_schema() and "
+                                      "c.relkind = 'v' and lower(c.relname) = lower(?)"),
+                       Params{table}));
+        return PQntuples(res.res) > 0;
+    }
+
+    // As SQLite's "begin immediate": the write lock first, waiting at most the busy time. READ
+    // COMMITTED, so every statement after the wait sees what the writer before committed.
+    QByteArray lockStatement() const
+    {
+        return "set local lock_timeout = " + QByteArray::number(m_busyMs) + "; select pg_advisory_xact_lock("
+               + QByteArray::number(kWriteLock) + ")";
+    }
+
+    void begin() override
+    {
+        if (m_readWrap > 0) {
+            // Inside the read transaction of a streamed query.
+            m_asSavepoint.push_back(true);
+            savepoint(QStringLiteral("spw"));
+            return;
+        }
+        m_asSavepoint.push_back(false);
+        try {
+            simple("begin isolation level read committed; " + lockStatement(), QStringLiteral("begin"));
+        } catch (...) {
+            m_asSavepoint.pop_back();
+            if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+                PQclear(PQexec(m_conn, "rollback"));
+            throw;
+        }
+        m_locked = true;
+        m_lockedAt.clear();
+    }
+
+    bool endSavepoint()
+    {
+        const bool sp = !m_asSavepoint.empty() && m_asSavepoint.back();
+        if (!m_asSavepoint.empty())
+            m_asSavepoint.pop_back();
+        return sp;
+    }
+
+    void commit() override
+    {
+        if (endSavepoint())
+            return release(QStringLiteral("spw"));
+        m_locked = false;
+        simple("commit", QStringLiteral("commit"));
+    }
+
+    void rollback() override
+    {
+        if (endSavepoint())
+            return rollbackTo(QStringLiteral("spw"));
+        m_locked = false;
+        simple("rollback", QStringLiteral("rollback"));
+    }
+
+    void savepoint(const QString &name) override
+    {
+        QByteArray sql = "savepoint " + name.toLatin1();
+        const bool lock = !m_locked;
+        if (lock)
+            sql += "; " + lockStatement();
+        simple(sql, QStringLiteral("savepoint ") + name);
+        if (lock) {
+            m_locked = true;
+            m_lockedAt = name; // a rollback to it gives the lock back
+        }
+    }
+
+    void release(const QString &name) override
+    {
+        simple("release " + name.toLatin1(), QStringLiteral("release ") + name);
+        if (m_lockedAt == name)
+            m_lockedAt.clear(); // now held by the enclosing level
+    }
+
+    void rollbackTo(const QString &name) override
+    {
+        simple("rollback to " + name.toLatin1() + "; release " + name.toLatin1(), QStringLiteral("rollback to ") + name);
+        if (m_locked && m_lockedAt == name) {
+            m_locked = false;
+            m_lockedAt.clear();
+        }
+    }
+
+    void rollbackAbandoned(bool ownedByTransaction) override
+    {
+        if (ownedByTransaction || PQstatus(m_conn) != CONNECTION_OK || m_readWrap > 0)
+            return;
+        if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            PQclear(PQexec(m_conn, "rollback"));
+        m_locked = false;
+        m_asSavepoint.clear();
+    }
+
+    void setBusyTimeout(int milliseconds) override { m_busyMs = std::max(1, milliseconds); }
+
+    PGconn *conn() const { return m_conn; }
+
+private:
+    struct Prepared {
+        QByteArray name;
+        int params;
+    };
+    PGconn *m_conn;
+    QString m_name;
+    PGconn *m_admin = nullptr;
+    QString m_scratch;
+    QHash<QString, Prepared> m_prepared;
+    int m_serial = 0;
+    int m_cursors = 0;
+    int m_readWrap = 0;
+    int m_busyMs = 10000;
+    bool m_locked = false;
+    QString m_lockedAt;
+    std::vector<bool> m_asSavepoint;
+};
+
+PgHeld::PgHeld(PgEngine &engine, const QString &sql) : m_engine(engine), m_sql(sql)
+{
+    int count = 0;
+    numbered(sql, &count);
+    m_params.resize(count);
+    m_engine.prepared(sql, count);
+}
+
+void PgHeld::bind(int at, double v)
+{
+    refuseNotFinite(v, at, m_sql, m_engine.name());
+    set(at, roundTrip(v));
+}
+
+int PgHeld::run()
+{
+    Result res(m_engine.run(m_sql, m_params));
+    return PgEngine::changed(res.res);
+}
+
+// Connects with the given keys; the keys libpq is not given come from its PG* variables.
+PGconn *connect(const QVector<QPair<QByteArray, QByteArray>> &keys, const QString &shownHost)
+{
+    std::vector<const char *> k, v;
+    for (const auto &[key, value] : keys) {
+        if (value.isEmpty())
+            continue;
+        k.push_back(key.constData());
+        v.push_back(value.constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn *conn = PQconnectdbParams(k.data(), v.data(), 0);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        const QString host = shownHost.isEmpty() ? QStringLiteral("（默认）") : shownHost;
+        throw DatabaseError(DbFault::CannotOpen,
+                            QStringLiteral("不能连接数据库服务器 %1：%2").arg(host, reason), host, codeOf("08001"));
+    }
+    // Every text is UTF-8, whatever the PC's locale; dates and numbers in the forms we write.
+    PQclear(PQexec(conn, "set client_encoding = 'UTF8'; set datestyle = 'ISO, YMD'; set extra_float_digits = 1"));
+    return conn;
+}
+
+QVector<QPair<QByteArray, QByteArray>> keysOf(const ServerSettings &s)
+{
+    return {
+        {"host", s.host.toUtf8()},
+        {"port", s.port.toUtf8()},
+        {"dbname", s.dbname.toUtf8()},
+        {"user", s.user.toUtf8()},
+        {"password", s.password.toUtf8()},
+        {"sslmode", s.sslmode.toUtf8()},
+        {"sslrootcert", s.sslrootcert.toUtf8()},
+        {"connect_timeout", QByteArray::number(s.connectTimeout)},
+        {"keepalives", "1"},
+        {"keepalives_idle", QByteArray::number(s.keepalivesIdle)},
+        {"keepalives_interval", QByteArray::number(s.keepalivesInterval)},
+        {"keepalives_count", QByteArray::number(s.keepalivesCount)},
+        {"application_name", QCoreApplication::applicationName().toUtf8()},
+    };
+}
+
+} // namespace
+
+std::unique_ptr<Engine> openPostgres(const ServerSettings &settings, const QString &name)
+{
+    return std::make_unique<PgEngine>(connect(keysOf(settings), settings.host), name);
+}
+
+std::unique_ptr<Engine> openPostgresScratch(QString *name)
+{
+    const ServerSettings s = *ServerSettings::fromTestEnvironment();
+    // Named by scripts/pg-test-cluster.sh only: without it the tests would reach whatever
+    // server libpq finds by default, perhaps a shop's.
+    const QString template_ = qEnvironmentVariable("STORLANE_PG_TEMPLATE");
+    if (template_.isEmpty())
+        throw DatabaseError(DbFault::CannotOpen,
+                            QStringLiteral("没有测试用的数据库服务器：请在 scripts/pg-test-cluster.sh 下运行"),
+                            QStringLiteral("STORLANE_PG_TEMPLATE"));
+    static std::atomic<int> serial{0};
+    const QString db = QStringLiteral("storlane_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+    PGconn *admin = connect(keysOf(s), s.host);
+    const QByteArray create = "create database \"" + db.toUtf8() + "\" template \"" + template_.toUtf8() + "\"";
+    {
+        Result res(PQexec(admin, create.constData()));
+        if (PQresultStatus(res.res) != PGRES_COMMAND_OK) {
+            const QString reason = QString::fromUtf8(PQerrorMessage(admin)).trimmed();
+            PQfinish(admin);
+            throw DatabaseError(DbFault::CannotOpen, QStringLiteral("不能建立测试数据库：") + reason, db);
+        }
+    }
+    ServerSettings own = s;
+    own.dbname = db;
+    PGconn *conn = nullptr;
+    try {
+        conn = connect(keysOf(own), s.host);
+    } catch (...) {
+        PQclear(PQexec(admin, ("drop database \"" + db.toUtf8() + "\"").constData()));
+        PQfinish(admin);
+        throw;
+    }
+    auto engine = std::make_unique<PgEngine>(conn, db);
+    engine->ownScratch(admin, db);
+    *name = db;
+    return engine;
+}
+
+} // namespace dbengine
+
+std::optional<ServerSettings> ServerSettings::fromSettings()
+{
+    if (AppSettings::value(QStringLiteral("database/engine")).toString().compare(QStringLiteral("postgresql"),
+                                                                                  Qt::CaseInsensitive)
+        != 0)
+        return std::nullopt;
+    ServerSettings s;
+    const auto text = [](const char *key) {
+        return AppSettings::value(QStringLiteral("database/") + QLatin1String(key)).toString().trimmed();
+    };
+    const auto number = [&](const char *key, int fallback) {
+        bool ok = false;
+        const int n = text(key).toInt(&ok);
+        return ok && n > 0 ? n : fallback;
+    };
+    s.host = text("host");
+    s.port = text("port");
+    s.dbname = text("dbname");
+    s.user = text("user");
+    // Sealed like every other secret of the settings file; a password written by hand before it
+    // was sealed is taken as it stands.
+    const QString password = text("password");
+    s.password = password.startsWith(QStringLiteral("sealed:")) ? AppSettings::openSecret(password) : password;
+    s.sslmode = text("sslmode");
+    s.sslrootcert = text("sslrootcert");
+    s.connectTimeout = number("connect_timeout", s.connectTimeout);
+    s.keepalivesIdle = number("keepalives_idle", s.keepalivesIdle);
+    s.keepalivesInterval = number("keepalives_interval", s.keepalivesInterval);
+    s.keepalivesCount = number("keepalives_count", s.keepalivesCount);
+    return s;
+}
+
+std::optional<ServerSettings> ServerSettings::fromTestEnvironment()
+{
+    if (qEnvironmentVariable("STORLANE_DB_ENGINE").compare(QStringLiteral("postgresql"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    ServerSettings s; // host, port and user from PGHOST, PGPORT, PGUSER
+    s.dbname = qEnvironmentVariable("PGDATABASE", QStringLiteral("postgres"));
+    return s;
+}

@@ -1,0 +1,24 @@
+-- What every PostgreSQL database of the books holds besides its tables: run once when the
+-- database is made (and on the tests' template), in one transaction.
+begin;
+
+-- Case-insensitive text for every key column: "=", "<", "order by" and "like" ignore case, as the
+-- SQLite books' NOCASE does. A trusted extension: the owner of the database may create it.
+create extension if not exists citext;
+
+-- Yes/no columns: 0 or 1, never NULL, compared and summed as numbers as on SQLite. The layer
+-- reads every smallint result as a yes/no ("True"/"False"), results giving a domain's base type:
+-- no other column of the books may be declared smallint.
+do $$ begin
+    create domain yesno as smallint not null default 0 check (value in (0, 1));
+exception when duplicate_object then null;
+end $$;
+
+-- The rounding of stored amounts, the rule of database/Rounding.cpp: 1e-9 added, halves away
+-- from zero, n clamped to 0..8. Exact on numeric, so it agrees with the C++ rule wherever the
+-- 1e-9 absorbs a double's error. A NULL amount stays NULL; a NULL n counts as 0.
+create or replace function R(x numeric, n integer) returns numeric
+language sql immutable parallel safe
+as $$ select round(x + 0.000000001, least(greatest(coalesce(n, 0), 0), 8)) $$;
+
+commit;

@@ -1,0 +1,473 @@
+// The SQLite engine: a file (or memory) database on this PC, the default.
+#include "database/Engine.h"
+
+#include "database/Rounding.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace dbengine {
+
+void refuseNotFinite(double v, int at, const QString &sql, const QString &file)
+{
+    if (!std::isfinite(v))
+        throw DatabaseError(DbFault::Constraint,
+                            QStringLiteral("数值“%1”不是有效的数字，语句：%2（第%3个值）").arg(v).arg(sql).arg(at),
+                            file);
+}
+
+namespace {
+
+void sqlRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int n = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    sqlite3_result_double(ctx, R(sqlite3_value_double(argv[0]), n));
+}
+
+void configure(sqlite3 *db)
+{
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+    // Every commit reaches the disk: a shop's sales must survive a power cut. The test run
+    // alone may leave the flush to the system (STORLANE_SQLITE_SYNC=off): a killed program
+    // loses nothing then either, and thousands of short-lived test databases need no disk.
+    const bool flushLeftToSystem = qgetenv("STORLANE_SQLITE_SYNC") == "off";
+    sqlite3_exec(db, flushLeftToSystem ? "pragma synchronous=off" : "pragma synchronous=full", nullptr, nullptr,
+                 nullptr);
+    sqlite3_exec(db, "pragma foreign_keys=off", nullptr, nullptr, nullptr);
+    // 32 MB of pages: a back-dated document rewrites the later rows of its goods and accounts
+    // in one transaction, and they must stay in memory until the commit instead of spilling.
+    sqlite3_exec(db, "pragma cache_size=-32768", nullptr, nullptr, nullptr);
+    sqlite3_create_function(db, "R", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound, nullptr, nullptr);
+    sqlite3_create_function(db, "R", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound, nullptr, nullptr);
+}
+
+QString friendlyMessage(const QString &raw)
+{
+    // Text columns carry length checks named "len_<column>".
+    static const QString check = QStringLiteral("CHECK constraint failed: len_");
+    const int at = raw.indexOf(check);
+    if (at >= 0) {
+        const QString column = raw.mid(at + check.size()).section(QLatin1Char(' '), 0, 0);
+        return QStringLiteral("字段 %1 的内容超过允许的长度").arg(column);
+    }
+    return raw;
+}
+
+class SqliteRow final : public RowView {
+public:
+    explicit SqliteRow(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    bool isNull(int i) const override { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+    double num(int i) const override { return sqlite3_column_double(m_stmt, i); }
+    qint64 integer(int i) const override { return sqlite3_column_int64(m_stmt, i); }
+    QString text(int i) const override
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                                 sqlite3_column_bytes(m_stmt, i));
+    }
+    QVariant value(int i) const override
+    {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_stmt, i));
+        case SQLITE_NULL:
+            return QVariant();
+        default:
+            return QVariant(text(i));
+        }
+    }
+    sqlite3_stmt *stmt() const { return m_stmt; }
+
+private:
+    sqlite3_stmt *m_stmt;
+};
+
+class SqliteEngine;
+
+class SqliteHeld final : public Held {
+public:
+    SqliteHeld(SqliteEngine &engine, const QString &sql);
+    ~SqliteHeld() override { sqlite3_finalize(m_stmt); }
+    void bind(int at, double v) override;
+    void bind(int at, qint64 v) override { sqlite3_bind_int64(m_stmt, at, v); }
+    void bind(int at, const QString &v) override
+    {
+        const QByteArray t = v.toUtf8();
+        sqlite3_bind_text(m_stmt, at, t.constData(), t.size(), SQLITE_TRANSIENT);
+    }
+    void bindColumn(int at, const RowView &row, int column) override
+    {
+        sqlite3_bind_value(m_stmt, at, sqlite3_column_value(static_cast<const SqliteRow &>(row).stmt(), column));
+    }
+    int run() override;
+
+private:
+    SqliteEngine &m_engine;
+    QString m_sql;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+class SqliteEngine final : public Engine {
+public:
+    SqliteEngine(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+    ~SqliteEngine() override
+    {
+        finalizeAll();
+        for (sqlite3_stmt *s : std::as_const(m_streams))
+            sqlite3_finalize(s);
+        sqlite3_close_v2(m_db);
+    }
+    DatabaseEngine kind() const override { return DatabaseEngine::Sqlite; }
+
+    [[noreturn]] void fail(const QString &what, int rc) const
+    {
+        const QString raw = QString::fromUtf8(sqlite3_errmsg(m_db));
+        QString message = friendlyMessage(raw);
+        if (!what.isEmpty())
+            message += QStringLiteral("，语句：") + what;
+        throw DatabaseError(message, m_path, rc);
+    }
+    sqlite3 *db() const { return m_db; }
+    const QString &path() const { return m_path; }
+
+    int exec(const QString &sql, const Params &params) override
+    {
+        sqlite3_stmt *stmt = prepare(sql);
+        bind(stmt, params, sql);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            fail(sql, rc);
+        }
+        sqlite3_reset(stmt);
+        return sqlite3_changes(m_db);
+    }
+
+    void execScript(const QString &sql) override
+    {
+        char *err = nullptr;
+        const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            const QString msg = friendlyMessage(QString::fromUtf8(err ? err : ""));
+            sqlite3_free(err);
+            throw DatabaseError(msg + QStringLiteral("，语句：") + sql.left(200), m_path, rc);
+        }
+    }
+
+    Rows query(const QString &sql, const Params &params) override
+    {
+        sqlite3_stmt *stmt = prepare(sql);
+        bind(stmt, params, sql);
+        const int n = sqlite3_column_count(stmt);
+        auto names = std::make_shared<QStringList>();
+        auto bits = std::make_shared<QVector<bool>>(n, false);
+        for (int i = 0; i < n; ++i) {
+            names->append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+            const char *decl = sqlite3_column_decltype(stmt, i);
+            (*bits)[i] = decl && qstricmp(decl, "bit") == 0;
+        }
+        Rows rows;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            QVariantList values;
+            values.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER:
+                    values.append(QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, i))));
+                    break;
+                case SQLITE_FLOAT:
+                    values.append(QVariant(sqlite3_column_double(stmt, i)));
+                    break;
+                case SQLITE_TEXT:
+                    values.append(
+                        QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                                   sqlite3_column_bytes(stmt, i))));
+                    break;
+                case SQLITE_BLOB:
+                    values.append(QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
+                                                      sqlite3_column_bytes(stmt, i))));
+                    break;
+                default:
+                    values.append(QVariant());
+                }
+            }
+            rows.append(Row(names, bits, std::move(values)));
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            fail(sql, rc);
+        }
+        sqlite3_reset(stmt);
+        return rows;
+    }
+
+    void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each) override
+    {
+        // A statement already being stepped (the same query nested in `each`) gets a copy of its own.
+        sqlite3_stmt *stmt = m_streams.value(sql);
+        bool own = false;
+        if (!stmt || sqlite3_stmt_busy(stmt)) {
+            const QByteArray utf8 = sql.toUtf8();
+            const int rc =
+                sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+            if (rc != SQLITE_OK)
+                fail(sql, rc);
+            own = m_streams.contains(sql);
+            if (!own)
+                m_streams.insert(sql, stmt);
+        }
+        struct Done {
+            sqlite3_stmt *stmt;
+            bool own;
+            ~Done()
+            {
+                if (own)
+                    sqlite3_finalize(stmt);
+                else {
+                    sqlite3_reset(stmt);
+                    sqlite3_clear_bindings(stmt);
+                }
+            }
+        } done{stmt, own};
+        bind(stmt, params, sql);
+        const SqliteRow row(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            each(row);
+        if (rc != SQLITE_DONE)
+            fail(sql, rc);
+    }
+
+    std::unique_ptr<Held> hold(const QString &sql) override { return std::make_unique<SqliteHeld>(*this, sql); }
+    qint64 lastInsertId() override { return sqlite3_last_insert_rowid(m_db); }
+
+    bool tableExists(const QString &table) override
+    {
+        // A table kept in two parts is found under its own name as a view.
+        return !textOf(QStringLiteral("select name from sqlite_master where type in ('table', 'view') and name = ? "
+                                      "collate nocase"),
+                       table)
+                    .isEmpty();
+    }
+
+    QStringList columns(const QString &table) override
+    {
+        QStringList list;
+        for (const Row &r : query(QStringLiteral("select name from pragma_table_info(?)"), {table}))
+            list << r.text(0);
+        return list;
+    }
+
+    bool isView(const QString &table) override
+    {
+        return textOf(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), table)
+               == QLatin1String("view");
+    }
+
+    // Immediate: take the write lock now, so two programs never deadlock on upgrade.
+    void begin() override { exec(QStringLiteral("begin immediate"), {}); }
+    void commit() override { exec(QStringLiteral("commit"), {}); }
+    void rollback() override { exec(QStringLiteral("rollback"), {}); }
+    void savepoint(const QString &name) override { exec(QStringLiteral("savepoint ") + name, {}); }
+    void release(const QString &name) override { exec(QStringLiteral("release ") + name, {}); }
+    void rollbackTo(const QString &name) override
+    {
+        exec(QStringLiteral("rollback to ") + name, {});
+        exec(QStringLiteral("release ") + name, {});
+    }
+    void rollbackAbandoned(bool ownedByTransaction) override
+    {
+        if (!ownedByTransaction && !sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+    }
+    void setBusyTimeout(int milliseconds) override { sqlite3_busy_timeout(m_db, milliseconds); }
+    sqlite3 *sqliteHandle() const override { return m_db; }
+
+private:
+    QString textOf(const QString &sql, const QString &value)
+    {
+        const Rows rows = query(sql, {value});
+        return rows.isEmpty() ? QString() : rows.first().text(0);
+    }
+
+    void finalizeAll()
+    {
+        for (sqlite3_stmt *s : std::as_const(m_statements))
+            sqlite3_finalize(s);
+        m_statements.clear();
+    }
+
+    sqlite3_stmt *prepare(const QString &sql)
+    {
+        auto it = m_statements.find(sql);
+        if (it != m_statements.end()) {
+            sqlite3_reset(*it);
+            sqlite3_clear_bindings(*it);
+            return *it;
+        }
+        sqlite3_stmt *stmt = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc =
+            sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(sql, rc);
+        if (m_statements.size() > 400)
+            finalizeAll();
+        m_statements.insert(sql, stmt);
+        return stmt;
+    }
+
+    void bind(sqlite3_stmt *stmt, const Params &params, const QString &sql)
+    {
+        const int expected = sqlite3_bind_parameter_count(stmt);
+        if (expected != params.size())
+            throw DatabaseError(DbFault::Statement,
+                                QStringLiteral("参数个数不符（需要 %1 个，给了 %2 个），语句：%3")
+                                    .arg(expected)
+                                    .arg(params.size())
+                                    .arg(sql),
+                                m_path);
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant &v = params.at(i);
+            const int at = i + 1;
+            if (v.isNull() || !v.isValid()) {
+                sqlite3_bind_null(stmt, at);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                sqlite3_bind_int(stmt, at, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::Short:
+                sqlite3_bind_int64(stmt, at, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                refuseNotFinite(v.toDouble(), at, sql, m_path);
+                sqlite3_bind_double(stmt, at, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                sqlite3_bind_blob(stmt, at, b.constData(), b.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDate: {
+                const QByteArray t = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+                sqlite3_bind_text(stmt, at, t.constData(), t.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QByteArray t = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                sqlite3_bind_text(stmt, at, t.constData(), t.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                sqlite3_bind_text(stmt, at, t.constData(), t.size(), SQLITE_TRANSIENT);
+            }
+            }
+        }
+    }
+
+    sqlite3 *m_db;
+    QString m_path;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    // Streamed queries, kept apart: the flush of the statement cache must not finalize a
+    // statement that is still being stepped.
+    QHash<QString, sqlite3_stmt *> m_streams;
+};
+
+SqliteHeld::SqliteHeld(SqliteEngine &engine, const QString &sql) : m_engine(engine), m_sql(sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(engine.db(), utf8.constData(), utf8.size(), 0, &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        engine.fail(sql, rc);
+    }
+}
+
+void SqliteHeld::bind(int at, double v)
+{
+    refuseNotFinite(v, at, m_sql, m_engine.path());
+    sqlite3_bind_double(m_stmt, at, v);
+}
+
+int SqliteHeld::run()
+{
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {}
+    sqlite3_reset(m_stmt);
+    if (rc != SQLITE_DONE)
+        m_engine.fail(m_sql, rc);
+    return sqlite3_changes(m_engine.db());
+}
+
+} // namespace
+
+std::unique_ptr<Engine> openSqlite(const QString &path, bool create)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    if (!create && !QFileInfo::exists(path))
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("找不到数据库文件：") + native, native, SQLITE_CANTOPEN);
+    const bool isNew = !QFileInfo::exists(path);
+    if (isNew) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir(folder).exists()) {
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    }
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw DatabaseError(DbFault::CannotOpen,
+                            QStringLiteral("无法打开数据库文件 ") + native + QStringLiteral("：") + msg, native, rc);
+    }
+    if (isNew)
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A file that is not a database fails on its first read.
+    rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        throw DatabaseError(rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT ? DbFault::NotOurs : DbFault::CannotOpen,
+                            QStringLiteral("无法读取数据库文件 ") + native + QStringLiteral("：") + msg, native, rc);
+    }
+    configure(db);
+    return std::make_unique<SqliteEngine>(db, native);
+}
+
+std::unique_ptr<Engine> openSqliteMemory()
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    configure(db);
+    return std::make_unique<SqliteEngine>(db, QStringLiteral(":memory:"));
+}
+
+} // namespace dbengine

@@ -255,7 +255,7 @@ const RawTable tables[] = {
     {"jxc_kcjs",
      "js_rq varchar(16), js_sl numeric(28,8), js_zje numeric(28,8), js_xssl numeric(28,8), js_xsje numeric(28,8), "
      "js_cgsl numeric(28,8), js_cgje numeric(28,8), js_xslr numeric(28,8), js_xscb numeric(28,8), ck_sn varchar(8), "
-     "js_stale bit"},
+     "js_stale int"},
     {"jxc_htgl", "gl_djh varchar(16), ht_sn varchar(8), ht_rq varchar(32), ht_name nvarchar(64), ht_jm varchar(32), "
                  "ht_note text, ht_path nvarchar(128), ht_fujian varchar(32), ht_fjname nvarchar(64), ht_fujian2 "
                  "varchar(32), ht_fjname2 nvarchar(64), ht_fujian3 varchar(32), ht_fjname3 nvarchar(64), ht_type "

@@ -955,7 +955,7 @@ const std::vector<Step> list = {
      [](Work &w) {
          if (!w.db().tableExists(QStringLiteral("jxc_kcjs")) || !w.db().tableExists(QStringLiteral("jxc_kcsp")))
              return;
-         w.add("jxc_kcjs", "js_stale bit");
+         w.add("jxc_kcjs", "js_stale int");
          if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_kcjs")))
              createCatalogIndexes(w, *t);
          StockSnapshotMarks::create(w.db());

@@ -943,6 +943,13 @@ const std::vector<Step> list = {
          w.add("jxc_poshb", "jb_xsid int, jb_thid int, jb_crkid int, jb_xfid int");
          w.add("jxc_cfsptmp", "a_mark varchar(40)");
      }},
+    // The next member, supplier and customer code and card number are read by index.
+    {"2027-01-24", nullptr,
+     [](Work &w) {
+         for (const char *t : {"jxc_hyxx", "jxc_ghsxx", "jxc_khxx"})
+             if (const schema::TableDef *d = schema::findTable(QString::fromLatin1(t)))
+                 createCatalogIndexes(w, *d);
+     }},
 };
 
 } // namespace

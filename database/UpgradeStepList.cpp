@@ -943,7 +943,8 @@ const std::vector<Step> list = {
          w.add("jxc_poshb", "jb_xsid int, jb_thid int, jb_crkid int, jb_xfid int");
          w.add("jxc_cfsptmp", "a_mark varchar(40)");
      }},
-    // The next member, supplier and customer code and card number are read by index.
+    // The next member, supplier and customer code and card number are read by index, and a
+    // supplier or customer by its name.
     {"2027-01-24", nullptr,
      [](Work &w) {
          for (const char *t : {"jxc_hyxx", "jxc_ghsxx", "jxc_khxx"})

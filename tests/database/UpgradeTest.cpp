@@ -271,10 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"NextCodesAreReadByIndex",
                  "2027-01-24",
                  "drop index idx_hyxx_sn_next; drop index idx_hyxx_bh_next; drop index idx_ghsxx_sn_next; "
-                 "drop index idx_khxx_sn_next;",
+                 "drop index idx_khxx_sn_next; drop index idx_ghsxx_name; drop index idx_khxx_name;",
                  {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_hyxx_sn_next', "
-                   "'idx_hyxx_bh_next', 'idx_ghsxx_sn_next', 'idx_khxx_sn_next')",
-                   "4"}}}),
+                   "'idx_hyxx_bh_next', 'idx_ghsxx_sn_next', 'idx_khxx_sn_next', 'idx_ghsxx_name', "
+                   "'idx_khxx_name')",
+                   "6"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

@@ -2,7 +2,9 @@
 // workbook, staging the rows and the run with its referrer pass, against the floor of the
 // same 5,000 member rows inserted by one prepared statement of the SQLite C API in one
 // transaction. A second figure imports 100 rows that carry a password, whose salted hash
-// dominates its cost.
+// dominates its cost; the passwords are hashed on several threads before the rows are
+// written, and the third figure gives the speed-up of that hashing against one thread.
+#include "common/Password.h"
 #include "common/Session.h"
 #include "database/Database.h"
 #include "database/Schema.h"
@@ -119,6 +121,31 @@ void BM_MemberImport(benchmark::State &state)
     state.counters["ratio"] = project / floor;
 }
 BENCHMARK(BM_MemberImport)->Args({5000, 0})->Args({100, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Argument: threads (0: as many as the import takes). The same passwords hashed on one thread
+// and on that many; speed-up = one thread's time / their time, efficiency = speed-up / threads.
+void BM_HashPasswords(benchmark::State &state)
+{
+    const int threads = state.range(0) == 0 ? Password::hashThreads() : int(state.range(0));
+    const QStringList passwords(4 * threads, QStringLiteral("123456"));
+    double one = 0, many = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(Password::hashEach(passwords, 1));
+        one += t.nsecsElapsed() / 1e6;
+        t.restart();
+        benchmark::DoNotOptimize(Password::hashEach(passwords, threads));
+        many += t.nsecsElapsed() / 1e6;
+    }
+    state.counters["threads"] = threads;
+    state.counters["hashes"] = double(passwords.size());
+    state.counters["one_thread_ms"] = one / double(state.iterations());
+    state.counters["threads_ms"] = many / double(state.iterations());
+    state.counters["speedup"] = one / many;
+    state.counters["efficiency"] = one / many / threads;
+}
+BENCHMARK(BM_HashPasswords)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -111,74 +111,139 @@ QString fallbackGoodsCode(const QString &prefix)
     return x + QLatin1Char('1');
 }
 
-// The numeric codes of jxc_goods beginning with prefix, in the given order.
-QString firstNumericGoodsCode(Database &db, const QString &prefix, const QString &condition, const QString &order,
-                              const Params &extra = {})
+// A goods code that is a number: digits only. Both reads below go through the goods code
+// index, over the codes beginning with prefix and no others.
+const QString NumericGoodsCode = QStringLiteral(" and g_sn <> '' and g_sn not glob '*[^0-9]*'");
+
+// The numeric goods code beginning with prefix that was added last, "" for none.
+QString latestNumericGoodsCode(Database &db, const QString &prefix)
 {
-    Params params{likePrefix(prefix)};
-    params += extra;
-    // Read in pages: the first code is nearly always numeric, and a category may hold many.
-    constexpr int Page = 64;
-    const QString sql = QStringLiteral("select g_sn from jxc_goods where g_sn like ? escape '\\'") + condition
-                        + QStringLiteral(" order by ") + order + QStringLiteral(" limit ? offset ?");
-    for (int offset = 0;; offset += Page) {
-        Params paged = params;
-        paged << Page << offset;
-        const Rows rows = db.query(sql, paged);
-        for (const Row &r : rows)
-            if (allDigits(r.text(0)))
-                return r.text(0);
-        if (rows.size() < Page)
-            return {};
-    }
+    return db.text(QStringLiteral("select g_sn from jxc_goods where id = (select max(id) from jxc_goods "
+                                  "where g_sn like ? escape '\\'")
+                       + NumericGoodsCode + QStringLiteral(")"),
+                   {likePrefix(prefix)});
 }
 
-QString nextGoodsCode(Database &db, const QString &categoryCode)
+// The greatest numeric goods code of the given length beginning with prefix, "" for none.
+QString greatestNumericGoodsCode(Database &db, const QString &prefix, int length)
+{
+    return db.text(QStringLiteral("select g_sn from jxc_goods where g_sn like ? escape '\\' and length(g_sn) = ?")
+                       + NumericGoodsCode + QStringLiteral(" order by g_sn desc limit 1"),
+                   {likePrefix(prefix), length});
+}
+
+// The next goods code of a category before the check that it is free. countsOn: the code is
+// the greatest of its length in the category's range plus one, and stays in the range; then
+// once it is added, the next draw is simply this code plus one (GoodsCodeDraw).
+struct GoodsCodeProposal {
+    QString code, prefix;
+    bool countsOn = false;
+};
+
+GoodsCodeProposal nextGoodsCode(Database &db, const QString &categoryCode)
 {
     QString p = categoryCode;
     if (p.size() == 1)
         p += QStringLiteral("00");
     else if (p.size() == 2)
         p += QStringLiteral("0");
-    const QString t = firstNumericGoodsCode(db, p, {}, QStringLiteral("id desc"));
+    const QString t = latestNumericGoodsCode(db, p);
     if (t.isEmpty())
-        return fallbackGoodsCode(p);
-    const int n = t.size() > 8 ? 8 : t.size();
-    const QString m =
-        firstNumericGoodsCode(db, p, QStringLiteral(" and length(g_sn) = ?"), QStringLiteral("g_sn desc"), {n});
+        return {fallbackGoodsCode(p), p};
+    const QString m = greatestNumericGoodsCode(db, p, t.size() > 8 ? 8 : int(t.size()));
     bool ok = false;
     const qint64 mv = m.toLongLong(&ok);
     if (m.isEmpty() || !ok || mv == 0)
-        return fallbackGoodsCode(p);
+        return {fallbackGoodsCode(p), p};
     QString r = QString::number(mv + 1);
     if (r.startsWith(p))
-        return r;
+        return {r, p, true};
     // The category's range is full (10019999 + 1): continue in the range that follows.
     const QString p2 = r.left(p.size());
-    const QString m2 =
-        firstNumericGoodsCode(db, p2, QStringLiteral(" and length(g_sn) = 8"), QStringLiteral("g_sn desc"));
+    const QString m2 = greatestNumericGoodsCode(db, p2, 8);
     const qint64 m2v = m2.toLongLong(&ok);
     if (m2.isEmpty() || !ok)
-        return fallbackGoodsCode(p2);
-    return QString::number(m2v + 1);
+        return {fallbackGoodsCode(p2), p};
+    return {QString::number(m2v + 1), p};
+}
+
+bool goodsCodeTaken(Database &db, const QString &code)
+{
+    return tableHas(db, QStringLiteral("jxc_goods"), QStringLiteral("g_sn"), code);
+}
+
+// GetNextGoodsSn, telling whether the code may be counted on from.
+GoodsCodeProposal drawGoodsCode(Database &db, const QString &categoryCode)
+{
+    GoodsCodeProposal next = nextGoodsCode(db, categoryCode);
+    // The continuation past a full range can land on a code that a neighbouring
+    // category already uses; never hand out a taken goods code.
+    while (goodsCodeTaken(db, next.code)) {
+        bool ok = false;
+        const qint64 v = next.code.toLongLong(&ok);
+        if (!ok)
+            throw CodeExhausted(QStringLiteral("无法为类别“%1”生成新的商品编号！").arg(categoryCode));
+        next.code = QString::number(v + 1);
+        next.countsOn = false;
+    }
+    return next;
 }
 
 } // namespace
 
 QString GetNextSn(const QString &table, const QString &field) { return GetNextSn(MainDb(), table, field); }
 
-QString GetNextSn(Database &db, const QString &table, const QString &field)
+namespace {
+// The greatest code of field as GetNextSn orders them, "" for none. Longest first: text
+// order alone would put "999999" above "1000000" and hand out 1000000 again and again.
+// The tables that grow (members, suppliers, customers) keep an index in this order.
+QString greatestSn(Database &db, const QString &table, const QString &field)
 {
     const QString f = SqlName(field);
-    // Longest first: text order alone would put "999999" above "1000000" and hand
-    // out 1000000 again and again.
-    const QString top =
-        db.text(QStringLiteral("select ") + f + QStringLiteral(" from ") + SqlName(table) + QStringLiteral(" where ")
-                + f + QStringLiteral(" is not null and ") + f + QStringLiteral(" <> '' order by length(") + f
-                + QStringLiteral(") desc, ") + f + QStringLiteral(" desc limit 1"));
+    return db.text(QStringLiteral("select ") + f + QStringLiteral(" from ") + SqlName(table) + QStringLiteral(" where ")
+                   + f + QStringLiteral(" is not null and ") + f + QStringLiteral(" <> '' order by length(") + f
+                   + QStringLiteral(") desc, ") + f + QStringLiteral(" desc limit 1"));
+}
+
+QString snAfter(const QString &top)
+{
     if (top.isEmpty())
         return QStringLiteral("100001");
     return QString::number(toCounter(top, QStringLiteral("编号")) + 1);
+}
+} // namespace
+
+QString GetNextSn(Database &db, const QString &table, const QString &field)
+{
+    return snAfter(greatestSn(db, table, field));
+}
+
+SnCounter::SnCounter(Database &db, QString table, QString field)
+    : db_(db), table_(std::move(table)), field_(std::move(field))
+{
+}
+
+QString SnCounter::next()
+{
+    if (!read_) {
+        top_ = greatestSn(db_, table_, field_);
+        read_ = true;
+    }
+    return snAfter(top_);
+}
+
+void SnCounter::taken(const QString &code)
+{
+    if (!read_)
+        return;
+    // Between numbers the order is plain: the longer, or of the same length the greater in
+    // text. Anything else is read again from the table.
+    if (!(top_.isEmpty() || allDigits(top_)) || !allDigits(code)) {
+        read_ = false;
+        return;
+    }
+    if (code.size() > top_.size() || (code.size() == top_.size() && code > top_))
+        top_ = code;
 }
 
 QString GetNextZTSn(const QString &table, const QString &field)
@@ -193,20 +258,18 @@ QString GetNextMemberNo(const QString &table, const QString &field) { return Get
 
 QString GetNextMemberNo(Database &db, const QString &table, const QString &field)
 {
+    // The greatest six-digit number; hand-typed cards of other lengths or with letters take no part.
     const QString f = SqlName(field);
-    const Rows rows = db.query(QStringLiteral("select ") + f + QStringLiteral(" from ") + SqlName(table)
-                               + QStringLiteral(" where length(") + f + QStringLiteral(") = 6 order by ") + f
-                               + QStringLiteral(" desc"));
-    for (const Row &r : rows) {
-        const QString v = r.text(0);
-        if (!allDigits(v))
-            continue;
-        const qint64 next = v.toLongLong() + 1;
-        if (next > 999999)
-            throw CodeExhausted(QStringLiteral("会员卡号已经用到999999，无法自动生成新的卡号！"));
-        return next < 100000 ? QStringLiteral("100001") : QString::number(next);
-    }
-    return QStringLiteral("100001");
+    const QString top =
+        db.text(QStringLiteral("select ") + f + QStringLiteral(" from ") + SqlName(table)
+                + QStringLiteral(" where length(") + f + QStringLiteral(") = 6 and ") + f
+                + QStringLiteral(" not glob '*[^0-9]*' order by ") + f + QStringLiteral(" desc limit 1"));
+    if (top.isEmpty())
+        return QStringLiteral("100001");
+    const qint64 next = top.toLongLong() + 1;
+    if (next > 999999)
+        throw CodeExhausted(QStringLiteral("会员卡号已经用到999999，无法自动生成新的卡号！"));
+    return next < 100000 ? QStringLiteral("100001") : QString::number(next);
 }
 
 QString InsertWithNextSn(Database &db, const QString &table, const QString &field,
@@ -439,17 +502,33 @@ void SetClassName(Database &db, qint64 rowId, const QString &name)
 
 QString GetNextGoodsSn(const QString &categoryCode) { return GetNextGoodsSn(MainDb(), categoryCode); }
 
-QString GetNextGoodsSn(Database &db, const QString &categoryCode)
+QString GetNextGoodsSn(Database &db, const QString &categoryCode) { return drawGoodsCode(db, categoryCode).code; }
+
+QString GoodsCodeDraw::next(const QString &categoryCode)
 {
-    QString code = nextGoodsCode(db, categoryCode);
-    // The continuation past a full range can land on a code that a neighbouring
-    // category already uses; never hand out a taken goods code.
-    while (tableHas(db, QStringLiteral("jxc_goods"), QStringLiteral("g_sn"), code)) {
-        bool ok = false;
-        const qint64 v = code.toLongLong(&ok);
-        if (!ok)
-            throw CodeExhausted(QStringLiteral("无法为类别“%1”生成新的商品编号！").arg(categoryCode));
-        code = QString::number(v + 1);
+    if (const auto it = counting_.find(categoryCode); it != counting_.end()) {
+        const QString code = QString::number(it->next);
+        if (code.startsWith(it->prefix) && !goodsCodeTaken(db_, code))
+            return code;
+        counting_.erase(it);
     }
-    return code;
+    const GoodsCodeProposal p = drawGoodsCode(db_, categoryCode);
+    if (p.countsOn)
+        counting_.insert(categoryCode, {p.prefix, p.code.toLongLong()});
+    return p.code;
+}
+
+void GoodsCodeDraw::taken(const QString &code)
+{
+    for (auto it = counting_.begin(); it != counting_.end();) {
+        if (code == QString::number(it->next)) {
+            ++it->next;
+            ++it;
+        } else if (code.startsWith(it->prefix, Qt::CaseInsensitive)) {
+            // Another code of the range: the greatest or the latest may have changed.
+            it = counting_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }

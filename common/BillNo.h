@@ -8,6 +8,7 @@
 #pragma once
 #include "database/Database.h"
 
+#include <QHash>
 #include <QString>
 #include <stdexcept>
 
@@ -24,6 +25,21 @@ public:
 // Next master code of a table: greatest + 1, "100001" for an empty table.
 QString GetNextSn(const QString &table, const QString &field);
 QString GetNextSn(Database &db, const QString &table, const QString &field);
+// The codes that GetNextSn would give, one after the other, to a run that adds a row with
+// each code it takes (an import): the greatest code is read once and counted on from.
+// The run tells every code it adds to the table to taken().
+class SnCounter {
+public:
+    SnCounter(Database &db, QString table, QString field);
+    QString next();
+    void taken(const QString &code);
+
+private:
+    Database &db_;
+    QString table_, field_;
+    QString top_;       // the table's greatest code as GetNextSn orders them
+    bool read_ = false; // top_ is known
+};
 // The same on the account-set registry.
 QString GetNextZTSn(const QString &table, const QString &field);
 // Next six-digit member card number (jxc_hyxx, hy_bh).
@@ -75,3 +91,21 @@ void SetClassName(Database &db, qint64 rowId, const QString &name);
 // Next goods code in a category: 10010001, 10010002, ... for category 1001.
 QString GetNextGoodsSn(const QString &categoryCode);
 QString GetNextGoodsSn(Database &db, const QString &categoryCode);
+// The goods codes that GetNextGoodsSn would give, call after call, to a run that adds goods
+// (an import), without reading a category's codes again for every goods: once a category's
+// next code is the greatest plus one, it is counted on from, and only checked to be free.
+// The run tells every goods code it adds to taken().
+class GoodsCodeDraw {
+public:
+    explicit GoodsCodeDraw(Database &db) : db_(db) {}
+    QString next(const QString &categoryCode);
+    void taken(const QString &code);
+
+private:
+    struct Counting {
+        QString prefix; // the category's range
+        qint64 next;    // its next code
+    };
+    Database &db_;
+    QHash<QString, Counting> counting_; // by category code
+};

@@ -3,9 +3,16 @@
 
 #include "common/TextUtil.h"
 #include "database/Database.h"
+#include "platform/Machine.h"
 
 #include <sodium.h>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace Password {
 namespace {
@@ -40,6 +47,72 @@ QString hash(const QString &normalised)
         != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
+}
+
+int hashThreads()
+{
+    int threads = Machine::processors();
+    const qint64 memory = Machine::availableMemory();
+    if (memory >= 0)
+        threads = std::min<qint64>(threads, memory / qint64(crypto_pwhash_MEMLIMIT_INTERACTIVE));
+    return std::max(1, threads);
+}
+
+QStringList hashEach(const QStringList &normalised, int threads, const std::function<void(int done)> &hashed)
+{
+    const int n = int(normalised.size());
+    QStringList out;
+    out.resize(n);
+    if (n == 0)
+        return out;
+    if (threads <= 0)
+        threads = hashThreads();
+    threads = std::max(1, std::min(threads, n));
+    std::atomic<int> next{0};
+    std::mutex m;
+    std::condition_variable finished;
+    int done = 0;
+    std::exception_ptr failure;
+    // Each worker takes the next password until none is left; a failure stops them all.
+    auto work = [&] {
+        for (int i; (i = next.fetch_add(1)) < n;) {
+            QString h;
+            try {
+                h = hash(normalised.at(i));
+            } catch (...) {
+                const std::lock_guard lock(m);
+                failure = std::current_exception();
+                next = n;
+            }
+            const std::lock_guard lock(m);
+            out[i] = std::move(h);
+            ++done;
+            finished.notify_one();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    {
+        std::unique_lock lock(m);
+        int shown = -1;
+        while (done < n && !failure) {
+            finished.wait_for(lock, std::chrono::milliseconds(100));
+            if (hashed && done != shown) {
+                shown = done;
+                lock.unlock();
+                hashed(shown);
+                lock.lock();
+            }
+        }
+    }
+    for (std::thread &w : workers)
+        w.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (hashed)
+        hashed(n);
+    return out;
 }
 
 bool isHash(const QString &stored) { return hasHashPrefix(stored); }

@@ -3,6 +3,8 @@
 // wrote; a clear value that matches is replaced by its hash at once.
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class Database;
 
@@ -11,6 +13,14 @@ namespace Password {
 // The stored form of a normalised password: "" for no password, else a salted hash
 // (libsodium's self-describing "$argon2id$..." text).
 QString hash(const QString &normalised);
+
+// The hashes of many passwords (hash() of each, in order), made on several threads at once:
+// by default the smaller of the processors and the available memory divided by the memory
+// one hash takes. hashed(done) is called on the calling thread as the hashes are finished,
+// at least every tenth of a second, so a window can show them.
+QStringList hashEach(const QStringList &normalised, int threads = 0, const std::function<void(int done)> &hashed = {});
+// The threads hashEach takes by default.
+int hashThreads();
 
 // True when the stored value is a hash made by hash() and not an older clear value.
 bool isHash(const QString &stored);

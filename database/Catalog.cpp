@@ -45,6 +45,15 @@ const RawIndex indexes[] = {
     {"jxc_khxx", "idx_khxx_sn", "kh_sn"},
     {"jxc_ckxx", "idx_ckxx_sn", "ck_sn"},
     {"jxc_user", "idx_user_sn", "u_sn"},
+    // The next code of the tables that grow is their greatest in the order of the drawing,
+    // the longest first (GetNextSn), and the greatest six-digit card number.
+    {"jxc_hyxx", "idx_hyxx_sn_next", "length(hy_sn), hy_sn"},
+    {"jxc_hyxx", "idx_hyxx_bh_next", "length(hy_bh), hy_bh"},
+    {"jxc_ghsxx", "idx_ghsxx_sn_next", "length(ghs_sn), ghs_sn"},
+    {"jxc_khxx", "idx_khxx_sn_next", "length(kh_sn), kh_sn"},
+    // A supplier or customer is found by its name: an import refuses a name that is taken.
+    {"jxc_ghsxx", "idx_ghsxx_name", "ghs_name"},
+    {"jxc_khxx", "idx_khxx_name", "kh_name"},
     // First-in-first-out layers by goods and warehouse in age order, by document; the
     // allocations by their document and by the layer's document.
     {"jxc_rklist", "idx_rklist_goods", "g_sn, ck_sn, gl_kdrq, id"},

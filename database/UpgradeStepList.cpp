@@ -960,6 +960,14 @@ const std::vector<Step> list = {
              createCatalogIndexes(w, *t);
          StockSnapshotMarks::create(w.db());
      }},
+    // The next member, supplier and customer code and card number are read by index, and a
+    // supplier or customer by its name.
+    {"2027-01-26", nullptr,
+     [](Work &w) {
+         for (const char *t : {"jxc_hyxx", "jxc_ghsxx", "jxc_khxx"})
+             if (const schema::TableDef *d = schema::findTable(QString::fromLatin1(t)))
+                 createCatalogIndexes(w, *d);
+     }},
 };
 
 } // namespace

@@ -131,7 +131,10 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
     try {
         Transaction tx(db);
         const QString supplier = goods::defaultSupplierSnForGoods(db);
-        QString running = GetNextGoodsSn(db, QString::number(o.classCid));
+        // The run holds the write lock: the codes are drawn as each row would draw them
+        // afresh, reading a category's codes once.
+        GoodsCodeDraw draw(db);
+        QString running = draw.next(QString::number(o.classCid));
         auto fail = [&](StagedRow &s, const QString &message) {
             s.status = message;
             s.glyph = sheetimport::Failed;
@@ -175,8 +178,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
             const QString codeCell = cell(row, columns, QStringLiteral("g_sn")).trimmed();
             QString code;
             if (!o.autoNumber) {
-                code =
-                    codeCell.isEmpty() ? GetNextGoodsSn(db, QString::number(classCid)) : fullWidthApostrophes(codeCell);
+                code = codeCell.isEmpty() ? draw.next(QString::number(classCid)) : fullWidthApostrophes(codeCell);
                 if (db.one(QStringLiteral("select id from jxc_goods where g_sn = ? limit 1"), {code})) {
                     fail(s, QStringLiteral("导入失败,商品编号已经存在!"));
                     continue;
@@ -184,7 +186,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
             } else {
                 code = !o.categoryFromSheet && !codeCell.isEmpty() && !running.isEmpty()
                            ? running
-                           : GetNextGoodsSn(db, QString::number(classCid));
+                           : draw.next(QString::number(classCid));
             }
             if (const QString refusal = goods::pictureCodeRefusal(code); !refusal.isEmpty()) {
                 fail(s, QStringLiteral("导入失败,") + refusal);
@@ -251,6 +253,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
                        {QStringLiteral("g_cgpl"), 0},
                        {QStringLiteral("g_xspl"), 0},
                        {QStringLiteral("g_tclb"), 0}});
+            draw.taken(code);
             ensureListed(db, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), unit);
             ensureListed(db, QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"),
                          sizeText.toString());

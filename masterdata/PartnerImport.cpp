@@ -47,12 +47,12 @@ bool listed(Database &db, const QString &table, const QString &column, const QSt
                        {value}));
 }
 
-// Writes one row that passed the checks; returns its new code.
+// Writes one row that passed the checks with the next code of codes; returns the code.
 QString writeRow(Database &db, Target target, const Shape &k, const QStringList &row, const Columns &columns,
-                 const QString &name)
+                 const QString &name, SnCounter &codes)
 {
     const QString p = k.prefix + QLatin1Char('_');
-    const QString sn = GetNextSn(db, k.table, p + QStringLiteral("sn"));
+    const QString sn = codes.next();
     const QVariant type = mappedText(row, columns, k.typeName, 16);
     // The customer import keeps the region as the cell has it, blanks included.
     const QVariant zone = mappedText(row, columns, QStringLiteral("z_name"), 16, target == Target::Suppliers);
@@ -78,6 +78,7 @@ QString writeRow(Database &db, Target target, const Shape &k, const QStringList 
         values << QPair<QString, QVariant>{QStringLiteral("kh_lwje"), 0};
     }
     db.insert(k.table, values);
+    codes.taken(sn);
     if (payable != 0)
         suppliers::writeOpeningPayable(db, sn, payable, QStringLiteral("导入时应付款"));
 
@@ -138,6 +139,8 @@ sheetimport::RunResult run(Database &db, Target target, const workbook::Sheet &s
     const Shape k = shapeOf(target);
     const QString failed = QStringLiteral("导入失败,") + noun(target);
     const QString nameColumn = k.prefix + QStringLiteral("_name");
+    // The run holds the write lock: the codes follow on from the greatest, read once.
+    SnCounter codes(db, k.table, k.prefix + QStringLiteral("_sn"));
     return sheetimport::runRows(db, staged, [&](const StagedRow &s) {
         const QStringList &row = sheet.rows.at(s.sheetRow);
         const QString name = cell(row, columns, nameColumn).trimmed();
@@ -145,7 +148,7 @@ sheetimport::RunResult run(Database &db, Target target, const workbook::Sheet &s
             return failed + QStringLiteral("名称不能为空!");
         if (listed(db, k.table, nameColumn, name))
             return failed + QStringLiteral("已经存在!");
-        writeRow(db, target, k, row, columns, name);
+        writeRow(db, target, k, row, columns, name, codes);
         return QString();
     }, progress);
 }

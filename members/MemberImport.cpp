@@ -106,8 +106,34 @@ QVector<StagedRow> stage(Database &db, const workbook::Sheet &sheet, const Colum
 }
 
 sheetimport::RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns,
-                           QVector<StagedRow> &staged, const Options &o, const sheetimport::Progress &progress)
+                           QVector<StagedRow> &staged, const Options &o, const sheetimport::Progress &bar)
 {
+    // A password's hash takes a deliberate fifth of a second: the passwords of the rows that
+    // can be written are hashed on every processor the memory allows, before the write lock is
+    // taken. The bar counts a row once its password is hashed, and then as the rows are written.
+    QHash<int, QString> hashes; // by sheet row
+    {
+        QVector<int> sheetRows;
+        QStringList passwords;
+        for (const StagedRow &s : staged) {
+            const QStringList &row = sheet.rows.at(s.sheetRow);
+            const QString password = MemberPassword::normalise(cell(row, columns, QStringLiteral("hy_mm")));
+            if (s.ticked && !password.isEmpty() && !cell(row, columns, QStringLiteral("hy_name")).trimmed().isEmpty()) {
+                sheetRows << s.sheetRow;
+                passwords << password;
+            }
+        }
+        const int total = int(staged.size());
+        const QStringList hashed =
+            Password::hashEach(passwords, 0, [&](int done) { sheetimport::reportRows(bar, done, total); });
+        for (int i = 0; i < sheetRows.size(); ++i)
+            hashes.insert(sheetRows.at(i), hashed.at(i));
+    }
+    const int hashedRows = int(hashes.size());
+    const sheetimport::Progress progress = [&](int done, int total) {
+        sheetimport::reportRows(bar, std::max(done, hashedRows), total);
+    };
+
     Transaction tx(db);
     const QDate today = Clock::today();
     // The run holds the write lock: codes and card numbers are drawn once and follow on
@@ -146,7 +172,7 @@ sheetimport::RunResult run(Database &db, const workbook::Sheet &sheet, const Col
                           {QStringLiteral("hy_jm"), GetPYCodeAnsi(name)},
                           {QStringLiteral("hl_sn"), o.levelSn},
                           {QStringLiteral("hh_sn"), o.ruleSn},
-                          {QStringLiteral("hy_mm"), MemberPassword::stored(cell(row, columns, QStringLiteral("hy_mm")))},
+                          {QStringLiteral("hy_mm"), hashes.value(s.sheetRow)},
                           {QStringLiteral("hy_jf"), points},
                           {QStringLiteral("hy_zjf"), points},
                           {QStringLiteral("hy_zhje"), amount(row, columns, QStringLiteral("hy_zhje"))},

@@ -37,6 +37,27 @@ TEST_F(BillNoTest, MasterCodesCountOnFromTheGreatest)
     EXPECT_EQ(GetNextSn(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn")), QStringLiteral("1000001"));
 }
 
+// A run that takes codes one after the other gets what a single draw gives after each insert,
+// also where the greatest code is not a plain number (a leading zero: the next code is shorter
+// and does not become the greatest).
+TEST_F(BillNoTest, CountedCodesAreTheSingleDrawsAfterEachInsert)
+{
+    for (const QStringList &existing :
+         QVector<QStringList>{{}, {"100010", "100002"}, {"0999999", "100003"}, {"0000123", "99"}, {"999999"}}) {
+        SCOPED_TRACE(existing.join(u',').toStdString());
+        db().exec(QStringLiteral("delete from jxc_dw"));
+        for (const QString &code : existing)
+            db().insert(QStringLiteral("jxc_dw"), {{QStringLiteral("dw_sn"), code}});
+        SnCounter counter(db(), QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"));
+        for (int i = 0; i < 3; ++i) {
+            const QString code = counter.next();
+            EXPECT_EQ(code, GetNextSn(db(), QStringLiteral("jxc_dw"), QStringLiteral("dw_sn")));
+            db().insert(QStringLiteral("jxc_dw"), {{QStringLiteral("dw_sn"), code}});
+            counter.taken(code);
+        }
+    }
+}
+
 TEST_F(BillNoTest, MasterCodeOfAHandTypedValueIsRefused)
 {
     db().exec(QStringLiteral("delete from jxc_dw"));
@@ -364,7 +385,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodsCase{"1001", {"10019999", "10020007"}, "10020008"}, GoodsCase{"5", {}, "50000001"},
                       GoodsCase{"1001100", {}, "10011001"},
                       GoodsCase{"1001", {"1001ABC"}, "10010001"}, // hand-typed codes take no part
-                      GoodsCase{"0", {"00000000"}, "00000001"},   // a greatest code of 0 falls back
+                      // the length is that of the numeric code added last, at most eight
+                      GoodsCase{"1001", {"10010025", "100107", "1001X"}, "100108"},
+                      GoodsCase{"1001", {"10010025", "1001000009"}, "10010026"},
+                      GoodsCase{"0", {"00000000"}, "00000001"}, // a greatest code of 0 falls back
                       // the continuation past a full range never hands out a taken code
                       GoodsCase{"1001", {"10029999", "10030000", "10019999"}, "10030001"}),
     [](const auto &info) {

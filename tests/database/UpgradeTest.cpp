@@ -76,8 +76,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 105u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-25"));
+    ASSERT_EQ(upgrade::steps().size(), 106u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-26"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -267,7 +267,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "2027-01-04",
                  "alter table jxc_rksp drop column a_mark; alter table jxc_cksp drop column a_mark;",
                  {{"select count(*) from pragma_table_info('jxc_rksp') where name = 'a_mark'", "1"},
-                  {"select count(*) from pragma_table_info('jxc_cksp') where name = 'a_mark'", "1"}}}),
+                  {"select count(*) from pragma_table_info('jxc_cksp') where name = 'a_mark'", "1"}}},
+        StepCase{"NextCodesAreReadByIndex",
+                 "2027-01-26",
+                 "drop index idx_hyxx_sn_next; drop index idx_hyxx_bh_next; drop index idx_ghsxx_sn_next; "
+                 "drop index idx_khxx_sn_next; drop index idx_ghsxx_name; drop index idx_khxx_name;",
+                 {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_hyxx_sn_next', "
+                   "'idx_hyxx_bh_next', 'idx_ghsxx_sn_next', 'idx_khxx_sn_next', 'idx_ghsxx_name', "
+                   "'idx_khxx_name')",
+                   "6"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

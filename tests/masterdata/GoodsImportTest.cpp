@@ -5,6 +5,7 @@
 #include "SheetFixture.h"
 #include "UiDriver.h"
 
+#include "common/BillNo.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsData.h"
 #include "masterdata/GoodsImport.h"
@@ -17,6 +18,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <array>
+#include <tuple>
 
 namespace {
 
@@ -272,3 +275,130 @@ TEST_F(GoodsImportTest, TheShippedGoodsTemplateMapsEveryDictionaryField)
     ASSERT_TRUE(prices);
     EXPECT_EQ(prices->rows.first(), (QStringList{"商品编号", "商品名称", "单位", "转换系数", "条码"}));
 }
+
+// The codes an import draws, row by row, against the code a single draw gives on the goods
+// table as it stood before each row: ranges with gaps, a range that fills up and continues past
+// codes a neighbouring category holds, categories whose ranges coincide, codes of the sheet and
+// running codes among drawn ones, failed rows in between.
+struct CodeRunCase {
+    const char *name;
+    bool autoNumber, categoryFromSheet;
+    std::vector<const char *> existing;            // goods codes in the order added; the first has barcode 690001
+    std::vector<std::array<const char *, 4>> rows; // name, category, code cell, barcode ("": one of its own)
+    std::vector<const char *> want;                // the codes written, in order
+};
+
+class GoodsImportCodeTest : public GoodsImportTest, public ::testing::WithParamInterface<CodeRunCase> {};
+
+TEST_P(GoodsImportCodeTest, DrawsTheCodesThatASingleDrawGivesBeforeEachRow)
+{
+    const CodeRunCase &c = GetParam();
+    for (const auto &[key, cid, sn, name] : {std::tuple{30, 30, "1002", "零食"}, std::tuple{40, 40, "1003", "日用"}})
+        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_key"), key},
+                                                       {QStringLiteral("gc_pid"), goods::RootClassKey},
+                                                       {QStringLiteral("gc_sn"), QString::fromLatin1(sn)},
+                                                       {QStringLiteral("gc_name"), QString::fromUtf8(name)},
+                                                       {QStringLiteral("gc_cid"), cid}});
+    for (const char *code : c.existing)
+        db().insert(
+            QStringLiteral("jxc_goods"),
+            {{QStringLiteral("g_sn"), QString::fromLatin1(code)},
+             {QStringLiteral("g_name"), QStringLiteral("已有") + QString::fromLatin1(code)},
+             {QStringLiteral("g_sptm"), code == c.existing.front() ? QVariant(QStringLiteral("690001")) : QVariant()},
+             {QStringLiteral("gc_cid"), 3}});
+    const qint64 lastBefore = count(QStringLiteral("select max(id) from jxc_goods"));
+
+    workbook::Sheet sheet;
+    sheet.rows << QStringList{"商品名称", "单位", "商品类别", "商品编号", "商品条码"};
+    for (const auto &r : c.rows) // a barcode of its own unless the row names one
+        sheet.rows << QStringList{QString::fromUtf8(r[0]), QStringLiteral("件"), QString::fromUtf8(r[1]),
+                                  QString::fromLatin1(r[2]),
+                                  *r[3] ? QString::fromLatin1(r[3]) : QStringLiteral("69%1").arg(sheet.rows.size())};
+    const auto columns =
+        sheetimport::mappedColumns(sheetimport::mapCaptions(db(), sheet.rows.first(), QStringLiteral("jxc_goods")));
+    goodsimport::Options o;
+    o.autoNumber = c.autoNumber;
+    o.uniqueBarcode = true;
+    o.categoryFromSheet = c.categoryFromSheet;
+    o.classSn = c.categoryFromSheet ? QString() : QStringLiteral("1001");
+    o.classCid = c.categoryFromSheet ? goods::RootClassKey : m_class;
+    o.warehouseSn = QStringLiteral("100001");
+    auto staged = goodsimport::stage(db(), sheet, columns, o, true);
+    goodsimport::run(db(), sheet, columns, staged, o);
+
+    const Rows written =
+        db().query(QStringLiteral("select id, g_sn, gc_cid from jxc_goods where id > ? order by id"), {lastBefore});
+    QStringList codes;
+    for (const Row &r : written)
+        codes << r.text(1);
+    QStringList want;
+    for (const char *code : c.want)
+        want << QString::fromLatin1(code);
+    EXPECT_EQ(codes, want);
+
+    // A row drew its code unless the sheet's code or the running code stood for it.
+    QVector<bool> drawn;
+    for (const auto &s : staged)
+        if (s.glyph == sheetimport::Imported)
+            drawn << (QString::fromLatin1(c.rows.at(s.sheetRow - 1)[2]).isEmpty() || c.categoryFromSheet);
+    ASSERT_EQ(drawn.size(), written.size());
+    for (int i = int(written.size()) - 1; i >= 0; --i) {
+        db().exec(QStringLiteral("delete from jxc_goods where id >= ?"), {written.at(i).integer(QStringLiteral("id"))});
+        if (drawn.at(i))
+            EXPECT_EQ(GetNextGoodsSn(db(), written.at(i).text(2)), written.at(i).text(1)) << "row " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GoodsImportCodeTest,
+    ::testing::Values(
+        // 30099999 fills the category's range; the next codes continue after the neighbour's
+        // 30199999 and skip its 30200000, and then the one just written. The row with a
+        // barcode that exists fails and leaves no gap.
+        CodeRunCase{"AFullRangeGoesOnPastTakenCodes",
+                    true,
+                    false,
+                    {"30099996", "30199999", "30200000", "300X1", "30000003"},
+                    {{"甲", "", "", ""},
+                     {"乙", "", "", "690001"},
+                     {"丙", "", "", ""},
+                     {"丁", "", "", ""},
+                     {"戊", "", "", ""},
+                     {"己", "", "", ""}},
+                    {"30099997", "30099998", "30099999", "30200001", "30200002"}},
+        // Categories 3 and 30 share the range 300; 40's code added last is seven digits long,
+        // so it counts on in seven digits. Rows without a known category fail in between.
+        CodeRunCase{"CategoriesOfTheSheetShareARange",
+                    true,
+                    true,
+                    {"30000005", "40000009", "4000001"},
+                    {{"饮料", "饮料", "", ""},
+                     {"零食", "零食", "", ""},
+                     {"日用", "日用", "", ""},
+                     {"无类", "", "", ""},
+                     {"饮料", "饮料", "", ""},
+                     {"日用", "日用", "", ""},
+                     {"错类", "不存在", "", ""},
+                     {"零食", "零食", "", ""}},
+                    {"30000006", "30000007", "4000002", "30000008", "4000003", "30000009"}},
+        // Without automatic numbers a code of the sheet moves the range on; a taken one fails.
+        CodeRunCase{"CodesOfTheSheetAmongDrawnOnes",
+                    false,
+                    false,
+                    {"30000002"},
+                    {{"甲", "", "", ""},
+                     {"乙", "", "30000050", ""},
+                     {"丙", "", "", ""},
+                     {"丁", "", "30000051", ""},
+                     {"戊", "", "", ""},
+                     {"己", "", "30000002", ""}},
+                    {"30000003", "30000050", "30000051", "30000052"}},
+        // With automatic numbers a row with a code cell takes the running code.
+        CodeRunCase{
+            "RunningCodesAmongDrawnOnes",
+            true,
+            false,
+            {"30000007", "30000003"},
+            {{"甲", "", "x", ""}, {"乙", "", "", ""}, {"丙", "", "x", ""}, {"丁", "", "", ""}, {"戊", "", "", ""}},
+            {"30000008", "30000009", "30000010", "30000011", "30000012"}}),
+    [](const auto &info) { return std::string(info.param.name); });

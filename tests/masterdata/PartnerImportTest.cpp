@@ -3,6 +3,8 @@
 #include "SheetFixture.h"
 #include "UiDriver.h"
 
+#include "common/BillNo.h"
+#include "masterdata/PartnerImport.h"
 #include "masterdata/TF_PartnerImport.h"
 
 #include <QCheckBox>
@@ -147,4 +149,32 @@ TEST_F(PartnerImportTest, CustomersCreateTheirTypeOnceAndKeepTheRegionsBlank)
     ASSERT_TRUE(zone);
     EXPECT_EQ(zone->text(QStringLiteral("z_jm")), QString());
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_zone where z_name like '%华南'")), 1);
+}
+
+// The codes of an import follow on as a single draw before each row gives them: the longest
+// code is the greatest, a leading zero included, and failed rows use up no code.
+TEST_F(PartnerImportTest, ImportedCodesAreTheOnesASingleDrawGivesBeforeEachRow)
+{
+    for (const char *code : {"100010", "0999999", "100003"})
+        db().insert(QStringLiteral("jxc_ghsxx"),
+                    {{QStringLiteral("ghs_sn"), QString::fromLatin1(code)},
+                     {QStringLiteral("ghs_name"), QStringLiteral("已有") + QString::fromLatin1(code)}});
+    const qint64 lastBefore = count(QStringLiteral("select max(id) from jxc_ghsxx"));
+    workbook::Sheet sheet;
+    sheet.rows = {{"供货商名称"}, {"甲"}, {"已有100010"}, {"乙"}, {"   "}, {"丙"}};
+    const auto columns =
+        sheetimport::mappedColumns(sheetimport::mapCaptions(db(), sheet.rows.first(), QStringLiteral("jxc_ghsxx")));
+    auto staged = partnerimport::stage(db(), partnerimport::Target::Suppliers, sheet, columns, true);
+    EXPECT_EQ(partnerimport::run(db(), partnerimport::Target::Suppliers, sheet, columns, staged).imported, 3);
+
+    const Rows written =
+        db().query(QStringLiteral("select id, ghs_sn from jxc_ghsxx where id > ? order by id"), {lastBefore});
+    QStringList codes;
+    for (const Row &r : written)
+        codes << r.text(1);
+    EXPECT_EQ(codes, (QStringList{"1000000", "1000001", "1000002"}));
+    for (int i = int(written.size()) - 1; i >= 0; --i) {
+        db().exec(QStringLiteral("delete from jxc_ghsxx where id >= ?"), {written.at(i).integer(QStringLiteral("id"))});
+        EXPECT_EQ(GetNextSn(db(), QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn")), written.at(i).text(1));
+    }
 }

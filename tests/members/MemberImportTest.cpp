@@ -4,6 +4,7 @@
 #include "UiDriver.h"
 
 #include "common/Combos.h"
+#include "common/Password.h"
 #include "common/Session.h"
 #include "common/SessionMark.h"
 #include "common/SystemParams.h"
@@ -17,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <xlsxwriter.h>
 
 namespace {
@@ -208,6 +210,48 @@ TEST_F(MemberImportTest, TextDatesYearMonthDayAreStoredInTheDateForm)
                                                                         {"1990/13/3", "1990/13/3"},
                                                                         {"五月三日", "五月三日"}})
         EXPECT_EQ(memberimport::storedDate(typed), stored) << typed.toStdString();
+}
+
+// The passwords are hashed on several threads before the rows are written: every member's
+// own password confirms and no other does, unticked and failed rows keep none, and the bar only
+// moves forwards to its end.
+TEST_F(MemberImportTest, PasswordsHashedAtOnceConfirmForTheirOwnMembers)
+{
+    const QStringList passwords{"111111", " 222 ", "", "甲乙丙", "555555", "666666", "777777"};
+    QVector<QStringList> rows;
+    for (int i = 0; i < passwords.size(); ++i) {
+        QStringList r = member(QString::number(300001 + i), QStringLiteral("密码会员%1").arg(i));
+        r[2] = passwords.at(i);
+        rows << r;
+    }
+    rows[4][1] = QStringLiteral("老会员"); // a taken name with "会员名称不允许重复": fails
+    const auto sheet = workbook::readFirstSheet(xlsx("passwords.xlsx", rows));
+    ASSERT_TRUE(sheet);
+    const auto columns =
+        sheetimport::mappedColumns(sheetimport::mapCaptions(db(), sheet->rows.first(), memberimport::Table));
+    auto staged = memberimport::stage(db(), *sheet, columns, true, false);
+    staged[5].ticked = false;
+    QVector<int> shown;
+    const auto r = memberimport::run(db(), *sheet, columns, staged, {.autoNumber = false, .uniqueNames = true},
+                                     [&](int done, int total) {
+                                         EXPECT_EQ(total, 7);
+                                         shown << done;
+                                     });
+    EXPECT_EQ(r.imported, 5);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.last(), 7);
+    for (int i : {0, 1, 2, 3, 6}) {
+        SCOPED_TRACE(i);
+        const auto m = db().one(QStringLiteral("select hy_sn, hy_mm from jxc_hyxx where hy_bh = ?"),
+                                {QString::number(300001 + i)});
+        ASSERT_TRUE(m);
+        const QString sn = m->text(0);
+        EXPECT_EQ(m->text(1).isEmpty(), passwords.at(i).isEmpty());
+        EXPECT_TRUE(MemberPassword::confirm(db(), sn, passwords.at(i)));
+        EXPECT_FALSE(MemberPassword::confirm(db(), sn, passwords.at((i + 1) % passwords.size())));
+    }
+    EXPECT_FALSE(db().one(QStringLiteral("select id from jxc_hyxx where hy_bh in ('300005', '300006')")));
 }
 
 TEST_F(MemberImportTest, StagingRowsAreEachOperatorsOwn)

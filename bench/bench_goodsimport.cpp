@@ -13,6 +13,8 @@
 #include "platform/AppHome.h"
 #include "platform/Messages.h"
 
+#include "bench/BenchFloor.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -49,35 +51,14 @@ workbook::Sheet sheetOf(int rows)
     return sheet;
 }
 
-void bindText(sqlite3_stmt *s, int i, const QByteArray &v)
-{
-    sqlite3_bind_text(s, i, v.constData(), v.size(), SQLITE_TRANSIENT);
-}
-
-// Returns whether the statement gave a row, and resets it.
-bool stepOnce(sqlite3_stmt *s)
-{
-    const bool row = sqlite3_step(s) == SQLITE_ROW;
-    sqlite3_reset(s);
-    return row;
-}
-
 // The floor's milliseconds for the sheet's rows into category 3 (codes 30000001 on).
 double floorImport(const QString &path, const workbook::Sheet &sheet)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=full; pragma cache_size=-32768", nullptr, nullptr,
-                 nullptr);
+    sqlite3 *db = openFloorDatabase(path);
     QElapsedTimer t;
     t.start();
     sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-    auto prepare = [&](const char *sql) {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            qFatal("%s: %s", sql, sqlite3_errmsg(db));
-        return s;
-    };
+    auto prepare = [db](const char *sql) { return prepareFloor(db, sql); };
     sqlite3_stmt *taken = prepare("select 1 from jxc_goods where g_sn = ? limit 1");
     sqlite3_stmt *unit = prepare("select id from jxc_dw where dw_name = ? limit 1");
     sqlite3_stmt *size = prepare("select id from jxc_ggxh where gg_name = ? limit 1");

@@ -8,6 +8,7 @@
 #include "database/Schema.h"
 #include "masterdata/PartnerImport.h"
 
+#include "bench/BenchFloor.h"
 #include "bench/BenchSettings.h"
 
 #include <QCoreApplication>
@@ -42,35 +43,15 @@ workbook::Sheet sheetOf(int rows)
     return sheet;
 }
 
-void bindText(sqlite3_stmt *s, int i, const QByteArray &v)
-{
-    sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-}
-
-bool stepOnce(sqlite3_stmt *s)
-{
-    const bool row = sqlite3_step(s) == SQLITE_ROW;
-    sqlite3_reset(s);
-    return row;
-}
-
 // The floor's milliseconds: the name is free, the row with the next code, the type and the
 // region are listed.
 double floorImport(const QString &path, const workbook::Sheet &sheet)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=full; pragma cache_size=-32768", nullptr, nullptr,
-                 nullptr);
+    sqlite3 *db = openFloorDatabase(path);
     QElapsedTimer t;
     t.start();
     sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-    auto prepare = [&](const char *sql) {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            qFatal("%s: %s", sql, sqlite3_errmsg(db));
-        return s;
-    };
+    auto prepare = [db](const char *sql) { return prepareFloor(db, sql); };
     sqlite3_stmt *top = prepare("select ghs_sn from jxc_ghsxx where ghs_sn is not null and ghs_sn <> '' "
                                 "order by length(ghs_sn) desc, ghs_sn desc limit 1");
     sqlite3_stmt *named = prepare("select id from jxc_ghsxx where ghs_name = ? limit 1");

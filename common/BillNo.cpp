@@ -6,6 +6,7 @@
 #include "common/Session.h"
 #include "common/SessionMark.h"
 #include "database/DataModule.h"
+#include "database/LikePattern.h"
 #include "database/SqlName.h"
 
 #include <QDate>
@@ -113,14 +114,14 @@ QString fallbackGoodsCode(const QString &prefix)
 
 // A goods code that is a number: digits only. Both reads below go through the goods code
 // index, over the codes beginning with prefix and no others.
-const QString NumericGoodsCode = QStringLiteral(" and g_sn <> '' and g_sn not glob '*[^0-9]*'");
+QString numericGoodsCode(const Database &db) { return QStringLiteral(" and ") + DigitsOnly(db, QStringLiteral("g_sn")); }
 
 // The numeric goods code beginning with prefix that was added last, "" for none.
 QString latestNumericGoodsCode(Database &db, const QString &prefix)
 {
     return db.text(QStringLiteral("select g_sn from jxc_goods where id = (select max(id) from jxc_goods "
                                   "where g_sn like ? escape '\\'")
-                       + NumericGoodsCode + QStringLiteral(")"),
+                       + numericGoodsCode(db) + QStringLiteral(")"),
                    {likePrefix(prefix)});
 }
 
@@ -128,7 +129,7 @@ QString latestNumericGoodsCode(Database &db, const QString &prefix)
 QString greatestNumericGoodsCode(Database &db, const QString &prefix, int length)
 {
     return db.text(QStringLiteral("select g_sn from jxc_goods where g_sn like ? escape '\\' and length(g_sn) = ?")
-                       + NumericGoodsCode + QStringLiteral(" order by g_sn desc limit 1"),
+                       + numericGoodsCode(db) + QStringLiteral(" order by g_sn desc limit 1"),
                    {likePrefix(prefix), length});
 }
 
@@ -262,8 +263,8 @@ QString GetNextMemberNo(Database &db, const QString &table, const QString &field
     const QString f = SqlName(field);
     const QString top =
         db.text(QStringLiteral("select ") + f + QStringLiteral(" from ") + SqlName(table)
-                + QStringLiteral(" where length(") + f + QStringLiteral(") = 6 and ") + f
-                + QStringLiteral(" not glob '*[^0-9]*' order by ") + f + QStringLiteral(" desc limit 1"));
+                + QStringLiteral(" where length(") + f + QStringLiteral(") = 6 and ") + DigitsOnly(db, f)
+                + QStringLiteral(" order by ") + f + QStringLiteral(" desc limit 1"));
     if (top.isEmpty())
         return QStringLiteral("100001");
     const qint64 next = top.toLongLong() + 1;

@@ -1,6 +1,8 @@
 // Like patterns of searches.
 #include "database/LikePattern.h"
 
+#include "database/Database.h"
+
 namespace {
 QString escaped(const QString &text)
 {
@@ -26,4 +28,11 @@ QString AnyColumnContains(const QStringList &columns, const QString &text, QVari
         params << LikeContains(text);
     }
     return QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+QString DigitsOnly(const Database &db, const QString &column)
+{
+    if (db.engine() == DatabaseEngine::Postgres)
+        return QLatin1Char('(') + column + QStringLiteral(" ~ '^[0-9]+$')");
+    return QLatin1Char('(') + column + QStringLiteral(" <> '' and ") + column + QStringLiteral(" not glob '*[^0-9]*')");
 }

@@ -3,6 +3,7 @@
 
 #include "database/DbAccess.h"
 #include "database/ErrorText.h"
+#include "database/LikePattern.h"
 #include "database/Rounding.h"
 
 #include <QDir>
@@ -297,4 +298,15 @@ TEST(DatabaseLayer, AProgramsDatabaseFlushesEveryCommit)
         qunsetenv("STORLANE_SQLITE_SYNC");
     else
         qputenv("STORLANE_SQLITE_SYNC", runs);
+}
+
+// A code is a number only when it is digits and nothing else, on either engine.
+TEST(DatabaseLayer, DigitsOnlyTakesNumbersAlone)
+{
+    auto db = scratch();
+    for (const char *name : {"10010001", "", "1001A", "A1001", "10 01", "-1001", "1.5", "0"})
+        db->insert(QStringLiteral("t"), {{QStringLiteral("name"), QString::fromLatin1(name)}});
+    EXPECT_EQ(joined(*db, QStringLiteral("select name from t where ") + DigitsOnly(*db, QStringLiteral("name"))
+                              + QStringLiteral(" order by id")),
+              QStringLiteral("10010001,0"));
 }

@@ -1,14 +1,17 @@
-// Period settlement: summary, deletions and carried-forward balances in one transaction.
+// Period settlement: summary, deletions and carried-forward balances in one short write
+// transaction, prepared outside the write lock.
 #include "shell/PeriodSettlement.h"
 
-#include "common/CountedUseRows.h"
 #include "common/Session.h"
+#include "database/BulkChange.h"
 #include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
 #include "platform/AppHome.h"
 #include "platform/SafePath.h"
 #include "shell/DatabaseBackup.h"
+
+#include <iterator>
 
 namespace settlement {
 
@@ -154,7 +157,52 @@ bool tablesExist(Database &db, std::initializer_list<const char *> tables)
     return true;
 }
 
-void writeSummary(Database &db, const QString &d, const QString &next, const QString &today)
+struct SummaryRow {
+    QString caption;
+    qint64 count;
+    double quantity, amount;
+};
+
+// Where the rows of a balance are found and deleted: the table, or for a table kept in
+// two parts the run part (which holds every column the choice reads) and the data part.
+struct Storage {
+    QString rows;
+    QString data; // "" for a table in one part
+};
+
+Storage storageOf(Database &db, const QString &table)
+{
+    const schema::TableDef *def = schema::findTable(table);
+    if (def && def->split && db.isView(table))
+        return {def->runTable(), def->dataTable()};
+    return {table, QString()};
+}
+
+// The stock ledger's balance is carried by every row but a counted-card use: a use written
+// before uses carried the running columns holds 0 there, though it moved no stock. A use is
+// told by its sale header, and the settlement deletes the audited headers up to the date
+// before it carries forward, so only the headers it leaves count (the first ? is the day
+// after the date).
+QString carryingRows(const CarryForward &c)
+{
+    if (c.carrying)
+        return latin(c.carrying);
+    return QStringLiteral("not (gl_flag = 'xs' and coalesce(gl_dj, 0) = 0 and coalesce(gl_je, 0) = 0 and exists "
+                          "(select 1 from jxc_lsxsd cu where cu.gl_djh = gl_djh and cu.pos_zffs = 6 "
+                          "and coalesce(cu.ls_xsrq < ? and cu.ls_status = 1, 0) = 0))");
+}
+
+// What a settlement writes, read from the books outside the write lock: the summary rows,
+// and for each running balance (by its place in carryForwards) the rows kept and the rows
+// going, in temp.settle_keep and temp.settle_gone.
+struct Prepared {
+    qint64 mark = 0; // the change mark as the preparation began
+    QVector<SummaryRow> summary;
+    QVector<qint64> going; // rows going, by balance
+    QVector<qint64> total; // rows of the part the choice reads, by balance
+};
+
+void prepareSummary(Database &db, const QString &next, Prepared &p)
 {
     for (const SummaryItem &item : summaryItems) {
         // The order tables are never made; their items are left out where they are missing.
@@ -164,13 +212,61 @@ void writeSummary(Database &db, const QString &d, const QString &next, const QSt
             db.number(QStringLiteral("select count(*) from %1 h where %2")
                           .arg(latin(item.header), headerCondition(item.date, item.status, item.filter)),
                       {next});
+        p.summary.append({QString::fromUtf8(item.caption), qint64(count), R(sumOf(db, item, item.quantity, next), 8),
+                          R(sumOf(db, item, item.amount, next), 8)});
+    }
+}
+
+// Per partition, the last row up to the date (by date, then id) among the rows that carry
+// the balance is kept; every other row up to the date goes.
+void prepareCarryForward(Database &db, int n, const CarryForward &c, const QString &next, Prepared &p)
+{
+    const QString date = latin(c.date);
+    const Storage where = storageOf(db, latin(c.table));
+    const QString balance = QString::number(n);
+    Params params{next};
+    if (!c.carrying)
+        params << next;
+    db.exec(QStringLiteral("insert into temp.settle_keep (balance, id) select %5, id from (select id, row_number() "
+                           "over (partition by %1 order by %2 desc, id desc) as rn from %3 where %2 < ? and %4) "
+                           "where rn = 1")
+                .arg(latin(c.partition), date, where.rows, carryingRows(c), balance),
+            params);
+    if (c.zeroGoes)
+        db.exec(QStringLiteral("delete from temp.settle_keep where balance = %3 and id in (select id from %1 where "
+                               "coalesce(%2, 0) = 0)")
+                    .arg(where.rows, latin(c.zeroGoes), balance));
+    p.going[n] = db.exec(QStringLiteral("insert into temp.settle_gone (balance, id) select %3, id from %1 where %2 < ? "
+                                        "and id not in (select id from temp.settle_keep where balance = %3)")
+                             .arg(where.rows, date, balance),
+                         {next});
+    p.total[n] = qint64(db.number(QStringLiteral("select count(*) from ") + where.rows));
+}
+
+Prepared prepare(Database &db, const QString &next)
+{
+    Prepared p;
+    p.mark = CommittedChangeMark(db);
+    db.exec(QStringLiteral("delete from temp.settle_keep"));
+    db.exec(QStringLiteral("delete from temp.settle_gone"));
+    prepareSummary(db, next, p);
+    const int balances = int(std::size(carryForwards));
+    p.going.fill(0, balances);
+    p.total.fill(0, balances);
+    for (int n = 0; n < balances; ++n)
+        prepareCarryForward(db, n, carryForwards[n], next, p);
+    return p;
+}
+
+void writeSummary(Database &db, const Prepared &p, const QString &d, const QString &today)
+{
+    for (const SummaryRow &row : p.summary)
         db.insert(QStringLiteral("jxc_nj"), {{QStringLiteral("nj_jsrq"), today},
                                              {QStringLiteral("nj_year"), d},
-                                             {QStringLiteral("nj_xm"), QString::fromUtf8(item.caption)},
-                                             {QStringLiteral("nj_ds"), qint64(count)},
-                                             {QStringLiteral("nj_sl"), R(sumOf(db, item, item.quantity, next), 8)},
-                                             {QStringLiteral("nj_je"), R(sumOf(db, item, item.amount, next), 8)}});
-    }
+                                             {QStringLiteral("nj_xm"), row.caption},
+                                             {QStringLiteral("nj_ds"), row.count},
+                                             {QStringLiteral("nj_sl"), row.quantity},
+                                             {QStringLiteral("nj_je"), row.amount}});
 }
 
 void deleteDocuments(Database &db, const DocumentTables &doc, const QString &next)
@@ -187,58 +283,37 @@ void deleteDocuments(Database &db, const DocumentTables &doc, const QString &nex
             {next});
 }
 
-// Where the rows of a balance are found and deleted: the table, or for a table kept in
-// two parts the run part (which holds every column the choice reads) and both parts. The
-// parts are written directly: a million deletions through the view's triggers would hold
-// the write lock several times as long.
-struct Storage {
-    QString rows;
-    QStringList parts;
-};
-
-Storage storageOf(Database &db, const QString &table)
-{
-    const schema::TableDef *def = schema::findTable(table);
-    const bool isView = db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {table})
-                        == QLatin1String("view");
-    if (def && def->split && isView)
-        return {def->runTable(), {def->runTable(), def->dataTable()}};
-    return {table, {table}};
-}
-
-// The stock ledger's balance is carried by every row but a counted-card use: a use written
-// before uses carried the running columns holds 0 there, though it moved no stock.
-QString carryingRows(const CarryForward &c)
-{
-    return c.carrying ? latin(c.carrying) : QStringLiteral("not ") + CountedUseRowSql(QString());
-}
-
-void carryForward(Database &db, const CarryForward &c, const QString &next, const QString &end)
+// Writes a prepared carry-forward. The parts are written directly: a million deletions
+// through the view's triggers would hold the write lock several times as long. When most
+// of the rows go, the run part's indexes are set aside and its rows up to the date, but the
+// kept ones, go in one pass in key order.
+void carryForward(Database &db, int n, const CarryForward &c, const Prepared &p, const QString &next,
+                  const QString &end)
 {
     const QString table = latin(c.table), date = latin(c.date);
     const Storage where = storageOf(db, table);
-    db.exec(QStringLiteral("delete from temp.settle_keep"));
-    db.exec(QStringLiteral("delete from temp.settle_gone"));
-    db.exec(
-        QStringLiteral("insert into temp.settle_keep (id) select id from (select id, row_number() over "
-                       "(partition by %1 order by %2 desc, id desc) as rn from %3 where %2 < ? and %4) where rn = 1")
-            .arg(latin(c.partition), date, where.rows, carryingRows(c)),
-        {next});
-    if (c.zeroGoes)
-        db.exec(QStringLiteral("delete from temp.settle_keep where id in (select id from %1 where coalesce(%2, 0) = 0)")
-                    .arg(where.rows, latin(c.zeroGoes)));
-    db.exec(QStringLiteral("insert into temp.settle_gone (id) select id from %1 where %2 < ? "
-                           "and id not in (select id from temp.settle_keep)")
-                .arg(where.rows, date),
-            {next});
-    for (const QString &part : where.parts)
-        db.exec(QStringLiteral("delete from %1 where id in (select id from temp.settle_gone)").arg(part));
-    db.exec(QStringLiteral("update %1 set %2 where id in (select id from temp.settle_keep)")
-                .arg(table, QString::fromUtf8(c.rewrite)),
+    const QString balance = QString::number(n);
+    const QString gone = QStringLiteral("id in (select id from temp.settle_gone where balance = %1)").arg(balance);
+    if (!where.data.isEmpty())
+        db.exec(QStringLiteral("delete from %1 where ").arg(where.data) + gone);
+    if (!where.data.isEmpty() && p.going[n] * 4 >= p.total[n]) {
+        IndexesSetAside aside(db, where.rows);
+        db.exec(QStringLiteral("delete from %1 where %2 < ? and id not in (select id from temp.settle_keep where "
+                               "balance = %3)")
+                    .arg(where.rows, date, balance),
+                {next});
+        aside.restore();
+    } else {
+        db.exec(QStringLiteral("delete from %1 where ").arg(where.rows) + gone);
+    }
+    db.exec(QStringLiteral("update %1 set %2 where id in (select id from temp.settle_keep where balance = %3)")
+                .arg(table, QString::fromUtf8(c.rewrite), balance),
             {end});
-    db.exec(QStringLiteral("delete from temp.settle_keep"));
-    db.exec(QStringLiteral("delete from temp.settle_gone"));
 }
+
+// How many times the books are prepared outside the write lock before the last preparation
+// is made inside it, so that a settlement ends however busy the tills are.
+constexpr int preparationsOutsideTheLock = 3;
 
 } // namespace
 
@@ -266,23 +341,42 @@ QString backupBeforeSettlement(Database &db, const QDateTime &moment)
     return *target;
 }
 
-void settlePeriod(Database &db, const QDate &date, const QDate &today)
+int settlePeriod(Database &db, const QDate &date, const QDate &today, const std::function<void()> &afterPreparing)
 {
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
     const QString next = date.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     const QString end = d + QStringLiteral(" 23:59:00");
-    Transaction tx(db);
-    db.exec(QStringLiteral("create temp table if not exists settle_keep (id integer primary key)"));
-    db.exec(QStringLiteral("create temp table if not exists settle_gone (id integer primary key)"));
-    writeSummary(db, d, next, today.toString(QStringLiteral("yyyy-MM-dd")));
-    for (const DocumentTables &doc : documents)
-        deleteDocuments(db, doc, next);
-    for (const CarryForward &c : carryForwards)
-        carryForward(db, c, next, end);
-    for (const DocumentTables &doc : registers)
-        deleteDocuments(db, doc, next);
-    db.exec(QStringLiteral("delete from jxc_nj where coalesce(nj_sl, 0) = 0 and coalesce(nj_ds, 0) = 0"));
-    tx.commit();
+    db.exec(QStringLiteral("create temp table if not exists settle_keep (balance integer not null, id bigint not null, "
+                           "primary key (balance, id))"));
+    db.exec(QStringLiteral("create temp table if not exists settle_gone (balance integer not null, id bigint not null, "
+                           "primary key (balance, id))"));
+    int preparations = 0;
+    for (;;) {
+        Prepared p = prepare(db, next);
+        ++preparations;
+        if (afterPreparing)
+            afterPreparing();
+        Transaction tx(db);
+        if (CommittedChangeMark(db) != p.mark) {
+            // The books moved while they were read: read them again, inside the lock at the last.
+            if (preparations < preparationsOutsideTheLock)
+                continue;
+            p = prepare(db, next);
+            ++preparations;
+        }
+        writeSummary(db, p, d, today.toString(QStringLiteral("yyyy-MM-dd")));
+        for (const DocumentTables &doc : documents)
+            deleteDocuments(db, doc, next);
+        for (int n = 0; n < int(std::size(carryForwards)); ++n)
+            carryForward(db, n, carryForwards[n], p, next, end);
+        for (const DocumentTables &doc : registers)
+            deleteDocuments(db, doc, next);
+        db.exec(QStringLiteral("delete from jxc_nj where coalesce(nj_sl, 0) = 0 and coalesce(nj_ds, 0) = 0"));
+        db.exec(QStringLiteral("delete from temp.settle_keep"));
+        db.exec(QStringLiteral("delete from temp.settle_gone"));
+        tx.commit();
+        return preparations;
+    }
 }
 
 } // namespace settlement

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class Database;
 
@@ -26,6 +27,11 @@ QString backupBeforeSettlement(Database &db, const QDateTime &moment = QDateTime
 // the carried-forward rows (dated date 23:59:00) and the removal of empty summary items.
 // Every time of day on the date counts as up to the date. Throws on a database error,
 // leaving the database as it was.
-void settlePeriod(Database &db, const QDate &date, const QDate &today = QDate::currentDate());
+// What it writes is read from the books first, outside the write lock, so the tills go on
+// selling meanwhile; when anyone committed in between, the books are read again (the last
+// time inside the lock). afterPreparing runs after each reading, before the lock is taken.
+// Returns how many times the books were read.
+int settlePeriod(Database &db, const QDate &date, const QDate &today = QDate::currentDate(),
+                 const std::function<void()> &afterPreparing = {});
 
 } // namespace settlement

@@ -286,6 +286,91 @@ TEST_F(SettlementTest, SummarisesDeletesAndCarriesEveryBalanceForward)
     EXPECT_EQ(balances(), stored);
 }
 
+// A ledger most of whose rows lie after the date loses its rows up to the date one by one;
+// the balances that lose most of their rows lose them with their indexes set aside. Either
+// way the same rows go, and every index is there again afterwards.
+TEST_F(SettlementTest, RowsUpToTheDateGoWhetherFewOrMostGoAndTheIndexesStay)
+{
+    for (int day = 1; day <= 28; ++day)
+        ledger("G2", QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')).toLatin1().constData(), "cj", 1,
+               10);
+    RecostGoodsLedger(db(), db().number(QStringLiteral("select min(id) from jxc_goodslist where g_sn = 'G2'")));
+    const QString indexes = QStringLiteral("select group_concat(name || ':' || sql, ';') from (select name, sql from "
+                                           "sqlite_master where type = 'index' order by name)");
+    const QString before = db().text(indexes);
+    const QStringList after = afterTheDate(db());
+
+    settlement::settlePeriod(db(), kDate, QDate(2025, 3, 1));
+
+    EXPECT_EQ(afterTheDate(db()), after);
+    EXPECT_EQ(one("select count(*) || '/' || max(gl_kc) from jxc_goodslist where g_sn = 'G2'"),
+              QStringLiteral("28/28"));
+    EXPECT_EQ(one("select id || '/' || gl_sl from jxc_goodslist where g_sn = 'G1' and gl_kdrq < '2025'"),
+              QString::number(m_lastOfDay) + QStringLiteral("/4"));
+    EXPECT_EQ(one("select count(*) from jxc_ysyfk where k_ghskh = 'S0'"), QStringLiteral("0"));
+    EXPECT_EQ(one("select count(*) from jxc_xjyh where xj_rq < '2025'"), QStringLiteral("1"));
+    EXPECT_EQ(db().text(indexes), before);
+}
+
+// A till sells on its own connection while the settlement reads the books: the sale goes
+// through at once (the till does not wait at all), and the settlement reads the books again
+// and settles the sale with them. A till that sells at every reading makes the last reading
+// happen inside the write lock.
+struct SellingCase {
+    const char *name;
+    int salesAtReadings; // the first readings, each followed by a sale
+    int readings;
+};
+
+class SettlementWhileSellingTest : public SettlementTest, public ::testing::WithParamInterface<SellingCase> {};
+
+TEST_P(SettlementWhileSellingTest, TheTillSellsAndTheSettlementReadsTheBooksAgain)
+{
+    auto till = Database::open(db().path());
+    till->setBusyTimeout(0); // a write lock held by the settlement would fail the sale at once
+    QStringList tillRows;
+    int readings = 0;
+    const int done = settlement::settlePeriod(db(), kDate, QDate(2025, 3, 1), [&] {
+        if (++readings > GetParam().salesAtReadings)
+            return;
+        const QString number = QStringLiteral("PS-T%1").arg(readings);
+        Transaction tx(*till);
+        till->insert(
+            QStringLiteral("jxc_posxsd"),
+            {{QStringLiteral("gl_djh"), number}, {QStringLiteral("pos_xsrq"), QStringLiteral("2024-12-31 22:00:00")}});
+        const qint64 id = till->insert(QStringLiteral("jxc_goodslist"),
+                                       {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                        {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                        {QStringLiteral("gl_kdrq"), QStringLiteral("2024-12-31 22:00:00")},
+                                        {QStringLiteral("gl_flag"), QStringLiteral("xs")},
+                                        {QStringLiteral("gl_djh"), number},
+                                        {QStringLiteral("gl_sl"), 1}});
+        RecostGoodsLedger(*till, id);
+        tx.commit();
+        tillRows << QString::number(id);
+    });
+    EXPECT_EQ(done, GetParam().readings);
+    ASSERT_EQ(tillRows.size(), GetParam().salesAtReadings);
+
+    // The till's last sale of the day carries G1's stock: 10 received, 1 + 2 + 3 sold and 1 at
+    // each of the till's sales.
+    const Rows g1 =
+        db().query(QStringLiteral("select * from jxc_goodslist where g_sn = 'G1' and gl_kdrq < '2025' order by id"));
+    ASSERT_EQ(g1.size(), 1);
+    EXPECT_EQ(g1[0].text(QStringLiteral("id")), tillRows.last());
+    EXPECT_EQ(g1[0].text(QStringLiteral("gl_flag")), QStringLiteral("qc"));
+    EXPECT_EQ(g1[0].num(QStringLiteral("gl_sl")), 4 - GetParam().salesAtReadings);
+    EXPECT_EQ(one("select count(*) from jxc_posxsd"), QStringLiteral("0"));
+    EXPECT_EQ(one("select group_concat(gl_kc) from (select gl_kc from jxc_goodslist where g_sn = 'G1' and gl_kdrq >= "
+                  "'2025' order by id)"),
+              QStringLiteral("%1,%2").arg(9 - GetParam().salesAtReadings).arg(8 - GetParam().salesAtReadings));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tills, SettlementWhileSellingTest,
+                         ::testing::Values(SellingCase{"OnceWhileReading", 1, 2},
+                                           SellingCase{"AtEveryReadingOutsideTheLock", 3, 4}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(SettlementTest, AFailureHalfWayLeavesTheDatabaseAsItWas)
 {
     const QStringList rows = dumpRows(db());

@@ -4,6 +4,8 @@
 #include "database/Database.h"
 #include "database/SqlName.h"
 
+#include <QScopeGuard>
+
 qint64 CommittedChangeMark(Database &db)
 {
     if (db.engine() == DatabaseEngine::Sqlite)
@@ -21,6 +23,21 @@ IndexesSetAside::IndexesSetAside(Database &db, const QString &table) : m_db(db)
     const Rows indexes = db.query(QStringLiteral("select name, sql from sqlite_master where type = 'index' and "
                                                  "tbl_name = ? collate nocase and sql is not null order by name"),
                                   {table});
+    // Where deleted content is overwritten (a build's default), a dropped index would write
+    // every one of its pages again, zeroed: the index is made again from the rows left, so
+    // its pages are freed as they are.
+    const qint64 secureDelete = db.scalar(QStringLiteral("pragma secure_delete")).toLongLong();
+    if (secureDelete == 1)
+        db.exec(QStringLiteral("pragma secure_delete = fast"));
+    const auto overwriteAgain = qScopeGuard([&] {
+        if (secureDelete != 1)
+            return;
+        try {
+            db.exec(QStringLiteral("pragma secure_delete = on"));
+        } catch (const DatabaseError &) {
+            // Only on the way out of a failed drop, which the caller's rollback undoes.
+        }
+    });
     for (const Row &r : indexes) {
         db.exec(QStringLiteral("drop index ") + SqlName(r.text(0)));
         m_create << r.text(1);

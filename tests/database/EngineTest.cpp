@@ -2,6 +2,7 @@
 // write lock and its wait, and what a lost or unreachable server does.
 #include "TestSupport.h"
 
+#include "database/BulkChange.h"
 #include "database/Catalog.h"
 #include "database/DbAccess.h"
 #include "database/EditionParams.h"
@@ -318,6 +319,50 @@ TEST_F(SecondConnectionTest, ALostConnectionIsReportedAndTheNextActionReconnects
     first->exec(QStringLiteral("update n set v = 7"));
     tx.commit();
     EXPECT_EQ(second->text(QStringLiteral("select v from n")), "7");
+}
+
+// A long change reads the books, then tells by the mark whether anyone committed meanwhile.
+TEST_F(SecondConnectionTest, TheChangeMarkMovesWhenTheOtherConnectionCommits)
+{
+    const qint64 before = CommittedChangeMark(*first);
+    EXPECT_EQ(first->text(QStringLiteral("select v from n")), "1");
+    Transaction tx(*second);
+    second->exec(QStringLiteral("update n set v = 2"));
+    tx.commit();
+    const qint64 after = CommittedChangeMark(*first);
+    EXPECT_NE(after, before);
+    if (onServer(*first))
+        return; // the server's mark moves with its own commits as well
+    first->exec(QStringLiteral("update n set v = 3"));
+    EXPECT_EQ(CommittedChangeMark(*first), after);
+}
+
+// Indexes set aside are gone until they are restored, or until the transaction rolls back;
+// an automatic index (of a unique constraint) stays, and so does the overwriting of deleted
+// content.
+TEST(IndexesSetAsideTest, AreMadeAgainAsTheyWereOrComeBackWithARollback)
+{
+    auto db = Database::openMemory();
+    db->execScript(QStringLiteral("create table t (a integer, b text collate nocase, c integer, unique (c)); "
+                                  "create index t_b on t (b); create index t_ab on t (a, b) where a > 0"));
+    const QString list = QStringLiteral("select group_concat(name || ':' || coalesce(sql, ''), ';') from (select name, "
+                                        "sql from sqlite_master where type = 'index' order by name)");
+    const QString before = db->text(list);
+    const QString overwriting = db->text(QStringLiteral("pragma secure_delete"));
+    {
+        Transaction tx(*db);
+        IndexesSetAside aside(*db, QStringLiteral("T"));
+        EXPECT_EQ(db->text(QStringLiteral("pragma secure_delete")), overwriting);
+        EXPECT_EQ(db->text(list), QStringLiteral("sqlite_autoindex_t_1:"));
+        aside.restore();
+        tx.commit();
+    }
+    EXPECT_EQ(db->text(list), before);
+    {
+        Transaction tx(*db);
+        IndexesSetAside aside(*db, QStringLiteral("t"));
+    }
+    EXPECT_EQ(db->text(list), before);
 }
 
 TEST(Engine, AnUnreachableServerSaysWhichAndWhy)

@@ -1,5 +1,5 @@
-// The period settlement over a ledger of 1,000,000 rows (1,000 goods, one row per goods
-// and day over 1,000 days), settled two years in, and what a point-of-sale write meets:
+// The period settlement over a ledger of 100,000 and 1,000,000 rows (100 or 1,000 goods, one
+// row per goods and day over 1,000 days), settled two years in, and what a point-of-sale write meets:
 // one while the settlement reads the books (it does not wait, and makes the settlement read
 // them again), one while its write transaction is open (it waits for the write lock). Beside
 // the write transaction the floor: the same rows of the ledger deleted and carried forward
@@ -107,7 +107,7 @@ void tillWrites(const QString &path, const char *number, double &waitedMs, doubl
     waitedMs = double(t.elapsed());
 }
 
-void BM_SettleMillionLedgerRows(benchmark::State &state)
+void BM_SettleLedger(benchmark::State &state)
 {
     InitEditionParams();
     CurAdminName = QStringLiteral("admin");
@@ -121,7 +121,7 @@ void BM_SettleMillionLedgerRows(benchmark::State &state)
         state.PauseTiming();
         QFile::remove(path);
         QFile::remove(copy);
-        makeLedger(path, 1000, 1000);
+        makeLedger(path, int(state.range(0)), 1000);
         QFile::copy(path, copy);
         auto db = Database::open(path);
         std::atomic<bool> started{false};
@@ -169,7 +169,7 @@ void BM_SettleMillionLedgerRows(benchmark::State &state)
     state.counters["pos_write_in_tx_ok"] = lockedWriteOk;
     state.counters["pos_write_in_tx_waited_ms"] = lockedWaitedMs;
 }
-BENCHMARK(BM_SettleMillionLedgerRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SettleLedger)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -284,9 +284,10 @@ void deleteDocuments(Database &db, const DocumentTables &doc, const QString &nex
 }
 
 // Writes a prepared carry-forward. The parts are written directly: a million deletions
-// through the view's triggers would hold the write lock several times as long. When most
-// of the rows go, the run part's indexes are set aside and its rows up to the date, but the
-// kept ones, go in one pass in key order.
+// through the view's triggers would hold the write lock several times as long. When a
+// quarter of the rows or more go, the run part's indexes are set aside and its rows up to the
+// date, but the kept ones, go in one pass in key order: removing a row from four indexes
+// costs several times what the row costs, and making them again from the rest costs less.
 void carryForward(Database &db, int n, const CarryForward &c, const Prepared &p, const QString &next,
                   const QString &end)
 {
@@ -296,7 +297,7 @@ void carryForward(Database &db, int n, const CarryForward &c, const Prepared &p,
     const QString gone = QStringLiteral("id in (select id from temp.settle_gone where balance = %1)").arg(balance);
     if (!where.data.isEmpty())
         db.exec(QStringLiteral("delete from %1 where ").arg(where.data) + gone);
-    if (!where.data.isEmpty() && p.going[n] * 4 >= p.total[n]) {
+    if (!where.data.isEmpty() && p.going[n] > 0 && p.going[n] * 4 >= p.total[n]) {
         IndexesSetAside aside(db, where.rows);
         db.exec(QStringLiteral("delete from %1 where %2 < ? and id not in (select id from temp.settle_keep where "
                                "balance = %3)")

@@ -9,8 +9,8 @@ class Database;
 // it moves no stock and no cost, neither when it is written nor in any later re-run. Uses
 // are known by what every such row already holds, so rows written before this rule count.
 
-// The condition true for such a row of the ledger (or of its run part) under `alias`
-// ("l." or empty).
+// The condition true for such a row of the ledger (or of its run part) under `alias`, the
+// table's alias or name with its dot ("l.", "jxc_goodslist_run."), never empty.
 QString CountedUseRowSql(const QString &alias);
 
 // Whether the sale document is a counted-card use.

@@ -119,7 +119,7 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     // (goods, warehouse, date, id): the rows of this goods and warehouse lie together.
     static const QString start = QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run "
                                                 "where g_sn = ? and ck_sn = ? and gl_kdrq < ? and not ")
-                                 + CountedUseRowSql(QString())
+                                 + CountedUseRowSql(QStringLiteral("jxc_goodslist_run."))
                                  + QStringLiteral(" order by gl_kdrq desc, id desc limit 1");
     const auto before = db.one(start, {goods, warehouse, date});
     if (before) {
@@ -391,7 +391,7 @@ double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &wareh
     if (!v && !IsTrue(UseFixedCost))
         v = found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? "
                                            "and gl_kdrq <= ? and not ")
-                                + CountedUseRowSql(QString())
+                                + CountedUseRowSql(QStringLiteral("jxc_goodslist_run."))
                                 + QStringLiteral(" order by gl_kdrq desc, id desc limit 1"),
                             {goodsSn, warehouseSn, date}));
     if (!v)
@@ -405,7 +405,7 @@ double GetCostPriceAtEntry(Database &db, const QString &goodsSn, const QString &
                            qint64 entryId)
 {
     // A counted-card use is passed over: it holds no cost of its own.
-    static const QString notUse = QStringLiteral(" and not ") + CountedUseRowSql(QString());
+    static const QString notUse = QStringLiteral(" and not ") + CountedUseRowSql(QStringLiteral("jxc_goodslist_run."));
     const auto pick = [&](const char *where, const char *order, const Params &params) {
         return found(db.scalar(QStringLiteral("select gl_pjjj from jxc_goodslist_run where g_sn = ? and ck_sn = ? ")
                                    + QString::fromLatin1(where) + notUse + QString::fromLatin1(order),

@@ -183,13 +183,14 @@ Storage storageOf(Database &db, const QString &table)
 // told by its sale header, and the settlement deletes the audited headers up to the date
 // before it carries forward, so only the headers it leaves count (the first ? is the day
 // after the date).
-QString carryingRows(const CarryForward &c)
+QString carryingRows(const CarryForward &c, const QString &rows)
 {
     if (c.carrying)
         return latin(c.carrying);
     return QStringLiteral("not (gl_flag = 'xs' and coalesce(gl_dj, 0) = 0 and coalesce(gl_je, 0) = 0 and exists "
-                          "(select 1 from jxc_lsxsd cu where cu.gl_djh = gl_djh and cu.pos_zffs = 6 "
-                          "and coalesce(cu.ls_xsrq < ? and cu.ls_status = 1, 0) = 0))");
+                          "(select 1 from jxc_lsxsd cu where cu.gl_djh = %1.gl_djh and cu.pos_zffs = 6 "
+                          "and coalesce(cu.ls_xsrq < ? and cu.ls_status = 1, 0) = 0))")
+        .arg(rows);
 }
 
 // What a settlement writes, read from the books outside the write lock: the summary rows,
@@ -230,7 +231,7 @@ void prepareCarryForward(Database &db, int n, const CarryForward &c, const QStri
     db.exec(QStringLiteral("insert into temp.settle_keep (balance, id) select %5, id from (select id, row_number() "
                            "over (partition by %1 order by %2 desc, id desc) as rn from %3 where %2 < ? and %4) "
                            "where rn = 1")
-                .arg(latin(c.partition), date, where.rows, carryingRows(c), balance),
+                .arg(latin(c.partition), date, where.rows, carryingRows(c, where.rows), balance),
             params);
     if (c.zeroGoes)
         db.exec(QStringLiteral("delete from temp.settle_keep where balance = %3 and id in (select id from %1 where "

@@ -264,6 +264,38 @@ TEST_F(Books, ACountedUseMovesNoStockOrCostInAnyReRun)
     EXPECT_EQ(db().number("select count(*) from jxc_goodslist where gl_djh = 'XSU'"), 1);
 }
 
+// A gift sold at price 0 is a sale like any other, though its row looks like a use: only the
+// document paid by counted card makes a use, not the mere presence of such a document.
+TEST_F(Books, AGiftAtPriceZeroLeavesStockBesideACountedUseOfAnotherDocument)
+{
+    receive("CJ1", "2025-03-01", {{"000001", 10, 6}});
+    db().insert("jxc_lsxsd", {{"gl_djh", "XSU"},
+                              {"kh_sn", "M1"},
+                              {"ck_sn", "100001"},
+                              {"u_sn", "100001"},
+                              {"ls_xsrq", "2025-03-03"},
+                              {"ls_status", 1},
+                              {"ls_yfje", 0.0},
+                              {"ls_sfje", 0.0},
+                              {"pos_zffs", 6},
+                              {"pos_xfcs", 3}});
+    addLedgerRow("xs", "XSU", "2025-03-03", "000001", 3, 0, 0);
+    sell("XSG", "2025-03-04", {{"000001", 2, 0, 6}});
+    sell("XS1", "2025-03-06", {{"000001", 1, 10, 6}});
+    EXPECT_DOUBLE_EQ(lastRunning("000001"), 7);
+
+    // A receipt dated between the gift and the later sale starts from the gift's row.
+    receive("CJ2", "2025-03-05", {{"000001", 6, 9}});
+    const Rows rows = ledger("000001");
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[3].text("gl_djh"), QStringLiteral("CJ2"));
+    EXPECT_DOUBLE_EQ(rows[3].num("gl_sqsl"), 8);
+    EXPECT_DOUBLE_EQ(rows[3].num("gl_kc"), 14);
+    EXPECT_DOUBLE_EQ(rows[3].num("gl_pjjj"), 7.29);
+    EXPECT_DOUBLE_EQ(lastRunning("000001"), 13);
+    EXPECT_DOUBLE_EQ(stock("000001", "kc_zsl"), 13);
+}
+
 // ---------------------------------------------------------------- first in first out
 
 TEST_F(Books, AReceiptWhoseLayerAReturnTookFromIsNotCancelled)

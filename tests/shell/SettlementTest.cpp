@@ -286,6 +286,21 @@ TEST_F(SettlementTest, SummarisesDeletesAndCarriesEveryBalanceForward)
     EXPECT_EQ(balances(), stored);
 }
 
+// The sales at price 0 before the date are gifts, not counted-card uses: a use of another
+// document, after the date, does not make them pass over their balance.
+TEST_F(SettlementTest, ACountedUseElsewhereLeavesTheGiftsCarryingTheBalance)
+{
+    doc("jxc_lsxsd", "gl_djh", "XS-U", "ls_xsrq", "2025-02-01 09:00:00", "ls_status", 1);
+    db().exec(QStringLiteral("update jxc_lsxsd set pos_zffs = 6 where gl_djh = 'XS-U'"));
+    settlement::settlePeriod(db(), kDate, QDate(2025, 3, 1));
+
+    const Rows g1 =
+        db().query(QStringLiteral("select * from jxc_goodslist where g_sn = 'G1' and gl_kdrq < '2025' order by id"));
+    ASSERT_EQ(g1.size(), 1);
+    EXPECT_EQ(g1[0].integer(QStringLiteral("id")), m_lastOfDay);
+    EXPECT_EQ(g1[0].text(QStringLiteral("gl_sl")), QStringLiteral("4"));
+}
+
 // A ledger most of whose rows lie after the date loses its rows up to the date one by one;
 // the balances that lose most of their rows lose them with their indexes set aside. Either
 // way the same rows go, and every index is there again afterwards.

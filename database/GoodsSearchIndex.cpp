@@ -66,7 +66,8 @@ bool ready(Database &db)
 Narrowing narrowing(Database &db, const QString &upperText, const QString &alias)
 {
     // Characters as the database counts them, not UTF-16 units.
-    const qsizetype length = upperText.toUcs4().size();
+    const QList<uint> characters = upperText.toUcs4();
+    const qsizetype length = characters.size();
     if (length < 3 || !ready(db))
         return {};
     const QString id = alias + QStringLiteral(".id");
@@ -82,12 +83,18 @@ Narrowing narrowing(Database &db, const QString &upperText, const QString &alias
     if (counts->num(QStringLiteral("b")) > FewLongerCodes || counts->num(QStringLiteral("c")) > FewLongerCodes)
         return {id + QStringLiteral(" in (select rowid from pos_goods_search where pos_goods_search match ?)"),
                 {phrase(upperText)}};
+    // A name holding the text holds its first and its last three characters: two lists read
+    // where the whole phrase reads one for each of its trigrams, and the test decides.
+    const auto part = [&](qsizetype from) {
+        return phrase(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()) + from, 3));
+    };
+    const QString names = part(0) + QStringLiteral(" AND ") + part(length - 3);
     // Equal codes compare without regard to letter case, as the containment test does.
     return {id + QStringLiteral(" in (select id from jxc_goods where g_sptm = ? union select id from jxc_goods "
                                 "where g_sn = ? union select id from jxc_goods where length(g_sptm) > ? "
                                 "union select id from jxc_goods where length(g_sn) > ? "
                                 "union select rowid from pos_goods_names where pos_goods_names match ?)"),
-            {upperText, upperText, length, length, phrase(upperText)}};
+            {upperText, upperText, length, length, names}};
 }
 
 } // namespace GoodsSearchIndex

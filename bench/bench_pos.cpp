@@ -1,5 +1,5 @@
 // The checkout: a scanned barcode reaching the cart (search, the priced line written, the cart
-// read again) with 10,000 and 100,000 goods in stock beside its durable floor (the goods by its
+// read again) with 10,000, 100,000 and 1,000,000 goods in stock beside its durable floor (the goods by its
 // barcode's index, the line written, committed as durably, the cart read by the C API); a
 // search by part of a name, code, pinyin or barcode with 100,000 goods; and the payment of a
 // 3-line sale (saved, audited and posted) with 10,000 and 100,000 goods in stock, beside its
@@ -166,7 +166,7 @@ void BM_ScanToCart(benchmark::State &state)
     state.counters["floor_ms"] = floor / n;
     state.counters["ratio"] = project / floor;
 }
-BENCHMARK(BM_ScanToCart)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_ScanToCart)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 void BM_SearchGoods(benchmark::State &state)
 {

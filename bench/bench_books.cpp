@@ -16,6 +16,7 @@
 #include "database/Schema.h"
 #include "platform/Messages.h"
 
+#include "bench/BenchFloor.h"
 #include "bench/BenchSettings.h"
 #include "bench/BenchShop.h"
 
@@ -362,19 +363,12 @@ class TodayFloor {
 public:
     explicit TodayFloor(const QString &file)
     {
-        sqlite3_open(file.toUtf8().constData(), &m_db);
-        exec(m_db, "pragma journal_mode=wal");
-        exec(m_db, "pragma synchronous=full");
+        m_db = openFloorDatabase(file);
         exec(m_db, "insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) select g_sn, '100002', 0, 0, 0, "
                    "0 from jxc_goods where g_sn <> '00000000'");
         const auto prepare = [&](const char *sql) {
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK) {
-                fprintf(stderr, "floor: %s: %s\n", sql, sqlite3_errmsg(m_db));
-                std::abort();
-            }
-            m_all.push_back(st);
-            return st;
+            m_all.push_back(prepareFloor(m_db, sql));
+            return m_all.back();
         };
         m_before = prepare("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run where g_sn = ? and ck_sn = '100002' "
                            "order by gl_kdrq desc, id desc limit 1");
@@ -407,10 +401,10 @@ public:
         t.start();
         exec(m_db, "begin immediate");
         exec(m_db, "update jxc_kcjs set js_stale = 2 where ck_sn = '100002' and js_stale = 1");
-        text(m_head, 1, d);
-        text(m_head, 2, n);
-        step(m_head);
-        text(m_lines, 1, n);
+        bindText(m_head, 1, d);
+        bindText(m_head, 2, n);
+        stepOnce(m_head);
+        bindText(m_lines, 1, n);
         struct Line {
             qint64 id;
             QByteArray goods;
@@ -426,7 +420,7 @@ public:
         double total = 0;
         for (const Line &l : lines) {
             double Q = 0, A = 0, V = 0;
-            text(m_before, 1, l.goods);
+            bindText(m_before, 1, l.goods);
             if (sqlite3_step(m_before) == SQLITE_ROW) {
                 Q = sqlite3_column_double(m_before, 0);
                 A = sqlite3_column_double(m_before, 1);
@@ -439,27 +433,27 @@ public:
                 A = R(std::abs((V + l.amount) / Q), 2);
             V = R(A * Q, 2);
             sqlite3_bind_double(m_data, 1, l.amount);
-            text(m_data, 2, d);
+            bindText(m_data, 2, d);
             sqlite3_bind_double(m_data, 3, l.qty);
             sqlite3_bind_int64(m_data, 4, l.id);
-            step(m_data);
+            stepOnce(m_data);
             sqlite3_bind_int64(m_run, 1, sqlite3_last_insert_rowid(m_db));
-            text(m_run, 2, n);
-            text(m_run, 3, d);
-            text(m_run, 4, l.goods);
+            bindText(m_run, 2, n);
+            bindText(m_run, 3, d);
+            bindText(m_run, 4, l.goods);
             int i = 5;
             for (double v : {l.price, l.qty, l.amount, sq, sv, A, Q, V})
                 sqlite3_bind_double(m_run, i++, v);
-            step(m_run);
+            stepOnce(m_run);
             sqlite3_bind_double(m_stock, 1, l.qty);
             sqlite3_bind_double(m_stock, 2, A);
-            text(m_stock, 3, l.goods);
-            step(m_stock);
+            bindText(m_stock, 3, l.goods);
+            stepOnce(m_stock);
             sqlite3_bind_double(m_goods, 1, l.qty);
             sqlite3_bind_double(m_goods, 2, l.price);
             sqlite3_bind_double(m_goods, 3, A);
-            text(m_goods, 4, l.goods);
-            step(m_goods);
+            bindText(m_goods, 4, l.goods);
+            stepOnce(m_goods);
             total += l.amount;
         }
         // The payment in cash and the supplier's account, each a row in both parts; the
@@ -482,15 +476,6 @@ public:
     }
 
 private:
-    static void text(sqlite3_stmt *st, int i, const QByteArray &v)
-    {
-        sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    }
-    static void step(sqlite3_stmt *st)
-    {
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
     void run(const QByteArray &sql) { exec(m_db, sql.constData()); }
 
     sqlite3 *m_db = nullptr;

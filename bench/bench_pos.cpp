@@ -6,6 +6,7 @@
 // durable floor: the same rows written by the SQLite C API on the same file in one transaction
 // (the header, three lines, three ledger rows in both parts, three stock rows and goods, the
 // month snapshot's mark), committed as durably.
+#include "BenchFloor.h"
 #include "BenchSettings.h"
 #include "common/SessionMark.h"
 #include "database/Database.h"
@@ -65,25 +66,16 @@ pos::Sale sale()
 struct BareScan {
     sqlite3 *db = nullptr;
     sqlite3_stmt *find = nullptr, *line = nullptr, *cart = nullptr, *begin = nullptr, *commit = nullptr;
-    explicit BareScan(const QString &file)
+    explicit BareScan(const QString &file) : db(openFloorDatabase(file))
     {
-        sqlite3_open(file.toUtf8().constData(), &db);
-        sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=full", nullptr, nullptr, nullptr);
-        const auto prepare = [&](const QString &sql, sqlite3_stmt **st) {
-            if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, st, nullptr) != SQLITE_OK) {
-                fprintf(stderr, "%s: %s\n", qPrintable(sql), sqlite3_errmsg(db));
-                std::abort();
-            }
-        };
-        prepare(QStringLiteral("select g_sn, g_sj, g_lsj from jxc_goods where g_sptm = ?"), &find);
-        prepare(QStringLiteral("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_dzl, ls_dhdj, ls_sl, ls_cksl, ls_zje, "
-                               "ls_zhje, ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, ls_cbj, ls_cbj2, ls_zcb, a_name, "
-                               "a_mark, t_zp) values (?1, ?2, ?3, 1, ?3, 1, 1, ?3, ?3, ?3, 0, ?3, 0, ?4, 5, 5, 5, "
-                               "'admin', ?5, '')"),
-                &line);
-        prepare(pos::cartSql(), &cart);
-        prepare(QStringLiteral("begin immediate"), &begin);
-        prepare(QStringLiteral("commit"), &commit);
+        find = prepareFloor(db, "select g_sn, g_sj, g_lsj from jxc_goods where g_sptm = ?");
+        line = prepareFloor(db, "insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_dzl, ls_dhdj, ls_sl, ls_cksl, ls_zje, "
+                                "ls_zhje, ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, ls_cbj, ls_cbj2, ls_zcb, a_name, "
+                                "a_mark, t_zp) values (?1, ?2, ?3, 1, ?3, 1, 1, ?3, ?3, ?3, 0, ?3, 0, ?4, 5, 5, 5, "
+                                "'admin', ?5, '')");
+        cart = prepareFloor(db, pos::cartSql().toUtf8().constData());
+        begin = prepareFloor(db, "begin immediate");
+        commit = prepareFloor(db, "commit");
     }
     ~BareScan()
     {
@@ -91,35 +83,28 @@ struct BareScan {
             sqlite3_finalize(st);
         sqlite3_close(db);
     }
-    static void text(sqlite3_stmt *st, int i, const QByteArray &v)
-    {
-        sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    }
     // Returns the cart's lines.
     int scan(const QByteArray &saleNo, const QByteArray &barcode, const QByteArray &mark)
     {
-        text(find, 1, barcode);
+        bindText(find, 1, barcode);
         if (sqlite3_step(find) != SQLITE_ROW)
             std::abort();
         const QByteArray goods(reinterpret_cast<const char *>(sqlite3_column_text(find, 0)));
         const double price = sqlite3_column_double(find, 1), retail = sqlite3_column_double(find, 2);
         sqlite3_reset(find);
-        sqlite3_step(begin);
-        sqlite3_reset(begin);
-        text(line, 1, saleNo);
-        text(line, 2, goods);
+        stepOnce(begin);
+        bindText(line, 1, saleNo);
+        bindText(line, 2, goods);
         sqlite3_bind_double(line, 3, price);
         sqlite3_bind_double(line, 4, retail);
-        text(line, 5, mark);
-        sqlite3_step(line);
-        sqlite3_reset(line);
-        sqlite3_step(commit);
-        sqlite3_reset(commit);
-        text(cart, 1, saleNo);
-        text(cart, 2, "100001");
-        text(cart, 3, "admin");
-        text(cart, 4, mark);
-        text(cart, 5, mark);
+        bindText(line, 5, mark);
+        stepOnce(line);
+        stepOnce(commit);
+        bindText(cart, 1, saleNo);
+        bindText(cart, 2, "100001");
+        bindText(cart, 3, "admin");
+        bindText(cart, 4, mark);
+        bindText(cart, 5, mark);
         int rows = 0;
         while (sqlite3_step(cart) == SQLITE_ROW)
             ++rows;

@@ -1,6 +1,7 @@
 // The books at the speed of the disk: a back-dated 20-line receipt into a 1,000,000-row
 // ledger (1,000 goods x 1,000 days), the same after 100,000 further rows appended in time
-// order and with 200,000 cash rows in the journal, a receipt dated today, a sale to a member
+// order and with 200,000 cash rows in the journal, a receipt dated today beside its durable
+// floor (the same rows written by the C API, the statements of each counted), a sale to a member
 // among 100,000 and a barcode looked up among 100,000 goods. Beside each back-dated figure
 // the same program re-runs the same rows in a bare SQLite table clustered on
 // (goods, warehouse, date, id) with the C API, the floor, and prints the ratio.
@@ -15,6 +16,7 @@
 #include "database/Schema.h"
 #include "platform/Messages.h"
 
+#include "bench/BenchFloor.h"
 #include "bench/BenchSettings.h"
 #include "bench/BenchShop.h"
 
@@ -26,6 +28,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -332,20 +335,194 @@ void BM_BackDatedReceipt(benchmark::State &state)
 }
 BENCHMARK(BM_BackDatedReceipt)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A 20-line receipt dated after the last row: each goods re-runs one row.
+// The top-level statements a connection runs (a trigger's are not counted).
+struct StatementCount {
+    sqlite3 *db;
+    long count = 0;
+    explicit StatementCount(sqlite3 *d) : db(d)
+    {
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_STMT,
+            [](unsigned, void *self, void *, void *sql) {
+                if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0)
+                    ++static_cast<StatementCount *>(self)->count;
+                return 0;
+            },
+            this);
+    }
+    ~StatementCount() { sqlite3_trace_v2(db, 0, nullptr, nullptr); }
+};
+
+// The floor of a receipt dated after every ledger row, on the project's own tables and file
+// by the C API: per line the goods' last running values read, its ledger row written in both
+// parts with its running values, its stock row and its goods moved; then the cash payment
+// and the supplier's account in both parts, the supplier's balance, the header, the log, the
+// handler's count and the month snapshot's mark; one durable commit. It posts into a second
+// warehouse, so that it never moves the project's running values.
+class TodayFloor {
+public:
+    explicit TodayFloor(const QString &file)
+    {
+        m_db = openFloorDatabase(file);
+        exec(m_db, "insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) select g_sn, '100002', 0, 0, 0, "
+                   "0 from jxc_goods where g_sn <> '00000000'");
+        const auto prepare = [&](const char *sql) {
+            m_all.push_back(prepareFloor(m_db, sql));
+            return m_all.back();
+        };
+        m_before = prepare("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run where g_sn = ? and ck_sn = '100002' "
+                           "order by gl_kdrq desc, id desc limit 1");
+        m_data = prepare("insert into jxc_goodslist_data (g_name, g_jm, dw_name, gl_zje, gl_qxsl, gl_checker, gl_chkrq, "
+                         "ck_name, ghs_sn, ghs_name, gl_sysl, id2) values ('商品', 'SP', '件', ?1, 0, 'admin', ?2, "
+                         "'二号库', '100001', '供货商', ?3, ?4)");
+        m_run = prepare("insert into jxc_goodslist_run (id, gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_sqsl, "
+                        "gl_sqje, gl_pjjj, gl_kc, gl_kczje, ck_sn) values (?, 'cj', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                        "'100002')");
+        m_stock = prepare("update jxc_kcsp set kc_sl = kc_sl + ?1, kc_zsl = kc_zsl + ?1, kc_cbj = ?2 where g_sn = ?3 "
+                          "and ck_sn = '100002'");
+        m_goods = prepare("update jxc_goods set g_kc = g_kc + ?1, g_cgpl = coalesce(g_cgpl, 0) + 1, g_scjj = ?2, "
+                          "ghs_sn = '100001', g_pjjj = ?3 where g_sn = ?4");
+        m_lines = prepare("select id, g_sn, jh_sl, jh_dj, jh_je from jxc_jhsp where j_sn = ? order by id");
+        m_head = prepare("update jxc_jhd set j_status = 1, j_checker = 'admin', j_chkrq = ? where j_sn = ?");
+    }
+    ~TodayFloor()
+    {
+        for (sqlite3_stmt *st : m_all)
+            sqlite3_finalize(st);
+        sqlite3_close(m_db);
+    }
+    sqlite3 *db() const { return m_db; }
+
+    // The receipt `no`, as the project holds it, posted as of `date`.
+    double audit(const QString &no, const QString &date)
+    {
+        const QByteArray n = no.toUtf8(), d = date.toUtf8();
+        QElapsedTimer t;
+        t.start();
+        exec(m_db, "begin immediate");
+        exec(m_db, "update jxc_kcjs set js_stale = 2 where ck_sn = '100002' and js_stale = 1");
+        bindText(m_head, 1, d);
+        bindText(m_head, 2, n);
+        stepOnce(m_head);
+        bindText(m_lines, 1, n);
+        struct Line {
+            qint64 id;
+            QByteArray goods;
+            double qty, price, amount;
+        };
+        std::vector<Line> lines;
+        while (sqlite3_step(m_lines) == SQLITE_ROW)
+            lines.push_back({sqlite3_column_int64(m_lines, 0),
+                             reinterpret_cast<const char *>(sqlite3_column_text(m_lines, 1)),
+                             sqlite3_column_double(m_lines, 2), sqlite3_column_double(m_lines, 3),
+                             sqlite3_column_double(m_lines, 4)});
+        sqlite3_reset(m_lines);
+        double total = 0;
+        for (const Line &l : lines) {
+            double Q = 0, A = 0, V = 0;
+            bindText(m_before, 1, l.goods);
+            if (sqlite3_step(m_before) == SQLITE_ROW) {
+                Q = sqlite3_column_double(m_before, 0);
+                A = sqlite3_column_double(m_before, 1);
+                V = sqlite3_column_double(m_before, 2);
+            }
+            sqlite3_reset(m_before);
+            const double sq = Q, sv = V;
+            Q = R(Q + l.qty, 2);
+            if (Q != 0)
+                A = R(std::abs((V + l.amount) / Q), 2);
+            V = R(A * Q, 2);
+            sqlite3_bind_double(m_data, 1, l.amount);
+            bindText(m_data, 2, d);
+            sqlite3_bind_double(m_data, 3, l.qty);
+            sqlite3_bind_int64(m_data, 4, l.id);
+            stepOnce(m_data);
+            sqlite3_bind_int64(m_run, 1, sqlite3_last_insert_rowid(m_db));
+            bindText(m_run, 2, n);
+            bindText(m_run, 3, d);
+            bindText(m_run, 4, l.goods);
+            int i = 5;
+            for (double v : {l.price, l.qty, l.amount, sq, sv, A, Q, V})
+                sqlite3_bind_double(m_run, i++, v);
+            stepOnce(m_run);
+            sqlite3_bind_double(m_stock, 1, l.qty);
+            sqlite3_bind_double(m_stock, 2, A);
+            bindText(m_stock, 3, l.goods);
+            stepOnce(m_stock);
+            sqlite3_bind_double(m_goods, 1, l.qty);
+            sqlite3_bind_double(m_goods, 2, l.price);
+            sqlite3_bind_double(m_goods, 3, A);
+            bindText(m_goods, 4, l.goods);
+            stepOnce(m_goods);
+            total += l.amount;
+        }
+        // The payment in cash and the supplier's account, each a row in both parts; the
+        // supplier's balance, the log, the handler's count, the snapshot's mark.
+        const QByteArray amount = QByteArray::number(total);
+        run("insert into jxc_xjyh_data (xj_dlx, ghs_sn, a_name) values ('采购进货', '100001', 'admin')");
+        run("insert into jxc_xjyh_run (id, xj_rq, gl_djh, xj_je, xj_kmmc, xj_chk, xj_ljje) values (" +
+            QByteArray::number(sqlite3_last_insert_rowid(m_db)) + ", '" + d + "', '" + n + "', -" + amount +
+            ", '现金', '1', 0)");
+        run("insert into jxc_ysyfk_data (a_name, u_sn, k_djlx) values ('admin', '100001', '采购进货')");
+        run("insert into jxc_ysyfk_run (id, k_ghskh, k_sfje, k_yfje, k_ljje, k_type, k_rq, gl_djh) values (" +
+            QByteArray::number(sqlite3_last_insert_rowid(m_db)) + ", '100001', " + amount + ", " + amount +
+            ", 0, 1, '" + d + "', '" + n + "')");
+        run("update jxc_ghsxx set ghs_lwje = coalesce(ghs_lwje, 0) where ghs_sn = '100001'");
+        run("insert into jxc_log (log_time, a_name, log_note) values ('" + d + "', 'admin', '审核采购进货单" + n + "')");
+        run("update jxc_user set u_cgpl = coalesce(u_cgpl, 0) + 1 where u_sn = '100001'");
+        exec(m_db, "update jxc_kcjs set js_stale = 1 where ck_sn = '100002' and js_stale = 2");
+        exec(m_db, "commit");
+        return t.nsecsElapsed() / 1e6;
+    }
+
+private:
+    void run(const QByteArray &sql) { exec(m_db, sql.constData()); }
+
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_all;
+    sqlite3_stmt *m_before, *m_data, *m_run, *m_stock, *m_goods, *m_lines, *m_head;
+};
+
+// A 20-line receipt dated after the last row: each goods re-runs one row. Beside it the floor
+// posts the same receipt's lines; both count their statements per document.
 void BM_ReceiptDatedToday(benchmark::State &state)
 {
     settings();
     QTemporaryDir dir;
-    auto db = makeShop(dir.path() + QStringLiteral("/jxc.mdb"), 1000, 1000);
+    const QString file = dir.path() + QStringLiteral("/jxc.mdb");
+    auto db = makeShop(file, 1000, 1000);
+    db->exec(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) values ('100002', '二号库', '', "
+                            "0)"));
+    TodayFloor floor(file);
+    double project = 0, bare = 0;
+    long projectStatements = 0, floorStatements = 0;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString no = QStringLiteral("CJT%1").arg(++n, 6, 10, QLatin1Char('0'));
-        writeReceipt(*db, no, day(1000 + n), n, 1000);
+        const QString date = day(1000 + n);
+        writeReceipt(*db, no, date, n, 1000);
         state.ResumeTiming();
-        audit(*db, no, day(1000 + n));
+        {
+            StatementCount count(db->handle());
+            project += audit(*db, no, date);
+            projectStatements += count.count;
+        }
+        state.PauseTiming();
+        const QString floorNo = QStringLiteral("CJF%1").arg(n, 6, 10, QLatin1Char('0'));
+        writeReceipt(*db, floorNo, date, n, 1000);
+        {
+            StatementCount count(floor.db());
+            bare += floor.audit(floorNo, date);
+            floorStatements += count.count;
+        }
+        state.ResumeTiming();
     }
+    state.counters["project_ms"] = project / n;
+    state.counters["floor_ms"] = bare / n;
+    state.counters["ratio"] = project / bare;
+    state.counters["statements"] = double(projectStatements) / n;
+    state.counters["floor_statements"] = double(floorStatements) / n;
 }
 BENCHMARK(BM_ReceiptDatedToday)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -1,10 +1,14 @@
-// The checkout with 100,000 goods in stock: a scanned barcode reaching the cart (search, the
-// priced line written, the cart read again, the totals) and a search by part of a name, code,
-// pinyin or barcode; and the payment of a 3-line sale (saved, audited and posted) with 10,000
-// and 100,000 goods in stock, beside its durable floor: the same rows written by the SQLite C
-// API on the same file in one transaction (the header, three lines, three ledger rows in
-// both parts, three stock rows and goods, the month snapshot's mark), committed as durably.
+// The checkout: a scanned barcode reaching the cart (search, the priced line written, the cart
+// read again) with 10,000, 100,000 and 1,000,000 goods in stock beside its durable floor (the goods by its
+// barcode's index, the line written, committed as durably, the cart read by the C API); a
+// search by part of a name, code, pinyin or barcode with 100,000 goods; and the payment of a
+// 3-line sale (saved, audited and posted) with 10,000 and 100,000 goods in stock, beside its
+// durable floor: the same rows written by the SQLite C API on the same file in one transaction
+// (the header, three lines, three ledger rows in both parts, three stock rows and goods, the
+// month snapshot's mark), committed as durably.
+#include "BenchFloor.h"
 #include "BenchSettings.h"
+#include "common/SessionMark.h"
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "pos/PosSale.h"
@@ -57,26 +61,97 @@ pos::Sale sale()
             .levelRate = QStringLiteral("1")};
 }
 
+// The floor of a scan: the goods found by its barcode's index, the line written and committed
+// durably, the cart read again with the till's statement, all by the C API on the same file.
+struct BareScan {
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *find = nullptr, *line = nullptr, *cart = nullptr, *begin = nullptr, *commit = nullptr;
+    explicit BareScan(const QString &file) : db(openFloorDatabase(file))
+    {
+        find = prepareFloor(db, "select g_sn, g_sj, g_lsj from jxc_goods where g_sptm = ?");
+        line = prepareFloor(db, "insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_dzl, ls_dhdj, ls_sl, ls_cksl, ls_zje, "
+                                "ls_zhje, ls_je, ls_tax, ls_taxdj, ls_taxje, ls_lsj, ls_cbj, ls_cbj2, ls_zcb, a_name, "
+                                "a_mark, t_zp) values (?1, ?2, ?3, 1, ?3, 1, 1, ?3, ?3, ?3, 0, ?3, 0, ?4, 5, 5, 5, "
+                                "'admin', ?5, '')");
+        cart = prepareFloor(db, pos::cartSql().toUtf8().constData());
+        begin = prepareFloor(db, "begin immediate");
+        commit = prepareFloor(db, "commit");
+    }
+    ~BareScan()
+    {
+        for (sqlite3_stmt *st : {find, line, cart, begin, commit})
+            sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    // Returns the cart's lines.
+    int scan(const QByteArray &saleNo, const QByteArray &barcode, const QByteArray &mark)
+    {
+        bindText(find, 1, barcode);
+        if (sqlite3_step(find) != SQLITE_ROW)
+            std::abort();
+        const QByteArray goods(reinterpret_cast<const char *>(sqlite3_column_text(find, 0)));
+        const double price = sqlite3_column_double(find, 1), retail = sqlite3_column_double(find, 2);
+        sqlite3_reset(find);
+        stepOnce(begin);
+        bindText(line, 1, saleNo);
+        bindText(line, 2, goods);
+        sqlite3_bind_double(line, 3, price);
+        sqlite3_bind_double(line, 4, retail);
+        bindText(line, 5, mark);
+        stepOnce(line);
+        stepOnce(commit);
+        bindText(cart, 1, saleNo);
+        bindText(cart, 2, "100001");
+        bindText(cart, 3, "admin");
+        bindText(cart, 4, mark);
+        bindText(cart, 5, mark);
+        int rows = 0;
+        while (sqlite3_step(cart) == SQLITE_ROW)
+            ++rows;
+        sqlite3_reset(cart);
+        return rows;
+    }
+};
+
+// Argument: the goods in stock. A barcode scanned reaches the cart: the search, the priced
+// line written, the cart's grid read again; the floor scans the same barcode into a cart of
+// its own right after. Both carts are emptied (untimed) every 20 lines, as at a till.
 void BM_ScanToCart(benchmark::State &state)
 {
-    Database &db = *shop().db;
+    const int goodsCount = int(state.range(0));
+    Shop &sh = shopOf(goodsCount);
+    Database &db = *sh.db;
+    BareScan bare(sh.file);
     pos::Sale s = sale();
+    const QByteArray floorSale = "FL26121610001", mark = SessionMark().toUtf8();
+    double project = 0, floor = 0;
     int i = 0;
     for (auto _ : state) {
-        const QString barcode = QString::asprintf("69%011d", 1 + (i++ * 7919) % GoodsCount);
+        const QString barcode = QString::asprintf("69%011d", 1 + (i++ * 7919) % goodsCount);
+        QElapsedTimer t;
+        t.start();
         const Rows found = pos::searchGoods(db, s.warehouseSn, barcode);
-        if (found.size() == 1)
-            pos::addGoods(db, s, found[0].text(QStringLiteral("g_sn")));
-        benchmark::DoNotOptimize(pos::cart(db, s)); // the grid's query opened again
-        benchmark::DoNotOptimize(pos::refreshTotals(db, s));
+        if (found.size() != 1)
+            std::abort();
+        pos::addGoods(db, s, found[0].text(QStringLiteral("g_sn")));
+        benchmark::DoNotOptimize(pos::cart(db, s));
+        project += t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        t.restart();
+        benchmark::DoNotOptimize(bare.scan(floorSale, barcode.toUtf8(), mark));
+        floor += t.nsecsElapsed() / 1e6;
         if (i % 20 == 0) {
-            state.PauseTiming();
-            pos::deleteCart(db, s); // a cart of at most 20 lines, as at a till
-            state.ResumeTiming();
+            pos::deleteCart(db, s);
+            db.exec(QStringLiteral("delete from jxc_lsxssp where gl_djh = ?"), {QString::fromUtf8(floorSale)});
         }
+        state.ResumeTiming();
     }
+    const double n = double(state.iterations());
+    state.counters["project_ms"] = project / n;
+    state.counters["floor_ms"] = floor / n;
+    state.counters["ratio"] = project / floor;
 }
-BENCHMARK(BM_ScanToCart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanToCart)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 void BM_SearchGoods(benchmark::State &state)
 {

@@ -70,15 +70,23 @@ void updateGoodsAfterRow(Database &db, const Posted &p, double stockChange, int 
                          const QString *supplier)
 {
     const int qd = LedgerQtyDecimals();
+    // The goods-wide average of ApplyGoodsWideAverage in the same statement: the average of
+    // the goods' stock rows, or the row's price when the goods has no book stock.
+    static const QString average = QStringLiteral(
+        "g_pjjj = (select case when a is null or a < 0 then ? else a end from (select case when "
+        "coalesce(sum(kc_zsl), 0) <> 0 then abs(R(1.0 * sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / "
+        "sum(kc_zsl), ?)) else -1 end as a from jxc_kcsp where g_sn = ?)) ");
+    const int ad = LedgerAmountDecimals();
     if (supplier)
         db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
-                               "g_cgpl = coalesce(g_cgpl, 0) + ?, g_scjj = ?, ghs_sn = ? where g_sn = ?"),
-                {stockChange, qd, purchaseCountChange, p.price, *supplier, p.goods});
+                               "g_cgpl = coalesce(g_cgpl, 0) + ?, g_scjj = ?, ghs_sn = ?, ")
+                    + average + QStringLiteral("where g_sn = ?"),
+                {stockChange, qd, purchaseCountChange, p.price, *supplier, p.price, ad, p.goods, p.goods});
     else
         db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
-                               "g_cgpl = coalesce(g_cgpl, 0) + ? where g_sn = ?"),
-                {stockChange, qd, purchaseCountChange, p.goods});
-    ApplyGoodsWideAverage(db, p.goods, p.price);
+                               "g_cgpl = coalesce(g_cgpl, 0) + ?, ")
+                    + average + QStringLiteral("where g_sn = ?"),
+                {stockChange, qd, purchaseCountChange, p.price, ad, p.goods, p.goods});
 }
 
 void replaceReceiptLayers(Database &db, const QString &billNo, const QString &date, const QString &warehouse,

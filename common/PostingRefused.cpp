@@ -1,6 +1,7 @@
 // Refusals of postings.
 #include "common/PostingRefused.h"
 
+#include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
 
@@ -27,7 +28,10 @@ void RefuseUnfitNumbers(Database &db, const QString &kindName, const QString &bi
     QString columns;
     for (const NumberField &f : fields)
         columns += QStringLiteral(", ") + QString::fromLatin1(f.column);
-    const bool hasGoods = db.columns(table).contains(QStringLiteral("g_sn"), Qt::CaseInsensitive);
+    // The catalogue knows the document tables' columns; asking the database costs a statement.
+    const schema::TableDef *def = schema::findTable(table);
+    const bool hasGoods = def ? def->column(QStringLiteral("g_sn")) != nullptr
+                              : db.columns(table).contains(QStringLiteral("g_sn"), Qt::CaseInsensitive);
     const QString goods = hasGoods ? QStringLiteral("g_sn") : QStringLiteral("''");
     const Rows rows =
         db.query(QStringLiteral("select ") + goods + QStringLiteral(" as goods_sn") + columns + QStringLiteral(" from ")

@@ -37,6 +37,9 @@ const RawIndex indexes[] = {
     // Codes that postings and windows look up by equality: a scanned barcode, a member's
     // code or card, a supplier, customer, warehouse or staff code.
     {"jxc_goods", "idx_goods_sptm", "g_sptm"},
+    // The few goods whose code or barcode is longer than a scanned one (GoodsSearchIndex).
+    {"jxc_goods", "idx_goods_sptm_len", "length(g_sptm)"},
+    {"jxc_goods", "idx_goods_sn_len", "length(g_sn)"},
     // The goods pickers list the goods most often bought first and page through them.
     {"jxc_goods", "idx_goods_picker", "g_cgpl desc, g_sn"},
     {"jxc_hyxx", "idx_hyxx_sn", "hy_sn"},

@@ -1,9 +1,44 @@
-// Trigram index of the goods search.
+// Trigram indexes of the goods search.
 #include "database/GoodsSearchIndex.h"
 
-#include "database/Database.h"
-
 namespace GoodsSearchIndex {
+
+namespace {
+
+// Makes a trigram index of the goods' columns with the triggers that keep it current.
+// Postings update goods counters all the time; only the indexed columns touch the index.
+void createIndex(Database &db, const QString &name, const QStringList &columns)
+{
+    const QString list = columns.join(QStringLiteral(", "));
+    const QString newValues = QStringLiteral("new.") + columns.join(QStringLiteral(", new."));
+    const QString oldValues = QStringLiteral("old.") + columns.join(QStringLiteral(", old."));
+    const QString add =
+        QStringLiteral("insert into %1 (rowid, %2) values (new.id, %3); ").arg(name, list, newValues);
+    const QString remove = QStringLiteral("insert into %1 (%1, rowid, %2) values ('delete', old.id, %3); ")
+                               .arg(name, list, oldValues);
+    db.exec(QStringLiteral("create virtual table if not exists %1 using fts5(%2, content='jxc_goods', "
+                           "content_rowid='id', tokenize='trigram')")
+                .arg(name, list));
+    db.exec(QStringLiteral("create trigger if not exists %1_ai after insert on jxc_goods begin %2end")
+                .arg(name, add));
+    db.exec(QStringLiteral("create trigger if not exists %1_ad after delete on jxc_goods begin %2end")
+                .arg(name, remove));
+    db.exec(QStringLiteral("create trigger if not exists %1_au after update of %2 on jxc_goods begin %3%4end")
+                .arg(name, list, remove, add));
+    db.exec(QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(name));
+}
+
+// A phrase of the index's query language: the text as it stands, quotes doubled.
+QString phrase(const QString &text)
+{
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// Past this many goods with a code or barcode longer than the text, the goods are narrowed
+// by the index of every column instead.
+constexpr int FewLongerCodes = 100;
+
+} // namespace
 
 void create(Database &db)
 {
@@ -11,22 +46,9 @@ void create(Database &db)
     if (db.engine() == DatabaseEngine::Postgres)
         return;
     Transaction tx(db);
-    db.exec(QStringLiteral("create virtual table if not exists pos_goods_search using fts5(g_sn, g_name, g_jm, g_sptm, "
-                           "content='jxc_goods', content_rowid='id', tokenize='trigram')"));
-    db.exec(QStringLiteral("create trigger if not exists pos_goods_search_ai after insert on jxc_goods begin "
-                           "insert into pos_goods_search (rowid, g_sn, g_name, g_jm, g_sptm) "
-                           "values (new.id, new.g_sn, new.g_name, new.g_jm, new.g_sptm); end"));
-    db.exec(QStringLiteral("create trigger if not exists pos_goods_search_ad after delete on jxc_goods begin "
-                           "insert into pos_goods_search (pos_goods_search, rowid, g_sn, g_name, g_jm, g_sptm) "
-                           "values ('delete', old.id, old.g_sn, old.g_name, old.g_jm, old.g_sptm); end"));
-    // Postings update goods counters all the time; only the searched columns touch the index.
-    db.exec(QStringLiteral("create trigger if not exists pos_goods_search_au after update of g_sn, g_name, g_jm, "
-                           "g_sptm on jxc_goods begin "
-                           "insert into pos_goods_search (pos_goods_search, rowid, g_sn, g_name, g_jm, g_sptm) "
-                           "values ('delete', old.id, old.g_sn, old.g_name, old.g_jm, old.g_sptm); "
-                           "insert into pos_goods_search (rowid, g_sn, g_name, g_jm, g_sptm) "
-                           "values (new.id, new.g_sn, new.g_name, new.g_jm, new.g_sptm); end"));
-    db.exec(QStringLiteral("insert into pos_goods_search (pos_goods_search) values ('rebuild')"));
+    createIndex(db, QStringLiteral("pos_goods_search"),
+                {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sptm")});
+    createIndex(db, QStringLiteral("pos_goods_names"), {QStringLiteral("g_name"), QStringLiteral("g_jm")});
     tx.commit();
 }
 
@@ -34,10 +56,45 @@ bool ready(Database &db)
 {
     if (db.engine() == DatabaseEngine::Postgres)
         return false;
-    return db.number(QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name = "
-                                    "'pos_goods_search') or (type = 'trigger' and name in ('pos_goods_search_ai', "
-                                    "'pos_goods_search_ad', 'pos_goods_search_au'))"))
-           == 4;
+    return db.number(QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name in "
+                                    "('pos_goods_search', 'pos_goods_names')) or (type = 'trigger' and name in "
+                                    "('pos_goods_search_ai', 'pos_goods_search_ad', 'pos_goods_search_au', "
+                                    "'pos_goods_names_ai', 'pos_goods_names_ad', 'pos_goods_names_au'))"))
+           == 8;
+}
+
+Narrowing narrowing(Database &db, const QString &upperText, const QString &alias)
+{
+    // Characters as the database counts them, not UTF-16 units.
+    const QList<uint> characters = upperText.toUcs4();
+    const qsizetype length = characters.size();
+    if (length < 3 || !ready(db))
+        return {};
+    const QString id = alias + QStringLiteral(".id");
+    // A scanned code's trigrams are shared by every barcode (country and maker prefixes,
+    // runs of zeros), so the index of every column reads long lists for it. When few goods
+    // have a code or barcode longer than the text, a code containing it is either equal to
+    // it, found by the code's index, or one of those few; names and pinyin codes are looked
+    // up in their own index, where a code's trigrams are rare.
+    const auto counts = db.one(
+        QStringLiteral("select (select count(*) from (select 1 from jxc_goods where length(g_sptm) > ? limit ?)) as b, "
+                       "(select count(*) from (select 1 from jxc_goods where length(g_sn) > ? limit ?)) as c"),
+        {length, FewLongerCodes + 1, length, FewLongerCodes + 1});
+    if (counts->num(QStringLiteral("b")) > FewLongerCodes || counts->num(QStringLiteral("c")) > FewLongerCodes)
+        return {id + QStringLiteral(" in (select rowid from pos_goods_search where pos_goods_search match ?)"),
+                {phrase(upperText)}};
+    // A name holding the text holds its first and its last three characters: two lists read
+    // where the whole phrase reads one for each of its trigrams, and the test decides.
+    const auto part = [&](qsizetype from) {
+        return phrase(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()) + from, 3));
+    };
+    const QString names = part(0) + QStringLiteral(" AND ") + part(length - 3);
+    // Equal codes compare without regard to letter case, as the containment test does.
+    return {id + QStringLiteral(" in (select id from jxc_goods where g_sptm = ? union select id from jxc_goods "
+                                "where g_sn = ? union select id from jxc_goods where length(g_sptm) > ? "
+                                "union select id from jxc_goods where length(g_sn) > ? "
+                                "union select rowid from pos_goods_names where pos_goods_names match ?)"),
+            {upperText, upperText, length, length, names}};
 }
 
 } // namespace GoodsSearchIndex

@@ -1,16 +1,27 @@
 // The trigram index of goods code, name, pinyin code and barcode (pos_goods_search) that keeps
-// the checkout's goods search fast on large goods lists. Triggers on jxc_goods keep it current
-// for every program that writes goods. A search narrows by it only while it is ready, and
-// still tests every goods it offers, so it offers exactly what a search without it offers.
+// the checkout's goods search fast on large goods lists, and one of names and pinyin codes
+// alone (pos_goods_names) for a scanned code. Triggers on jxc_goods keep both current for
+// every program that writes goods. A search narrows by them only while they are ready, and
+// still tests every goods they offer, so it offers exactly what a search without them offers.
 #pragma once
 
-class Database;
+#include "database/Database.h"
 
 namespace GoodsSearchIndex {
 
-// Makes the index and its triggers where missing and fills it from the goods.
+// Makes the indexes and their triggers where missing and fills them from the goods.
 void create(Database &db);
-// The index and its three triggers are there.
+// Both indexes and their six triggers are there.
 bool ready(Database &db);
+
+// A condition on the goods' id (the goods table under `alias`) that keeps at least every goods
+// whose code, name, pinyin code or barcode contains `upperText` (upper-cased by the caller),
+// and few others. Empty while the indexes are not ready or the text is shorter than a
+// trigram: the caller then tests every goods.
+struct Narrowing {
+    QString sql;
+    Params params;
+};
+Narrowing narrowing(Database &db, const QString &upperText, const QString &alias);
 
 } // namespace GoodsSearchIndex

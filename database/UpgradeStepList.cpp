@@ -968,6 +968,15 @@ const std::vector<Step> list = {
              if (const schema::TableDef *d = schema::findTable(QString::fromLatin1(t)))
                  createCatalogIndexes(w, *d);
      }},
+    // A scanned code is found by the goods' code and barcode indexes, the few longer codes by
+    // their length, and names and pinyin codes by a trigram index of their own.
+    {"2027-01-29", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goods")))
+             createCatalogIndexes(w, *t);
+         if (w.db().tableExists(QStringLiteral("pos_goods_search")))
+             GoodsSearchIndex::create(w.db());
+     }},
 };
 
 } // namespace

@@ -257,16 +257,6 @@ Params cartParams(const Sale &sale)
 
 Rows cart(Database &db, const Sale &sale) { return db.query(cartSql(), cartParams(sale)); }
 
-namespace {
-
-// A phrase of the index's query language: the text as it stands, quotes doubled.
-QString phrase(const QString &text)
-{
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-} // namespace
-
 Statement goodsSearch(Database &db, const QString &warehouseSn, const QString &text)
 {
     const QString t = text.toUpper();
@@ -275,10 +265,10 @@ Statement goodsSearch(Database &db, const QString &warehouseSn, const QString &t
                             "where k.ck_sn = ? and g.g_sn <> '00000000' and coalesce(g.g_jy, 0) = 0 "
                             "and (? = 1 or k.kc_sl > 0) ");
     st.params = {warehouseSn, IsTrue(AllowNegativeStock) ? 1 : 0};
-    // Three characters make a trigram: the index narrows the goods, the test below decides.
-    if (t.size() >= 3 && GoodsSearchIndex::ready(db)) {
-        st.sql += QStringLiteral("and g.id in (select rowid from pos_goods_search where pos_goods_search match ?) ");
-        st.params << phrase(t);
+    // The indexes narrow the goods, the test below decides.
+    if (const auto n = GoodsSearchIndex::narrowing(db, t, QStringLiteral("g")); !n.sql.isEmpty()) {
+        st.sql += QStringLiteral("and ") + n.sql + QLatin1Char(' ');
+        st.params << n.params;
     }
     st.sql += QStringLiteral("and (instr(upper(g.g_sn), ?) > 0 or instr(upper(coalesce(g.g_name, '')), ?) > 0 "
                              "or instr(upper(coalesce(g.g_jm, '')), ?) > 0 "

@@ -76,8 +76,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 106u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-26"));
+    ASSERT_EQ(upgrade::steps().size(), 107u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-29"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -275,7 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_hyxx_sn_next', "
                    "'idx_hyxx_bh_next', 'idx_ghsxx_sn_next', 'idx_khxx_sn_next', 'idx_ghsxx_name', "
                    "'idx_khxx_name')",
-                   "6"}}}),
+                   "6"}}},
+        StepCase{"ScannedCodesAreFoundByIndex",
+                 "2027-01-29",
+                 "drop index idx_goods_sptm_len; drop index idx_goods_sn_len; drop trigger pos_goods_names_ai; "
+                 "drop trigger pos_goods_names_ad; drop trigger pos_goods_names_au; drop table pos_goods_names; "
+                 "insert into jxc_goods (g_sn, g_name, g_jm) values ('G9', '纯棉毛巾', 'CMMJ');",
+                 {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_goods_sptm_len', "
+                   "'idx_goods_sn_len')",
+                   "2"},
+                  {"select count(*) from pos_goods_names where pos_goods_names match '\"棉毛巾\"'", "1"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

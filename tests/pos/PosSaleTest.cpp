@@ -325,4 +325,63 @@ TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
             << texts[i].toStdString();
 }
 
+// A scanned barcode, and the goods whose code, barcode, name or pinyin code hold it.
+struct ScanCase {
+    const char *label;
+    const char *text;
+    QStringList want;
+};
+
+class ScanTest : public PosTest, public ::testing::WithParamInterface<ScanCase> {
+protected:
+    void SetUp() override
+    {
+        PosTest::SetUp();
+        const auto goods = [&](const char *sn, const char *barcode, const char *name, const char *jm) {
+            insertShopGoods(db(), QString::fromUtf8(sn), 5, 3, QString::fromUtf8(name));
+            db().exec(QStringLiteral("update jxc_goods set g_sptm = ?, g_jm = ? where g_sn = ?"),
+                      {QString::fromUtf8(barcode), QString::fromUtf8(jm), QString::fromUtf8(sn)});
+        };
+        goods("B1", "6901234567892", "矿泉水", "KQS");
+        goods("B2", "16901234567892", "矿泉水箱", "KQSX"); // a case of 12: its code holds the bottle's
+        goods("B3", "6901234567893", "矿泉水大瓶", "KQSDP");
+        goods("B4", "2000000000017", "礼盒6901234567892装", "LH");
+        goods("B5", "2000000000024", "茶叶", "CY6901234567892");
+        goods("X6901234567892", "2000000000031", "散装", "SZ");
+        goods("B7", "ab1234567890c", "手套", "ST");
+    }
+};
+
+// The same goods whether the few longer codes are looked up by their length or the goods
+// are narrowed by the index of every column (many longer codes), and without any index.
+TEST_P(ScanTest, FindsEveryGoodsHoldingTheCodeWhicheverWayItNarrows)
+{
+    const QString text = QString::fromUtf8(GetParam().text);
+    const auto found = [&] { return codes(pos::searchGoods(db(), QStringLiteral("100001"), text)); };
+    EXPECT_EQ(found(), GetParam().want) << "few longer codes";
+    db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 120) "
+                             "insert into jxc_goods (g_sn, g_sptm) select printf('L%04d', i), "
+                             "printf('69000000000000%04d', i) from n"));
+    EXPECT_EQ(found(), GetParam().want) << "many longer codes";
+    db().exec(QStringLiteral("drop trigger pos_goods_names_au"));
+    ASSERT_FALSE(GoodsSearchIndex::ready(db()));
+    EXPECT_EQ(found(), GetParam().want) << "no index";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Barcodes, ScanTest,
+    ::testing::Values(
+        ScanCase{"BottleFindsItsCaseNameCodeAndPinyin",
+                 "6901234567892",
+                 {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B4"), QStringLiteral("B5"),
+                  QStringLiteral("X6901234567892")}},
+        ScanCase{"CaseFindsItselfAlone", "16901234567892", {QStringLiteral("B2")}},
+        ScanCase{"LongerThanEveryCodeFindsNothing", "169012345678921", {}},
+        ScanCase{"CapitalsMatchSmallLetters", "AB1234567890C", {QStringLiteral("B7")}},
+        ScanCase{"SmallLettersMatchCapitals", "x6901234567892", {QStringLiteral("X6901234567892")}},
+        ScanCase{"PartOfTheCodes", "0123456789", {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3"),
+                                                  QStringLiteral("B4"), QStringLiteral("B5"), QStringLiteral("G1"),
+                                                  QStringLiteral("X6901234567892")}}),
+    [](const ::testing::TestParamInfo<ScanCase> &info) { return std::string(info.param.label); });
+
 } // namespace

@@ -4,7 +4,7 @@
 // will never arrive as an audited purchase return, and the statements of the query tabs.
 // Every change of several statements is one transaction.
 #pragma once
-#include "common/OutstandingLines.h"
+#include "common/AgainstSource.h"
 #include "database/Database.h"
 
 #include <QString>
@@ -15,15 +15,14 @@ namespace purchasing {
 
 // Purchase lines (jxc_jhd / jxc_jhsp) received by goods receipt lines (jxc_rksp).
 const OutstandingSource &PurchaseOutstanding();
+// The receipt as a document against purchases: into physical stock, written off as an
+// audited purchase return.
+const AgainstSourceKind &ReceiptAgainstPurchases();
 
 // ---------------------------------------------------------------------------------------
 // Keying and saving
 
-struct ReceiptBarcodeResult {
-    QString number;  // the number the line went under ("" when nothing was added)
-    QString refusal; // the message when nothing was added
-    QString shown;   // the text the barcode box keeps (the part before "，")
-};
+using ReceiptBarcodeResult = againstsource::BarcodeResult;
 // Adds the oldest outstanding purchase line of the warehouse whose goods carries the barcode
 // as a line of one piece (renewing a number that another operator holds).
 ReceiptBarcodeResult addReceiptLineByBarcode(Database &db, const QString &typed, const QString &number,
@@ -59,12 +58,10 @@ QString auditGoodsReceipt(Database &db, const QString &number);
 QString cancelRefusal(Database &db, const QString &number, const QString &checker);
 // Takes an audited receipt back into pending in one transaction.
 void cancelGoodsReceiptAudit(Database &db, const QString &number);
-struct ReceiptCancelAll {
-    int listed = 0, cancelled = 0;
-};
+using ReceiptCancelAll = againstsource::CancelAll;
 // Cancels every listed receipt that no rule refuses, silently skipping the others.
 ReceiptCancelAll cancelGoodsReceiptAudits(Database &db, const QVector<QPair<QString, QString>> &numberAndChecker);
-QString cancelAllMessage(const ReceiptCancelAll &r);
+using againstsource::cancelAllMessage;
 
 // ---------------------------------------------------------------------------------------
 // Purchases awaiting goods

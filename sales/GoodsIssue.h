@@ -4,7 +4,7 @@
 // audited customer return, and the statements of the query tabs. Every change of several
 // statements is one transaction.
 #pragma once
-#include "common/OutstandingLines.h"
+#include "common/AgainstSource.h"
 #include "database/Database.h"
 
 #include <QString>
@@ -18,15 +18,14 @@ namespace sales {
 
 // Sale lines (jxc_lsxsd / jxc_lsxssp) issued by goods issue lines (jxc_cksp), of every customer.
 const OutstandingSource &SaleOutstanding();
+// The issue as a document against sales: out of physical stock, the rest of a sale closed
+// as an audited customer return.
+const AgainstSourceKind &IssueAgainstSales();
 
 // ---------------------------------------------------------------------------------------
 // Keying and saving
 
-struct IssueBarcodeResult {
-    QString number;  // the number the line went under ("" when nothing was added)
-    QString refusal; // the message when nothing was added
-    QString shown;   // the text the barcode box keeps (the part before "，")
-};
+using IssueBarcodeResult = againstsource::BarcodeResult;
 // Adds the oldest outstanding sale line of the warehouse whose goods carries the barcode as a
 // line of one piece (renewing a number that another operator holds); refused while the
 // warehouse holds less than one piece, whatever negative stock allows.
@@ -64,11 +63,9 @@ QString auditGoodsIssue(Database &db, const QString &number);
 // return tied to one of its sale lines.
 QString issueCancelRefusal(Database &db, const QString &number, const QString &checker);
 void cancelGoodsIssueAudit(Database &db, const QString &number);
-struct IssueCancelAll {
-    int listed = 0, cancelled = 0;
-};
+using IssueCancelAll = againstsource::CancelAll;
 IssueCancelAll cancelGoodsIssueAudits(Database &db, const QVector<QPair<QString, QString>> &numberAndChecker);
-QString issueCancelAllMessage(const IssueCancelAll &r);
+inline QString issueCancelAllMessage(const IssueCancelAll &r) { return againstsource::cancelAllMessage(r); }
 
 // ---------------------------------------------------------------------------------------
 // Sales awaiting issue

@@ -99,6 +99,15 @@ struct CancelAll {
 CancelAll cancelAudits(Database &db, const AgainstSourceKind &k, const QVector<QPair<QString, QString>> &numberAndChecker);
 QString cancelAllMessage(const CancelAll &r);
 
+// The query of audited documents: a date range, one warehouse, a key on the documents and
+// one on the goods (summary and details).
+struct QueryFilter {
+    QString from, to;
+    QString warehouseSn; // "-1": every warehouse
+    QString key;         // the member's key on the documents
+    QString goodsKey;    // goods code, name or pinyin code
+};
+
 // Writes off every outstanding quantity of the source document and books it as an audited
 // return (note "单据" + number + "取消出库"), in one transaction. The return's number, ""
 // when nothing was outstanding.

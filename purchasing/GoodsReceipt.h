@@ -86,12 +86,8 @@ std::optional<Row> awaitingPurchase(Database &db, const QString &purchaseNo);
 // ---------------------------------------------------------------------------------------
 // The query of audited receipts
 
-struct ReceiptQueryFilter {
-    QString from, to;
-    QString warehouseSn; // "-1": every warehouse
-    QString key;         // number, supplier name, pinyin code or code
-    QString goodsKey;    // goods code, name or pinyin code (summary and details)
-};
+// The key: number, supplier name, pinyin code or code.
+using ReceiptQueryFilter = againstsource::QueryFilter;
 QString receiptDocumentsSql(const ReceiptQueryFilter &f, Params &params);
 QString receiptLinesSql(); // one value: the number
 QString receiptSummarySql(const ReceiptQueryFilter &f, Params &params);

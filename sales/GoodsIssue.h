@@ -86,12 +86,8 @@ std::optional<Row> awaitingSale(Database &db, const QString &saleNo);
 // ---------------------------------------------------------------------------------------
 // The query of audited issues
 
-struct IssueQueryFilter {
-    QString from, to;
-    QString warehouseSn; // "-1": every warehouse
-    QString key;         // number
-    QString goodsKey;    // goods code, name or pinyin code (summary and details)
-};
+// The key: number.
+using IssueQueryFilter = againstsource::QueryFilter;
 QString issueDocumentsSql(const IssueQueryFilter &f, Params &params);
 QString issueLinesSql(); // one value: the number
 QString issueSummarySql(const IssueQueryFilter &f, Params &params);

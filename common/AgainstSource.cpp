@@ -47,12 +47,11 @@ QStringList sourcesOf(Database &db, const AgainstSourceKind &k, const QString &n
 // The lines that move stock: not the discount goods, with their source line.
 Rows postedLines(Database &db, const AgainstSourceKind &k, const QString &number)
 {
-    return db.query(QStringLiteral("select s.id, s.g_sn, s.") + k.lines->targetQuantity + QStringLiteral(" as qty, s.id2 from ")
-                        + lineTable(k)
-                        + QStringLiteral(" s where s.gl_djh = ? and s.g_sn <> ? and exists (select 1 from ")
-                        + k.lines->lineTable
-                        + QStringLiteral(" l where l.id2 = s.id2 and l.g_sn = s.g_sn) order by s.id"),
-                    {number, Discount});
+    return db.query(
+        QStringLiteral("select s.id, s.g_sn, s.") + k.lines->targetQuantity + QStringLiteral(" as qty, s.id2 from ")
+            + lineTable(k) + QStringLiteral(" s where s.gl_djh = ? and s.g_sn <> ? and exists (select 1 from ")
+            + k.lines->lineTable + QStringLiteral(" l where l.id2 = s.id2 and l.g_sn = s.g_sn) order by s.id"),
+        {number, Discount});
 }
 
 // Physical stock only: book stock and cost are the source document's.
@@ -107,21 +106,21 @@ BarcodeResult addLineByBarcode(Database &db, const AgainstSourceKind &k, const Q
         return r;
     }
     const qint64 id2 = line->text("id2").isEmpty() ? 0 : line->integer("id2");
-    if (db.one(QStringLiteral("select id from ") + lineTable(k) + QStringLiteral(" where gl_djh = ? and id2 = ? limit 1"),
+    if (db.one(QStringLiteral("select id from ") + lineTable(k)
+                   + QStringLiteral(" where gl_djh = ? and id2 = ? limit 1"),
                {number, id2})) {
         r.refusal = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
         return r;
     }
     // Whatever negative stock allows: a scan never takes out what the warehouse does not hold.
-    if (!k.texts.barcodeNoStock.isEmpty()
-        && GetStockQty(db, warehouseSn, line->text("g_sn")).toDouble() < 1) {
+    if (!k.texts.barcodeNoStock.isEmpty() && GetStockQty(db, warehouseSn, line->text("g_sn")).toDouble() < 1) {
         r.refusal = k.texts.barcodeNoStock;
         return r;
     }
     Transaction tx(db);
     r.number = documents::ensureOwnNumber(db, k.target(), number, date, operatorName);
-    outstanding::insertLine(db, s, r.number, line->text("g_sn"), 1, line->text(s.number), id2,
-                            todayText(), operatorName);
+    outstanding::insertLine(db, s, r.number, line->text("g_sn"), 1, line->text(s.number), id2, todayText(),
+                            operatorName);
     tx.commit();
     return r;
 }
@@ -165,8 +164,9 @@ QString save(Database &db, const AgainstSourceKind &k, const Header &h, bool aud
         db.exec(QStringLiteral("update ") + t.lineTable + QStringLiteral(" set a_mark = ? where gl_djh = ?"),
                 {SavedLinesMark, h.billNo});
         if (!auditOnSave) {
-            const int lines = int(db.number(
-                QStringLiteral("select count(*) from ") + t.lineTable + QStringLiteral(" where gl_djh = ?"), {h.billNo}));
+            const int lines = int(
+                db.number(QStringLiteral("select count(*) from ") + t.lineTable + QStringLiteral(" where gl_djh = ?"),
+                          {h.billNo}));
             WriteLog(db, k.texts.pendingLog + h.billNo + goodsCount(lines));
         }
         tx.commit();
@@ -194,17 +194,18 @@ QString audit(Database &db, const AgainstSourceKind &k, const QString &number)
     Transaction tx(db);
     const auto over = db.one(
         QStringLiteral("select s.") + s.targetSource + QStringLiteral(" as src, s.g_sn from ") + t.lineTable
-            + QStringLiteral(" s join ") + s.lineTable + QStringLiteral(" l on l.id2 = s.id2 and l.g_sn = s.g_sn and l.")
-            + s.number + QStringLiteral(" = s.") + s.targetSource + QStringLiteral(" where s.gl_djh = ? and exists (select 1 from ")
-            + t.headerTable + QStringLiteral(" d where d.gl_djh = s.gl_djh")
+            + QStringLiteral(" s join ") + s.lineTable
+            + QStringLiteral(" l on l.id2 = s.id2 and l.g_sn = s.g_sn and l.") + s.number + QStringLiteral(" = s.")
+            + s.targetSource + QStringLiteral(" where s.gl_djh = ? and exists (select 1 from ") + t.headerTable
+            + QStringLiteral(" d where d.gl_djh = s.gl_djh")
             + (k.overTestPendingOnly ? QStringLiteral(" and d.") + status + QStringLiteral(" = 0") : QString())
             + QStringLiteral(") and R(l.") + s.quantity + QStringLiteral(", ?) < R(coalesce(l.") + s.done
             + QStringLiteral(", 0) + coalesce(l.") + s.writtenOff + QStringLiteral(", 0) + s.") + s.targetQuantity
             + QStringLiteral(", ?) order by s.id limit 1"),
         {number, qtyDecimals(), qtyDecimals()});
-    const QString overRefusal =
-        over ? k.texts.overSource + over->text("src") + QStringLiteral("】的商品【") + over->text("g_sn") + k.texts.overRest
-             : QString();
+    const QString overRefusal = over ? k.texts.overSource + over->text("src") + QStringLiteral("】的商品【")
+                                           + over->text("g_sn") + k.texts.overRest
+                                     : QString();
     if (over && !k.overTestPendingOnly)
         return overRefusal;
     const auto h = db.one(QStringLiteral("select id, ") + status + QStringLiteral(" as status, ") + t.warehouseColumn
@@ -220,14 +221,15 @@ QString audit(Database &db, const AgainstSourceKind &k, const QString &number)
             return overRefusal;
         const QString warehouse = h->text("warehouse");
         db.exec(QStringLiteral("update ") + t.headerTable + QStringLiteral(" set ") + status + QStringLiteral(" = 1, ")
-                    + head(k, "checker") + QStringLiteral(" = ?, ") + head(k, "chkrq") + QStringLiteral(" = ? where id = ?"),
+                    + head(k, "checker") + QStringLiteral(" = ?, ") + head(k, "chkrq")
+                    + QStringLiteral(" = ? where id = ?"),
                 {CurAdminName, todayText(), h->value("id")});
         const Rows lines = postedLines(db, k, number);
         for (const Row &l : lines) {
             const double qty = l.num("qty");
             movePhysicalStock(db, l.text("g_sn"), warehouse, k.stockSign * qty);
-            db.exec(QStringLiteral("update ") + s.lineTable + QStringLiteral(" set ") + s.done + QStringLiteral(" = R(coalesce(")
-                        + s.done + QStringLiteral(", 0) + ?, ?) where id2 = ?"),
+            db.exec(QStringLiteral("update ") + s.lineTable + QStringLiteral(" set ") + s.done
+                        + QStringLiteral(" = R(coalesce(") + s.done + QStringLiteral(", 0) + ?, ?) where id2 = ?"),
                     {qty, qtyDecimals(), l.value("id2")});
         }
         WriteLog(db, k.texts.auditLog + number + goodsCount(int(lines.size())));
@@ -263,10 +265,11 @@ void cancelAudit(Database &db, const AgainstSourceKind &k, const QString &number
     const OutstandingSource &s = *k.lines;
     const QString status = t.status();
     Transaction tx(db);
-    const auto h = db.one(QStringLiteral("select ") + t.warehouseColumn + QStringLiteral(" as warehouse, ") + t.dateColumn
-                              + QStringLiteral(" as date from ") + t.headerTable + QStringLiteral(" where gl_djh = ? and ")
-                              + status + QStringLiteral(" = 1 order by id limit 1"),
-                          {number});
+    const auto h =
+        db.one(QStringLiteral("select ") + t.warehouseColumn + QStringLiteral(" as warehouse, ") + t.dateColumn
+                   + QStringLiteral(" as date from ") + t.headerTable + QStringLiteral(" where gl_djh = ? and ")
+                   + status + QStringLiteral(" = 1 order by id limit 1"),
+               {number});
     if (!h)
         return; // already pending: nothing to take back
     const QString warehouse = h->text("warehouse");
@@ -276,8 +279,8 @@ void cancelAudit(Database &db, const AgainstSourceKind &k, const QString &number
     for (const Row &l : postedLines(db, k, number)) {
         const double qty = l.num("qty");
         movePhysicalStock(db, l.text("g_sn"), warehouse, -k.stockSign * qty);
-        db.exec(QStringLiteral("update ") + s.lineTable + QStringLiteral(" set ") + s.done + QStringLiteral(" = max(R(coalesce(")
-                    + s.done + QStringLiteral(", 0) - ?, ?), 0) where id2 = ?"),
+        db.exec(QStringLiteral("update ") + s.lineTable + QStringLiteral(" set ") + s.done
+                    + QStringLiteral(" = max(R(coalesce(") + s.done + QStringLiteral(", 0) - ?, ?), 0) where id2 = ?"),
                 {qty, qtyDecimals(), l.value("id2")});
     }
     for (const QString &src : sourcesOf(db, k, number))
@@ -293,7 +296,8 @@ void cancelAudit(Database &db, const AgainstSourceKind &k, const QString &number
     tx.commit();
 }
 
-CancelAll cancelAudits(Database &db, const AgainstSourceKind &k, const QVector<QPair<QString, QString>> &numberAndChecker)
+CancelAll cancelAudits(Database &db, const AgainstSourceKind &k,
+                       const QVector<QPair<QString, QString>> &numberAndChecker)
 {
     CancelAll r;
     r.listed = int(numberAndChecker.size());
@@ -330,18 +334,19 @@ QString writeOff(Database &db, const AgainstSourceKind &k, const QString &source
     const auto h = k.head(db, sourceNo);
     if (!h)
         return {};
-    const Rows lines = db.query(QStringLiteral("select l.* from ") + s.lineTable + QStringLiteral(" l where l.") + s.number
-                                    + QStringLiteral(" = ? and ") + outstanding::outstandingCondition(s)
+    const Rows lines = db.query(QStringLiteral("select l.* from ") + s.lineTable + QStringLiteral(" l where l.")
+                                    + s.number + QStringLiteral(" = ? and ") + outstanding::outstandingCondition(s)
                                     + QStringLiteral(" order by l.id"),
                                 {sourceNo, qtyDecimals(), qtyDecimals()});
     if (lines.isEmpty())
         return {};
     for (const Row &l : lines)
-        db.exec(QStringLiteral("update ") + s.lineTable + QStringLiteral(" set ") + s.writtenOff + QStringLiteral(" = max(R(")
-                    + s.quantity + QStringLiteral(" - coalesce(") + s.done + QStringLiteral(", 0), ?), 0) where id = ?"),
+        db.exec(QStringLiteral("update ") + s.lineTable + QStringLiteral(" set ") + s.writtenOff
+                    + QStringLiteral(" = max(R(") + s.quantity + QStringLiteral(" - coalesce(") + s.done
+                    + QStringLiteral(", 0), ?), 0) where id = ?"),
                 {qtyDecimals(), l.value("id")});
-    db.exec(QStringLiteral("update ") + s.headerTable + QStringLiteral(" set ") + s.complete + QStringLiteral(" = 1 where ")
-                + s.number + QStringLiteral(" = ?"),
+    db.exec(QStringLiteral("update ") + s.headerTable + QStringLiteral(" set ") + s.complete
+                + QStringLiteral(" = 1 where ") + s.number + QStringLiteral(" = ?"),
             {sourceNo});
 
     const QString today = todayText();

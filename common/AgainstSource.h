@@ -20,28 +20,28 @@ using SourceHead = std::optional<Row> (*)(Database &db, const QString &sourceNo)
 
 // What a member shows the operator. Each text stands whole where its member is described.
 struct AgainstSourceTexts {
-    QString barcodeNotFound;  // no outstanding line carries the barcode
-    QString barcodeNoStock;   // the warehouse holds less than one piece ("": not tested)
-    QString auditOnSaveAsk;   // the save question when saving audits
-    QString pendingSaveAsk;   // the save question when the document stays pending
-    QString pendingLog;       // "增加未审核入库单" + number + "，共" + n + "种商品"
-    QString overSource;       // "采购进货单【" + source number + "】的商品【" + goods + overRest
-    QString overRest;         // "】\r\n\r\n已经完成入库…请检查！"
-    QString notFound;         // "找不到商品入库单 " + number
-    QString auditLog;         // "审核入库单" + number + "，共" + n + "种商品"
-    QString tiedDocument;     // "入库单：" + number + tiedReturn + return number + tiedRest
-    QString tiedReturn;       // "，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单："
-    QString tiedRest;         // "，\r\n\r\n然后才能取消审核该入库单！"
-    QString cancelLog;        // "取消审核商品入库单：" + number
-    QString writeOffLog;      // source caption of the write-off's log ("": no log)
+    QString barcodeNotFound; // no outstanding line carries the barcode
+    QString barcodeNoStock;  // the warehouse holds less than one piece ("": not tested)
+    QString auditOnSaveAsk;  // the save question when saving audits
+    QString pendingSaveAsk;  // the save question when the document stays pending
+    QString pendingLog;      // "增加未审核入库单" + number + "，共" + n + "种商品"
+    QString overSource;      // "采购进货单【" + source number + "】的商品【" + goods + overRest
+    QString overRest;        // "】\r\n\r\n已经完成入库…请检查！"
+    QString notFound;        // "找不到商品入库单 " + number
+    QString auditLog;        // "审核入库单" + number + "，共" + n + "种商品"
+    QString tiedDocument;    // "入库单：" + number + tiedReturn + return number + tiedRest
+    QString tiedReturn;      // "，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单："
+    QString tiedRest;        // "，\r\n\r\n然后才能取消审核该入库单！"
+    QString cancelLog;       // "取消审核商品入库单：" + number
+    QString writeOffLog;     // source caption of the write-off's log ("": no log)
 };
 
 struct AgainstSourceKind {
-    const OutstandingSource *lines = nullptr;  // the source lines and the receiving lines' columns
-    const DocumentKind *source = nullptr;      // the source documents' kind: its line prefix, partner, rights
-    const DocumentKind *writeOff = nullptr;    // the audited return that books what never comes
-    QString partnerColumn;                     // the receiving header's partner ("ghs_sn"; kept empty for "kh_sn")
-    int stockSign = 1;                         // +1: the audit brings goods into physical stock, -1 takes them out
+    const OutstandingSource *lines = nullptr; // the source lines and the receiving lines' columns
+    const DocumentKind *source = nullptr;     // the source documents' kind: its line prefix, partner, rights
+    const DocumentKind *writeOff = nullptr;   // the audited return that books what never comes
+    QString partnerColumn;                    // the receiving header's partner ("ghs_sn"; kept empty for "kh_sn")
+    int stockSign = 1;                        // +1: the audit brings goods into physical stock, -1 takes them out
     // The over test of the audit reads only pending headers, so that auditing an audited
     // document again just drops its duplicate pending headers; else every header counts.
     bool overTestPendingOnly = false;
@@ -96,7 +96,8 @@ struct CancelAll {
     int listed = 0, cancelled = 0;
 };
 // Cancels every listed document that no rule refuses, silently skipping the others.
-CancelAll cancelAudits(Database &db, const AgainstSourceKind &k, const QVector<QPair<QString, QString>> &numberAndChecker);
+CancelAll cancelAudits(Database &db, const AgainstSourceKind &k,
+                       const QVector<QPair<QString, QString>> &numberAndChecker);
 QString cancelAllMessage(const CancelAll &r);
 
 // The query of audited documents: a date range, one warehouse, a key on the documents and

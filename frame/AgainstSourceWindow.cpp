@@ -293,8 +293,8 @@ void AgainstSourceWindow::retotal(const QString &number) { againstsource::retota
 
 QString AgainstSourceWindow::addByBarcode(const QString &code, bool)
 {
-    const auto r = againstsource::addLineByBarcode(db(), m_source, code, billNo(), billDate(), warehouseSn(),
-                                                   CurAdminName);
+    const auto r =
+        againstsource::addLineByBarcode(db(), m_source, code, billNo(), billDate(), warehouseSn(), CurAdminName);
     tSptm->setText(r.shown);
     if (!r.refusal.isEmpty()) {
         Messages::info(r.refusal);

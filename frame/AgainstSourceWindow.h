@@ -13,23 +13,23 @@ class ListGrid;
 
 // What the window shows of its member beyond the document screen.
 struct AgainstSourceScreen {
-    QString handlerSide;           // the handlers and warehouses of the header: "cg" / "xs"
-    QString queryTab;              // "入库查询"
-    QString awaitingTab;           // "待入库单据查询"
-    QString queryWarehouse;        // the warehouse box's label of the query tab
-    QString queryKey;              // the document key's label of the query tab
-    QStringList summarySums;       // the sums of the goods summary
+    QString handlerSide;            // the handlers and warehouses of the header: "cg" / "xs"
+    QString queryTab;               // "入库查询"
+    QString awaitingTab;            // "待入库单据查询"
+    QString queryWarehouse;         // the warehouse box's label of the query tab
+    QString queryKey;               // the document key's label of the query tab
+    QStringList summarySums;        // the sums of the goods summary
     bool cancelButtonsLast = false; // the query tab's cancel buttons after print and export
-    QStringList listTemplates;     // the print of the documents, summary and details views
-    QString awaitingKey;           // the key's label of the awaiting tab
-    QString awaitingList;          // the awaiting tab's grids: list and lines
+    QStringList listTemplates;      // the print of the documents, summary and details views
+    QString awaitingKey;            // the key's label of the awaiting tab
+    QString awaitingList;           // the awaiting tab's grids: list and lines
     QString awaitingLines;
-    QString awaitingCaption;       // the label before the focused source document ("": none)
-    QString awaitingPartnerName;   // the partner's name in the awaiting list, "ghs_name"
-    QStringList awaitingAmounts;   // money columns of the list and of its lines, shown by amountsShown()
+    QString awaitingCaption;     // the label before the focused source document ("": none)
+    QString awaitingPartnerName; // the partner's name in the awaiting list, "ghs_name"
+    QStringList awaitingAmounts; // money columns of the list and of its lines, shown by amountsShown()
     QStringList awaitingLineAmounts;
-    QString takeWhole;             // "整单入库"
-    QString writeOff;              // "取消入库"
+    QString takeWhole; // "整单入库"
+    QString writeOff;  // "取消入库"
     QString writeOffAsk;
 };
 

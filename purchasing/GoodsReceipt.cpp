@@ -85,30 +85,32 @@ const AgainstSourceKind &ReceiptAgainstPurchases()
         .writeOffToEight = true,
         .head = awaitingPurchase,
         .post = PostPurchaseWriteOff,
-        .texts = {
-            .barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，\r\n\r\n或收货已完成。请检查！"),
-            .auditOnSaveAsk = QStringLiteral(
-                "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“入库查询”功能中取消审核！"),
-            .pendingSaveAsk = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的入库单，"
-                                             "可以在“待审核\r\n\r\n入库单”面板中，进行修改及审核操作！"),
-            .pendingLog = QStringLiteral("增加未审核入库单"),
-            .overSource = QStringLiteral("采购进货单【"),
-            .overRest = QStringLiteral(
-                "】\r\n\r\n已经完成入库或入库数量大于采购数量或已经取消入库，\r\n\r\n不能重复入库，请检查！"),
-            .notFound = QStringLiteral("找不到商品入库单 "),
-            .auditLog = QStringLiteral("审核入库单"),
-            .tiedDocument = QStringLiteral("入库单："),
-            .tiedReturn = QStringLiteral("，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单："),
-            .tiedRest = QStringLiteral("，\r\n\r\n然后才能取消审核该入库单！"),
-            .cancelLog = QStringLiteral("取消审核商品入库单："),
-        },
+        .texts =
+            {
+                .barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，\r\n\r\n或收货已完成。请检查！"),
+                .auditOnSaveAsk = QStringLiteral(
+                    "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“入库查询”功能中取消审核！"),
+                .pendingSaveAsk =
+                    QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的入库单，"
+                                   "可以在“待审核\r\n\r\n入库单”面板中，进行修改及审核操作！"),
+                .pendingLog = QStringLiteral("增加未审核入库单"),
+                .overSource = QStringLiteral("采购进货单【"),
+                .overRest = QStringLiteral(
+                    "】\r\n\r\n已经完成入库或入库数量大于采购数量或已经取消入库，\r\n\r\n不能重复入库，请检查！"),
+                .notFound = QStringLiteral("找不到商品入库单 "),
+                .auditLog = QStringLiteral("审核入库单"),
+                .tiedDocument = QStringLiteral("入库单："),
+                .tiedReturn = QStringLiteral("，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单："),
+                .tiedRest = QStringLiteral("，\r\n\r\n然后才能取消审核该入库单！"),
+                .cancelLog = QStringLiteral("取消审核商品入库单："),
+            },
     };
     return k;
 }
 
-ReceiptBarcodeResult addReceiptLineByBarcode(Database &db, const QString &typed, const QString &number,
-                                             const QString &date, const QString &warehouseSn,
-                                             const QString &operatorName)
+againstsource::BarcodeResult addReceiptLineByBarcode(Database &db, const QString &typed, const QString &number,
+                                                     const QString &date, const QString &warehouseSn,
+                                                     const QString &operatorName)
 {
     return againstsource::addLineByBarcode(db, ReceiptAgainstPurchases(), typed, number, date, warehouseSn,
                                            operatorName);
@@ -121,24 +123,9 @@ againstsource::Header header(const GoodsReceiptHeader &h)
 }
 } // namespace
 
-QString goodsReceiptSaveRefusal(Database &db, const GoodsReceiptHeader &h, const QString &operatorName)
-{
-    return againstsource::saveRefusal(db, ReceiptAgainstPurchases(), header(h), operatorName);
-}
-
-QString goodsReceiptSaveQuestion(bool auditOnSave)
-{
-    return againstsource::saveQuestion(ReceiptAgainstPurchases(), auditOnSave);
-}
-
 QString saveGoodsReceipt(Database &db, const GoodsReceiptHeader &h, bool auditOnSave)
 {
     return againstsource::save(db, ReceiptAgainstPurchases(), header(h), auditOnSave);
-}
-
-void retotalGoodsReceipt(Database &db, const QString &number)
-{
-    againstsource::retotal(db, ReceiptAgainstPurchases(), number);
 }
 
 QString auditGoodsReceipt(Database &db, const QString &number)
@@ -156,7 +143,8 @@ void cancelGoodsReceiptAudit(Database &db, const QString &number)
     againstsource::cancelAudit(db, ReceiptAgainstPurchases(), number);
 }
 
-ReceiptCancelAll cancelGoodsReceiptAudits(Database &db, const QVector<QPair<QString, QString>> &numberAndChecker)
+againstsource::CancelAll cancelGoodsReceiptAudits(Database &db,
+                                                  const QVector<QPair<QString, QString>> &numberAndChecker)
 {
     return againstsource::cancelAudits(db, ReceiptAgainstPurchases(), numberAndChecker);
 }

@@ -22,13 +22,7 @@ const AgainstSourceKind &ReceiptAgainstPurchases();
 // ---------------------------------------------------------------------------------------
 // Keying and saving
 
-using ReceiptBarcodeResult = againstsource::BarcodeResult;
-// Adds the oldest outstanding purchase line of the warehouse whose goods carries the barcode
-// as a line of one piece (renewing a number that another operator holds).
-ReceiptBarcodeResult addReceiptLineByBarcode(Database &db, const QString &typed, const QString &number,
-                                             const QString &date, const QString &warehouseSn,
-                                             const QString &operatorName);
-
+// The receipt's steps, each the family's own (common/AgainstSource.h) on ReceiptAgainstPurchases().
 struct GoodsReceiptHeader {
     QString billNo;
     QString warehouseSn;
@@ -37,30 +31,15 @@ struct GoodsReceiptHeader {
     QString date; // "yyyy-MM-dd"
     QString note;
 };
-// The refusal before saving ("" when it may be saved).
-QString goodsReceiptSaveRefusal(Database &db, const GoodsReceiptHeader &h, const QString &operatorName);
-QString goodsReceiptSaveQuestion(bool auditOnSave);
-// Writes the pending header (and the log), or with `auditOnSave` audits it at once. The
-// audit's refusal ("" when none); the receipt then stays pending.
+againstsource::BarcodeResult addReceiptLineByBarcode(Database &db, const QString &typed, const QString &number,
+                                                     const QString &date, const QString &warehouseSn,
+                                                     const QString &operatorName);
 QString saveGoodsReceipt(Database &db, const GoodsReceiptHeader &h, bool auditOnSave);
-// rk_zsl of a pending receipt after its lines changed.
-void retotalGoodsReceipt(Database &db, const QString &number);
-
-// ---------------------------------------------------------------------------------------
-// Audit and cancel
-
-// Audits a receipt in one transaction that reads the purchase lines and the receipt's state
-// again: "" when audited (or already audited: then only duplicate pending headers go), else
-// the over-receipt refusal and nothing changes.
 QString auditGoodsReceipt(Database &db, const QString &number);
-// Why the audit of a listed receipt may not be cancelled ("" when it may): its auditor's
-// rule, then a purchase return tied to one of its purchase lines.
 QString cancelRefusal(Database &db, const QString &number, const QString &checker);
-// Takes an audited receipt back into pending in one transaction.
 void cancelGoodsReceiptAudit(Database &db, const QString &number);
-using ReceiptCancelAll = againstsource::CancelAll;
-// Cancels every listed receipt that no rule refuses, silently skipping the others.
-ReceiptCancelAll cancelGoodsReceiptAudits(Database &db, const QVector<QPair<QString, QString>> &numberAndChecker);
+againstsource::CancelAll cancelGoodsReceiptAudits(Database &db,
+                                                  const QVector<QPair<QString, QString>> &numberAndChecker);
 using againstsource::cancelAllMessage;
 
 // ---------------------------------------------------------------------------------------

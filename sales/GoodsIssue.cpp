@@ -123,32 +123,35 @@ const AgainstSourceKind &IssueAgainstSales()
         .writeOffToEight = false,
         .head = awaitingSale,
         .post = [](Database &db, const QString &returnNo, const QString &) { PostSaleWriteOff(db, returnNo); },
-        .texts = {
-            .barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，\r\n\r\n或出库已完成。请检查！"),
-            .barcodeNoStock = QStringLiteral("出库数量不能大于库存数量，请使用\r\n\r\n“商品添加”按钮，调整出库数量！"),
-            .auditOnSaveAsk = QStringLiteral(
-                "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“出库查询”功能中取消审核！"),
-            .pendingSaveAsk = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的出库单，"
-                                             "可以在“待审核\r\n\r\n出库单”面板中，进行修改及审核操作！"),
-            .pendingLog = QStringLiteral("增加未审核出库单"),
-            .overSource = QStringLiteral("商品销售单【"),
-            .overRest = QStringLiteral(
-                "】\r\n\r\n已经完成出库或出库数量大于销售数量或已经取消出库，\r\n\r\n不能重复出库，请检查！"),
-            .notFound = QStringLiteral("找不到商品出库单 "),
-            .auditLog = QStringLiteral("审核出库单"),
-            .tiedDocument = QStringLiteral("出库单："),
-            .tiedReturn = QStringLiteral("，至少有一种商品做了取消出库，\r\n\r\n请先取消审核顾客退货单："),
-            .tiedRest = QStringLiteral("，\r\n\r\n然后才能取消审核该出库单！"),
-            .cancelLog = QStringLiteral("取消审核商品出库单："),
-            .writeOffLog = QStringLiteral("销售单"),
-        },
+        .texts =
+            {
+                .barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，\r\n\r\n或出库已完成。请检查！"),
+                .barcodeNoStock =
+                    QStringLiteral("出库数量不能大于库存数量，请使用\r\n\r\n“商品添加”按钮，调整出库数量！"),
+                .auditOnSaveAsk = QStringLiteral(
+                    "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“出库查询”功能中取消审核！"),
+                .pendingSaveAsk =
+                    QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的出库单，"
+                                   "可以在“待审核\r\n\r\n出库单”面板中，进行修改及审核操作！"),
+                .pendingLog = QStringLiteral("增加未审核出库单"),
+                .overSource = QStringLiteral("商品销售单【"),
+                .overRest = QStringLiteral(
+                    "】\r\n\r\n已经完成出库或出库数量大于销售数量或已经取消出库，\r\n\r\n不能重复出库，请检查！"),
+                .notFound = QStringLiteral("找不到商品出库单 "),
+                .auditLog = QStringLiteral("审核出库单"),
+                .tiedDocument = QStringLiteral("出库单："),
+                .tiedReturn = QStringLiteral("，至少有一种商品做了取消出库，\r\n\r\n请先取消审核顾客退货单："),
+                .tiedRest = QStringLiteral("，\r\n\r\n然后才能取消审核该出库单！"),
+                .cancelLog = QStringLiteral("取消审核商品出库单："),
+                .writeOffLog = QStringLiteral("销售单"),
+            },
     };
     return k;
 }
 
-IssueBarcodeResult addIssueLineByBarcode(Database &db, const QString &typed, const QString &number,
-                                         const QString &date, const QString &warehouseSn,
-                                         const QString &operatorName)
+againstsource::BarcodeResult addIssueLineByBarcode(Database &db, const QString &typed, const QString &number,
+                                                   const QString &date, const QString &warehouseSn,
+                                                   const QString &operatorName)
 {
     return againstsource::addLineByBarcode(db, IssueAgainstSales(), typed, number, date, warehouseSn, operatorName);
 }
@@ -176,19 +179,10 @@ againstsource::Header header(const GoodsIssueHeader &h)
 }
 } // namespace
 
-QString goodsIssueSaveRefusal(Database &db, const GoodsIssueHeader &h, const QString &operatorName)
-{
-    return againstsource::saveRefusal(db, IssueAgainstSales(), header(h), operatorName);
-}
-
-QString goodsIssueSaveQuestion(bool auditOnSave) { return againstsource::saveQuestion(IssueAgainstSales(), auditOnSave); }
-
 QString saveGoodsIssue(Database &db, const GoodsIssueHeader &h, bool auditOnSave)
 {
     return againstsource::save(db, IssueAgainstSales(), header(h), auditOnSave);
 }
-
-void retotalGoodsIssue(Database &db, const QString &number) { againstsource::retotal(db, IssueAgainstSales(), number); }
 
 QString auditGoodsIssue(Database &db, const QString &number)
 {
@@ -205,12 +199,10 @@ void cancelGoodsIssueAudit(Database &db, const QString &number)
     againstsource::cancelAudit(db, IssueAgainstSales(), number);
 }
 
-IssueCancelAll cancelGoodsIssueAudits(Database &db, const QVector<QPair<QString, QString>> &numberAndChecker)
+QString writeOffSale(Database &db, const QString &saleNo)
 {
-    return againstsource::cancelAudits(db, IssueAgainstSales(), numberAndChecker);
+    return againstsource::writeOff(db, IssueAgainstSales(), saleNo);
 }
-
-QString writeOffSale(Database &db, const QString &saleNo) { return againstsource::writeOff(db, IssueAgainstSales(), saleNo); }
 
 QString awaitingSalesSql(const AwaitingSalesFilter &f, Params &params)
 {
@@ -306,7 +298,7 @@ std::optional<Row> storedIssue(Database &db, const QString &number)
     return db.one(
         QStringLiteral("select d.*, c.ck_name, u.u_name from jxc_ckd d left join jxc_ckxx c on c.ck_sn = d.ck_sn "
                        "left join jxc_user u on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id limit 1"),
-                  {number});
+        {number});
 }
 
 } // namespace sales

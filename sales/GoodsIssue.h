@@ -25,20 +25,7 @@ const AgainstSourceKind &IssueAgainstSales();
 // ---------------------------------------------------------------------------------------
 // Keying and saving
 
-using IssueBarcodeResult = againstsource::BarcodeResult;
-// Adds the oldest outstanding sale line of the warehouse whose goods carries the barcode as a
-// line of one piece (renewing a number that another operator holds); refused while the
-// warehouse holds less than one piece, whatever negative stock allows.
-IssueBarcodeResult addIssueLineByBarcode(Database &db, const QString &typed, const QString &number,
-                                         const QString &date, const QString &warehouseSn,
-                                         const QString &operatorName);
-
-// The quick add's and whole-sale's stock refusals ("" when the stock suffices).
-QString quickAddStockRefusal(Database &db, const QString &goodsSn, const QString &warehouseSn, double quantity);
-// The first goods of the sale whose outstanding quantity exceeds its physical stock in the
-// warehouse ("" when none; goods without a stock row there are not caught).
-QString shortGoodsOfSale(Database &db, const QString &saleNo, const QString &warehouseSn);
-
+// The issue's steps, each the family's own (common/AgainstSource.h) on IssueAgainstSales().
 struct GoodsIssueHeader {
     QString billNo;
     QString warehouseSn;
@@ -46,26 +33,19 @@ struct GoodsIssueHeader {
     QString date; // "yyyy-MM-dd"
     QString note;
 };
-QString goodsIssueSaveRefusal(Database &db, const GoodsIssueHeader &h, const QString &operatorName);
-QString goodsIssueSaveQuestion(bool auditOnSave);
-// Writes the pending header (kh_sn stays empty), or with `auditOnSave` audits it at once:
-// the audit's refusal ("" when none); the document then stays pending.
+againstsource::BarcodeResult addIssueLineByBarcode(Database &db, const QString &typed, const QString &number,
+                                                   const QString &date, const QString &warehouseSn,
+                                                   const QString &operatorName);
 QString saveGoodsIssue(Database &db, const GoodsIssueHeader &h, bool auditOnSave);
-void retotalGoodsIssue(Database &db, const QString &number);
-
-// ---------------------------------------------------------------------------------------
-// Audit and cancel
-
-// Audits an issue in one transaction that tests the sale lines inside it: "" when audited
-// (or already audited), else the over-issue refusal and nothing changes.
 QString auditGoodsIssue(Database &db, const QString &number);
-// Why the audit may not be cancelled ("" when it may): the auditor's rule, then a customer
-// return tied to one of its sale lines.
 QString issueCancelRefusal(Database &db, const QString &number, const QString &checker);
 void cancelGoodsIssueAudit(Database &db, const QString &number);
-using IssueCancelAll = againstsource::CancelAll;
-IssueCancelAll cancelGoodsIssueAudits(Database &db, const QVector<QPair<QString, QString>> &numberAndChecker);
-inline QString issueCancelAllMessage(const IssueCancelAll &r) { return againstsource::cancelAllMessage(r); }
+
+// The quick add's and whole-sale's stock refusals ("" when the stock suffices).
+QString quickAddStockRefusal(Database &db, const QString &goodsSn, const QString &warehouseSn, double quantity);
+// The first goods of the sale whose outstanding quantity exceeds its physical stock in the
+// warehouse ("" when none; goods without a stock row there are not caught).
+QString shortGoodsOfSale(Database &db, const QString &saleNo, const QString &warehouseSn);
 
 // ---------------------------------------------------------------------------------------
 // Sales awaiting issue

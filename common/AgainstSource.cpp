@@ -10,6 +10,7 @@
 #include "common/SessionMark.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
+#include "database/LikePattern.h"
 #include "database/Rounding.h"
 
 #include <QDate>
@@ -315,6 +316,40 @@ QString cancelAllMessage(const CancelAll &r)
     return QStringLiteral("取消审核完成，共 ") + QString::number(r.listed)
            + QStringLiteral(" 个单据，\r\n\r\n取消审核 ") + QString::number(r.cancelled)
            + QStringLiteral(" 个单据，\r\n\r\n如果有未取消审核的单据，\r\n\r\n请单独取消审核！");
+}
+
+// ---------------------------------------------------------------------------------------
+// The query of audited documents and the printed bill
+
+QString goodsKeyCondition(const QueryFilter &f, Params &params)
+{
+    const QString key = f.goodsKey.trimmed();
+    if (key.isEmpty())
+        return {};
+    for (int i = 0; i < 3; ++i)
+        params << LikeContains(key);
+    return QStringLiteral(
+        " and (g.g_sn like ? escape '\\' or g.g_name like ? escape '\\' or g.g_jm like ? escape '\\')");
+}
+
+QString printLinesSql(const AgainstSourceKind &k)
+{
+    const OutstandingSource &s = *k.lines;
+    const DocumentKind &src = *k.source;
+    return QStringLiteral("select s.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sptm, g.g_bz, l.")
+           + src.line("taxdj") + QStringLiteral(", l.") + src.line("dj") + QStringLiteral(", l.") + src.line("dzl")
+           + QStringLiteral(" from ") + lineTable(k) + QStringLiteral(" s join jxc_goods g on g.g_sn = s.g_sn join ")
+           + s.lineTable + QStringLiteral(" l on l.") + s.number + QStringLiteral(" = s.") + s.targetSource
+           + QStringLiteral(" and l.g_sn = s.g_sn and l.id2 = s.id2 where s.gl_djh = ? and coalesce(s.g_sn, '') <> '' "
+                            "order by s.id");
+}
+
+std::optional<Row> storedDocument(Database &db, const AgainstSourceKind &k, const QString &number)
+{
+    return db.one(QStringLiteral("select d.*, c.ck_name, u.u_name from ") + k.target().headerTable
+                      + QStringLiteral(" d left join jxc_ckxx c on c.ck_sn = d.ck_sn left join jxc_user u "
+                                       "on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id limit 1"),
+                  {number});
 }
 
 // ---------------------------------------------------------------------------------------

@@ -109,6 +109,14 @@ struct QueryFilter {
     QString goodsKey;    // goods code, name or pinyin code
 };
 
+// The goods key of the query's summary and details on the goods "g" ("" when none).
+QString goodsKeyCondition(const QueryFilter &f, Params &params);
+// The printed lines of a document (one value: the number): lines with their goods and the
+// prices of their source line; a line whose source line is gone is left out.
+QString printLinesSql(const AgainstSourceKind &k);
+// A stored document's header with its warehouse and handler names.
+std::optional<Row> storedDocument(Database &db, const AgainstSourceKind &k, const QString &number);
+
 // Writes off every outstanding quantity of the source document and books it as an audited
 // return (note "单据" + number + "取消出库"), in one transaction. The return's number, ""
 // when nothing was outstanding.

@@ -362,7 +362,7 @@ void AgainstSourceWindow::fillReport(const QString &number, bool stored, report:
 void AgainstSourceWindow::setPrinPara(const QString &number, const QString &flag, report::Report &rep)
 {
     rep.loadFromFile(m_kind.templates.at(0));
-    rep.setDataset(report::kLinesDataset, ToReportDataset(db().query(printLinesSql(), {number})));
+    rep.setDataset(report::kLinesDataset, ToReportDataset(db().query(againstsource::printLinesSql(m_source), {number})));
     rep.setVariable(QStringLiteral("comName"), CompanyName);
     rep.setVariable(QStringLiteral("comTele"), CompanyTele);
     rep.setVariable(QStringLiteral("comAddress"), CompanyAddress);
@@ -375,7 +375,7 @@ void AgainstSourceWindow::setPrinPara(const QString &number, const QString &flag
         rep.setVariable(QStringLiteral("gl_djh"), number);
         fillReportPartner(nullptr, rep);
     } else {
-        const Row h = storedHeader(number).value_or(Row());
+        const Row h = againstsource::storedDocument(db(), m_source, number).value_or(Row());
         rep.setVariable(QStringLiteral("ckName"), h.text("ck_name"));
         rep.setVariable(QStringLiteral("jhDate"), h.text(m_kind.dateColumn));
         rep.setVariable(QStringLiteral("Note"), h.text(m_kind.head("note")));

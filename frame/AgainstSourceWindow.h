@@ -105,8 +105,6 @@ protected:
         Q_UNUSED(stored);
         Q_UNUSED(rep);
     }
-    virtual QString printLinesSql() const = 0;
-    virtual std::optional<Row> storedHeader(const QString &number) = 0;
     // Money columns of the awaiting tab are shown by this right.
     virtual bool amountsShown() const = 0;
     // F2 on the entry and pending tabs.

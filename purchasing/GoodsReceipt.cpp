@@ -28,17 +28,6 @@ QString receiptConditions(const ReceiptQueryFilter &f, Params &params)
     return sql;
 }
 
-QString goodsKeyCondition(const ReceiptQueryFilter &f, Params &params)
-{
-    const QString key = f.goodsKey.trimmed();
-    if (key.isEmpty())
-        return {};
-    for (int i = 0; i < 3; ++i)
-        params << LikeContains(key);
-    return QStringLiteral(
-        " and (g.g_sn like ? escape '\\' or g.g_name like ? escape '\\' or g.g_jm like ? escape '\\')");
-}
-
 // Receipt lines of audited receipts with their receipt, supplier, purchase line and goods.
 const QString ReceiptLinesFrom =
     QStringLiteral(" from jxc_rksp s join jxc_rkd d on d.gl_djh = s.gl_djh join jxc_ghsxx p on p.ghs_sn = d.ghs_sn "
@@ -223,7 +212,7 @@ QString receiptSummarySql(const ReceiptQueryFilter &f, Params &params)
                        "and l.g_sn = s.g_sn where")
         + receiptConditions(f, params)
         + QStringLiteral(" group by l.id, l.g_sn, l.jh_sl) x join jxc_goods g on g.g_sn = x.g_sn where 1 = 1");
-    sql += goodsKeyCondition(f, params);
+    sql += againstsource::goodsKeyCondition(f, params);
     return sql
            + QStringLiteral(" group by g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
                             "g.g_bz order by g.g_sn");
@@ -242,24 +231,8 @@ QString receiptDetailsSql(const ReceiptQueryFilter &f, Params &params)
 {
     params.clear();
     QString sql = ReceiptLineColumns + ReceiptLinesFrom + receiptConditions(f, params);
-    sql += goodsKeyCondition(f, params);
+    sql += againstsource::goodsKeyCondition(f, params);
     return sql + QStringLiteral(" order by s.id");
-}
-
-QString receiptPrintLinesSql()
-{
-    return QStringLiteral("select s.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sptm, g.g_bz, l.jh_taxdj, "
-                          "l.jh_dj, l.jh_dzl from jxc_rksp s join jxc_goods g on g.g_sn = s.g_sn "
-                          "join jxc_jhsp l on l.j_sn = s.j_sn and l.g_sn = s.g_sn and l.id2 = s.id2 "
-                          "where s.gl_djh = ? and coalesce(s.g_sn, '') <> '' order by s.id");
-}
-
-std::optional<Row> storedReceipt(Database &db, const QString &number)
-{
-    return db.one(
-        QStringLiteral("select d.*, c.ck_name, u.u_name from jxc_rkd d left join jxc_ckxx c on c.ck_sn = d.ck_sn "
-                       "left join jxc_user u on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id limit 1"),
-        {number});
 }
 
 } // namespace purchasing

@@ -73,10 +73,4 @@ QString receiptSummarySql(const ReceiptQueryFilter &f, Params &params);
 QString receiptSummaryLinesSql(const ReceiptQueryFilter &f, const QString &goodsSn, Params &params);
 QString receiptDetailsSql(const ReceiptQueryFilter &f, Params &params);
 
-// The printed lines of a receipt (one value: the number): lines with their goods and the
-// prices of their purchase line; a line whose purchase line is gone is left out.
-QString receiptPrintLinesSql();
-// A stored receipt's header with its warehouse and handler names.
-std::optional<Row> storedReceipt(Database &db, const QString &number);
-
 } // namespace purchasing

@@ -306,8 +306,6 @@ void TF_Cgrk::updateBottomJe()
     btnPartner->setEnabled(free);
 }
 
-std::optional<Row> TF_Cgrk::storedHeader(const QString &number) { return storedReceipt(db(), number); }
-
 void TF_Cgrk::fillReportPartner(const Row *stored, report::Report &rep)
 {
     const QString supplier = stored ? stored->text("ghs_sn") : partnerSn;

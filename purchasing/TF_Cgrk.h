@@ -31,8 +31,6 @@ protected:
     void takePartner(const Row &purchase) override;
     QString headerPartner() const override { return partnerSn; }
     void fillReportPartner(const Row *stored, report::Report &rep) override;
-    QString printLinesSql() const override { return purchasing::receiptPrintLinesSql(); }
-    std::optional<Row> storedHeader(const QString &number) override;
     bool amountsShown() const override;
     void entryF2(int tab) override;
     void updateBottomJe() override;

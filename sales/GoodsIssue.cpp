@@ -38,17 +38,6 @@ QString issueConditions(const IssueQueryFilter &f, Params &params)
     return sql;
 }
 
-QString goodsKeyCondition(const IssueQueryFilter &f, Params &params)
-{
-    const QString key = f.goodsKey.trimmed();
-    if (key.isEmpty())
-        return {};
-    for (int i = 0; i < 3; ++i)
-        params << LikeContains(key);
-    return QStringLiteral(
-        " and (g.g_sn like ? escape '\\' or g.g_name like ? escape '\\' or g.g_jm like ? escape '\\')");
-}
-
 const QString IssueLinesFrom =
     QStringLiteral(" from jxc_cksp s join jxc_ckd d on d.gl_djh = s.gl_djh join jxc_ckxx c on c.ck_sn = d.ck_sn "
                    "join jxc_lsxssp l on l.id2 = s.id2 and l.gl_djh = s.gl_djh2 "
@@ -263,7 +252,7 @@ QString issueSummarySql(const IssueQueryFilter &f, Params &params)
                        "join jxc_lsxssp l on l.id2 = s.id2 and l.gl_djh = s.gl_djh2 where")
         + issueConditions(f, params)
         + QStringLiteral(" group by l.id, l.g_sn, l.ls_sl) x join jxc_goods g on g.g_sn = x.g_sn where 1 = 1");
-    sql += goodsKeyCondition(f, params);
+    sql += againstsource::goodsKeyCondition(f, params);
     return sql
            + QStringLiteral(" group by g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
                             "g.g_bz order by g.g_sn");
@@ -281,24 +270,8 @@ QString issueDetailsSql(const IssueQueryFilter &f, Params &params)
 {
     params.clear();
     QString sql = IssueLineColumns + IssueLinesFrom + issueConditions(f, params);
-    sql += goodsKeyCondition(f, params);
+    sql += againstsource::goodsKeyCondition(f, params);
     return sql + QStringLiteral(" order by s.id");
-}
-
-QString issuePrintLinesSql()
-{
-    return QStringLiteral("select s.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sptm, g.g_bz, l.ls_taxdj, "
-                          "l.ls_dj, l.ls_dzl from jxc_cksp s join jxc_goods g on g.g_sn = s.g_sn "
-                          "join jxc_lsxssp l on l.gl_djh = s.gl_djh2 and l.g_sn = s.g_sn and l.id2 = s.id2 "
-                          "where s.gl_djh = ? and coalesce(s.g_sn, '') <> '' order by s.id");
-}
-
-std::optional<Row> storedIssue(Database &db, const QString &number)
-{
-    return db.one(
-        QStringLiteral("select d.*, c.ck_name, u.u_name from jxc_ckd d left join jxc_ckxx c on c.ck_sn = d.ck_sn "
-                       "left join jxc_user u on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id limit 1"),
-        {number});
 }
 
 } // namespace sales

@@ -73,7 +73,5 @@ QString issueLinesSql(); // one value: the number
 QString issueSummarySql(const IssueQueryFilter &f, Params &params);
 QString issueSummaryLinesSql(const IssueQueryFilter &f, const QString &goodsSn, Params &params);
 QString issueDetailsSql(const IssueQueryFilter &f, Params &params);
-QString issuePrintLinesSql(); // one value: the number
-std::optional<Row> storedIssue(Database &db, const QString &number);
 
 } // namespace sales

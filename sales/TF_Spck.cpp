@@ -209,8 +209,6 @@ void TF_Spck::FormActivate()
     activateRights();
 }
 
-std::optional<Row> TF_Spck::storedHeader(const QString &number) { return storedIssue(db(), number); }
-
 // ---------------------------------------------------------------------------------------
 // Tab 4: sales awaiting issue
 

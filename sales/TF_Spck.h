@@ -29,8 +29,6 @@ protected:
     QString awaitingLinesSql(const QString &sourceNo, Params &params) override;
     bool mayTakeWhole(const Row &sale) override;
     void takeWholeLines(const Row &sale, const QString &number) override;
-    QString printLinesSql() const override { return sales::issuePrintLinesSql(); }
-    std::optional<Row> storedHeader(const QString &number) override;
     bool amountsShown() const override;
     GoodsPicker *goodsPicker() override;
     LineEditor *lineEditor() override;

@@ -16,6 +16,7 @@ public:
 
     void FormActivate() override;
 
+    // The frame's boxes under this window's established names.
     QLineEdit *&trksl = tTotal;
     QLabel *&ghsname4 = labAwaiting;
     QPushButton *&btn_Zdrk4 = btnTakeWhole;

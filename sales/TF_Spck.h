@@ -15,6 +15,7 @@ public:
 
     void FormActivate() override;
 
+    // The frame's boxes under this window's established names.
     QLineEdit *&tcksl = tTotal;
     QLabel *&khname4 = labAwaiting;
     QPushButton *&btn_Zdck4 = btnTakeWhole;

@@ -370,6 +370,13 @@ GoodsList::GoodsList(QWidget *parent) : QWidget(parent)
     connect(header, &QHeaderView::sectionClicked, this, [this, header](int section) {
         if (section < 0 || section >= m_model->columns().size())
             return;
+        if (m_ownOrderOnThirdClick && section == m_sortSection && m_sortDescending) {
+            m_sortSection = -1;
+            m_sortDescending = false;
+            header->setSortIndicatorShown(false);
+            emit sortRequested(QString(), false);
+            return;
+        }
         m_sortDescending = section == m_sortSection && !m_sortDescending;
         m_sortSection = section;
         header->setSortIndicatorShown(true);

@@ -127,6 +127,9 @@ public:
         refreshFooter();
     }
     void refreshFooter();
+    // A third click on a sorted column header asks for the list's own order again (an
+    // empty field) instead of turning the order once more.
+    void setOwnOrderOnThirdClick(bool on) { m_ownOrderOnThirdClick = on; }
     int shownRowCount() const { return m_model->rowCount(); }
     // The current row (none when the list is empty).
     std::optional<Row> current() const;
@@ -147,4 +150,5 @@ private:
     QString m_prefix;
     int m_sortSection = -1;
     bool m_sortDescending = false;
+    bool m_ownOrderOnThirdClick = false;
 };

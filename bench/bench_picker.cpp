@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <map>
@@ -118,26 +119,38 @@ void BM_OpenPicker(benchmark::State &state)
 }
 BENCHMARK(BM_OpenPicker)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The whole index, and the memory the list holds with it and after it is closed.
+// The whole index, and the memory the list holds with it (the heap in use) and after it is
+// closed (the heap in use and the process's resident memory, against the figures before).
+double heapMb()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return double(mi.uordblks + mi.hblkhd) / (1024 * 1024);
+}
+
 void BM_BuildSearchIndex(benchmark::State &state)
 {
     Shop &s = shop(int(state.range(0)));
     GoodsListModel m(*s.db);
     setUpList(m);
-    malloc_trim(0);
-    const double before = residentMb();
-    double held = 0, closed = 0;
+    double held = 0, heapClosed = 0, rssClosed = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const double heap = heapMb(), rss = residentMb();
+        state.ResumeTiming();
         m.setQuery(listSql, {});
         m.completeIndex();
         state.PauseTiming();
-        held = std::max(held, residentMb() - before);
+        held = std::max(held, heapMb() - heap);
         m.clear();
-        closed = residentMb() - before;
+        QThread::msleep(200); // a list may give its rows to a thread to free
+        heapClosed = heapMb() - heap;
+        rssClosed = residentMb() - rss;
         state.ResumeTiming();
     }
     state.counters["held_mb"] = held;
-    state.counters["after_close_mb"] = closed;
+    state.counters["closed_heap_mb"] = heapClosed;
+    state.counters["closed_rss_mb"] = rssClosed;
 }
 BENCHMARK(BM_BuildSearchIndex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -264,10 +264,7 @@ int GoodsListModel::shownLimit() const
     return m_complete ? int(m_index.ids.size()) : std::numeric_limits<int>::max();
 }
 
-qint64 GoodsListModel::idAt(int row) const
-{
-    return m_index.ids[m_filter.isEmpty() ? row : m_matches[row]];
-}
+qint64 GoodsListModel::idAt(int row) const { return m_index.ids[m_filter.isEmpty() ? row : m_matches[row]]; }
 
 void GoodsListModel::readPage(int row) const
 {
@@ -278,8 +275,8 @@ void GoodsListModel::readPage(int row) const
     }
     // The statement without its order, limited to the page's ids.
     const int at = m_sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
-    QString sql = QStringLiteral("select * from (") + (at < 0 ? m_sql : m_sql.left(at))
-                  + QStringLiteral(") p where p.id in (?");
+    QString sql =
+        QStringLiteral("select * from (") + (at < 0 ? m_sql : m_sql.left(at)) + QStringLiteral(") p where p.id in (?");
     Params p = m_params;
     p << idAt(from);
     for (int i = from + 1; i < to; ++i) {

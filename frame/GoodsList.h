@@ -8,8 +8,8 @@
 #include "database/SharedQuery.h"
 
 #include <QAbstractTableModel>
-#include <QThread>
 #include <QHash>
+#include <QThread>
 #include <memory>
 #include <optional>
 #include <QWidget>
@@ -86,8 +86,7 @@ private:
     };
     Columns columnsOf(const Row &sample) const;
     // Streams the whole statement into the index.
-    static void readIndex(Database &db, const QString &sql, const Params &params, const Columns &columns,
-                          Index &into);
+    static void readIndex(Database &db, const QString &sql, const Params &params, const Columns &columns, Index &into);
     void startIndex(const Row &sample);
     void takeIndex(std::shared_ptr<Index> index);
     void stopIndex();
@@ -102,12 +101,12 @@ private:
     QStringList m_searchFields;
     QString m_sql;
     Params m_params;
-    Index m_index;              // the whole list once complete, else its first page
-    bool m_complete = true;     // a list never loaded has nothing to read
+    Index m_index;          // the whole list once complete, else its first page
+    bool m_complete = true; // a list never loaded has nothing to read
     int m_total = 0;
     QString m_filter;
-    std::vector<int> m_matches; // rows that pass the filter
-    int m_shown = 0;            // rows (or matches) shown
+    std::vector<int> m_matches;        // rows that pass the filter
+    int m_shown = 0;                   // rows (or matches) shown
     mutable QHash<qint64, Row> m_kept; // rows read, by id
     QThread *m_worker = nullptr;
     std::shared_ptr<Index> m_pending; // the worker's result, once it is done

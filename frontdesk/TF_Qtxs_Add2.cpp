@@ -190,10 +190,7 @@ void TF_Qtxs_Add2::fillLists()
     tkeyChange();
 }
 
-void TF_Qtxs_Add2::tkeyChange()
-{
-    activeList()->model()->setFilter(tkey->text().trimmed());
-}
+void TF_Qtxs_Add2::tkeyChange() { activeList()->model()->setFilter(tkey->text().trimmed()); }
 
 void TF_Qtxs_Add2::tkeyEnter()
 {

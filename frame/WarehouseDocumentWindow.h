@@ -36,6 +36,14 @@ protected:
     }
     void editLine(bool, qint64, const QString &, const QString &) override {}
 
+    // The kind's dialog (picker, line editor, header changer) in `slot`, made on first use.
+    template <class Dialog>
+    Dialog *madeOnce(Dialog *&slot)
+    {
+        if (!slot)
+            slot = new Dialog(this);
+        return slot;
+    }
     // The handler combo with its picker button, for the kind's header grid.
     QHBoxLayout *handlerRow();
     // The commands: "add" under the kind's caption, no new goods, no print of every pending

@@ -245,26 +245,11 @@ void TF_Bsby::btnAdvancedClick()
 
 QString TF_Bsby::warehouseSn() const { return ComboCode(comCk); }
 
-GoodsPicker *TF_Bsby::goodsPicker()
-{
-    if (!m_picker)
-        m_picker = new TF_Bsby_Add(this);
-    return m_picker;
-}
+GoodsPicker *TF_Bsby::goodsPicker() { return madeOnce(m_picker); }
 
-LineEditor *TF_Bsby::lineEditor()
-{
-    if (!m_editor)
-        m_editor = new TF_Bsby_Sele(this);
-    return m_editor;
-}
+LineEditor *TF_Bsby::lineEditor() { return madeOnce(m_editor); }
 
-HeaderChanger *TF_Bsby::headerChanger()
-{
-    if (!m_changer)
-        m_changer = new TF_ModiDate(this);
-    return m_changer;
-}
+HeaderChanger *TF_Bsby::headerChanger() { return madeOnce(m_changer); }
 
 QString TF_Bsby::pendingSql(const documents::PendingFilter &f, Params &params)
 {

@@ -130,30 +130,15 @@ TF_Kcdb::TF_Kcdb(QWidget *parent) : WarehouseDocumentWindow(TransferKind(), tran
 
 QString TF_Kcdb::warehouseSn() const { return ComboCode(comCkOut); }
 
-TF_Kcdb_Add *TF_Kcdb::picker()
-{
-    if (!m_picker)
-        m_picker = new TF_Kcdb_Add(this);
-    return m_picker;
-}
+TF_Kcdb_Add *TF_Kcdb::picker() { return madeOnce(m_picker); }
 
-TF_Kcdb_Sele *TF_Kcdb::editor()
-{
-    if (!m_editor)
-        m_editor = new TF_Kcdb_Sele(this);
-    return m_editor;
-}
+TF_Kcdb_Sele *TF_Kcdb::editor() { return madeOnce(m_editor); }
 
 GoodsPicker *TF_Kcdb::goodsPicker() { return picker(); }
 
 LineEditor *TF_Kcdb::lineEditor() { return editor(); }
 
-HeaderChanger *TF_Kcdb::headerChanger()
-{
-    if (!m_changer)
-        m_changer = new TF_ModiDate(this);
-    return m_changer;
-}
+HeaderChanger *TF_Kcdb::headerChanger() { return madeOnce(m_changer); }
 
 void TF_Kcdb::FormActivate()
 {

@@ -187,26 +187,11 @@ TF_Kcpd::TF_Kcpd(QWidget *parent) : WarehouseDocumentWindow(StocktakeKind(), sto
 
 QString TF_Kcpd::warehouseSn() const { return ComboCode(comCk); }
 
-GoodsPicker *TF_Kcpd::goodsPicker()
-{
-    if (!m_picker)
-        m_picker = new TF_Kcpd_Add(this);
-    return m_picker;
-}
+GoodsPicker *TF_Kcpd::goodsPicker() { return madeOnce(m_picker); }
 
-LineEditor *TF_Kcpd::lineEditor()
-{
-    if (!m_editor)
-        m_editor = new TF_Kcpd_Sele(this);
-    return m_editor;
-}
+LineEditor *TF_Kcpd::lineEditor() { return madeOnce(m_editor); }
 
-HeaderChanger *TF_Kcpd::headerChanger()
-{
-    if (!m_changer)
-        m_changer = new TF_ModiDate(this);
-    return m_changer;
-}
+HeaderChanger *TF_Kcpd::headerChanger() { return madeOnce(m_changer); }
 
 void TF_Kcpd::FormActivate()
 {

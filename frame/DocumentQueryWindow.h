@@ -60,12 +60,14 @@ protected:
     // Runs after every search: the captions of the current rows.
     virtual void refreshCaptions() {}
 
-    // A command button of the query, running `handler` on a click.
+    // A command button of the query, running `handler` on a click; without `autoDefault` it
+    // never becomes the dialog's default button.
     template <class W>
     QPushButton *commandButton(const char *caption, void (W::*handler)(), bool autoDefault = true)
     {
         auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setAutoDefault(autoDefault);
+        if (!autoDefault)
+            b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, static_cast<W *>(this), handler);
         return b;
     }

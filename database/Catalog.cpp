@@ -39,6 +39,8 @@ const RawIndex indexes[] = {
     {"jxc_goods", "idx_goods_sptm", "g_sptm"},
     // The goods pickers list the goods most often bought first and page through them.
     {"jxc_goods", "idx_goods_picker", "g_cgpl desc, g_sn"},
+    // Lists of goods show each one's category name.
+    {"jxc_goodsclass", "idx_goodsclass_sn", "gc_sn"},
     {"jxc_hyxx", "idx_hyxx_sn", "hy_sn"},
     {"jxc_hyxx", "idx_hyxx_bh", "hy_bh"},
     {"jxc_ghsxx", "idx_ghsxx_sn", "ghs_sn"},

@@ -968,6 +968,12 @@ const std::vector<Step> list = {
              if (const schema::TableDef *d = schema::findTable(QString::fromLatin1(t)))
                  createCatalogIndexes(w, *d);
      }},
+    // Lists of goods find each one's category name by index.
+    {"2027-01-30", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodsclass")))
+             createCatalogIndexes(w, *t);
+     }},
 };
 
 } // namespace

@@ -76,8 +76,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 106u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-26"));
+    ASSERT_EQ(upgrade::steps().size(), 107u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-30"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -275,7 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_hyxx_sn_next', "
                    "'idx_hyxx_bh_next', 'idx_ghsxx_sn_next', 'idx_khxx_sn_next', 'idx_ghsxx_name', "
                    "'idx_khxx_name')",
-                   "6"}}}),
+                   "6"}}},
+        StepCase{"CategoriesAreFoundByCode",
+                 "2027-01-30",
+                 "drop index idx_goodsclass_sn;",
+                 {{"select count(*) from sqlite_master where type = 'index' and name = 'idx_goodsclass_sn'", "1"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

@@ -42,6 +42,8 @@ const RawIndex indexes[] = {
     {"jxc_goods", "idx_goods_sn_len", "length(g_sn)"},
     // The goods pickers list the goods most often bought first and page through them.
     {"jxc_goods", "idx_goods_picker", "g_cgpl desc, g_sn"},
+    // Lists of goods show each one's category name.
+    {"jxc_goodsclass", "idx_goodsclass_sn", "gc_sn"},
     {"jxc_hyxx", "idx_hyxx_sn", "hy_sn"},
     {"jxc_hyxx", "idx_hyxx_bh", "hy_bh"},
     {"jxc_ghsxx", "idx_ghsxx_sn", "ghs_sn"},
@@ -65,7 +67,9 @@ const RawIndex indexes[] = {
     {"jxc_cklist", "idx_cklist_layer", "gl_djh2, rkid"},
     {"jxc_goodslist", "idx_goodslist_goods", "g_sn, ck_sn, gl_kdrq, id"},
     {"jxc_goodslist", "idx_goodslist_djh", "gl_djh"},
-    {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, gl_flag"},
+    // A period's rows by date and kind, with the quantity, amount and price the statistics sum,
+    // so that they are read from the index and the other part alone.
+    {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj"},
     // The opening rows that the stock recalculation deletes before it re-runs: few among
     // many, and only they are kept in it.
     {"jxc_goodslist", "idx_goodslist_qc", "id", "gl_flag = 'qc'"},

@@ -2,7 +2,7 @@
 #include "accounts/AccountLedgerWindow.h"
 
 #include "accounts/TF_LedgerWindows.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/GridLayout.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -4,7 +4,7 @@
 #include "accounts/AccountDocs.h"
 #include "accounts/GuardedChange.h"
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/NumberFormat.h"
 #include "common/Session.h"
 #include "database/DataModule.h"

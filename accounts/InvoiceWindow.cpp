@@ -6,7 +6,7 @@
 #include "accounts/AccountDocs.h"
 #include "accounts/GuardedChange.h"
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/NumberFormat.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"

@@ -1,7 +1,7 @@
 // The fixed-asset entry dialog.
 #include "finance/TF_Gdzc_Zj.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/NumberFormat.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

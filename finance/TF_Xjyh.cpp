@@ -2,7 +2,7 @@
 #include "finance/TF_Xjyh.h"
 
 #include "common/CashDocuments.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/DocumentKind.h"
 #include "common/GridLayout.h"
 #include "common/Rights.h"

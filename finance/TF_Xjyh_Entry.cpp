@@ -1,7 +1,7 @@
 // Cash out, cash in and transfer dialogs.
 #include "finance/TF_Xjyh_Entry.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/NumberFormat.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -1,7 +1,7 @@
 // The frame of the statistics windows.
 #include "frame/StatisticsWindow.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/DocumentKind.h"
 #include "common/NumberFormat.h"
 #include "common/Session.h"

@@ -1,7 +1,7 @@
 // The member management window.
 #include "members/TF_Hygl.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/GridLayout.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -1,7 +1,7 @@
 // The stock query window.
 #include "stock/TF_Kccx.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/GridLayout.h"
 #include "common/Ledger.h"
 #include "common/NumberFormat.h"

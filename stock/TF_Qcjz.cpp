@@ -1,7 +1,7 @@
 // The opening-stock window and its dialogs.
 #include "stock/TF_Qcjz.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/NumberFormat.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

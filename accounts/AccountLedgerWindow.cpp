@@ -3,7 +3,7 @@
 
 #include "accounts/TF_LedgerWindows.h"
 #include "frame/Combos.h"
-#include "common/GridLayout.h"
+#include "frame/GridLayout.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"

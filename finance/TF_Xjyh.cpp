@@ -4,7 +4,7 @@
 #include "common/CashDocuments.h"
 #include "frame/Combos.h"
 #include "common/DocumentKind.h"
-#include "common/GridLayout.h"
+#include "frame/GridLayout.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -2,7 +2,7 @@
 #include "members/TF_Hygl.h"
 
 #include "frame/Combos.h"
-#include "common/GridLayout.h"
+#include "frame/GridLayout.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"

@@ -2,7 +2,7 @@
 #include "stock/TF_Kccx.h"
 
 #include "frame/Combos.h"
-#include "common/GridLayout.h"
+#include "frame/GridLayout.h"
 #include "common/Ledger.h"
 #include "common/NumberFormat.h"
 #include "common/Rights.h"

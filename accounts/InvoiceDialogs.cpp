@@ -5,7 +5,7 @@
 #include "accounts/GuardedChange.h"
 #include "common/BillNo.h"
 #include "frame/Combos.h"
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"

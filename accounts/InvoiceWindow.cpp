@@ -7,7 +7,7 @@
 #include "accounts/GuardedChange.h"
 #include "common/BillNo.h"
 #include "common/MasterRecords.h"
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -2,7 +2,7 @@
 #include "finance/TF_Gdzc_Zj.h"
 
 #include "frame/Combos.h"
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

@@ -3,7 +3,7 @@
 
 #include "frame/Combos.h"
 #include "common/DocumentKind.h"
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"

@@ -2,7 +2,7 @@
 #include "stock/TF_Qcjz.h"
 
 #include "frame/Combos.h"
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "database/ErrorText.h"

@@ -3,7 +3,7 @@
 
 #include "common/BillNo.h"
 #include "common/CashJournal.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
 #include "common/PostingRefused.h"

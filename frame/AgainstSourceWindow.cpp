@@ -2,13 +2,13 @@
 // documents with the cancel of their audits, and the source documents awaiting.
 #include "frame/AgainstSourceWindow.h"
 
-#include "common/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
+#include "frame/Combos.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"

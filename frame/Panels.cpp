@@ -1,7 +1,8 @@
 // The small panels every document window shares.
 #include "frame/Panels.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/MemberLookup.h"
 #include "common/Rights.h"
 #include "common/Session.h"

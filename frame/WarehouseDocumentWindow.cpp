@@ -1,10 +1,11 @@
 // The window of a document kept inside the warehouses.
 #include "frame/WarehouseDocumentWindow.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "database/ErrorText.h"
+#include "frame/Combos.h"
 #include "frame/ListWindow.h"
 #include "frame/MasterHandOff.h"
 #include "frame/Panels.h"

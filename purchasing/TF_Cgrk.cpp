@@ -2,7 +2,8 @@
 // audit, the query of audited receipts and the purchases awaiting goods.
 #include "purchasing/TF_Cgrk.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -3,7 +3,7 @@
 #include "purchasing/TF_Cgth.h"
 
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -1,7 +1,7 @@
 // "进退货查询".
 #include "purchasing/TF_Jthcx.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -2,7 +2,7 @@
 // audit, the query of audited issues and the sales awaiting issue.
 #include "sales/TF_Spck.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -1,7 +1,7 @@
 // "销售退货查询".
 #include "sales/TF_Xsdjcx.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/DocumentKind.h"
 #include "common/Rights.h"
 #include "common/Session.h"

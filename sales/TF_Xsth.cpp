@@ -3,7 +3,7 @@
 #include "sales/TF_Xsth.h"
 
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/MemberLookup.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -2,7 +2,8 @@
 // switch, its saving and audit and its query tab; the frame does the rest.
 #include "stock/TF_Bsby.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -3,7 +3,7 @@
 
 #include "common/BillNo.h"
 #include "common/CancelAudit.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/DocumentKind.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"

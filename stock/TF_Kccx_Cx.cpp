@@ -1,7 +1,7 @@
 // The search conditions of the stock query.
 #include "stock/TF_Kccx_Cx.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "frame/ListWindow.h"

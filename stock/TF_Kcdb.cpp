@@ -2,7 +2,8 @@
 // saving and audit and its query tab; the frame does the rest.
 #include "stock/TF_Kcdb.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -1,7 +1,7 @@
 // The advanced query of the transfers.
 #include "stock/TF_Kcdb_Cx.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "frame/Panels.h"
 #include "common/Session.h"
 

@@ -2,7 +2,8 @@
 // audit and its query tab; the frame does the rest.
 #include "stock/TF_Kcpd.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -25,6 +25,7 @@ protected:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TF_DataModule> m_dm;
     bool m_answer = true;
+    QString m_serverDb; // the test's database on the tests' server engine
 };
 
 // A fresh home only; nothing opened.

@@ -420,7 +420,12 @@ TEST_F(TopUpBonusTest, TwoSignInsAtOncePayOnce)
     const QString path = db().path();
     std::atomic<int> ready{0};
     auto signIn = [&] {
-        auto own = Database::open(path);
+        // A connection of its own to the same books, on whichever engine the tests run.
+        auto own = [&] {
+            if (const auto server = ServerSettings::fromSettings())
+                return Database::openServer(*server);
+            return Database::open(path);
+        }();
         ++ready;
         while (ready < 2) {}
         GrantMonthlyTopupGifts(*own, QDate(2025, 6, 12));

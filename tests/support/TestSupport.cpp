@@ -50,6 +50,13 @@ void DbTest::TearDown()
     m_home.reset();
 }
 
+std::unique_ptr<Database> DbTest::openAgain()
+{
+    if (const auto server = ServerSettings::fromSettings())
+        return Database::openServer(*server);
+    return Database::open(db().path());
+}
+
 void DbTest::answerQuestions(bool yes) { m_answer = yes; }
 
 QStringList DbTest::messages() const

@@ -15,6 +15,8 @@ protected:
     void TearDown() override;
 
     Database &db() { return MainDb(); }
+    // A connection of its own to the same books (a second program), on either engine.
+    std::unique_ptr<Database> openAgain();
     // Answer every later question with yes (true) or no.
     void answerQuestions(bool yes);
     // Texts of the boxes shown since the test began (or since clearMessages()).

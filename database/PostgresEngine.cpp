@@ -887,7 +887,9 @@ QString CreateTestServerDatabase(const QString &kind, const std::function<void(D
         from = name;
     }
     const QString name = QStringLiteral("storlane_b%1_%2").arg(pid).arg(++serial);
-    onTestServer("create database " + quoted(name) + " template " + quoted(from), name);
+    // Copied file by file: for a small database on a server without fsync, cheaper than
+    // through the write-ahead log.
+    onTestServer("create database " + quoted(name) + " template " + quoted(from) + " strategy file_copy", name);
     return name;
 }
 

@@ -280,8 +280,12 @@ QStringList TableDef::columnNames() const
     return names;
 }
 
-QString TableDef::runByKey() const
+QString TableDef::runByKey(const Database &db) const
 {
+    // On the server the run part is a view of the one table, whose planner takes the
+    // re-run index for a whole key by itself.
+    if (db.engine() == DatabaseEngine::Postgres)
+        return runTable();
     // The key of a WITHOUT ROWID table is its first automatic index.
     return runTable() + QStringLiteral(" indexed by sqlite_autoindex_") + runTable() + QStringLiteral("_1");
 }
@@ -307,11 +311,22 @@ QStringList TableDef::createSql(DatabaseEngine engine) const
             for (const QString &c : split->running)
                 if (!split->key.contains(c, Qt::CaseInsensitive))
                     running << c;
-            list << QStringLiteral("create index ") + runTable() + QStringLiteral(" on ") + name + QStringLiteral(" (")
+            list << QStringLiteral("create index ") + name + QStringLiteral("_rerun on ") + name + QStringLiteral(" (")
                         + split->key.join(QStringLiteral(", ")) + QLatin1Char(')')
                         + (running.isEmpty() ? QString()
                                              : QStringLiteral(" include (") + running.join(QStringLiteral(", "))
                                                    + QLatin1Char(')'));
+            // The two parts by the names the statements of the books use, as views of the
+            // one table: each reads, updates and deletes its rows (a delete through either
+            // takes the whole row).
+            QStringList runCols{QStringLiteral("id")}, dataCols{QStringLiteral("id")};
+            for (const ColumnDef &c : columns)
+                if (!c.isKey())
+                    (split->inRun(c.name) ? runCols : dataCols) << c.name;
+            list << QStringLiteral("create view ") + runTable() + QStringLiteral(" as select ")
+                        + runCols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + name;
+            list << QStringLiteral("create view ") + dataTable() + QStringLiteral(" as select ")
+                        + dataCols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + name;
         }
         return list;
     }

@@ -34,10 +34,8 @@ ListGrid *sharedGrid(const QString &query, QWidget *parent)
                         parent);
 }
 
-bool auditsOnSave()
-{
-    return AuditOnSave != QLatin1String("0") && AuditOnSave != QLatin1String("False") && !AuditOnSave.isEmpty();
-}
+// Here the switch is off only as "0" or "False": an empty text audits at once.
+bool auditsOnSave() { return AuditOnSave != QLatin1String("0") && AuditOnSave != QLatin1String("False"); }
 
 } // namespace
 

@@ -191,6 +191,28 @@ TEST_F(CgrkWindowTest, ReceiptWriteOffAndCancelAlongTheRoad)
 
 // The picker lists the purchase's outstanding lines; "整单入库" takes them all at their
 // remaining quantities, and the selected rows of a bulk add skip a line already taken.
+// The switch counts as off only as "0" or "False": an empty one audits the receipt as it is saved.
+TEST_F(CgrkWindowTest, AnEmptyAuditOnSaveSettingAuditsTheReceiptAtOnce)
+{
+    purchase(QStringLiteral("10000001"), 10, 8);
+    for (const char *setting : {"0", ""}) {
+        SCOPED_TRACE(setting);
+        AuditOnSave = QString::fromLatin1(setting);
+        open();
+        showTab(0);
+        ui::typeText(window->tSptm, QStringLiteral("6901"));
+        ui::pressKey(window->tSptm, Qt::Key_Return);
+        ASSERT_EQ(window->cxGridView->rowCount(), 1);
+        const QString rk = window->billNo();
+        ui::pressKey(window.get(), Qt::Key_F5);
+        EXPECT_EQ(db().text(QStringLiteral("select rk_status from jxc_rkd where gl_djh = ?"), {rk}),
+                  QLatin1String(*setting ? "0" : "1"));
+        db().exec(QStringLiteral("delete from jxc_rksp where gl_djh = ?"), {rk});
+        db().exec(QStringLiteral("delete from jxc_rkd where gl_djh = ?"), {rk});
+        window.reset();
+    }
+}
+
 TEST_F(CgrkWindowTest, PickerTakesOutstandingLines)
 {
     const QString p = purchase(QStringLiteral("10000002"), 5, 2.5);

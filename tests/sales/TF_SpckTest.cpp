@@ -172,6 +172,28 @@ TEST_F(SpckWindowTest, IssueCloseTheRestAndCancelAlongTheRoad)
 // The pick dialog offers sale lines of every customer; a quick add above the stock is refused
 // even with negative stock allowed, a repeated line is told once per action, and "整单出库"
 // is offered only while the document and the basket are empty.
+// The switch counts as off only as "0" or "False": an empty one audits the issue as it is saved.
+TEST_F(SpckWindowTest, AnEmptyAuditOnSaveSettingAuditsTheIssueAtOnce)
+{
+    sell(Pencil, 10, 10);
+    for (const char *setting : {"0", ""}) {
+        SCOPED_TRACE(setting);
+        AuditOnSave = QString::fromLatin1(setting);
+        open();
+        showTab(0);
+        ui::typeText(window->tSptm, QStringLiteral("6901"));
+        ui::pressKey(window->tSptm, Qt::Key_Return);
+        ASSERT_EQ(window->cxGridView->rowCount(), 1);
+        const QString ck = window->billNo();
+        ui::pressKey(window.get(), Qt::Key_F5);
+        EXPECT_EQ(db().text(QStringLiteral("select ck_status from jxc_ckd where gl_djh = ?"), {ck}),
+                  QLatin1String(*setting ? "0" : "1"));
+        db().exec(QStringLiteral("delete from jxc_cksp where gl_djh = ?"), {ck});
+        db().exec(QStringLiteral("delete from jxc_ckd where gl_djh = ?"), {ck});
+        window.reset();
+    }
+}
+
 TEST_F(SpckWindowTest, PickerTakesOutstandingSaleLines)
 {
     AllowNegativeStock = QStringLiteral("True");

@@ -386,18 +386,20 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
     const bool mayBeUse = norm(e.flag) == QLatin1String("xs") && e.price == 0 && e.amount == 0;
     const auto stored = [](double v) { return R(v, ColumnScale) == v; };
     if (rows && e.goodsSn != DiscountGoodsSn && !mayBeUse && stored(qty) && stored(e.amount) && stored(e.price)) {
-        static const QString last = QStringLiteral("select case when gl_kdrq < ? then 1 else 0 end, gl_kc, gl_pjjj, "
-                                                   "gl_kczje, case when ")
+        static const QString last = QStringLiteral("select case when gl_kdrq < ? then 1 else 0 end as earlier, "
+                                                   "gl_kc, gl_pjjj, gl_kczje, case when ")
                                     + CountedUseRowSql(QStringLiteral("jxc_goodslist_run."))
-                                    + QStringLiteral(" then 1 else 0 end from jxc_goodslist_run where g_sn = ? and "
-                                                     "ck_sn = ? order by gl_kdrq desc, id desc limit 1");
+                                    + QStringLiteral(" then 1 else 0 end as used from jxc_goodslist_run where g_sn = ? "
+                                                     "and ck_sn = ? order by gl_kdrq desc, id desc limit 1");
         const auto before = db.one(last, {e.date, e.goodsSn, e.warehouseSn});
         Running start;
         if (!before) {
             start.A = db.number(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? limit 1"), {e.goodsSn});
             atEnd = true;
-        } else if (before->integer(0) == 1 && before->integer(4) == 0) {
-            start = {before->num(1), before->num(3), before->num(2)};
+        } else if (before->integer("earlier") == 1 && before->integer("used") == 0) {
+            start.Q = before->num("gl_kc");
+            start.V = before->num("gl_kczje");
+            start.A = before->num("gl_pjjj");
             atEnd = true;
         }
         if (atEnd) {

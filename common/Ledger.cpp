@@ -107,7 +107,7 @@ struct FlagTraits {
 
 FlagTraits traitsOfFlag(const QString &flag)
 {
-    return {IsStockSignedFlag(flag),         IsIssueSignedFlag(flag),        FlagRecomputesAverage(flag, -1),
+    return {IsStockSignedFlag(flag),        IsIssueSignedFlag(flag),        FlagRecomputesAverage(flag, -1),
             FlagRecomputesAverage(flag, 1), FlagTakesPriceAtZero(flag, -1), FlagTakesPriceAtZero(flag, 1)};
 }
 
@@ -163,8 +163,8 @@ struct WrittenRow {
     qint64 id;
     QString goods, warehouse;
     double average;
-    bool setsCost;  // the re-run sets kc_cbj
-    bool costSet;   // and the stock row's update already did
+    bool setsCost; // the re-run sets kc_cbj
+    bool costSet;  // and the stock row's update already did
 };
 
 struct WrittenRows {
@@ -266,7 +266,7 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     static const QString update =
         QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey()
         + QStringLiteral(" set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
-                       "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
+                         "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
     QHash<QString, FlagTraits> traits;
     const auto traitsOf = [&traits](const QString &flag) -> const FlagTraits & {
         auto it = traits.constFind(flag);
@@ -387,7 +387,8 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
     const auto stored = [](double v) { return R(v, ColumnScale) == v; };
     // The server is left to the re-run until its order of the dates is checked against this
     // statement's: a back-dated row was taken there for the last one.
-    if (rows && db.engine() == DatabaseEngine::Sqlite && e.goodsSn != DiscountGoodsSn && !mayBeUse && stored(qty) && stored(e.amount) && stored(e.price)) {
+    if (rows && db.engine() == DatabaseEngine::Sqlite && e.goodsSn != DiscountGoodsSn && !mayBeUse && stored(qty)
+        && stored(e.amount) && stored(e.price)) {
         static const QString last = QStringLiteral("select case when gl_kdrq < ? then 1 else 0 end as earlier, "
                                                    "gl_kc, gl_pjjj, gl_kczje, case when ")
                                     + CountedUseRowSql(QStringLiteral("jxc_goodslist_run."))
@@ -413,47 +414,47 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
         }
     }
     const qint64 id = db.insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", e.flag},
-                                                       {"gl_djh", e.billNo},
-                                                       {"gl_kdrq", e.date},
-                                                       {"g_sn", e.goodsSn},
-                                                       {"g_name", e.goodsName},
-                                                       {"g_jm", e.pinyin},
-                                                       {"dw_name", e.unit},
-                                                       {"gl_dj", e.price},
-                                                       {"gl_cbj", e.cost},
-                                                       {"gl_zcb", e.totalCost},
-                                                       {"gl_sl", qty},
-                                                       {"gl_dzl", e.discount},
-                                                       {"gl_zje", e.grossAmount},
-                                                       {"gl_je", e.amount},
-                                                       {"gl_tax", e.taxRate},
-                                                       {"gl_taxdj", e.taxPrice},
-                                                       {"gl_taxje", e.tax},
-                                                       {"gl_lsj", e.retailPrice},
-                                                       {"gl_lr", e.profit},
-                                                       {"gl_qxsl", e.writtenOff},
-                                                       {"gl_checker", e.checker},
-                                                       {"gl_chkrq", e.checkDate},
-                                                       {"gl_sqsl", sqsl},
-                                                       {"gl_sqje", sqje},
-                                                       {"gl_pjjj", run.A},
-                                                       {"gl_kc", run.Q},
-                                                       {"gl_kczje", run.V},
-                                                       {"gl_note", e.note},
-                                                       {"gl_bz", e.lineNote},
-                                                       {"u_name", e.handler},
-                                                       {"a_name", e.operatorName},
-                                                       {"ck_sn", e.warehouseSn},
-                                                       {"ck_name", e.warehouseName},
-                                                       {"ghs_sn", e.partnerSn},
-                                                       {"ghs_name", e.partnerName},
-                                                       {"gg_name", e.size},
-                                                       {"color_name", e.colour},
-                                                       {"gl_sysl", e.sourceQty},
-                                                       {"id2", e.lineId ? QVariant(*e.lineId) : QVariant()},
-                                                       {"gl_djh2", e.linkedBillNo},
-                                                       {"gl_fdmc", QString()},
-                                                       {"gl_dqkc", 0.0}});
+                                                                  {"gl_djh", e.billNo},
+                                                                  {"gl_kdrq", e.date},
+                                                                  {"g_sn", e.goodsSn},
+                                                                  {"g_name", e.goodsName},
+                                                                  {"g_jm", e.pinyin},
+                                                                  {"dw_name", e.unit},
+                                                                  {"gl_dj", e.price},
+                                                                  {"gl_cbj", e.cost},
+                                                                  {"gl_zcb", e.totalCost},
+                                                                  {"gl_sl", qty},
+                                                                  {"gl_dzl", e.discount},
+                                                                  {"gl_zje", e.grossAmount},
+                                                                  {"gl_je", e.amount},
+                                                                  {"gl_tax", e.taxRate},
+                                                                  {"gl_taxdj", e.taxPrice},
+                                                                  {"gl_taxje", e.tax},
+                                                                  {"gl_lsj", e.retailPrice},
+                                                                  {"gl_lr", e.profit},
+                                                                  {"gl_qxsl", e.writtenOff},
+                                                                  {"gl_checker", e.checker},
+                                                                  {"gl_chkrq", e.checkDate},
+                                                                  {"gl_sqsl", sqsl},
+                                                                  {"gl_sqje", sqje},
+                                                                  {"gl_pjjj", run.A},
+                                                                  {"gl_kc", run.Q},
+                                                                  {"gl_kczje", run.V},
+                                                                  {"gl_note", e.note},
+                                                                  {"gl_bz", e.lineNote},
+                                                                  {"u_name", e.handler},
+                                                                  {"a_name", e.operatorName},
+                                                                  {"ck_sn", e.warehouseSn},
+                                                                  {"ck_name", e.warehouseName},
+                                                                  {"ghs_sn", e.partnerSn},
+                                                                  {"ghs_name", e.partnerName},
+                                                                  {"gg_name", e.size},
+                                                                  {"color_name", e.colour},
+                                                                  {"gl_sysl", e.sourceQty},
+                                                                  {"id2", e.lineId ? QVariant(*e.lineId) : QVariant()},
+                                                                  {"gl_djh2", e.linkedBillNo},
+                                                                  {"gl_fdmc", QString()},
+                                                                  {"gl_dqkc", 0.0}});
     if (rows) {
         rows->removeIf([id](const WrittenRow &w) { return w.id == id; });
         if (atEnd)
@@ -477,11 +478,10 @@ void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehous
     static const QString add = QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), "
                                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), "
                                               "kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?)");
-    const int changed =
-        cost ? db.exec(add + QStringLiteral(", kc_cbj = ? where g_sn = ? and ck_sn = ?"),
-                       {physical, qd, book, qd, sold, qd, cost->average, goodsSn, warehouseSn})
-             : db.exec(add + QStringLiteral(" where g_sn = ? and ck_sn = ?"),
-                       {physical, qd, book, qd, sold, qd, goodsSn, warehouseSn});
+    const int changed = cost ? db.exec(add + QStringLiteral(", kc_cbj = ? where g_sn = ? and ck_sn = ?"),
+                                       {physical, qd, book, qd, sold, qd, cost->average, goodsSn, warehouseSn})
+                             : db.exec(add + QStringLiteral(" where g_sn = ? and ck_sn = ?"),
+                                       {physical, qd, book, qd, sold, qd, goodsSn, warehouseSn});
     if (changed == 0)
         db.insert(QStringLiteral("jxc_kcsp"), {{"g_sn", goodsSn},
                                                {"ck_sn", warehouseSn},

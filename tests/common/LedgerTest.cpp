@@ -346,8 +346,8 @@ TEST_P(WrittenAtInsert, LeavesTheValuesOfAFullReRun)
         const QString goods = follows ? QStringLiteral("00000B") : QStringLiteral("00000A");
         addGoods(goods, c.goodsAverage);
         if (c.stockRow)
-            db().insert("jxc_kcsp", {{"g_sn", goods}, {"ck_sn", "100001"}, {"kc_sl", 1.0}, {"kc_zsl", 1.0},
-                                     {"kc_cbj", 3.0}});
+            db().insert("jxc_kcsp",
+                        {{"g_sn", goods}, {"ck_sn", "100001"}, {"kc_sl", 1.0}, {"kc_zsl", 1.0}, {"kc_cbj", 3.0}});
         int n = 0;
         for (const Movement &m : c.earlier) {
             ++n;

@@ -3,7 +3,7 @@
 
 #include "common/Accounts.h"
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Rights.h"
 #include "database/DataModule.h"
 #include "database/ErrorText.h"

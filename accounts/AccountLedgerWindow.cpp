@@ -2,8 +2,8 @@
 #include "accounts/AccountLedgerWindow.h"
 
 #include "accounts/TF_LedgerWindows.h"
-#include "common/Combos.h"
-#include "common/GridLayout.h"
+#include "frame/Combos.h"
+#include "frame/GridLayout.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"

@@ -3,7 +3,7 @@
 
 #include "accounts/AccountDocs.h"
 #include "common/Accounts.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -143,11 +143,13 @@ void measure(benchmark::State &state, const char *name, QString (*statement)(con
                   + QStringLiteral(" where dt >= ? and dt <= ? group by k");
     const Params floorParams{march().from, march().to};
     int rows = 0, floorRows = 0;
-    double floorMs = 0;
+    double ms = 0, floorMs = 0;
     for (auto _ : state) {
-        rows = int(db->query(sql, params).size());
-        state.PauseTiming();
         QElapsedTimer t;
+        t.start();
+        rows = int(db->query(sql, params).size());
+        ms += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
         t.start();
         floorRows = int(bare->query(floorSql, floorParams).size());
         floorMs += double(t.nsecsElapsed()) / 1e6;
@@ -156,6 +158,7 @@ void measure(benchmark::State &state, const char *name, QString (*statement)(con
     state.counters["rows"] = rows;
     state.counters["floor_rows"] = floorRows;
     state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
 }
 
 // The input rows of the aggregates: counter-sale lines, every header, the marked ledger rows.

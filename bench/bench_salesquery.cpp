@@ -1,9 +1,16 @@
 // "单据表" and "汇总表" of the sales and return query, for one month and for "所有时间", over
 // a stock ledger of 1,000,000 sale and return rows (1,000 goods over two years, two
-// warehouses) with their 100,000 audited documents.
+// warehouses) with their 100,000 audited documents. The summary's floor, in the same program on
+// the bare SQLite C API on the same file: the range's sale and return rows read once from the
+// two parts of the ledger and summed per goods in memory.
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "sales/SalesQuery.h"
+
+#include "bench/BenchFloor.h"
+
+#include <QElapsedTimer>
+#include <QHash>
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -75,10 +82,52 @@ void run(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
+sqlite3 *bare = nullptr;
+
+int summaryFloor(const sales::SalesQueryFilter &f)
+{
+    sqlite3_stmt *s = prepareFloor(bare, "select r.g_sn, r.gl_sl, d.gl_zje from jxc_goodslist_run r "
+                                         "join jxc_goodslist_data d on d.id = r.id "
+                                         "where r.gl_flag in ('xs', 'xt') and r.gl_kdrq >= ?1 and r.gl_kdrq <= ?2");
+    bindText(s, 1, f.from.toUtf8());
+    bindText(s, 2, f.to.toUtf8());
+    QHash<QByteArray, QPair<double, double>> sums;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        auto &sum = sums[reinterpret_cast<const char *>(sqlite3_column_text(s, 0))];
+        sum.first += sqlite3_column_double(s, 1);
+        sum.second += sqlite3_column_double(s, 2);
+    }
+    sqlite3_finalize(s);
+    return int(sums.size());
+}
+
 void BM_Documents(benchmark::State &state) { run<sales::salesDocumentsSql>(state); }
-void BM_Summary(benchmark::State &state) { run<sales::salesSummarySql>(state); }
 // Argument 0: one month; 1: "所有时间".
 BENCHMARK(BM_Documents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Summary(benchmark::State &state)
+{
+    const auto f = range(state.range(0) == 1);
+    int rows = 0, floorRows = 0;
+    double ms = 0, floorMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        Params p;
+        const QString sql = sales::salesSummarySql(f, p);
+        rows = int(db->query(sql, p).size());
+        ms += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        t.start();
+        floorRows = summaryFloor(f);
+        floorMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["floor_rows"] = floorRows;
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+}
 BENCHMARK(BM_Summary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
@@ -90,9 +139,11 @@ int main(int argc, char **argv)
     CreateAllTables(*d);
     makeBooks(*d);
     db = d.get();
+    bare = openFloorDatabase(home.path() + QStringLiteral("/jxc.mdb"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sqlite3_close(bare);
     db = nullptr;
     return 0;
 }

@@ -12,9 +12,9 @@ function(storlane_apart)
 endfunction()
 
 # One static library per folder; every .cpp of the folder belongs to it, so a new
-# file needs no edit here.
+# file needs no edit here. PCH names the library whose precompiled Qt headers it reuses.
 function(storlane_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;APART" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "DEPS;APART" ${ARGN})
   storlane_apart(${ARG_APART})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
@@ -27,10 +27,19 @@ function(storlane_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  # The precompiled Qt headers of platform serve every library built on it; a library
-  # that links nothing yet has no Qt to precompile.
+  # The precompiled Qt headers of platform, the widgets among them, serve every library built
+  # on it unless PCH names another; a library that names itself precompiles Qt's core and GUI
+  # headers alone, for the floors compiled without the widgets. A library that links nothing
+  # yet has no Qt to precompile.
+  if(NOT ARG_PCH)
+    set(ARG_PCH platform)
+  endif()
   if(STORLANE_PCH AND ARG_DEPS AND NOT name STREQUAL "platform")
-    target_precompile_headers(${name} REUSE_FROM platform)
+    if(ARG_PCH STREQUAL name)
+      target_precompile_headers(${name} PRIVATE <QtCore> <QtGui> <vector> <string> <memory> <functional> <optional>)
+    else()
+      target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
+    endif()
   endif()
 endfunction()
 

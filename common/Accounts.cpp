@@ -3,7 +3,7 @@
 
 #include "common/BillNo.h"
 #include "common/CashJournal.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
 #include "common/PostingRefused.h"
@@ -73,7 +73,7 @@ void RecalcBalances(Database &db, const QString &partnerSn, const QString &type,
         db.number(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq < ? "
                                  "order by k_rq desc, id desc limit 1"),
                   {type, partnerSn, fromDate});
-    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_ysyfk"))->runByKey()
+    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_ysyfk"))->runByKey(db)
                                 + QStringLiteral(" set k_ljje = ? where k_type = ? and k_ghskh = ? "
                                            "and k_rq = ? and id = ?"));
     write.bind(2, type).bind(3, partnerSn);

@@ -42,7 +42,7 @@ void RecalcAccountBalances(Database &db, const QString &account, const QString &
     double b = db.number(QStringLiteral("select xj_ljje from jxc_xjyh_run where xj_kmmc = ? and xj_chk = '1' "
                                         "and xj_rq < ? order by xj_rq desc, id desc limit 1"),
                          {account, fromDate});
-    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_xjyh"))->runByKey()
+    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_xjyh"))->runByKey(db)
                                 + QStringLiteral(" set xj_ljje = ? where xj_kmmc = ? and xj_rq = ? and id = ?"));
     write.bind(2, account);
     // Read and rewritten in the run part, clustered on (account, date, id).

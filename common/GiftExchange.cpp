@@ -2,7 +2,7 @@
 #include "common/GiftExchange.h"
 
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
 #include "common/PostingRefused.h"

@@ -58,7 +58,7 @@ void RecalcInvoiceBalances(Database &db, const QString &partnerSn, const QString
     double b = db.number(QStringLiteral("select fp_ljje from jxc_fpdjb_run where fp_ghskh = ? and fp_type = ? "
                                         "and fp_check <> 0 and fp_rq < ? order by fp_rq desc, id desc limit 1"),
                          {partnerSn, type, fromDate});
-    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_fpdjb"))->runByKey()
+    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_fpdjb"))->runByKey(db)
                                 + QStringLiteral(" set fp_ljje = ? where fp_type = ? and fp_ghskh = ? "
                                            "and fp_rq = ? and id = ?"));
     write.bind(2, type).bind(3, partnerSn);

@@ -264,7 +264,7 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
                        "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq from jxc_goodslist_run "
                        "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id");
     static const QString update =
-        QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey()
+        QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey(db)
         + QStringLiteral(" set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
                          "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
     QHash<QString, FlagTraits> traits;

@@ -1,7 +1,7 @@
 // Booking opening stock.
 #include "common/OpeningStock.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Ledger.h"
 #include "common/Session.h"
 #include "database/Database.h"

@@ -3,7 +3,7 @@
 
 #include "common/Accounts.h"
 #include "common/CashJournal.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Fifo.h"
 #include "common/Invoice.h"
 #include "common/Ledger.h"

@@ -7,7 +7,6 @@
 #include "platform/AppSettings.h"
 
 #include <QHash>
-#include <QWidget>
 
 QString CompanyName, CompanyTele, CompanyContact, CompanyAddress, CompanyShortName, CompanyNote;
 
@@ -364,7 +363,7 @@ bool CanSeePrice(const QString &flag, const QString &side)
     return on;
 }
 
-void ApplyLoginFont(QWidget *loginForm)
+int LoginFontSize()
 {
     if (UiFontSize == 0) {
         try {
@@ -378,11 +377,7 @@ void ApplyLoginFont(QWidget *loginForm)
             UiFontSize = 8;
         }
     }
-    if (loginForm) {
-        QFont f = loginForm->font();
-        f.setPointSize(UiFontSize);
-        loginForm->setFont(f);
-    }
+    return UiFontSize;
 }
 
 void ClearSystemParams()

@@ -7,7 +7,6 @@
 #include <QString>
 
 class Database;
-class QWidget;
 
 // Company (jxc_company).
 extern QString CompanyName;      // c_name, printed on documents and reports
@@ -150,8 +149,9 @@ bool IsTrue(const QString &flag);
 // A feature flag together with the price rights; an empty flag counts as on here.
 // Side "all" needs both rights, "cj" the cost right, "xs" the sale-price right.
 bool CanSeePrice(const QString &flag, const QString &side);
-// Gives the sign-in window the configured font size before any load has run.
-void ApplyLoginFont(QWidget *loginForm);
+// The configured font size (UiFontSize) for the sign-in window, which opens before any
+// load has run: read once from the settings when no load has set it, 8 when unreadable.
+int LoginFontSize();
 
 // Every settings global back to its start value (program end, tests).
 void ClearSystemParams();

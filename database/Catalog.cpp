@@ -42,6 +42,8 @@ const RawIndex indexes[] = {
     {"jxc_goods", "idx_goods_sn_len", "length(g_sn)"},
     // The goods pickers list the goods most often bought first and page through them.
     {"jxc_goods", "idx_goods_picker", "g_cgpl desc, g_sn"},
+    // Lists of goods show each one's category name.
+    {"jxc_goodsclass", "idx_goodsclass_sn", "gc_sn"},
     {"jxc_hyxx", "idx_hyxx_sn", "hy_sn"},
     {"jxc_hyxx", "idx_hyxx_bh", "hy_bh"},
     {"jxc_ghsxx", "idx_ghsxx_sn", "ghs_sn"},
@@ -65,7 +67,9 @@ const RawIndex indexes[] = {
     {"jxc_cklist", "idx_cklist_layer", "gl_djh2, rkid"},
     {"jxc_goodslist", "idx_goodslist_goods", "g_sn, ck_sn, gl_kdrq, id"},
     {"jxc_goodslist", "idx_goodslist_djh", "gl_djh"},
-    {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, gl_flag"},
+    // A period's rows by date and kind, with the quantity, amount and price the statistics sum,
+    // so that they are read from the index and the other part alone.
+    {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj"},
     // The opening rows that the stock recalculation deletes before it re-runs: few among
     // many, and only they are kept in it.
     {"jxc_goodslist", "idx_goodslist_qc", "id", "gl_flag = 'qc'"},
@@ -276,8 +280,12 @@ QStringList TableDef::columnNames() const
     return names;
 }
 
-QString TableDef::runByKey() const
+QString TableDef::runByKey(const Database &db) const
 {
+    // On the server the run part is a view of the one table, whose planner takes the
+    // re-run index for a whole key by itself.
+    if (db.engine() == DatabaseEngine::Postgres)
+        return runTable();
     // The key of a WITHOUT ROWID table is its first automatic index.
     return runTable() + QStringLiteral(" indexed by sqlite_autoindex_") + runTable() + QStringLiteral("_1");
 }
@@ -303,11 +311,22 @@ QStringList TableDef::createSql(DatabaseEngine engine) const
             for (const QString &c : split->running)
                 if (!split->key.contains(c, Qt::CaseInsensitive))
                     running << c;
-            list << QStringLiteral("create index ") + runTable() + QStringLiteral(" on ") + name + QStringLiteral(" (")
+            list << QStringLiteral("create index ") + name + QStringLiteral("_rerun on ") + name + QStringLiteral(" (")
                         + split->key.join(QStringLiteral(", ")) + QLatin1Char(')')
                         + (running.isEmpty() ? QString()
                                              : QStringLiteral(" include (") + running.join(QStringLiteral(", "))
                                                    + QLatin1Char(')'));
+            // The two parts by the names the statements of the books use, as views of the
+            // one table: each reads, updates and deletes its rows (a delete through either
+            // takes the whole row).
+            QStringList runCols{QStringLiteral("id")}, dataCols{QStringLiteral("id")};
+            for (const ColumnDef &c : columns)
+                if (!c.isKey())
+                    (split->inRun(c.name) ? runCols : dataCols) << c.name;
+            list << QStringLiteral("create view ") + runTable() + QStringLiteral(" as select ")
+                        + runCols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + name;
+            list << QStringLiteral("create view ") + dataTable() + QStringLiteral(" as select ")
+                        + dataCols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + name;
         }
         return list;
     }

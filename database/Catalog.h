@@ -73,7 +73,7 @@ struct TableDef {
     QString dataTable() const { return name + QStringLiteral("_data"); }
     // The run part as the target of an update that names a whole key: the planner would
     // otherwise find the row through the index on id and then again through the key.
-    QString runByKey() const;
+    QString runByKey(const Database &db) const;
 
     const ColumnDef *column(const QString &name) const;
     QStringList columnNames() const;

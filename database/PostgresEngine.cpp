@@ -2,6 +2,7 @@
 // Statements are prepared once per connection, values are sent as untyped text (the server
 // types them from where they stand), and results come back as the same Row values SQLite gives.
 #include "database/Engine.h"
+#include "database/TestServer.h"
 
 #include "platform/AppSettings.h"
 
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QVarLengthArray>
 #include <libpq-fe.h>
 
@@ -842,6 +844,58 @@ std::optional<ServerSettings> ServerSettings::fromSettings()
     s.keepalivesInterval = number("keepalives_interval", s.keepalivesInterval);
     s.keepalivesCount = number("keepalives_count", s.keepalivesCount);
     return s;
+}
+
+namespace {
+
+// Runs one statement on a connection of its own to the test server's maintenance database.
+void onTestServer(const QByteArray &sql, const QString &name)
+{
+    const ServerSettings s = *ServerSettings::fromTestEnvironment();
+    PGconn *admin = dbengine::connect(dbengine::keysOf(s), s.host);
+    dbengine::Result res(PQexec(admin, sql.constData()));
+    const bool ok = PQresultStatus(res.res) == PGRES_COMMAND_OK;
+    const QString reason = QString::fromUtf8(PQerrorMessage(admin)).trimmed();
+    PQfinish(admin);
+    if (!ok)
+        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("不能建立测试数据库：") + reason, name);
+}
+
+QByteArray quoted(const QString &name) { return '"' + name.toUtf8() + '"'; }
+
+} // namespace
+
+QString CreateTestServerDatabase(const QString &kind, const std::function<void(Database &)> &make)
+{
+    const QString base = qEnvironmentVariable("STORLANE_PG_TEMPLATE");
+    if (base.isEmpty() || !ServerSettings::fromTestEnvironment())
+        throw DatabaseError(DbFault::CannotOpen,
+                            QStringLiteral("没有测试用的数据库服务器：请在 scripts/pg-test-cluster.sh 下运行"),
+                            QStringLiteral("STORLANE_PG_TEMPLATE"));
+    const qint64 pid = QCoreApplication::applicationPid();
+    static QMutex mutex;
+    static QHash<QString, QString> made;
+    static int serial = 0;
+    QMutexLocker lock(&mutex);
+    QString &from = made[kind];
+    if (from.isEmpty()) {
+        const QString name = QStringLiteral("storlane_m%1_%2").arg(pid).arg(made.size());
+        onTestServer("create database " + quoted(name) + " template " + quoted(base), name);
+        ServerSettings s = *ServerSettings::fromTestEnvironment();
+        s.dbname = name;
+        make(*Database::openServer(s));
+        from = name;
+    }
+    const QString name = QStringLiteral("storlane_b%1_%2").arg(pid).arg(++serial);
+    // Copied file by file: for a small database on a server without fsync, cheaper than
+    // through the write-ahead log.
+    onTestServer("create database " + quoted(name) + " template " + quoted(from) + " strategy file_copy", name);
+    return name;
+}
+
+void DropTestServerDatabase(const QString &name)
+{
+    onTestServer("drop database if exists " + quoted(name) + " with (force)", name);
 }
 
 std::optional<ServerSettings> ServerSettings::fromTestEnvironment()

@@ -21,4 +21,20 @@ create or replace function R(x numeric, n integer) returns numeric
 language sql immutable parallel safe
 as $$ select round(x + 0.000000001, least(greatest(coalesce(n, 0), 0), 8)) $$;
 
+-- Two functions of the embedded engine that statements of the books call, by the same rules, so
+-- that one statement text serves both: instr(a, b), the 1-based place of b in a (0 when absent,
+-- NULL when either is NULL), and group_concat(x), the values joined by ",", NULLs left out.
+create or replace function instr(a text, b text) returns integer
+language sql immutable parallel safe
+as $$ select strpos(a, b) $$;
+
+create or replace function group_concat_step(joined text, v text) returns text
+language sql immutable parallel safe
+as $$ select case when v is null then joined when joined is null then v else joined || ',' || v end $$;
+
+do $$ begin
+    create aggregate group_concat(text) (sfunc = group_concat_step, stype = text);
+exception when duplicate_function then null;
+end $$;
+
 commit;

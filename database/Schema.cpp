@@ -50,6 +50,9 @@ void createTable(Database &db, const schema::TableDef &t)
     // in a database made before or after the split).
     if (db.isView(t.name))
         db.execScript(QStringLiteral("drop view ") + t.name);
+    // On the server the parts are views of the table, made again with it.
+    if (t.split && db.engine() == DatabaseEngine::Postgres)
+        db.execScript(QStringLiteral("drop view if exists ") + t.runTable() + QStringLiteral(", ") + t.dataTable());
     db.execScript(QStringLiteral("drop table if exists ") + t.name);
     if (t.split && db.engine() == DatabaseEngine::Sqlite) {
         db.execScript(QStringLiteral("drop table if exists ") + t.dataTable());

@@ -977,6 +977,20 @@ const std::vector<Step> list = {
          if (w.db().tableExists(QStringLiteral("pos_goods_search")))
              GoodsSearchIndex::create(w.db());
      }},
+    // Lists of goods find each one's category name by index.
+    {"2027-01-30", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodsclass")))
+             createCatalogIndexes(w, *t);
+     }},
+    // The ledger's date index holds the quantity, amount and price a period's statistics sum.
+    {"2027-01-31", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist"))) {
+             w.exec("drop index if exists idx_goodslist_date");
+             createCatalogIndexes(w, *t);
+         }
+     }},
 };
 
 } // namespace

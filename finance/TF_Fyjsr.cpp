@@ -1,7 +1,7 @@
 // The expense and income register window.
 #include "finance/TF_Fyjsr.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/ExpensePosting.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -1,7 +1,7 @@
 // The expense and income entry dialogs.
 #include "finance/TF_Fyjsr_Add.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/DocumentKind.h"
 #include "common/ExpensePosting.h"
 #include "common/Session.h"

@@ -1,7 +1,7 @@
 // The fixed-asset list window.
 #include "finance/TF_Gdzc.h"
 
-#include "common/GridLayout.h"
+#include "frame/GridLayout.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
 #include "database/ErrorText.h"

@@ -1,8 +1,8 @@
 // The fixed-asset entry dialog.
 #include "finance/TF_Gdzc_Zj.h"
 
-#include "common/Combos.h"
-#include "common/NumberFormat.h"
+#include "frame/Combos.h"
+#include "frame/NumberEdit.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

@@ -2,9 +2,9 @@
 #include "finance/TF_Xjyh.h"
 
 #include "common/CashDocuments.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/DocumentKind.h"
-#include "common/GridLayout.h"
+#include "frame/GridLayout.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

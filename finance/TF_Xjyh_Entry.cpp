@@ -1,8 +1,8 @@
 // Cash out, cash in and transfer dialogs.
 #include "finance/TF_Xjyh_Entry.h"
 
-#include "common/Combos.h"
-#include "common/NumberFormat.h"
+#include "frame/Combos.h"
+#include "frame/NumberEdit.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

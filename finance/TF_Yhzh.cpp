@@ -1,7 +1,7 @@
 // The cash and bank accounts window and its dialogs.
 #include "finance/TF_Yhzh.h"
 
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "database/ErrorText.h"

@@ -1,7 +1,7 @@
 // The cashier combo of the counter-sale reports.
 #include "frame/CashierCombo.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 
 #include <QComboBox>
 

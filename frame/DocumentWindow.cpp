@@ -2,7 +2,7 @@
 #include "frame/DocumentWindow.h"
 
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
-#include <thread>
 
 namespace {
 const Row &emptyRow()
@@ -32,6 +32,37 @@ void GoodsListModel::setColumns(const QVector<QueryModel::Column> &columns)
     endResetModel();
 }
 
+void GoodsListModel::Index::add(qint64 id, const QStringList &fields)
+{
+    ids.push_back(id);
+    for (const QString &f : fields) {
+        text += f.toUpper();
+        text += QChar(0x1f); // a match never runs across two fields, nor two rows
+    }
+    starts.push_back(text.size());
+}
+
+GoodsListModel::Columns GoodsListModel::columnsOf(const Row &sample) const
+{
+    Columns c{sample.indexOf(QStringLiteral("id")), {}};
+    for (const QString &f : m_searchFields)
+        c.fields << sample.indexOf(f);
+    return c;
+}
+
+void GoodsListModel::readIndex(Database &db, const QString &sql, const Params &params, const Columns &columns,
+                               Index &into)
+{
+    QStringList texts;
+    db.forEach(sql, params, [&](const RowView &r) {
+        texts.clear();
+        for (int c : columns.fields)
+            texts << (c < 0 ? QString() : r.text(c));
+        into.add(columns.id < 0 ? 0 : r.integer(columns.id), texts);
+    });
+    into.text.squeeze();
+}
+
 void GoodsListModel::stopIndex()
 {
     if (m_worker) {
@@ -42,16 +73,16 @@ void GoodsListModel::stopIndex()
     m_pending.reset();
 }
 
-void GoodsListModel::dropRows()
+void GoodsListModel::reset()
 {
-    if (m_rows.size() > PageRows) {
-        auto old = std::make_shared<Index>();
-        old->rows.swap(m_rows);
-        old->hay.swap(m_hay);
-        std::thread([old = std::move(old)]() mutable { old.reset(); }).detach();
-    }
-    m_rows.clear();
-    m_hay.clear();
+    // The index of a whole list is a few large blocks: freeing it gives the memory back at once.
+    m_index = Index();
+    m_kept.clear();
+    m_kept.squeeze();
+    m_matches.clear();
+    m_matches.shrink_to_fit();
+    m_filter.clear();
+    m_shown = 0;
 }
 
 void GoodsListModel::clear()
@@ -59,12 +90,10 @@ void GoodsListModel::clear()
     stopIndex();
     beginResetModel();
     m_sql.clear();
-    dropRows();
-    m_matches.clear();
-    m_filter.clear();
+    m_params.clear();
+    reset();
     m_complete = true;
     m_total = 0;
-    m_shown = 0;
     endResetModel();
 }
 
@@ -74,16 +103,24 @@ void GoodsListModel::setQuery(const QString &sql, const Params &params)
     beginResetModel();
     m_sql = sql;
     m_params = params;
-    dropRows();
-    m_matches.clear();
-    m_complete = false;
-    m_filter.clear();
-    m_total = -1;
-    readMore(PageRows);
-    m_shown = std::min<int>(PageRows, m_rows.size());
+    reset();
+    Params p = params;
+    p << PageRows;
+    const Rows first = sql.isEmpty() ? Rows() : m_db.query(sql + QStringLiteral(" limit ?"), p);
+    for (const Row &r : first) {
+        QStringList texts;
+        for (const QString &f : m_searchFields)
+            texts << r.text(f);
+        const qint64 id = r.integer(QStringLiteral("id"));
+        m_index.add(id, texts);
+        m_kept.insert(id, r);
+    }
+    m_complete = first.size() < PageRows;
+    m_total = m_complete ? int(first.size()) : -1;
+    m_shown = int(first.size());
     endResetModel();
     if (!m_complete)
-        startIndex();
+        startIndex(first.isEmpty() ? Row() : first.first());
 }
 
 void GoodsListModel::sortBy(const QString &orderExpression)
@@ -98,62 +135,23 @@ void GoodsListModel::sortBy(const QString &orderExpression)
         setFilter(filter);
 }
 
-std::vector<QString> GoodsListModel::haystacks(const Rows &rows, const QStringList &fields)
-{
-    std::vector<QString> hay;
-    hay.reserve(rows.size());
-    for (const Row &r : rows) {
-        QString h;
-        for (const QString &f : fields) {
-            h += r.text(f);
-            h += QChar(0x1f); // a match never runs across two fields
-        }
-        hay.push_back(h.toUpper());
-    }
-    return hay;
-}
-
-void GoodsListModel::readMore(int n)
-{
-    if (m_complete)
-        return;
-    // A list never loaded (the category tab before its first choice) has nothing to read.
-    if (m_sql.isEmpty()) {
-        m_complete = true;
-        m_total = int(m_rows.size());
-        return;
-    }
-    Params p = m_params;
-    p << n << qlonglong(m_rows.size());
-    const Rows more = m_db.query(m_sql + QStringLiteral(" limit ? offset ?"), p);
-    auto hay = haystacks(more, m_searchFields);
-    for (int i = 0; i < more.size(); ++i) {
-        m_rows.push_back(more.at(i));
-        m_hay.push_back(std::move(hay[i]));
-    }
-    if (more.size() < n) {
-        m_complete = true;
-        m_total = int(m_rows.size());
-    }
-}
-
-void GoodsListModel::startIndex()
+void GoodsListModel::startIndex(const Row &sample)
 {
     // The whole list is read on a connection of the worker's own (the database is in WAL
-    // mode, so the reader sees the last committed state and blocks nobody).
+    // mode, so the reader sees the last committed state and blocks nobody). The rows are
+    // streamed: only their ids and search texts are kept.
     auto result = std::make_shared<Index>();
     m_pending = result;
     const QString path = m_db.path(), sql = m_sql;
     const Params params = m_params;
-    const QStringList fields = m_searchFields;
-    m_worker = QThread::create([result, path, sql, params, fields] {
+    const Columns columns = columnsOf(sample);
+    m_worker = QThread::create([result, path, sql, params, columns] {
         try {
             auto reader = Database::open(path);
-            result->rows = reader->query(sql, params);
-            result->hay = haystacks(result->rows, fields);
+            readIndex(*reader, sql, params, columns, *result);
         } catch (const std::exception &) {
-            result->rows.clear(); // the list then reads its pages on the window's connection
-            result->hay.clear();
+            *result = Index();
+            result->ok = false; // the list then reads its index on the window's connection
         }
     });
     connect(m_worker, &QThread::finished, this, [this, result] {
@@ -171,26 +169,32 @@ void GoodsListModel::takeIndex(std::shared_ptr<Index> index)
         m_worker = nullptr;
     }
     m_pending.reset();
-    if (m_complete || index->rows.size() < m_rows.size())
-        return; // read already, or the worker failed: the pages go on as they are
-    m_rows = std::move(index->rows);
-    m_hay = std::move(index->hay);
+    if (m_complete || !index->ok)
+        return;
+    m_index = std::move(*index);
     m_complete = true;
-    m_total = int(m_rows.size());
+    m_total = int(m_index.ids.size());
     emit totalCountChanged();
 }
 
 void GoodsListModel::completeIndex()
 {
-    if (m_complete)
+    if (m_complete || m_sql.isEmpty())
         return;
     if (m_worker) {
         m_worker->wait();
         if (m_pending)
             takeIndex(m_pending);
     }
-    while (!m_complete)
-        readMore(10000);
+    if (m_complete)
+        return;
+    // The worker failed (its own connection could not be opened): read it here.
+    Index index;
+    readIndex(m_db, m_sql, m_params, columnsOf(m_kept.isEmpty() ? Row() : m_kept.begin().value()), index);
+    m_index = std::move(index);
+    m_complete = true;
+    m_total = int(m_index.ids.size());
+    emit totalCountChanged();
 }
 
 void GoodsListModel::setFilter(const QString &text)
@@ -205,36 +209,51 @@ void GoodsListModel::setFilter(const QString &text)
         std::vector<int> matches;
         if (narrowing) {
             for (int i : m_matches)
-                if (m_hay[i].contains(key))
+                if (m_index.hay(i).contains(key))
                     matches.push_back(i);
         } else {
-            for (int i = 0; i < int(m_hay.size()); ++i)
-                if (m_hay[i].contains(key))
-                    matches.push_back(i);
+            // One pass over the whole text; a hit skips to the next row.
+            const QStringView all(m_index.text);
+            const auto &starts = m_index.starts;
+            for (qsizetype at = all.indexOf(key); at >= 0;) {
+                const int row = int(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+                matches.push_back(row);
+                at = all.indexOf(key, starts[row + 1]);
+            }
         }
         m_matches.swap(matches);
         m_shown = std::min<int>(PageRows, int(m_matches.size()));
     } else {
         m_matches.clear();
-        m_shown = std::min<int>(PageRows, m_rows.size());
+        m_shown = std::min<int>(PageRows, int(m_index.ids.size()));
     }
     endResetModel();
 }
 
 int GoodsListModel::soleMatch(const QString &field, const QString &key) const
 {
-    const QString k = key.trimmed();
+    const QString k = key.trimmed().toUpper();
     if (m_filter.isEmpty() || k.isEmpty())
         return -1;
     if (m_matches.size() == 1)
         return 0;
+    const int f = int(m_searchFields.indexOf(field));
+    if (f < 0)
+        return -1;
     int found = -1;
-    for (int i = 0; i < int(m_matches.size()); ++i)
-        if (m_rows.at(m_matches[i]).text(field).trimmed().compare(k, Qt::CaseInsensitive) == 0) {
+    for (int i = 0; i < int(m_matches.size()); ++i) {
+        // The field's text in the row's search text: the f-th of its parts.
+        const QStringView hay = m_index.hay(m_matches[i]);
+        qsizetype from = 0;
+        for (int n = 0; n < f; ++n)
+            from = hay.indexOf(QChar(0x1f), from) + 1;
+        const QStringView text = hay.mid(from, hay.indexOf(QChar(0x1f), from) - from).trimmed();
+        if (text == k) {
             if (found >= 0)
                 return -1;
             found = i;
         }
+    }
     return found;
 }
 
@@ -242,14 +261,46 @@ int GoodsListModel::shownLimit() const
 {
     if (!m_filter.isEmpty())
         return int(m_matches.size());
-    return m_complete ? int(m_rows.size()) : std::numeric_limits<int>::max();
+    return m_complete ? int(m_index.ids.size()) : std::numeric_limits<int>::max();
+}
+
+qint64 GoodsListModel::idAt(int row) const { return m_index.ids[m_filter.isEmpty() ? row : m_matches[row]]; }
+
+void GoodsListModel::readPage(int row) const
+{
+    const int from = row - row % PageRows, to = std::min(from + PageRows, m_shown);
+    if (m_kept.size() + (to - from) > KeptRows) {
+        m_kept.clear();
+        m_kept.squeeze();
+    }
+    // The statement without its order, limited to the page's ids.
+    const int at = m_sql.lastIndexOf(QStringLiteral(" order by "), -1, Qt::CaseInsensitive);
+    QString sql =
+        QStringLiteral("select * from (") + (at < 0 ? m_sql : m_sql.left(at)) + QStringLiteral(") p where p.id in (?");
+    Params p = m_params;
+    p << idAt(from);
+    for (int i = from + 1; i < to; ++i) {
+        sql += QStringLiteral(",?");
+        p << idAt(i);
+    }
+    sql += QStringLiteral(")");
+    for (const Row &r : m_db.query(sql, p))
+        m_kept.insert(r.integer(QStringLiteral("id")), r);
 }
 
 const Row &GoodsListModel::rowAt(int row) const
 {
     if (row < 0 || row >= m_shown)
         return emptyRow();
-    return m_filter.isEmpty() ? m_rows.at(row) : m_rows.at(m_matches[row]);
+    const qint64 id = idAt(row);
+    auto it = m_kept.constFind(id);
+    if (it == m_kept.constEnd()) {
+        readPage(row);
+        it = m_kept.constFind(id);
+        if (it == m_kept.constEnd())
+            return emptyRow(); // deleted since the list was read
+    }
+    return it.value();
 }
 
 int GoodsListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_shown; }
@@ -288,11 +339,9 @@ void GoodsListModel::fetchMore(const QModelIndex &parent)
 {
     if (parent.isValid())
         return;
-    const int want = std::min(m_shown + PageRows, shownLimit());
-    if (m_filter.isEmpty())
-        while (int(m_rows.size()) < want && !m_complete)
-            readMore(want - int(m_rows.size()));
-    const int to = m_filter.isEmpty() ? std::min<int>(want, m_rows.size()) : want;
+    // The rows after the first page are known once the index is complete.
+    completeIndex();
+    const int to = std::min(m_shown + PageRows, shownLimit());
     if (to <= m_shown)
         return;
     beginInsertRows({}, m_shown, to - 1);
@@ -318,6 +367,13 @@ GoodsList::GoodsList(QWidget *parent) : QWidget(parent)
     connect(header, &QHeaderView::sectionClicked, this, [this, header](int section) {
         if (section < 0 || section >= m_model->columns().size())
             return;
+        if (m_ownOrderOnThirdClick && section == m_sortSection && m_sortDescending) {
+            m_sortSection = -1;
+            m_sortDescending = false;
+            header->setSortIndicatorShown(false);
+            emit sortRequested(QString(), false);
+            return;
+        }
         m_sortDescending = section == m_sortSection && !m_sortDescending;
         m_sortSection = section;
         header->setSortIndicatorShown(true);
@@ -339,19 +395,19 @@ void GoodsList::refreshFooter()
     m_footer->setText(m_prefix + (n < 0 ? QStringLiteral("…") : QString::number(n)));
 }
 
-const Row *GoodsList::current() const
+std::optional<Row> GoodsList::current() const
 {
+    if (m_model->rowCount() == 0)
+        return std::nullopt;
     const QModelIndex i = m_view->currentIndex();
-    if (!i.isValid() || i.row() >= m_model->rowCount())
-        return m_model->rowCount() ? &m_model->rowAt(0) : nullptr;
-    return &m_model->rowAt(i.row());
+    return m_model->rowAt(!i.isValid() || i.row() >= m_model->rowCount() ? 0 : i.row());
 }
 
-QVector<const Row *> GoodsList::selectedRows() const
+Rows GoodsList::selectedRows() const
 {
-    QVector<const Row *> rows;
+    Rows rows;
     for (const auto &i : m_view->selectionModel()->selectedRows())
-        rows << &m_model->rowAt(i.row());
+        rows << m_model->rowAt(i.row());
     return rows;
 }
 

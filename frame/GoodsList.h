@@ -2,12 +2,16 @@
 // next 400 as the operator scrolls down; the footer counts the whole query. A typed filter
 // runs over a search index of the whole list, which a worker reads on a connection of its
 // own while the window opens (the first key typed before it is complete waits for it).
+// The index holds only each row's id and its search texts: the rows shown are read again
+// page by page by their ids, and only a few pages of them are kept.
 #pragma once
 #include "database/SharedQuery.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QThread>
 #include <memory>
+#include <optional>
 #include <QWidget>
 #include <vector>
 
@@ -25,7 +29,8 @@ public:
     const QVector<QueryModel::Column> &columns() const { return m_columns; }
     // The fields a typed filter looks into.
     void setSearchFields(const QStringList &fields) { m_searchFields = fields; }
-    // Opens the statement (ordered, without a limit): the first page; the rest is read by a worker.
+    // Opens the statement (ordered, without a limit, selecting the row's "id"): the first
+    // page; the search index is read by a worker.
     void setQuery(const QString &sql, const Params &params);
     void clear();
     ~GoodsListModel() override;
@@ -47,6 +52,7 @@ public:
     // Reads the rest of the list now.
     void completeIndex();
 
+    // A shown row; valid until the next row of another page is read (copy it to keep it).
     const Row &rowAt(int row) const;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -55,37 +61,53 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
+    // Rows read and kept for the pages shown, at most a few pages of them.
+    static constexpr int KeptRows = 4 * PageRows;
+    int keptRowCount() const { return int(m_kept.size()); }
+
 signals:
     void totalCountChanged();
 
 private:
+    // The list's ids in its order, and their search texts, upper-cased, fields kept apart,
+    // one after another in one text (row i from starts[i] to starts[i + 1]).
     struct Index {
-        Rows rows;
-        std::vector<QString> hay;
+        std::vector<qint64> ids;
+        QString text;
+        std::vector<qsizetype> starts{0};
+        bool ok = true;
+        void add(qint64 id, const QStringList &fields);
+        QStringView hay(int i) const { return QStringView(text).mid(starts[i], starts[i + 1] - starts[i]); }
     };
-    // The search texts of rows, upper-cased, fields kept apart.
-    static std::vector<QString> haystacks(const Rows &rows, const QStringList &fields);
-    // Reads up to n more rows of the query (the pages shown before the index is complete).
-    void readMore(int n);
-    void startIndex();
+    // Where the id and the search fields are in the statement's rows.
+    struct Columns {
+        int id = -1;
+        QVector<int> fields;
+    };
+    Columns columnsOf(const Row &sample) const;
+    // Streams the whole statement into the index.
+    static void readIndex(Database &db, const QString &sql, const Params &params, const Columns &columns, Index &into);
+    void startIndex(const Row &sample);
     void takeIndex(std::shared_ptr<Index> index);
     void stopIndex();
-    // Lets go of the rows read (a whole list takes a while to free: a worker does it).
-    void dropRows();
+    void reset();
     int shownLimit() const;
+    qint64 idAt(int row) const;
+    // Reads the page of shown rows holding the row, by the ids of that page.
+    void readPage(int row) const;
 
     Database &m_db;
     QVector<QueryModel::Column> m_columns;
     QStringList m_searchFields;
     QString m_sql;
     Params m_params;
-    Rows m_rows;                // the query's rows read so far, in its order
-    std::vector<QString> m_hay; // their search texts, upper-cased
-    bool m_complete = false;
+    Index m_index;          // the whole list once complete, else its first page
+    bool m_complete = true; // a list never loaded has nothing to read
     int m_total = 0;
     QString m_filter;
-    std::vector<int> m_matches; // rows that pass the filter
-    int m_shown = 0;            // rows (or matches) shown
+    std::vector<int> m_matches;        // rows that pass the filter
+    int m_shown = 0;                   // rows (or matches) shown
+    mutable QHash<qint64, Row> m_kept; // rows read, by id
     QThread *m_worker = nullptr;
     std::shared_ptr<Index> m_pending; // the worker's result, once it is done
 };
@@ -104,11 +126,14 @@ public:
         refreshFooter();
     }
     void refreshFooter();
+    // A third click on a sorted column header asks for the list's own order again (an
+    // empty field) instead of turning the order once more.
+    void setOwnOrderOnThirdClick(bool on) { m_ownOrderOnThirdClick = on; }
     int shownRowCount() const { return m_model->rowCount(); }
-    // The current row (nullptr when none).
-    const Row *current() const;
+    // The current row (none when the list is empty).
+    std::optional<Row> current() const;
     // Rows of the selection in the order they were selected.
-    QVector<const Row *> selectedRows() const;
+    Rows selectedRows() const;
     bool locate(const QString &field, const QVariant &value);
     void selectRow(int row);
 
@@ -124,4 +149,5 @@ private:
     QString m_prefix;
     int m_sortSection = -1;
     bool m_sortDescending = false;
+    bool m_ownOrderOnThirdClick = false;
 };

@@ -214,12 +214,12 @@ void GoodsPicker::btnSeleClick()
         if (!checkBulk(rows.size()))
             return;
         QString asked;
-        for (const Row *r : rows)
-            addAtOnce(*r, asked);
+        for (const Row &r : rows)
+            addAtOnce(r, asked);
         openSelection();
         return;
     }
-    const Row *goods = l->current();
+    const auto goods = l->current();
     if (!goods || !mayPickOne(*goods))
         return;
     lineEditor()->edit(m_context, {LineDestination::NewScratch, goods->text(QStringLiteral("g_sn"))});
@@ -229,7 +229,7 @@ void GoodsPicker::btnSeleClick()
 
 void GoodsPicker::AutoSelect()
 {
-    const Row *goods = activeList()->current();
+    const auto goods = activeList()->current();
     if (!goods || !checkBulk(1))
         return;
     QString asked;

@@ -1,7 +1,7 @@
 // Column visibility, display formats and opening widths of grid columns.
 #include "frame/GridColumns.h"
 
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "frame/ListWindow.h"
 
 #include <QHeaderView>

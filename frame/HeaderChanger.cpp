@@ -1,7 +1,7 @@
 // The header changer family.
 #include "frame/HeaderChanger.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

@@ -1,7 +1,7 @@
 // The keyboard and activation behaviour every master-data dialog shares: F-keys bound to
 // buttons, Esc closes, Enter may move to the next control, and FormActivate on showing.
 #pragma once
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 
 #include <QDialog>
 #include <QHash>

@@ -239,7 +239,7 @@ void OutstandingPicker::btnZdrkClick()
 {
     if (btnZdrk->isHidden())
         return;
-    const Row *line = activeList()->current();
+    const auto line = activeList()->current();
     if (!line)
         return;
     auto &db = MainDb();

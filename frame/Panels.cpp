@@ -1,7 +1,8 @@
 // The small panels every document window shares.
 #include "frame/Panels.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/MemberLookup.h"
 #include "common/Rights.h"
 #include "common/Session.h"
@@ -24,16 +25,32 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-void FillDocumentWarehouses(QComboBox *combo)
+namespace {
+// The warehouses the operator may choose: an operator bound to warehouses only his own,
+// without `allText` ("所有仓库").
+void fillOperatorWarehouses(QComboBox *combo, const QString &allText)
 {
+    const bool bound = WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn;
     QString where;
     Params params;
-    if (WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn) {
+    if (bound) {
         where = QStringLiteral("where ck_asn like ?");
         params << QStringLiteral("%") + CurAdminSn + QStringLiteral(",%");
     }
     FillWarehouseCombo(combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                       QStringLiteral("id"), where, params, QString());
+                       QStringLiteral("id"), where, params, bound ? QString() : allText);
+}
+} // namespace
+
+void FillQueryWarehouses(QComboBox *combo)
+{
+    fillOperatorWarehouses(combo, QStringLiteral("所有仓库"));
+    combo->setCurrentIndex(combo->count() ? 0 : -1);
+}
+
+void FillDocumentWarehouses(QComboBox *combo)
+{
+    fillOperatorWarehouses(combo, QString());
     const QString preset =
         MainDb().text(QStringLiteral("select ck_name from jxc_ckxx where ck_default <> 0 order by id limit 1"));
     const int i = preset.isEmpty() ? -1 : combo->findText(preset);

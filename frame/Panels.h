@@ -19,6 +19,9 @@ class ListGrid;
 // warehouse binding), the default one selected; the enabled partners of a kind (own scope
 // with cs_shtc); the code of the selected entry.
 void FillDocumentWarehouses(QComboBox *combo);
+// The warehouses of an advanced query: "所有仓库" ("-1") first, none for an operator bound to
+// warehouses, who chooses among his own; the first entry selected.
+void FillQueryWarehouses(QComboBox *combo);
 void FillPartnerCombo(QComboBox *combo, PartnerKind kind);
 QString ComboCode(QComboBox *combo);
 void SelectComboText(QComboBox *combo, const QString &text);

@@ -1,7 +1,7 @@
 // Partner pick panel over the member look-up and the supplier list.
 #include "frame/PartnerPickPanel.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "database/DataModule.h"
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"

@@ -1,7 +1,7 @@
 // The shared commands of the document queries.
 #include "frame/QueryActions.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/DocumentKind.h"
 #include "common/PrintPrep.h"
 #include "common/Session.h"

@@ -1,7 +1,7 @@
 // "高级查询" of the document queries.
 #include "frame/QuerySearch.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

@@ -1,9 +1,9 @@
 // The frame of the statistics windows.
 #include "frame/StatisticsWindow.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/DocumentKind.h"
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"

@@ -1,7 +1,7 @@
 // Counted-card use at the front desk.
 #include "frontdesk/CountedUse.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
 #include "common/PostingRefused.h"

@@ -1,7 +1,8 @@
 // Checkout of a front-desk counter sale.
 #include "frontdesk/TF_Qtxs_Add.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/MemberLookup.h"
 #include "common/PostingRefused.h"
 #include "common/Receipt.h"

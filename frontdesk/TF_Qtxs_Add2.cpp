@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
+#include "frame/GoodsList.h"
 #include "frame/ListWindow.h"
 #include "frontdesk/CounterSale.h"
 #include "frontdesk/TF_Qtxs_Sele.h"
@@ -34,8 +35,6 @@ QVector<QueryModel::Column> goodsColumns()
             {QStringLiteral("kc_sl"), QStringLiteral("库存数"), QtyDecimals}};
 }
 
-QString recordCount(const ListGrid &g) { return QString::number(g.visibleRowCount()); }
-
 } // namespace
 
 TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent) : MasterDialog(parent)
@@ -50,23 +49,30 @@ TF_Qtxs_Add2::TF_Qtxs_Add2(QWidget *parent) : MasterDialog(parent)
     connect(btnSele, &QPushButton::clicked, this, &TF_Qtxs_Add2::btnSeleClick);
     chkKh = new QCheckBox(QStringLiteral("只显示当前客户的商品信息"), left);
     cxPage = new QTabWidget(left);
-    m_list1 = new ListGrid(F_DataModule->query(QStringLiteral("Q_Goods2")), cxPage);
+    m_list1 = new GoodsList(cxPage);
     auto *page2 = new QSplitter(cxPage);
     tree = new QTreeWidget(page2);
     tree->setHeaderHidden(true);
-    m_list2 = new ListGrid(F_DataModule->query(QStringLiteral("Q_Goods9")), page2);
+    m_list2 = new GoodsList(page2);
     page2->addWidget(tree);
     page2->addWidget(m_list2);
     page2->setStretchFactor(1, 3);
     cxPage->addTab(m_list1, QStringLiteral("商品清单"));
     cxPage->addTab(page2, QStringLiteral("商品列表"));
-    for (ListGrid *g : {m_list1, m_list2}) {
-        g->setColumns(goodsColumns());
-        // A sort by a column header reads the list again in that column's order.
-        g->setDatabaseSort([this](const QString &, int) { fillLists(); });
-        g->setFooter(QStringLiteral("g_sn"), [](const ListGrid &) { return QStringLiteral("记录数："); });
-        g->setFooter(QStringLiteral("g_name"), recordCount);
-        connect(g, &ListGrid::rowDoubleClicked, this, [this] {
+    for (GoodsList *g : {m_list1, m_list2}) {
+        g->model()->setColumns(goodsColumns());
+        g->model()->setSearchFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                                     QStringLiteral("gg_name"), QStringLiteral("g_sptm"),
+                                     QStringLiteral("color_name")});
+        g->setFooterPrefix(QStringLiteral("记录数："));
+        // A sort by a column header reads the list again in that column's order; a third
+        // click, in the list's own order.
+        g->setOwnOrderOnThirdClick(true);
+        connect(g, &GoodsList::sortRequested, this, [this, g](const QString &field, bool descending) {
+            m_sorts[g == m_list1 ? 0 : 1] = {field, descending};
+            fillLists();
+        });
+        connect(g, &GoodsList::rowDoubleClicked, this, [this] {
             if (IsTrue(DoubleClickSelect))
                 AutoSelect();
             else
@@ -163,7 +169,7 @@ void TF_Qtxs_Add2::FormActivate()
     tkey->setFocus();
 }
 
-ListGrid *TF_Qtxs_Add2::activeList() const { return cxPage->currentIndex() == 0 ? m_list1 : m_list2; }
+GoodsList *TF_Qtxs_Add2::activeList() const { return cxPage->currentIndex() == 0 ? m_list1 : m_list2; }
 
 void TF_Qtxs_Add2::fillLists()
 {
@@ -176,24 +182,15 @@ void TF_Qtxs_Add2::fillLists()
         // A category must be chosen; none shows nothing.
         f.categorySn = item ? item->data(0, Qt::UserRole).toString() : QStringLiteral("-");
     }
-    ListGrid *grid = activeList();
-    f.sortField = grid->sortField();
-    f.descending = grid->sortOrder() == Qt::DescendingOrder;
+    const Sort &sort = m_sorts[cxPage->currentIndex() == 0 ? 0 : 1];
+    f.sortField = sort.field;
+    f.descending = sort.descending;
     const counter::Statement st = counter::goodsListStatement(f);
-    grid->query()->setSQL(st.sql, st.params);
-    grid->query()->open();
+    activeList()->model()->setQuery(st.sql, st.params);
     tkeyChange();
 }
 
-void TF_Qtxs_Add2::tkeyChange()
-{
-    const QString key = tkey->text().trimmed();
-    ListGrid *grid = activeList();
-    if (key.isEmpty())
-        grid->clearFilter();
-    else
-        grid->setFilter([key](const Row &row) { return counter::goodsMatches(row, key); });
-}
+void TF_Qtxs_Add2::tkeyChange() { activeList()->model()->setFilter(tkey->text().trimmed()); }
 
 void TF_Qtxs_Add2::tkeyEnter()
 {
@@ -203,20 +200,12 @@ void TF_Qtxs_Add2::tkeyEnter()
     const QString key = tkey->text().trimmed();
     if (key.isEmpty())
         return;
-    ListGrid *grid = activeList();
-    const Rows rows = grid->visibleRows();
-    int take = rows.size() == 1 ? 0 : -1;
-    if (take < 0) {
-        int exact = 0;
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).text(QStringLiteral("g_sptm")).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
-                take = i;
-                ++exact;
-            }
-        if (exact != 1)
-            return; // none, or two goods share the code: the operator chooses
-    }
-    grid->selectRow(take);
+    GoodsList *list = activeList();
+    // None, or two goods share the code: the operator chooses.
+    const int take = list->model()->soleMatch(QStringLiteral("g_sptm"), key);
+    if (take < 0)
+        return;
+    list->selectRow(take);
     btnSeleClick();
     tkey->setFocus();
     tkey->selectAll();
@@ -224,12 +213,12 @@ void TF_Qtxs_Add2::tkeyEnter()
 
 void TF_Qtxs_Add2::btnSeleClick()
 {
-    ListGrid *grid = activeList();
-    if (grid->visibleRowCount() == 0)
+    const auto goods = activeList()->current();
+    if (!goods)
         return;
     CallerFlag = QStringLiteral("qtxs_add2");
-    SeleSn = grid->query()->field(QStringLiteral("g_sn"));
-    ModeFlag = grid->query()->field(QStringLiteral("kc_sl"));
+    SeleSn = goods->text(QStringLiteral("g_sn"));
+    ModeFlag = goods->text(QStringLiteral("kc_sl"));
     {
         TF_Qtxs_Sele dialog(this);
         dialog.setReturnLine(m_returnPicker);
@@ -242,11 +231,11 @@ void TF_Qtxs_Add2::btnSeleClick()
 
 void TF_Qtxs_Add2::AutoSelect()
 {
-    ListGrid *grid = activeList();
-    if (grid->visibleRowCount() == 0)
+    const auto goods = activeList()->current();
+    if (!goods)
         return;
-    SeleSn = grid->query()->field(QStringLiteral("g_sn"));
-    const double stock = grid->query()->current().num(QStringLiteral("kc_sl"));
+    SeleSn = goods->text(QStringLiteral("g_sn"));
+    const double stock = goods->num(QStringLiteral("kc_sl"));
     if (!m_returnPicker && stock < 1) {
         if (!IsTrue(AllowNegativeStock)) {
             Messages::info(QStringLiteral("库存数量小于销售数量，不能销售！"));
@@ -311,8 +300,8 @@ void TF_Qtxs_Add2::done(int r)
         }
     }
     m_closing = false;
-    m_list1->query()->close();
-    m_list2->query()->close();
+    m_list1->model()->clear();
+    m_list2->model()->clear();
     m_chosen->query()->close();
     MasterDialog::done(r);
 }

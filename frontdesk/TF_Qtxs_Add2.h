@@ -4,6 +4,7 @@
 #pragma once
 #include "frame/MasterDialog.h"
 
+class GoodsList;
 class ListGrid;
 class QCheckBox;
 class QLineEdit;
@@ -14,8 +15,8 @@ class TF_Qtxs_Add2 : public MasterDialog {
     Q_OBJECT
 public:
     explicit TF_Qtxs_Add2(QWidget *parent = nullptr);
-    ListGrid *allGoods() const { return m_list1; }
-    ListGrid *categoryGoods() const { return m_list2; }
+    GoodsList *allGoods() const { return m_list1; }
+    GoodsList *categoryGoods() const { return m_list2; }
     ListGrid *chosen() const { return m_chosen; }
 
 public slots:
@@ -43,9 +44,15 @@ protected:
     void done(int r) override;
 
 private:
-    ListGrid *activeList() const;
-    ListGrid *m_list1;
-    ListGrid *m_list2;
+    GoodsList *activeList() const;
+    GoodsList *m_list1;
+    GoodsList *m_list2;
+    // Each list's sorted column (none: the list's own order).
+    struct Sort {
+        QString field;
+        bool descending = false;
+    };
+    Sort m_sorts[2];
     ListGrid *m_chosen;
     bool m_closing = false;
 };

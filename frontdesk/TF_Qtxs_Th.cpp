@@ -1,7 +1,7 @@
 // Front-desk return window and its goods picker.
 #include "frontdesk/TF_Qtxs_Th.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

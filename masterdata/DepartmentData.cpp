@@ -3,7 +3,7 @@
 #include "masterdata/DepartmentData.h"
 
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/TextUtil.h"
 #include "database/Database.h"
 

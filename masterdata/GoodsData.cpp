@@ -2,7 +2,7 @@
 #include "masterdata/GoodsData.h"
 
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Ledger.h"
 #include "common/OpeningStock.h"
 #include "common/Pinyin.h"

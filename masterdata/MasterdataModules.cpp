@@ -2,7 +2,7 @@
 // (the set-up guide, shortcuts) open them by name through the registry, which tests the same right.
 #include "masterdata/MasterdataModules.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Rights.h"
 #include "database/DataModule.h"
 #include "frame/MasterHandOff.h"

@@ -4,7 +4,7 @@
 #include "common/Accounts.h"
 #include "common/CashJournal.h"
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Pinyin.h"
 #include "common/Session.h"
 #include "common/TextUtil.h"

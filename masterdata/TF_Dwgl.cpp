@@ -1,7 +1,7 @@
 // Units, sizes and colours.
 #include "masterdata/TF_Dwgl.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
 #include "frame/CallerTargets.h"

@@ -1,7 +1,7 @@
 // The supplier list.
 #include "masterdata/TF_Ghsgl.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"

@@ -1,7 +1,7 @@
 // The supplier add and modify dialogs.
 #include "masterdata/TF_Ghsgl_Add.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"

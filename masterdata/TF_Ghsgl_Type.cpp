@@ -1,7 +1,7 @@
 // Supplier types and regions.
 #include "masterdata/TF_Ghsgl_Type.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"

@@ -1,7 +1,7 @@
 // "供货商联系记录".
 #include "masterdata/TF_Ghslx_Add.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "database/DataModule.h"
 #include "database/ErrorText.h"
 #include "masterdata/SupplierOverview.h"

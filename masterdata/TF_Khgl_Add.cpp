@@ -1,7 +1,7 @@
 // The customer add and modify dialogs.
 #include "masterdata/TF_Khgl_Add.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
 #include "frame/CallerTargets.h"

@@ -1,7 +1,7 @@
 // The goods list window.
 #include "masterdata/TF_Spxxgl.h"
 
-#include "common/GridLayout.h"
+#include "frame/GridLayout.h"
 #include "common/NumberFormat.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -2,7 +2,8 @@
 #include "masterdata/TF_Spxxgl_Add.h"
 
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -1,7 +1,7 @@
 // The goods import windows.
 #include "masterdata/TF_Spxxgl_Import.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

@@ -1,7 +1,7 @@
 // Staff: list, add, modify, search and the handler picker.
 #include "masterdata/TF_User.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -1,8 +1,8 @@
 // The member management window.
 #include "members/TF_Hygl.h"
 
-#include "common/Combos.h"
-#include "common/GridLayout.h"
+#include "frame/Combos.h"
+#include "frame/GridLayout.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"

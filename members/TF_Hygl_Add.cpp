@@ -1,7 +1,7 @@
 // Member enrolment dialog.
 #include "members/TF_Hygl_Add.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/OperationLog.h"
 #include "common/PostingRefused.h"
 #include "common/Session.h"

@@ -1,7 +1,7 @@
 // Advanced member query dialog.
 #include "members/TF_Hygl_Gjcx.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "platform/Clock.h"
 

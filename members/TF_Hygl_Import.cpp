@@ -1,7 +1,7 @@
 // The member import window.
 #include "members/TF_Hygl_Import.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "database/DataModule.h"
 #include "members/MemberImport.h"
 

@@ -1,7 +1,8 @@
 // Special-points and gift goods dialogs.
 #include "members/TF_Hyksz_Add.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

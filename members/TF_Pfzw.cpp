@@ -1,7 +1,7 @@
 // The member accounts window.
 #include "members/TF_Pfzw.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"

@@ -1,7 +1,7 @@
 // The counter's gift redemption window.
 #include "pos/TF_Dhzp.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/GiftExchange.h"
 #include "common/PostingRefused.h"
 #include "common/SystemParams.h"

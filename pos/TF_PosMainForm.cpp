@@ -2,7 +2,7 @@
 #include "pos/TF_PosMainForm.h"
 
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Ledger.h"
 #include "common/MemberLookup.h"
 #include "common/OperationLog.h"

@@ -1,7 +1,7 @@
 // The back office's list and entry of the till's cash movements.
 #include "pos/TF_Posxs_Crk.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

@@ -2,7 +2,8 @@
 // line rules and its saving and audit; the frame does the rest.
 #include "purchasing/TF_Cgjh.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -3,15 +3,13 @@
 #include "purchasing/TF_Cgth.h"
 
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
-#include "frame/ListWindow.h"
-#include "frame/MasterHandOff.h"
 #include "frame/Panels.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
@@ -23,11 +21,8 @@
 #include "purchasing/TF_Jthcx.h"
 #include "purchasing/TF_ModiDateTh.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -104,78 +99,22 @@ double num(const QLineEdit *e) { return e->text().trimmed().toDouble(); }
 
 } // namespace
 
-TF_Cgth::TF_Cgth(QWidget *parent) : DocumentWindow(PurchaseReturnKind(), returnScreen(), parent)
+TF_Cgth::TF_Cgth(QWidget *parent)
+    : ReturnWindow(PurchaseReturnKind(), returnScreen(), QStringLiteral("th"),
+                   {.partner = QStringLiteral("供货商："),
+                    .warehouse = QStringLiteral("出货仓库："),
+                    .date = QStringLiteral("退货日期："),
+                    .due = QStringLiteral("应收金额："),
+                    .paid = QStringLiteral("实收金额："),
+                    .rest = QStringLiteral("余款记入应付帐款"),
+                    .wholeReturn = QStringLiteral("整单退货")},
+                   parent)
 {
     setObjectName(QStringLiteral("F_Cgth"));
-    auto *g = headerLayout;
-    auto label = [](const QString &t) { return new QLabel(t); };
-
-    comCk = new QComboBox;
-    dateCg = new QDateEdit;
-    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg->setCalendarPopup(true);
-    labYfje = label(QStringLiteral("应收金额："));
-    tyfje = new QLineEdit;
-    tyfje->setReadOnly(true);
-    labSfje = label(QStringLiteral("实收金额："));
-    tsfje = new QLineEdit;
-    tsfje->setMaxLength(10);
-    comUser = new QComboBox;
-    btnUser = makeButton(QStringLiteral("…"),
-                         [this] { handoff::pick(handoff::Picker::Handler, this, QStringLiteral("th")); });
-    tnote = new QLineEdit;
-    tnote->setMaxLength(200);
-    ListKit::refuseTypedCharacters(tnote);
-    btnNote =
-        makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Remark, this, QStringLiteral("th")); });
-    labFp = label(QStringLiteral("发票号："));
-    tfpno = new QLineEdit;
-    tfpno->setMaxLength(32);
-    ListKit::refuseTypedCharacters(tfpno);
-    tfpje = new QLineEdit;
-    for (QPushButton *b : {btnUser, btnNote})
-        b->setFixedWidth(28);
     RzPanel_Yhzh->setCaption(QStringLiteral("同时选择收款账户："));
-
-    g->addWidget(label(QStringLiteral("供货商：")), 0, 0);
-    g->addWidget(tghs, 0, 1);
-    g->addWidget(btnPartner, 0, 2);
-    g->addWidget(label(QStringLiteral("出货仓库：")), 0, 3);
-    g->addWidget(comCk, 0, 4);
-    g->addWidget(label(QStringLiteral("退货日期：")), 0, 5);
-    g->addWidget(dateCg, 0, 6);
-    g->addWidget(labYfje, 1, 0);
-    g->addWidget(tyfje, 1, 1);
-    g->addWidget(labSfje, 1, 3);
-    g->addWidget(tsfje, 1, 4);
-    g->addWidget(label(QStringLiteral("余款记入应付帐款")), 1, 5);
-    g->addWidget(label(QStringLiteral("经办人：")), 1, 6);
-    g->addWidget(comUser, 1, 7);
-    g->addWidget(btnUser, 1, 8);
-    g->addWidget(label(QStringLiteral("备         注：")), 2, 0);
-    g->addWidget(tnote, 2, 1, 1, 4);
-    g->addWidget(btnNote, 2, 5);
-    g->addWidget(labFp, 2, 6);
-    g->addWidget(tfpno, 2, 7);
-    g->addWidget(tfpje, 2, 8);
-    g->addWidget(RzPanel_Yhzh, 3, 3, 1, 3);
-
-    // The entry tab's own captions; a return has no new goods, barcodes or continuous print.
-    btnAdd->setText(QStringLiteral("添加商品(F2)"));
-    btnWhole = makeButton(QStringLiteral("整单退货"), [this] { btnZdthClick(); });
-    entryButtons->insertWidget(1, btnWhole);
+    // The entry tab's own caption of the header change.
     btnChangeHeader->setText(QStringLiteral("更改"));
-
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] { applyDate(dateCg); });
-    watchPaidAmount(tsfje, {tghs, comCk, dateCg, comUser, tnote});
-    showWhileFocused(btnUser, {comUser});
-    showWhileFocused(btnNote, {tnote});
-    registerPickerTargets(QStringLiteral("th"), comUser, tnote);
 }
-
-QString TF_Cgth::billDate() const { return dateCg->date().toString(QStringLiteral("yyyy-MM-dd")); }
-
-QString TF_Cgth::warehouseSn() const { return ComboCode(comCk); }
 
 TF_Cgth_Add *TF_Cgth::picker()
 {
@@ -202,41 +141,14 @@ void TF_Cgth::FormActivate()
     if (activationSkipped())
         return;
     applyFontSize();
-    const bool wholeReturn = !ReturnSourceBillNo.isEmpty();
-    // A whole-document return comes with its header, number and lines prepared.
-    const QString prepared = billNo();
-    if (!wholeReturn) {
-        tghs->setEnabled(true);
-        btnPartner->show();
-        tghs->setText(GetDefaultSupplierName(db()));
-        partnerSn = GetDefaultSupplierSn(db());
-        tyfje->setText(QStringLiteral("0"));
-        tsfje->setText(QStringLiteral("0"));
-        tfpno->clear();
-        tfpje->setText(QStringLiteral("0"));
-        tnote->clear();
-        refillHeaderCombos(comUser, nullptr, QStringLiteral("cg"), comCk);
-    }
-    {
-        // The date of a return is always today.
-        const QSignalBlocker block(dateCg);
-        dateCg->setDate(QDate::currentDate());
-    }
-    activateFrame(billDate());
-    if (wholeReturn) {
-        jsn->setText(prepared);
-        openGridViewData(prepared);
-        setLineButtons();
-    }
-    btnNew->hide();
-    btnPrintAll->hide();
     // The purchase query offers the receipts to return as a whole once it is there.
-    btnWhole->setVisible(WindowRegistry::hasWindow(QStringLiteral("Jthcx")));
-    btnWhole->setEnabled(entryRight());
-    // Keying, changing and saving returns need the entry right; auditing its own.
-    actSave->setEnabled(entryRight());
-    for (QWidget *w : std::initializer_list<QWidget *>{labFp, tfpno, tfpje})
-        w->setVisible(IsTrue(InvoicesOn));
+    activateReturn(
+        [this] {
+            tghs->setText(GetDefaultSupplierName(db()));
+            partnerSn = GetDefaultSupplierSn(db());
+            refillHeaderCombos(comUser, nullptr, QStringLiteral("cg"), comCk);
+        },
+        QStringLiteral("Jthcx"));
     setColumnRights();
     updateBottomJe();
     m_keepCopiedRefund = false;
@@ -277,12 +189,7 @@ void TF_Cgth::setColumnRights()
 
 void TF_Cgth::updateBottomJe()
 {
-    // While the return has lines its supplier and warehouse stay as they are.
-    setLineButtons();
-    const bool free = cxGridView->rowCount() == 0;
-    comCk->setEnabled(free);
-    tghs->setEnabled(free);
-    btnPartner->setVisible(free);
+    lockWhileLines();
     const auto s = currentReturnSettings();
     tyfje->setText(QString::number(returnAmountDue(db(), billNo(), s), 'f', s.T()));
     if (PurchasePaidDefault == QLatin1String("0") && !m_keepCopiedRefund)
@@ -327,24 +234,14 @@ ReturnHeader TF_Cgth::currentHeader() const
     return h;
 }
 
-bool TF_Cgth::saveDocument()
-{
-    btnOKClick();
-    return m_saved;
-}
-
 void TF_Cgth::btnOKClick()
 {
     m_saved = false;
     if (!entryRight() || !btnOK->isEnabled())
         return;
     // A refund that is not a finite number fitting its column is refused like any typed number.
-    for (QLineEdit *e : {tsfje, tfpje})
-        if (!TypedNumberFits(e->text())) {
-            Messages::info(NumberRefusedText());
-            e->setFocus();
-            return;
-        }
+    if (!amountsFit())
+        return;
     const auto s = currentReturnSettings();
     const auto header = currentHeader();
     if (!confirmReturnSave(db(), header, s))
@@ -380,21 +277,7 @@ void TF_Cgth::btnZdthClick()
         refusal = QStringLiteral("请选择经办人！");
     else if (open && open->isVisible())
         refusal = QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！");
-    if (!refusal.isEmpty()) {
-        Messages::info(refusal);
-        return;
-    }
-    EditFlag = QStringLiteral("cgth");
-    {
-        TF_Jthcx query(this);
-        query.setReturnTarget(this);
-        query.exec();
-    }
-    EditFlag.clear();
-    // The lines a whole-document return copied under this window's number.
-    openGridViewData(billNo());
-    setLineButtons();
-    updateBottomJe();
+    openWholeReturn(refusal, QStringLiteral("cgth"), [this] { return std::make_unique<TF_Jthcx>(this); });
     m_keepCopiedRefund = false;
 }
 
@@ -405,15 +288,14 @@ void TF_Cgth::takeWholeReturn(const Row &r, bool prepareNew)
         refillHeaderCombos(comUser, nullptr, QStringLiteral("cg"), comCk);
         RzPanel_Yhzh->fill();
     }
-    tyfje->setText(QString::number(r.num(QStringLiteral("j_yfje"))));
-    tsfje->setText(QString::number(r.num(QStringLiteral("j_sfje"))));
     m_keepCopiedRefund = true;
-    tnote->setText(r.text(QStringLiteral("j_note")));
-    tghs->setText(r.text(QStringLiteral("ghs_name")));
+    takeSourceHeader(r, {.due = QStringLiteral("j_yfje"),
+                         .paid = QStringLiteral("j_sfje"),
+                         .note = QStringLiteral("j_note"),
+                         .partnerName = QStringLiteral("ghs_name"),
+                         .invoiceNo = QStringLiteral("j_fpno"),
+                         .invoiceAmount = QStringLiteral("j_fpje")});
     partnerSn = SelSupplierSn = r.text(QStringLiteral("ghs_sn"));
-    tfpno->setText(r.text(QStringLiteral("j_fpno")));
-    tfpje->setText(QString::number(r.num(QStringLiteral("j_fpje"))));
-    comCk->setCurrentIndex(comCk->findText(r.text(QStringLiteral("ck_name"))));
     comUser->setCurrentIndex(comUser->findText(r.text(QStringLiteral("u_name"))));
     if (comYhzh->count())
         comYhzh->setCurrentIndex(0);
@@ -478,11 +360,4 @@ void TF_Cgth::setPrinPara(const QString &number, const QString &flag, report::Re
     v.due = num(tyfje);
     v.paid = num(tsfje);
     setWindowReturnVariables(db(), rep, v);
-}
-
-void TF_Cgth::closeEvent(QCloseEvent *event)
-{
-    DocumentWindow::closeEvent(event);
-    if (event->isAccepted())
-        ReturnSourceBillNo.clear();
 }

@@ -1,7 +1,7 @@
 // The audit dialog of purchase returns.
 #include "purchasing/TF_Cgth_Check.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Rights.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"

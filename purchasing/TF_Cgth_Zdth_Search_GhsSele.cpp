@@ -1,7 +1,7 @@
 // Supplier picker of the purchase query's advanced search.
 #include "purchasing/TF_Cgth_Zdth_Search_GhsSele.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 
 TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QLineEdit *target, QWidget *parent)
     : PartnerSearchPick(

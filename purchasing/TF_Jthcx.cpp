@@ -1,29 +1,23 @@
 // "进退货查询".
 #include "purchasing/TF_Jthcx.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
-#include "common/TextUtil.h"
 #include "database/DataModule.h"
-#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/QueryActions.h"
-#include "frame/QueryFilters.h"
 #include "frame/QueryViews.h"
-#include "platform/Clock.h"
 #include "platform/Messages.h"
-#include "platform/Report.h"
 #include "platform/WindowRegistry.h"
 #include "purchasing/TF_Cgth.h"
 #include "purchasing/TF_Cgth_Zdth_Search.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,10 +32,6 @@ using namespace purchasing;
 
 namespace {
 
-const QString QueryName = QStringLiteral("Jthcx");
-const QString WarehouseKey = QStringLiteral("warehouse");
-const QString OperatorKey = QStringLiteral("operator");
-const QString CategoryKey = QStringLiteral("category");
 // The payment dialog of one document, registered by the accounts windows.
 const QString PaymentWindow = QStringLiteral("Yfkgl_Fk");
 
@@ -86,49 +76,27 @@ void hideColumns(ListGrid *grid, const QStringList &fields, bool hidden)
 
 } // namespace
 
-QString TF_Jthcx::keptWarehouse() { return QueryFilters::value(QueryName, WarehouseKey); }
-QString TF_Jthcx::keptOperator() { return QueryFilters::value(QueryName, OperatorKey); }
-QString TF_Jthcx::keptCategory() { return QueryFilters::value(QueryName, CategoryKey); }
-
-TF_Jthcx::~TF_Jthcx()
-{
-    // The views close the shared lower queries as they go: this window, half gone by then,
-    // must no longer hear their resets.
-    for (ListGrid *g : {views->gridDjb2, views->gridHzb2})
-        disconnect(g->query(), nullptr, this, nullptr);
-}
-
-TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
+TF_Jthcx::TF_Jthcx(QWidget *parent)
+    : DocumentQueryWindow(QStringLiteral("Jthcx"), QStringLiteral("djh"),
+                          {{QStringLiteral("所有单据(&W)"), QString()},
+                           {QStringLiteral("进货单(&X)"), QStringLiteral("cj")},
+                           {QStringLiteral("退货单(&Y)"), QStringLiteral("ct")},
+                           {QStringLiteral("欠款单据查询(&Z)"), QStringLiteral("qk")}},
+                          parent)
 {
     setWindowTitle(QStringLiteral("进退货查询"));
     resize(1100, 680);
-    const auto bar = queryactions::makeQueryBar(
-        this,
-        {{QStringLiteral("所有单据(&W)"), QString()},
-         {QStringLiteral("进货单(&X)"), QStringLiteral("cj")},
-         {QStringLiteral("退货单(&Y)"), QStringLiteral("ct")},
-         {QStringLiteral("欠款单据查询(&Z)"), QStringLiteral("qk")}},
-        [this](const QString &kind) { setKind(kind); }, [this] { btnSearch2Click(); });
-    std::tie(dateRange, tchkKey, comRq, comSort, btnSearch, btnFilter) = bar.parts();
-    filterMenu = btnFilter->menu();
+    btn_ChaKan = commandButton("查看单据", &TF_Jthcx::btn_ChaKanClick);
+    btn_Lxdy = commandButton("连续打印", &TF_Jthcx::btn_LxdyClick);
+    btn_UnChk = commandButton("取消审核", &TF_Jthcx::btn_UnChkClick);
+    btn_UnChkAll = commandButton("全部取消", &TF_Jthcx::btn_UnChkAllClick);
+    btn_Zdth = commandButton("整单退货", &TF_Jthcx::btn_ZdthClick);
+    btn_Fukuan = commandButton("采购付款", &TF_Jthcx::btn_FukuanClick);
+    btn_ChaZhao = commandButton("高级查询", &TF_Jthcx::btn_ChaZhaoClick);
+    btn_Prin = commandButton("打印", &TF_Jthcx::btn_PrinClick);
+    btn_Export = commandButton("导出", &TF_Jthcx::btn_ExportClick);
+    btn_Exit = commandButton("退出", &QDialog::reject);
 
-    const auto button = [this](const char *caption, void (TF_Jthcx::*handler)()) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    btn_ChaKan = button("查看单据", &TF_Jthcx::btn_ChaKanClick);
-    btn_Lxdy = button("连续打印", &TF_Jthcx::btn_LxdyClick);
-    btn_UnChk = button("取消审核", &TF_Jthcx::btn_UnChkClick);
-    btn_UnChkAll = button("全部取消", &TF_Jthcx::btn_UnChkAllClick);
-    btn_Zdth = button("整单退货", &TF_Jthcx::btn_ZdthClick);
-    btn_Fukuan = button("采购付款", &TF_Jthcx::btn_FukuanClick);
-    btn_ChaZhao = button("高级查询", &TF_Jthcx::btn_ChaZhaoClick);
-    btn_Prin = button("打印", &TF_Jthcx::btn_PrinClick);
-    btn_Export = button("导出", &TF_Jthcx::btn_ExportClick);
-    btn_Exit = button("退出", &QDialog::reject);
-
-    views = new QueryViews(this);
     const int a = AmountDecimals;
     QueryViews::Setup s;
     s.queryPrefix = QStringLiteral("Q_Jthcx");
@@ -173,9 +141,7 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
                         {QStringLiteral("g_bz"), QStringLiteral("备注")}};
     s.summaryDocumentColumns = ledgerColumns();
     s.detailColumns = ledgerColumns();
-    views->setup(s);
-    for (ListGrid *g : {views->gridDjb, views->gridDjb2, views->gridHzb2, views->gridMxb})
-        g->view()->setColumnWidth(0, 130);
+    setupViews(s);
     ListKit::countAndSumFooters(*views->gridDjb, QStringLiteral("djh"),
                                 {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("yhje"),
                                  QStringLiteral("hkje"), QStringLiteral("wfje")});
@@ -194,21 +160,15 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
     auto *hint = new QLabel(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"), this);
     hint->setStyleSheet(QStringLiteral("color: #808080"));
 
-    listMenu = new QMenu(this);
     listMenu->addAction(QStringLiteral("取消审核(&X)"), this, &TF_Jthcx::btn_UnChkClick);
     listMenu->addAction(QStringLiteral("整单退货(&Y)"), this, &TF_Jthcx::btn_ZdthClick);
     payItem = listMenu->addAction(QStringLiteral("单据付款(&Z)"), this, &TF_Jthcx::btn_FukuanClick);
     lowerMenu = new QMenu(this);
     lowerMenu->addAction(QStringLiteral("退货(&Z)"), this, &TF_Jthcx::btn_ZdthClick);
-    connect(views->gridDjb, &ListGrid::rightButtonReleased, this, [this](const QPoint &at) {
-        if (views->gridDjb->visibleRowCount() > 0)
-            listMenu->popup(at);
-    });
     connect(views->gridHzb2, &ListGrid::rightButtonReleased, this, [this](const QPoint &at) {
         lowerMenu->actions().first()->setEnabled(views->gridHzb2->visibleRowCount() > 0);
         lowerMenu->popup(at);
     });
-    exportMenu = new QMenu(this);
 
     auto *top = new QHBoxLayout;
     top->addWidget(dateRange);
@@ -238,39 +198,20 @@ TF_Jthcx::TF_Jthcx(QWidget *parent) : MasterDialog(parent)
         ghsname->setVisible(views->view() == QueryViews::Documents);
         gname->setVisible(views->view() == QueryViews::Summary);
     });
-    connect(views, &QueryViews::rowDoubleClicked, this, &TF_Jthcx::btn_ChaKanClick);
-    connect(views->gridDjb2->query(), &SharedQuery::reset, this, &TF_Jthcx::refreshLowerCaptions);
-    connect(views->gridHzb2->query(), &SharedQuery::reset, this, &TF_Jthcx::refreshLowerCaptions);
-    bindKey(Qt::Key_F2, [this] { btnSearch2Click(); });
+    connect(views->gridDjb2->query(), &SharedQuery::reset, this, &TF_Jthcx::refreshCaptions);
+    connect(views->gridHzb2->query(), &SharedQuery::reset, this, &TF_Jthcx::refreshCaptions);
     bindKey(Qt::Key_Escape, [this] { reject(); });
 }
 
-PurchaseQueryFilter TF_Jthcx::filter() const
-{
-    PurchaseQueryFilter f;
-    f.from = dateRange->startText();
-    f.to = dateRange->endText();
-    f.auditDate = comRq->currentIndex() == 1;
-    f.ascending = comSort->currentIndex() == 1;
-    f.kind = m_kind;
-    f.key = SafeSQLText(tchkKey->text().trimmed());
-    f.warehouseSn = keptWarehouse();
-    f.operatorName = keptOperator();
-    f.categorySn = keptCategory();
-    if (WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn)
-        f.boundOperatorSn = CurAdminSn;
-    return f;
-}
+PurchaseQueryFilter TF_Jthcx::filter() const { return barFilter<PurchaseQueryFilter>(); }
+
+QList<const DocumentKind *> TF_Jthcx::listedKinds() const { return purchaseQueryKinds(); }
 
 void TF_Jthcx::FormActivate()
 {
-    if (m_continuous)
+    if (!startActivation())
         return;
-    ReturnSourceBillNo.clear();
     m_kind.clear();
-    const QDate today = Clock::today();
-    dateRange->setRange(QDate(today.year(), today.month(), 1), today);
-    views->setView(QueryViews::Documents);
     ghsname->show();
     gname->hide();
     btn_UnChk->setEnabled(HasRight(QStringLiteral("cggl"), 10) || HasRight(QStringLiteral("cggl"), 11));
@@ -304,25 +245,7 @@ void TF_Jthcx::FormActivate()
     hideColumns(views->gridMxb, {QStringLiteral("gl_dzl")}, true);
 }
 
-void TF_Jthcx::setKind(const QString &kind)
-{
-    m_kind = kind;
-    btnSearch2Click();
-}
-
-void TF_Jthcx::btnSearch2Click()
-{
-    try {
-        views->run();
-    } catch (const DatabaseError &e) {
-        Messages::error(DatabaseErrorText(e));
-        return;
-    }
-    refreshLowerCaptions();
-    views->currentGrid()->view()->setFocus();
-}
-
-void TF_Jthcx::refreshLowerCaptions()
+void TF_Jthcx::refreshCaptions()
 {
     SharedQuery *list = views->gridDjb->query();
     if (list->isOpen() && !list->isEmpty() && list->currentIndex() >= 0)
@@ -337,55 +260,10 @@ void TF_Jthcx::refreshLowerCaptions()
         gname->clear();
 }
 
-QString TF_Jthcx::currentNumber() const { return queryactions::currentNumber(*views, QStringLiteral("djh")); }
-
-void TF_Jthcx::btn_ChaKanClick()
-{
-    const QString number = currentNumber();
-    if (!number.isEmpty())
-        viewDocument(number, false);
-}
-
-void TF_Jthcx::viewDocument(const QString &number, bool direct)
-{
-    queryactions::viewStoredDocument(number, direct, this);
-}
-
-void TF_Jthcx::btn_LxdyClick()
-{
-    queryactions::printAllListed(*views, QStringLiteral("djh"), m_continuous,
-                                 [this](const QString &number) { viewDocument(number, true); });
-}
-
-void TF_Jthcx::btn_UnChkClick()
-{
-    if (!btn_UnChk->isEnabled())
-        return;
-    if (queryactions::cancelCurrent(*views, currentNumber(), purchaseQueryKinds()))
-        btnSearch2Click();
-}
-
-void TF_Jthcx::btn_UnChkAllClick()
-{
-    if (!btn_UnChk->isEnabled())
-        return;
-    queryactions::cancelAllListed(*views, QStringLiteral("djh"), purchaseQueryKinds(), [this] { btnSearch2Click(); });
-}
-
 void TF_Jthcx::btn_ChaZhaoClick()
 {
-    SeleSn.clear();
-    OptFlag.clear();
-    {
-        TF_Cgth_Zdth_Search dialog(this);
-        dialog.exec();
-        if (OptFlag == QLatin1String("1")) {
-            OptFlag.clear();
-            queryactions::takeAdvancedSearch(dialog, QueryName, *dateRange, *tchkKey);
-            btnSearch2Click();
-        }
-    }
-    SeleSn.clear();
+    TF_Cgth_Zdth_Search dialog(this);
+    advancedSearch(dialog);
 }
 
 void TF_Jthcx::btn_ZdthClick()
@@ -399,34 +277,18 @@ void TF_Jthcx::btn_ZdthClick()
         .makeWindow = [](QWidget *parent) { return std::make_unique<TF_Cgth>(parent); },
         .copyLines = copyReceiptIntoReturn,
     };
-    queryactions::startWholeReturn(this, currentNumber(), m_returnTarget, w, [this] { btnSearch2Click(); });
+    wholeReturn(w);
 }
 
 void TF_Jthcx::btn_FukuanClick()
 {
-    if (btn_Fukuan->isHidden())
-        return;
-    if (views->view() != QueryViews::Documents) {
-        Messages::info(QStringLiteral("付款只能在“单据表”进行！"));
-        return;
-    }
-    SharedQuery *list = views->gridDjb->query();
-    if (views->gridDjb->visibleRowCount() == 0 || list->currentIndex() < 0)
-        return;
-    const Row row = list->current();
-    if (!documentStillOwed(row)) {
-        Messages::info(QStringLiteral("该单据不需要付款！"));
-        return;
-    }
-    const QString number = row.text(QStringLiteral("djh"));
-    SeleSn = number;
-    PayAmount.clear();
-    WindowRegistry::showModal(PaymentWindow, this);
-    const bool paid = !PayAmount.isEmpty();
-    SeleSn.clear();
-    PayAmount.clear();
-    // A saved payment leaves its amount: the list shows it in the paid and owed amounts, on the
-    // document just paid.
+    const QString number = currentNumber();
+    const bool paid = settleCurrent({.button = btn_Fukuan,
+                                     .listOnly = QStringLiteral("付款只能在“单据表”进行！"),
+                                     .notOwed = QStringLiteral("该单据不需要付款！"),
+                                     .owes = documentStillOwed,
+                                     .open = [this] { WindowRegistry::showModal(PaymentWindow, this); }});
+    // The list shows the payment in the paid and owed amounts, on the document just paid.
     if (paid) {
         btnSearch2Click();
         views->gridDjb->locate(QStringLiteral("djh"), number);

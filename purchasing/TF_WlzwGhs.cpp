@@ -1,7 +1,7 @@
 // "往来账务(供货商)".
 #include "purchasing/TF_WlzwGhs.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -1,20 +1,12 @@
 // Goods issue against sales: data functions of the issue window.
 #include "sales/GoodsIssue.h"
 
-#include "common/BillNo.h"
 #include "common/DocumentData.h"
 #include "common/Ledger.h"
-#include "common/OperationLog.h"
 #include "common/PostSale.h"
-#include "common/Rights.h"
-#include "common/Session.h"
-#include "common/SessionMark.h"
-#include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/LikePattern.h"
 #include "database/Rounding.h"
-
-#include <QDate>
 
 namespace sales {
 
@@ -22,50 +14,11 @@ namespace {
 
 const QString DiscountGoods = QStringLiteral("00000000");
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
-
 int qd() { return LedgerQtyDecimals(); }
-
-// An amount of the closing return: to the total decimals with cs_zjews, else as computed.
-double returnAmount(double x) { return IsTrue(TotalDecimalsOn) ? R(x, TotalDecimals.toInt()) : x; }
 
 double physicalStock(Database &db, const QString &goods, const QString &warehouse)
 {
     return GetStockQty(db, warehouse, goods).toDouble();
-}
-
-QStringList salesOf(Database &db, const QString &number)
-{
-    QStringList l;
-    for (const Row &r : db.query(QStringLiteral("select distinct gl_djh2 from jxc_cksp where gl_djh = ? "
-                                                "and coalesce(gl_djh2, '') <> '' order by gl_djh2"),
-                                 {number}))
-        l << r.text(0);
-    return l;
-}
-
-// The issue lines that move stock: not the discount goods, with their sale line.
-Rows postedLines(Database &db, const QString &number)
-{
-    return db.query(QStringLiteral("select s.id, s.g_sn, s.ck_sl, s.id2 from jxc_cksp s where s.gl_djh = ? "
-                                   "and s.g_sn <> ? and exists (select 1 from jxc_lsxssp l where l.id2 = s.id2 "
-                                   "and l.g_sn = s.g_sn) order by s.id"),
-                    {number, DiscountGoods});
-}
-
-// Physical stock only: the sale's audit has settled the book stock and the cost.
-void moveStock(Database &db, const QString &goods, const QString &warehouse, double qty)
-{
-    db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?) where g_sn = ? and ck_sn = ?"),
-            {qty, qd(), goods, warehouse});
-    db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?) where g_sn = ?"),
-            {qty, qd(), goods});
-}
-
-void refreshSnapshot(Database &db, const QString &warehouse, const QString &date)
-{
-    InitStockSnapshot(db, date.left(7));
-    UpdateStockSnapshot(db, warehouse, date.left(7));
 }
 
 // The query's conditions on audited issues "d".
@@ -83,17 +36,6 @@ QString issueConditions(const IssueQueryFilter &f, Params &params)
         params << LikeContains(key);
     }
     return sql;
-}
-
-QString goodsKeyCondition(const IssueQueryFilter &f, Params &params)
-{
-    const QString key = f.goodsKey.trimmed();
-    if (key.isEmpty())
-        return {};
-    for (int i = 0; i < 3; ++i)
-        params << LikeContains(key);
-    return QStringLiteral(
-        " and (g.g_sn like ? escape '\\' or g.g_name like ? escape '\\' or g.g_jm like ? escape '\\')");
 }
 
 const QString IssueLinesFrom =
@@ -157,42 +99,50 @@ const OutstandingSource &SaleOutstanding()
     return s;
 }
 
-// ---------------------------------------------------------------------------------------
-// Keying and saving
-
-IssueBarcodeResult addIssueLineByBarcode(Database &db, const QString &typed, const QString &number,
-                                         const QString &date, const QString &warehouseSn,
-                                         const QString &operatorName)
+const AgainstSourceKind &IssueAgainstSales()
 {
-    IssueBarcodeResult r;
-    QString code = typed.trimmed();
-    const int comma = code.indexOf(QStringLiteral("，"));
-    if (comma >= 0)
-        code = code.left(comma);
-    r.shown = code;
-    if (code.isEmpty())
-        return r;
-    const OutstandingSource &s = SaleOutstanding();
-    const auto line = outstanding::lineOfBarcode(db, s, code, warehouseSn, qd());
-    if (!line) {
-        r.refusal = QStringLiteral("没有找到与该条码匹配的商品，\r\n\r\n或出库已完成。请检查！");
-        return r;
-    }
-    const qint64 id2 = line->text("id2").isEmpty() ? 0 : line->integer("id2");
-    if (db.one(QStringLiteral("select id from jxc_cksp where gl_djh = ? and id2 = ? limit 1"), {number, id2})) {
-        r.refusal = QStringLiteral("该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！");
-        return r;
-    }
-    if (physicalStock(db, line->text("g_sn"), warehouseSn) < 1) {
-        r.refusal = QStringLiteral("出库数量不能大于库存数量，请使用\r\n\r\n“商品添加”按钮，调整出库数量！");
-        return r;
-    }
-    Transaction tx(db);
-    r.number = documents::ensureOwnNumber(db, GoodsIssueKind(), number, date, operatorName);
-    outstanding::insertLine(db, s, r.number, line->text("g_sn"), 1, line->text("gl_djh"), id2, today(),
-                            operatorName);
-    tx.commit();
-    return r;
+    static const AgainstSourceKind k{
+        .lines = &SaleOutstanding(),
+        .source = &SalesSlipKind(),
+        .writeOff = &SalesReturnKind(),
+        .partnerColumn = QStringLiteral("kh_sn"),
+        .stockSign = -1,
+        .overTestPendingOnly = true,
+        .writeOffCosts = true,
+        .writeOffToEight = false,
+        .head = awaitingSale,
+        .post = [](Database &db, const QString &returnNo, const QString &) { PostSaleWriteOff(db, returnNo); },
+        .texts =
+            {
+                .barcodeNotFound = QStringLiteral("没有找到与该条码匹配的商品，\r\n\r\n或出库已完成。请检查！"),
+                .barcodeNoStock =
+                    QStringLiteral("出库数量不能大于库存数量，请使用\r\n\r\n“商品添加”按钮，调整出库数量！"),
+                .auditOnSaveAsk = QStringLiteral(
+                    "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“出库查询”功能中取消审核！"),
+                .pendingSaveAsk =
+                    QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的出库单，"
+                                   "可以在“待审核\r\n\r\n出库单”面板中，进行修改及审核操作！"),
+                .pendingLog = QStringLiteral("增加未审核出库单"),
+                .overSource = QStringLiteral("商品销售单【"),
+                .overRest = QStringLiteral(
+                    "】\r\n\r\n已经完成出库或出库数量大于销售数量或已经取消出库，\r\n\r\n不能重复出库，请检查！"),
+                .notFound = QStringLiteral("找不到商品出库单 "),
+                .auditLog = QStringLiteral("审核出库单"),
+                .tiedDocument = QStringLiteral("出库单："),
+                .tiedReturn = QStringLiteral("，至少有一种商品做了取消出库，\r\n\r\n请先取消审核顾客退货单："),
+                .tiedRest = QStringLiteral("，\r\n\r\n然后才能取消审核该出库单！"),
+                .cancelLog = QStringLiteral("取消审核商品出库单："),
+                .writeOffLog = QStringLiteral("销售单"),
+            },
+    };
+    return k;
+}
+
+againstsource::BarcodeResult addIssueLineByBarcode(Database &db, const QString &typed, const QString &number,
+                                                   const QString &date, const QString &warehouseSn,
+                                                   const QString &operatorName)
+{
+    return againstsource::addLineByBarcode(db, IssueAgainstSales(), typed, number, date, warehouseSn, operatorName);
 }
 
 QString quickAddStockRefusal(Database &db, const QString &goodsSn, const QString &warehouseSn, double quantity)
@@ -210,251 +160,37 @@ QString shortGoodsOfSale(Database &db, const QString &saleNo, const QString &war
                    {warehouseSn, saleNo, DiscountGoods, qd(), qd()});
 }
 
-QString goodsIssueSaveRefusal(Database &db, const GoodsIssueHeader &h, const QString &operatorName)
+namespace {
+againstsource::Header header(const GoodsIssueHeader &h)
 {
-    if (!db.one(QStringLiteral("select id from jxc_cksp where gl_djh = ? and a_name = ? and coalesce(a_mark, ?) = ? "
-                               "limit 1"),
-                {h.billNo, operatorName, SessionMark(), SessionMark()}))
-        return QStringLiteral("单据中没有业务发生，不能保存！");
-    if (h.handlerSn.isEmpty())
-        return QStringLiteral("请选择经办人！");
-    if (h.warehouseSn.isEmpty())
-        return QStringLiteral("请选择仓库！");
-    return {};
+    // An issue is bound to no customer: kh_sn stays empty.
+    return {h.billNo, h.warehouseSn, QString(), h.handlerSn, h.date, h.note};
 }
-
-QString goodsIssueSaveQuestion(bool auditOnSave)
-{
-    return auditOnSave ? QStringLiteral(
-               "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“出库查询”功能中取消审核！")
-                       : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的出库单，"
-                                        "可以在“待审核\r\n\r\n出库单”面板中，进行修改及审核操作！");
-}
+} // namespace
 
 QString saveGoodsIssue(Database &db, const GoodsIssueHeader &h, bool auditOnSave)
 {
-    {
-        Transaction tx(db);
-        db.insert(QStringLiteral("jxc_ckd"),
-                  {{QStringLiteral("gl_djh"), h.billNo},
-                   {QStringLiteral("ck_sn"), h.warehouseSn},
-                   {QStringLiteral("kh_sn"), QString()},
-                   {QStringLiteral("u_sn"), h.handlerSn},
-                   {QStringLiteral("ck_zsl"), R(outstanding::totalQuantity(db, SaleOutstanding(), h.billNo), qd())},
-                   {QStringLiteral("ck_rq"), h.date},
-                   {QStringLiteral("ck_note"), h.note.trimmed()},
-                   {QStringLiteral("a_name"), CurAdminName},
-                   {QStringLiteral("ck_status"), 0},
-                   {QStringLiteral("ck_checker"), QString()},
-                   {QStringLiteral("ck_chkrq"), QString()}});
-        db.exec(QStringLiteral("update jxc_cksp set a_mark = ? where gl_djh = ?"), {SavedLinesMark, h.billNo});
-        if (!auditOnSave) {
-            const int lines =
-                int(db.number(QStringLiteral("select count(*) from jxc_cksp where gl_djh = ?"), {h.billNo}));
-            WriteLog(db, QStringLiteral("增加未审核出库单") + h.billNo + QStringLiteral("，共") + QString::number(lines)
-                             + QStringLiteral("种商品"));
-        }
-        tx.commit();
-    }
-    return auditOnSave ? auditGoodsIssue(db, h.billNo) : QString();
+    return againstsource::save(db, IssueAgainstSales(), header(h), auditOnSave);
 }
-
-void retotalGoodsIssue(Database &db, const QString &number)
-{
-    db.exec(QStringLiteral("update jxc_ckd set ck_zsl = ? where gl_djh = ?"),
-            {R(outstanding::totalQuantity(db, SaleOutstanding(), number), qd()), number});
-}
-
-// ---------------------------------------------------------------------------------------
-// Audit and cancel
 
 QString auditGoodsIssue(Database &db, const QString &number)
 {
-    // Inside the write transaction: an issue audited meanwhile against the same sale line is
-    // already counted in ls_cksl here.
-    Transaction tx(db);
-    const auto over = db.one(
-        QStringLiteral(
-            "select s.gl_djh2, s.g_sn from jxc_cksp s join jxc_lsxssp l on l.id2 = s.id2 and l.g_sn = s.g_sn "
-            "and l.gl_djh = s.gl_djh2 where s.gl_djh = ? and exists (select 1 from jxc_ckd d where d.gl_djh = s.gl_djh "
-            "and d.ck_status = 0) and R(l.ls_sl, ?) < R(coalesce(l.ls_cksl, 0) + coalesce(l.ls_qxsl, 0) + s.ck_sl, ?) "
-            "order by s.id limit 1"),
-        {number, qd(), qd()});
-    const auto head =
-        db.one(QStringLiteral("select id, ck_status, ck_sn, ck_rq from jxc_ckd where gl_djh = ? order by ck_status desc, "
-                              "id limit 1"),
-               {number});
-    if (!head)
-        return QStringLiteral("找不到商品出库单 ") + number;
-    if (head->integer("ck_status") != 1) {
-        if (over)
-            return QStringLiteral("商品销售单【") + over->text("gl_djh2") + QStringLiteral("】的商品【")
-                   + over->text("g_sn")
-                   + QStringLiteral("】\r\n\r\n已经完成出库或出库数量大于销售数量或已经取消出库，\r\n\r\n不能重复出库，"
-                                    "请检查！");
-        const QString warehouse = head->text("ck_sn");
-        db.exec(QStringLiteral("update jxc_ckd set ck_status = 1, ck_checker = ?, ck_chkrq = ? where id = ?"),
-                {CurAdminName, today(), head->value("id")});
-        const Rows lines = postedLines(db, number);
-        for (const Row &l : lines) {
-            const double qty = l.num("ck_sl");
-            moveStock(db, l.text("g_sn"), warehouse, -qty);
-            db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = R(coalesce(ls_cksl, 0) + ?, ?) where id2 = ?"),
-                    {qty, qd(), l.value("id2")});
-        }
-        WriteLog(db, QStringLiteral("审核出库单") + number + QStringLiteral("，共") + QString::number(lines.size())
-                         + QStringLiteral("种商品"));
-        const OutstandingSource &s = SaleOutstanding();
-        for (const QString &sale : salesOf(db, number))
-            if (!db.one(QStringLiteral("select l.id from jxc_lsxssp l where l.gl_djh = ? and ")
-                            + outstanding::outstandingCondition(s) + QStringLiteral(" limit 1"),
-                        {sale, qd(), qd()}))
-                db.exec(QStringLiteral("update jxc_lsxsd set ls_crk = 1 where gl_djh = ?"), {sale});
-        refreshSnapshot(db, warehouse, head->text("ck_rq"));
-    }
-    db.exec(QStringLiteral("delete from jxc_ckd where gl_djh = ? and ck_status = 0"), {number});
-    tx.commit();
-    return {};
+    return againstsource::audit(db, IssueAgainstSales(), number);
 }
 
 QString issueCancelRefusal(Database &db, const QString &number, const QString &checker)
 {
-    if (CurRoleSn != AdminRoleSn && checker != CurAdminName && !AdminHasRight(db, QStringLiteral("xsgl"), 11, checker))
-        return QStringLiteral("单据：") + number + QStringLiteral("，的审核人：") + checker
-               + QStringLiteral("\r\n\r\n不允许其他人取消审核！");
-    const auto tied = db.one(QStringLiteral("select t.gl_djh from jxc_cksp s join jxc_xsthsp t on t.id2 = s.id2 "
-                                            "where s.gl_djh = ? and s.g_sn <> ? and coalesce(s.id2, 0) <> 0 "
-                                            "order by s.id, t.id limit 1"),
-                             {number, DiscountGoods});
-    if (tied)
-        return QStringLiteral("出库单：") + number
-               + QStringLiteral("，至少有一种商品做了取消出库，\r\n\r\n请先取消审核顾客退货单：") + tied->text(0)
-               + QStringLiteral("，\r\n\r\n然后才能取消审核该出库单！");
-    return {};
+    return againstsource::cancelRefusal(db, IssueAgainstSales(), number, checker);
 }
 
 void cancelGoodsIssueAudit(Database &db, const QString &number)
 {
-    Transaction tx(db);
-    const auto head = db.one(QStringLiteral("select ck_sn, ck_rq from jxc_ckd where gl_djh = ? and ck_status = 1 "
-                                            "order by id limit 1"),
-                             {number});
-    if (!head)
-        return;
-    const QString warehouse = head->text("ck_sn");
-    db.exec(QStringLiteral("delete from jxc_ckd where gl_djh = ? and ck_status = 0"), {number});
-    for (const Row &l : postedLines(db, number)) {
-        const double qty = l.num("ck_sl");
-        moveStock(db, l.text("g_sn"), warehouse, qty);
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = max(R(coalesce(ls_cksl, 0) - ?, ?), 0) where id2 = ?"),
-                {qty, qd(), l.value("id2")});
-    }
-    for (const QString &sale : salesOf(db, number))
-        db.exec(QStringLiteral("update jxc_lsxsd set ls_crk = 0 where gl_djh = ?"), {sale});
-    db.exec(QStringLiteral("update jxc_ckd set ck_status = 0, ck_chkrq = '', ck_checker = '' where gl_djh = ?"),
-            {number});
-    WriteLog(db, QStringLiteral("取消审核商品出库单：") + number);
-    refreshSnapshot(db, warehouse, head->text("ck_rq"));
-    tx.commit();
+    againstsource::cancelAudit(db, IssueAgainstSales(), number);
 }
-
-IssueCancelAll cancelGoodsIssueAudits(Database &db, const QVector<QPair<QString, QString>> &numberAndChecker)
-{
-    IssueCancelAll r;
-    r.listed = numberAndChecker.size();
-    for (const auto &[number, checker] : numberAndChecker) {
-        if (!issueCancelRefusal(db, number, checker).isEmpty())
-            continue;
-        cancelGoodsIssueAudit(db, number);
-        ++r.cancelled;
-    }
-    return r;
-}
-
-QString issueCancelAllMessage(const IssueCancelAll &r)
-{
-    return QStringLiteral("取消审核完成，共 ") + QString::number(r.listed)
-           + QStringLiteral(" 个单据，\r\n\r\n取消审核 ") + QString::number(r.cancelled)
-           + QStringLiteral(" 个单据，\r\n\r\n如果有未取消审核的单据，\r\n\r\n请单独取消审核！");
-}
-
-// ---------------------------------------------------------------------------------------
-// Sales awaiting issue
 
 QString writeOffSale(Database &db, const QString &saleNo)
 {
-    const OutstandingSource &s = SaleOutstanding();
-    Transaction tx(db);
-    const auto head = awaitingSale(db, saleNo);
-    if (!head)
-        return {};
-    const Rows lines = db.query(QStringLiteral("select l.* from jxc_lsxssp l where l.gl_djh = ? and ")
-                                    + outstanding::outstandingCondition(s) + QStringLiteral(" order by l.id"),
-                                {saleNo, qd(), qd()});
-    if (lines.isEmpty())
-        return {};
-    for (const Row &l : lines)
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_qxsl = max(R(ls_sl - coalesce(ls_cksl, 0), ?), 0) "
-                               "where id = ?"),
-                {qd(), l.value("id")});
-    db.exec(QStringLiteral("update jxc_lsxsd set ls_crk = 1 where gl_djh = ?"), {saleNo});
-
-    const QString T = today();
-    const QString number = GetNextBillNo(db, QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
-    const QString note = QStringLiteral("单据") + saleNo + QStringLiteral("取消出库");
-    double total = 0;
-    int written = 0;
-    for (const Row &l : lines) {
-        const double q = R(l.num("ls_sl") - l.num("ls_cksl"), qd());
-        if (q <= 0)
-            continue;
-        const double dj = l.num("ls_dj"), taxdj = l.num("ls_taxdj"), dzl = l.num("ls_dzl");
-        const double zje = returnAmount(q * taxdj * dzl);
-        total += zje;
-        ++written;
-        db.insert(QStringLiteral("jxc_xsthsp"),
-                  {{QStringLiteral("gl_djh"), number},
-                   {QStringLiteral("th_dj"), dj},
-                   {QStringLiteral("th_sl"), q},
-                   {QStringLiteral("th_zje"), zje},
-                   {QStringLiteral("th_zhje"), zje},
-                   {QStringLiteral("th_dzl"), dzl},
-                   {QStringLiteral("g_sn"), l.text("g_sn")},
-                   {QStringLiteral("a_name"), l.text("a_name")},
-                   {QStringLiteral("a_mark"), SavedLinesMark},
-                   {QStringLiteral("th_je"), returnAmount(q * dj * dzl)},
-                   {QStringLiteral("th_tax"), l.num("ls_tax")},
-                   {QStringLiteral("th_taxdj"), taxdj},
-                   // The tax of the discounted amounts, so net plus tax is the total.
-                   {QStringLiteral("th_taxje"), returnAmount(q * (taxdj - dj) * dzl)},
-                   {QStringLiteral("th_lsj"), l.num("ls_lsj")},
-                   {QStringLiteral("th_cbj"), l.num("ls_cbj")},
-                   {QStringLiteral("th_zcb"), returnAmount(q * l.num("ls_cbj"))},
-                   {QStringLiteral("id2"), l.value("id2")}});
-    }
-    db.insert(QStringLiteral("jxc_xsthd"), {{QStringLiteral("gl_djh"), number},
-                                            {QStringLiteral("kh_sn"), head->text("kh_sn")},
-                                            {QStringLiteral("ck_sn"), head->text("ck_sn")},
-                                            {QStringLiteral("th_xsrq"), T},
-                                            {QStringLiteral("th_yfje"), -total},
-                                            {QStringLiteral("th_sfje"), 0.0},
-                                            {QStringLiteral("u_sn"), head->text("u_sn")},
-                                            {QStringLiteral("th_note"), note},
-                                            {QStringLiteral("a_name"), CurAdminName},
-                                            {QStringLiteral("th_status"), 1},
-                                            {QStringLiteral("th_checker"), CurAdminName},
-                                            {QStringLiteral("th_chkrq"), T},
-                                            {QStringLiteral("th_fpno"), QString()},
-                                            {QStringLiteral("th_fpje"), 0.0},
-                                            {QStringLiteral("th_jsfs"), 1},
-                                            {QStringLiteral("th_hkje"), 0.0},
-                                            {QStringLiteral("th_kmmc"), head->text("ls_kmmc")},
-                                            {QStringLiteral("th_qk"), 0}});
-    PostSaleWriteOff(db, number);
-    WriteLog(db, QStringLiteral("销售单") + saleNo + QStringLiteral("通过审核，共") + QString::number(written)
-                     + QStringLiteral("种商品"));
-    tx.commit();
-    return number;
+    return againstsource::writeOff(db, IssueAgainstSales(), saleNo);
 }
 
 QString awaitingSalesSql(const AwaitingSalesFilter &f, Params &params)
@@ -516,7 +252,7 @@ QString issueSummarySql(const IssueQueryFilter &f, Params &params)
                        "join jxc_lsxssp l on l.id2 = s.id2 and l.gl_djh = s.gl_djh2 where")
         + issueConditions(f, params)
         + QStringLiteral(" group by l.id, l.g_sn, l.ls_sl) x join jxc_goods g on g.g_sn = x.g_sn where 1 = 1");
-    sql += goodsKeyCondition(f, params);
+    sql += againstsource::goodsKeyCondition(f, params);
     return sql
            + QStringLiteral(" group by g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
                             "g.g_bz order by g.g_sn");
@@ -534,24 +270,8 @@ QString issueDetailsSql(const IssueQueryFilter &f, Params &params)
 {
     params.clear();
     QString sql = IssueLineColumns + IssueLinesFrom + issueConditions(f, params);
-    sql += goodsKeyCondition(f, params);
+    sql += againstsource::goodsKeyCondition(f, params);
     return sql + QStringLiteral(" order by s.id");
-}
-
-QString issuePrintLinesSql()
-{
-    return QStringLiteral("select s.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sptm, g.g_bz, l.ls_taxdj, "
-                          "l.ls_dj, l.ls_dzl from jxc_cksp s join jxc_goods g on g.g_sn = s.g_sn "
-                          "join jxc_lsxssp l on l.gl_djh = s.gl_djh2 and l.g_sn = s.g_sn and l.id2 = s.id2 "
-                          "where s.gl_djh = ? and coalesce(s.g_sn, '') <> '' order by s.id");
-}
-
-std::optional<Row> storedIssue(Database &db, const QString &number)
-{
-    return db.one(
-        QStringLiteral("select d.*, c.ck_name, u.u_name from jxc_ckd d left join jxc_ckxx c on c.ck_sn = d.ck_sn "
-                       "left join jxc_user u on u.u_sn = d.u_sn where d.gl_djh = ? order by d.id limit 1"),
-                  {number});
 }
 
 } // namespace sales

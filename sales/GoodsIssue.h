@@ -4,7 +4,7 @@
 // audited customer return, and the statements of the query tabs. Every change of several
 // statements is one transaction.
 #pragma once
-#include "common/OutstandingLines.h"
+#include "common/AgainstSource.h"
 #include "database/Database.h"
 
 #include <QString>
@@ -18,28 +18,14 @@ namespace sales {
 
 // Sale lines (jxc_lsxsd / jxc_lsxssp) issued by goods issue lines (jxc_cksp), of every customer.
 const OutstandingSource &SaleOutstanding();
+// The issue as a document against sales: out of physical stock, the rest of a sale closed
+// as an audited customer return.
+const AgainstSourceKind &IssueAgainstSales();
 
 // ---------------------------------------------------------------------------------------
 // Keying and saving
 
-struct IssueBarcodeResult {
-    QString number;  // the number the line went under ("" when nothing was added)
-    QString refusal; // the message when nothing was added
-    QString shown;   // the text the barcode box keeps (the part before "，")
-};
-// Adds the oldest outstanding sale line of the warehouse whose goods carries the barcode as a
-// line of one piece (renewing a number that another operator holds); refused while the
-// warehouse holds less than one piece, whatever negative stock allows.
-IssueBarcodeResult addIssueLineByBarcode(Database &db, const QString &typed, const QString &number,
-                                         const QString &date, const QString &warehouseSn,
-                                         const QString &operatorName);
-
-// The quick add's and whole-sale's stock refusals ("" when the stock suffices).
-QString quickAddStockRefusal(Database &db, const QString &goodsSn, const QString &warehouseSn, double quantity);
-// The first goods of the sale whose outstanding quantity exceeds its physical stock in the
-// warehouse ("" when none; goods without a stock row there are not caught).
-QString shortGoodsOfSale(Database &db, const QString &saleNo, const QString &warehouseSn);
-
+// The issue's steps, each the family's own (common/AgainstSource.h) on IssueAgainstSales().
 struct GoodsIssueHeader {
     QString billNo;
     QString warehouseSn;
@@ -47,28 +33,19 @@ struct GoodsIssueHeader {
     QString date; // "yyyy-MM-dd"
     QString note;
 };
-QString goodsIssueSaveRefusal(Database &db, const GoodsIssueHeader &h, const QString &operatorName);
-QString goodsIssueSaveQuestion(bool auditOnSave);
-// Writes the pending header (kh_sn stays empty), or with `auditOnSave` audits it at once:
-// the audit's refusal ("" when none); the document then stays pending.
+againstsource::BarcodeResult addIssueLineByBarcode(Database &db, const QString &typed, const QString &number,
+                                                   const QString &date, const QString &warehouseSn,
+                                                   const QString &operatorName);
 QString saveGoodsIssue(Database &db, const GoodsIssueHeader &h, bool auditOnSave);
-void retotalGoodsIssue(Database &db, const QString &number);
-
-// ---------------------------------------------------------------------------------------
-// Audit and cancel
-
-// Audits an issue in one transaction that tests the sale lines inside it: "" when audited
-// (or already audited), else the over-issue refusal and nothing changes.
 QString auditGoodsIssue(Database &db, const QString &number);
-// Why the audit may not be cancelled ("" when it may): the auditor's rule, then a customer
-// return tied to one of its sale lines.
 QString issueCancelRefusal(Database &db, const QString &number, const QString &checker);
 void cancelGoodsIssueAudit(Database &db, const QString &number);
-struct IssueCancelAll {
-    int listed = 0, cancelled = 0;
-};
-IssueCancelAll cancelGoodsIssueAudits(Database &db, const QVector<QPair<QString, QString>> &numberAndChecker);
-QString issueCancelAllMessage(const IssueCancelAll &r);
+
+// The quick add's and whole-sale's stock refusals ("" when the stock suffices).
+QString quickAddStockRefusal(Database &db, const QString &goodsSn, const QString &warehouseSn, double quantity);
+// The first goods of the sale whose outstanding quantity exceeds its physical stock in the
+// warehouse ("" when none; goods without a stock row there are not caught).
+QString shortGoodsOfSale(Database &db, const QString &saleNo, const QString &warehouseSn);
 
 // ---------------------------------------------------------------------------------------
 // Sales awaiting issue
@@ -89,18 +66,12 @@ std::optional<Row> awaitingSale(Database &db, const QString &saleNo);
 // ---------------------------------------------------------------------------------------
 // The query of audited issues
 
-struct IssueQueryFilter {
-    QString from, to;
-    QString warehouseSn; // "-1": every warehouse
-    QString key;         // number
-    QString goodsKey;    // goods code, name or pinyin code (summary and details)
-};
+// The key: number.
+using IssueQueryFilter = againstsource::QueryFilter;
 QString issueDocumentsSql(const IssueQueryFilter &f, Params &params);
 QString issueLinesSql(); // one value: the number
 QString issueSummarySql(const IssueQueryFilter &f, Params &params);
 QString issueSummaryLinesSql(const IssueQueryFilter &f, const QString &goodsSn, Params &params);
 QString issueDetailsSql(const IssueQueryFilter &f, Params &params);
-QString issuePrintLinesSql(); // one value: the number
-std::optional<Row> storedIssue(Database &db, const QString &number);
 
 } // namespace sales

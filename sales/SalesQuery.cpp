@@ -77,6 +77,13 @@ QStringList summaryKey()
             QStringLiteral("l.ghs_sn"), QStringLiteral("l.gl_note")};
 }
 
+// The member m of each row, whose initials only the search text reads: without one, the join
+// would be probed for every row of the range and add nothing.
+QString memberForKey(const SalesQueryFilter &f)
+{
+    return f.key.isEmpty() ? QString() : QStringLiteral(" left join jxc_hyxx m on m.hy_sn = l.ghs_sn");
+}
+
 } // namespace
 
 QString salesDocumentsSql(const SalesQueryFilter &f, Params &params) { return SalesDocumentListSql(f, params); }
@@ -92,15 +99,17 @@ QString salesDocumentLedgerSql(const QString &billNo, Params &params)
 QString salesSummarySql(const SalesQueryFilter &f, Params &params)
 {
     params.clear();
-    QString inner = QStringLiteral("select l.g_sn, sum(l.gl_sl) sl, sum(l.gl_zje) zje from jxc_goodslist l "
-                                   "join jxc_goods g on g.g_sn = l.g_sn join jxc_ckxx c on c.ck_sn = l.ck_sn "
-                                   "left join jxc_hyxx m on m.hy_sn = l.ghs_sn");
-    inner += ledgerConditions(f, summaryKey(), true, params) + QStringLiteral(" group by l.g_sn");
-    return QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
-                          "gc.gc_name, h.sl, h.zje from (")
-           + inner
-           + QStringLiteral(") h join jxc_goods g on g.g_sn = h.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn "
-                            "order by g.id");
+    // The range's rows are gathered first, by the ledger's date index; grouped straight from
+    // the ledger, they would be read in the order of the goods, every row of every range.
+    QString rows = QStringLiteral("with m as materialized (select l.g_sn, l.gl_sl, l.gl_zje from jxc_goodslist l "
+                                  "join jxc_goods g on g.g_sn = l.g_sn join jxc_ckxx c on c.ck_sn = l.ck_sn")
+                   + memberForKey(f);
+    rows += ledgerConditions(f, summaryKey(), true, params);
+    return rows
+           + QStringLiteral(") select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
+                            "gc.gc_name, h.sl, h.zje from (select m.g_sn, sum(m.gl_sl) sl, sum(m.gl_zje) zje from m "
+                            "group by m.g_sn) h join jxc_goods g on g.g_sn = h.g_sn "
+                            "left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn order by g.id");
 }
 
 QString salesSummaryLedgerSql(const SalesQueryFilter &f, const QString &goodsSn, Params &params)
@@ -134,8 +143,8 @@ QVector<DaySales> dailySales(Database &db, const SalesQueryFilter &f)
     const QString sql =
         QStringLiteral("select substr(l.gl_kdrq, 1, 10) as rq, sum(l.gl_sl) as xssl, "
                        "sum(l.gl_zje) as xsje, sum(l.gl_lr) as xslr from jxc_goodslist l "
-                       "join jxc_ckxx c on c.ck_sn = l.ck_sn left join jxc_hyxx m on m.hy_sn = l.ghs_sn")
-        + ledgerConditions(all, summaryKey(), false, params)
+                       "join jxc_ckxx c on c.ck_sn = l.ck_sn")
+        + memberForKey(all) + ledgerConditions(all, summaryKey(), false, params)
         + QStringLiteral(" group by substr(l.gl_kdrq, 1, 10) order by rq");
     QVector<DaySales> days;
     for (const Row &r : db.query(sql, params))

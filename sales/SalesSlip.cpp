@@ -3,7 +3,7 @@
 
 #include "common/Accounts.h"
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/DocumentKind.h"
 #include "common/Ledger.h"
 #include "common/MemberLookup.h"

@@ -1,7 +1,7 @@
 // The header changer of pending sales and customer returns.
 #include "sales/TF_ModiDateXs.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "database/Rounding.h"

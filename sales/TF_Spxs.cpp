@@ -2,7 +2,7 @@
 // card balance, the settlement), its line rules, saving, auditing and printing.
 #include "sales/TF_Spxs.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/PrintPrep.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"

@@ -1,21 +1,17 @@
 // "销售退货查询".
 #include "sales/TF_Xsdjcx.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/DocumentKind.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
-#include "common/TextUtil.h"
 #include "database/DataModule.h"
-#include "database/ErrorText.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "frame/QueryActions.h"
-#include "frame/QueryFilters.h"
 #include "frame/QueryViews.h"
-#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
 #include "sales/SalesReturn.h"
@@ -38,11 +34,6 @@
 using namespace sales;
 
 namespace {
-
-const QString QueryName = QStringLiteral("Xsdjcx");
-const QString WarehouseKey = QStringLiteral("warehouse");
-const QString OperatorKey = QStringLiteral("operator");
-const QString CategoryKey = QStringLiteral("category");
 
 using Col = QueryModel::Column;
 
@@ -90,51 +81,32 @@ const char *const Contents[] = {"销售总金额", "销售总数量", "销售总
 
 } // namespace
 
-QString TF_Xsdjcx::keptWarehouse() { return QueryFilters::value(QueryName, WarehouseKey); }
-QString TF_Xsdjcx::keptOperator() { return QueryFilters::value(QueryName, OperatorKey); }
-QString TF_Xsdjcx::keptCategory() { return QueryFilters::value(QueryName, CategoryKey); }
+TF_Xsdjcx::~TF_Xsdjcx() { goodsGrid->query()->close(); }
 
-TF_Xsdjcx::~TF_Xsdjcx()
-{
-    // The views close the shared lower queries as they go: this window must no longer hear them.
-    for (ListGrid *g : {views->gridDjb, views->gridDjb2})
-        disconnect(g->query(), nullptr, this, nullptr);
-    goodsGrid->query()->close();
-}
-
-TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : MasterDialog(parent)
+TF_Xsdjcx::TF_Xsdjcx(QWidget *parent)
+    : DocumentQueryWindow(QStringLiteral("Xsdjcx"), QStringLiteral("gl_djh"),
+                          {{QStringLiteral("所有单据(&W)"), QString()},
+                           {QStringLiteral("销售单(&X)"), QStringLiteral("xs")},
+                           {QStringLiteral("退货单(&Y)"), QStringLiteral("xt")},
+                           {QStringLiteral("欠款单据查询(&Z)"), QStringLiteral("qk")}},
+                          parent)
 {
     setObjectName(QStringLiteral("F_Xsdjcx"));
     setWindowTitle(QStringLiteral("销售退货查询"));
     resize(1160, 700);
-    const auto bar = queryactions::makeQueryBar(
-        this,
-        {{QStringLiteral("所有单据(&W)"), QString()},
-         {QStringLiteral("销售单(&X)"), QStringLiteral("xs")},
-         {QStringLiteral("退货单(&Y)"), QStringLiteral("xt")},
-         {QStringLiteral("欠款单据查询(&Z)"), QStringLiteral("qk")}},
-        [this](const QString &kind) { setKind(kind); }, [this] { btnSearch2Click(); });
-    std::tie(dateRange, tchkKey, comRq, comSort, btnSearch, btnFilter) = bar.parts();
-    filterMenu = btnFilter->menu();
+    // No command is the dialog's default button: Enter stays with the search box.
+    const bool autoDefault = false;
+    btn_ChaKan = commandButton("查看单据", &TF_Xsdjcx::btn_ChaKanClick, autoDefault);
+    btn_ChaZhao = commandButton("高级查询", &TF_Xsdjcx::btn_ChaZhaoClick, autoDefault);
+    btn_Prin = commandButton("打印", &TF_Xsdjcx::btn_PrinClick, autoDefault);
+    btn_Export = commandButton("导出", &TF_Xsdjcx::btn_ExportClick, autoDefault);
+    btn_Exit = commandButton("退出", &QDialog::reject, autoDefault);
+    btn_Zdth = commandButton("整单退货", &TF_Xsdjcx::btn_ZdthClick, autoDefault);
+    btn_UnChk = commandButton("取消审核", &TF_Xsdjcx::btn_UnChkClick, autoDefault);
+    btn_UnChkAll = commandButton("全部取消", &TF_Xsdjcx::btn_UnChkAllClick, autoDefault);
+    btn_Sk = commandButton("销售收款", &TF_Xsdjcx::btn_SkClick, autoDefault);
+    btn_Lxdy = commandButton("连续打印", &TF_Xsdjcx::btn_LxdyClick, autoDefault);
 
-    const auto button = [this](const char *caption, void (TF_Xsdjcx::*handler)()) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    btn_ChaKan = button("查看单据", &TF_Xsdjcx::btn_ChaKanClick);
-    btn_ChaZhao = button("高级查询", &TF_Xsdjcx::btn_ChaZhaoClick);
-    btn_Prin = button("打印", &TF_Xsdjcx::btn_PrinClick);
-    btn_Export = button("导出", &TF_Xsdjcx::btn_ExportClick);
-    btn_Exit = button("退出", &QDialog::reject);
-    btn_Zdth = button("整单退货", &TF_Xsdjcx::btn_ZdthClick);
-    btn_UnChk = button("取消审核", &TF_Xsdjcx::btn_UnChkClick);
-    btn_UnChkAll = button("全部取消", &TF_Xsdjcx::btn_UnChkAllClick);
-    btn_Sk = button("销售收款", &TF_Xsdjcx::btn_SkClick);
-    btn_Lxdy = button("连续打印", &TF_Xsdjcx::btn_LxdyClick);
-
-    views = new QueryViews(this);
     const int a = AmountDecimals;
     QueryViews::Setup s;
     s.queryPrefix = QStringLiteral("Q_Xsdjcx");
@@ -178,10 +150,8 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : MasterDialog(parent)
                         {QStringLiteral("g_bz"), QStringLiteral("备注")}};
     s.summaryDocumentColumns = ledgerColumns(false);
     s.detailColumns = ledgerColumns(true);
-    views->setup(s);
+    setupViews(s);
     buildChartPage();
-    for (ListGrid *g : {views->gridDjb, views->gridDjb2, views->gridHzb2, views->gridMxb})
-        g->view()->setColumnWidth(0, 130);
     ListKit::countAndSumFooters(*views->gridDjb, QStringLiteral("gl_djh"),
                                 {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("yhje"),
                                  QStringLiteral("hkje"), QStringLiteral("wfje"), QStringLiteral("ls_lr")});
@@ -198,15 +168,9 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : MasterDialog(parent)
     auto *hint = new QLabel(QStringLiteral("已做过“整单退货”的销售单，“单据类型”字段显示为红色文字。"), this);
     hint->setStyleSheet(QStringLiteral("color: #808080"));
 
-    listMenu = new QMenu(this);
     listMenu->addAction(QStringLiteral("取消审核(&X)"), this, &TF_Xsdjcx::btn_UnChkClick);
     listMenu->addAction(QStringLiteral("整单退货(&Y)"), this, &TF_Xsdjcx::btn_ZdthClick);
     listMenu->addAction(QStringLiteral("单据收款(&Z)"), this, &TF_Xsdjcx::btn_SkClick);
-    connect(views->gridDjb, &ListGrid::rightButtonReleased, this, [this](const QPoint &at) {
-        if (views->gridDjb->visibleRowCount() > 0)
-            listMenu->popup(at);
-    });
-    exportMenu = new QMenu(this);
 
     auto *top = new QHBoxLayout;
     top->addWidget(dateRange);
@@ -231,9 +195,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent) : MasterDialog(parent)
     lay->addLayout(captions);
     lay->addLayout(bottom);
 
-    connect(views, &QueryViews::rowDoubleClicked, this, &TF_Xsdjcx::btn_ChaKanClick);
-    connect(views->gridDjb2->query(), &SharedQuery::reset, this, &TF_Xsdjcx::refreshLowerCaption);
-    bindKey(Qt::Key_F2, [this] { btnSearch2Click(); });
+    connect(views->gridDjb2->query(), &SharedQuery::reset, this, &TF_Xsdjcx::refreshCaptions);
     bindKey(Qt::Key_F5, [this] {
         if (!goodsPanel->isHidden())
             takeChartGoods();
@@ -358,32 +320,13 @@ void TF_Xsdjcx::drawChart()
     chartBuilder().show(chartView, points);
 }
 
-SalesQueryFilter TF_Xsdjcx::filter() const
-{
-    SalesQueryFilter f;
-    f.from = dateRange->startText();
-    f.to = dateRange->endText();
-    f.auditDate = comRq->currentIndex() == 1;
-    f.ascending = comSort->currentIndex() == 1;
-    f.kind = m_kind;
-    f.key = SafeSQLText(tchkKey->text().trimmed());
-    f.warehouseSn = keptWarehouse();
-    f.operatorName = keptOperator();
-    f.categorySn = keptCategory();
-    if (WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn)
-        f.boundOperatorSn = CurAdminSn;
-    return f;
-}
+SalesQueryFilter TF_Xsdjcx::filter() const { return barFilter<SalesQueryFilter>(); }
 
 void TF_Xsdjcx::FormActivate()
 {
     applyFontSize();
-    if (m_continuous)
+    if (!startActivation())
         return;
-    ReturnSourceBillNo.clear();
-    const QDate today = Clock::today();
-    dateRange->setRange(QDate(today.year(), today.month(), 1), today);
-    views->setView(QueryViews::Documents);
     comContent->setCurrentIndex(1);
     rbBar->setChecked(true);
     const QString g = QStringLiteral("xsgl");
@@ -431,26 +374,7 @@ void TF_Xsdjcx::FormActivate()
     btnSearch2Click();
 }
 
-void TF_Xsdjcx::setKind(const QString &kind)
-{
-    m_kind = kind;
-    btnSearch2Click();
-}
-
-void TF_Xsdjcx::btnSearch2Click()
-{
-    try {
-        views->run();
-    } catch (const DatabaseError &e) {
-        Messages::error(DatabaseErrorText(e));
-        return;
-    }
-    refreshLowerCaption();
-    if (views->view() != QueryViews::Chart)
-        views->currentGrid()->view()->setFocus();
-}
-
-void TF_Xsdjcx::refreshLowerCaption()
+void TF_Xsdjcx::refreshCaptions()
 {
     SharedQuery *list = views->gridDjb->query();
     if (list->isOpen() && !list->isEmpty() && list->currentIndex() >= 0)
@@ -460,64 +384,19 @@ void TF_Xsdjcx::refreshLowerCaption()
         khname->setText(QStringLiteral("单据详细信息："));
 }
 
-QString TF_Xsdjcx::currentNumber() const { return queryactions::currentNumber(*views, QStringLiteral("gl_djh")); }
-
-void TF_Xsdjcx::btn_ChaKanClick()
-{
-    const QString number = currentNumber();
-    if (!number.isEmpty())
-        queryactions::viewStoredDocument(number, false, this);
-}
-
-void TF_Xsdjcx::btn_LxdyClick()
-{
-    queryactions::printAllListed(*views, QStringLiteral("gl_djh"), m_continuous,
-                                 [this](const QString &n) { queryactions::viewStoredDocument(n, true, this); });
-}
-
-namespace {
-QList<const DocumentKind *> listedKinds() { return {&SalesSlipKind(), &SalesReturnKind()}; }
-} // namespace
-
-void TF_Xsdjcx::btn_UnChkClick()
-{
-    if (!btn_UnChk->isEnabled())
-        return;
-    if (queryactions::cancelCurrent(*views, currentNumber(), listedKinds()))
-        btnSearch2Click();
-}
-
-void TF_Xsdjcx::btn_UnChkAllClick()
-{
-    if (!btn_UnChkAll->isEnabled())
-        return;
-    queryactions::cancelAllListed(*views, QStringLiteral("gl_djh"), listedKinds(), [this] { btnSearch2Click(); });
-}
+QList<const DocumentKind *> TF_Xsdjcx::listedKinds() const { return {&SalesSlipKind(), &SalesReturnKind()}; }
 
 void TF_Xsdjcx::btn_SkClick()
 {
-    if (btn_Sk->isHidden())
-        return;
-    if (views->view() != QueryViews::Documents) {
-        Messages::info(QStringLiteral("收款只能在“单据表”进行！"));
-        return;
-    }
-    SharedQuery *q = views->gridDjb->query();
-    if (!q->isOpen() || q->isEmpty() || q->currentIndex() < 0)
-        return;
-    const Row r = q->current();
-    if (!SalesDocumentOwes(r)) {
-        Messages::info(QStringLiteral("该单据不需要收款！"));
-        return;
-    }
-    SeleSn = r.text(QStringLiteral("gl_djh"));
-    PayAmount.clear();
-    if (auto *dialog = qobject_cast<QDialog *>(WindowRegistry::instance(QStringLiteral("Yskgl_Sk"), this)))
-        dialog->exec();
-    // The dialog tells of a saved collection by the amount it leaves.
-    const bool saved = !PayAmount.isEmpty();
-    SeleSn.clear();
-    PayAmount.clear();
+    const bool saved = settleCurrent({.button = btn_Sk,
+                                      .listOnly = QStringLiteral("收款只能在“单据表”进行！"),
+                                      .notOwed = QStringLiteral("该单据不需要收款！"),
+                                      .owes = SalesDocumentOwes,
+                                      .open = [this] {
+                                          if (auto *dialog = qobject_cast<QDialog *>(
+                                                  WindowRegistry::instance(QStringLiteral("Yskgl_Sk"), this)))
+                                              dialog->exec();
+                                      }});
     if (saved)
         btnSearch2Click();
 }
@@ -537,7 +416,7 @@ void TF_Xsdjcx::btn_ZdthClick()
         .makeWindow = [](QWidget *parent) { return std::make_unique<TF_Xsth>(parent); },
         .copyLines = copySlipIntoReturn,
     };
-    queryactions::startWholeReturn(this, currentNumber(), m_returnTarget, w, [this] { btnSearch2Click(); });
+    wholeReturn(w);
 }
 
 void TF_Xsdjcx::btn_ChaZhaoClick()
@@ -545,18 +424,10 @@ void TF_Xsdjcx::btn_ChaZhaoClick()
     if (views->view() == QueryViews::Chart)
         return;
     CallerFlag = QStringLiteral("xsdjcx");
-    SeleSn.clear();
-    OptFlag.clear();
     {
         TF_Xsth_Search dialog(this);
-        dialog.exec();
-        if (OptFlag == QLatin1String("1")) {
-            OptFlag.clear();
-            queryactions::takeAdvancedSearch(dialog, QueryName, *dateRange, *tchkKey);
-            btnSearch2Click();
-        }
+        advancedSearch(dialog);
     }
-    SeleSn.clear();
     CallerFlag.clear();
 }
 

@@ -5,63 +5,35 @@
 // for later searches.
 #pragma once
 #include "frame/ChartBuilder.h"
-#include "frame/MasterDialog.h"
+#include "frame/DocumentQueryWindow.h"
 #include "sales/SalesQuery.h"
 
-class DateRangeBar;
 class ListGrid;
 class QChartView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
-class QueryViews;
-class TF_Xsth;
 
-class TF_Xsdjcx : public MasterDialog {
+class TF_Xsdjcx : public DocumentQueryWindow {
     Q_OBJECT
 public:
     explicit TF_Xsdjcx(QWidget *parent = nullptr);
     ~TF_Xsdjcx() override;
 
     void FormActivate() override;
-    void btnSearch2Click();
-    void btn_ChaKanClick();
     void btn_ChaZhaoClick();
-    void btn_UnChkClick();
-    void btn_UnChkAllClick();
     void btn_ZdthClick();
-    void btn_LxdyClick();
     void btn_PrinClick();
     void btn_ExportClick();
     // "销售收款", "单据收款(&Z)": the settlement dialog on the current document when it still owes.
     void btn_SkClick();
-    // "数据过滤": "" all, "xs", "xt", "qk"; then the search.
-    void setKind(const QString &kind);
     // Draws the daily chart of the days shown (all goods, or the goods chosen).
     void drawChart();
 
-    // In return mode the chosen sale fills this open return window and the query closes.
-    void setReturnTarget(TF_Xsth *target) { m_returnTarget = target; }
-
-    static QString keptWarehouse();
-    static QString keptOperator();
-    static QString keptCategory();
-
-    DateRangeBar *dateRange;
-    QLineEdit *tchkKey;
-    QComboBox *comRq, *comSort;
-    QPushButton *btnSearch;
-    QToolButton *btnFilter; // "数据过滤"
-    QMenu *filterMenu;
-    QueryViews *views;
     QLabel *khname; // "单据详细信息：" with the number and member of the current document
-    QPushButton *btn_ChaKan, *btn_Lxdy, *btn_UnChk, *btn_UnChkAll, *btn_Zdth, *btn_Sk, *btn_ChaZhao, *btn_Prin,
-        *btn_Export, *btn_Exit;
-    QMenu *listMenu, *exportMenu;
+    QPushButton *btn_ChaKan, *btn_Lxdy, *btn_Zdth, *btn_Sk, *btn_ChaZhao, *btn_Prin, *btn_Export, *btn_Exit;
 
     // The daily chart: "统计商品：", "显示内容：", line or bars, the chart and the goods list.
     QLineEdit *tgoods;
@@ -78,16 +50,15 @@ public:
 
     sales::SalesQueryFilter filter() const;
 
+protected:
+    QList<const DocumentKind *> listedKinds() const override;
+    void refreshCaptions() override;
+
 private:
-    QString currentNumber() const;
-    void refreshLowerCaption();
     void buildChartPage();
     void showGoodsList();
     void takeChartGoods();
 
-    QString m_kind;
-    bool m_continuous = false;
-    TF_Xsth *m_returnTarget = nullptr;
     QString m_chartGoods; // the goods of the chart, "" for all
     QVector<sales::DaySales> m_days;
 };

@@ -3,15 +3,13 @@
 #include "sales/TF_Xsth.h"
 
 #include "common/BillNo.h"
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "common/MemberLookup.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
 #include "database/ErrorText.h"
-#include "frame/ListWindow.h"
-#include "frame/MasterHandOff.h"
 #include "frame/Panels.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
@@ -22,13 +20,9 @@
 #include "sales/TF_Xsth_Sele.h"
 #include "sales/TF_ModiDateXs.h"
 
-#include <QCloseEvent>
-#include <algorithm>
-#include <array>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -106,92 +100,40 @@ QString amountText(double v, int decimals) { return QString::number(v, 'f', deci
 
 } // namespace
 
-TF_Xsth::TF_Xsth(QWidget *parent) : DocumentWindow(SalesReturnKind(), returnScreen(), parent)
+TF_Xsth::TF_Xsth(QWidget *parent)
+    : ReturnWindow(SalesReturnKind(), returnScreen(), QStringLiteral("xsth"),
+                   {.partner = QStringLiteral("会员名称："),
+                    .warehouse = QStringLiteral("收货仓库："),
+                    .date = QStringLiteral("收货日期："),
+                    .due = QStringLiteral("应付金额："),
+                    .paid = QStringLiteral("实付金额："),
+                    .rest = QStringLiteral("余款记入应收帐款"),
+                    .wholeReturn = QStringLiteral("整单退货(F7)")},
+                   parent)
 {
     setObjectName(QStringLiteral("F_Xsth"));
     tkh = tghs;
     tkh->setMaxLength(32);
     tkh->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    auto label = [](const char *t) { return new QLabel(QString::fromUtf8(t)); };
-    auto box = [](int maxLength, bool readOnly = false) {
-        auto *e = new QLineEdit;
-        e->setMaxLength(maxLength);
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    comCk = new QComboBox;
-    dateCg = new QDateEdit;
-    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg->setCalendarPopup(true);
-    labYfje = label("应付金额：");
-    labSfje = label("实付金额：");
-    tyfje = box(20, true);
-    tsfje = box(10);
-    comUser = new QComboBox;
-    btnUser = makeButton(QStringLiteral("…"),
-                         [this] { handoff::pick(handoff::Picker::Handler, this, QStringLiteral("xsth")); });
-    btnNote = makeButton(QStringLiteral("…"),
-                         [this] { handoff::pick(handoff::Picker::Remark, this, QStringLiteral("xsth")); });
-    tnote = box(200);
-    labFp = label("发票号：");
-    tfpno = box(32);
-    tfpje = box(14);
-    for (QLineEdit *e : {tnote, tfpno})
-        ListKit::refuseTypedCharacters(e);
-    for (QPushButton *b : {btnPartner, btnUser, btnNote})
-        b->setFixedWidth(28);
+    tyfje->setMaxLength(20);
+    tfpje->setMaxLength(14);
+    btnPartner->setFixedWidth(28);
     RzPanel_Yhzh->setCaption(QStringLiteral("同时选择付款账户："));
+    headerLayout->setColumnStretch(1, 2);
+    headerLayout->setColumnStretch(4, 2);
 
-    auto *g = headerLayout;
-    g->addWidget(label("会员名称："), 0, 0);
-    g->addWidget(tkh, 0, 1);
-    g->addWidget(btnPartner, 0, 2);
-    g->addWidget(label("收货仓库："), 0, 3);
-    g->addWidget(comCk, 0, 4);
-    g->addWidget(label("收货日期："), 0, 5);
-    g->addWidget(dateCg, 0, 6);
-    g->addWidget(labYfje, 1, 0);
-    g->addWidget(tyfje, 1, 1);
-    g->addWidget(labSfje, 1, 3);
-    g->addWidget(tsfje, 1, 4);
-    g->addWidget(label("余款记入应收帐款"), 1, 5);
-    g->addWidget(label("经办人："), 1, 6);
-    g->addWidget(comUser, 1, 7);
-    g->addWidget(btnUser, 1, 8);
-    g->addWidget(label("备         注："), 2, 0);
-    g->addWidget(tnote, 2, 1, 1, 4);
-    g->addWidget(btnNote, 2, 5);
-    g->addWidget(labFp, 2, 6);
-    g->addWidget(tfpno, 2, 7);
-    g->addWidget(tfpje, 2, 8);
-    g->addWidget(RzPanel_Yhzh, 3, 3, 1, 3);
-    g->setColumnStretch(1, 2);
-    g->setColumnStretch(4, 2);
-
-    actAdd->setText(QStringLiteral("添加商品(F2)"));
     actChangeHeader->setText(QStringLiteral("更改日期"));
     btnChangeHeader->setText(actChangeHeader->text());
-    btnAdd->setText(actAdd->text());
-    btnWhole = makeButton(QStringLiteral("整单退货(F7)"), [this] { btnZdthClick(); });
-    entryButtons->insertWidget(1, btnWhole);
     bindKey(Qt::Key_F7, [this] {
         if (isEntryTab() && !btnWhole->isHidden() && btnWhole->isEnabled())
             btnZdthClick();
     });
-
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] { applyDate(dateCg); });
-    watchPaidAmount(tsfje, {tkh, comCk, dateCg, comUser, tnote});
-    showWhileFocused(btnUser, {comUser});
-    showWhileFocused(btnNote, {tnote});
     connect(RzPanelGhs, &PartnerPanel::taken, this,
             [this](const QString &code, const QString &) { takeCustomer(code); });
-    registerPickerTargets(QStringLiteral("xsth"), comUser, tnote);
     m_picker = new TF_Xsth_Add(this);
     m_editor = new TF_Xsth_Sele(this);
 }
 
-QString TF_Xsth::billDate() const { return dateCg->date().toString(QStringLiteral("yyyy-MM-dd")); }
-QString TF_Xsth::warehouseSn() const { return ComboCode(comCk); }
 GoodsPicker *TF_Xsth::goodsPicker() { return m_picker; }
 LineEditor *TF_Xsth::lineEditor() { return m_editor; }
 
@@ -217,36 +159,15 @@ void TF_Xsth::FormActivate()
     applyFontSize();
     // A whole-slip return comes with its header, number and lines prepared.
     const bool wholeReturn = !ReturnSourceBillNo.isEmpty();
-    const QString prepared = billNo();
-    if (!wholeReturn) {
-        tkh->setEnabled(true);
-        btnPartner->show();
-        tkh->setText(GetDefaultMemberName(db()));
-        partnerSn = SelCustomerSn = GetDefaultMemberSn(db());
-        for (QLineEdit *e : {tyfje, tsfje, tfpje})
-            e->setText(QStringLiteral("0"));
-        tfpno->clear();
-        tnote->clear();
-        refillHeaderCombos(comUser, nullptr, QStringLiteral("xs"), comCk);
-    }
     FormFlag = QStringLiteral("xsth");
-    {
-        const QSignalBlocker block(dateCg);
-        dateCg->setDate(QDate::currentDate());
-    }
-    activateFrame(billDate());
-    if (wholeReturn) {
-        jsn->setText(prepared);
-        openGridViewData(prepared);
-    }
-    btnNew->hide();
-    btnPrintAll->hide();
     // The whole-slip return needs the sales query.
-    btnWhole->setVisible(WindowRegistry::hasWindow(QStringLiteral("Xsdjcx")));
-    btnWhole->setEnabled(entryRight());
-    actSave->setEnabled(entryRight());
-    for (QWidget *w : std::initializer_list<QWidget *>{labFp, tfpno, tfpje})
-        w->setVisible(IsTrue(InvoicesOn));
+    activateReturn(
+        [this] {
+            tkh->setText(GetDefaultMemberName(db()));
+            partnerSn = SelCustomerSn = GetDefaultMemberSn(db());
+            refillHeaderCombos(comUser, nullptr, QStringLiteral("xs"), comCk);
+        },
+        QStringLiteral("Xsdjcx"));
     MemberDiscount = 1;
     MemberPrice = 0;
     if (!wholeReturn && !partnerSn.isEmpty())
@@ -282,12 +203,7 @@ void TF_Xsth::applyColumnRights()
 
 void TF_Xsth::updateBottomJe()
 {
-    // While the return has lines its member and warehouse stay as they are.
-    setLineButtons();
-    const bool free = cxGridView->rowCount() == 0;
-    comCk->setEnabled(free);
-    tkh->setEnabled(free);
-    btnPartner->setVisible(free);
+    lockWhileLines();
     const auto s = currentSlipSettings();
     tyfje->setText(amountText(returnAmountDue(db(), billNo(), s), s.T()));
     if (SalePaidDefault == QLatin1String("0"))
@@ -319,26 +235,14 @@ ReturnHeader TF_Xsth::currentHeader() const
                         .sourceSale = ReturnSourceBillNo};
 }
 
-bool TF_Xsth::saveDocument()
-{
-    btnOKClick();
-    return m_saved;
-}
-
 void TF_Xsth::btnOKClick()
 {
     m_saved = false;
     if (!entryRight() || !btnOK->isEnabled())
         return;
     // A paid or invoice amount that is not a finite number fitting its column is refused.
-    const std::array<QLineEdit *, 2> amounts{tsfje, tfpje};
-    if (const auto unfit = std::find_if(amounts.begin(), amounts.end(),
-                                        [](const QLineEdit *e) { return !TypedNumberFits(e->text()); });
-        unfit != amounts.end()) {
-        Messages::info(NumberRefusedText());
-        (*unfit)->setFocus();
+    if (!amountsFit())
         return;
-    }
     const auto s = currentSlipSettings();
     const ReturnHeader header = currentHeader();
     if (!confirmReturnSave(db(), header, s))
@@ -386,20 +290,7 @@ void TF_Xsth::btnZdthClick()
         refusal = QStringLiteral("请选择客户！");
     else if (open && open->isVisible())
         refusal = QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！");
-    if (!refusal.isEmpty()) {
-        Messages::info(refusal);
-        return;
-    }
-    EditFlag = QStringLiteral("xsth");
-    {
-        TF_Xsdjcx query(this);
-        query.setReturnTarget(this);
-        query.exec();
-    }
-    EditFlag.clear();
-    // The lines a whole-slip return copied under this window's number.
-    openGridViewData(billNo());
-    updateBottomJe();
+    openWholeReturn(refusal, QStringLiteral("xsth"), [this] { return std::make_unique<TF_Xsdjcx>(this); });
 }
 
 void TF_Xsth::takeWholeReturn(const Row &r, bool prepareNew)
@@ -409,14 +300,13 @@ void TF_Xsth::takeWholeReturn(const Row &r, bool prepareNew)
         refillHeaderCombos(comUser, nullptr, QStringLiteral("xs"), comCk);
         RzPanel_Yhzh->fill();
     }
-    tyfje->setText(QString::number(r.num(QStringLiteral("ls_yfje"))));
-    tsfje->setText(QString::number(r.num(QStringLiteral("ls_sfje"))));
-    tnote->setText(r.text(QStringLiteral("ls_note")));
-    tkh->setText(r.text(QStringLiteral("hy_name")));
+    takeSourceHeader(r, {.due = QStringLiteral("ls_yfje"),
+                         .paid = QStringLiteral("ls_sfje"),
+                         .note = QStringLiteral("ls_note"),
+                         .partnerName = QStringLiteral("hy_name"),
+                         .invoiceNo = QStringLiteral("ls_fpno"),
+                         .invoiceAmount = QStringLiteral("ls_fpje")});
     partnerSn = SelCustomerSn = r.text(QStringLiteral("kh_sn"));
-    tfpno->setText(r.text(QStringLiteral("ls_fpno")));
-    tfpje->setText(QString::number(r.num(QStringLiteral("ls_fpje"))));
-    comCk->setCurrentIndex(comCk->findText(r.text(QStringLiteral("ck_name"))));
     const int handler = comUser->findText(r.text(QStringLiteral("u_name")));
     if (handler >= 0)
         comUser->setCurrentIndex(handler);
@@ -453,11 +343,4 @@ void TF_Xsth::setPrinPara(const QString &number, const QString &mode, report::Re
     v.due = typed(tyfje);
     v.received = typed(tsfje);
     setReturnEntryVariables(db(), rep, v);
-}
-
-void TF_Xsth::closeEvent(QCloseEvent *event)
-{
-    DocumentWindow::closeEvent(event);
-    if (event->isAccepted())
-        ReturnSourceBillNo.clear();
 }

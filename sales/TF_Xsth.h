@@ -3,40 +3,32 @@
 // the second tab lists the returns waiting for audit. A return may also be filled in one
 // step from an audited sale ("整单退货"), whose saving marks that sale. The frame does the rest.
 #pragma once
-#include "frame/DocumentWindow.h"
+#include "frame/ReturnWindow.h"
 #include "sales/SalesReturn.h"
 
-class QDateEdit;
 class TF_ModiDateXs;
 class TF_Xsth_Add;
 class TF_Xsth_Sele;
 
-class TF_Xsth : public DocumentWindow {
+class TF_Xsth : public ReturnWindow {
     Q_OBJECT
 public:
     explicit TF_Xsth(QWidget *parent = nullptr);
 
     void FormActivate() override;
     // "保存(F5)".
-    void btnOKClick();
+    void btnOKClick() override;
     // "整单退货(F7)": the sales query in return mode, whose chosen sale fills this window.
-    void btnZdthClick();
+    void btnZdthClick() override;
     // A sale returned as a whole: its header into this window (a window not asking for it
     // gets a new number and its lists first); the query copies the lines under billNo().
     void takeWholeReturn(const Row &sale, bool prepareNew) override;
     // Fills the report of the number: mode "1" from the window, "2" from the saved return.
     void setPrinPara(const QString &number, const QString &mode, report::Report &rep);
 
-    // Header controls (established names); the member's name box is the frame's partner box.
-    QLineEdit *tkh, *tyfje, *tsfje, *tnote, *tfpno, *tfpje;
-    QComboBox *comCk, *comUser;
-    QDateEdit *dateCg;
-    QLabel *labYfje, *labSfje, *labFp;
-    QPushButton *btnUser, *btnNote;
-    QPushButton *btnWhole; // "整单退货(F7)"
+    // The member's name box (an established name): the frame's partner box.
+    QLineEdit *tkh;
 
-    QString billDate() const override;
-    QString warehouseSn() const override;
     sales::ReturnHeader currentHeader() const;
     TF_Xsth_Add *picker() const { return m_picker; }
 
@@ -44,22 +36,17 @@ protected:
     GoodsPicker *goodsPicker() override;
     LineEditor *lineEditor() override;
     HeaderChanger *headerChanger() override;
-    void editLine(bool, qint64, const QString &, const QString &) override {} // read-only grids
-    QString addByBarcode(const QString &, bool) override { return {}; }       // no barcode panel
     void updateBottomJe() override;
     void retotal(const QString &number) override;
-    bool saveDocument() override;
     QString auditDocument(const QString &number) override;
     void removePending(const QString &number) override;
     bool removePendingLine(const QString &number, qint64 lineId) override;
     void fillReport(const QString &number, bool stored, report::Report &rep) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void takeCustomer(const QString &memberSn);
     void applyColumnRights();
 
-    bool m_saved = false;
     TF_Xsth_Add *m_picker = nullptr;
     TF_Xsth_Sele *m_editor = nullptr;
     TF_ModiDateXs *m_changer = nullptr;

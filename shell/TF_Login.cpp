@@ -111,7 +111,9 @@ void TF_Login::showEvent(QShowEvent *event)
 
 void TF_Login::FormActivate()
 {
-    ApplyLoginFont(this);
+    QFont f = font();
+    f.setPointSize(LoginFontSize());
+    setFont(f);
     setWindowTitle(EditionBrand + QStringLiteral("Storlane管理系统 ---- 操作员登录"));
     btnOK->setEnabled(true);
     fillOperators();

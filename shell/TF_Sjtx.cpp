@@ -1,7 +1,7 @@
 // Today's reminders window.
 #include "shell/TF_Sjtx.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/NumberFormat.h"
 #include "common/Rights.h"
 #include "common/Session.h"

@@ -1,7 +1,7 @@
 // The goods reminder dialogs.
 #include "shell/TF_Sjtxgl_Add.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Ledger.h"
 #include "common/Session.h"
 #include "database/DataModule.h"

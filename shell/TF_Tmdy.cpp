@@ -1,7 +1,7 @@
 // The barcode label window and its quantity dialog.
 #include "shell/TF_Tmdy.h"
 
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/SystemParams.h"

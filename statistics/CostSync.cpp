@@ -111,7 +111,7 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
                });
 
     // Rows are found by the run part's key, not through its index on id.
-    const QString runUpdate = QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey()
+    const QString runUpdate = QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey(db)
                               + QStringLiteral(" set %1 where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
     for (int start = 0; start < rows.size();) {
         int end = start;

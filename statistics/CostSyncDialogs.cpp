@@ -1,7 +1,7 @@
 // The cost synchronisation and difference check dialogs.
 #include "statistics/CostSyncDialogs.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
 #include "database/LikePattern.h"

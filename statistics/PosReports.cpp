@@ -168,38 +168,43 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
     static const QString figures =
         QStringLiteral("sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, sum(gl.gl_lr) lr, case when sum(gl.gl_zje) <> 0 "
                        "then round(sum(gl.gl_lr) * 100 / sum(gl.gl_zje), 2) else 0 end lrl");
-    const auto marked = [&f, &params] {
-        return periodAndBinding(QStringLiteral("gl.gl_kdrq"), f, params)
+    // The period's marked rows are gathered first, by the ledger's date index; summed straight
+    // from the ledger, the rows would be read in the order of the sum's key, every row of
+    // every period.
+    const auto marked = [&f, &params](const char *columns) {
+        return QStringLiteral("with m as materialized (select ") + QLatin1String(columns)
+               + QStringLiteral(", gl.gl_sl, gl.gl_zje, gl.gl_lr from jxc_goodslist gl "
+                                "join jxc_ckxx c on c.ck_sn = gl.ck_sn")
+               + periodAndBinding(QStringLiteral("gl.gl_kdrq"), f, params)
                + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
     };
     switch (by) {
     case Ranking::Goods: {
-        QString sql = QStringLiteral("select gl.g_sn, max(gl.g_name) gname, ") + figures
-                      + QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn") + marked();
+        QString sql = marked("gl.g_sn, gl.g_name");
         sql += AnyColumnContains({QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_name"), QStringLiteral("gl.g_jm")},
                                  f.key, params);
-        return sql + QStringLiteral(" group by gl.g_sn order by gl.g_sn");
+        return sql + QStringLiteral(") select gl.g_sn, max(gl.g_name) gname, ") + figures
+               + QStringLiteral(" from m gl group by gl.g_sn order by gl.g_sn");
     }
     case Ranking::Cashiers: {
         // The ledger is summed per name first; each sum then looks its operator up. Joined
         // to the operators instead, the ledger would be read once per operator.
-        QString sql = QStringLiteral("select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) a_sn, "
-                                     "r.* from (select gl.a_name, ")
-                      + figures + QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn")
-                      + marked();
+        QString sql = marked("gl.a_name");
         sql += CashierCondition(QStringLiteral("gl.a_name"), f.cashier, params);
         return sql
-               + QStringLiteral(" group by gl.a_name) r where exists (select 1 from jxc_admin a "
+               + QStringLiteral(") select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) a_sn, "
+                                "r.* from (select gl.a_name, ")
+               + figures
+               + QStringLiteral(" from m gl group by gl.a_name) r where exists (select 1 from jxc_admin a "
                                 "where a.a_name = r.a_name) order by r.lrl desc");
     }
     case Ranking::Categories: {
-        QString sql = QStringLiteral("select g.gc_sn, max(k.gc_name) gcname, ") + figures
-                      + QStringLiteral(" from jxc_goodslist gl join jxc_goods g on g.g_sn = gl.g_sn join "
+        QString sql = marked("gl.g_sn") + QStringLiteral(") select g.gc_sn, max(k.gc_name) gcname, ") + figures
+                      + QStringLiteral(" from m gl join jxc_goods g on g.g_sn = gl.g_sn join "
                                        "(select gc_sn, max(gc_name) gc_name from jxc_goodsclass group by gc_sn) k "
-                                       "on k.gc_sn = g.gc_sn join jxc_ckxx c on c.ck_sn = gl.ck_sn")
-                      + marked();
+                                       "on k.gc_sn = g.gc_sn");
         if (!f.categorySn.isEmpty()) {
-            sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
+            sql += QStringLiteral(" where g.gc_sn like ? escape '\\'");
             params << LikeContains(f.categorySn).mid(1);
         }
         return sql + QStringLiteral(" group by g.gc_sn order by lrl desc");

@@ -52,11 +52,15 @@ QString textIn(const QString &alias, const QString &text, Params &params)
 
 QString goodsRankingSql(const RankingFilter &f, Params &params)
 {
-    QString sql = QStringLiteral("select t.g_sn, g.g_name, c.gc_name, coalesce(g.g_kc, 0) as g_kc, t.xssl, t.xsje, t.xslr, "
-                                 "t.je, t.taxje, t.lrl from (select l.g_sn, ")
-                  + sums(true) + QStringLiteral(" from jxc_goodslist l where ") + kSales + period(f, params)
-                  + warehouse(f, params)
-                  + QStringLiteral(" group by l.g_sn) t join jxc_goods g on g.g_sn = t.g_sn "
+    // The period's rows are gathered first, by the ledger's date index; grouped straight from
+    // the ledger, they would be read in the order of the goods, every row of every period.
+    QString sql = QStringLiteral("with m as materialized (select l.g_sn, l.gl_sl, l.gl_zje, l.gl_je, l.gl_taxje, "
+                                 "l.gl_lr from jxc_goodslist l where ")
+                  + kSales + period(f, params) + warehouse(f, params)
+                  + QStringLiteral(") select t.g_sn, g.g_name, c.gc_name, coalesce(g.g_kc, 0) as g_kc, t.xssl, t.xsje, "
+                                   "t.xslr, t.je, t.taxje, t.lrl from (select l.g_sn, ")
+                  + sums(true)
+                  + QStringLiteral(" from m l group by l.g_sn) t join jxc_goods g on g.g_sn = t.g_sn "
                                    "left join jxc_goodsclass c on c.gc_sn = g.gc_sn where ")
                   + kGoodsInUse + textIn(QStringLiteral("g"), f.goodsText, params);
     if (!f.classSn.isEmpty()) {
@@ -93,20 +97,24 @@ QString customerRankingSql(const RankingFilter &f, Params &params)
 
 QString slowMoversSql(const RankingFilter &f, Params &params)
 {
-    const auto side = [&](const QString &flags, const QString &as) {
-        return QStringLiteral("(select l.g_sn, coalesce(sum(l.gl_sl), 0) as ") + as
-               + QStringLiteral(" from jxc_goodslist l where l.gl_flag in (") + flags + QStringLiteral(")")
-               + period(f, params) + textIn(QStringLiteral("l"), f.goodsText, params) + warehouse(f, params)
-               + QStringLiteral(" group by l.g_sn)");
+    // Each side's rows of the period are gathered by the ledger's date index before they are
+    // summed per goods (see goodsRankingSql).
+    const auto rows = [&](const QString &flags) {
+        return QStringLiteral("select l.g_sn, l.gl_sl from jxc_goodslist l where l.gl_flag in (") + flags
+               + QStringLiteral(")") + period(f, params) + textIn(QStringLiteral("l"), f.goodsText, params)
+               + warehouse(f, params);
     };
-    const QString bought = side(QStringLiteral("'cj', 'ct'"), QStringLiteral("cgsl"));
-    const QString sold = side(QStringLiteral("'xs', 'xt'"), QStringLiteral("xssl"));
-    return QStringLiteral("select b.g_sn, g.g_name, b.cgsl, s.xssl, coalesce(g.g_kc, 0) as g_kc, "
-                          "case when b.cgsl + coalesce(g.g_kc, 0) <> 0 then "
-                          "round(s.xssl * 100 / (b.cgsl + coalesce(g.g_kc, 0)), 2) else 0 end as zzbl from ")
-           + bought + QStringLiteral(" b join ") + sold
-           + QStringLiteral(" s on s.g_sn = b.g_sn join jxc_goods g on g.g_sn = b.g_sn where ") + kGoodsInUse
-           + QStringLiteral(" order by zzbl");
+    const QString bought =
+        QStringLiteral("with mb as materialized (") + rows(QStringLiteral("'cj', 'ct'")) + QStringLiteral("), ");
+    const QString sold = QStringLiteral("ms as materialized (") + rows(QStringLiteral("'xs', 'xt'")) + QLatin1Char(')');
+    return bought + sold
+           + QStringLiteral(" select b.g_sn, g.g_name, b.cgsl, s.xssl, coalesce(g.g_kc, 0) as g_kc, "
+                            "case when b.cgsl + coalesce(g.g_kc, 0) <> 0 then "
+                            "round(s.xssl * 100 / (b.cgsl + coalesce(g.g_kc, 0)), 2) else 0 end as zzbl from "
+                            "(select l.g_sn, coalesce(sum(l.gl_sl), 0) as cgsl from mb l group by l.g_sn) b join "
+                            "(select l.g_sn, coalesce(sum(l.gl_sl), 0) as xssl from ms l group by l.g_sn) s "
+                            "on s.g_sn = b.g_sn join jxc_goods g on g.g_sn = b.g_sn where ")
+           + kGoodsInUse + QStringLiteral(" order by zzbl");
 }
 
 } // namespace statistics

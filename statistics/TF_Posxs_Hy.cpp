@@ -1,7 +1,7 @@
 // The member consumption statistics.
 #include "statistics/TF_Posxs_Hy.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/SystemParams.h"
 #include "frame/DateRange.h"
 #include "statistics/PosReportKit.h"

@@ -1,7 +1,7 @@
 // The counter-sale journal.
 #include "statistics/TF_Posxs_Lsz.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/SystemParams.h"
 #include "frame/CashierCombo.h"
 #include "frame/DateRange.h"

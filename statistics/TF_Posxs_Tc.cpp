@@ -1,7 +1,7 @@
 // The counter-sale commission window.
 #include "statistics/TF_Posxs_Tc.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "database/DataModule.h"
 #include "database/ErrorText.h"

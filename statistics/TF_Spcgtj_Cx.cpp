@@ -1,7 +1,7 @@
 // The search dialog of the purchase statistics.
 #include "statistics/TF_Spcgtj_Cx.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/TextUtil.h"
 #include "database/LikePattern.h"
 #include "frame/PartnerPickPanel.h"

@@ -1,7 +1,7 @@
 // The sales statistics window.
 #include "statistics/TF_Spxstj.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"

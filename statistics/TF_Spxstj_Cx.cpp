@@ -1,7 +1,7 @@
 // The filter and supplier query dialogs of the sales statistics.
 #include "statistics/TF_Spxstj_Cx.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "frame/ListWindow.h"
 #include "frame/PartnerPickPanel.h"

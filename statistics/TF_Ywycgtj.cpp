@@ -1,7 +1,7 @@
 // The salesperson purchase statistics window.
 #include "statistics/TF_Ywycgtj.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

@@ -1,7 +1,7 @@
 // The salesperson sales statistics window and its filter dialog.
 #include "statistics/TF_Ywyxstj.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"

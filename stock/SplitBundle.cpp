@@ -67,10 +67,10 @@ QString headerGoodsSql(const DocumentKind &k, const QString &warehouseSn, const 
                        const QString &orderBy, bool descending, Params &params)
 {
     const bool split = isSplit(k);
-    QString sql = split ? QStringLiteral("select g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
+    QString sql = split ? QStringLiteral("select g.id, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
                                          "k.kc_sl, k.kc_cbj from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
                                          "and k.ck_sn = ? where")
-                        : QStringLiteral("select g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
+                        : QStringLiteral("select g.id, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
                                          "coalesce(g.g_kc, 0) kc_sl from jxc_goods g where");
     params.clear();
     if (split)

@@ -3,6 +3,7 @@
 
 #include "common/BillNo.h"
 #include "common/DocumentKind.h"
+#include "common/Ledger.h"
 #include "common/TextUtil.h"
 #include "database/Database.h"
 #include "database/LikePattern.h"
@@ -43,6 +44,26 @@ void limitToCodes(QString &sql, Params &params, const QVector<std::pair<QString,
             sql += QStringLiteral(" and ") + column + QStringLiteral(" = ?");
             params << value;
         }
+}
+
+QString warehouseGoodsSql(const QString &warehouseSn, const QString *category, Params &params)
+{
+    QString sql = QStringLiteral("select g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
+                                 "where k.ck_sn = ? and coalesce(g.g_jy, 0) = 0 and g.g_sn <> ?");
+    params = {warehouseSn, DiscountGoodsSn};
+    if (category) {
+        sql += QStringLiteral(" and g.gc_sn = ?");
+        params << *category;
+    }
+    return sql + QStringLiteral(" order by g.g_sn");
+}
+
+QString pickedRowsSql(bool newestFirst)
+{
+    return QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name from jxc_tempspxf t "
+                          "left join jxc_goods g on g.g_sn = t.g_sn where t.a_name = ? and coalesce(t.a_mark, ?) = ? "
+                          "order by t.id")
+           + (newestFirst ? QStringLiteral(" desc") : QString());
 }
 
 } // namespace stock

@@ -24,4 +24,12 @@ QString changePendingDate(Database &db, const DocumentKind &kind, const QString 
 void limitToOperatorWarehouses(QString &sql, Params &params, const QString &operatorSn);
 void limitToCodes(QString &sql, Params &params, const QVector<std::pair<QString, QString>> &codes);
 
+// The goods a loss, overflow or stocktake picks from: those with a stock row in the warehouse,
+// enabled, not the discount goods, of the category when one is given, by code; with the stock
+// row's quantity "kc_sl".
+QString warehouseGoodsSql(const QString &warehouseSn, const QString *category, Params &params);
+// The operator's picked rows of the picker's temporary table with their goods (bound values:
+// the operator, the mark of no mark, the mark), in the order they were picked or the newest first.
+QString pickedRowsSql(bool newestFirst);
+
 } // namespace stock

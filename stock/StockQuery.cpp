@@ -45,19 +45,19 @@ const QStringList currentKeyFields{
     QStringLiteral("g.g_sn"),    QStringLiteral("g.g_jm"),   QStringLiteral("g.g_name"),    QStringLiteral("g.g_sccs"),
     QStringLiteral("g.gg_name"), QStringLiteral("g.g_sptm"), QStringLiteral("g.color_name")};
 
-// The stock rows summed per goods: one warehouse's rows, or all (of the operator's warehouses).
-QString stockRows(const CurrentStockFilter &f, Params &params)
+// The stock rows k of goods g joined on: one warehouse's rows, or all (of the operator's
+// warehouses).
+QString stockRowsJoin(const CurrentStockFilter &f, Params &params)
 {
-    QString sql = QStringLiteral("select g_sn, sum(kc_sl) kcsl, sum(kc_zsl) kczsl, sum(kc_xssl) xssl, "
-                                 "sum(kc_zsl * kc_cbj) zcb, sum(kc_sl * kc_cbj) kcje, max(kc_cbj) kccbj from jxc_kcsp");
+    QString sql = QStringLiteral(" join jxc_kcsp k on k.g_sn = g.g_sn");
     if (f.warehouseSn != QLatin1String("-1")) {
-        sql += QStringLiteral(" where ck_sn = ?");
+        sql += QStringLiteral(" and k.ck_sn = ?");
         params << f.warehouseSn;
     } else if (!f.boundOperatorSn.isEmpty()) {
-        sql += QStringLiteral(" where ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\')");
+        sql += QStringLiteral(" and k.ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\')");
         params << QLatin1Char('%') + likeEscaped(f.boundOperatorSn) + QLatin1Char('%');
     }
-    return sql + QStringLiteral(" group by g_sn");
+    return sql;
 }
 
 const QStringList sortable{QStringLiteral("g_sn"),    QStringLiteral("g_name"),     QStringLiteral("gc_name"),
@@ -75,34 +75,42 @@ QString currentStockSql(const CurrentStockFilter &f, Params &params)
     const bool one = f.warehouseSn != QLatin1String("-1");
     // One warehouse: its own cost price; all: the average weighted by the book quantities,
     // or the goods' average when they sum to 0.
-    const QString cbjj =
-        one ? QStringLiteral("round(k.kccbj, ?)")
-            : QStringLiteral("(case when k.kczsl <> 0 then abs(round(k.zcb / k.kczsl, ?)) else g.g_pjjj end)");
-    QString sql =
-        QStringLiteral("select * from (select g.g_sn, g.g_name, c.gc_name, k.kcsl, k.kczsl, k.xssl, g.g_scjj, ") + cbjj
-        + QStringLiteral(" cbjj, g.g_sj, g.g_sj * k.kcsl xszje, round(") + cbjj
-        + QStringLiteral(
-            " * k.kcsl, ?) kczje, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_jy, g.g_bz, g.g_zdkc from (");
-    params << AmountDecimals << AmountDecimals << totalDecimals();
-    sql += stockRows(f, params);
-    sql += QStringLiteral(
-        ") k join jxc_goods g on g.g_sn = k.g_sn left join jxc_goodsclass c on c.gc_sn = g.gc_sn where 1 = 1");
+    const QString cbjj = one ? QStringLiteral("round(max(k.kc_cbj), ?)")
+                             : QStringLiteral("(case when sum(k.kc_zsl) <> 0 then "
+                                              "abs(round(sum(k.kc_zsl * k.kc_cbj) / sum(k.kc_zsl), ?)) "
+                                              "else g.g_pjjj end)");
+    // Driven from the goods, so that their conditions (a keyword above all) come before any
+    // stock row is read, and each goods' stock rows are found by index and summed in the
+    // order of that index. The category is named once the rows are summed.
+    QString sql = QStringLiteral("select * from (select s.g_sn, s.g_name, c.gc_name, s.kcsl, s.kczsl, s.xssl, s.g_scjj, "
+                                 "s.cbjj, s.g_sj, s.g_sj * s.kcsl xszje, round(s.cbjj * s.kcsl, ?) kczje, s.dw_name, "
+                                 "s.gg_name, s.color_name, s.g_sccs, s.g_jy, s.g_bz, s.g_zdkc from (select g.g_sn, "
+                                 "g.g_name, g.gc_sn, sum(k.kc_sl) kcsl, sum(k.kc_zsl) kczsl, sum(k.kc_xssl) xssl, "
+                                 "g.g_scjj, ")
+                  + cbjj
+                  + QStringLiteral(" cbjj, g.g_sj, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_jy, g.g_bz, "
+                                   "g.g_zdkc from jxc_goods g");
+    params << totalDecimals() << AmountDecimals;
+    sql += stockRowsJoin(f, params);
+    sql += QStringLiteral(" where 1 = 1");
     sql += goodsConditions(f.categorySn, f.keyword, f.showDisabled, currentKeyFields, params);
-    if (f.hideZero)
-        sql += QStringLiteral(" and k.kcsl <> 0");
     if (f.bySupplier) {
         sql += QStringLiteral(" and g.ghs_sn = ?");
         params << f.supplierSn;
     }
+    // One group per goods row: the goods' own columns depend on its id alone.
+    sql += QStringLiteral(" group by g.id having 1 = 1");
+    if (f.hideZero)
+        sql += QStringLiteral(" and sum(k.kc_sl) <> 0");
     // The operator comes from this fixed list only; the number is bound.
     static const QStringList comparisons{QStringLiteral("="),  QStringLiteral(">="), QStringLiteral("<="),
                                          QStringLiteral("<>"), QStringLiteral(">"),  QStringLiteral("<")};
     const int op = int(comparisons.indexOf(f.comparison));
     if (op >= 0) {
-        sql += QStringLiteral(" and k.kcsl ") + comparisons.at(op) + QStringLiteral(" ?");
+        sql += QStringLiteral(" and sum(k.kc_sl) ") + comparisons.at(op) + QStringLiteral(" ?");
         params << f.stockBound;
     }
-    sql += QStringLiteral(") s order by ");
+    sql += QStringLiteral(") s left join jxc_goodsclass c on c.gc_sn = s.gc_sn) r order by ");
     const QString field = sortable.contains(f.sortField) ? f.sortField : QStringLiteral("g_sn");
     sql += field + (f.descending ? QStringLiteral(" desc") : QString());
     if (field != QLatin1String("g_sn"))
@@ -145,12 +153,17 @@ QString historyStockSql(Database &db, const HistoryFilter &f, const QString &ope
     const QString cutOff = f.day + QStringLiteral(" 23:59:59");
     db.exec(QStringLiteral("delete from jxc_jxchz where a_name = ?"), {operatorName});
     // Per goods the row with the highest id among its rows of the latest day up to the cut-off.
-    db.exec(
-        QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, id2, a_name) "
-                       "select l.g_sn, l.ck_sn, max(l.id), ? from jxc_goodslist l where l.ck_sn = ? and l.gl_kdrq <= ? "
-                       "and substr(l.gl_kdrq, 1, 10) = (select max(substr(m.gl_kdrq, 1, 10)) from jxc_goodslist m "
-                       "where m.g_sn = l.g_sn and m.ck_sn = l.ck_sn and m.gl_kdrq <= ?) group by l.g_sn, l.ck_sn"),
-        {operatorName, f.warehouseSn, cutOff, cutOff});
+    // Only the goods with a stock row in the warehouse are listed, so only they are looked up:
+    // two seeks each in the ledger's own order (goods, warehouse, date), one for the latest
+    // day and one for that day's rows.
+    db.exec(QStringLiteral(
+                "insert into jxc_jxchz (g_sn, ck_sn, id2, a_name) "
+                "select p.g_sn, p.ck_sn, (select max(l.id) from jxc_goodslist l where l.g_sn = p.g_sn "
+                "and l.ck_sn = p.ck_sn and l.gl_kdrq >= p.d and l.gl_kdrq <= ? and substr(l.gl_kdrq, 1, 10) = p.d), ? "
+                "from (select k.g_sn, k.ck_sn, substr((select max(m.gl_kdrq) from jxc_goodslist m "
+                "where m.g_sn = k.g_sn and m.ck_sn = k.ck_sn and m.gl_kdrq <= ?), 1, 10) d "
+                "from (select distinct g_sn, ck_sn from jxc_kcsp where ck_sn = ?) k) p where p.d is not null"),
+            {cutOff, operatorName, cutOff, f.warehouseSn});
     params.clear();
     QString sql = QStringLiteral(
         "select g.g_sn, g.g_name, c.gc_name, g.dw_name, g.gg_name, g.color_name, l.gl_pjjj, l.gl_kc, "

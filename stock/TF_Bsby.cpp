@@ -2,17 +2,16 @@
 // switch, its saving and audit and its query tab; the frame does the rest.
 #include "stock/TF_Bsby.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
-#include "database/ErrorText.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
-#include "frame/MasterHandOff.h"
 #include "frame/Panels.h"
 #include "frame/QueryViews.h"
 #include "platform/Messages.h"
@@ -23,11 +22,9 @@
 #include "stock/TF_Bsby_Sele.h"
 #include "stock/TF_ModiDate.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,7 +93,7 @@ QString word(const DocumentKind &k) { return k.caption.mid(2); }
 
 } // namespace
 
-TF_Bsby::TF_Bsby(QWidget *parent) : DocumentWindow(LossKind(), lossScreen(), parent)
+TF_Bsby::TF_Bsby(QWidget *parent) : WarehouseDocumentWindow(LossKind(), lossScreen(), CallerCode, parent)
 {
     setObjectName(QStringLiteral("F_Bsby"));
     setWindowTitle(QStringLiteral("商品报损/报溢"));
@@ -107,15 +104,7 @@ TF_Bsby::TF_Bsby(QWidget *parent) : DocumentWindow(LossKind(), lossScreen(), par
     comCk = new QComboBox;
     comCk->setMinimumWidth(140);
     labDate = new QLabel(QStringLiteral("报损日期："));
-    dateBs = new QDateEdit;
-    dateBs->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateBs->setCalendarPopup(true);
-    comUser = new QComboBox;
-    comUser->setMinimumWidth(120);
-    btnUser = makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Handler, this, CallerCode); });
-    btnUser->setFixedWidth(28);
-    tnote = new QLineEdit;
-    tnote->setMaxLength(200);
+    dateBs = documentDate;
     ListKit::refuseTypedCharacters(tnote);
 
     g->addWidget(label(QStringLiteral("单据类型：")), 0, 0);
@@ -125,37 +114,17 @@ TF_Bsby::TF_Bsby(QWidget *parent) : DocumentWindow(LossKind(), lossScreen(), par
     g->addWidget(labDate, 0, 4);
     g->addWidget(dateBs, 0, 5);
     g->addWidget(label(QStringLiteral("经办人：")), 1, 0);
-    auto *handler = new QHBoxLayout;
-    handler->setContentsMargins(0, 0, 0, 0);
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 1, 1);
+    g->addLayout(handlerRow(), 1, 1);
     g->addWidget(label(QStringLiteral("备         注：")), 1, 2);
     g->addWidget(tnote, 1, 3, 1, 3);
     g->setColumnStretch(6, 1);
-    for (QWidget *w : std::initializer_list<QWidget *>{tghs, btnPartner, RzPanel_Yhzh}) {
-        w->setParent(headerPanel);
-        w->hide();
-    }
     labTitle = nullptr;
     for (QLabel *l : findChildren<QLabel *>())
         if (l->text() == QStringLiteral("商品报损单"))
             labTitle = l;
-    registerPickerTargets(CallerCode, comUser, tnote);
-    showWhileFocused(btnUser, {comUser});
-    connect(dateBs, &QDateEdit::dateChanged, this, [this] { applyDate(dateBs); });
     connect(comDjlx, &QComboBox::currentIndexChanged, this, &TF_Bsby::comDjlxPropertiesChange);
 
-    actAdd->setText(QStringLiteral("添加商品(F2)"));
-    btnAdd->setText(actAdd->text());
-    btnNew->hide();
-    actChangeHeader->setText(QStringLiteral("更改日期"));
-    btnChangeHeader->setText(actChangeHeader->text());
-    btnPrintAll->hide();
-    comSort->hide();
-    for (QLabel *l : findChildren<QLabel *>())
-        if (l->text() == QStringLiteral("日期排列："))
-            l->hide();
+    adjustCommands(QStringLiteral("添加商品(F2)"));
 
     // The query tab: the kind chosen in its type combo, three views.
     comType = new QComboBox;
@@ -188,7 +157,7 @@ TF_Bsby::TF_Bsby(QWidget *parent) : DocumentWindow(LossKind(), lossScreen(), par
         r.setVariable(QStringLiteral("bTitle"),
                       queryKind().caption + QString::fromUtf8(names[queryTab->views->view()]));
     };
-    addTab(queryTab, QStringLiteral("报损/报溢查询"));
+    addQueryTab(queryTab, QStringLiteral("报损/报溢查询"), [this] { queryTab->btnSearchClick(); });
     setQueryCaptions();
     disconnect(queryTab->btnAdvanced, nullptr, queryTab, nullptr);
     connect(queryTab->btnAdvanced, &QPushButton::clicked, this, &TF_Bsby::btnAdvancedClick);
@@ -215,14 +184,6 @@ TF_Bsby::TF_Bsby(QWidget *parent) : DocumentWindow(LossKind(), lossScreen(), par
         m_stocktakeOnly = false;
         setQueryCaptions();
         queryTab->enterTab();
-    });
-    bindKey(Qt::Key_F2, [this] {
-        if (tabs()->currentIndex() == 2)
-            queryTab->btnSearchClick();
-        else if (isEntryTab())
-            actAdd->trigger();
-        else
-            btnSearch2Click();
     });
 }
 
@@ -283,30 +244,13 @@ void TF_Bsby::btnAdvancedClick()
     queryTab->btnSearchClick();
 }
 
-QString TF_Bsby::billDate() const { return dateBs->date().toString(QStringLiteral("yyyy-MM-dd")); }
-
 QString TF_Bsby::warehouseSn() const { return ComboCode(comCk); }
 
-GoodsPicker *TF_Bsby::goodsPicker()
-{
-    if (!m_picker)
-        m_picker = new TF_Bsby_Add(this);
-    return m_picker;
-}
+GoodsPicker *TF_Bsby::goodsPicker() { return madeOnce(m_picker); }
 
-LineEditor *TF_Bsby::lineEditor()
-{
-    if (!m_editor)
-        m_editor = new TF_Bsby_Sele(this);
-    return m_editor;
-}
+LineEditor *TF_Bsby::lineEditor() { return madeOnce(m_editor); }
 
-HeaderChanger *TF_Bsby::headerChanger()
-{
-    if (!m_changer)
-        m_changer = new TF_ModiDate(this);
-    return m_changer;
-}
+HeaderChanger *TF_Bsby::headerChanger() { return madeOnce(m_changer); }
 
 QString TF_Bsby::pendingSql(const documents::PendingFilter &f, Params &params)
 {
@@ -318,8 +262,7 @@ void TF_Bsby::FormActivate()
     if (activationSkipped())
         return;
     applyFontSize();
-    FillUserCombo(comUser, m_kind.handlerFlag, QString());
-    comUser->setCurrentIndex(comUser->count() ? 0 : -1);
+    fillHandlers();
     FillDocumentWarehouses(comCk);
     initTab();
 }
@@ -327,22 +270,14 @@ void TF_Bsby::FormActivate()
 void TF_Bsby::initTab()
 {
     const bool pendingFirst = CallerFlag == QLatin1String("yyfx");
-    FormFlag = CallerCode;
-    tnote->clear();
     {
         const QSignalBlocker block(comDjlx);
         comDjlx->setCurrentIndex(0);
     }
     setKind(LossKind());
-    {
-        const QSignalBlocker block(dateBs);
-        dateBs->setDate(QDate::currentDate());
-    }
     comDjlxPropertiesChange(0);
-    activateFrame(billDate());
-    btnNew->hide();
-    const int preset = comCk->findText(GetDefaultWarehouseName(db()));
-    comCk->setCurrentIndex(preset >= 0 ? preset : (comCk->count() ? 0 : -1));
+    startNewDocument();
+    presetWarehouse(comCk);
     updateBottomJe();
     actChangeHeader->setEnabled(RightChangeBillDate);
     CallerFlag.clear();
@@ -390,17 +325,8 @@ void TF_Bsby::show_Add_Form()
     updateBottomJe();
 }
 
-bool TF_Bsby::saveDocument()
-{
-    btnOKClick();
-    return m_saved;
-}
-
 void TF_Bsby::btnOKClick()
 {
-    m_saved = false;
-    if (!btnOK->isEnabled())
-        return;
     const auto s = currentTransferSettings();
     const DocumentKind &k = kind();
     LossHeader h;
@@ -409,37 +335,16 @@ void TF_Bsby::btnOKClick()
     h.date = billDate();
     h.handlerSn = ComboCode(comUser);
     h.note = tnote->text();
-    const QString refusal = checkLossSave(db(), k, h, s.operatorName);
-    if (!refusal.isEmpty()) {
-        Messages::info(refusal);
-        return;
-    }
-    const QString question =
-        s.auditOnSave
-            ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！")
-            : QStringLiteral(
-                "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢单，可以在“待审核报损"
-                "\r\n\r\n报溢单”面板中，进行修改及审核操作！");
-    if (!Messages::ask(question))
-        return;
-    btnOK->setEnabled(false);
-    QApplication::processEvents();
-    QString number;
-    try {
-        number = saveLossOrOverflow(db(), k, h, s);
-    } catch (const DatabaseError &e) {
-        btnOK->setEnabled(true);
-        Messages::error(DatabaseErrorText(e));
-        return;
-    }
-    m_saved = true;
-    if (s.auditOnSave) {
-        const StockAuditResult r = auditLossOrOverflow(db(), number);
-        if (!r.ok && !r.message.isEmpty())
-            Messages::info(r.message);
-    }
-    btnOK->setEnabled(true);
-    initTab();
+    saveAsked({
+        .refusal = [&] { return checkLossSave(db(), k, h, s.operatorName); },
+        .auditOnSave = s.auditOnSave,
+        .auditedQuestion = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！"),
+        .pendingQuestion = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢"
+                                          "单，可以在“待审核报损\r\n\r\n报溢单”面板中，进行修改及审核操作！"),
+        .save = [&] { return saveLossOrOverflow(db(), k, h, s); },
+        .audit = [&](const QString &number) { return auditLossOrOverflow(db(), number); },
+        .done = [this](const QString &) { initTab(); },
+    });
 }
 
 QString TF_Bsby::auditDocument(const QString &number)

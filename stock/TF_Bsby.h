@@ -3,7 +3,7 @@
 // picked, the header on save; the second tab lists both kinds waiting for audit, the third
 // queries the audited documents of the kind chosen there. The frame does the rest.
 #pragma once
-#include "frame/DocumentWindow.h"
+#include "frame/WarehouseDocumentWindow.h"
 #include "stock/LossOverflow.h"
 
 class QLabel;
@@ -12,7 +12,7 @@ class TF_Bsby_Add;
 class TF_Bsby_Sele;
 class TF_ModiDate;
 
-class TF_Bsby : public DocumentWindow {
+class TF_Bsby : public WarehouseDocumentWindow {
     Q_OBJECT
 public:
     explicit TF_Bsby(QWidget *parent = nullptr);
@@ -21,7 +21,7 @@ public:
     void initTab();
     // The document type was chosen: title, date label, today, a new number, the lines.
     void comDjlxPropertiesChange(int index);
-    void btnOKClick();
+    void btnOKClick() override;
     void show_Add_Form() override;
     // Fills the report of the number: from the window, or from the stored document.
     void setPrinPara(const QString &billNo, bool stored, report::Report &rep);
@@ -31,9 +31,6 @@ public:
     QComboBox *comCk;   // "仓库："
     QLabel *labDate;    // "报损日期：" / "报溢日期："
     QDateEdit *dateBs;
-    QComboBox *comUser; // "经办人："
-    QPushButton *btnUser;
-    QLineEdit *tnote;
     QLabel *labTitle;
     // The query tab with its type, key and advanced conditions.
     StockQueryTab *queryTab;
@@ -41,13 +38,10 @@ public:
     QLabel *labKey;
     QLineEdit *tkey;
 
-    QString billDate() const override;
     QString warehouseSn() const override;
     const DocumentKind &kindOf(const QString &number) const override { return stock::lossKindOf(number); }
 
 protected:
-    bool saveDocument() override;
-    void editLine(bool, qint64, const QString &, const QString &) override {}
     QString addByBarcode(const QString &, bool) override { return {}; }
     void updateBottomJe() override;
     QString auditDocument(const QString &number) override;
@@ -66,7 +60,6 @@ private:
     void setQueryCaptions();
     void btnAdvancedClick();
 
-    bool m_saved = false;
     QString m_ckSn, m_userSn; // the advanced query's codes
     bool m_stocktakeOnly = false;
     TF_Bsby_Add *m_picker = nullptr;

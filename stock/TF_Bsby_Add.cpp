@@ -7,6 +7,7 @@
 #include "database/DataModule.h"
 #include "frame/GoodsList.h"
 #include "stock/LossOverflow.h"
+#include "stock/StockDocuments.h"
 #include "stock/TF_Bsby_Sele.h"
 
 TF_Bsby_Add::TF_Bsby_Add(QWidget *parent) : GoodsPicker(QStringLiteral("增加商品(商品报损)"), parent)
@@ -41,21 +42,12 @@ QVector<QueryModel::Column> TF_Bsby_Add::pickedColumns() const
 QString TF_Bsby_Add::pickedRowsSql() const
 {
     // Every row of the operator, oldest first: a picked row has no price yet.
-    return QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name from jxc_tempspxf t "
-                          "left join jxc_goods g on g.g_sn = t.g_sn where t.a_name = ? and coalesce(t.a_mark, ?) = ? "
-                          "order by t.id");
+    return stock::pickedRowsSql(false);
 }
 
 QString TF_Bsby_Add::goodsListSql(Params &params, const QString *category)
 {
-    QString sql = QStringLiteral("select g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
-                                 "where k.ck_sn = ? and coalesce(g.g_jy, 0) = 0 and g.g_sn <> ?");
-    params = {m_context.warehouseSn, DiscountGoodsSn};
-    if (category) {
-        sql += QStringLiteral(" and g.gc_sn = ?");
-        params << *category;
-    }
-    return sql + QStringLiteral(" order by g.g_sn");
+    return stock::warehouseGoodsSql(m_context.warehouseSn, category, params);
 }
 
 void TF_Bsby_Add::addAtOnce(const Row &goods, QString &)

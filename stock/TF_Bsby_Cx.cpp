@@ -1,9 +1,9 @@
 // The advanced query of the losses and overflows.
 #include "stock/TF_Bsby_Cx.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
+#include "frame/Panels.h"
 #include "common/Session.h"
-#include "common/SystemParams.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,17 +30,7 @@ TF_Bsby_Cx::TF_Bsby_Cx(bool overflow, QWidget *parent) : MasterDialog(parent)
 void TF_Bsby_Cx::FormActivate()
 {
     applyFontSize();
-    // Operators bound to warehouses choose among their own, without "all".
-    const bool bound = WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn;
-    QString where;
-    Params params;
-    if (bound) {
-        where = QStringLiteral("where ck_asn like ?");
-        params << QStringLiteral("%") + CurAdminSn + QStringLiteral(",%");
-    }
-    FillWarehouseCombo(comCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                       QStringLiteral("id"), where, params, bound ? QString() : QStringLiteral("所有仓库"));
-    comCk->setCurrentIndex(comCk->count() ? 0 : -1);
+    FillQueryWarehouses(comCk);
     FillUserCombo(comUser, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
     comUser->setCurrentIndex(comUser->count() ? 0 : -1);
 }

@@ -3,7 +3,7 @@
 
 #include "common/BillNo.h"
 #include "common/CancelAudit.h"
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/DocumentKind.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
@@ -633,7 +633,7 @@ void TF_Cfkb::showGoodsList(int s)
 
 void TF_Cfkb::takeGoods()
 {
-    const Row *r = goodsList->current();
+    const auto r = goodsList->current();
     if (!r)
         return;
     const int s = m_goodsSide;
@@ -821,7 +821,7 @@ void TF_Cfkb::btnNextClick(int s)
     d.stock = e.gkc->text().toDouble();
     // The stock the list showed, when its current row is the goods chosen.
     std::optional<double> listed;
-    if (const Row *r = goodsList->current(); r && m_goodsSide == s && r->text(QStringLiteral("g_sn")) == m_headerGoods)
+    if (const auto r = goodsList->current(); r && m_goodsSide == s && r->text(QStringLiteral("g_sn")) == m_headerGoods)
         listed = r->num(QStringLiteral("kc_sl"));
     auto &db = MainDb();
     const QString refusal = checkNext(db, kindAt(s), d, e.comCk->count() > 0, listed);

@@ -1,7 +1,7 @@
 // The stock alarm window and its minimum-stock dialog.
 #include "stock/TF_Kcbj.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/StockAlarm.h"
 #include "common/SystemParams.h"

@@ -1,8 +1,8 @@
 // The stock query window.
 #include "stock/TF_Kccx.h"
 
-#include "common/Combos.h"
-#include "common/GridLayout.h"
+#include "frame/Combos.h"
+#include "frame/GridLayout.h"
 #include "common/Ledger.h"
 #include "common/NumberFormat.h"
 #include "common/Rights.h"

@@ -1,7 +1,7 @@
 // The search conditions of the stock query.
 #include "stock/TF_Kccx_Cx.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "frame/ListWindow.h"
@@ -62,17 +62,7 @@ TF_Kccx_Cx::TF_Kccx_Cx(QWidget *parent) : MasterDialog(parent)
 void TF_Kccx_Cx::FormActivate()
 {
     applyFontSize();
-    // Operators bound to warehouses choose among their own, without "all".
-    const bool bound = WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn;
-    QString where;
-    Params params;
-    if (bound) {
-        where = QStringLiteral("where ck_asn like ?");
-        params << QStringLiteral("%") + CurAdminSn + QStringLiteral(",%");
-    }
-    FillWarehouseCombo(cbCk, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                       QStringLiteral("id"), where, params, bound ? QString() : QStringLiteral("所有仓库"));
-    cbCk->setCurrentIndex(cbCk->count() ? 0 : -1);
+    FillQueryWarehouses(cbCk);
     edtGhs->clear();
     SelSupplierSn.clear();
     cbBj->setCurrentIndex(0);

@@ -1,7 +1,7 @@
 // The average-cost change of the stock query.
 #include "stock/TF_Kccx_Jj.h"
 
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "database/ErrorText.h"

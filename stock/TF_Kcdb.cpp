@@ -2,17 +2,16 @@
 // saving and audit and its query tab; the frame does the rest.
 #include "stock/TF_Kcdb.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/DataModule.h"
-#include "database/ErrorText.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
-#include "frame/MasterHandOff.h"
 #include "frame/Panels.h"
 #include "platform/Messages.h"
 #include "platform/Report.h"
@@ -22,11 +21,9 @@
 #include "stock/TF_Kcdb_Sele.h"
 #include "stock/TF_ModiDate.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -84,7 +81,7 @@ const QString CallerCode = QStringLiteral("kcdb");
 
 } // namespace
 
-TF_Kcdb::TF_Kcdb(QWidget *parent) : DocumentWindow(TransferKind(), transferScreen(), parent)
+TF_Kcdb::TF_Kcdb(QWidget *parent) : WarehouseDocumentWindow(TransferKind(), transferScreen(), CallerCode, parent)
 {
     setObjectName(QStringLiteral("F_Kcdb"));
     auto *g = headerLayout;
@@ -93,15 +90,7 @@ TF_Kcdb::TF_Kcdb(QWidget *parent) : DocumentWindow(TransferKind(), transferScree
     comCkIn = new QComboBox;
     for (QComboBox *c : {comCkOut, comCkIn})
         c->setMinimumWidth(140);
-    dateDb = new QDateEdit;
-    dateDb->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateDb->setCalendarPopup(true);
-    comUser = new QComboBox;
-    comUser->setMinimumWidth(120);
-    btnUser = makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Handler, this, CallerCode); });
-    btnUser->setFixedWidth(28);
-    tnote = new QLineEdit;
-    tnote->setMaxLength(200);
+    dateDb = documentDate;
     ListKit::refuseTypedCharacters(tnote);
 
     g->addWidget(label(QStringLiteral("调出仓库：")), 0, 0);
@@ -111,34 +100,13 @@ TF_Kcdb::TF_Kcdb(QWidget *parent) : DocumentWindow(TransferKind(), transferScree
     g->addWidget(label(QStringLiteral("调拨日期：")), 0, 4);
     g->addWidget(dateDb, 0, 5);
     g->addWidget(label(QStringLiteral("经办人：")), 1, 0);
-    auto *handler = new QHBoxLayout;
-    handler->setContentsMargins(0, 0, 0, 0);
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 1, 1);
+    g->addLayout(handlerRow(), 1, 1);
     g->addWidget(label(QStringLiteral("备         注：")), 1, 2);
     g->addWidget(tnote, 1, 3, 1, 3);
     g->setColumnStretch(6, 1);
-    // The frame's partner box and account panel have no place in a transfer.
-    for (QWidget *w : std::initializer_list<QWidget *>{tghs, btnPartner, RzPanel_Yhzh}) {
-        w->setParent(headerPanel);
-        w->hide();
-    }
-    registerPickerTargets(CallerCode, comUser, tnote);
-    showWhileFocused(btnUser, {comUser});
-    connect(dateDb, &QDateEdit::dateChanged, this, [this] { applyDate(dateDb); });
 
-    // The transfer adds existing goods only; its commands carry their own captions.
-    actAdd->setText(QStringLiteral("添加商品(F2)"));
-    btnAdd->setText(actAdd->text());
-    btnNew->hide();
-    actChangeHeader->setText(QStringLiteral("更改日期"));
-    btnChangeHeader->setText(actChangeHeader->text());
-    btnPrintAll->hide();
-    comSort->hide();
-    for (QLabel *l : findChildren<QLabel *>())
-        if (l->text() == QStringLiteral("日期排列："))
-            l->hide();
+    // The transfer adds existing goods only.
+    adjustCommands(QStringLiteral("添加商品(F2)"));
 
     // "导入、导出": kept hidden, as the window has always kept it.
     btnImport = new QToolButton;
@@ -152,51 +120,26 @@ TF_Kcdb::TF_Kcdb(QWidget *parent) : DocumentWindow(TransferKind(), transferScree
     entryButtons->insertWidget(entryButtons->indexOf(btnOK), btnImport);
 
     queryTab = new StockQueryTab(TransferKind(), this);
-    addTab(queryTab, QStringLiteral("库存调拨查询"));
+    addQueryTab(queryTab, QStringLiteral("库存调拨查询"), [this] { queryTab->btnSearchClick(); });
     connect(queryTab, &StockQueryTab::viewDocument, this, [this](const QString &n) { preview(n, true); });
     connect(queryTab, &StockQueryTab::closeRequested, this, &QDialog::close);
     connect(tabs(), &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 2)
             queryTab->enterTab();
     });
-    bindKey(Qt::Key_F2, [this] {
-        if (tabs()->currentIndex() == 2)
-            queryTab->btnSearchClick();
-        else if (isEntryTab())
-            actAdd->trigger();
-        else
-            btnSearch2Click();
-    });
 }
-
-QString TF_Kcdb::billDate() const { return dateDb->date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString TF_Kcdb::warehouseSn() const { return ComboCode(comCkOut); }
 
-TF_Kcdb_Add *TF_Kcdb::picker()
-{
-    if (!m_picker)
-        m_picker = new TF_Kcdb_Add(this);
-    return m_picker;
-}
+TF_Kcdb_Add *TF_Kcdb::picker() { return madeOnce(m_picker); }
 
-TF_Kcdb_Sele *TF_Kcdb::editor()
-{
-    if (!m_editor)
-        m_editor = new TF_Kcdb_Sele(this);
-    return m_editor;
-}
+TF_Kcdb_Sele *TF_Kcdb::editor() { return madeOnce(m_editor); }
 
 GoodsPicker *TF_Kcdb::goodsPicker() { return picker(); }
 
 LineEditor *TF_Kcdb::lineEditor() { return editor(); }
 
-HeaderChanger *TF_Kcdb::headerChanger()
-{
-    if (!m_changer)
-        m_changer = new TF_ModiDate(this);
-    return m_changer;
-}
+HeaderChanger *TF_Kcdb::headerChanger() { return madeOnce(m_changer); }
 
 void TF_Kcdb::FormActivate()
 {
@@ -204,24 +147,14 @@ void TF_Kcdb::FormActivate()
         return;
     applyFontSize();
     const bool pendingFirst = CallerFlag == QLatin1String("yyfx");
-    FormFlag = CallerCode;
-    // Handlers of stock work, the first one chosen.
-    FillUserCombo(comUser, m_kind.handlerFlag, QString());
-    comUser->setCurrentIndex(comUser->count() ? 0 : -1);
+    fillHandlers();
     FillDocumentWarehouses(comCkOut);
     FillWarehouseCombo(comCkIn, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                        QStringLiteral("id"), QString(), {}, QString());
     comCkIn->setCurrentIndex(comCkIn->count() > 1 ? 1 : comCkIn->count() - 1);
-    tnote->clear();
-    {
-        const QSignalBlocker block(dateDb);
-        dateDb->setDate(QDate::currentDate());
-    }
-    activateFrame(billDate());
-    btnNew->hide();
+    startNewDocument();
     // The default warehouse is the first one the goods leave from, else the first listed.
-    const int preset = comCkOut->findText(GetDefaultWarehouseName(db()));
-    comCkOut->setCurrentIndex(preset >= 0 ? preset : (comCkOut->count() ? 0 : -1));
+    presetWarehouse(comCkOut);
     updateBottomJe();
     CallerFlag.clear();
     PrintingFlag = QStringLiteral("0");
@@ -281,55 +214,32 @@ TransferHeader TF_Kcdb::currentHeader() const
     return h;
 }
 
-bool TF_Kcdb::saveDocument()
-{
-    btnOKClick();
-    return m_saved;
-}
-
 void TF_Kcdb::btnOKClick()
 {
-    m_saved = false;
-    if (!btnOK->isEnabled())
-        return;
     const auto s = currentTransferSettings();
     const auto h = currentHeader();
-    const QString refusal = checkBeforeSave(db(), h, s);
-    if (!refusal.isEmpty()) {
-        Messages::info(refusal);
-        return;
-    }
-    if (!stockAllows(db(), h.billNo, h.outSn, s))
-        return;
-    const QString question =
-        s.auditOnSave
-            ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中"
-                             "取消审核！")
-            : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，"
-                             "可以在“待审核调\r\n\r\n拨单”面板中，进行修改及审核操作！");
-    if (!Messages::ask(question))
-        return;
-    btnOK->setEnabled(false);
-    QApplication::processEvents();
-    QString number;
-    try {
-        number = saveTransfer(db(), h, s);
-    } catch (const DatabaseError &e) {
-        btnOK->setEnabled(true);
-        Messages::error(DatabaseErrorText(e));
-        return;
-    }
-    jsn->setText(number);
-    m_saved = true;
-    if (s.auditOnSave) {
+    saveAsked({
+        .refusal = [&] { return checkBeforeSave(db(), h, s); },
+        .allowed = [&] { return stockAllows(db(), h.billNo, h.outSn, s); },
+        .auditOnSave = s.auditOnSave,
+        .auditedQuestion = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”"
+                                          "功能中取消审核！"),
+        .pendingQuestion = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，"
+                                          "可以在“待审核调\r\n\r\n拨单”面板中，进行修改及审核操作！"),
+        .save = [&] { return saveTransfer(db(), h, s); },
         // The stock was asked about just now; the audit does not ask again.
-        const QString check = CheckBeforeCancel(number, h.date);
-        const StockAuditResult r =
-            check == QLatin1String("ok") ? AuditStockDocument(db(), m_kind, number) : StockAuditResult{false, check};
-        if (!r.ok && !r.message.isEmpty())
-            Messages::info(r.message);
-    }
-    FormActivate();
+        .audit =
+            [&](const QString &number) {
+                const QString check = CheckBeforeCancel(number, h.date);
+                return check == QLatin1String("ok") ? AuditStockDocument(db(), m_kind, number)
+                                                    : StockAuditResult{false, check};
+            },
+        .done =
+            [this](const QString &number) {
+                jsn->setText(number);
+                FormActivate();
+            },
+    });
 }
 
 QString TF_Kcdb::checkDj(const QString &number)

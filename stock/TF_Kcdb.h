@@ -2,7 +2,7 @@
 // keyed, the header on save; the second tab lists the transfers waiting for audit, the
 // third queries the audited ones. The frame does the rest.
 #pragma once
-#include "frame/DocumentWindow.h"
+#include "frame/WarehouseDocumentWindow.h"
 #include "stock/Transfer.h"
 
 class QToolButton;
@@ -12,13 +12,13 @@ class TF_Kcdb_Import;
 class TF_Kcdb_Sele;
 class TF_ModiDate;
 
-class TF_Kcdb : public DocumentWindow {
+class TF_Kcdb : public WarehouseDocumentWindow {
     Q_OBJECT
 public:
     explicit TF_Kcdb(QWidget *parent = nullptr);
 
     void FormActivate() override;
-    void btnOKClick();
+    void btnOKClick() override;
     // Audits one document; "" when audited (or nothing to do, or the operator stopped), else why not.
     QString checkDj(const QString &billNo);
     // Fills the report for the number: flag "1" from the window, "2" from the stored document.
@@ -29,13 +29,9 @@ public:
     QComboBox *comCkOut; // "调出仓库："
     QComboBox *comCkIn;  // "调入仓库："
     QDateEdit *dateDb;   // "调拨日期："
-    QComboBox *comUser;  // "经办人："
-    QPushButton *btnUser;
-    QLineEdit *tnote;
     QToolButton *btnImport; // "导入、导出", kept hidden
     StockQueryTab *queryTab;
 
-    QString billDate() const override;
     QString warehouseSn() const override;
     stock::TransferHeader currentHeader() const;
 
@@ -43,8 +39,6 @@ public:
     TF_Kcdb_Sele *editor();
 
 protected:
-    bool saveDocument() override;
-    void editLine(bool, qint64, const QString &, const QString &) override {}
     QString addByBarcode(const QString &code, bool refuseRepeats) override;
     void updateBottomJe() override;
     QString auditDocument(const QString &number) override { return checkDj(number); }
@@ -57,7 +51,6 @@ protected:
 private:
     void setPriceColumns();
 
-    bool m_saved = false;
     TF_Kcdb_Add *m_picker = nullptr;
     TF_Kcdb_Sele *m_editor = nullptr;
     TF_ModiDate *m_changer = nullptr;

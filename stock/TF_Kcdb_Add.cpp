@@ -7,6 +7,7 @@
 #include "database/DataModule.h"
 #include "frame/GoodsList.h"
 #include "platform/Messages.h"
+#include "stock/StockDocuments.h"
 #include "stock/TF_Kcdb_Sele.h"
 #include "stock/Transfer.h"
 
@@ -55,9 +56,7 @@ QVector<QueryModel::Column> TF_Kcdb_Add::pickedColumns() const
 QString TF_Kcdb_Add::pickedRowsSql() const
 {
     // Every row of the operator, oldest first (the discount column holds a sale price here).
-    return QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name from jxc_tempspxf t "
-                          "left join jxc_goods g on g.g_sn = t.g_sn where t.a_name = ? and coalesce(t.a_mark, ?) = ? "
-                          "order by t.id");
+    return stock::pickedRowsSql(false);
 }
 
 QString TF_Kcdb_Add::goodsListSql(Params &params, const QString *category)

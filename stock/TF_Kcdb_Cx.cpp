@@ -1,9 +1,9 @@
 // The advanced query of the transfers.
 #include "stock/TF_Kcdb_Cx.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
+#include "frame/Panels.h"
 #include "common/Session.h"
-#include "common/SystemParams.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -29,19 +29,8 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget *parent) : MasterDialog(parent)
 void TF_Kcdb_Cx::FormActivate()
 {
     applyFontSize();
-    // Operators bound to warehouses choose among their own, without "all".
-    const bool bound = WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn;
-    QString where;
-    Params params;
-    if (bound) {
-        where = QStringLiteral("where ck_asn like ?");
-        params << QStringLiteral("%") + CurAdminSn + QStringLiteral(",%");
-    }
-    for (QComboBox *c : {comCkOut, comCkIn}) {
-        FillWarehouseCombo(c, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                           QStringLiteral("id"), where, params, bound ? QString() : QStringLiteral("所有仓库"));
-        c->setCurrentIndex(c->count() ? 0 : -1);
-    }
+    for (QComboBox *c : {comCkOut, comCkIn})
+        FillQueryWarehouses(c);
     FillUserCombo(comUser, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
     comUser->setCurrentIndex(comUser->count() ? 0 : -1);
 }

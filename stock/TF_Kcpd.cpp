@@ -2,7 +2,8 @@
 // audit and its query tab; the frame does the rest.
 #include "stock/TF_Kcpd.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
+#include "frame/Combos.h"
 #include "common/PrintPrep.h"
 #include "common/Rights.h"
 #include "common/Session.h"
@@ -13,7 +14,6 @@
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
-#include "frame/MasterHandOff.h"
 #include "frame/Panels.h"
 #include "frame/QueryViews.h"
 #include "platform/Messages.h"
@@ -24,11 +24,9 @@
 #include "stock/TF_Kcpd_Sele.h"
 #include "stock/TF_ModiDate.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,54 +108,26 @@ QString boundOperator()
 
 } // namespace
 
-TF_Kcpd::TF_Kcpd(QWidget *parent) : DocumentWindow(StocktakeKind(), stocktakeScreen(), parent)
+TF_Kcpd::TF_Kcpd(QWidget *parent) : WarehouseDocumentWindow(StocktakeKind(), stocktakeScreen(), CallerCode, parent)
 {
     setObjectName(QStringLiteral("F_Kcpd"));
     auto *g = headerLayout;
     auto label = [](const QString &t) { return new QLabel(t); };
     comCk = new QComboBox;
     comCk->setMinimumWidth(140);
-    datePd = new QDateEdit;
-    datePd->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    datePd->setCalendarPopup(true);
-    comUser = new QComboBox;
-    comUser->setMinimumWidth(120);
-    btnUser = makeButton(QStringLiteral("…"), [this] { handoff::pick(handoff::Picker::Handler, this, CallerCode); });
-    btnUser->setFixedWidth(28);
-    tnote = new QLineEdit;
-    tnote->setMaxLength(200);
+    datePd = documentDate;
 
     g->addWidget(label(QStringLiteral("盘点仓库：")), 0, 0);
     g->addWidget(comCk, 0, 1);
     g->addWidget(label(QStringLiteral("盘点日期：")), 0, 2);
     g->addWidget(datePd, 0, 3);
     g->addWidget(label(QStringLiteral("经办人：")), 0, 4);
-    auto *handler = new QHBoxLayout;
-    handler->setContentsMargins(0, 0, 0, 0);
-    handler->addWidget(comUser, 1);
-    handler->addWidget(btnUser);
-    g->addLayout(handler, 0, 5);
+    g->addLayout(handlerRow(), 0, 5);
     g->addWidget(label(QStringLiteral("备         注：")), 1, 0);
     g->addWidget(tnote, 1, 1, 1, 5);
     g->setColumnStretch(6, 1);
-    for (QWidget *w : std::initializer_list<QWidget *>{tghs, btnPartner, RzPanel_Yhzh}) {
-        w->setParent(headerPanel);
-        w->hide();
-    }
-    registerPickerTargets(CallerCode, comUser, tnote);
-    showWhileFocused(btnUser, {comUser});
-    connect(datePd, &QDateEdit::dateChanged, this, [this] { applyDate(datePd); });
 
-    actAdd->setText(QStringLiteral("产品添加(F2)"));
-    btnAdd->setText(actAdd->text());
-    btnNew->hide();
-    actChangeHeader->setText(QStringLiteral("更改日期"));
-    btnChangeHeader->setText(actChangeHeader->text());
-    btnPrintAll->hide();
-    comSort->hide();
-    for (QLabel *l : findChildren<QLabel *>())
-        if (l->text() == QStringLiteral("日期排列："))
-            l->hide();
+    adjustCommands(QStringLiteral("产品添加(F2)"));
     btnImport = new QPushButton(QStringLiteral("盘点数据导入"));
     connect(btnImport, &QPushButton::clicked, this, &TF_Kcpd::openImport);
     entryButtons->insertWidget(entryButtons->indexOf(btnOK), btnImport);
@@ -198,7 +168,7 @@ TF_Kcpd::TF_Kcpd(QWidget *parent) : DocumentWindow(StocktakeKind(), stocktakeScr
     queryTab->buttons->insertWidget(1, tkey);
     btnUnChkAll = new QPushButton(QStringLiteral("取消盘点之后的全部单据"));
     queryTab->buttons->insertWidget(queryTab->buttons->indexOf(queryTab->btnPrin), btnUnChkAll);
-    addTab(queryTab, QStringLiteral("库存盘点查询"));
+    addQueryTab(queryTab, QStringLiteral("库存盘点查询"), [this] { queryTab->btnSearchClick(); });
     connect(btnUnChkAll, &QPushButton::clicked, this, &TF_Kcpd::btnUnChkAllClick);
     connect(queryTab, &StockQueryTab::viewDocument, this, [this](const QString &n) { preview(n, true); });
     connect(queryTab, &StockQueryTab::closeRequested, this, &QDialog::close);
@@ -214,66 +184,32 @@ TF_Kcpd::TF_Kcpd(QWidget *parent) : DocumentWindow(StocktakeKind(), stocktakeScr
         queryTab->btnPrin->setEnabled(true); // printing the lists needs no right
     });
     connect(tkey, &QLineEdit::returnPressed, queryTab, &StockQueryTab::btnSearchClick);
-    bindKey(Qt::Key_F2, [this] {
-        if (tabs()->currentIndex() == 2)
-            queryTab->btnSearchClick();
-        else if (isEntryTab())
-            actAdd->trigger();
-        else
-            btnSearch2Click();
-    });
 }
-
-QString TF_Kcpd::billDate() const { return datePd->date().toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString TF_Kcpd::warehouseSn() const { return ComboCode(comCk); }
 
-GoodsPicker *TF_Kcpd::goodsPicker()
-{
-    if (!m_picker)
-        m_picker = new TF_Kcpd_Add(this);
-    return m_picker;
-}
+GoodsPicker *TF_Kcpd::goodsPicker() { return madeOnce(m_picker); }
 
-LineEditor *TF_Kcpd::lineEditor()
-{
-    if (!m_editor)
-        m_editor = new TF_Kcpd_Sele(this);
-    return m_editor;
-}
+LineEditor *TF_Kcpd::lineEditor() { return madeOnce(m_editor); }
 
-HeaderChanger *TF_Kcpd::headerChanger()
-{
-    if (!m_changer)
-        m_changer = new TF_ModiDate(this);
-    return m_changer;
-}
+HeaderChanger *TF_Kcpd::headerChanger() { return madeOnce(m_changer); }
 
 void TF_Kcpd::FormActivate()
 {
     applyFontSize();
     actSave->setEnabled(true);
-    FillUserCombo(comUser, m_kind.handlerFlag, QString());
-    comUser->setCurrentIndex(comUser->count() ? 0 : -1);
+    fillHandlers();
     FillDocumentWarehouses(comCk);
     initTab();
 }
 
 void TF_Kcpd::initTab()
 {
-    FormFlag = CallerCode;
-    tnote->clear();
-    {
-        const QSignalBlocker block(datePd);
-        datePd->setDate(QDate::currentDate());
-    }
-    activateFrame(billDate());
-    btnNew->hide();
+    startNewDocument();
     // A new stocktake starts empty: what this operator left under the number goes.
     discardLines();
     setLineButtons();
-    const int preset = comCk->findText(GetDefaultWarehouseName(db()));
-    comCk->setCurrentIndex(preset >= 0 ? preset : (comCk->count() ? 0 : -1));
+    presetWarehouse(comCk);
     updateBottomJe();
     actChangeHeader->setEnabled(RightChangeBillDate);
     const bool cancel = HasRight(m_kind.rights.group, m_kind.rights.cancel);
@@ -306,17 +242,8 @@ void TF_Kcpd::retotal(const QString &number)
               {number});
 }
 
-bool TF_Kcpd::saveDocument()
-{
-    btnOKClick();
-    return m_saved;
-}
-
 void TF_Kcpd::btnOKClick()
 {
-    m_saved = false;
-    if (!btnOK->isEnabled())
-        return;
     const auto s = currentTransferSettings();
     StocktakeHeader h;
     h.billNo = billNo();
@@ -324,37 +251,17 @@ void TF_Kcpd::btnOKClick()
     h.date = billDate();
     h.handlerSn = ComboCode(comUser);
     h.note = tnote->text();
-    const QString refusal = checkStocktakeSave(db(), h, s.operatorName);
-    if (!refusal.isEmpty()) {
-        Messages::info(refusal);
-        return;
-    }
-    const QString question =
-        s.auditOnSave
-            ? QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中"
-                             "取消审核！")
-            : QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核"
-                             "\r\n\r\n单据”面板中，进行修改及审核操作！");
-    if (!Messages::ask(question))
-        return;
-    btnOK->setEnabled(false);
-    QApplication::processEvents();
-    QString number;
-    try {
-        number = saveStocktake(db(), h, s);
-    } catch (const DatabaseError &e) {
-        btnOK->setEnabled(true);
-        Messages::error(DatabaseErrorText(e));
-        return;
-    }
-    m_saved = true;
-    if (s.auditOnSave) {
-        const StockAuditResult r = AuditStockDocument(db(), m_kind, number);
-        if (!r.ok && !r.message.isEmpty())
-            Messages::info(r.message);
-    }
-    btnOK->setEnabled(true);
-    initTab();
+    saveAsked({
+        .refusal = [&] { return checkStocktakeSave(db(), h, s.operatorName); },
+        .auditOnSave = s.auditOnSave,
+        .auditedQuestion = QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”"
+                                          "功能中取消审核！"),
+        .pendingQuestion = QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以"
+                                          "在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！"),
+        .save = [&] { return saveStocktake(db(), h, s); },
+        .audit = [this](const QString &number) { return AuditStockDocument(db(), m_kind, number); },
+        .done = [this](const QString &) { initTab(); },
+    });
 }
 
 QString TF_Kcpd::checkDj(const QString &number)

@@ -3,7 +3,7 @@
 // waiting for audit, the third queries the audited ones, cancels one, and un-posts every
 // other document dated after the latest stocktake. The frame does the rest.
 #pragma once
-#include "frame/DocumentWindow.h"
+#include "frame/WarehouseDocumentWindow.h"
 #include "stock/Stocktake.h"
 
 class QLabel;
@@ -12,7 +12,7 @@ class TF_Kcpd_Add;
 class TF_Kcpd_Sele;
 class TF_ModiDate;
 
-class TF_Kcpd : public DocumentWindow {
+class TF_Kcpd : public WarehouseDocumentWindow {
     Q_OBJECT
 public:
     explicit TF_Kcpd(QWidget *parent = nullptr);
@@ -21,7 +21,7 @@ public:
     // (the operator's lines left under it go).
     void FormActivate() override;
     void initTab();
-    void btnOKClick();
+    void btnOKClick() override;
     // Audits one document; "" when audited (or nothing to do), else why not.
     QString checkDj(const QString &billNo);
     void btnUnChkAllClick(); // "取消盘点之后的全部单据"
@@ -32,21 +32,15 @@ public:
     // Header controls (established names).
     QComboBox *comCk;   // "盘点仓库："
     QDateEdit *datePd;  // "盘点日期："
-    QComboBox *comUser; // "经办人："
-    QPushButton *btnUser;
-    QLineEdit *tnote;
     QPushButton *btnImport; // "盘点数据导入"
     StockQueryTab *queryTab;
     QLineEdit *tkey;          // the query tab's key
     QLabel *labKey;           // "单据编号信息：" / "商品名称编号："
     QPushButton *btnUnChkAll; // "取消盘点之后的全部单据"
 
-    QString billDate() const override;
     QString warehouseSn() const override;
 
 protected:
-    bool saveDocument() override;
-    void editLine(bool, qint64, const QString &, const QString &) override {}
     QString addByBarcode(const QString &, bool) override { return {}; }
     void updateBottomJe() override;
     void retotal(const QString &number) override;
@@ -57,7 +51,6 @@ protected:
     void fillReport(const QString &number, bool stored, report::Report &rep) override;
 
 private:
-    bool m_saved = false;
     TF_Kcpd_Add *m_picker = nullptr;
     TF_Kcpd_Sele *m_editor = nullptr;
     TF_ModiDate *m_changer = nullptr;

@@ -8,6 +8,7 @@
 #include "frame/DocumentGrid.h"
 #include "frame/GoodsList.h"
 #include "platform/Messages.h"
+#include "stock/StockDocuments.h"
 #include "stock/Stocktake.h"
 #include "stock/TF_Kcpd_Sele.h"
 
@@ -41,21 +42,12 @@ QVector<QueryModel::Column> TF_Kcpd_Add::pickedColumns() const
 QString TF_Kcpd_Add::pickedRowsSql() const
 {
     // Every row of the operator, newest first: a cost of 0 is a count all the same.
-    return QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name from jxc_tempspxf t "
-                          "left join jxc_goods g on g.g_sn = t.g_sn where t.a_name = ? and coalesce(t.a_mark, ?) = ? "
-                          "order by t.id desc");
+    return stock::pickedRowsSql(true);
 }
 
 QString TF_Kcpd_Add::goodsListSql(Params &params, const QString *category)
 {
-    QString sql = QStringLiteral("select g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
-                                 "where k.ck_sn = ? and coalesce(g.g_jy, 0) = 0 and g.g_sn <> ?");
-    params = {m_context.warehouseSn, DiscountGoodsSn};
-    if (category) {
-        sql += QStringLiteral(" and g.gc_sn = ?");
-        params << *category;
-    }
-    return sql + QStringLiteral(" order by g.g_sn");
+    return stock::warehouseGoodsSql(m_context.warehouseSn, category, params);
 }
 
 bool TF_Kcpd_Add::alreadyOnIt(const QString &goods) const

@@ -1,8 +1,8 @@
 // The opening-stock window and its dialogs.
 #include "stock/TF_Qcjz.h"
 
-#include "common/Combos.h"
-#include "common/NumberFormat.h"
+#include "frame/Combos.h"
+#include "frame/NumberEdit.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "database/ErrorText.h"

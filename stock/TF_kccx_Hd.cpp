@@ -1,7 +1,7 @@
 // The stock check with its recalculation and synchronisation dialogs.
 #include "stock/TF_kccx_Hd.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"

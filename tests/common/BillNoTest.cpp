@@ -263,7 +263,7 @@ TEST_F(DuplicateBillNoTest, OtherPrefixesAreLeftAlone)
 
 TEST_F(DuplicateBillNoTest, TwoConnectionsDrawTheSameNumberAndTheRepairSeparatesThem)
 {
-    auto other = Database::open(db().path());
+    auto other = openAgain();
     const QString first = GetNextBillNoForDate(db(), QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"),
                                                QStringLiteral("CJ"), QStringLiteral("2025-03-07"));
     const QString second = GetNextBillNoForDate(*other, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"),
@@ -305,7 +305,7 @@ TEST_F(DuplicateBillNoTest, TwoConnectionsDrawTheSameNumberAndTheRepairSeparates
 TEST_F(BillNoTest, InsertWithNextSnGivesTwoConnectionsDifferentCodes)
 {
     db().exec(QStringLiteral("delete from jxc_dw"));
-    auto other = Database::open(db().path());
+    auto other = openAgain();
     const QString a = InsertWithNextSn(db(), QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"),
                                        {{QStringLiteral("dw_name"), QStringLiteral("个")}});
     const QString b = InsertWithNextSn(*other, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"),

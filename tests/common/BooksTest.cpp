@@ -423,9 +423,17 @@ TEST_P(BadValue, EveryPostingRefusesIt)
     // No statement takes an infinity as a value any more; a file an older release wrote may
     // still hold one, which SQLite reads from the literal 9e999.
     const bool infinite = std::isinf(c.value);
-    db().exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + QString::fromLatin1(c.column)
-                  + (infinite ? QStringLiteral(" = ? * 9e999") : QStringLiteral(" = ?")),
-              {infinite ? std::copysign(1.0, c.value) : c.value});
+    const auto write = [&] {
+        db().exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + QString::fromLatin1(c.column)
+                      + (infinite ? QStringLiteral(" = ? * 9e999") : QStringLiteral(" = ?")),
+                  {infinite ? std::copysign(1.0, c.value) : c.value});
+    };
+    if (db().engine() == DatabaseEngine::Postgres) {
+        // The server's exact columns refuse the value itself: its books never hold one.
+        EXPECT_THROW(write(), DatabaseError);
+        return;
+    }
+    write();
     try {
         post();
         ADD_FAILURE() << "posted";
@@ -944,9 +952,16 @@ TEST_F(RandomBooks, EveryMonthSnapshotIsWhatARefreshAtEachPostingGives)
 
 TEST_F(RandomBooks, BackDatedAuditCancelAndReauditOnTheClusteredLayout)
 {
-    // The ledger and the three balances live in run parts clustered on their re-run order.
+    // The ledger and the three balances live in run parts clustered on their re-run order
+    // (on the server: one table each, with an index in that order).
     for (const char *t : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"})
-        ASSERT_EQ(db().text("select type from sqlite_master where name = ?", {QString::fromLatin1(t)}), "view") << t;
+        if (db().engine() == DatabaseEngine::Sqlite)
+            ASSERT_EQ(db().text("select type from sqlite_master where name = ?", {QString::fromLatin1(t)}), "view") << t;
+        else
+            ASSERT_EQ(db().number("select count(*) from pg_indexes where tablename = ? and indexname = ?",
+                                  {QString::fromLatin1(t), QString::fromLatin1(t) + "_rerun"}),
+                      1)
+                << t;
     int n = 0;
     for (int day = 2; day <= 20; day += 2)
         for (const QString &g : goods) {

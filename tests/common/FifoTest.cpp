@@ -5,6 +5,8 @@
 #include "common/SystemParams.h"
 #include "database/Database.h"
 
+#include <cmath>
+
 namespace {
 
 class FifoTest : public PostingTest {
@@ -38,6 +40,8 @@ protected:
         return db().query("select * from jxc_cklist where gl_djh = ? order by id", {billNo});
     }
     Row line(qint64 id) { return *db().one("select * from jxc_lsxssp where id = ?", {id}); }
+    // A unit cost as its column keeps it: a double on SQLite, eight decimals on the server.
+    double kept(double v) { return db().engine() == DatabaseEngine::Postgres ? std::round(v * 1e8) / 1e8 : v; }
 };
 
 } // namespace
@@ -58,7 +62,7 @@ TEST_F(FifoTest, SaleAcrossTwoLayersAndItsGiveBack)
     EXPECT_EQ(a[0].text("gl_kdrq"), "2025-03-05");
     EXPECT_DOUBLE_EQ(a[1].num("gl_sl"), 5);
     EXPECT_DOUBLE_EQ(a[1].num("gl_zcb"), 80); // running total, not the layer's own share
-    EXPECT_DOUBLE_EQ(line(id).num("ls_cbj"), 80.0 / 15);
+    EXPECT_DOUBLE_EQ(line(id).num("ls_cbj"), kept(80.0 / 15));
     EXPECT_DOUBLE_EQ(line(id).num("ls_zcb"), 80);
     EXPECT_DOUBLE_EQ(available("CJ1"), 0);
     EXPECT_DOUBLE_EQ(available("CJ2"), 5);
@@ -82,7 +86,7 @@ TEST_F(FifoTest, WhatNoLayerCoversIsCostedAtTheLinesPrice)
     const qint64 id = saleLine("XS1", 12, 7);
     AllocateFifoOut(db(), "XS1", "000001", "100001", "2025-03-05", id, "xs", 12);
     EXPECT_DOUBLE_EQ(line(id).num("ls_zcb"), 64);
-    EXPECT_DOUBLE_EQ(line(id).num("ls_cbj"), 64.0 / 12);
+    EXPECT_DOUBLE_EQ(line(id).num("ls_cbj"), kept(64.0 / 12));
     EXPECT_EQ(allocations("XS1").size(), 1);
 }
 

@@ -54,30 +54,6 @@ TEST_F(FamilyTest, FormatsOfEachFamily)
     EXPECT_EQ(MoneyFormat(9), QString());
 }
 
-TEST_F(FamilyTest, MoneyEditWithoutDecimalsShowsRoundedAmount)
-{
-    CurrencySymbol = QStringLiteral("￥");
-    AmountDecimals = 0;
-    CurrencyEdit edit;
-    SetEditMoneyFormat(&edit);
-    edit.setValue(1234.5);
-    EXPECT_EQ(edit.text(), QStringLiteral("￥1,235"));
-    EXPECT_EQ(edit.maxLength(), 13);
-}
-
-TEST_F(FamilyTest, QuantityZeroDecimalsEditEmptyColumnZero)
-{
-    QtyDecimals = 0;
-    CurrencyEdit edit;
-    SetEditQtyFormat(&edit);
-    edit.setValue(0);
-    EXPECT_EQ(edit.text(), QString());
-    ColumnFormat column;
-    SetColumnQtyFormat(column);
-    EXPECT_TRUE(column.currencyEditor);
-    EXPECT_EQ(FormatNumber(0, column.displayFormat), QStringLiteral("0"));
-}
-
 TEST_F(FamilyTest, TotalDecimalsOfTheirOwnOnlyInTheTotalColumn)
 {
     AmountDecimals = 2;
@@ -87,21 +63,6 @@ TEST_F(FamilyTest, TotalDecimalsOfTheirOwnOnlyInTheTotalColumn)
     SetBandedTotalFormat(banded);
     EXPECT_EQ(total.footerFormat, QStringLiteral("#,0.0000;-#,0.0000"));
     EXPECT_EQ(banded.footerFormat, QStringLiteral("#,0.00;-#,0.00"));
-}
-
-TEST_F(FamilyTest, DecimalsOutOfRangeChangeNothingButEditLength)
-{
-    AmountDecimals = 9;
-    ColumnFormat column;
-    SetColumnMoneyFormat(column);
-    EXPECT_FALSE(column.currencyEditor);
-    EXPECT_TRUE(column.displayFormat.isEmpty());
-    CurrencyEdit edit;
-    edit.setDisplayFormat(QStringLiteral("#0.0"));
-    SetEditMoneyFormat(&edit);
-    EXPECT_EQ(edit.decimalPlaces(), 9);
-    EXPECT_EQ(edit.maxLength(), 22);
-    EXPECT_EQ(edit.displayFormat(), QStringLiteral("#0.0"));
 }
 
 struct RoundCase {

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -417,15 +418,15 @@ TEST_F(TopUpBonusTest, TwoSignInsAtOncePayOnce)
     addMember(QStringLiteral("M1"));
     for (int i = 0; i < 20; ++i)
         topUp(QStringLiteral("M1"), 1, 10, 100, QDate(2025, 4, 20), QStringLiteral("XF%1").arg(i));
-    const QString path = db().path();
+    // Opened before the threads start: the settings that name the books are read by one thread.
+    const auto first = openAgain(), second = openAgain();
     std::atomic<int> ready{0};
-    auto signIn = [&] {
-        auto own = Database::open(path);
+    auto signIn = [&](Database &own) {
         ++ready;
         while (ready < 2) {}
-        GrantMonthlyTopupGifts(*own, QDate(2025, 6, 12));
+        GrantMonthlyTopupGifts(own, QDate(2025, 6, 12));
     };
-    std::thread a(signIn), b(signIn);
+    std::thread a(signIn, std::ref(*first)), b(signIn, std::ref(*second));
     a.join();
     b.join();
     EXPECT_EQ(instalments().size(), 20);

@@ -239,11 +239,12 @@ TEST_F(SettingsTest, BackupSwitchesAndSmsPassword)
 TEST_F(SettingsTest, LoginFontBeforeAnyLoad)
 {
     setXtcs(QStringLiteral("cs_cs031"), 2);
-    QWidget login;
-    ApplyLoginFont(&login);
+    EXPECT_EQ(LoginFontSize(), 10);
     EXPECT_EQ(UiFontSize, 10);
-    EXPECT_EQ(login.font().pointSize(), 10);
     setXtcs(QStringLiteral("cs_cs031"), 6);
-    ApplyLoginFont(&login); // already set: no new read
+    EXPECT_EQ(LoginFontSize(), 10); // already set: no new read
     EXPECT_EQ(UiFontSize, 10);
+    ClearSystemParams();
+    db().exec(QStringLiteral("drop table jxc_xtcs"));
+    EXPECT_EQ(LoginFontSize(), 8); // unreadable settings
 }

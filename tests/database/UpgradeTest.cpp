@@ -76,8 +76,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 107u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-29"));
+    ASSERT_EQ(upgrade::steps().size(), 109u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-31"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -284,7 +284,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_goods_sptm_len', "
                    "'idx_goods_sn_len')",
                    "2"},
-                  {"select count(*) from pos_goods_names where pos_goods_names match '\"棉毛巾\"'", "1"}}}),
+                  {"select count(*) from pos_goods_names where pos_goods_names match '\"棉毛巾\"'", "1"}}},
+        StepCase{"CategoriesAreFoundByCode",
+                 "2027-01-30",
+                 "drop index idx_goodsclass_sn;",
+                 {{"select count(*) from sqlite_master where type = 'index' and name = 'idx_goodsclass_sn'", "1"}}},
+        StepCase{"TheLedgersDateIndexHoldsTheSummedFigures",
+                 "2027-01-31",
+                 "drop index idx_goodslist_date; "
+                 "create index idx_goodslist_date on jxc_goodslist_run (gl_kdrq, gl_flag);",
+                 {{"select count(*) from pragma_index_info('idx_goodslist_date')", "5"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

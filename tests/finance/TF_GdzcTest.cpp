@@ -4,7 +4,7 @@
 #include "FinanceFixture.h"
 #include "UiDriver.h"
 
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "finance/FixedAssets.h"
 #include "finance/TF_Gdzc.h"
 #include "finance/TF_Gdzc_Zj.h"

@@ -6,7 +6,7 @@
 
 #include "common/CashDocuments.h"
 #include "common/CashJournal.h"
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 #include "common/SystemParams.h"
 #include "finance/FinanceModules.h"
 #include "finance/TF_Xjyh.h"

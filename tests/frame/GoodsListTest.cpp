@@ -77,3 +77,75 @@ TEST_F(GoodsListTest, SortedByTheDatabaseKeepingTheFilter)
     m->setFilter(QString());
     EXPECT_EQ(codeAt(0), QStringLiteral("20001000"));
 }
+
+TEST_F(GoodsListTest, ScrollingThroughTheListKeepsOnlyAFewPagesOfRows)
+{
+    for (int r = 0; r < 1000; ++r) {
+        while (r >= m->rowCount() && m->canFetchMore({}))
+            m->fetchMore({});
+        ASSERT_EQ(codeAt(r), QStringLiteral("%1").arg(20000001 + r)) << r;
+        ASSERT_LE(m->keptRowCount(), GoodsListModel::KeptRows);
+    }
+    // Back at the top, the first page is read again.
+    EXPECT_EQ(codeAt(0), QStringLiteral("20000001"));
+    m->clear();
+    EXPECT_EQ(m->keptRowCount(), 0);
+    EXPECT_EQ(m->rowCount(), 0);
+}
+
+TEST_F(GoodsListTest, ShownRowsAreReadWhenTheirPageIsShown)
+{
+    m->completeIndex();
+    db().exec(QStringLiteral("update jxc_goods set g_name = '改名' where g_sn = '20000900'"));
+    db().exec(QStringLiteral("delete from jxc_goods where g_sn = '20000950'"));
+    m->fetchMore({});
+    m->fetchMore({});
+    ASSERT_EQ(m->rowCount(), 1000);
+    EXPECT_EQ(m->rowAt(899).text(QStringLiteral("g_name")), QStringLiteral("改名"));
+    // A goods deleted since the list was read shows as an empty row; its neighbours stay.
+    EXPECT_EQ(codeAt(949), QString());
+    EXPECT_EQ(codeAt(948), QStringLiteral("20000949"));
+    EXPECT_EQ(codeAt(950), QStringLiteral("20000951"));
+}
+
+// Lists whose rows join another table: a page is read by the id of the listed row, whatever
+// the order and the joined table's own ids.
+struct JoinedCase {
+    const char *name;
+    const char *sql;
+    const char *first, *last;
+};
+class GoodsListJoinTest : public GoodsListTest, public ::testing::WithParamInterface<JoinedCase> {};
+
+TEST_P(GoodsListJoinTest, PagesFollowTheStatementsOrder)
+{
+    // Stock rows written in the reverse order of the goods, so their ids run the other way.
+    db().exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl) select g_sn, '001', id from jxc_goods "
+                             "where g_sn like '2%' order by id desc"));
+    m->setQuery(QString::fromUtf8(GetParam().sql), {});
+    EXPECT_EQ(codeAt(0), QString::fromLatin1(GetParam().first));
+    m->fetchMore({});
+    m->fetchMore({});
+    ASSERT_EQ(m->rowCount(), 1000);
+    EXPECT_EQ(codeAt(999), QString::fromLatin1(GetParam().last));
+    EXPECT_EQ(m->rowAt(500).num(QStringLiteral("kc_sl")), m->rowAt(500).num(QStringLiteral("id")));
+    m->setFilter(QStringLiteral("hp1000"));
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(codeAt(0), QStringLiteral("20001000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, GoodsListJoinTest,
+    ::testing::Values(JoinedCase{"ByStockRow",
+                                 "select g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
+                                 "where k.ck_sn = '001' order by k.id",
+                                 "20001000", "20000001"},
+                      JoinedCase{"ByCodeDescending",
+                                 "select g.*, coalesce(k.kc_sl, 0) as kc_sl from jxc_goods g left join jxc_kcsp k "
+                                 "on k.g_sn = g.g_sn and k.ck_sn = '001' where g.g_jy = 0 order by g.g_sn desc",
+                                 "20001000", "20000001"},
+                      JoinedCase{"ByName",
+                                 "select g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
+                                 "and k.ck_sn = '001' order by g.g_name",
+                                 "20000001", "20000999"}),
+    [](const auto &info) { return std::string(info.param.name); });

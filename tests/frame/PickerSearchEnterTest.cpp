@@ -151,7 +151,7 @@ TEST_F(ScannerTest, FrontDeskPickerTakesTheScannedGoods)
     TF_Qtxs_Add2 picker;
     picker.show();
     ui::settle();
-    ASSERT_EQ(picker.allGoods()->visibleRowCount(), 2);
+    ASSERT_EQ(picker.allGoods()->shownRowCount(), 2);
     const auto scanFrontDesk = [&](const QString &text) {
         QString taken;
         ui::onNextDialog([&](QDialog *e) {

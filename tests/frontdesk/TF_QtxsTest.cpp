@@ -8,6 +8,7 @@
 #include "common/Session.h"
 #include "common/SessionMark.h"
 #include "common/TextUtil.h"
+#include "frame/GoodsList.h"
 #include "frame/ListWindow.h"
 #include "frame/MemberPickPanel.h"
 #include "frontdesk/CounterSale.h"
@@ -389,18 +390,20 @@ TEST_F(FrontDeskWindowTest, PickerListIsReadAgainInTheOrderOfAClickedHeader)
     TF_Qtxs_Add2 picker;
     picker.show();
     ui::settle();
-    ListGrid *list = picker.allGoods();
+    GoodsList *list = picker.allGoods();
     const auto codes = [list] {
         QStringList out;
-        for (const Row &r : list->visibleRows())
-            out << r.text(QStringLiteral("g_sn"));
+        for (int r = 0; r < list->shownRowCount(); ++r)
+            out << list->model()->rowAt(r).text(QStringLiteral("g_sn"));
         return out;
     };
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("G2"), QStringLiteral("G1"), QStringLiteral("G3")}));
     // The stock changes behind the list: a click on "库存数" reads it again, ascending, then descending.
     db().exec(QStringLiteral("update jxc_kcsp set kc_sl = 1 where g_sn = 'G3'"));
     QHeaderView *header = list->view()->horizontalHeader();
-    const int stock = ui::columnOf(list->view(), QStringLiteral("kc_sl"));
+    int stock = 0;
+    while (list->model()->columns().at(stock).field != QLatin1String("kc_sl"))
+        ++stock;
     const auto clickHeader = [header, stock] {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(header->sectionViewportPosition(stock) + header->sectionSize(stock) / 2,
@@ -409,7 +412,7 @@ TEST_F(FrontDeskWindowTest, PickerListIsReadAgainInTheOrderOfAClickedHeader)
     };
     clickHeader();
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("G3"), QStringLiteral("G2"), QStringLiteral("G1")}));
-    EXPECT_DOUBLE_EQ(list->visibleRows().first().num(QStringLiteral("kc_sl")), 1);
+    EXPECT_DOUBLE_EQ(list->model()->rowAt(0).num(QStringLiteral("kc_sl")), 1);
     if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
         picker.grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/qtxs-add2-sorted.png"));
     clickHeader();

@@ -4,6 +4,7 @@
 
 #include "common/Receipt.h"
 #include "common/Session.h"
+#include "frame/GoodsList.h"
 #include "frame/ListWindow.h"
 #include "frontdesk/FrontdeskModules.h"
 #include "frontdesk/TF_Qtxs.h"
@@ -73,7 +74,7 @@ protected:
             EXPECT_EQ(ret->windowTitle(), QStringLiteral(" 会员退货"));
             EXPECT_TRUE(ret->comCk->isEnabled());
             whenShown<TF_Qtxs_Th_Add>([=](TF_Qtxs_Th_Add *picker) {
-                EXPECT_EQ(picker->allGoods()->visibleRowCount(), 2); // G3 was never bought
+                EXPECT_EQ(picker->allGoods()->shownRowCount(), 2); // G3 was never bought
                 EXPECT_TRUE(picker->chkKh->isHidden());
                 for (int row = 0; row < 2; ++row) {
                     whenShown<TF_Qtxs_Sele>([](TF_Qtxs_Sele *line) {

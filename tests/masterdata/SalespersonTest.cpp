@@ -3,7 +3,7 @@
 #include "MasterdataFixture.h"
 #include "UiDriver.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "frame/CallerTargets.h"
 #include "frame/ListWindow.h"
 #include "masterdata/DepartmentData.h"

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "UiDriver.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/Password.h"
 #include "common/Session.h"
 #include "common/SessionMark.h"

@@ -143,6 +143,21 @@ TEST_F(SalesQueryTest, TheGoodsSummaryIsNetOfReturns)
     EXPECT_EQ(summed({}), (std::pair<double, double>{5, 50})); // 6 + 4 − 3 − 2
     EXPECT_EQ(summed(QStringLiteral("xt")), (std::pair<double, double>{-5, -50}));
     EXPECT_EQ(summed(QStringLiteral("qk")), (std::pair<double, double>{2, 20})); // s2 and r2
+    // A search text reaches the member whose code the rows carry, by the member's initials.
+    const QString customer = db().text(QStringLiteral("select max(ghs_sn) from jxc_goodslist where gl_flag = 'xs'"));
+    if (db().exec(QStringLiteral("update jxc_hyxx set hy_jm = 'QQZZ' where hy_sn = ?"), {customer}) == 0)
+        db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), customer},
+                                                 {QStringLiteral("hy_name"), QStringLiteral("张三")},
+                                                 {QStringLiteral("hy_jm"), QStringLiteral("QQZZ")}});
+    const auto searched = [&](const QString &key) {
+        SalesQueryFilter f = november();
+        f.key = key;
+        Params p;
+        const QString sql = salesSummarySql(f, p);
+        return db().query(sql, p).size();
+    };
+    EXPECT_EQ(searched(QStringLiteral("qqzz")), 1);
+    EXPECT_EQ(searched(QStringLiteral("没有的")), 0);
     // The goods' rows under it, in the chosen order.
     SalesQueryFilter f = november();
     Params p;

@@ -200,3 +200,11 @@ TEST_F(LoginTest, SignInAppliesTheOperatorsSkin)
     EXPECT_EQ(CurrentSkinName(), QStringLiteral("Pumpkin"));
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("Skin \"Pumpkin\"")));
 }
+
+TEST_F(LoginTest, OpensInTheConfiguredFontSizeBeforeAnyLoad)
+{
+    db().exec(QStringLiteral("update jxc_xtcs set cs_cs031 = 6"));
+    TF_Login w;
+    w.show();
+    EXPECT_EQ(w.font().pointSize(), 14);
+}

@@ -7,7 +7,7 @@
 #include "UiDriver.h"
 #include "WhenShown.h"
 
-#include "common/Combos.h"
+#include "common/MasterRecords.h"
 #include "frame/DateRange.h"
 #include "frame/ListWindow.h"
 #include "platform/AppHome.h"

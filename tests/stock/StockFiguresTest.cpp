@@ -13,7 +13,7 @@
 #include "stock/TF_Kccx_Jj.h"
 #include "stock/TF_kccx_Hd.h"
 
-#include "common/NumberFormat.h"
+#include "frame/NumberEdit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "StockFixture.h"
 #include "UiDriver.h"
 
-#include "common/Combos.h"
+#include "frame/Combos.h"
 #include "common/DocumentKind.h"
 #include "common/OpeningStock.h"
 #include "common/Session.h"

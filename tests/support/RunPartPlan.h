@@ -16,7 +16,7 @@ inline QString runUpdatePlan(Database &db, const schema::TableDef &t)
         where << k + QStringLiteral(" = ?");
         params << QStringLiteral("1");
     }
-    const QString sql = QStringLiteral("explain query plan update ") + t.runByKey() + QStringLiteral(" set ")
+    const QString sql = QStringLiteral("explain query plan update ") + t.runByKey(db) + QStringLiteral(" set ")
                         + running + QStringLiteral(" = ? where ") + where.join(QStringLiteral(" and "));
     QStringList plan;
     for (const Row &r : db.query(sql, params))

@@ -4,10 +4,12 @@
 #include "database/Catalog.h"
 #include "database/EditionParams.h"
 #include "database/Schema.h"
+#include "database/TestServer.h"
 #include "common/PrintPrep.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "platform/AppHome.h"
+#include "platform/AppSettings.h"
 
 #include <QDir>
 
@@ -25,7 +27,13 @@ void DbTest::SetUp()
             return m_answer ? Messages::Yes : Messages::No;
         return Messages::Ok;
     });
-    {
+    if (ServerSettings::fromTestEnvironment()) {
+        // On the tests' server engine the settings name a database of the test's own there,
+        // and the host, port and user are libpq's of the run.
+        m_serverDb = CreateTestServerDatabase(QStringLiteral("books"), [](Database &db) { CreateAllTables(db); });
+        AppSettings::setValue(QStringLiteral("database/engine"), QStringLiteral("postgresql"));
+        AppSettings::setValue(QStringLiteral("database/dbname"), m_serverDb);
+    } else {
         auto created = Database::open(m_home->path() + QStringLiteral("/data/jxc.mdb"), true);
         CreateAllTables(*created);
     }
@@ -36,8 +44,17 @@ void DbTest::SetUp()
 void DbTest::TearDown()
 {
     m_dm.reset();
+    if (!m_serverDb.isEmpty())
+        DropTestServerDatabase(m_serverDb);
     Messages::setResponder(nullptr);
     m_home.reset();
+}
+
+std::unique_ptr<Database> DbTest::openAgain()
+{
+    if (const auto server = ServerSettings::fromSettings())
+        return Database::openServer(*server);
+    return Database::open(db().path());
 }
 
 void DbTest::answerQuestions(bool yes) { m_answer = yes; }

@@ -15,6 +15,8 @@ protected:
     void TearDown() override;
 
     Database &db() { return MainDb(); }
+    // A connection of its own to the same books (a second program), on either engine.
+    std::unique_ptr<Database> openAgain();
     // Answer every later question with yes (true) or no.
     void answerQuestions(bool yes);
     // Texts of the boxes shown since the test began (or since clearMessages()).
@@ -25,6 +27,7 @@ protected:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TF_DataModule> m_dm;
     bool m_answer = true;
+    QString m_serverDb; // the test's database on the tests' server engine
 };
 
 // A fresh home only; nothing opened.

@@ -1,5 +1,5 @@
 // Grid layouts saved under Layout/ and restored on the next activation.
-#include "common/GridLayout.h"
+#include "frame/GridLayout.h"
 #include "common/Session.h"
 #include "platform/AppHome.h"
 

@@ -1,10 +1,9 @@
-// Drop-down lists of master records and the default records of new documents.
-// A coded entry carries the record's code in a TMyObject; "-1" marks the extra entry
-// ("所有仓库", "增加新角色...") that callers read as no restriction or as "add new".
+// Drop-down lists of master records. A coded entry carries the record's code in a
+// TMyObject; "-1" marks the extra entry ("所有仓库", "增加新角色...") that callers read as no
+// restriction or as "add new".
 // Where and Order By are constant SQL: a Where holds "?" placeholders and its values
 // come separately, so typed input never becomes SQL.
 #pragma once
-#include "common/DocumentKind.h"
 #include "database/Database.h"
 
 #include <QMetaType>
@@ -50,44 +49,3 @@ QString GetComboCode(QComboBox *combo, int index);
 QString GetCxComboCode(QComboBox *combo, int index);
 // Adds an entry with its code.
 void AddCodedItem(QComboBox *combo, const QString &text, const QString &code);
-
-// Default records ("" when the table has no qualifying row).
-QString GetDefaultUserSn();
-QString GetDefaultUserName();
-QString GetDefaultSupplierSn();
-QString GetDefaultSupplierName();
-QString GetDefaultMemberSn();
-QString GetDefaultMemberName();
-QString GetFirstWholesaleMemberSn();
-QString GetFirstWholesaleMemberName();
-QString GetDefaultWarehouseSn();
-QString GetDefaultWarehouseName();
-QString GetDefaultUserSn(Database &db);
-QString GetDefaultUserName(Database &db);
-QString GetDefaultSupplierSn(Database &db);
-QString GetDefaultSupplierName(Database &db);
-QString GetDefaultMemberSn(Database &db);
-QString GetDefaultMemberName(Database &db);
-QString GetFirstWholesaleMemberSn(Database &db);
-QString GetFirstWholesaleMemberName(Database &db);
-QString GetDefaultWarehouseSn(Database &db);
-QString GetDefaultWarehouseName(Database &db);
-
-// Whether the first row of table filtered by where has a non-empty field.
-bool GetTopValue(const QString &table, const QString &field, const QString &where, const Params &params = {});
-bool GetTopValue(Database &db, const QString &table, const QString &field, const QString &where,
-                 const Params &params = {});
-
-// The enabled suppliers or customers (customers with their type's name as ktname), by id,
-// limited to the operator's warehouses with own scope on (cs_shtc); or the members a sales
-// slip may be made with (the member look-up's wholesale list), by code.
-QString PartnerListSql(PartnerKind kind, bool descending, Params &params);
-// The shared supplier and customer lists (Q_Ghsxx, Q_Khxx).
-void OpenSupplierList();
-void OpenCustomerList();
-void OpenSupplierQuery(const QString &descending);
-void OpenCustomerQuery(const QString &descending);
-
-// Today's weekday, "星期日 " .. "星期六 " (with the trailing blank).
-QString GetWeekdayName();
-QString GetWeekdayName(const QDate &day);

@@ -1,5 +1,5 @@
-// Combo fillers, codes of entries and default records.
-#include "common/Combos.h"
+// Combo fillers and the codes of their entries.
+#include "frame/Combos.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 
@@ -106,40 +106,4 @@ TEST_F(CombosTest, ExtraEntriesComeWhereEachFillerPutsThem)
     EXPECT_THROW(FillComboWithCodes(&c, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("dw_sn"),
                                     QStringLiteral("id; drop table jxc_dw")),
                  std::invalid_argument);
-}
-
-TEST_F(CombosTest, DefaultRecords)
-{
-    EXPECT_EQ(GetDefaultUserSn(), QStringLiteral("100001"));
-    staff(QStringLiteral("100007"), QString(), 1, 0); // a nameless staff member wins, though not first
-    EXPECT_EQ(GetDefaultUserSn(), QStringLiteral("100007"));
-    EXPECT_EQ(GetDefaultSupplierName(), QStringLiteral("普通供货商"));
-    EXPECT_EQ(GetDefaultMemberSn(), QStringLiteral("100001"));
-    EXPECT_EQ(GetDefaultWarehouseName(), QStringLiteral("主仓库"));
-    db().exec(QStringLiteral("update jxc_hyfl set hl_pfsp = 0"));
-    EXPECT_EQ(GetFirstWholesaleMemberSn(), QString());
-    db().exec(QStringLiteral("update jxc_hyfl set hl_pfsp = 1 where hl_sn = '100002'"));
-    db().insert(QStringLiteral("jxc_hyxx"), {{QStringLiteral("hy_sn"), QStringLiteral("100005")},
-                                             {QStringLiteral("hy_name"), QStringLiteral("批发甲")},
-                                             {QStringLiteral("hl_sn"), QStringLiteral("100002")}});
-    EXPECT_EQ(GetFirstWholesaleMemberName(), QStringLiteral("批发甲"));
-}
-
-TEST_F(CombosTest, TopValueIsAnExistenceTestOnANonEmptyField)
-{
-    db().insert(QStringLiteral("jxc_jhsp"),
-                {{QStringLiteral("j_sn"), QStringLiteral("CJ25030710001")}, {QStringLiteral("g_sn"), QVariant()}});
-    EXPECT_FALSE(GetTopValue(QStringLiteral("jxc_jhsp"), QStringLiteral("g_sn"), QStringLiteral("where j_sn = ?"),
-                             {QStringLiteral("CJ25030710001")}));
-    db().exec(QStringLiteral("update jxc_jhsp set g_sn = '10010001'"));
-    EXPECT_TRUE(GetTopValue(QStringLiteral("jxc_jhsp"), QStringLiteral("g_sn"), QStringLiteral("where j_sn = ?"),
-                            {QStringLiteral("CJ25030710001")}));
-    EXPECT_FALSE(GetTopValue(QStringLiteral("jxc_jhsp"), QStringLiteral("g_sn"), QStringLiteral("where j_sn = ?"),
-                             {QStringLiteral("x' or '1'='1")}));
-}
-
-TEST(Weekday, NamesCarryTheirTrailingBlank)
-{
-    EXPECT_EQ(GetWeekdayName(QDate(2025, 3, 5)), QStringLiteral("星期三 "));
-    EXPECT_EQ(GetWeekdayName(QDate(2025, 3, 9)), QStringLiteral("星期日 "));
 }

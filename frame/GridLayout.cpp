@@ -1,5 +1,5 @@
 // Saving and restoring of grid layouts.
-#include "common/GridLayout.h"
+#include "frame/GridLayout.h"
 
 #include "common/Session.h"
 #include "database/SharedQuery.h"

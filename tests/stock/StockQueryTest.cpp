@@ -1,0 +1,323 @@
+// The stock query's statements against the statements they replaced, kept here as they
+// stood: every filter, warehouse choice and sort gives the same rows with the same figures,
+// on a shop with the awkward cases (stock rows of no goods, two rows of one goods and
+// warehouse, a code spelt in two cases, a category code given twice, a book stock that sums
+// to 0, disabled goods, a warehouse bound to an operator).
+#include "StockFixture.h"
+
+#include "common/Ledger.h"
+#include "stock/StockQuery.h"
+
+namespace {
+
+// The list and the day-end stock as they were read before: the stock rows summed per code
+// first, then joined to the goods; the day-end row found by a sub-select per ledger row.
+namespace before {
+
+QString likeEscaped(const QString &text)
+{
+    QString e = text;
+    e.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    e.replace(QLatin1String("%"), QLatin1String("\\%"));
+    e.replace(QLatin1String("_"), QLatin1String("\\_"));
+    return e;
+}
+
+QString goodsConditions(const QString &categorySn, const QString &keyword, bool showDisabled,
+                        const QStringList &keyFields, Params &params)
+{
+    QString sql = QStringLiteral(" and g.g_sn <> ?");
+    params << DiscountGoodsSn;
+    if (!categorySn.isEmpty()) {
+        sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
+        params << likeEscaped(categorySn) + QLatin1Char('%');
+    }
+    if (!keyword.isEmpty()) {
+        QStringList parts;
+        for (const QString &f : keyFields) {
+            parts << f + QStringLiteral(" like ? escape '\\'");
+            params << QLatin1Char('%') + likeEscaped(keyword) + QLatin1Char('%');
+        }
+        sql += QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    }
+    if (!showDisabled)
+        sql += QStringLiteral(" and g.g_jy = 0");
+    return sql;
+}
+
+QString currentStockSql(const stock::CurrentStockFilter &f, int totalDecimals, Params &params)
+{
+    params.clear();
+    const bool one = f.warehouseSn != QLatin1String("-1");
+    const QString cbjj =
+        one ? QStringLiteral("round(k.kccbj, ?)")
+            : QStringLiteral("(case when k.kczsl <> 0 then abs(round(k.zcb / k.kczsl, ?)) else g.g_pjjj end)");
+    QString sql =
+        QStringLiteral("select * from (select g.g_sn, g.g_name, c.gc_name, k.kcsl, k.kczsl, k.xssl, g.g_scjj, ") + cbjj
+        + QStringLiteral(" cbjj, g.g_sj, g.g_sj * k.kcsl xszje, round(") + cbjj
+        + QStringLiteral(
+            " * k.kcsl, ?) kczje, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_jy, g.g_bz, g.g_zdkc from (");
+    params << AmountDecimals << AmountDecimals << totalDecimals;
+    sql += QStringLiteral("select g_sn, sum(kc_sl) kcsl, sum(kc_zsl) kczsl, sum(kc_xssl) xssl, "
+                          "sum(kc_zsl * kc_cbj) zcb, sum(kc_sl * kc_cbj) kcje, max(kc_cbj) kccbj from jxc_kcsp");
+    if (one) {
+        sql += QStringLiteral(" where ck_sn = ?");
+        params << f.warehouseSn;
+    } else if (!f.boundOperatorSn.isEmpty()) {
+        sql += QStringLiteral(" where ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ? escape '\\')");
+        params << QLatin1Char('%') + likeEscaped(f.boundOperatorSn) + QLatin1Char('%');
+    }
+    sql += QStringLiteral(
+        " group by g_sn) k join jxc_goods g on g.g_sn = k.g_sn left join jxc_goodsclass c on c.gc_sn = g.gc_sn "
+        "where 1 = 1");
+    sql += goodsConditions(f.categorySn, f.keyword, f.showDisabled,
+                           {QStringLiteral("g.g_sn"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_name"),
+                            QStringLiteral("g.g_sccs"), QStringLiteral("g.gg_name"), QStringLiteral("g.g_sptm"),
+                            QStringLiteral("g.color_name")},
+                           params);
+    if (f.hideZero)
+        sql += QStringLiteral(" and k.kcsl <> 0");
+    if (f.bySupplier) {
+        sql += QStringLiteral(" and g.ghs_sn = ?");
+        params << f.supplierSn;
+    }
+    if (!f.comparison.isEmpty()) {
+        sql += QStringLiteral(" and k.kcsl ") + f.comparison + QStringLiteral(" ?");
+        params << f.stockBound;
+    }
+    sql += QStringLiteral(") s order by ") + (f.sortField.isEmpty() ? QStringLiteral("g_sn") : f.sortField)
+           + (f.descending ? QStringLiteral(" desc") : QString());
+    if (!f.sortField.isEmpty() && f.sortField != QLatin1String("g_sn"))
+        sql += QStringLiteral(", g_sn");
+    return sql;
+}
+
+QString historyStockSql(Database &db, const stock::HistoryFilter &f, const QString &operatorName, Params &params)
+{
+    const QString cutOff = f.day + QStringLiteral(" 23:59:59");
+    db.exec(QStringLiteral("delete from jxc_jxchz where a_name = ?"), {operatorName});
+    db.exec(
+        QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, id2, a_name) "
+                       "select l.g_sn, l.ck_sn, max(l.id), ? from jxc_goodslist l where l.ck_sn = ? and l.gl_kdrq <= ? "
+                       "and substr(l.gl_kdrq, 1, 10) = (select max(substr(m.gl_kdrq, 1, 10)) from jxc_goodslist m "
+                       "where m.g_sn = l.g_sn and m.ck_sn = l.ck_sn and m.gl_kdrq <= ?) group by l.g_sn, l.ck_sn"),
+        {operatorName, f.warehouseSn, cutOff, cutOff});
+    params.clear();
+    QString sql = QStringLiteral(
+        "select g.g_sn, g.g_name, c.gc_name, g.dw_name, g.gg_name, g.color_name, l.gl_pjjj, l.gl_kc, "
+        "l.gl_kczje from jxc_jxchz h join jxc_goodslist l on l.id = h.id2 "
+        "join jxc_goods g on g.g_sn = h.g_sn left join jxc_goodsclass c on c.gc_sn = g.gc_sn "
+        "left join jxc_ckxx w on w.ck_sn = h.ck_sn "
+        "where h.a_name = ? and exists (select 1 from jxc_kcsp k where k.g_sn = h.g_sn and k.ck_sn = h.ck_sn)");
+    params << operatorName;
+    sql += goodsConditions(f.categorySn, f.keyword, false,
+                           {QStringLiteral("g.g_sn"), QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"),
+                            QStringLiteral("g.gg_name"), QStringLiteral("g.color_name"), QStringLiteral("w.ck_name")},
+                           params);
+    return sql + QStringLiteral(" order by g.g_sn");
+}
+
+} // namespace before
+
+// Every row as its columns' texts, so that 3 and 3.0 or a NULL and "" tell apart as they
+// would on the screen.
+QStringList shown(const Rows &rows)
+{
+    QStringList out;
+    for (const Row &r : rows) {
+        QStringList cells;
+        for (int c = 0; c < r.columnCount(); ++c)
+            cells << r.columnName(c) + QLatin1Char('=')
+                         + (r.value(c).isNull() ? QStringLiteral("NULL") : r.value(c).toString());
+        out << cells.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+class StockQueryTest : public StockTest {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        AmountDecimals = 2;
+        db().exec(QStringLiteral("update jxc_ckxx set ck_asn = '100007,' where ck_sn = '100002'"));
+        addCategory(QStringLiteral("1001"), QStringLiteral("文具"));
+        addCategory(QStringLiteral("1002"), QStringLiteral("纸品"));
+        addCategory(QStringLiteral("1002"), QStringLiteral("纸张")); // the same code twice
+        addGoods(QStringLiteral("10000001"), QStringLiteral("铅笔"), 6.5, 9, QStringLiteral("1001"));
+        addStock(QStringLiteral("10000001"), QStringLiteral("100001"), 10, 5.125, 10);
+        addStock(QStringLiteral("10000001"), QStringLiteral("100002"), 7, 7.333, 7);
+        addGoods(QStringLiteral("10000002"), QStringLiteral("橡皮"), 2, 3, QStringLiteral("1002"));
+        addStock(QStringLiteral("10000002"), QStringLiteral("100001"), 3, 2, 3);
+        addStock(QStringLiteral("10000002"), QStringLiteral("100001"), 1, 2.5, 1); // a second row
+        // Sold out in one warehouse and short in the other: the book stock sums to 0.
+        addGoods(QStringLiteral("10000003"), QStringLiteral("尺子"), 4.25, 6, QStringLiteral("1001"));
+        addStock(QStringLiteral("10000003"), QStringLiteral("100001"), -2, 3.9, -2);
+        addStock(QStringLiteral("10000003"), QStringLiteral("100002"), 2, 4.1, 2);
+        addGoods(QStringLiteral("AB0004"), QStringLiteral("胶水"), 1.0 / 3, 2.2, QStringLiteral("9999"));
+        addStock(QStringLiteral("ab0004"), QStringLiteral("100002"), 3, 1.0 / 3, 3);
+        addStock(QStringLiteral("AB0004"), QStringLiteral("100001"), 0, 0.3, 0);
+        addGoods(QStringLiteral("10000005"), QStringLiteral("停用本子"), 3, 5, QStringLiteral("1002"));
+        addStock(QStringLiteral("10000005"), QStringLiteral("100001"), 4, 3, 4);
+        db().exec(QStringLiteral("update jxc_goods set g_jy = 1 where g_sn = '10000005'"));
+        addGoods(QStringLiteral("10000006"), QStringLiteral("彩笔"), 8, 12.5, QStringLiteral("1001"));
+        addStock(QStringLiteral("10000006"), QStringLiteral("100002"), 0, 8, 0);
+        db().exec(QStringLiteral("update jxc_goods set ghs_sn = '100002', g_jm = 'CB', color_name = '红' "
+                                 "where g_sn = '10000006'"));
+        addStock(QStringLiteral("99999999"), QStringLiteral("100001"), 5, 1, 5); // no such goods
+        addStock(DiscountGoodsSn, QStringLiteral("100001"), 1, 1, 1);
+    }
+    void addCategory(const QString &sn, const QString &name)
+    {
+        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), sn},
+                                                       {QStringLiteral("gc_name"), name},
+                                                       {QStringLiteral("gc_pid"), 1},
+                                                       {QStringLiteral("gc_cid"), 2}});
+    }
+    int totalDecimals() const { return IsTrue(TotalDecimalsOn) ? TotalDecimals.toInt() : AmountDecimals; }
+};
+
+struct ListCase {
+    const char *name;
+    stock::CurrentStockFilter filter;
+};
+
+stock::CurrentStockFilter listFilter(const std::function<void(stock::CurrentStockFilter &)> &set)
+{
+    stock::CurrentStockFilter f;
+    set(f);
+    return f;
+}
+
+class StockListTest : public StockQueryTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(StockListTest, GivesTheRowsAndFiguresOfTheStatementItReplaced)
+{
+    const stock::CurrentStockFilter &f = GetParam().filter;
+    Params now, then;
+    const QStringList want = shown(db().query(before::currentStockSql(f, totalDecimals(), then), then));
+    const QStringList got = shown(db().query(stock::currentStockSql(f, now), now));
+    EXPECT_EQ(got, want);
+    EXPECT_FALSE(want.isEmpty() && std::string(GetParam().name) != "NoMatch");
+}
+
+using F = stock::CurrentStockFilter;
+INSTANTIATE_TEST_SUITE_P(
+    Filters, StockListTest,
+    ::testing::Values(
+        ListCase{"EveryWarehouse", {}}, ListCase{"OneWarehouse", listFilter([](F &f) { f.warehouseSn = "100001"; })},
+        ListCase{"OtherWarehouse", listFilter([](F &f) { f.warehouseSn = "100002"; })},
+        ListCase{"BoundOperator", listFilter([](F &f) { f.boundOperatorSn = "100007,"; })},
+        ListCase{"HideZero", listFilter([](F &f) { f.hideZero = true; })},
+        ListCase{"HideZeroOneWarehouse", listFilter([](F &f) {
+                     f.hideZero = true;
+                     f.warehouseSn = "100001";
+                 })},
+        ListCase{"ShowDisabled", listFilter([](F &f) { f.showDisabled = true; })},
+        ListCase{"Category", listFilter([](F &f) { f.categorySn = "1002"; })},
+        ListCase{"KeywordInCode", listFilter([](F &f) { f.keyword = "ab00"; })},
+        ListCase{"KeywordInPinyinOrColour", listFilter([](F &f) { f.keyword = "c"; })},
+        ListCase{"NoMatch", listFilter([](F &f) { f.keyword = "none"; })},
+        ListCase{"SupplierAndMore", listFilter([](F &f) {
+                     f.bySupplier = true;
+                     f.supplierSn = "100001";
+                     f.comparison = ">";
+                     f.stockBound = 1;
+                 })},
+        ListCase{"Equal", listFilter([](F &f) {
+                     f.comparison = "=";
+                     f.stockBound = 0;
+                 })},
+        ListCase{"AtMost", listFilter([](F &f) {
+                     f.comparison = "<=";
+                     f.stockBound = 4;
+                 })},
+        ListCase{"Other", listFilter([](F &f) {
+                     f.comparison = "<>";
+                     f.stockBound = 3;
+                 })},
+        ListCase{"ByCostDescending", listFilter([](F &f) {
+                     f.sortField = "cbjj";
+                     f.descending = true;
+                 })},
+        ListCase{"ByCategoryName", listFilter([](F &f) { f.sortField = "gc_name"; })},
+        ListCase{"ByStockValue", listFilter([](F &f) { f.sortField = "kczje"; })},
+        ListCase{"BySaleValueOneWarehouse", listFilter([](F &f) {
+                     f.sortField = "xszje";
+                     f.warehouseSn = "100002";
+                 })}),
+    [](const ::testing::TestParamInfo<ListCase> &i) { return std::string(i.param.name); });
+
+class DayEndStockTest : public StockQueryTest {
+protected:
+    void ledger(const QString &goods, const QString &warehouse, const QString &date, double kc)
+    {
+        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_flag"), QStringLiteral("db")},
+                                                      {QStringLiteral("g_sn"), goods},
+                                                      {QStringLiteral("ck_sn"), warehouse},
+                                                      {QStringLiteral("gl_kdrq"), date},
+                                                      {QStringLiteral("gl_kc"), kc},
+                                                      {QStringLiteral("gl_pjjj"), kc / 3},
+                                                      {QStringLiteral("gl_kczje"), kc * 5}});
+    }
+};
+
+TEST_F(DayEndStockTest, TakesTheRowsOfTheStatementItReplaced)
+{
+    const QString w1 = QStringLiteral("100001"), w2 = QStringLiteral("100002");
+    ledger(QStringLiteral("10000001"), w1, QStringLiteral("2026-03-02"), 4);
+    ledger(QStringLiteral("10000001"), w1, QStringLiteral("2026-03-05 18:00:00"), 6);
+    ledger(QStringLiteral("10000001"), w1, QStringLiteral("2026-03-05 09:00:00"), 8); // later id, earlier hour
+    ledger(QStringLiteral("10000001"), w1, QStringLiteral("2026-03-06"), 99);
+    ledger(QStringLiteral("10000001"), w2, QStringLiteral("2026-03-05"), 50);
+    ledger(QStringLiteral("10000002"), w1, QStringLiteral("2026-03-05"), 3);
+    ledger(QStringLiteral("10000002"), w1, QStringLiteral("2026-03-01"), 2); // back-dated, higher id
+    ledger(QStringLiteral("10000003"), w1, QStringLiteral("2026-03-07"), 1); // only after the day
+    ledger(QStringLiteral("ab0004"), w1, QStringLiteral("2026-02-27 23:59:59"), 9);
+    ledger(QStringLiteral("10000005"), w1, QStringLiteral("2026-03-04"), 4); // disabled goods
+    ledger(QStringLiteral("10000006"), w1, QStringLiteral("2026-03-04"), 7); // no stock row there
+    ledger(QStringLiteral("77777777"), w1, QStringLiteral("2026-03-04"), 7); // no such goods
+    ledger(DiscountGoodsSn, w1, QStringLiteral("2026-03-04"), 1);
+
+    struct Case {
+        QString warehouse, day, category, keyword;
+    };
+    const Case cases[] = {
+        {w1, QStringLiteral("2026-03-05"), {}, {}},
+        {w1, QStringLiteral("2026-03-04"), {}, {}},
+        {w1, QStringLiteral("2026-02-27"), {}, {}},
+        {w1, QStringLiteral("2026-03-31"), QStringLiteral("1001"), {}},
+        {w1, QStringLiteral("2026-03-31"), {}, QStringLiteral("橡")},
+        {w1, QStringLiteral("2026-03-31"), {}, QStringLiteral("仓库")}, // the warehouse's name
+        {w2, QStringLiteral("2026-03-05"), {}, {}},
+        {w1, QStringLiteral("2026-01-01"), {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.warehouse + QLatin1Char(' ') + c.day + QLatin1Char(' ') + c.category + QLatin1Char(' ')
+                      + c.keyword)
+                         .toStdString());
+        stock::HistoryFilter f;
+        f.warehouseSn = c.warehouse;
+        f.day = c.day;
+        f.categorySn = c.category;
+        f.keyword = c.keyword;
+        Params then, now;
+        const QString oldSql = before::historyStockSql(db(), f, CurAdminName, then);
+        const QStringList want = shown(db().query(oldSql, then));
+        const QString newSql = stock::historyStockSql(db(), f, CurAdminName, now);
+        EXPECT_EQ(shown(db().query(newSql, now)), want);
+    }
+    // The day the first case asks for, read by hand: the highest id of the latest day.
+    stock::HistoryFilter f;
+    f.warehouseSn = w1;
+    f.day = QStringLiteral("2026-03-05");
+    Params params;
+    QStringList got;
+    for (const Row &r : db().query(stock::historyStockSql(db(), f, CurAdminName, params), params))
+        got << r.text(QStringLiteral("g_sn")) + QLatin1Char(' ') + r.text(QStringLiteral("gl_kc"));
+    // The erasers' category code is given twice, so they show twice, as they always did.
+    EXPECT_EQ(got, (QStringList{QStringLiteral("10000001 8"), QStringLiteral("10000002 3"), QStringLiteral("10000002 3"),
+                                QStringLiteral("AB0004 9")}));
+}
+
+} // namespace

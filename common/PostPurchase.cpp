@@ -76,7 +76,7 @@ void updateGoodsAfterRow(Database &db, const Posted &p, double stockChange, int 
     static const QString average = QStringLiteral(
         "g_pjjj = (select case when a is null or a < 0 then ? else a end from (select case when "
         "coalesce(sum(kc_zsl), 0) <> 0 then abs(R(1.0 * sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / "
-        "sum(kc_zsl), ?)) else -1 end as a from jxc_kcsp where g_sn = ?)) ");
+        "sum(kc_zsl), ?)) else -1 end as a from jxc_kcsp where g_sn = ?) as stock) ");
     const int ad = LedgerAmountDecimals();
     if (supplier)
         db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "

@@ -385,10 +385,7 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
     const FlagTraits f = traitsOfFlag(e.flag);
     const bool mayBeUse = norm(e.flag) == QLatin1String("xs") && e.price == 0 && e.amount == 0;
     const auto stored = [](double v) { return R(v, ColumnScale) == v; };
-    // The server is left to the re-run until its order of the dates is checked against this
-    // statement's: a back-dated row was taken there for the last one.
-    if (rows && db.engine() == DatabaseEngine::Sqlite && e.goodsSn != DiscountGoodsSn && !mayBeUse && stored(qty)
-        && stored(e.amount) && stored(e.price)) {
+    if (rows && e.goodsSn != DiscountGoodsSn && !mayBeUse && stored(qty) && stored(e.amount) && stored(e.price)) {
         static const QString last = QStringLiteral("select case when gl_kdrq < ? then 1 else 0 end as earlier, "
                                                    "gl_kc, gl_pjjj, gl_kczje, case when ")
                                     + CountedUseRowSql(QStringLiteral("jxc_goodslist_run."))

@@ -2,6 +2,7 @@
 #include "common/Ledger.h"
 
 #include "common/CountedUseRows.h"
+#include "common/FollowingReruns.h"
 #include "common/PostingRefused.h"
 #include "common/SystemParams.h"
 #include "database/Catalog.h"
@@ -10,6 +11,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -96,10 +98,134 @@ QString LedgerFlagLabel(const QString &flag, double qty)
 
 // ---------------------------------------------------------------- re-run
 
+namespace {
+
+// What each flag does, worked out once per flag rather than once per row.
+struct FlagTraits {
+    bool stockSigned, issueSigned, recomputes, recomputesWhenIn, takesPrice, takesPriceWhenIn;
+};
+
+FlagTraits traitsOfFlag(const QString &flag)
+{
+    return {IsStockSignedFlag(flag),        IsIssueSignedFlag(flag),        FlagRecomputesAverage(flag, -1),
+            FlagRecomputesAverage(flag, 1), FlagTakesPriceAtZero(flag, -1), FlagTakesPriceAtZero(flag, 1)};
+}
+
+// The running state of a goods in a warehouse: quantity, value, average.
+struct Running {
+    double Q = 0, V = 0, A = 0;
+};
+
+// Moves the state over one row of quantity s, amount e and price p; `use` is whether the row
+// is a counted-card use. Refuses values that do not fit a column.
+// qd, ad and td are the quantity, amount and total decimals.
+void advance(Running &r, const FlagTraits &f, bool use, double s, double e, double p, int qd, int ad, int td,
+             const QString &goods, const QString &warehouse)
+{
+    double &Q = r.Q, &V = r.V, &A = r.A;
+    double Qb = Q, Vb = V;
+    if (f.stockSigned) {
+        double s1 = s, e1 = e;
+        // A movement against the sign of the stock blends by absolute values.
+        if ((s > 0 && Q < 0) || (s < 0 && Q > 0)) {
+            Qb = std::abs(Q);
+            Vb = std::abs(V);
+            s1 = std::abs(s);
+            e1 = std::abs(e);
+        }
+        Q += s;
+        Qb += s1;
+        Vb += e1;
+    } else if (f.issueSigned && !use) {
+        Q -= s;
+    }
+    if ((f.recomputes || (f.recomputesWhenIn && s > 0)) && Q != 0 && Qb != 0) {
+        Q = R(Q, qd);
+        if (Q != 0)
+            A = std::abs(Vb / Qb);
+    }
+    if ((f.takesPrice || (f.takesPriceWhenIn && s > 0)) && Q == 0 && Qb != 0)
+        A = std::abs(p);
+    A = R(A, ad);
+    Q = R(Q, qd);
+    V = Q == 0 ? 0.0 : R(A * Q, td);
+    // Values that fit alone may not multiply into a column: refuse rather than store inf.
+    if (!FitsNumericColumn(Q) || !FitsNumericColumn(V) || !FitsNumericColumn(A))
+        for (const double v : {Q, V, A})
+            RequireFits(v, QStringLiteral("商品“") + goods + QStringLiteral("”在仓库“") + warehouse
+                               + QStringLiteral("”的库存数量或金额"));
+}
+
+// Rows written with their final running values, whose re-run is still to come: it then only
+// sets the warehouse's cost. Held while a FollowingReruns scope lives; any other write of the
+// goods and warehouse's rows through this file forgets them.
+struct WrittenRow {
+    qint64 id;
+    QString goods, warehouse;
+    double average;
+    bool setsCost; // the re-run sets kc_cbj
+    bool costSet;  // and the stock row's update already did
+};
+
+struct WrittenRows {
+    Database *db = nullptr; // the connection of the open scopes
+    int depth = 0;
+    QVector<WrittenRow> rows;
+};
+
+thread_local WrittenRows written;
+
+// The rows of the open scope on this connection; nullptr without one or outside a transaction.
+QVector<WrittenRow> *writtenRows(Database &db)
+{
+    return written.db == &db && db.inTransaction() ? &written.rows : nullptr;
+}
+
+void forgetWritten(Database &db, const QString &goods, const QString &warehouse)
+{
+    if (QVector<WrittenRow> *rows = writtenRows(db))
+        rows->removeIf([&](const WrittenRow &w) {
+            return w.goods.compare(goods, Qt::CaseInsensitive) == 0
+                   && w.warehouse.compare(warehouse, Qt::CaseInsensitive) == 0;
+        });
+}
+
+} // namespace
+
+FollowingReruns::FollowingReruns(Database &db)
+{
+    if (written.db && written.db != &db)
+        return;
+    written.db = &db;
+    ++written.depth;
+    m_holds = true;
+}
+
+FollowingReruns::~FollowingReruns()
+{
+    if (!m_holds || --written.depth > 0)
+        return;
+    written.db = nullptr;
+    written.rows.clear();
+}
+
 // A counted-card use carries the state before it through unchanged, and is never taken as
 // the starting state: a use written before that rule holds running columns of 0.
 void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
 {
+    if (QVector<WrittenRow> *rows = writtenRows(db)) {
+        const auto it = std::find_if(rows->begin(), rows->end(), [&](const WrittenRow &w) { return w.id == entryId; });
+        if (it != rows->end()) {
+            const WrittenRow w = *it;
+            rows->erase(it);
+            if (mode != QLatin1String("1")) {
+                if (w.setsCost && !w.costSet)
+                    db.exec(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"),
+                            {w.average, w.goods, w.warehouse});
+                return;
+            }
+        }
+    }
     const auto entry = db.one(
         QStringLiteral("select gl_djh, g_sn, gl_kdrq, ck_sn, gl_flag from jxc_goodslist_run where id = ?"), {entryId});
     if (!entry)
@@ -111,10 +237,13 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     const QString entryFlag = entry->text("gl_flag");
     const bool withoutOwnDocument = mode == QLatin1String("1");
     const int qd = LedgerQtyDecimals(), ad = LedgerAmountDecimals(), td = LedgerTotalDecimals();
+    // This re-run may rewrite rows another one wrote with their final values.
+    forgetWritten(db, goods, warehouse);
 
     Transaction tx(db);
 
-    double Q = 0, V = 0, A = 0;
+    Running run;
+    double &Q = run.Q, &V = run.V, &A = run.A;
     // The running columns are read and written in the ledger's run part, clustered on
     // (goods, warehouse, date, id): the rows of this goods and warehouse lie together.
     static const QString start = QStringLiteral("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run "
@@ -137,18 +266,12 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     static const QString update =
         QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey(db)
         + QStringLiteral(" set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
-                       "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
-    // What each flag does, worked out once per flag rather than once per row.
-    struct FlagTraits {
-        bool stockSigned, issueSigned, recomputes, recomputesWhenIn, takesPrice, takesPriceWhenIn;
-    };
+                         "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
     QHash<QString, FlagTraits> traits;
     const auto traitsOf = [&traits](const QString &flag) -> const FlagTraits & {
         auto it = traits.constFind(flag);
         if (it == traits.constEnd())
-            it = traits.insert(flag, {IsStockSignedFlag(flag), IsIssueSignedFlag(flag), FlagRecomputesAverage(flag, -1),
-                                      FlagRecomputesAverage(flag, 1), FlagTakesPriceAtZero(flag, -1),
-                                      FlagTakesPriceAtZero(flag, 1)});
+            it = traits.insert(flag, traitsOfFlag(flag));
         return it.value();
     };
     // Whether a zero-priced sale row is a counted-card use, by document.
@@ -173,38 +296,7 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         const double e = row.num(4);
         const double p = row.num(5);
         const double sqsl = Q, sqje = V;
-
-        double Qb = Q, Vb = V;
-        if (f.stockSigned) {
-            double s1 = s, e1 = e;
-            // A movement against the sign of the stock blends by absolute values.
-            if ((s > 0 && Q < 0) || (s < 0 && Q > 0)) {
-                Qb = std::abs(Q);
-                Vb = std::abs(V);
-                s1 = std::abs(s);
-                e1 = std::abs(e);
-            }
-            Q += s;
-            Qb += s1;
-            Vb += e1;
-        } else if (f.issueSigned && !isUse(row, f)) {
-            Q -= s;
-        }
-        if ((f.recomputes || (f.recomputesWhenIn && s > 0)) && Q != 0 && Qb != 0) {
-            Q = R(Q, qd);
-            if (Q != 0)
-                A = std::abs(Vb / Qb);
-        }
-        if ((f.takesPrice || (f.takesPriceWhenIn && s > 0)) && Q == 0 && Qb != 0)
-            A = std::abs(p);
-        A = R(A, ad);
-        Q = R(Q, qd);
-        V = Q == 0 ? 0.0 : R(A * Q, td);
-        // Values that fit alone may not multiply into a column: refuse rather than store inf.
-        if (!FitsNumericColumn(Q) || !FitsNumericColumn(V) || !FitsNumericColumn(A))
-            for (const double v : {Q, V, A})
-                RequireFits(v, QStringLiteral("商品“") + goods + QStringLiteral("”在仓库“") + warehouse
-                                   + QStringLiteral("”的库存数量或金额"));
+        advance(run, f, !f.stockSigned && isUse(row, f), s, e, p, qd, ad, td, goods, warehouse);
 
         const auto same = [&row](int i, double v) { return !row.isNull(i) && row.num(i) == v; };
         if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
@@ -254,6 +346,8 @@ void DeleteLedgerRows(Database &db, const QString &runWhere, const Params &runPa
     // The data rows first, found through the run rows; then the run rows left without one.
     // Every ledger row has both parts, so the second statement takes exactly the run rows
     // of the data rows the first one took.
+    if (QVector<WrittenRow> *rows = writtenRows(db))
+        rows->clear();
     const QString run = runWhere.isEmpty() ? QStringLiteral("1 = 1") : runWhere;
     db.exec(QStringLiteral("delete from jxc_goodslist_data where id in (select id from jxc_goodslist_run where ") + run
                 + QLatin1Char(')') + (dataWhere.isEmpty() ? QString() : QStringLiteral(" and (") + dataWhere + QLatin1Char(')')),
@@ -278,66 +372,122 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
                                                        {e.average, "成本均价"},    {e.stockValue, "库存金额"}};
     for (const auto &[v, caption] : numbers)
         RequireFits(v, what + QString::fromUtf8(caption));
-    return db.insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", e.flag},
-                                                       {"gl_djh", e.billNo},
-                                                       {"gl_kdrq", e.date},
-                                                       {"g_sn", e.goodsSn},
-                                                       {"g_name", e.goodsName},
-                                                       {"g_jm", e.pinyin},
-                                                       {"dw_name", e.unit},
-                                                       {"gl_dj", e.price},
-                                                       {"gl_cbj", e.cost},
-                                                       {"gl_zcb", e.totalCost},
-                                                       {"gl_sl", qty},
-                                                       {"gl_dzl", e.discount},
-                                                       {"gl_zje", e.grossAmount},
-                                                       {"gl_je", e.amount},
-                                                       {"gl_tax", e.taxRate},
-                                                       {"gl_taxdj", e.taxPrice},
-                                                       {"gl_taxje", e.tax},
-                                                       {"gl_lsj", e.retailPrice},
-                                                       {"gl_lr", e.profit},
-                                                       {"gl_qxsl", e.writtenOff},
-                                                       {"gl_checker", e.checker},
-                                                       {"gl_chkrq", e.checkDate},
-                                                       {"gl_sqsl", 0.0},
-                                                       {"gl_sqje", 0.0},
-                                                       {"gl_pjjj", e.average},
-                                                       {"gl_kc", 0.0},
-                                                       {"gl_kczje", e.stockValue},
-                                                       {"gl_note", e.note},
-                                                       {"gl_bz", e.lineNote},
-                                                       {"u_name", e.handler},
-                                                       {"a_name", e.operatorName},
-                                                       {"ck_sn", e.warehouseSn},
-                                                       {"ck_name", e.warehouseName},
-                                                       {"ghs_sn", e.partnerSn},
-                                                       {"ghs_name", e.partnerName},
-                                                       {"gg_name", e.size},
-                                                       {"color_name", e.colour},
-                                                       {"gl_sysl", e.sourceQty},
-                                                       {"id2", e.lineId ? QVariant(*e.lineId) : QVariant()},
-                                                       {"gl_djh2", e.linkedBillNo},
-                                                       {"gl_fdmc", QString()},
-                                                       {"gl_dqkc", 0.0}});
+
+    // The running values as the re-run would give them, when the row is the last of its goods
+    // and warehouse: the last row before it is dated earlier (the re-run starts there), or
+    // there is none (it starts from the goods' average). A counted-card use is left to the
+    // re-run, and so are numbers a column would store rounded (the re-run reads them back).
+    forgetWritten(db, e.goodsSn, e.warehouseSn);
+    QVector<WrittenRow> *rows = writtenRows(db);
+    Running run{0, e.stockValue, e.average};
+    double sqsl = 0, sqje = 0;
+    bool atEnd = false;
+    const FlagTraits f = traitsOfFlag(e.flag);
+    const bool mayBeUse = norm(e.flag) == QLatin1String("xs") && e.price == 0 && e.amount == 0;
+    const auto stored = [](double v) { return R(v, ColumnScale) == v; };
+    if (rows && e.goodsSn != DiscountGoodsSn && !mayBeUse && stored(qty) && stored(e.amount) && stored(e.price)) {
+        static const QString last = QStringLiteral("select case when gl_kdrq < ? then 1 else 0 end as earlier, "
+                                                   "gl_kc, gl_pjjj, gl_kczje, case when ")
+                                    + CountedUseRowSql(QStringLiteral("jxc_goodslist_run."))
+                                    + QStringLiteral(" then 1 else 0 end as used from jxc_goodslist_run where g_sn = ? "
+                                                     "and ck_sn = ? order by gl_kdrq desc, id desc limit 1");
+        const auto before = db.one(last, {e.date, e.goodsSn, e.warehouseSn});
+        Running start;
+        if (!before) {
+            start.A = db.number(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? limit 1"), {e.goodsSn});
+            atEnd = true;
+        } else if (before->integer("earlier") == 1 && before->integer("used") == 0) {
+            start.Q = before->num("gl_kc");
+            start.V = before->num("gl_kczje");
+            start.A = before->num("gl_pjjj");
+            atEnd = true;
+        }
+        if (atEnd) {
+            sqsl = start.Q;
+            sqje = start.V;
+            advance(start, f, false, qty, e.amount, e.price, LedgerQtyDecimals(), LedgerAmountDecimals(),
+                    LedgerTotalDecimals(), e.goodsSn, e.warehouseSn);
+            run = start;
+        }
+    }
+    const qint64 id = db.insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", e.flag},
+                                                                  {"gl_djh", e.billNo},
+                                                                  {"gl_kdrq", e.date},
+                                                                  {"g_sn", e.goodsSn},
+                                                                  {"g_name", e.goodsName},
+                                                                  {"g_jm", e.pinyin},
+                                                                  {"dw_name", e.unit},
+                                                                  {"gl_dj", e.price},
+                                                                  {"gl_cbj", e.cost},
+                                                                  {"gl_zcb", e.totalCost},
+                                                                  {"gl_sl", qty},
+                                                                  {"gl_dzl", e.discount},
+                                                                  {"gl_zje", e.grossAmount},
+                                                                  {"gl_je", e.amount},
+                                                                  {"gl_tax", e.taxRate},
+                                                                  {"gl_taxdj", e.taxPrice},
+                                                                  {"gl_taxje", e.tax},
+                                                                  {"gl_lsj", e.retailPrice},
+                                                                  {"gl_lr", e.profit},
+                                                                  {"gl_qxsl", e.writtenOff},
+                                                                  {"gl_checker", e.checker},
+                                                                  {"gl_chkrq", e.checkDate},
+                                                                  {"gl_sqsl", sqsl},
+                                                                  {"gl_sqje", sqje},
+                                                                  {"gl_pjjj", run.A},
+                                                                  {"gl_kc", run.Q},
+                                                                  {"gl_kczje", run.V},
+                                                                  {"gl_note", e.note},
+                                                                  {"gl_bz", e.lineNote},
+                                                                  {"u_name", e.handler},
+                                                                  {"a_name", e.operatorName},
+                                                                  {"ck_sn", e.warehouseSn},
+                                                                  {"ck_name", e.warehouseName},
+                                                                  {"ghs_sn", e.partnerSn},
+                                                                  {"ghs_name", e.partnerName},
+                                                                  {"gg_name", e.size},
+                                                                  {"color_name", e.colour},
+                                                                  {"gl_sysl", e.sourceQty},
+                                                                  {"id2", e.lineId ? QVariant(*e.lineId) : QVariant()},
+                                                                  {"gl_djh2", e.linkedBillNo},
+                                                                  {"gl_fdmc", QString()},
+                                                                  {"gl_dqkc", 0.0}});
+    if (rows) {
+        rows->removeIf([id](const WrittenRow &w) { return w.id == id; });
+        if (atEnd)
+            rows->append({id, e.goodsSn, e.warehouseSn, run.A,
+                          !IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(e.flag), false});
+    }
+    return id;
 }
 
 void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehouseSn, double physical, double book,
                    double price, double sold)
 {
     const int qd = LedgerQtyDecimals();
-    const int changed =
-        db.exec(QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), "
-                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?) "
-                               "where g_sn = ? and ck_sn = ?"),
-                {physical, qd, book, qd, sold, qd, goodsSn, warehouseSn});
+    // A row written with its final values whose re-run follows: the warehouse's cost that
+    // re-run would set goes into this update.
+    WrittenRow *cost = nullptr;
+    if (QVector<WrittenRow> *rows = writtenRows(db))
+        for (WrittenRow &w : *rows)
+            if (w.setsCost && !w.costSet && w.goods == goodsSn && w.warehouse == warehouseSn)
+                cost = &w;
+    static const QString add = QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), "
+                                              "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), "
+                                              "kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?)");
+    const int changed = cost ? db.exec(add + QStringLiteral(", kc_cbj = ? where g_sn = ? and ck_sn = ?"),
+                                       {physical, qd, book, qd, sold, qd, cost->average, goodsSn, warehouseSn})
+                             : db.exec(add + QStringLiteral(" where g_sn = ? and ck_sn = ?"),
+                                       {physical, qd, book, qd, sold, qd, goodsSn, warehouseSn});
     if (changed == 0)
         db.insert(QStringLiteral("jxc_kcsp"), {{"g_sn", goodsSn},
                                                {"ck_sn", warehouseSn},
                                                {"kc_sl", R(physical, qd)},
-                                               {"kc_cbj", price},
+                                               {"kc_cbj", cost ? cost->average : price},
                                                {"kc_xssl", R(sold, qd)},
                                                {"kc_zsl", R(book, qd)}});
+    if (cost)
+        cost->costSet = true;
 }
 
 // ---------------------------------------------------------------- cost lookups

@@ -5,6 +5,7 @@
 #include "common/CashJournal.h"
 #include "common/DocumentKind.h"
 #include "common/Fifo.h"
+#include "common/FollowingReruns.h"
 #include "common/Invoice.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
@@ -75,7 +76,7 @@ void updateGoodsAfterRow(Database &db, const Posted &p, double stockChange, int 
     static const QString average = QStringLiteral(
         "g_pjjj = (select case when a is null or a < 0 then ? else a end from (select case when "
         "coalesce(sum(kc_zsl), 0) <> 0 then abs(R(1.0 * sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / "
-        "sum(kc_zsl), ?)) else -1 end as a from jxc_kcsp where g_sn = ?) cost) ");
+        "sum(kc_zsl), ?)) else -1 end as a from jxc_kcsp where g_sn = ?) as stock) ");
     const int ad = LedgerAmountDecimals();
     if (supplier)
         db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
@@ -256,6 +257,7 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
                                                      "where l.j_sn = ? order by l.id"),
                                 {billNo});
 
+    FollowingReruns follow(db);
     QVector<Posted> posted;
     for (const Row &line : lines) {
         LedgerEntry e = lineEntry(line, QStringLiteral("jh"), 1, cash);
@@ -345,6 +347,7 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
                                                      "(select min(id) from jxc_goods where g_sn = l.g_sn) "
                                                      "where l.gl_djh = ? order by l.id"),
                                 {billNo});
+    FollowingReruns follow(db);
     QVector<Posted> posted;
     for (const Row &line : lines) {
         LedgerEntry e = lineEntry(line, QStringLiteral("th"), -1, cash);
@@ -391,6 +394,7 @@ void PostPurchaseWriteOff(Database &db, const QString &billNo, const QString &pu
                                                      "(select min(id) from jxc_goods where g_sn = l.g_sn) "
                                                      "where l.gl_djh = ? order by l.id"),
                                 {billNo});
+    FollowingReruns follow(db);
     int handled = 0;
     for (const Row &line : lines) {
         LedgerEntry e = lineEntry(line, QStringLiteral("th"), -1, cash);

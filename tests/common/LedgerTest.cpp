@@ -1,6 +1,7 @@
 // Stock ledger re-run, cost lookups, stock sufficiency and the monthly snapshot.
 #include "PostingFixture.h"
 
+#include "common/FollowingReruns.h"
 #include "common/Ledger.h"
 #include "common/SystemParams.h"
 #include "database/Database.h"
@@ -8,6 +9,7 @@
 
 #include <QRandomGenerator>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -310,4 +312,158 @@ TEST_F(PostingTest, SnapshotIsRefreshedOnlyWhenItsRowsAreNew)
     UpdateStockSnapshot(db(), "100001", "2025-03");
     EXPECT_DOUBLE_EQ(month("100001")->num("js_sl"), 6);
     EXPECT_DOUBLE_EQ(month("100001")->num("js_zje"), 15);
+}
+
+namespace {
+
+struct Entry {
+    const char *flag;
+    const char *date;
+    double qty, price, amount;
+};
+
+struct WrittenAtInsertCase {
+    const char *name;
+    double goodsAverage;           // g_pjjj, where a goods with no earlier row starts
+    std::vector<Movement> earlier; // the ledger before the document, re-run row by row
+    bool useLast;                  // the last earlier row belongs to a counted-card sale
+    bool stockRow;                 // the warehouse already holds a stock row of the goods
+    std::vector<Entry> document;   // written together, then each moved and re-run in order
+};
+
+class WrittenAtInsert : public PostingTest, public ::testing::WithParamInterface<WrittenAtInsertCase> {};
+
+} // namespace
+
+// A document written under a FollowingReruns scope leaves every running value and the warehouse's
+// cost exactly as one whose rows are all re-run from their date: goods B against goods A.
+TEST_P(WrittenAtInsert, LeavesTheValuesOfAFullReRun)
+{
+    const WrittenAtInsertCase &c = GetParam();
+    if (c.useLast)
+        db().insert("jxc_lsxsd", {{"gl_djh", "U1"}, {"pos_zffs", 6}});
+    for (const bool follows : {false, true}) {
+        const QString goods = follows ? QStringLiteral("00000B") : QStringLiteral("00000A");
+        addGoods(goods, c.goodsAverage);
+        if (c.stockRow)
+            db().insert("jxc_kcsp",
+                        {{"g_sn", goods}, {"ck_sn", "100001"}, {"kc_sl", 1.0}, {"kc_zsl", 1.0}, {"kc_cbj", 3.0}});
+        int n = 0;
+        for (const Movement &m : c.earlier) {
+            ++n;
+            const bool use = c.useLast && n == int(c.earlier.size());
+            const QString bill = use ? QStringLiteral("U1") : QStringLiteral("E%1").arg(n);
+            RecostGoodsLedger(db(), addLedgerRow(m.flag, bill, m.date, goods, m.qty, m.price, m.amount));
+        }
+        Transaction tx(db());
+        std::optional<FollowingReruns> scope;
+        if (follows)
+            scope.emplace(db());
+        std::vector<std::pair<qint64, double>> posted;
+        for (const Entry &d : c.document) {
+            LedgerEntry e;
+            e.flag = QString::fromLatin1(d.flag);
+            e.billNo = QStringLiteral("DOC");
+            e.date = QString::fromLatin1(d.date);
+            e.goodsSn = goods;
+            e.warehouseSn = QStringLiteral("100001");
+            e.qty = d.qty;
+            e.price = d.price;
+            e.amount = d.amount;
+            e.average = c.goodsAverage;
+            e.stockValue = d.amount;
+            posted.emplace_back(AddLedgerEntry(db(), e), d.qty);
+        }
+        for (const auto &[id, qty] : posted) {
+            AddToStockRow(db(), goods, QStringLiteral("100001"), qty, qty, 1.5);
+            RecostGoodsLedger(db(), id, QStringLiteral("0"));
+        }
+        tx.commit();
+    }
+    const Rows a = ledger(QStringLiteral("00000A")), b = ledger(QStringLiteral("00000B"));
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i)
+        for (const char *column : {"gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"})
+            EXPECT_EQ(a[i].num(column), b[i].num(column)) << "row " << i << " " << column;
+    const auto sa = stockRow(QStringLiteral("00000A")), sb = stockRow(QStringLiteral("00000B"));
+    ASSERT_TRUE(sa && sb);
+    for (const char *column : {"kc_sl", "kc_zsl", "kc_cbj"})
+        EXPECT_EQ(sa->num(column), sb->num(column)) << column;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ledger, WrittenAtInsert,
+    ::testing::Values(
+        WrittenAtInsertCase{"NoEarlierRow", 7, {}, false, false, {{"cj", "2025-03-02 10:00:00", 10, 10, 100}}},
+        // Nothing moves the average: it stays the goods' own.
+        WrittenAtInsertCase{"NoEarlierRowNoQuantity", 7, {}, false, true, {{"cj", "2025-03-02 10:00:00", 0, 5, 0}}},
+        WrittenAtInsertCase{"EarlierDay",
+                            0,
+                            {{"cj", "2025-03-01 09:00:00", 10, 10, 100}},
+                            false,
+                            true,
+                            {{"cj", "2025-03-02 10:00:00", 5, 16, 80}}},
+        WrittenAtInsertCase{"SameSecondAsTheLastRow",
+                            7,
+                            {{"cj", "2025-03-02 10:00:00", 10, 10, 100}},
+                            false,
+                            true,
+                            {{"cj", "2025-03-02 10:00:00", 5, 16, 80}}},
+        WrittenAtInsertCase{"LaterRowExists",
+                            7,
+                            {{"cj", "2025-03-01 09:00:00", 10, 10, 100}, {"xs", "2025-03-05 09:00:00", 4, 20, 80}},
+                            false,
+                            true,
+                            {{"cj", "2025-03-02 10:00:00", 5, 16, 80}}},
+        WrittenAtInsertCase{"SameGoodsTwiceInTheDocument",
+                            7,
+                            {},
+                            false,
+                            false,
+                            {{"cj", "2025-03-02 10:00:00", 10, 10, 100}, {"cj", "2025-03-02 10:00:00", 0, 4, 0}}},
+        // The start passes over the use, a row of quantity 0 at price 0.
+        WrittenAtInsertCase{"LastRowIsACountedUse",
+                            7,
+                            {{"cj", "2025-03-01 08:00:00", 10, 10, 100}, {"xs", "2025-03-01 09:00:00", 2, 0, 0}},
+                            true,
+                            true,
+                            {{"cj", "2025-03-02 10:00:00", 5, 16, 80}}},
+        WrittenAtInsertCase{"ReturnIntoNegativeStock",
+                            10,
+                            {{"xs", "2025-03-01 09:00:00", 5, 12, 60}},
+                            false,
+                            true,
+                            {{"ct", "2025-03-02 10:00:00", -3, 20, -60}, {"cj", "2025-03-03 10:00:00", 10, 8, 80}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// What a rolled-back document wrote at insert is not taken for a later row of the same id.
+TEST_F(PostingTest, WrittenAtInsertDiesWithItsTransaction)
+{
+    addGoods(QStringLiteral("000001"), 7);
+    addGoods(QStringLiteral("000002"), 7);
+    RecostGoodsLedger(db(), addLedgerRow("cj", "E", "2025-03-01", "000002", 10, 10, 100));
+    qint64 id = 0;
+    {
+        Transaction tx(db());
+        LedgerEntry e;
+        e.flag = QStringLiteral("cj");
+        e.billNo = QStringLiteral("DOC");
+        e.date = QStringLiteral("2025-03-02");
+        e.goodsSn = QStringLiteral("000001");
+        e.warehouseSn = QStringLiteral("100001");
+        e.qty = 10;
+        e.price = 10;
+        e.amount = 100;
+        FollowingReruns scope(db());
+        id = AddLedgerEntry(db(), e);
+    }
+    Transaction tx(db());
+    // On SQLite the id comes again; a server's sequence moves on, and the check holds anyway.
+    const qint64 again = addLedgerRow("cj", "F", "2025-03-02", "000002", 10, 20, 200);
+    EXPECT_TRUE(again == id || db().engine() == DatabaseEngine::Postgres);
+    RecostGoodsLedger(db(), again);
+    tx.commit();
+    const Row last = ledger(QStringLiteral("000002")).last();
+    EXPECT_DOUBLE_EQ(last.num("gl_kc"), 20);
+    EXPECT_DOUBLE_EQ(last.num("gl_pjjj"), 15);
 }

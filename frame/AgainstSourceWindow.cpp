@@ -229,20 +229,7 @@ QString AgainstSourceWindow::billDate() const { return dateCg->date().toString(Q
 
 QString AgainstSourceWindow::warehouseSn() const { return ComboCode(comCk); }
 
-void AgainstSourceWindow::fillQueryWarehouses()
-{
-    // Bound operators see their own warehouses only, without "所有仓库".
-    const bool bound = WarehouseBindingOn == QLatin1String("1") && CurRoleSn != AdminRoleSn;
-    QString where;
-    Params params;
-    if (bound) {
-        where = QStringLiteral("where ck_asn like ?");
-        params << QStringLiteral("%") + CurAdminSn + QStringLiteral(",%");
-    }
-    FillWarehouseCombo(comCk3, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                       QStringLiteral("id"), where, params, bound ? QString() : QStringLiteral("所有仓库"));
-    comCk3->setCurrentIndex(comCk3->count() ? 0 : -1);
-}
+void AgainstSourceWindow::fillQueryWarehouses() { FillQueryWarehouses(comCk3); }
 
 void AgainstSourceWindow::activateQueryTabs()
 {

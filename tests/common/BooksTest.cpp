@@ -44,6 +44,22 @@ protected:
         const Rows rows = ledger(goods, warehouse);
         return rows.isEmpty() ? 0 : rows.last().num(QStringLiteral("gl_kc"));
     }
+    // A counted-card use XSU of 3 goods 000001 on 2025-03-03, as the front desk wrote it before
+    // uses carried the running columns (all 0).
+    void writeOldCountedUse()
+    {
+        db().insert("jxc_lsxsd", {{"gl_djh", "XSU"},
+                                  {"kh_sn", "M1"},
+                                  {"ck_sn", "100001"},
+                                  {"u_sn", "100001"},
+                                  {"ls_xsrq", "2025-03-03"},
+                                  {"ls_status", 1},
+                                  {"ls_yfje", 0.0},
+                                  {"ls_sfje", 0.0},
+                                  {"pos_zffs", 6},
+                                  {"pos_xfcs", 3}});
+        addLedgerRow("xs", "XSU", "2025-03-03", "000001", 3, 0, 0);
+    }
     bool cancelled(const std::function<void()> &cancel)
     {
         CancelAuditResult.clear();
@@ -215,17 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Books, CardPart,
 TEST_F(Books, ACountedUseMovesNoStockOrCostInAnyReRun)
 {
     receive("CJ1", "2025-03-01", {{"000001", 10, 6}});
-    db().insert("jxc_lsxsd", {{"gl_djh", "XSU"},
-                              {"kh_sn", "M1"},
-                              {"ck_sn", "100001"},
-                              {"u_sn", "100001"},
-                              {"ls_xsrq", "2025-03-03"},
-                              {"ls_status", 1},
-                              {"ls_yfje", 0.0},
-                              {"ls_sfje", 0.0},
-                              {"pos_zffs", 6},
-                              {"pos_xfcs", 3}});
-    addLedgerRow("xs", "XSU", "2025-03-03", "000001", 3, 0, 0);
+    writeOldCountedUse();
 
     // A later sale starts from the stock before the use, not from the use's zeros.
     sell("XS1", "2025-03-05", {{"000001", 2, 10, 6}});
@@ -269,17 +275,7 @@ TEST_F(Books, ACountedUseMovesNoStockOrCostInAnyReRun)
 TEST_F(Books, AGiftAtPriceZeroLeavesStockBesideACountedUseOfAnotherDocument)
 {
     receive("CJ1", "2025-03-01", {{"000001", 10, 6}});
-    db().insert("jxc_lsxsd", {{"gl_djh", "XSU"},
-                              {"kh_sn", "M1"},
-                              {"ck_sn", "100001"},
-                              {"u_sn", "100001"},
-                              {"ls_xsrq", "2025-03-03"},
-                              {"ls_status", 1},
-                              {"ls_yfje", 0.0},
-                              {"ls_sfje", 0.0},
-                              {"pos_zffs", 6},
-                              {"pos_xfcs", 3}});
-    addLedgerRow("xs", "XSU", "2025-03-03", "000001", 3, 0, 0);
+    writeOldCountedUse();
     sell("XSG", "2025-03-04", {{"000001", 2, 0, 6}});
     sell("XS1", "2025-03-06", {{"000001", 1, 10, 6}});
     EXPECT_DOUBLE_EQ(lastRunning("000001"), 7);

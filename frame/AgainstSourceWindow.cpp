@@ -420,14 +420,22 @@ void AgainstSourceWindow::btn_Chakan3Click()
     preview(q->field(QStringLiteral("gl_djh")), true);
 }
 
-void AgainstSourceWindow::btn_UnChkClick()
+// The listed documents whose audit a cancel takes back: only on the documents' view, and
+// none when the list is empty.
+SharedQuery *AgainstSourceWindow::documentsToCancel()
 {
     if (views->view() != QueryViews::Documents) {
         Messages::info(QStringLiteral("取消审核只能在单据表进行！"));
-        return;
+        return nullptr;
     }
     SharedQuery *q = views->gridDjb->query();
-    if (!q->isOpen() || q->isEmpty())
+    return q->isOpen() && !q->isEmpty() ? q : nullptr;
+}
+
+void AgainstSourceWindow::btn_UnChkClick()
+{
+    SharedQuery *q = documentsToCancel();
+    if (!q)
         return;
     const QString number = q->field(QStringLiteral("gl_djh"));
     const QString check = CheckBeforeCancel2(number);
@@ -448,12 +456,8 @@ void AgainstSourceWindow::btn_UnChkClick()
 
 void AgainstSourceWindow::btn_UnChkAllClick()
 {
-    if (views->view() != QueryViews::Documents) {
-        Messages::info(QStringLiteral("取消审核只能在单据表进行！"));
-        return;
-    }
-    SharedQuery *q = views->gridDjb->query();
-    if (!q->isOpen() || q->isEmpty())
+    SharedQuery *q = documentsToCancel();
+    if (!q)
         return;
     if (!Messages::ask(QStringLiteral(
             "您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"

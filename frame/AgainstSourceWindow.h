@@ -10,6 +10,7 @@
 
 class DateRangeBar;
 class ListGrid;
+class SharedQuery;
 
 // What the window shows of its member beyond the document screen.
 struct AgainstSourceScreen {
@@ -132,6 +133,7 @@ private:
     QWidget *buildAwaitingTab();
     void refreshLowerCaptions();
     void fillQueryWarehouses();
+    SharedQuery *documentsToCancel();
 
     bool m_saved = false;
 };

@@ -1,10 +1,11 @@
 // What a floor does on the bare SQLite C API: open the file durably as the programs do, prepare
-// a statement (a fault ends the benchmark), bind a text and step a statement once.
+// a statement (a fault ends the benchmark), bind a text, step a statement once or read all it gives.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 // The file opened as the programs open it: WAL, every commit flushed, 32 MB of pages.
@@ -36,4 +37,19 @@ inline bool stepOnce(sqlite3_stmt *s)
     const bool row = sqlite3_step(s) == SQLITE_ROW;
     sqlite3_reset(s);
     return row;
+}
+
+// Reads every row with the text of every column, as a list shows them; returns the rows and
+// resets the statement.
+inline int readEveryRow(sqlite3_stmt *s)
+{
+    int rows = 0;
+    const int columns = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+        ++rows;
+    }
+    sqlite3_reset(s);
+    return rows;
 }

@@ -63,13 +63,7 @@ int floorFirstPage(sqlite3 *db)
         db, "select g.*, s.kc_sl from jxc_goods g join jxc_kcsp s on s.g_sn = g.g_sn and s.ck_sn = '100001' "
             "where coalesce(g.g_jy, 0) = 0 and g.g_sn <> '00000000' and s.kc_sl > 0 "
             "order by coalesce(g.g_xspl, 0) desc, g.id limit 400");
-    int rows = 0;
-    const int columns = sqlite3_column_count(s);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-        ++rows;
-    }
+    const int rows = readEveryRow(s);
     sqlite3_finalize(s);
     return rows;
 }

@@ -69,15 +69,7 @@ int floorFirstPage(sqlite3 *db)
     if (!s)
         s = prepareFloor(db, "select g.*, g.g_kc as kc_sl from jxc_goods g where g.g_jy = 0 and g.g_sn <> '00000000' "
                              "order by g.g_cgpl desc, g.g_sn limit 400");
-    int rows = 0;
-    const int columns = sqlite3_column_count(s);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-        ++rows;
-    }
-    sqlite3_reset(s);
-    return rows;
+    return readEveryRow(s);
 }
 
 // The process's resident memory now, in MB.

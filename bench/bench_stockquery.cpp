@@ -84,19 +84,6 @@ int readAll(Database &db, const QString &sql, const Params &params, int columns)
     return n;
 }
 
-// Reads every column of every row, as a grid's model does.
-int stepAll(sqlite3_stmt *s)
-{
-    int n = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-        ++n;
-    }
-    sqlite3_reset(s);
-    return n;
-}
-
 QHash<QByteArray, QByteArray> categoryNames(sqlite3 *db)
 {
     QHash<QByteArray, QByteArray> names;
@@ -218,7 +205,7 @@ int dayEndFloor(sqlite3 *db, const QByteArray &day)
             bindText(row, 3, cutOff);
             if (sqlite3_step(row) == SQLITE_ROW) {
                 sqlite3_bind_value(shown, 1, sqlite3_column_value(goods, 0));
-                rows += stepAll(shown) > 0;
+                rows += readEveryRow(shown) > 0;
                 for (int c = 0; c < 4; ++c)
                     benchmark::DoNotOptimize(sqlite3_column_double(row, c));
             }

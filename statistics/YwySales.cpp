@@ -37,7 +37,7 @@ const Kind Sales{"d.gl_djh as djh, d.kh_sn, d.ck_sn, d.ls_xsrq as rq, d.ls_yfje 
                  "jxc_lsxsd", "ls_status", "ls_xsrq"};
 const Kind Returns{"d.gl_djh as djh, d.kh_sn, d.ck_sn, d.th_xsrq as rq, d.th_yfje as yfje, d.th_sfje as sfje, "
                    "coalesce(d.th_yfje, 0) - coalesce(d.th_sfje, 0) - coalesce(d.th_hkje, 0) as wfje, 0 as yhje, "
-                   "'退货支出' as fktype, d.u_sn, d.th_note as dnote, d.a_name as aname, '' as gl_djh2, '' as ls_th, "
+                   "'退货支出' as fktype, d.u_sn, d.th_note as dnote, d.a_name as aname, '' as gl_djh2, null as ls_th, "
                    "'2' as dsort, '' as ht_sn, d.th_checker as checker, d.th_chkrq as chkrq, d.th_hkje as hkje, "
                    "d.th_lr as lr",
                    "jxc_xsthd", "th_status", "th_xsrq"};

@@ -189,7 +189,8 @@ protected:
 
 TEST_F(MemberPageTest, KeepsEveryLineLeavesOutDiscountAndDisabledGoodsAndListsReturnsLast)
 {
-    addGoods(QStringLiteral("00000000"), QStringLiteral("优惠"));
+    // The built-in discount goods is disabled too: enable it, so that only its code leaves it out.
+    db().exec(QStringLiteral("update jxc_goods set g_jy = 0 where g_sn = '00000000'"));
     addGoods(QStringLiteral("10000003"), QStringLiteral("停用品"));
     db().exec(QStringLiteral("update jxc_goods set g_jy = 1 where g_sn = '10000003'"));
     // Two identical pencil lines, the discount line, a disabled goods; a return of one pencil.

@@ -311,6 +311,8 @@ QMap<QString, QString> businessSummary(Database &db, const QString &from, const 
     return out;
 }
 
+// The rates multiply by 1.0 or 100.0 before they divide, so that whole-number amounts (held as
+// integers by the embedded engine) keep their decimals.
 QString businessDailySql(const QString &from, const QString &to, Params &params)
 {
     params << from << to;
@@ -319,7 +321,7 @@ QString businessDailySql(const QString &from, const QString &to, Params &params)
                + QStringLiteral(" end), 0) as ") + as;
     };
     const QString buy = QStringLiteral("'cj', 'ct'"), sell = QStringLiteral("'xs', 'xt'");
-    return QStringLiteral("select t.*, t.xsje - t.xslr as xscb, case when t.xsje <> 0 then round(t.xslr / t.xsje * 100, 2) "
+    return QStringLiteral("select t.*, t.xsje - t.xslr as xscb, case when t.xsje <> 0 then round(t.xslr * 1.0 / t.xsje * 100, 2) "
                           "else 0 end as lrl from (select substr(l.gl_kdrq, 1, 10) as gl_kdrq, ")
            + QStringList{sum(buy, QStringLiteral("gl_sl"), QStringLiteral("cgsl")),
                          sum(buy, QStringLiteral("gl_je"), QStringLiteral("cgje")),
@@ -340,7 +342,7 @@ QString monthlyStockSql(const MonthFilter &f, Params &params)
     // the snapshot months first, then the month's purchases and sales joined to them
     QString sql = QStringLiteral("select k.js_rq, k.sl, k.zje, p.cgsl, p.cgje3, p.cgtaxje3, p.cgje, s.xssl, s.xsje3, "
                                  "s.xstaxje3, s.xsje, s.xslr, s.xscb, s.zcb, case when coalesce(s.xsje3, 0) > 0 then "
-                                 "round(s.xslr * 100 / s.xsje3, 2) else 0 end as lrl from "
+                                 "round(s.xslr * 100.0 / s.xsje3, 2) else 0 end as lrl from "
                                  "(select j.js_rq, coalesce(sum(j.js_sl), 0) as sl, round(coalesce(sum(j.js_zje), 0), 2) as zje "
                                  "from jxc_kcjs j join jxc_ckxx c on c.ck_sn = j.ck_sn where j.js_rq >= ? and j.js_rq <= ?");
     params << f.fromMonth << f.toMonth;

@@ -118,7 +118,7 @@ QString saleLinesSql(const QString &billNo, Params &params)
 QString memberLedgerSql(const PosFilter &f, Params &params)
 {
     QString sql = QStringLiteral("select gl.*, h.hy_bh, h.hy_name, k.hl_name, h.hy_mobile, "
-                                 "case when gl.gl_zje <> 0 then round(gl.gl_lr * 100 / gl.gl_zje, 2) else 0 end lrl "
+                                 "case when gl.gl_zje <> 0 then round(gl.gl_lr * 100.0 / gl.gl_zje, 2) else 0 end lrl "
                                  "from jxc_goodslist gl join jxc_lsxsd d on d.gl_djh = gl.gl_djh "
                                  "join jxc_hyxx h on h.hy_sn = d.hy_sn join jxc_hyfl k on k.hl_sn = h.hl_sn "
                                  "join jxc_ckxx c on c.ck_sn = d.ck_sn")
@@ -167,7 +167,7 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
 {
     static const QString figures =
         QStringLiteral("sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, sum(gl.gl_lr) lr, case when sum(gl.gl_zje) <> 0 "
-                       "then round(sum(gl.gl_lr) * 100 / sum(gl.gl_zje), 2) else 0 end lrl");
+                       "then round(sum(gl.gl_lr) * 100.0 / sum(gl.gl_zje), 2) else 0 end lrl");
     // The period's marked rows are gathered first, by the ledger's date index; summed straight
     // from the ledger, the rows would be read in the order of the sum's key, every row of
     // every period.

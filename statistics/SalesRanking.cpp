@@ -9,13 +9,15 @@ namespace {
 const QString kSales = QStringLiteral("l.gl_flag in ('xs', 'xt')");
 const QString kGoodsInUse = QStringLiteral("coalesce(g.g_jy, 0) = 0 and g.g_sn <> '00000000'");
 
+// The rates divide by "100.0": whole-number amounts, held as integers by the embedded engine,
+// would otherwise divide without their decimals there.
 QString sums(bool profit)
 {
     QString s = QStringLiteral("coalesce(sum(l.gl_sl), 0) as xssl, coalesce(sum(l.gl_zje), 0) as xsje, "
                                "coalesce(sum(l.gl_je), 0) as je, coalesce(sum(l.gl_taxje), 0) as taxje");
     if (profit)
         s += QStringLiteral(", coalesce(sum(l.gl_lr), 0) as xslr, case when coalesce(sum(l.gl_je), 0) <> 0 then "
-                            "round(sum(l.gl_lr) * 100 / sum(l.gl_je), 2) else 0 end as lrl");
+                            "round(sum(l.gl_lr) * 100.0 / sum(l.gl_je), 2) else 0 end as lrl");
     return s;
 }
 
@@ -110,7 +112,7 @@ QString slowMoversSql(const RankingFilter &f, Params &params)
     return bought + sold
            + QStringLiteral(" select b.g_sn, g.g_name, b.cgsl, s.xssl, coalesce(g.g_kc, 0) as g_kc, "
                             "case when b.cgsl + coalesce(g.g_kc, 0) <> 0 then "
-                            "round(s.xssl * 100 / (b.cgsl + coalesce(g.g_kc, 0)), 2) else 0 end as zzbl from "
+                            "round(s.xssl * 100.0 / (b.cgsl + coalesce(g.g_kc, 0)), 2) else 0 end as zzbl from "
                             "(select l.g_sn, coalesce(sum(l.gl_sl), 0) as cgsl from mb l group by l.g_sn) b join "
                             "(select l.g_sn, coalesce(sum(l.gl_sl), 0) as xssl from ms l group by l.g_sn) s "
                             "on s.g_sn = b.g_sn join jxc_goods g on g.g_sn = b.g_sn where ")

@@ -117,7 +117,7 @@ QString goodsLinesSql(const Filter &f, const QString &goodsSn, Params &params)
 QString goodsDetailSql(const Filter &f, Params &params)
 {
     params.clear();
-    QString sql = QStringLiteral("select l.*, case when l.gl_je <> 0 then R(l.gl_lr * 100 / l.gl_je, 2) else 0 end as "
+    QString sql = QStringLiteral("select l.*, case when l.gl_je <> 0 then R(l.gl_lr * 100.0 / l.gl_je, 2) else 0 end as "
                                  "lrl from jxc_goodslist l");
     sql += ledgerRows(f, params);
     sql += equals(QStringLiteral("l.ghs_sn"), f.customerSn, params);

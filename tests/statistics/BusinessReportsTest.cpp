@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/WindowRegistry.h"
 #include "statistics/BusinessReports.h"
+#include "statistics/YwySales.h"
 #include "statistics/TF_Kccb.h"
 #include "statistics/TF_Yyfx.h"
 
@@ -186,6 +187,27 @@ TEST_F(BusinessReportsTest, MonthsAreThoseOfTheSnapshotPaddedAndDefaultToTheWhol
     QTest::keyClick(&w, Qt::Key_F2);
     ASSERT_EQ(w.cxGrid1->visibleRowCount(), 1);
     EXPECT_EQ(w.cxGrid1->query()->rows().at(0).text("ckname"), QStringLiteral("所有仓库"));
+}
+
+// A profit of 1 on sales of 3, both whole numbers (stored as integers by the embedded engine):
+// the day's, the month's and the salesperson's line rates keep their decimals.
+TEST_F(BusinessReportsTest, ARateOfWholeNumbersKeepsItsDecimals)
+{
+    receipt("xs", "2024-03-10", 1, 3);
+    db().exec(QStringLiteral("update jxc_goodslist set gl_lr = 1"));
+    db().exec(QStringLiteral("insert into jxc_kcjs (js_rq, js_sl, js_zje, ck_sn) values ('2024-03', 1, 1, '100001')"));
+    const Rows daily =
+        run([&](Params &p) { return statistics::businessDailySql(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31 23:59:59"), p); });
+    ASSERT_EQ(daily.size(), 1);
+    EXPECT_NEAR(daily[0].num("lrl"), 33.33, 1e-9);
+    const statistics::MonthFilter f{.fromMonth = "2024-03", .toMonth = "2024-03", .fromDate = "2024-03-01", .beforeDate = "2024-04-01"};
+    const Rows monthly = run([&](Params &p) { return statistics::monthlyStockSql(f, p); });
+    ASSERT_EQ(monthly.size(), 1);
+    EXPECT_NEAR(monthly[0].num("lrl"), 33.33, 1e-9);
+    const ywysales::Filter lines{.from = QStringLiteral("2024-03-01"), .to = QStringLiteral("2024-03-31 23:59:59")};
+    const Rows salesperson = run([&](Params &p) { return ywysales::goodsDetailSql(lines, p); });
+    ASSERT_EQ(salesperson.size(), 1);
+    EXPECT_NEAR(salesperson[0].num("lrl"), 33.33, 1e-9);
 }
 
 TEST_F(BusinessReportsTest, ALinkWithoutItsRightGivesTheMainWindowsRefusal)

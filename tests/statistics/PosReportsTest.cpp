@@ -193,6 +193,21 @@ TEST_F(PosReportTest, TheRankingNetsTheTillsReturnsOffAndShowsTheGiftName)
     EXPECT_EQ(texts(cashiers, "a_sn"), (QStringList{"100003", "100002"}));
 }
 
+// A profit of 1 on a line of 3, both whole numbers (stored as integers by the embedded engine):
+// the member ledger's and the ranking's rates keep their decimals.
+TEST_F(PosReportTest, ARateOfWholeNumbersKeepsItsDecimals)
+{
+    const QString sale = posSale(QStringLiteral("王芳"), QStringLiteral("200001"), {"G1"}, QStringLiteral("2024-03-05 09:00:00"));
+    db().exec(QStringLiteral("update jxc_goodslist set gl_zje = 3, gl_lr = 1 where gl_djh = ?"), {sale});
+    const Rows ledger = run(memberLedgerSql, march());
+    ASSERT_EQ(ledger.size(), 1);
+    EXPECT_NEAR(ledger[0].num("lrl"), 33.33, 1e-9);
+    Params params;
+    const Rows goods = db().query(rankingSql(Ranking::Goods, march(), params), params);
+    ASSERT_EQ(goods.size(), 1);
+    EXPECT_NEAR(goods[0].num("lrl"), 33.33, 1e-9);
+}
+
 TEST_F(PosReportTest, TheCategoryRankingListsTheChosenClassAndItsChildrenEachOnItsOwnRow)
 {
     for (const auto &c : {std::pair{"20", "日用品"}, std::pair{"2001", "毛巾类"}, std::pair{"2002", "牙刷类"}})

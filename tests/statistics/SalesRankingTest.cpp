@@ -108,6 +108,32 @@ TEST_F(SalesRankingTest, GoodsRankByNetQuantityAndAFullReturnKeepsItsPlace)
     EXPECT_DOUBLE_EQ(r[1].num("lrl"), 25);
 }
 
+// Whole-number quantities and amounts are stored as integers by the embedded engine: a rate of
+// them must still divide with its decimals (100 / 3 is 33.33, not 33).
+TEST_F(SalesRankingTest, RatesOfWholeNumbersKeepTheirDecimals)
+{
+    row("cj", "G1", 2, 20);
+    row("xs", "G1", 1, 3, "K1");
+    stock("G1", 1); // 1 × 100 / (2 + 1)
+    db().exec(QStringLiteral("update jxc_goodslist set gl_lr = 1 where gl_flag = 'xs'")); // 1 of 3
+    struct Case {
+        const char *what, *column;
+        std::function<QString(Params &)> statement;
+    };
+    const Case cases[] = {
+        {"slow movers", "zzbl", [&](Params &p) { return statistics::slowMoversSql(march(), p); }},
+        {"goods", "lrl", [&](Params &p) { return statistics::goodsRankingSql(march(), p); }},
+        {"customers", "lrl", [&](Params &p) { return statistics::customerRankingSql(march(), p); }},
+        {"one goods by customer", "lrl",
+         [&](Params &p) { return statistics::goodsByCustomerSql(march(QStringLiteral("G1")), statistics::CustomerView::Name, p); }},
+    };
+    for (const Case &c : cases) {
+        const Rows r = run(c.statement);
+        ASSERT_EQ(r.size(), 1) << c.what;
+        EXPECT_NEAR(r[0].num(QLatin1String(c.column)), 33.33, 1e-9) << c.what;
+    }
+}
+
 TEST_F(SalesRankingTest, TheWalkInMemberRanksByNameButNotByTypeOrRegion)
 {
     row("xs", "G1", 4, 40, "K1");

@@ -69,7 +69,8 @@ QString goodsRankingSql(const RankingFilter &f, Params &params)
         sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
         params << LikeContains(f.classSn).mid(1);
     }
-    return sql + QStringLiteral(" order by t.xssl desc");
+    // Equal quantities by code, as the grouped rows have always come on the embedded engine.
+    return sql + QStringLiteral(" order by t.xssl desc, t.g_sn");
 }
 
 QString goodsByCustomerSql(const RankingFilter &f, CustomerView view, Params &params)
@@ -86,7 +87,10 @@ QString goodsByCustomerSql(const RankingFilter &f, CustomerView view, Params &pa
                   + QStringLiteral("where ") + kSales + period(f, params)
                   + QStringLiteral(" and (l.g_sn = ? or l.g_name = ? or l.gg_name like ? escape '\\')");
     params << f.goodsText << f.goodsText << LikeContains(f.goodsText);
-    return sql + binding(f, params) + QStringLiteral(" group by ") + key + QStringLiteral(" order by sum(l.gl_sl) desc");
+    // Equal quantities by the key from the last, the order the embedded engine has always given
+    // them; the server would give them in any order.
+    return sql + binding(f, params) + QStringLiteral(" group by ") + key + QStringLiteral(" order by sum(l.gl_sl) desc, ")
+           + key + QStringLiteral(" desc");
 }
 
 QString customerRankingSql(const RankingFilter &f, Params &params)
@@ -94,7 +98,7 @@ QString customerRankingSql(const RankingFilter &f, Params &params)
     return QStringLiteral("select max(l.g_sn) as gsn, max(l.g_name) as gname, max(l.ghs_name) as khname, ") + sums(true)
            + QStringLiteral(" from jxc_goodslist l where ") + kSales + period(f, params)
            + textIn(QStringLiteral("l"), f.goodsText, params) + binding(f, params)
-           + QStringLiteral(" group by l.ghs_sn order by sum(l.gl_sl) desc");
+           + QStringLiteral(" group by l.ghs_sn order by sum(l.gl_sl) desc, l.ghs_sn desc"); // see goodsByCustomerSql
 }
 
 QString slowMoversSql(const RankingFilter &f, Params &params)
@@ -116,7 +120,7 @@ QString slowMoversSql(const RankingFilter &f, Params &params)
                             "(select l.g_sn, coalesce(sum(l.gl_sl), 0) as cgsl from mb l group by l.g_sn) b join "
                             "(select l.g_sn, coalesce(sum(l.gl_sl), 0) as xssl from ms l group by l.g_sn) s "
                             "on s.g_sn = b.g_sn join jxc_goods g on g.g_sn = b.g_sn where ")
-           + kGoodsInUse + QStringLiteral(" order by zzbl");
+           + kGoodsInUse + QStringLiteral(" order by zzbl, b.g_sn"); // see goodsRankingSql
 }
 
 } // namespace statistics

@@ -134,6 +134,46 @@ TEST_F(SalesRankingTest, RatesOfWholeNumbersKeepTheirDecimals)
     }
 }
 
+// Equal figures rank in one order on either engine, the one the embedded engine has always
+// given: goods by code, customers by code from the last. The rows are written in another order,
+// so that the order of writing cannot give the answer.
+TEST_F(SalesRankingTest, EqualFiguresRankInOneOrder)
+{
+    db().exec(QStringLiteral("insert into jxc_khxx (kh_sn, kh_name, kt_name, z_name) values "
+                             "('K3', '三中', '中学', '北区'), ('K0', '小学', '小学', '南区')"));
+    for (const char *goods : {"G3", "G1", "G2"}) {
+        row("cj", QLatin1String(goods), 4, 40);
+        stock(QLatin1String(goods), 0);
+    }
+    for (const auto &[goods, customer] : {std::pair{"G3", "K2"}, std::pair{"G1", "K3"}, std::pair{"G2", "K1"}}) {
+        row("xs", QLatin1String(goods), 2, 20, QLatin1String(customer));
+        row("xs", QLatin1String(goods), 1, 10, QStringLiteral("K0"));
+    }
+    row("xs", "G2", 1, 10, QStringLiteral("K0"));
+    const auto column = [&](const char *name, const std::function<QString(Params &)> &statement) {
+        QStringList values;
+        for (const Row &r : run(statement))
+            values << r.text(QLatin1String(name));
+        return values;
+    };
+    struct Case {
+        const char *what, *column;
+        std::function<QString(Params &)> statement;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"goods", "g_sn", [&](Params &p) { return statistics::goodsRankingSql(march(), p); }, {"G2", "G1", "G3"}},
+        {"slow movers", "g_sn", [&](Params &p) { return statistics::slowMoversSql(march(), p); }, {"G1", "G3", "G2"}},
+        {"customers", "khname", [&](Params &p) { return statistics::customerRankingSql(march(), p); },
+         {"客户K0", "客户K3", "客户K2", "客户K1"}},
+        {"one goods by customer", "khname",
+         [&](Params &p) { return statistics::goodsByCustomerSql(march(QStringLiteral("G2")), statistics::CustomerView::Name, p); },
+         {"客户K1", "客户K0"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(column(c.column, c.statement), c.order) << c.what;
+}
+
 TEST_F(SalesRankingTest, TheWalkInMemberRanksByNameButNotByTypeOrRegion)
 {
     row("xs", "G1", 4, 40, "K1");

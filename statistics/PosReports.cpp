@@ -196,7 +196,7 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
                                 "r.* from (select gl.a_name, ")
                + figures
                + QStringLiteral(" from m gl group by gl.a_name) r where exists (select 1 from jxc_admin a "
-                                "where a.a_name = r.a_name) order by r.lrl desc");
+                                "where a.a_name = r.a_name) order by r.lrl desc, r.a_name");
     }
     case Ranking::Categories: {
         QString sql = marked("gl.g_sn") + QStringLiteral(") select g.gc_sn, max(k.gc_name) gcname, ") + figures
@@ -207,7 +207,8 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
             sql += QStringLiteral(" where g.gc_sn like ? escape '\\'");
             params << LikeContains(f.categorySn).mid(1);
         }
-        return sql + QStringLiteral(" group by g.gc_sn order by lrl desc");
+        // Equal rates by code from the last, as the embedded engine has always given them.
+        return sql + QStringLiteral(" group by g.gc_sn order by lrl desc, g.gc_sn desc");
     }
     }
     return {};

@@ -208,6 +208,29 @@ TEST_F(PosReportTest, ARateOfWholeNumbersKeepsItsDecimals)
     EXPECT_NEAR(goods[0].num("lrl"), 33.33, 1e-9);
 }
 
+// Equal rates rank in one order on either engine, the one the embedded engine has always given:
+// cashiers by name, categories by code from the last. The sales are written in another order.
+TEST_F(PosReportTest, EqualRatesRankInOneOrder)
+{
+    for (const auto &c : {std::pair{"2001", "毛巾类"}, std::pair{"2002", "牙刷类"}, std::pair{"2003", "杯子类"}})
+        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QLatin1String(c.first)},
+                                                       {QStringLiteral("gc_name"), QString::fromUtf8(c.second)}});
+    insertShopGoods(db(), QStringLiteral("G3"), 20, 100, QStringLiteral("杯子"));
+    for (const auto &[goods, category] : {std::pair{"G1", "2002"}, std::pair{"G2", "2003"}, std::pair{"G3", "2001"}})
+        db().exec(QStringLiteral("update jxc_goods set gc_sn = ? where g_sn = ?"),
+                  {QLatin1String(category), QLatin1String(goods)});
+    posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-03-05 09:00:00"));
+    posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-06 09:00:00"));
+    posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G3"}, QStringLiteral("2024-03-07 09:00:00"));
+    db().exec(QStringLiteral("update jxc_goodslist set gl_zje = 10, gl_lr = 5"));
+    const auto ranked = [&](Ranking by, const char *column) {
+        Params params;
+        return texts(db().query(rankingSql(by, march(), params), params), column);
+    };
+    EXPECT_EQ(ranked(Ranking::Cashiers, "a_name"), (QStringList{"王", "王芳"}));
+    EXPECT_EQ(ranked(Ranking::Categories, "gc_sn"), (QStringList{"2003", "2002", "2001"}));
+}
+
 TEST_F(PosReportTest, TheCategoryRankingListsTheChosenClassAndItsChildrenEachOnItsOwnRow)
 {
     for (const auto &c : {std::pair{"20", "日用品"}, std::pair{"2001", "毛巾类"}, std::pair{"2002", "牙刷类"}})

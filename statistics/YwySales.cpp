@@ -35,6 +35,7 @@ const Kind Sales{"d.gl_djh as djh, d.kh_sn, d.ck_sn, d.ls_xsrq as rq, d.ls_yfje 
                  "d.gl_djh2, d.ls_th, '1' as dsort, d.ht_sn, d.ls_checker as checker, d.ls_chkrq as chkrq, "
                  "d.ls_hkje as hkje, d.ls_lr as lr",
                  "jxc_lsxsd", "ls_status", "ls_xsrq"};
+// A return has no sale mark: NULL, where '' would not be a value of the integer column.
 const Kind Returns{"d.gl_djh as djh, d.kh_sn, d.ck_sn, d.th_xsrq as rq, d.th_yfje as yfje, d.th_sfje as sfje, "
                    "coalesce(d.th_yfje, 0) - coalesce(d.th_sfje, 0) - coalesce(d.th_hkje, 0) as wfje, 0 as yhje, "
                    "'退货支出' as fktype, d.u_sn, d.th_note as dnote, d.a_name as aname, '' as gl_djh2, null as ls_th, "

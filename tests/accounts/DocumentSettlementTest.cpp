@@ -90,8 +90,7 @@ TEST_F(SettlementTest, SalesReturnIsCollectedAndPostedAtOnceWhenAuditedOnSaving)
     ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
     EXPECT_EQ(r.billNo, QStringLiteral("SK25030510001"));
     EXPECT_EQ(fields("select k_djtxt, k_sfje, k_check from jxc_ysyfk_dj"), QStringLiteral("单据收款/-50/1"));
-    EXPECT_EQ(fields("select k_sfje, k_ljje, gl_djh2 from jxc_ysyfk"),
-              QStringLiteral("-50/50/XT25030110001"));
+    EXPECT_EQ(fields("select k_sfje, k_ljje, gl_djh2 from jxc_ysyfk"), QStringLiteral("-50/50/XT25030110001"));
     EXPECT_EQ(fields("select xj_kmmc, xj_je from jxc_xjyh where gl_djh = ?", {r.billNo}),
               QStringLiteral("工行帐号/-50"));
     EXPECT_EQ(num("select th_hkje from jxc_xsthd"), -50);

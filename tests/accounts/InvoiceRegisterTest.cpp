@@ -41,9 +41,8 @@ TEST_F(InvoiceTest, SalesRegisterFollowsRegistrationSetAsideAndAudit)
     const auto r = registerInvoice(db(), salesSide(), input(rowOf("XS1"), 500, "2025-04-01"));
     ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
     EXPECT_EQ(chain("kh"), QStringList({"XS1=0", "XS2=100"}));
-    EXPECT_EQ(
-        fields("select fp_kpje, fp_no, fp_note, fp_kprq from jxc_fpdjb where gl_djh = 'XS1'"),
-        QStringLiteral("500/FP001/发票/2025-04-01"));
+    EXPECT_EQ(fields("select fp_kpje, fp_no, fp_note, fp_kprq from jxc_fpdjb where gl_djh = 'XS1'"),
+              QStringLiteral("500/FP001/发票/2025-04-01"));
     EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"),
               QStringLiteral("发票登记，客户：张三丰，金额：500"));
 

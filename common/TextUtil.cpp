@@ -249,6 +249,9 @@ void SyncAuxUnit(Database &db, const QString &goodsSn)
     Transaction tx(db);
     bool found = false;
     try {
+        // A database without the unit table fails the read: a savepoint of its own keeps the
+        // transaction usable for the base unit (the server ends a transaction at any error).
+        Transaction probe(db);
         const auto unit = db.one(
             QStringLiteral("select g_zhxs, dw_name from jxc_goodsdw where g_sn = ? and g_zhxs > 0 order by id limit 1"),
             {goodsSn});
@@ -259,6 +262,7 @@ void SyncAuxUnit(Database &db, const QString &goodsSn)
                     {factor, unit->value(QStringLiteral("dw_name")), goodsSn});
             found = true;
         }
+        probe.commit();
     } catch (const DatabaseError &) {
     }
     if (!found)

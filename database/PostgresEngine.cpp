@@ -431,13 +431,32 @@ public:
         return n && *n ? atoi(n) : 0;
     }
 
+    // After a change of the schema the prepared statements are made again: the server refuses to
+    // run one whose columns changed under it ("select *" of a table that lost a column).
+    void forgetPreparedAfter(const QString &sql)
+    {
+        const QString head = sql.trimmed().left(7).toLower();
+        if (!head.startsWith(QLatin1String("alter ")) && !head.startsWith(QLatin1String("drop "))
+            && !head.startsWith(QLatin1String("create ")))
+            return;
+        Result res(PQexec(m_conn, "deallocate all"));
+        if (PQresultStatus(res.res) != PGRES_COMMAND_OK)
+            fail(res.res, QStringLiteral("deallocate all"));
+        m_prepared.clear();
+    }
+
     int exec(const QString &sql, const Params &params) override
     {
         Result res(run(sql, params));
+        forgetPreparedAfter(sql);
         return changed(res.res);
     }
 
-    void execScript(const QString &sql) override { simple(sql.toUtf8(), sql.left(200)); }
+    void execScript(const QString &sql) override
+    {
+        simple(sql.toUtf8(), sql.left(200));
+        forgetPreparedAfter(sql);
+    }
 
     Rows query(const QString &sql, const Params &params) override
     {

@@ -23,7 +23,8 @@ as $$ select round(x + 0.000000001, least(greatest(coalesce(n, 0), 0), 8)) $$;
 
 -- Two functions of the embedded engine that statements of the books call, by the same rules, so
 -- that one statement text serves both: instr(a, b), the 1-based place of b in a (0 when absent,
--- NULL when either is NULL), and group_concat(x), the values joined by ",", NULLs left out.
+-- NULL when either is NULL), and group_concat(x), the values joined by ",", NULLs left out, or
+-- group_concat(x, separator) joined by the separator.
 create or replace function instr(a text, b text) returns integer
 language sql immutable parallel safe
 as $$ select strpos(a, b) $$;
@@ -34,6 +35,15 @@ as $$ select case when v is null then joined when joined is null then v else joi
 
 do $$ begin
     create aggregate group_concat(text) (sfunc = group_concat_step, stype = text);
+exception when duplicate_function then null;
+end $$;
+
+create or replace function group_concat_step(joined text, v text, separator text) returns text
+language sql immutable parallel safe
+as $$ select case when v is null then joined when joined is null then v else joined || coalesce(separator, '') || v end $$;
+
+do $$ begin
+    create aggregate group_concat(text, text) (sfunc = group_concat_step, stype = text);
 exception when duplicate_function then null;
 end $$;
 

@@ -172,6 +172,9 @@ public:
     {
         sqlite3_stmt *stmt = prepare(sql);
         bind(stmt, params, sql);
+        // The columns are read after the first step: a statement kept from before a change of the
+        // schema ("select *" of a table that lost a column) is prepared again by it.
+        int rc = sqlite3_step(stmt);
         const int n = sqlite3_column_count(stmt);
         auto names = std::make_shared<QStringList>();
         auto bits = std::make_shared<QVector<bool>>(n, false);
@@ -181,8 +184,7 @@ public:
             (*bits)[i] = decl && qstricmp(decl, "bit") == 0;
         }
         Rows rows;
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             QVariantList values;
             values.reserve(n);
             for (int i = 0; i < n; ++i) {

@@ -73,23 +73,26 @@ QString purchaseJournalSql(const QString &from, const QString &to, const QString
         bool negative;
     };
     // The documents of the period first, then their lines, goods, member and warehouse by
-    // their keys ("cross join" keeps that order): a document's date is its lines' date, and
-    // a planner starting from the goods would read every document once per goods.
+    // their keys ("cross join" keeps that order on the embedded engine; the joins' conditions stand
+    // in the where, as "cross join" takes none on the server): a document's date is its lines'
+    // date, and a planner starting from the goods would read every document once per goods.
     for (const Side &s : {Side{"jxc_lsxssp", "jxc_lsxsd", "gl_djh", "ls_status", "ls_dj", "ls_sl", "ls_dzl", "ls_zje",
                                "ls_xsrq", false},
                           Side{"jxc_xsthsp", "jxc_xsthd", "gl_djh", "th_status", "th_dj", "th_sl", "th_dzl", "th_zje",
                                "th_xsrq", true}}) {
         const QString sign = s.negative ? QStringLiteral("-") : QString();
-        QString part = QStringLiteral("select h.") + QLatin1String(s.date) + QStringLiteral(" xsrq, m.hy_bh, m.hy_name, "
-                                                                                              "m.hy_jm, l.g_sn, g.g_name, g.dw_name, g.gg_name, l.")
-                       + QLatin1String(s.dj) + QStringLiteral(" dj, l.") + QLatin1String(s.dzl) + QStringLiteral(" dzl, l.")
-                       + QLatin1String(s.dj) + QStringLiteral(" * l.") + QLatin1String(s.dzl) + QStringLiteral(" zhj, ")
-                       + sign + QStringLiteral("l.") + QLatin1String(s.sl) + QStringLiteral(" sl, ") + sign
-                       + QStringLiteral("l.") + QLatin1String(s.zje) + QStringLiteral(" zje, h.gl_djh, l.a_name from ")
-                       + QLatin1String(s.head) + QStringLiteral(" h cross join ") + QLatin1String(s.lines)
-                       + QStringLiteral(" l on l.gl_djh = h.gl_djh cross join jxc_goods g on g.g_sn = l.g_sn "
-                                        "cross join jxc_hyxx m on m.hy_sn = h.kh_sn cross join jxc_ckxx w on "
-                                        "w.ck_sn = h.ck_sn where h.")
+        QString part = QStringLiteral("select h.") + QLatin1String(s.date)
+                       + QStringLiteral(" xsrq, m.hy_bh, m.hy_name, "
+                                        "m.hy_jm, l.g_sn, g.g_name, g.dw_name, g.gg_name, l.")
+                       + QLatin1String(s.dj) + QStringLiteral(" dj, l.") + QLatin1String(s.dzl)
+                       + QStringLiteral(" dzl, l.") + QLatin1String(s.dj) + QStringLiteral(" * l.")
+                       + QLatin1String(s.dzl) + QStringLiteral(" zhj, ") + sign + QStringLiteral("l.")
+                       + QLatin1String(s.sl) + QStringLiteral(" sl, ") + sign + QStringLiteral("l.")
+                       + QLatin1String(s.zje) + QStringLiteral(" zje, h.gl_djh, l.a_name from ") + QLatin1String(s.head)
+                       + QStringLiteral(" h cross join ") + QLatin1String(s.lines)
+                       + QStringLiteral(" l cross join jxc_goods g cross join jxc_hyxx m cross join jxc_ckxx w "
+                                        "where l.gl_djh = h.gl_djh and g.g_sn = l.g_sn and m.hy_sn = h.kh_sn and "
+                                        "w.ck_sn = h.ck_sn and h.")
                        + QLatin1String(s.status) + QStringLiteral(" = 1 and h.") + QLatin1String(s.date)
                        + QStringLiteral(" >= ? and h.") + QLatin1String(s.date) + QStringLiteral(" <= ?");
         params << from << to;

@@ -59,9 +59,10 @@ TEST_P(AuditTable, AuditBooksEverythingAndCancelTakesItBack)
     } else {
         const QString side = kind.partner == PartnerKind::Member ? QStringLiteral("YS") : QStringLiteral("YF");
         EXPECT_EQ(roundOffNo, side + QStringLiteral("25030510001"));
-        EXPECT_EQ(text("select k_note || '/' || k_yfje || '/' || k_djtxt from jxc_ysyfk where gl_djh2 = ?", {no}),
-                  (kind.prefix == "SK" ? QStringLiteral("收款单抹零登记：") : QStringLiteral("付款单抹零登记：")) + no + "/" +
-                      QString::number(-c.roundOff) + "/" + (side == "YS" ? "增加应收款(抹零)" : "增加应付款(抹零)"));
+        EXPECT_EQ(fields("select k_note, k_yfje, k_djtxt from jxc_ysyfk where gl_djh2 = ?", {no}),
+                  (kind.prefix == "SK" ? QStringLiteral("收款单抹零登记：") : QStringLiteral("付款单抹零登记：")) + no
+                      + "/" + QString::number(-c.roundOff) + "/"
+                      + (side == "YS" ? "增加应收款(抹零)" : "增加应付款(抹零)"));
         const auto line = db().one(QStringLiteral("select * from jxc_goodslist where gl_djh2 = ?"), {no});
         ASSERT_TRUE(line.has_value());
         EXPECT_EQ(line->text("g_sn"), "00000000");

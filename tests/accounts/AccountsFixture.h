@@ -25,4 +25,6 @@ protected:
     void setRights(const QString &wlzk);
     double num(const QString &sql, const Params &params = {}) { return db().number(sql, params); }
     QString text(const QString &sql, const Params &params = {}) { return db().text(sql, params); }
+    // The first row's fields joined by "/" (numbers in their shortest form on either engine).
+    QString fields(const QString &sql, const Params &params = {}) { return joinedRows(db(), sql, params); }
 };

@@ -67,9 +67,8 @@ TEST_F(SettlementTest, PurchaseReturnIsPaidThroughAnUnauditedPaymentDocument)
     const auto r = accounts::saveSettlement(db(), input(ReturnNo, -80));
     ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
     EXPECT_EQ(r.billNo, QStringLiteral("FK25030510001"));
-    EXPECT_EQ(text("select k_type || '/' || k_djlx || '/' || k_djtxt || '/' || k_sfje || '/' || k_yfje || '/' || "
-                   "k_fkfs || '/' || k_flag || '/' || gl_djh2 || '/' || k_check || '/' || k_ghskh || '/' || u_sn "
-                   "from jxc_ysyfk_dj"),
+    EXPECT_EQ(fields("select k_type, k_djlx, k_djtxt, k_sfje, k_yfje, k_fkfs, k_flag, gl_djh2, k_check, k_ghskh, u_sn "
+                     "from jxc_ysyfk_dj"),
               QStringLiteral("ghs/FK/单据付款/-80/0/现金/-1/CT25030110001/0/100002/100001"));
     EXPECT_EQ(text("select k_note from jxc_ysyfk_dj"), QStringLiteral("单据【CT25030110001】付款 补退款"));
     EXPECT_EQ(num("select count(*) from jxc_ysyfk"), 0); // waits for its audit
@@ -90,10 +89,9 @@ TEST_F(SettlementTest, SalesReturnIsCollectedAndPostedAtOnceWhenAuditedOnSaving)
     const auto r = accounts::saveSettlement(db(), in);
     ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
     EXPECT_EQ(r.billNo, QStringLiteral("SK25030510001"));
-    EXPECT_EQ(text("select k_djtxt || '/' || k_sfje || '/' || k_check from jxc_ysyfk_dj"), QStringLiteral("单据收款/-50/1"));
-    EXPECT_EQ(text("select k_sfje || '/' || k_ljje || '/' || gl_djh2 from jxc_ysyfk"),
-              QStringLiteral("-50/50/XT25030110001"));
-    EXPECT_EQ(text("select xj_kmmc || '/' || xj_je from jxc_xjyh where gl_djh = ?", {r.billNo}),
+    EXPECT_EQ(fields("select k_djtxt, k_sfje, k_check from jxc_ysyfk_dj"), QStringLiteral("单据收款/-50/1"));
+    EXPECT_EQ(fields("select k_sfje, k_ljje, gl_djh2 from jxc_ysyfk"), QStringLiteral("-50/50/XT25030110001"));
+    EXPECT_EQ(fields("select xj_kmmc, xj_je from jxc_xjyh where gl_djh = ?", {r.billNo}),
               QStringLiteral("工行帐号/-50"));
     EXPECT_EQ(num("select th_hkje from jxc_xsthd"), -50);
     EXPECT_EQ(text("select th_note from jxc_xsthd"),

@@ -41,9 +41,8 @@ TEST_F(InvoiceTest, SalesRegisterFollowsRegistrationSetAsideAndAudit)
     const auto r = registerInvoice(db(), salesSide(), input(rowOf("XS1"), 500, "2025-04-01"));
     ASSERT_TRUE(r.refusal.isEmpty()) << r.refusal.toStdString();
     EXPECT_EQ(chain("kh"), QStringList({"XS1=0", "XS2=100"}));
-    EXPECT_EQ(
-        text("select fp_kpje || '/' || fp_no || '/' || fp_note || '/' || fp_kprq from jxc_fpdjb where gl_djh = 'XS1'"),
-        QStringLiteral("500/FP001/发票/2025-04-01"));
+    EXPECT_EQ(fields("select fp_kpje, fp_no, fp_note, fp_kprq from jxc_fpdjb where gl_djh = 'XS1'"),
+              QStringLiteral("500/FP001/发票/2025-04-01"));
     EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"),
               QStringLiteral("发票登记，客户：张三丰，金额：500"));
 
@@ -86,7 +85,7 @@ TEST_F(InvoiceTest, ManualInvoiceCountsOnlyOnceAudited)
     // Modified while pending: no recalculation; then audited by its id.
     auto m = input(r.id, 150, "2025-03-06");
     ASSERT_TRUE(modifyManualInvoice(db(), purchaseSide(), m).refusal.isEmpty());
-    EXPECT_EQ(text("select fp_kpje || '/' || fp_rq || '/' || fp_kprq from jxc_fpdjb where id = ?", {r.id}),
+    EXPECT_EQ(fields("select fp_kpje, fp_rq, fp_kprq from jxc_fpdjb where id = ?", {r.id}),
               "150/2025-03-05/2025-03-06");
     ASSERT_TRUE(auditRow(db(), purchaseSide(), r.id));
     EXPECT_EQ(chain("ghs"), QStringList({"CJ1=300", "CP25030510001=150", "CJ2=250"}));
@@ -176,7 +175,7 @@ TEST_F(InvoiceTest, OfTwoRowsOfOneNumberTheChosenOneIsAudited)
     const qint64 first = addRow("ghs", "CP25030110001", "2025-03-01", 0, 30, false, "CP");
     const qint64 second = addRow("ghs", "CP25030110001", "2025-03-02", 0, 40, false, "CP");
     ASSERT_TRUE(auditRow(db(), purchaseSide(), second));
-    EXPECT_EQ(text("select group_concat(fp_check, '/') from (select fp_check from jxc_fpdjb order by id)"), "0/1");
+    EXPECT_EQ(joinedRows(db(), "select fp_check from jxc_fpdjb order by id", {}, "/", "/"), "0/1");
     // By number: the first pending row, never the audited one.
     ASSERT_TRUE(checkDj(db(), purchaseSide(), "CP25030110001"));
     EXPECT_EQ(num("select fp_check from jxc_fpdjb where id = ?", {first}), 1);

@@ -113,8 +113,8 @@ TEST_F(AccountWindowTest, CollectionWithRoundOffIsAddedAuditedAndTakenBack)
     EXPECT_EQ(balances(), QStringList({ys + "=100", sk + "=5", "YS25030510001=0"}));
     EXPECT_EQ(text("select k_note from jxc_ysyfk where gl_djh = 'YS25030510001'"),
               QStringLiteral("收款单抹零登记：SK25030510001"));
-    EXPECT_EQ(text("select xj_dlx || '/' || xj_je from jxc_xjyh where gl_djh = ?", {sk}), QStringLiteral("收款单/95"));
-    EXPECT_EQ(text("select g_sn || '/' || gl_je || '/' || gl_lr from jxc_goodslist"), QStringLiteral("00000000/-5/-5"));
+    EXPECT_EQ(fields("select xj_dlx, xj_je from jxc_xjyh where gl_djh = ?", {sk}), QStringLiteral("收款单/95"));
+    EXPECT_EQ(fields("select g_sn, gl_je, gl_lr from jxc_goodslist"), QStringLiteral("00000000/-5/-5"));
     EXPECT_EQ(text("select k_check || '/' || k_checker from jxc_ysyfk_dj where gl_djh = ?", {sk}), "1/admin");
     EXPECT_EQ(text("select log_note from jxc_log order by id desc limit 1"), QStringLiteral("审核收款，客户：张三丰，金额：95"));
     EXPECT_EQ(w->grid->query()->current().integer("k_check"), 1);

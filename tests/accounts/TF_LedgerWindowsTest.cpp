@@ -134,7 +134,7 @@ TEST_F(LedgerWindowTest, PurchaseReturnIsPaidFromTheDocumentView)
     });
     ui::clickButton(w, QStringLiteral("采购付款"));
     EXPECT_TRUE(shown);
-    EXPECT_EQ(text("select k_sfje || '/' || k_djtxt || '/' || gl_djh2 || '/' || k_check from jxc_ysyfk_dj"),
+    EXPECT_EQ(fields("select k_sfje, k_djtxt, gl_djh2, k_check from jxc_ysyfk_dj"),
               QStringLiteral("-80/单据付款/CT25030110001/0"));
     EXPECT_EQ(num("select th_hkje from jxc_thd where gl_djh = ?", {ReturnNo}), -80);
     EXPECT_TRUE(text("select th_note from jxc_thd where gl_djh = ?", {ReturnNo})
@@ -191,8 +191,7 @@ TEST_F(LedgerWindowTest, RecalculationThroughItsDialogRepairsTheBalances)
     EXPECT_TRUE(shown);
     EXPECT_TRUE(messages().contains(QStringLiteral("重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？")));
     EXPECT_EQ(Messages::lastText(), QStringLiteral("重新计算完成！"));
-    EXPECT_EQ(text("select group_concat(k_ljje, ',') from (select k_ljje from jxc_ysyfk order by k_rq, id)"),
-              QStringLiteral("-80,-80"));
+    EXPECT_EQ(joinedRows(db(), "select k_ljje from jxc_ysyfk order by k_rq, id"), QStringLiteral("-80,-80"));
     EXPECT_EQ(num("select ghs_lwje from jxc_ghsxx where ghs_sn = '100002'"), -80);
     // The document view shows the repaired balances at once.
     EXPECT_EQ(w->views->gridDjb->visibleRows().last().num("k_ljje"), -80);
@@ -364,8 +363,7 @@ TEST_F(LedgerWindowTest, RegisteredSettlementDialogsCollectASalesReturnAndClearA
     });
     sk->exec();
     EXPECT_EQ(PayAmount, QStringLiteral("-50"));
-    EXPECT_EQ(text("select k_djlx || '/' || k_sfje || '/' || gl_djh2 from jxc_ysyfk_dj"),
-              QStringLiteral("SK/-50/XT25030110001"));
+    EXPECT_EQ(fields("select k_djlx, k_sfje, gl_djh2 from jxc_ysyfk_dj"), QStringLiteral("SK/-50/XT25030110001"));
     EXPECT_EQ(num("select th_hkje from jxc_xsthd"), -50);
 
     // Clearing the debt of the purchase return: no document, the return settled.

@@ -72,6 +72,7 @@ TEST(SqlName, RefusesAnythingButAPlainName)
 
 // The one-statement look-ups and updates on a fresh database.
 #include "common/Session.h"
+#include "database/Schema.h"
 #include "platform/AppHome.h"
 
 #include <QDir>
@@ -114,21 +115,20 @@ TEST_F(UtilitiesTest, AuxiliaryUnitOrTheBaseUnit)
                                               {QStringLiteral("g_zhxs"), 6}});
     db().exec(QStringLiteral("drop table jxc_goodsdw")); // a database made before the table existed
     SyncAuxUnit(QStringLiteral("G1"));                   // no unit table in this database: the base unit
-    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")),
+    EXPECT_EQ(joinedRows(db(), QStringLiteral("select dw_name2, g_zhxs from jxc_goods where g_sn = 'G1'")),
               QStringLiteral("瓶/1"));
-    db().exec(QStringLiteral("create table jxc_goodsdw (id integer primary key autoincrement, g_sn varchar(32), g_zhxs "
-                             "numeric(28,8), dw_name nvarchar(64))"));
+    CreateTable(db(), QStringLiteral("jxc_goodsdw"));
     db().insert(QStringLiteral("jxc_goodsdw"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
                                                 {QStringLiteral("g_zhxs"), 0},
                                                 {QStringLiteral("dw_name"), QStringLiteral("箱")}});
     SyncAuxUnit(QStringLiteral("G1"));
-    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")),
+    EXPECT_EQ(joinedRows(db(), QStringLiteral("select dw_name2, g_zhxs from jxc_goods where g_sn = 'G1'")),
               QStringLiteral("瓶/1"));
     db().insert(QStringLiteral("jxc_goodsdw"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
                                                 {QStringLiteral("g_zhxs"), 24},
                                                 {QStringLiteral("dw_name"), QStringLiteral("件")}});
     SyncAuxUnit(QStringLiteral("G1"));
-    EXPECT_EQ(db().text(QStringLiteral("select dw_name2 || '/' || g_zhxs from jxc_goods where g_sn = 'G1'")),
+    EXPECT_EQ(joinedRows(db(), QStringLiteral("select dw_name2, g_zhxs from jxc_goods where g_sn = 'G1'")),
               QStringLiteral("件/24"));
 }
 

@@ -100,6 +100,36 @@ TEST(Engine, KeysCompareWithoutCaseAndSortByCode)
     EXPECT_EQ(order, QStringList({"A1", "a3", "B1", "b2"}));
 }
 
+// group_concat joins by "," or by the separator given, leaving NULLs out, on either engine.
+TEST(Engine, GroupConcatJoinsByItsSeparatorLeavingNullsOut)
+{
+    auto db = accounts();
+    for (const char *code : {"a1", "b2", "c3"})
+        db->exec(QStringLiteral("insert into a (code, amount) values (?, ?)"),
+                 {QString::fromLatin1(code), code[0] == 'b' ? QVariant() : QVariant(1)});
+    const QString joined = QStringLiteral("select group_concat(case when amount is null then null else code end%1) "
+                                          "from (select code, amount from a order by id) t");
+    EXPECT_EQ(db->text(joined.arg(QString())), QStringLiteral("a1,c3"));
+    EXPECT_EQ(db->text(joined.arg(QStringLiteral(", '; '"))), QStringLiteral("a1; c3"));
+    EXPECT_EQ(db->text(joined.arg(QStringLiteral(", ''"))), QStringLiteral("a1c3"));
+    EXPECT_TRUE(db->scalar(QStringLiteral("select group_concat(code, ';') from a where id < 0")).isNull());
+}
+
+// A statement read before a table lost a column reads the table as it is after: the server
+// refuses a prepared "select *" whose columns changed, so the engine prepares it again.
+TEST(Engine, AStatementReadAgainAfterAColumnWentSeesTheTableAsItIs)
+{
+    auto db = accounts();
+    db->exec(QStringLiteral("insert into a (code, amount) values ('a1', 2)"));
+    const QString first = QStringLiteral("select * from a order by id limit 1");
+    EXPECT_EQ(db->one(first)->columnCount(), 3);
+    db->exec(QStringLiteral("alter table a drop column amount"));
+    const auto row = db->one(first);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->columnCount(), 2);
+    EXPECT_FALSE(row->has(QStringLiteral("amount")));
+}
+
 // More rows than one round trip of a server cursor brings: every row is handed on once, in
 // order, and may be rewritten while the stream goes on.
 TEST(Engine, AStreamOfManyRowsIsReadWholeInOrderWhileItsRowsAreRewritten)

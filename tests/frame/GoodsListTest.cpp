@@ -18,7 +18,7 @@ protected:
         // 1,000 goods; the most bought first, so goods 1000 is listed last.
         db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1000) "
                                  "insert into jxc_goods (g_sn, g_name, g_jm, g_cgpl, g_jy) "
-                                 "select printf('%08d', 20000000 + i), '货品' || i, 'HP' || i, 1000 - i, 0 from n"));
+                                 "select '' || (20000000 + i), '货品' || i, 'HP' || i, 1000 - i, 0 from n"));
         list = std::make_unique<GoodsListModel>(MainDb());
         m = list.get();
         m->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},

@@ -254,7 +254,7 @@ TEST_F(GoodsListTest, AfterAMoveTheRootsListIsShown)
 {
     for (const bool onEnter : {false, true}) {
         SCOPED_TRACE(onEnter ? "search on Enter" : "search as typed");
-        db().exec(QStringLiteral("update jxc_xtcs set cs_hcj = ?"), {onEnter ? QStringLiteral("True") : QString()});
+        db().exec(QStringLiteral("update jxc_xtcs set cs_hcj = ?"), {onEnter ? 1 : 0});
         LoadSystemParams(db(), QDate::currentDate());
         const int top = category(goods::RootClassKey, QStringLiteral("饮料"));
         const int sub = category(top, QStringLiteral("果汁"));
@@ -454,7 +454,7 @@ TEST_F(GoodsListTest, TypingFiltersAtOnceAndAHeaderClickSortsInTheDatabase)
 
 TEST_F(GoodsListTest, SearchingOnEnterWaitsForEnter)
 {
-    db().exec(QStringLiteral("update jxc_xtcs set cs_hcj = 'True'"));
+    db().exec(QStringLiteral("update jxc_xtcs set cs_hcj = 1"));
     LoadSystemParams(db(), QDate::currentDate());
     const int a = category(goods::RootClassKey, QStringLiteral("甲"));
     goodsItem(QStringLiteral("30000001"), QStringLiteral("苹果"), a);

@@ -253,8 +253,15 @@ TEST_F(CountedCardsTest, BatchRefusesBadAmountsAndStopsAtAFailureKeepingWhatWasD
     addMember(QStringLiteral("200002"), QStringLiteral("100001"));
     batchtopup::tickAll(db(), true);
     // The second member in list order (newest first) fails.
-    db().exec(QStringLiteral("create trigger fail_second before insert on jxc_hyxf when new.hy_sn = '200001' "
-                             "begin select raise(abort, 'disk full'); end"));
+    if (db().engine() == DatabaseEngine::Postgres) {
+        db().execScript(QStringLiteral(
+            "create function fail_second() returns trigger language plpgsql as $$ begin "
+            "if new.hy_sn = '200001' then raise exception 'disk full'; end if; return new; end $$; "
+            "create trigger fail_second before insert on jxc_hyxf for each row execute function fail_second()"));
+    } else {
+        db().exec(QStringLiteral("create trigger fail_second before insert on jxc_hyxf when new.hy_sn = '200001' "
+                                 "begin select raise(abort, 'disk full'); end"));
+    }
     const auto out = batchtopup::runBatch(db(), 50, QString());
     EXPECT_EQ(out.done, 1);
     EXPECT_EQ(out.failedCard, QStringLiteral("C200001"));

@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 
 #include "common/SystemParams.h"
+#include "database/Catalog.h"
 #include "platform/WindowRegistry.h"
 #include "shell/ShellWindows.h"
 #include "shell/TF_Skin.h"
@@ -113,9 +114,13 @@ StubLog &ShellTest::stubWindow(const QString &module)
 
 QString census(Database &db)
 {
+    QStringList names = schema::tableNames();
+    names.sort();
     QStringList counts;
-    for (const Row &t : db.query(QStringLiteral("select name from sqlite_master where type='table' order by name")))
-        counts << t.text(0) + QLatin1Char('=')
-                      + db.text(QStringLiteral("select count(*) from \"") + t.text(0) + QStringLiteral("\""));
+    for (const QString &name : names) {
+        if (db.tableExists(name))
+            counts << name + QLatin1Char('=')
+                          + db.text(QStringLiteral("select count(*) from \"") + name + QStringLiteral("\""));
+    }
     return counts.join(QLatin1Char(' '));
 }

@@ -78,8 +78,8 @@ protected:
     }
     QString queue()
     {
-        return db().text(
-            QStringLiteral("select group_concat(g_sn || '=' || tm_sl, ' ') from (select * from jxc_tm order by id)"));
+        return joinedRows(db(), QStringLiteral("select g_sn, tm_sl from jxc_tm order by id"), {}, QStringLiteral("="),
+                          QStringLiteral(" "));
     }
     int rowOf(const QString &code)
     {
@@ -239,8 +239,8 @@ TEST_F(TmdyTest, ChangingDeletingAndPrintingGiveEachGoodsItsOwnLabels)
         d->reject();
     });
     QTest::mouseClick(w->btnPrint, Qt::LeftButton);
-    EXPECT_EQ(db().text(QStringLiteral(
-                  "select group_concat(g_sn || ':' || tm_code, ' ') from (select * from jxc_txm order by id)")),
+    EXPECT_EQ(joinedRows(db(), QStringLiteral("select g_sn, tm_code from jxc_txm order by id"), {}, QStringLiteral(":"),
+                         QStringLiteral(" ")),
               QStringLiteral("G001:690001 G001:690001 G001:690001 G005:690003 G005:690003 G003:690003"));
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(printed.count(QStringLiteral("杯垫")), 2);

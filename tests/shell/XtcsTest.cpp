@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        db().exec(QStringLiteral("update jxc_xtcs set cs_employdate='2026-01-01', cs_cs013=5"));
+        db().exec(QStringLiteral("update jxc_xtcs set cs_employdate='2026-01-01', cs_cs013=0"));
         openWindow();
     }
     void TearDown() override
@@ -160,7 +160,7 @@ TEST_F(XtcsTest, SaveStoresEveryControlInItsColumn)
     EXPECT_EQ(messages().filter(QStringLiteral("确认启用商品")).size(), 2);
     // What the window does not show keeps its value; the mail is due again.
     EXPECT_EQ(db().text(QStringLiteral("select cs_employdate from jxc_xtcs")), QStringLiteral("2026-01-01"));
-    EXPECT_EQ(db().number(QStringLiteral("select cs_cs013 from jxc_xtcs")), 5);
+    EXPECT_EQ(db().number(QStringLiteral("select cs_cs013 from jxc_xtcs")), 0); // 1 in a new database
     EXPECT_EQ(db().text(QStringLiteral("select e_send from jxc_email")), QStringLiteral("True"));
     EXPECT_EQ(db().text(QStringLiteral("select e_date from jxc_email")), QString());
 }

@@ -108,6 +108,19 @@ QStringList dumpSchema(Database &db)
     return lines;
 }
 
+QString joinedRows(Database &db, const QString &sql, const Params &params, const QString &separator,
+                   const QString &rowSeparator)
+{
+    QStringList rows;
+    for (const Row &r : db.query(sql, params)) {
+        QStringList fields;
+        for (int i = 0; i < r.columnCount(); ++i)
+            fields << (r.isBit(i) ? QString::number(r.text(i) == QLatin1String("True") ? 1 : 0) : r.text(i));
+        rows << fields.join(separator);
+    }
+    return rows.join(rowSeparator);
+}
+
 QString sourcePath(const QString &relative)
 {
     return QStringLiteral(STORLANE_SOURCE_DIR) + QLatin1Char('/') + relative;

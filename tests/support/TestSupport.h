@@ -44,6 +44,13 @@ QStringList dumpRows(Database &db);
 // Every table, column, index and check as the engine holds them, in a stable order.
 QStringList dumpSchema(Database &db);
 
+// The fields of each row of `sql` joined by `separator`, the rows by `rowSeparator`, every field
+// as a concatenation on the embedded engine writes it: numbers in their shortest form ("500",
+// "-5.5", where the server's exact decimals would give "500.00000000"), yes/no as 0 or 1, NULL
+// as "". Reads the same on either engine. "" when there is no row.
+QString joinedRows(Database &db, const QString &sql, const Params &params = {},
+                   const QString &separator = QStringLiteral("/"), const QString &rowSeparator = QStringLiteral(","));
+
 // The source tree (for shipped files such as report templates).
 QString sourcePath(const QString &relative);
 // The build tree (for the programs themselves).

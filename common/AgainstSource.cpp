@@ -280,9 +280,12 @@ void cancelAudit(Database &db, const AgainstSourceKind &k, const QString &number
     for (const Row &l : postedLines(db, k, number)) {
         const double qty = l.num("qty");
         movePhysicalStock(db, l.text("g_sn"), warehouse, -k.stockSign * qty);
+        // Never below 0 (a "case", as the server has no two-argument max).
+        const QString left = QStringLiteral("R(coalesce(") + s.done + QStringLiteral(", 0) - ?, ?)");
         db.exec(QStringLiteral("update ") + s.lineTable + QStringLiteral(" set ") + s.done
-                    + QStringLiteral(" = max(R(coalesce(") + s.done + QStringLiteral(", 0) - ?, ?), 0) where id2 = ?"),
-                {qty, qtyDecimals(), l.value("id2")});
+                    + QStringLiteral(" = case when ") + left + QStringLiteral(" > 0 then ") + left
+                    + QStringLiteral(" else 0 end where id2 = ?"),
+                {qty, qtyDecimals(), qty, qtyDecimals(), l.value("id2")});
     }
     for (const QString &src : sourcesOf(db, k, number))
         db.exec(QStringLiteral("update ") + s.headerTable + QStringLiteral(" set ") + s.complete
@@ -375,11 +378,13 @@ QString writeOff(Database &db, const AgainstSourceKind &k, const QString &source
                                 {sourceNo, qtyDecimals(), qtyDecimals()});
     if (lines.isEmpty())
         return {};
+    const QString rest =
+        QStringLiteral("R(") + s.quantity + QStringLiteral(" - coalesce(") + s.done + QStringLiteral(", 0), ?)");
     for (const Row &l : lines)
         db.exec(QStringLiteral("update ") + s.lineTable + QStringLiteral(" set ") + s.writtenOff
-                    + QStringLiteral(" = max(R(") + s.quantity + QStringLiteral(" - coalesce(") + s.done
-                    + QStringLiteral(", 0), ?), 0) where id = ?"),
-                {qtyDecimals(), l.value("id")});
+                    + QStringLiteral(" = case when ") + rest + QStringLiteral(" > 0 then ") + rest
+                    + QStringLiteral(" else 0 end where id = ?"),
+                {qtyDecimals(), qtyDecimals(), l.value("id")});
     db.exec(QStringLiteral("update ") + s.headerTable + QStringLiteral(" set ") + s.complete
                 + QStringLiteral(" = 1 where ") + s.number + QStringLiteral(" = ?"),
             {sourceNo});

@@ -185,8 +185,10 @@ TEST_P(ReceiptBarcodeTest, TakesTheOldestOutstandingLine)
     EXPECT_EQ(r.shown, QString::fromUtf8(c.typed).section(QStringLiteral("，"), 0, 0));
     if (!r.refusal.isEmpty())
         return;
-    EXPECT_EQ(db().text(QStringLiteral("select j_sn || '/' || rk_sl from jxc_rksp where gl_djh = ?"), {r.number}),
-              older + QStringLiteral("/1"));
+    const Rows lines = db().query(QStringLiteral("select j_sn, rk_sl from jxc_rksp where gl_djh = ?"), {r.number});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].text("j_sn"), older);
+    EXPECT_EQ(lines[0].num("rk_sl"), 1);
     // The second scan is refused, although the other purchase's line is still outstanding.
     EXPECT_EQ(
         addReceiptLineByBarcode(db(), QStringLiteral("6901"), r.number, today(), QStringLiteral("100001"), CurAdminName)

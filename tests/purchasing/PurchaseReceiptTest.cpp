@@ -194,6 +194,16 @@ namespace {
 // A ledger write that fails part-way through a posting (as a full disk would).
 void failLedgerWritesOf(Database &db, const QString &goods)
 {
+    if (db.engine() == DatabaseEngine::Postgres) {
+        // The server keeps the ledger in one table; its run part is a view of it.
+        db.execScript(QStringLiteral("create function fail_ledger() returns trigger language plpgsql as $$ begin "
+                                     "if new.g_sn = '")
+                      + goods
+                      + QStringLiteral("' then raise exception 'ledger write failed'; end if; return new; end $$; "
+                                       "create trigger fail_ledger before insert on jxc_goodslist for each row "
+                                       "execute function fail_ledger()"));
+        return;
+    }
     db.exec(QStringLiteral("create trigger fail_ledger before insert on jxc_goodslist_run when new.g_sn = '") + goods
             + QStringLiteral("' begin select raise(abort, 'ledger write failed'); end"));
 }

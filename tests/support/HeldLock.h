@@ -6,11 +6,18 @@
 #include <QString>
 #include <memory>
 
-// A second connection in "begin immediate" on the file of `db`, while `db` waits only
-// `waitMs` for a lock instead of its ten seconds. The lock goes with the returned connection.
+// A second connection holding the write lock of `db`'s database ("begin immediate" on the
+// file, the writers' advisory lock on a server), while `db` waits only `waitMs` for a lock
+// instead of its ten seconds. The lock goes with the returned connection.
 inline std::unique_ptr<Database> holdWriteLock(Database &db, int waitMs = 200)
 {
     db.setBusyTimeout(waitMs);
+    if (db.engine() == DatabaseEngine::Postgres) {
+        auto other = Database::openServer(*ServerSettings::fromSettings());
+        other->exec(QStringLiteral("begin"));
+        other->exec(QStringLiteral("select pg_advisory_xact_lock(6004511418076974661)")); // "STORLANE"
+        return other;
+    }
     auto other = Database::open(db.path());
     other->exec(QStringLiteral("begin immediate"));
     return other;

@@ -275,14 +275,22 @@ TEST_F(PosTest, ARoundOffIsSpreadAndAFailedPostingLeavesTheCart)
     pos::Sale s = walkInSale();
     pos::addGoods(db(), s, QStringLiteral("G2"));
     pos::addGoods(db(), s, QStringLiteral("G2"));
-    db().exec(QStringLiteral("create trigger refuse before update on jxc_kcsp begin "
-                             "select raise(abort, 'stock locked'); end"));
+    if (db().engine() == DatabaseEngine::Postgres) {
+        db().execScript(
+            QStringLiteral("create function refuse() returns trigger language plpgsql as $$ begin "
+                           "raise exception 'stock locked'; end $$; "
+                           "create trigger refuse before update on jxc_kcsp for each row execute function refuse()"));
+    } else {
+        db().exec(QStringLiteral("create trigger refuse before update on jxc_kcsp begin "
+                                 "select raise(abort, 'stock locked'); end"));
+    }
     const pos::Payment pay{.due = 24, .split = {.cash = 23.5, .roundOff = 0.5}, .handlerSn = QStringLiteral("100001")};
     EXPECT_ANY_THROW(pos::saveSale(db(), s, pay));
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd")), 0);
     EXPECT_EQ(pos::cart(db(), s).size(), 2);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G2'")), 20);
-    db().exec(QStringLiteral("drop trigger refuse"));
+    db().exec(db().engine() == DatabaseEngine::Postgres ? QStringLiteral("drop trigger refuse on jxc_kcsp")
+                                                        : QStringLiteral("drop trigger refuse"));
     pos::saveSale(db(), s, pay);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select ls_sfje from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 23.5);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_mlje from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 0.5);
@@ -303,7 +311,10 @@ QStringList codes(const Rows &rows)
 
 TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
 {
-    ASSERT_TRUE(GoodsSearchIndex::ready(db())); // a new database has it
+    // A new database has it; the server keeps none and always searches the plain way, which
+    // must give the same goods.
+    const bool indexedEngine = db().engine() != DatabaseEngine::Postgres;
+    ASSERT_EQ(GoodsSearchIndex::ready(db()), indexedEngine);
     insertShopGoods(db(), QStringLiteral("A100"), 5, 3, QStringLiteral("Apple 苹果汁"));
     insertShopGoods(db(), QStringLiteral("A200"), 5, 0, QStringLiteral("苹果"));
     db().exec(QStringLiteral("update jxc_goods set g_name = '纯棉浴巾', g_jm = 'cmyj' where g_sn = 'G1'"));
@@ -318,7 +329,8 @@ TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
     EXPECT_TRUE(indexed[4].isEmpty()); // renamed
     EXPECT_TRUE(codes(pos::searchGoods(db(), QStringLiteral("100001"), QStringLiteral("苹果")))
                     .contains(QStringLiteral("A100")));            // A200 has no stock
-    db().exec(QStringLiteral("drop trigger pos_goods_search_au")); // not ready: the plain search
+    if (indexedEngine)
+        db().exec(QStringLiteral("drop trigger pos_goods_search_au")); // not ready: the plain search
     ASSERT_FALSE(GoodsSearchIndex::ready(db()));
     for (int i = 0; i < texts.size(); ++i)
         EXPECT_EQ(codes(pos::searchGoods(db(), QStringLiteral("100001"), texts[i])), indexed[i])
@@ -360,10 +372,11 @@ TEST_P(ScanTest, FindsEveryGoodsHoldingTheCodeWhicheverWayItNarrows)
     const auto found = [&] { return codes(pos::searchGoods(db(), QStringLiteral("100001"), text)); };
     EXPECT_EQ(found(), GetParam().want) << "few longer codes";
     db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 120) "
-                             "insert into jxc_goods (g_sn, g_sptm) select printf('L%04d', i), "
-                             "printf('69000000000000%04d', i) from n"));
+                             "insert into jxc_goods (g_sn, g_sptm) select 'L' || (1000 + i), "
+                             "'6900000000000' || (10000 + i) from n"));
     EXPECT_EQ(found(), GetParam().want) << "many longer codes";
-    db().exec(QStringLiteral("drop trigger pos_goods_names_au"));
+    if (db().engine() != DatabaseEngine::Postgres) // the server keeps no index
+        db().exec(QStringLiteral("drop trigger pos_goods_names_au"));
     ASSERT_FALSE(GoodsSearchIndex::ready(db()));
     EXPECT_EQ(found(), GetParam().want) << "no index";
 }

@@ -81,9 +81,9 @@ TEST_F(PosShiftTest, ASecondHandoverOfTheDayCountsOnlyWhatCameAfterTheFirst)
     first.totals = pos::handoverTotals(db(), QStringLiteral("C"), today, first.end);
     first.handedOver = 200;
     const qint64 id = pos::writeHandover(db(), first);
-    EXPECT_EQ(text(QStringLiteral("select jb_begintime || '|' || jb_xsje || '|' || jb_yjje || '|' || jb_sjje from "
-                                  "jxc_poshb where id = ?"),
-                   {id}),
+    EXPECT_EQ(joinedRows(db(),
+                         QStringLiteral("select jb_begintime, jb_xsje, jb_yjje, jb_sjje from jxc_poshb where id = ?"),
+                         {id}, QStringLiteral("|")),
               at("08:00:00") + QStringLiteral("|200|200|200"));
 
     sale(QStringLiteral("XS2"), at("13:00:00"), 300, 0);
@@ -201,7 +201,7 @@ TEST_F(PosShiftTest, ATakeBackOnASecondConnectionAfterTheFirstFindsNothing)
     pos::Sale s = walkInSale();
     pos::addGoods(db(), s, QStringLiteral("G1"));
     pos::holdSale(db(), s, QStringLiteral("100001"), 50);
-    auto second = Database::open(db().path());
+    auto second = openAgain();
     ASSERT_TRUE(pos::takeBackHeldSale(*second, s.saleNo, QStringLiteral("other")).has_value());
     EXPECT_FALSE(pos::takeBackHeldSale(db(), s.saleNo, QStringLiteral("admin")).has_value());
     EXPECT_TRUE(pos::cart(db(), s).isEmpty());

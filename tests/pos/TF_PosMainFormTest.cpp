@@ -557,8 +557,8 @@ TEST_F(CheckoutWindowTest, CashPaidOutShowsInTheHandoverThatClosesTheCheckout)
     });
     pick(*window, QStringLiteral("换班(&Y)"));
     EXPECT_TRUE(messages().contains(QStringLiteral("您确认要换班吗？")));
-    EXPECT_EQ(text(QStringLiteral("select a_name || '|' || jb_xsje || '|' || jb_ckje || '|' || jb_yjje || '|' || jb_sjje "
-                                  "from jxc_poshb")),
+    EXPECT_EQ(joinedRows(db(), QStringLiteral("select a_name, jb_xsje, jb_ckje, jb_yjje, jb_sjje from jxc_poshb"), {},
+                         QStringLiteral("|")),
               QStringLiteral("admin|50|30|20|18"));
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 10000);
 }
@@ -577,7 +577,7 @@ TEST_F(CheckoutWindowTest, ASecondHandoverInOneRunCountsOnlyWhatWasSoldSinceTheF
     sell("G1");
     sell("G2");
     // Saved with the day alone, as a new database saves counter sales.
-    ASSERT_EQ(text(QStringLiteral("select group_concat(length(ls_xsrq)) from jxc_lsxsd")), QStringLiteral("10,10"));
+    ASSERT_EQ(text(QStringLiteral("select group_concat('' || length(ls_xsrq)) from jxc_lsxsd")), QStringLiteral("10,10"));
 
     // Handed over, and the cashier stays at the till.
     Messages::setResponder([](const Messages::Shown &s) {

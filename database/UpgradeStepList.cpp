@@ -991,6 +991,14 @@ const std::vector<Step> list = {
              createCatalogIndexes(w, *t);
          }
      }},
+    // The ledger's date index holds the ids of a date in order.
+    {"2027-02-01", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist"))) {
+             w.exec("drop index if exists idx_goodslist_date");
+             createCatalogIndexes(w, *t);
+         }
+     }},
 };
 
 } // namespace

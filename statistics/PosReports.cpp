@@ -165,42 +165,49 @@ QString cashierDocumentsSql(const PosFilter &f, Params &params)
 
 QString rankingSql(Ranking by, const PosFilter &f, Params &params)
 {
-    static const QString figures =
-        QStringLiteral("sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, sum(gl.gl_lr) lr, case when sum(gl.gl_zje) <> 0 "
-                       "then round(sum(gl.gl_lr) * 100.0 / sum(gl.gl_zje), 2) else 0 end lrl");
-    // The period's marked rows are gathered first, by the ledger's date index; summed straight
-    // from the ledger, the rows would be read in the order of the sum's key, every row of
-    // every period.
-    const auto marked = [&f, &params](const char *columns) {
-        return QStringLiteral("with m as materialized (select ") + QLatin1String(columns)
-               + QStringLiteral(", gl.gl_sl, gl.gl_zje, gl.gl_lr from jxc_goodslist gl "
-                                "join jxc_ckxx c on c.ck_sn = gl.ck_sn")
+    const auto figures = [](const char *sl, const char *zje, const char *lr) {
+        const QString zjeSum = QStringLiteral("sum(") + QLatin1String(zje) + QLatin1Char(')');
+        const QString lrSum = QStringLiteral("sum(") + QLatin1String(lr) + QLatin1Char(')');
+        return QStringLiteral("sum(") + QLatin1String(sl) + QStringLiteral(") sl, ") + zjeSum + QStringLiteral(" zje, ")
+               + lrSum + QStringLiteral(" lr, case when ") + zjeSum + QStringLiteral(" <> 0 then round(") + lrSum
+               + QStringLiteral(" * 100.0 / ") + zjeSum + QStringLiteral(", 2) else 0 end lrl");
+    };
+    const QString ledgerFigures = figures("gl.gl_sl", "gl.gl_zje", "gl.gl_lr");
+    // The period's marked rows, read by the ledger's date index in the order of their ids, so
+    // that each row's other part is the next one read. They are summed on the lower-cased
+    // key: the same groups as the key compared without regard to letter case, sorted as
+    // plain text. (Summed on the key itself, the rows would be read in the order of the
+    // ledger's goods key, every row of every period.)
+    const auto marked = [&f, &params] {
+        return QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn")
                + periodAndBinding(QStringLiteral("gl.gl_kdrq"), f, params)
                + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
     };
     switch (by) {
     case Ranking::Goods: {
-        QString sql = marked("gl.g_sn, gl.g_name");
+        QString sql = QStringLiteral("select max(gl.g_sn) g_sn, max(gl.g_name) gname, ") + ledgerFigures + marked();
         sql += AnyColumnContains({QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_name"), QStringLiteral("gl.g_jm")},
                                  f.key, params);
-        return sql + QStringLiteral(") select gl.g_sn, max(gl.g_name) gname, ") + figures
-               + QStringLiteral(" from m gl group by gl.g_sn order by gl.g_sn");
+        return sql + QStringLiteral(" group by lower(gl.g_sn) order by lower(gl.g_sn)");
     }
     case Ranking::Cashiers: {
         // The ledger is summed per name first; each sum then looks its operator up. Joined
         // to the operators instead, the ledger would be read once per operator.
-        QString sql = marked("gl.a_name");
+        QString sql = QStringLiteral("select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) a_sn, "
+                                     "r.* from (select max(gl.a_name) a_name, ")
+                      + ledgerFigures + marked();
         sql += CashierCondition(QStringLiteral("gl.a_name"), f.cashier, params);
         return sql
-               + QStringLiteral(") select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) a_sn, "
-                                "r.* from (select gl.a_name, ")
-               + figures
-               + QStringLiteral(" from m gl group by gl.a_name) r where exists (select 1 from jxc_admin a "
+               + QStringLiteral(" group by lower(gl.a_name)) r where exists (select 1 from jxc_admin a "
                                 "where a.a_name = r.a_name) order by r.lrl desc, r.a_name");
     }
     case Ranking::Categories: {
-        QString sql = marked("gl.g_sn") + QStringLiteral(") select g.gc_sn, max(k.gc_name) gcname, ") + figures
-                      + QStringLiteral(" from m gl join jxc_goods g on g.g_sn = gl.g_sn join "
+        // Summed per goods first; each goods' sums then find its category.
+        QString sql = QStringLiteral("with m as (select max(gl.g_sn) g_sn, sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, "
+                                     "sum(gl.gl_lr) lr")
+                      + marked() + QStringLiteral(" group by lower(gl.g_sn)) select g.gc_sn, max(k.gc_name) gcname, ")
+                      + figures("m.sl", "m.zje", "m.lr")
+                      + QStringLiteral(" from m join jxc_goods g on g.g_sn = m.g_sn join "
                                        "(select gc_sn, max(gc_name) gc_name from jxc_goodsclass group by gc_sn) k "
                                        "on k.gc_sn = g.gc_sn");
         if (!f.categorySn.isEmpty()) {

@@ -76,8 +76,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 109u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-01-31"));
+    ASSERT_EQ(upgrade::steps().size(), 110u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-01"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -293,7 +293,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "2027-01-31",
                  "drop index idx_goodslist_date; "
                  "create index idx_goodslist_date on jxc_goodslist_run (gl_kdrq, gl_flag);",
-                 {{"select count(*) from pragma_index_info('idx_goodslist_date')", "5"}}}),
+                 {{"select count(*) from pragma_index_info('idx_goodslist_date')", "6"}}},
+        StepCase{"TheLedgersDateIndexHoldsADatesIdsInOrder",
+                 "2027-02-01",
+                 "drop index idx_goodslist_date; "
+                 "create index idx_goodslist_date on jxc_goodslist_run (gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj);",
+                 {{"select group_concat(name, ',') from (select name from pragma_index_info('idx_goodslist_date') "
+                   "order by seqno)",
+                   "gl_kdrq,id,gl_flag,gl_sl,gl_je,gl_dj"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

@@ -231,6 +231,50 @@ TEST_F(PosReportTest, EqualRatesRankInOneOrder)
     EXPECT_EQ(ranked(Ranking::Categories, "gc_sn"), (QStringList{"2003", "2002", "2001"}));
 }
 
+// A code and a cashier's name keyed in two letter cases are one row of the rankings; a sale at
+// the last second of the period counts, one a second before or after it does not, and a
+// period without sales ranks nothing.
+TEST_F(PosReportTest, TheRankingsSumACodeOrNameInEitherCaseWithinThePeriodsWholeDays)
+{
+    db().exec(QStringLiteral("update jxc_admin set a_name = 'Li' where a_sn = '100002'"));
+    db().exec(QStringLiteral("insert into jxc_goodsclass (gc_sn, gc_name) select '1001', '日用品' "
+                             "where not exists (select 1 from jxc_goodsclass where gc_sn = '1001')"));
+    posSale(QStringLiteral("Li"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-01 00:00:00"));
+    const QString lower =
+        posSale(QStringLiteral("Li"), QStringLiteral("100001"), {"G1", "G1"}, QStringLiteral("2024-03-31 23:59:59"));
+    db().exec(QStringLiteral("update jxc_goodslist set g_sn = 'g1', a_name = 'LI' where gl_djh = ?"), {lower});
+    posSale(QStringLiteral("Li"), QStringLiteral("100001"), {"G1", "G1", "G1", "G1"},
+            QStringLiteral("2024-02-29 23:59:59"));
+    posSale(QStringLiteral("Li"), QStringLiteral("100001"), {"G1", "G1", "G1", "G1"},
+            QStringLiteral("2024-04-01 00:00:00"));
+    posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-03-15 12:00:00"));
+    const auto ranked = [&](Ranking by, const PosFilter &f) {
+        Params params;
+        return db().query(rankingSql(by, f, params), params);
+    };
+    const Rows goods = ranked(Ranking::Goods, march());
+    ASSERT_EQ(goods.size(), 2);
+    EXPECT_EQ(goods[0].text("g_sn").toUpper(), QStringLiteral("G1"));
+    EXPECT_DOUBLE_EQ(goods[0].num("sl"), 3);
+    EXPECT_DOUBLE_EQ(goods[0].num("zje"), 150);
+    EXPECT_EQ(goods[1].text("g_sn"), QStringLiteral("G2"));
+    const Rows cashiers = ranked(Ranking::Cashiers, march());
+    ASSERT_EQ(cashiers.size(), 2);
+    EXPECT_EQ(cashiers[0].text("a_name").toUpper(), QStringLiteral("LI"));
+    EXPECT_EQ(cashiers[0].text("a_sn"), QStringLiteral("100002"));
+    EXPECT_DOUBLE_EQ(cashiers[0].num("sl"), 3);
+    EXPECT_EQ(cashiers[1].text("a_name"), QStringLiteral("王芳"));
+    const Rows categories = ranked(Ranking::Categories, march());
+    ASSERT_EQ(categories.size(), 1);
+    EXPECT_DOUBLE_EQ(categories[0].num("sl"), 4);
+    EXPECT_DOUBLE_EQ(categories[0].num("zje"), 162);
+    PosFilter empty = march();
+    empty.from = QStringLiteral("2024-05-01");
+    empty.to = QStringLiteral("2024-05-31 23:59:59");
+    for (const Ranking by : {Ranking::Goods, Ranking::Cashiers, Ranking::Categories})
+        EXPECT_TRUE(ranked(by, empty).isEmpty());
+}
+
 TEST_F(PosReportTest, TheCategoryRankingListsTheChosenClassAndItsChildrenEachOnItsOwnRow)
 {
     for (const auto &c : {std::pair{"20", "日用品"}, std::pair{"2001", "毛巾类"}, std::pair{"2002", "牙刷类"}})

@@ -29,16 +29,18 @@ QString day(int back) { return QDate::currentDate().addDays(-back).toString(QStr
 
 struct Place {
     const char *role;
-    const char *name; // the operator signed in there
+    const char *name;    // the operator signed in there
+    const char *handler; // the salesperson of its documents
     int documents;
     quint32 seed;
 };
 
-// Two tills share an operator, each with its own sign-in: their carts must stay apart.
-const Place Places[] = {{"office", "admin", 12, 11},
-                        {"till", "收银员甲", 16, 21},
-                        {"till", "收银员乙", 16, 31},
-                        {"till", "收银员甲", 16, 41}};
+// Two tills share an operator, each with its own sign-in: their carts must stay apart. Each
+// till has a salesperson of its own, so no row of a salesperson's counts lines them up.
+const Place Places[] = {{"office", "admin", "100001", 12, 11},
+                        {"till", "收银员甲", "100002", 16, 21},
+                        {"till", "收银员乙", "100003", 16, 31},
+                        {"till", "收银员甲", "100004", 16, 41}};
 
 // A document as the places reported it.
 struct Reported {
@@ -81,6 +83,8 @@ protected:
                                                       {"a_pwd", QString()},
                                                       {"a_jy", 0},
                                                       {"a_jyt", 0}});
+        for (const char *handler : {"100002", "100003", "100004"})
+            addStaff(QString::fromLatin1(handler));
         for (const char *name : {"admin", "收银员甲", "收银员乙"})
             OperatorPassword::store(db(), QString::fromUtf8(name), SignInPassword);
         // The openings, a month back, through the purchase posting: every ledger starts at its
@@ -110,8 +114,8 @@ protected:
             auto process = std::make_unique<QProcess>();
             process->setProcessEnvironment(env);
             process->start(buildPath(QStringLiteral("tests/common/test_common_place")),
-                           {QString::fromLatin1(p.role), QString::fromUtf8(p.name), QString::number(p.documents),
-                            QString::number(p.seed)});
+                           {QString::fromLatin1(p.role), QString::fromUtf8(p.name), QString::fromLatin1(p.handler),
+                            QString::number(p.documents), QString::number(p.seed)});
             running.push_back(std::move(process));
         }
         for (size_t i = 0; i < running.size(); ++i) {

@@ -3,10 +3,10 @@
 // its operator in, and keys, saves and audits a fixed count of documents through the data
 // functions of the windows, reporting each on a line of its own (ManyPlaces.h).
 //
-//   test_common_place office <operator> <documents> <seed>
+//   test_common_place office <operator> <salesperson> <documents> <seed>
 //       back-dated purchase receipts, transfers to the second warehouse, stocktakes of the
 //       main warehouse and cancels of its own receipts and transfers
-//   test_common_place till <operator> <documents> <seed>
+//   test_common_place till <operator> <salesperson> <documents> <seed>
 //       counter sales of the shared goods, for the member partly from the card, and returns
 //       of its own earlier sales (the member's refund onto the card)
 #include "../ManyPlaces.h"
@@ -233,7 +233,7 @@ private:
 
 class Till {
 public:
-    Till(Database &db, quint32 seed) : m_db(db), m_rng(seed) {}
+    Till(Database &db, QString handler, quint32 seed) : m_db(db), m_handler(std::move(handler)), m_rng(seed) {}
 
     void run(int count)
     {
@@ -271,7 +271,7 @@ private:
                     split.storedValue = std::max(0.0, std::min(balance, R(due / 2, 2)));
                 }
                 split.cash = R(due - split.storedValue, 2);
-                pos::saveSale(m_db, sale, {.due = due, .split = split, .handlerSn = Handler});
+                pos::saveSale(m_db, sale, {.due = due, .split = split, .handlerSn = m_handler});
             } catch (...) {
                 // The cart of a sale that did not go through is cleared before the next.
                 try {
@@ -309,6 +309,7 @@ private:
     }
 
     Database &m_db;
+    const QString m_handler; // the till's salesperson
     QRandomGenerator m_rng;
     QVector<QPair<QString, bool>> m_sold;
 };
@@ -337,8 +338,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5) {
-        QTextStream(stderr) << "usage: test_common_place office|till <operator> <documents> <seed>\n";
+    if (args.size() != 6) {
+        QTextStream(stderr) << "usage: test_common_place office|till <operator> <salesperson> <documents> <seed>\n";
         return 2;
     }
     Application::setErrorHandler(&TF_DataModule::ApplicationEvents1Exception);
@@ -359,11 +360,11 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "no books: " << Messages::lastText() << '\n';
         return 3;
     }
-    const int count = args[3].toInt();
-    const quint32 seed = args[4].toUInt();
+    const int count = args[4].toInt();
+    const quint32 seed = args[5].toUInt();
     if (args[1] == QLatin1String("office"))
         Office(MainDb(), seed).run(count);
     else
-        Till(MainDb(), seed).run(count);
+        Till(MainDb(), args[3], seed).run(count);
     return 0;
 }

@@ -37,10 +37,10 @@ struct Place {
 
 // Two tills share an operator, each with its own sign-in: their carts must stay apart. Each
 // till has a salesperson of its own, so no row of a salesperson's counts lines them up.
-const Place Places[] = {{"office", "admin", "100001", 12, 11},
-                        {"till", "收银员甲", "100002", 16, 21},
-                        {"till", "收银员乙", "100003", 16, 31},
-                        {"till", "收银员甲", "100004", 16, 41}};
+const Place Places[] = {{"office", "admin", "100001", 20, 11},
+                        {"till", "收银员甲", "100002", 30, 21},
+                        {"till", "收银员乙", "100003", 30, 31},
+                        {"till", "收银员甲", "100004", 30, 41}};
 
 // A document as the places reported it.
 struct Reported {

@@ -46,7 +46,11 @@ QString DatabaseErrorText(const DatabaseError &e)
     case DbFault::Statement:
         return QStringLiteral("数据库语句出错：") + e.message() + kNotDone;
     case DbFault::NotConnected:
-        return QStringLiteral("数据库未连接！") + kNotDone;
+        // With a code the server's connection was lost (or could not be made again); nothing of
+        // the action was kept.
+        return (e.code() != 0 ? QStringLiteral("与数据库服务器的连接中断了，没有保存任何修改！")
+                              : QStringLiteral("数据库未连接！"))
+               + kNotDone;
     case DbFault::CannotOpen:
     case DbFault::NotOurs:
         return e.message() + kNotDone; // worded where it is thrown: "无法打开数据库文件 …"

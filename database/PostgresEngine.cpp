@@ -212,6 +212,13 @@ int codeOf(const QByteArray &state)
     return ok && n ? n : 1;
 }
 
+// What every connection is set to, the first and each one made again after a loss: every text
+// is UTF-8, whatever the PC's locale; dates and numbers in the forms we write.
+void startSession(PGconn *conn)
+{
+    PQclear(PQexec(conn, "set client_encoding = 'UTF8'; set datestyle = 'ISO, YMD'; set extra_float_digits = 1"));
+}
+
 class PgRow final : public RowView {
 public:
     PgRow(const PGresult *res, int row) : m_res(res), m_row(row) {}
@@ -333,21 +340,34 @@ public:
         throw DatabaseError(kind, message, m_name, codeOf(state));
     }
 
+    // Whether a transaction (a Transaction's, or a streamed read's) is open on the connection.
+    bool inTransaction() const { return !m_asSavepoint.empty() || m_readWrap > 0; }
+
+    [[noreturn]] void throwLost() const
+    {
+        throw DatabaseError(DbFault::NotConnected, QStringLiteral("与数据库服务器的连接已断开"), m_name,
+                            codeOf("08006"));
+    }
+
     // A connection lost since the last action is made again, so the next action works once the
-    // server is back; inside a transaction the loss was already reported and the work is gone.
+    // server is back. Not inside a transaction: the server undid it when the connection went,
+    // so nothing more of it may run, on a new connection least of all (each statement would
+    // commit on its own), until the program has rolled it back.
     void ensureConnected()
     {
         if (PQstatus(m_conn) == CONNECTION_OK)
             return;
+        if (inTransaction())
+            throwLost();
         PQreset(m_conn);
         m_prepared.clear();
         m_locked = false;
-        m_readWrap = 0;
-        m_asSavepoint.clear();
+        m_lockedAt.clear();
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw DatabaseError(DbFault::NotConnected,
                                 QStringLiteral("不能连接数据库服务器：") + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
                                 m_name, codeOf("08006"));
+        startSession(m_conn);
     }
 
     // Runs a prepared statement; the result is checked.
@@ -623,6 +643,7 @@ public:
             savepoint(QStringLiteral("spw"));
             return;
         }
+        ensureConnected(); // before the level counts as open
         m_asSavepoint.push_back(false);
         try {
             simple("begin isolation level read committed; " + lockStatement(), QStringLiteral("begin"));
@@ -644,12 +665,19 @@ public:
         return sp;
     }
 
+    // A failed commit leaves the level open: the Transaction's rollback ends it.
     void commit() override
     {
-        if (endSavepoint())
-            return release(QStringLiteral("spw"));
-        m_locked = false;
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throwLost();
+        if (!m_asSavepoint.empty() && m_asSavepoint.back()) {
+            release(QStringLiteral("spw"));
+            m_asSavepoint.pop_back();
+            return;
+        }
         simple("commit", QStringLiteral("commit"));
+        endSavepoint();
+        m_locked = false;
     }
 
     void rollback() override
@@ -657,6 +685,10 @@ public:
         if (endSavepoint())
             return rollbackTo(QStringLiteral("spw"));
         m_locked = false;
+        m_lockedAt.clear();
+        // A lost connection took the transaction with it.
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            return;
         simple("rollback", QStringLiteral("rollback"));
     }
 
@@ -682,6 +714,14 @@ public:
 
     void rollbackTo(const QString &name) override
     {
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            // The whole transaction is gone with the connection; its rollback follows.
+            if (m_lockedAt == name) {
+                m_locked = false;
+                m_lockedAt.clear();
+            }
+            return;
+        }
         simple("rollback to " + name.toLatin1() + "; release " + name.toLatin1(), QStringLiteral("rollback to ") + name);
         if (m_locked && m_lockedAt == name) {
             m_locked = false;
@@ -762,8 +802,7 @@ PGconn *connect(const QVector<QPair<QByteArray, QByteArray>> &keys, const QStrin
         throw DatabaseError(DbFault::CannotOpen,
                             QStringLiteral("不能连接数据库服务器 %1：%2").arg(host, reason), host, codeOf("08001"));
     }
-    // Every text is UTF-8, whatever the PC's locale; dates and numbers in the forms we write.
-    PQclear(PQexec(conn, "set client_encoding = 'UTF8'; set datestyle = 'ISO, YMD'; set extra_float_digits = 1"));
+    startSession(conn);
     return conn;
 }
 

@@ -1,6 +1,7 @@
 // Faults of the books found by trying them: averages in whole numbers, quantities with
 // more decimals than the setting, a payment's round-off, first-in-first-out layers after a
 // cancel, missing master records and values no column can hold.
+#include "BooksRecount.h"
 #include "PostSaleTest.h"
 
 #include "common/Accounts.h"
@@ -503,55 +504,16 @@ protected:
     // and the stock row and layers that must go with it.
     void expectLedgerFromScratch(const QString &g, const QString &w)
     {
-        SCOPED_TRACE((g + " in " + w).toStdString());
-        double Q = 0, V = 0, A = 0, book = 0, sold = 0;
-        const Rows rows = ledger(g, w);
-        for (const Row &r : rows) {
-            SCOPED_TRACE(r.text("gl_djh").toStdString());
-            const QString flag = r.text("gl_flag");
-            const double s = r.num("gl_sl"), e = r.num("gl_je"), p = r.num("gl_dj");
-            EXPECT_DOUBLE_EQ(r.num("gl_sqsl"), Q);
-            EXPECT_DOUBLE_EQ(r.num("gl_sqje"), V);
-            if (flag == "cj" || flag == "ct") {
-                const bool against = (s > 0 && Q < 0) || (s < 0 && Q > 0);
-                const double Qb = against ? std::abs(Q) + std::abs(s) : Q + s;
-                const double Vb = against ? std::abs(V) + std::abs(e) : V + e;
-                Q = R(Q + s, 2);
-                if (Q != 0 && Qb != 0)
-                    A = std::abs(Vb / Qb);
-                else if (Q == 0 && Qb != 0)
-                    A = std::abs(p);
-                book += s;
-            } else {
-                Q = R(Q - s, 2);
-                book -= s;
-                sold += s;
-            }
-            A = R(A, 2);
-            V = Q == 0 ? 0 : R(A * Q, 2);
-            EXPECT_DOUBLE_EQ(r.num("gl_pjjj"), A);
-            EXPECT_DOUBLE_EQ(r.num("gl_kc"), Q);
-            EXPECT_DOUBLE_EQ(r.num("gl_kczje"), V);
-        }
-        EXPECT_DOUBLE_EQ(stock(g, "kc_zsl", w), R(book, 2));
-        EXPECT_DOUBLE_EQ(stock(g, "kc_sl", w), R(book, 2));
-        EXPECT_DOUBLE_EQ(stock(g, "kc_xssl", w), R(sold, 2));
-        if (costFresh.value(g + w, false) && !rows.isEmpty())
-            EXPECT_DOUBLE_EQ(stock(g, "kc_cbj", w), A);
-        EXPECT_DOUBLE_EQ(
-            db().number("select coalesce(sum(gl_sysl), 0) from jxc_rklist where g_sn = ? and ck_sn = ?", {g, w}),
-            stock(g, "kc_zsl", w));
+        const recount::LedgerEnd end = recount::expectLedgerFromScratch(db(), g, w);
+        recount::expectStockFollowsLedger(db(), g, w, end, costFresh.value(g + w, false), true);
     }
 
     void expectEveryRunningValue()
     {
         for (const QString &g : goods) {
-            double total = 0;
-            for (const QString &w : warehouses) {
+            for (const QString &w : warehouses)
                 expectLedgerFromScratch(g, w);
-                total += stock(g, "kc_sl", w);
-            }
-            EXPECT_DOUBLE_EQ(goodsValue(g, "g_kc"), R(total, 2)) << g.toStdString();
+            recount::expectGoodsStockIsItsRows(db(), g);
             // The goods-wide average, as a purchase posting or cancel last left it.
             double value = 0, book = 0;
             for (const QString &w : warehouses) {
@@ -561,24 +523,8 @@ protected:
             if (averageFresh.value(g, false) && book != 0)
                 EXPECT_DOUBLE_EQ(goodsValue(g, "g_pjjj"), std::abs(R(value / book, 2))) << g.toStdString();
         }
-        // Every allocation points at a layer, and a layer has given out what was taken from it.
-        EXPECT_EQ(db().number("select count(*) from jxc_cklist c where not exists (select 1 from jxc_rklist r "
-                              "where r.gl_djh = c.gl_djh2 and r.id2 = c.rkid)"),
-                  0);
-        EXPECT_EQ(
-            db().number(
-                "select count(*) from jxc_rklist r where abs(r.gl_sl - r.gl_sysl - (select coalesce(sum(c.gl_sl), 0) "
-                "from jxc_cklist c where c.gl_djh2 = r.gl_djh and c.rkid = r.id2)) > 0.000001"),
-            0);
+        recount::expectLayersWhole(db());
         // Running balances: each row = the one before + its own amounts, and the last = the documents' sum.
-        const auto running = [&](const QString &sql, const Params &p) {
-            double b = 0;
-            for (const Row &r : db().query(sql, p)) {
-                b = R(b + r.num("delta"), 8);
-                EXPECT_NEAR(r.num("running"), b, 1e-6) << sql.toStdString();
-            }
-            return b;
-        };
         double supplier = 0, customer = 0, supplierInvoice = 0, customerInvoice = 0;
         QMap<QString, double> cashMoved;
         for (const Doc &d : docs) {
@@ -587,25 +533,14 @@ protected:
             (buying ? supplierInvoice : customerInvoice) += d.invoice;
             cashMoved[d.account] += d.cash;
         }
-        const QString account =
-            "select coalesce(k_qcje, 0) + coalesce(k_yfje, 0) - coalesce(k_sfje, 0) as delta, k_ljje as running "
-            "from jxc_ysyfk where k_ghskh = ? and k_type = ? order by k_rq, id";
-        EXPECT_NEAR(running(account, {"100001", "ghs"}), supplier, 1e-6);
+        EXPECT_NEAR(recount::expectPartnerAccount(db(), "100001", "ghs"), supplier, 1e-6);
         EXPECT_NEAR(db().number("select ghs_lwje from jxc_ghsxx where ghs_sn = '100001'"), supplier, 1e-6);
-        EXPECT_NEAR(running(account, {"100001", "kh"}), customer, 1e-6);
-        const QString invoices =
-            "select coalesce(fp_qcje, 0) + coalesce(fp_yfje, 0) - coalesce(fp_kpje, 0) as delta, fp_ljje as running "
-            "from jxc_fpdjb where fp_ghskh = ? and fp_type = ? and fp_check <> 0 order by fp_rq, id";
-        EXPECT_NEAR(running(invoices, {"100001", "ghs"}), supplierInvoice, 1e-6);
-        EXPECT_NEAR(running(invoices, {"100001", "kh"}), customerInvoice, 1e-6);
-        for (const QString &a : accounts) {
-            EXPECT_NEAR(
-                running("select xj_je as delta, xj_ljje as running from jxc_xjyh where xj_kmmc = ? and xj_chk = '1' "
-                        "order by xj_rq, id",
-                        {a}),
-                openingCash[a] + cashMoved.value(a), 1e-6)
+        EXPECT_NEAR(recount::expectPartnerAccount(db(), "100001", "kh"), customer, 1e-6);
+        EXPECT_NEAR(recount::expectInvoiceRegister(db(), "100001", "ghs"), supplierInvoice, 1e-6);
+        EXPECT_NEAR(recount::expectInvoiceRegister(db(), "100001", "kh"), customerInvoice, 1e-6);
+        for (const QString &a : accounts)
+            EXPECT_NEAR(recount::expectCashAccount(db(), a), openingCash[a] + cashMoved.value(a), 1e-6)
                 << a.toStdString();
-        }
     }
 
     // Cancels a document as its query window does; false when the cancel was refused.

@@ -351,6 +351,41 @@ TEST_F(SecondConnectionTest, ALostConnectionIsReportedAndTheNextActionReconnects
     EXPECT_EQ(second->text(QStringLiteral("select v from n")), "7");
 }
 
+// The server undoes a transaction whose connection is lost. A statement after the loss, even
+// inside a savepoint whose error the caller passed over (as a posting does with a look-up it
+// can do without), neither runs on a connection made again, where it would commit on its own,
+// nor lets the transaction commit; the action after the rollback reconnects.
+TEST_F(SecondConnectionTest, NothingOfATransactionRunsOnceItsConnectionIsLost)
+{
+    if (!onServer(*first))
+        GTEST_SKIP() << "a file database has no connection to lose";
+    const QString pid = first->text(QStringLiteral("select pg_backend_pid()"));
+    {
+        Transaction tx(*first);
+        first->exec(QStringLiteral("update n set v = 5"));
+        second->exec(QStringLiteral("select pg_terminate_backend(cast(? as integer))"), {pid});
+        try {
+            Transaction lookUp(*first);
+            first->exec(QStringLiteral("update n set v = 6"));
+            lookUp.commit();
+        } catch (const DatabaseError &) {
+            // passed over
+        }
+        try {
+            first->exec(QStringLiteral("update n set v = 7"));
+            ADD_FAILURE() << "a statement ran after the connection was lost";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.kind(), DbFault::NotConnected) << e.text().toStdString();
+        }
+        EXPECT_THROW(tx.commit(), DatabaseError);
+    }
+    EXPECT_EQ(second->text(QStringLiteral("select v from n")), "1");
+    Transaction tx(*first);
+    first->exec(QStringLiteral("update n set v = 8"));
+    tx.commit();
+    EXPECT_EQ(second->text(QStringLiteral("select v from n")), "8");
+}
+
 // A long change reads the books, then tells by the mark whether anyone committed meanwhile.
 TEST_F(SecondConnectionTest, TheChangeMarkMovesWhenTheOtherConnectionCommits)
 {

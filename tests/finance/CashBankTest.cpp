@@ -113,10 +113,19 @@ TEST_F(CashTest, AnAuditStoppedByAnErrorLeavesTheDocumentPending)
     QString billNo;
     ASSERT_EQ(transfer(QStringLiteral("现金"), QStringLiteral("工行帐号"), 50, day(2), &billNo), QString());
     // The second account's re-run fails: the first row's audit and re-run go with it.
-    db().execScript(QStringLiteral("create trigger fail_bank before update of xj_ljje on jxc_xjyh_run "
-                                   "when new.xj_kmmc = '工行帐号' begin select raise(abort, 'disk'); end;"));
+    if (db().engine() == DatabaseEngine::Postgres) {
+        // On the server the two parts are views of one table, whose trigger sees the update.
+        db().execScript(QStringLiteral(
+            "create function fail_bank() returns trigger language plpgsql as $$ begin raise exception 'disk'; end $$; "
+            "create trigger fail_bank before update of xj_ljje on jxc_xjyh for each row "
+            "when (new.xj_kmmc = '工行帐号') execute function fail_bank()"));
+    } else {
+        db().execScript(QStringLiteral("create trigger fail_bank before update of xj_ljje on jxc_xjyh_run "
+                                       "when new.xj_kmmc = '工行帐号' begin select raise(abort, 'disk'); end;"));
+    }
     EXPECT_THROW(AuditCashDocument(db(), billNo), DatabaseError);
-    EXPECT_EQ(db().text(QStringLiteral("select group_concat(xj_chk, '') from jxc_xjyh where gl_djh = ?"), {billNo}),
+    EXPECT_EQ(joinedRows(db(), QStringLiteral("select xj_chk from jxc_xjyh where gl_djh = ? order by id"), {billNo},
+                         QStringLiteral("/"), QString()),
               QStringLiteral("00"));
     EXPECT_EQ(chain(QStringLiteral("现金")), QStringLiteral("0,100"));
 }
@@ -165,13 +174,13 @@ TEST_F(CashTest, NumbersFollowTheDayAndAChangeKeepsIt)
 
 TEST_F(CashTest, TwoConnectionsSavingAtOnceDrawDifferentNumbers)
 {
-    const QString path = db().path();
     constexpr int each = 25;
     QStringList numbers[2];
+    std::unique_ptr<Database> connections[2] = {openAgain(), openAgain()};
     std::thread operators[2];
     for (int o = 0; o < 2; ++o)
         operators[o] = std::thread([&, o] {
-            auto connection = Database::open(path);
+            Database *connection = connections[o].get();
             finance::CashEntry e{finance::CashEntryKind::Out, QStringLiteral("现金"), 1, QStringLiteral("默认员工"),
                                  QString(), day(1)};
             for (int i = 0; i < each; ++i)

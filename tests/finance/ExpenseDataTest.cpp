@@ -131,7 +131,7 @@ TEST_F(ExpenseTest, CancellingAnIncomeTakesItsRowBackAndLowersLaterBalances)
 TEST_F(ExpenseTest, OneEntryAuditedFromTwoConnectionsIsBookedOnce)
 {
     const QString number = add(ExpenseSide(), 80, QStringLiteral("2024-03-01"));
-    auto other = Database::open(db().path());
+    auto other = openAgain();
     EXPECT_TRUE(AuditExpenseEntry(*other, number));
     EXPECT_FALSE(AuditExpenseEntry(db(), number));
     EXPECT_EQ(journalRows(number), 1);

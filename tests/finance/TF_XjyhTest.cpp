@@ -429,7 +429,7 @@ TEST_F(YhzhWindowTest, AddsAnAccountWithItsOpeningRowAndGuardsTheCashAccount)
     ui::clickButton(window.get(), QStringLiteral("增加"));
     ui::settle();
     EXPECT_EQ(window->grid->footerText(QStringLiteral("yh_type")), QStringLiteral("4"));
-    EXPECT_EQ(db().text(QStringLiteral("select yh_sn || '/' || yh_zje from jxc_yhzh where yh_name = '招行帐号'")),
+    EXPECT_EQ(joinedRows(db(), QStringLiteral("select yh_sn, yh_zje from jxc_yhzh where yh_name = '招行帐号'")),
               QStringLiteral("100004/300"));
     EXPECT_EQ(chain(QStringLiteral("招行帐号")), QStringLiteral("300"));
 }

@@ -167,7 +167,7 @@ TEST_F(FrontDeskWindowTest, StoredValueAboveTheDueIsRefusedAndNothingIsWritten)
 TEST_F(FrontDeskWindowTest, ALockedDatabaseAtTheCheckoutIsShownByItsKindAndChangesNothing)
 {
     findMember(QStringLiteral("VIP01"));
-    std::unique_ptr<Database> other;
+    std::unique_ptr<HeldWriteLock> other;
     QStringList before;
     ringUpTwoTowels([&](TF_Qtxs_Fk *pay) {
         retype(pay->tczk, QStringLiteral("90"));

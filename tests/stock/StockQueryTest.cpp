@@ -5,6 +5,8 @@
 // to 0, disabled goods, a warehouse bound to an operator).
 #include "StockFixture.h"
 
+#include <algorithm>
+
 #include "common/Ledger.h"
 #include "stock/StockQuery.h"
 
@@ -134,6 +136,22 @@ QStringList shown(const Rows &rows)
     return out;
 }
 
+// The rows of one goods code in a stable order: the list orders by the code last, so rows that
+// share it (a goods whose category code names two categories) come in an order that neither
+// statement sets and each engine chooses on its own.
+QStringList tiesSorted(QStringList rows)
+{
+    const auto code = [](const QString &row) { return row.section(QStringLiteral(" | "), 0, 0); };
+    for (qsizetype from = 0; from < rows.size();) {
+        qsizetype to = from + 1;
+        while (to < rows.size() && code(rows.at(to)) == code(rows.at(from)))
+            ++to;
+        std::sort(rows.begin() + from, rows.begin() + to);
+        from = to;
+    }
+    return rows;
+}
+
 class StockQueryTest : public StockTest {
 protected:
     void SetUp() override
@@ -195,8 +213,8 @@ TEST_P(StockListTest, GivesTheRowsAndFiguresOfTheStatementItReplaced)
 {
     const stock::CurrentStockFilter &f = GetParam().filter;
     Params now, then;
-    const QStringList want = shown(db().query(before::currentStockSql(f, totalDecimals(), then), then));
-    const QStringList got = shown(db().query(stock::currentStockSql(f, now), now));
+    const QStringList want = tiesSorted(shown(db().query(before::currentStockSql(f, totalDecimals(), then), then)));
+    const QStringList got = tiesSorted(shown(db().query(stock::currentStockSql(f, now), now)));
     EXPECT_EQ(got, want);
     EXPECT_FALSE(want.isEmpty() && std::string(GetParam().name) != "NoMatch");
 }

@@ -6,21 +6,21 @@
 #include <QString>
 #include <memory>
 
-// A second connection holding the write lock of `db`'s database ("begin immediate" on the
-// file, the writers' advisory lock on a server), while `db` waits only `waitMs` for a lock
-// instead of its ten seconds. The lock goes with the returned connection.
-inline std::unique_ptr<Database> holdWriteLock(Database &db, int waitMs = 200)
+// A second connection inside a writing transaction of its own on the books of `db` (the write
+// lock either engine takes first), while `db` waits only `waitMs` for a lock instead of its ten
+// seconds. The lock goes with the returned holder.
+struct HeldWriteLock {
+    std::unique_ptr<Database> other;
+    Transaction writing;
+    explicit HeldWriteLock(std::unique_ptr<Database> db) : other(std::move(db)), writing(*other) {}
+};
+
+inline std::unique_ptr<HeldWriteLock> holdWriteLock(Database &db, int waitMs = 200)
 {
     db.setBusyTimeout(waitMs);
-    if (db.engine() == DatabaseEngine::Postgres) {
-        auto other = Database::openServer(*ServerSettings::fromSettings());
-        other->exec(QStringLiteral("begin"));
-        other->exec(QStringLiteral("select pg_advisory_xact_lock(6004511418076974661)")); // "STORLANE"
-        return other;
-    }
-    auto other = Database::open(db.path());
-    other->exec(QStringLiteral("begin immediate"));
-    return other;
+    if (const auto server = ServerSettings::fromSettings())
+        return std::make_unique<HeldWriteLock>(Database::openServer(*server));
+    return std::make_unique<HeldWriteLock>(Database::open(db.path()));
 }
 
 // What the user is told when another program held the lock longer than the wait.

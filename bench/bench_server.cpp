@@ -270,18 +270,18 @@ public:
                     "gl_pjjj, gl_kc, gl_kczje, ck_sn, g_name, g_jm, dw_name, gl_zje, gl_qxsl, gl_checker, gl_chkrq, "
                     "ck_name, ghs_sn, ghs_name, gl_sysl, id2) select 'cj', $1, $2, u.g, u.p, u.q, u.e, u.sq, u.sv, "
                     "u.a, u.k, u.v, '100002', '商品', 'SP', '件', u.e, 0, 'admin', $2, '二号库', '100001', '供货商', "
-                    "u.q, u.l from unnest($3::text[], $4::numeric[], $5::numeric[], $6::numeric[], $7::numeric[], "
+                    "u.q, u.l from unnest($3::citext[], $4::numeric[], $5::numeric[], $6::numeric[], $7::numeric[], "
                     "$8::numeric[], $9::numeric[], $10::numeric[], $11::numeric[], $12::bigint[]) "
                     "u(g, p, q, e, sq, sv, a, k, v, l)");
         m_p.prepare("rerun", "update jxc_goodslist r set gl_sqsl = u.sq, gl_sqje = u.sv, gl_pjjj = u.a, gl_kc = u.k, "
                              "gl_kczje = u.v from unnest($1::bigint[], $2::numeric[], $3::numeric[], $4::numeric[], "
                              "$5::numeric[], $6::numeric[]) u(id, sq, sv, a, k, v) where r.id = u.id");
         m_p.prepare("stock", "update jxc_kcsp k set kc_sl = kc_sl + u.q, kc_zsl = kc_zsl + u.q, kc_cbj = u.a from "
-                             "unnest($1::text[], $2::numeric[], $3::numeric[]) u(g, q, a) where k.g_sn = u.g and "
+                             "unnest($1::citext[], $2::numeric[], $3::numeric[]) u(g, q, a) where k.g_sn = u.g and "
                              "k.ck_sn = '100002'");
         m_p.prepare("goods",
                     "update jxc_goods g set g_kc = g_kc + u.q, g_cgpl = coalesce(g_cgpl, 0) + 1, g_scjj = u.p, "
-                    "ghs_sn = '100001', g_pjjj = u.a from unnest($1::text[], $2::numeric[], $3::numeric[], "
+                    "ghs_sn = '100001', g_pjjj = u.a from unnest($1::citext[], $2::numeric[], $3::numeric[], "
                     "$4::numeric[]) u(g, q, p, a) where g.g_sn = u.g");
         m_p.prepare("cash",
                     "insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, xj_chk, xj_ljje, ghs_sn, a_name) "
@@ -427,19 +427,19 @@ public:
                              "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = '-' where gl_djh = $1");
         m_p.prepare("head", "insert into jxc_lsxsd (gl_djh, ls_xsrq, ck_sn, kh_sn, ls_yfje, ls_sfje, u_sn, a_name, "
                             "ls_status, ls_checker, ls_chkrq, ls_jsfs, ls_kmmc) values ($1, $2, '100001', $3, $4, $4, "
-                            "'100001', 'admin', 1, 'admin', $2, 1, '现金')");
+                            "'100001', 'admin', 1, 'admin', $5, 1, '现金')");
         m_p.prepare("add",
                     "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_sqsl, "
                     "gl_sqje, gl_pjjj, gl_kc, gl_kczje, ck_sn, gl_zje, ck_name, gl_fdmc, id2) select 'xs', $1, $2, "
                     "u.g, u.p, u.q, u.e, u.sq, u.sv, u.a, u.k, u.v, '100001', u.e, '仓库', '99', u.l from "
-                    "unnest($3::text[], $4::numeric[], $5::numeric[], $6::numeric[], $7::numeric[], "
+                    "unnest($3::citext[], $4::numeric[], $5::numeric[], $6::numeric[], $7::numeric[], "
                     "$8::numeric[], $9::numeric[], $10::numeric[], $11::numeric[], $12::bigint[]) "
                     "u(g, p, q, e, sq, sv, a, k, v, l)");
         m_p.prepare("stock",
                     "update jxc_kcsp k set kc_sl = kc_sl - u.q, kc_zsl = kc_zsl - u.q, kc_xssl = kc_xssl + u.q "
-                    "from unnest($1::text[], $2::numeric[]) u(g, q) where k.g_sn = u.g and k.ck_sn = '100001'");
+                    "from unnest($1::citext[], $2::numeric[]) u(g, q) where k.g_sn = u.g and k.ck_sn = '100001'");
         m_p.prepare("goods", "update jxc_goods g set g_kc = g_kc - u.q, g_xspl = coalesce(g_xspl, 0) + 1 from "
-                             "unnest($1::text[], $2::numeric[]) u(g, q) where g.g_sn = u.g");
+                             "unnest($1::citext[], $2::numeric[]) u(g, q) where g.g_sn = u.g");
         m_p.prepare("member", "update jxc_hyxx set hy_jf = coalesce(hy_jf, 0) + $2, hy_zjf = coalesce(hy_zjf, 0) + $2, "
                               "hy_zje = coalesce(hy_zje, 0) + $3 where hy_sn = $1");
         m_p.prepare("cash", "insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, xj_chk, xj_ljje, a_name) "
@@ -482,7 +482,7 @@ public:
         const QByteArray all = num(total);
         m_p.send("mark");
         m_p.send("saved", {n});
-        m_p.send("head", {n, now, member.toUtf8(), all});
+        m_p.send("head", {n, now, member.toUtf8(), all, now.left(10)});
         m_p.send("add",
                  {n, now, arrayOf(g, true), arrayOf(p, false), arrayOf(q, false), arrayOf(e, false), arrayOf(sq, false),
                   arrayOf(sv, false), arrayOf(a, false), arrayOf(k, false), arrayOf(v, false), arrayOf(l, false)});
@@ -602,8 +602,9 @@ Books &tillBooks(DatabaseEngine e)
 double fillCart(Database &db, pos::Sale &s, int till, int k)
 {
     for (int g = 0; g < 3; ++g)
-        pos::addGoods(db, s,
-                      QString::asprintf("%08d", 10000001 + (k * 7919 + g * 104729 + till * 15485863) % TillGoods));
+        pos::addGoods(
+            db, s,
+            QString::asprintf("%08lld", 10000001 + (qint64(k) * 7919 + g * 104729 + till * 15485863LL) % TillGoods));
     double due = 0;
     for (const Row &r : pos::cart(db, s))
         due += r.num(QStringLiteral("ls_je"));
@@ -614,7 +615,8 @@ pos::Sale saleOf(const char *prefix, int till, int k)
 {
     return {.saleNo = QStringLiteral("%1%2%3").arg(QLatin1String(prefix)).arg(till).arg(k, 10, 10, QLatin1Char('0')),
             .warehouseSn = QStringLiteral("100001"),
-            .memberSn = QStringLiteral("M%1").arg((k * 7919 + till * 104729) % TillMembers, 6, 10, QLatin1Char('0')),
+            .memberSn =
+                QStringLiteral("M%1").arg((qint64(k) * 7919 + till * 104729) % TillMembers, 6, 10, QLatin1Char('0')),
             .levelSn = QStringLiteral("100002"),
             .levelRate = QStringLiteral("1")};
 }

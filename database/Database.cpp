@@ -248,9 +248,18 @@ qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVari
         params << val;
     }
     // Table and column names are the program's own; values are bound.
-    exec(QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
-             + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
-         params);
+    const QString sql = QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+                        + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+    // On the server the id comes back with the row: asked for afterwards it costs round trips of
+    // its own (and would name the value of whatever sequence a trigger drew from last).
+    if (m_engine->kind() == DatabaseEngine::Postgres) {
+        const schema::TableDef *t = schema::findTable(table);
+        if (t && t->column(QStringLiteral("id"))) {
+            const Rows rows = query(sql + QStringLiteral(" returning id"), params);
+            return rows.isEmpty() ? 0 : rows.first().integer(QStringLiteral("id"));
+        }
+    }
+    exec(sql, params);
     return lastInsertId();
 }
 

@@ -62,4 +62,7 @@ std::unique_ptr<Engine> openPostgresScratch(QString *name);
 // longer than its column.
 void refuseNotFinite(double v, int at, const QString &sql, const QString &file);
 
+// Adds to what this thread sent (database/Traffic.h).
+void countSent(DatabaseEngine engine, int statements, int roundTrips);
+
 } // namespace dbengine

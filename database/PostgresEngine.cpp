@@ -384,6 +384,7 @@ public:
         }
         PGresult *res = PQexecPrepared(m_conn, stmt.constData(), int(params.size()), values.data(), lengths.data(),
                                        formats.data(), 0);
+        countSent(DatabaseEngine::Postgres, 1, 1);
         const auto status = PQresultStatus(res);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             Result done(res);
@@ -411,11 +412,13 @@ public:
             if (expected != given)
                 throwCount(expected, given, sql);
             if (m_prepared.size() > 400) {
+                countSent(DatabaseEngine::Postgres, 1, 1);
                 PQclear(PQexec(m_conn, "deallocate all"));
                 m_prepared.clear();
             }
             Prepared p{"s" + QByteArray::number(++m_serial), expected};
             Result res(PQprepare(m_conn, p.name.constData(), text.constData(), 0, nullptr));
+            countSent(DatabaseEngine::Postgres, 0, 1);
             if (PQresultStatus(res.res) != PGRES_COMMAND_OK)
                 fail(res.res, sql);
             it = m_prepared.insert(sql, p);
@@ -440,6 +443,7 @@ public:
     {
         ensureConnected();
         Result res(PQexec(m_conn, sql.constData()));
+        countSent(DatabaseEngine::Postgres, 1 + int(sql.count("; ")), 1);
         const auto status = PQresultStatus(res.res);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             fail(res.res, shown);
@@ -460,6 +464,7 @@ public:
             && !head.startsWith(QLatin1String("create ")))
             return;
         Result res(PQexec(m_conn, "deallocate all"));
+        countSent(DatabaseEngine::Postgres, 1, 1);
         if (PQresultStatus(res.res) != PGRES_COMMAND_OK)
             fail(res.res, QStringLiteral("deallocate all"));
         m_prepared.clear();
@@ -542,12 +547,14 @@ public:
             {
                 Result declared(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, texts.data(),
                                              lengths.data(), formats.data(), 0));
+                countSent(DatabaseEngine::Postgres, 1, 1);
                 if (PQresultStatus(declared.res) != PGRES_COMMAND_OK)
                     fail(declared.res, sql);
             }
             const QByteArray fetch = "fetch forward 1000 from " + cursor;
             for (;;) {
                 Result batch(PQexec(m_conn, fetch.constData()));
+                countSent(DatabaseEngine::Postgres, 1, 1);
                 if (PQresultStatus(batch.res) != PGRES_TUPLES_OK)
                     fail(batch.res, sql);
                 const int count = PQntuples(batch.res);
@@ -590,6 +597,7 @@ public:
         if (inside)
             simple("savepoint lastid", QString());
         Result res(PQexec(m_conn, "select lastval()"));
+        countSent(DatabaseEngine::Postgres, 1, 1);
         const bool ok = PQresultStatus(res.res) == PGRES_TUPLES_OK;
         if (inside)
             simple(ok ? "release lastid" : "rollback to lastid; release lastid", QString());
@@ -744,6 +752,7 @@ public:
     PGconn *conn() const { return m_conn; }
 
 private:
+
     struct Prepared {
         QByteArray name;
         int params;

@@ -145,6 +145,7 @@ public:
 
     int exec(const QString &sql, const Params &params) override
     {
+        countSent(DatabaseEngine::Sqlite, 1, 0);
         sqlite3_stmt *stmt = prepare(sql);
         bind(stmt, params, sql);
         int rc;
@@ -170,6 +171,7 @@ public:
 
     Rows query(const QString &sql, const Params &params) override
     {
+        countSent(DatabaseEngine::Sqlite, 1, 0);
         sqlite3_stmt *stmt = prepare(sql);
         bind(stmt, params, sql);
         // The columns are read after the first step: a statement kept from before a change of the
@@ -220,6 +222,7 @@ public:
 
     void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each) override
     {
+        countSent(DatabaseEngine::Sqlite, 1, 0);
         // A statement already being stepped (the same query nested in `each`) gets a copy of its own.
         sqlite3_stmt *stmt = m_streams.value(sql);
         bool own = false;
@@ -418,6 +421,7 @@ void SqliteHeld::bind(int at, double v)
 
 int SqliteHeld::run()
 {
+    countSent(DatabaseEngine::Sqlite, 1, 0);
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {}
     sqlite3_reset(m_stmt);

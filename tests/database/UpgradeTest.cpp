@@ -647,17 +647,17 @@ TEST_P(UpgradeOldRows, StepsStillChangeTheRowsOfAnOlderDatabase)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, UpgradeOldRows,
-    ::testing::Values(OldRowsCase{"RolesGetOneMoreRight", "2015-02-24", "alter table jxc_posprint drop column pp_kd;",
-                                  // The built-in role keeps its 60 rights of each group.
-                                  "select (select cggl || '/' || xsgl from jxc_role where r_sn = '100002') || ' ' || "
-                                  "(select length(cggl) || '/' || length(xsgl) from jxc_role where r_sn = '100001')",
-                                  "10101/01101 60/60"},
-                      OldRowsCase{"YearEndTableMadeAnew", "2016-09-02",
-                                  "alter table jxc_goodsclass drop column gc_key;", "select count(*) from jxc_nj", "0"},
-                      OldRowsCase{"SpecialGoodsColumnsFilled", "2020-06-21",
-                                  // A bit column comes with its default 0; the amount came empty.
-                                  "alter table jxc_admin drop column a_pos;"
-                                  "update jxc_goods set g_tssp = 0, g_tsjf = null where g_sn = 'G7';",
-                                  "select count(*) from jxc_goods where g_tssp = 0 and g_tsjf = 0 and g_sn = 'G7'",
-                                  "1"}),
+    ::testing::Values(
+        OldRowsCase{"RolesGetOneMoreRight", "2015-02-24", "alter table jxc_posprint drop column pp_kd;",
+                    // The built-in role keeps its 60 rights of each group.
+                    "select (select cggl || '/' || xsgl from jxc_role where r_sn = '100002') || ' ' || "
+                    "(select length(cggl) || '/' || length(xsgl) from jxc_role where r_sn = '100001')",
+                    "10101/01101 60/60"},
+        OldRowsCase{"YearEndTableMadeAnew", "2016-09-02", "alter table jxc_goodsclass drop column gc_key;",
+                    "select count(*) from jxc_nj", "0"},
+        OldRowsCase{"SpecialGoodsColumnsFilled", "2020-06-21",
+                    // A bit column comes with its default 0; the amount came empty.
+                    "alter table jxc_admin drop column a_pos;"
+                    "update jxc_goods set g_tssp = 0, g_tsjf = null where g_sn = 'G7';",
+                    "select count(*) from jxc_goods where g_tssp = 0 and g_tsjf = 0 and g_sn = 'G7'", "1"}),
     [](const ::testing::TestParamInfo<OldRowsCase> &info) { return std::string(info.param.label); });

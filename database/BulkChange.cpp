@@ -15,6 +15,16 @@ qint64 CommittedChangeMark(Database &db)
     return db.scalar(QStringLiteral("select (pg_current_wal_insert_lsn() - '0/0'::pg_lsn)::bigint")).toLongLong();
 }
 
+void ReadThenWrite(Database &db, const std::function<void()> &body)
+{
+    if (db.engine() == DatabaseEngine::Sqlite) {
+        body();
+        return;
+    }
+    // A streamed read holds the transaction open around `body`.
+    db.forEach(QStringLiteral("select 1"), {}, [&](const RowView &) { body(); });
+}
+
 IndexesSetAside::IndexesSetAside(Database &db, const QString &table) : m_db(db)
 {
     if (db.engine() != DatabaseEngine::Sqlite)

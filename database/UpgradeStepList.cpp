@@ -1005,4 +1005,7 @@ const std::vector<Step> list = {
 
 const std::vector<Step> &steps() { return list; }
 
+// Every step after this one is written in SQL that both engines run.
+QString serverFirstMark() { return QStringLiteral("2027-01-31"); }
+
 } // namespace upgrade

@@ -58,6 +58,43 @@ void rebuildTable(Database &db, const QString &table, const QString &createSql)
         db.exec(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = ?"), {seq, table});
 }
 
+// While it lives no other place upgrades the schema. On a server a lock of its own, held by the
+// connection across the steps' transactions (each step takes the write lock as it runs, so the
+// tills' postings wait only for the step under way); on SQLite nothing, as before. Taken
+// outside any transaction.
+class SchemaUpgradeLock {
+public:
+    explicit SchemaUpgradeLock(Database &db) : m_db(db)
+    {
+        if (m_db.engine() != DatabaseEngine::Postgres)
+            return;
+        // The three are one implicit transaction: a wait that runs out undoes the set too.
+        m_db.execScript(QStringLiteral("set lock_timeout = %1; select pg_advisory_lock(%2); reset lock_timeout")
+                            .arg(kWaitMs)
+                            .arg(kKey));
+        m_held = true;
+    }
+    ~SchemaUpgradeLock()
+    {
+        try {
+            if (m_held)
+                m_db.execScript(QStringLiteral("select pg_advisory_unlock(%1)").arg(kKey));
+        } catch (const DatabaseError &) {
+            // A connection lost meanwhile took the lock with it.
+        }
+    }
+    SchemaUpgradeLock(const SchemaUpgradeLock &) = delete;
+    SchemaUpgradeLock &operator=(const SchemaUpgradeLock &) = delete;
+
+private:
+    // Ours alone in the server's 64-bit space, and not the write lock's ("STORLANE").
+    static constexpr qint64 kKey = 0x53544f524c555047; // "STORLUPG"
+    // As long as a writer waits for the write lock.
+    static constexpr int kWaitMs = 10000;
+    Database &m_db;
+    bool m_held = false;
+};
+
 } // namespace
 
 bool Work::lacks(const char *table, const char *column)
@@ -87,8 +124,8 @@ void Work::add(const char *table, const char *columns)
             // database has the columns of a new one.
             if (def && !c)
                 return;
-            m_db.execScript(
-                QStringLiteral("alter table %1 add column %2").arg(t, c ? c->definition() : item.trimmed()));
+            m_db.execScript(QStringLiteral("alter table %1 add column %2")
+                                .arg(t, c ? c->definition(m_db.engine()) : item.trimmed()));
         });
     }
 }
@@ -113,9 +150,7 @@ void Work::ensure(const char *tables)
 static QString storageOf(Database &db, const QString &table, const QString &column)
 {
     const schema::TableDef *def = schema::findTable(table);
-    const bool isView = db.text(QStringLiteral("select type from sqlite_master where name = ? collate nocase"), {table})
-                        == QLatin1String("view");
-    if (!def || !def->split || !isView)
+    if (!def || !def->split || !db.isView(table))
         return table;
     return def->split->inRun(column) ? def->runTable() : def->dataTable();
 }
@@ -124,9 +159,7 @@ void Work::widen(const char *table, const char *column, int width)
 {
     const QString c = latin(column), t = storageOf(m_db, latin(table), c);
     guarded([&] {
-        const QString sql = m_db.text(
-            QStringLiteral("select sql from sqlite_master where type = 'table' and name = ? collate nocase"), {t});
-        if (sql.isEmpty())
+        if (!m_db.tableExists(t) || m_db.isView(t))
             throw DatabaseError(QStringLiteral("没有这个数据表：") + t, m_db.path());
         if (!hasColumn(m_db, t, c))
             throw DatabaseError(QStringLiteral("数据表 %1 没有字段 %2").arg(t, c), m_db.path());
@@ -134,6 +167,25 @@ void Work::widen(const char *table, const char *column, int width)
         if (const schema::TableDef *def = schema::findTable(latin(table)))
             if (const schema::ColumnDef *cd = def->column(c); cd && cd->width > 0)
                 target = cd->width;
+        if (m_db.engine() == DatabaseEngine::Postgres) {
+            // The limit is a check of its own on the server, changed in place.
+            const QString check = m_db.text(
+                QStringLiteral("select pg_catalog.pg_get_constraintdef(k.oid) from pg_catalog.pg_constraint k join "
+                               "pg_catalog.pg_class r on r.oid = k.conrelid join pg_catalog.pg_namespace n on n.oid "
+                               "= r.relnamespace where n.nspname = current_schema() and lower(r.relname) = lower(?) "
+                               "and lower(k.conname) = lower(?)"),
+                {t, QStringLiteral("len_") + c});
+            const auto m = QRegularExpression(QStringLiteral(R"(<=\s*(\d+))")).match(check);
+            if (!m.hasMatch() || m.captured(1).toInt() >= target)
+                return;
+            m_db.execScript(QStringLiteral("alter table %1 drop constraint len_%2, add constraint len_%2 check "
+                                           "(char_length(%2) <= %3)")
+                                .arg(t, c)
+                                .arg(target));
+            return;
+        }
+        const QString sql = m_db.text(
+            QStringLiteral("select sql from sqlite_master where type = 'table' and name = ? collate nocase"), {t});
         const QRegularExpression check(QStringLiteral(R"((len_%1 check \(length\(%1\) <= )(\d+)\))").arg(c),
                                        QRegularExpression::CaseInsensitiveOption);
         const auto m = check.match(sql);
@@ -192,8 +244,25 @@ void UpgradeDatabase(Database &db, const Context &context) { UpgradeDatabase(db,
 
 void UpgradeDatabase(Database &db, const Context &context, const std::vector<Step> &list)
 {
+    // Two PCs signing in at once: the second waits here and then finds the steps done.
+    const SchemaUpgradeLock lock(db);
     // A missing settings table or mark column ends the pass before any step.
-    const QString mark = db.text(QStringLiteral("select cs_employdate from jxc_xtcs order by id"));
+    QString mark = db.text(QStringLiteral("select cs_employdate from jxc_xtcs order by id"));
+    if (db.engine() == DatabaseEngine::Postgres && mark < serverFirstMark()) {
+        // A server database holds what the earlier steps add from its making: they are the
+        // embedded engine's alone. A mark set back brings it to the first the server knows.
+        try {
+            Transaction tx(db);
+            db.exec(QStringLiteral("update jxc_xtcs set cs_employdate = ?"), {serverFirstMark()});
+            tx.commit();
+        } catch (const DatabaseError &e) {
+            throw DatabaseError(
+                e.kind(),
+                QStringLiteral("数据库升级（%1）未完成，已撤销这一步：%2").arg(serverFirstMark(), e.message()),
+                e.file(), e.code());
+        }
+        mark = serverFirstMark();
+    }
     for (const Step &step : list) {
         const QString gate = latin(step.gate);
         if (!(mark < gate))

@@ -65,6 +65,10 @@ struct Step {
 const std::vector<Step> &steps();
 // The mark of a database that has every step: create-all writes it.
 QString currentMark();
+// The mark every server database starts at (create-all's when the server engine came): the
+// steps up to it are written for the embedded engine alone and never run on a server; every
+// later step runs on both.
+QString serverFirstMark();
 
 // One pass over the steps whose gate is later than the database's mark. Each step runs
 // in one transaction together with moving the mark to its date, so a failed step leaves

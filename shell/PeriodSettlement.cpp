@@ -189,13 +189,13 @@ QString carryingRows(const CarryForward &c, const QString &rows)
         return latin(c.carrying);
     return QStringLiteral("not (gl_flag = 'xs' and coalesce(gl_dj, 0) = 0 and coalesce(gl_je, 0) = 0 and exists "
                           "(select 1 from jxc_lsxsd cu where cu.gl_djh = %1.gl_djh and cu.pos_zffs = 6 "
-                          "and coalesce(cu.ls_xsrq < ? and cu.ls_status = 1, 0) = 0))")
+                          "and case when cu.ls_xsrq < ? and cu.ls_status = 1 then 1 else 0 end = 0))")
         .arg(rows);
 }
 
 // What a settlement writes, read from the books outside the write lock: the summary rows,
 // and for each running balance (by its place in carryForwards) the rows kept and the rows
-// going, in temp.settle_keep and temp.settle_gone.
+// going, in settle_keep and settle_gone.
 struct Prepared {
     qint64 mark = 0; // the change mark as the preparation began
     QVector<SummaryRow> summary;
@@ -228,17 +228,17 @@ void prepareCarryForward(Database &db, int n, const CarryForward &c, const QStri
     Params params{next};
     if (!c.carrying)
         params << next;
-    db.exec(QStringLiteral("insert into temp.settle_keep (balance, id) select %5, id from (select id, row_number() "
+    db.exec(QStringLiteral("insert into settle_keep (balance, id) select %5, id from (select id, row_number() "
                            "over (partition by %1 order by %2 desc, id desc) as rn from %3 where %2 < ? and %4) "
-                           "where rn = 1")
+                           "as ranked where rn = 1")
                 .arg(latin(c.partition), date, where.rows, carryingRows(c, where.rows), balance),
             params);
     if (c.zeroGoes)
-        db.exec(QStringLiteral("delete from temp.settle_keep where balance = %3 and id in (select id from %1 where "
+        db.exec(QStringLiteral("delete from settle_keep where balance = %3 and id in (select id from %1 where "
                                "coalesce(%2, 0) = 0)")
                     .arg(where.rows, latin(c.zeroGoes), balance));
-    p.going[n] = db.exec(QStringLiteral("insert into temp.settle_gone (balance, id) select %3, id from %1 where %2 < ? "
-                                        "and id not in (select id from temp.settle_keep where balance = %3)")
+    p.going[n] = db.exec(QStringLiteral("insert into settle_gone (balance, id) select %3, id from %1 where %2 < ? "
+                                        "and id not in (select id from settle_keep where balance = %3)")
                              .arg(where.rows, date, balance),
                          {next});
     p.total[n] = qint64(db.number(QStringLiteral("select count(*) from ") + where.rows));
@@ -248,8 +248,8 @@ Prepared prepare(Database &db, const QString &next)
 {
     Prepared p;
     p.mark = CommittedChangeMark(db);
-    db.exec(QStringLiteral("delete from temp.settle_keep"));
-    db.exec(QStringLiteral("delete from temp.settle_gone"));
+    db.exec(QStringLiteral("delete from settle_keep"));
+    db.exec(QStringLiteral("delete from settle_gone"));
     prepareSummary(db, next, p);
     const int balances = int(std::size(carryForwards));
     p.going.fill(0, balances);
@@ -295,12 +295,12 @@ void carryForward(Database &db, int n, const CarryForward &c, const Prepared &p,
     const QString table = latin(c.table), date = latin(c.date);
     const Storage where = storageOf(db, table);
     const QString balance = QString::number(n);
-    const QString gone = QStringLiteral("id in (select id from temp.settle_gone where balance = %1)").arg(balance);
+    const QString gone = QStringLiteral("id in (select id from settle_gone where balance = %1)").arg(balance);
     if (!where.data.isEmpty())
         db.exec(QStringLiteral("delete from %1 where ").arg(where.data) + gone);
     if (!where.data.isEmpty() && p.going[n] > 0 && p.going[n] * 4 >= p.total[n]) {
         IndexesSetAside aside(db, where.rows);
-        db.exec(QStringLiteral("delete from %1 where %2 < ? and id not in (select id from temp.settle_keep where "
+        db.exec(QStringLiteral("delete from %1 where %2 < ? and id not in (select id from settle_keep where "
                                "balance = %3)")
                     .arg(where.rows, date, balance),
                 {next});
@@ -308,7 +308,7 @@ void carryForward(Database &db, int n, const CarryForward &c, const Prepared &p,
     } else {
         db.exec(QStringLiteral("delete from %1 where ").arg(where.rows) + gone);
     }
-    db.exec(QStringLiteral("update %1 set %2 where id in (select id from temp.settle_keep where balance = %3)")
+    db.exec(QStringLiteral("update %1 set %2 where id in (select id from settle_keep where balance = %3)")
                 .arg(table, QString::fromUtf8(c.rewrite), balance),
             {end});
 }
@@ -353,32 +353,37 @@ int settlePeriod(Database &db, const QDate &date, const QDate &today, const std:
     db.exec(QStringLiteral("create temp table if not exists settle_gone (balance integer not null, id bigint not null, "
                            "primary key (balance, id))"));
     int preparations = 0;
-    for (;;) {
-        Prepared p = prepare(db, next);
-        ++preparations;
-        if (afterPreparing)
-            afterPreparing();
-        Transaction tx(db);
-        if (CommittedChangeMark(db) != p.mark) {
-            // The books moved while they were read: read them again, inside the lock at the last.
-            if (preparations < preparationsOutsideTheLock)
-                continue;
-            p = prepare(db, next);
+    // The scratch rows of a reading are the connection's own: on a server they stay in the
+    // transaction that the writing joins, so that they never move the change mark themselves.
+    ReadThenWrite(db, [&] {
+        for (;;) {
+            Prepared p = prepare(db, next);
             ++preparations;
+            if (afterPreparing)
+                afterPreparing();
+            Transaction tx(db);
+            if (CommittedChangeMark(db) != p.mark) {
+                // The books moved while they were read: read them again, inside the lock at the last.
+                if (preparations < preparationsOutsideTheLock)
+                    continue;
+                p = prepare(db, next);
+                ++preparations;
+            }
+            writeSummary(db, p, d, today.toString(QStringLiteral("yyyy-MM-dd")));
+            for (const DocumentTables &doc : documents)
+                deleteDocuments(db, doc, next);
+            for (int n = 0; n < int(std::size(carryForwards)); ++n)
+                carryForward(db, n, carryForwards[n], p, next, end);
+            for (const DocumentTables &doc : registers)
+                deleteDocuments(db, doc, next);
+            db.exec(QStringLiteral("delete from jxc_nj where coalesce(nj_sl, 0) = 0 and coalesce(nj_ds, 0) = 0"));
+            db.exec(QStringLiteral("delete from settle_keep"));
+            db.exec(QStringLiteral("delete from settle_gone"));
+            tx.commit();
+            return;
         }
-        writeSummary(db, p, d, today.toString(QStringLiteral("yyyy-MM-dd")));
-        for (const DocumentTables &doc : documents)
-            deleteDocuments(db, doc, next);
-        for (int n = 0; n < int(std::size(carryForwards)); ++n)
-            carryForward(db, n, carryForwards[n], p, next, end);
-        for (const DocumentTables &doc : registers)
-            deleteDocuments(db, doc, next);
-        db.exec(QStringLiteral("delete from jxc_nj where coalesce(nj_sl, 0) = 0 and coalesce(nj_ds, 0) = 0"));
-        db.exec(QStringLiteral("delete from temp.settle_keep"));
-        db.exec(QStringLiteral("delete from temp.settle_gone"));
-        tx.commit();
-        return preparations;
-    }
+    });
+    return preparations;
 }
 
 } // namespace settlement

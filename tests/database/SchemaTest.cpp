@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "database/EditionParams.h"
 #include "database/Schema.h"
+#include "database/StoredSchema.h"
 
 #include "RunPartPlan.h"
 #include "TestSupport.h"
@@ -51,16 +52,43 @@ protected:
     std::unique_ptr<Database> m_db;
 };
 
-// The tables of the shop under their own names: a table kept in two parts is its view.
+bool schemaOnServer(Database &db) { return db.engine() == DatabaseEngine::Postgres; }
+
+// The tables of the shop under their own names. A table kept in two parts is its view on
+// SQLite, and on a server one table with the parts as its views.
 QStringList userTables(Database &db)
 {
     QStringList names;
-    for (const Row &r :
-         db.query(QStringLiteral("select name from sqlite_master where type in ('table', 'view') and name like 'jxc%' "
-                                 "and name not like '%!_run' escape '!' and name not like '%!_data' escape '!' "
-                                 "order by name")))
-        names << r.text(0);
+    for (const stored::Kind kind : {stored::Kind::Table, stored::Kind::View})
+        for (const QString &name : stored::names(db, kind))
+            if (name.startsWith(QLatin1String("jxc")) && !name.endsWith(QLatin1String("_run"))
+                && !name.endsWith(QLatin1String("_data")))
+                names << name;
+    names.sort();
     return names;
+}
+
+QString kindOf(Database &db, const QString &name)
+{
+    if (stored::names(db, stored::Kind::View).contains(name))
+        return QStringLiteral("view");
+    return stored::names(db, stored::Kind::Table).contains(name) ? QStringLiteral("table") : QString();
+}
+
+std::optional<stored::Column> columnOf(Database &db, const QString &table, const QString &column)
+{
+    for (const stored::Column &c : stored::columns(db, table))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c;
+    return std::nullopt;
+}
+
+std::optional<stored::Index> indexOf(Database &db, const QString &table, const QString &name)
+{
+    for (const stored::Index &ix : stored::indexes(db, table))
+        if (ix.name == name)
+            return ix;
+    return std::nullopt;
 }
 
 // Checks the rows of a table against its seed rows: same number, in order, every named
@@ -103,48 +131,52 @@ TEST_F(SchemaTest, CreatesEveryCatalogueTableAndNothingElse)
     for (const char *missing : {"jxc_xsd", "jxc_xtzt"})
         EXPECT_FALSE(db().tableExists(QString::fromLatin1(missing))) << missing;
     // The ledger, the partner accounts, the invoice register and the cash journal are
-    // views over a run part and a data part.
+    // views over a run part and a data part; on a server one table whose parts are views.
     for (const char *split : {"jxc_goodslist", "jxc_ysyfk", "jxc_fpdjb", "jxc_xjyh"}) {
         const QString name = QString::fromLatin1(split);
-        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name}), "view") << split;
-        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name + "_run"}), "table")
-            << split;
-        EXPECT_EQ(db().text(QStringLiteral("select type from sqlite_master where name = ?"), {name + "_data"}), "table")
-            << split;
+        const QString whole = schemaOnServer(db()) ? "table" : "view", part = schemaOnServer(db()) ? "view" : "table";
+        EXPECT_EQ(kindOf(db(), name), whole) << split;
+        EXPECT_EQ(kindOf(db(), name + "_run"), part) << split;
+        EXPECT_EQ(kindOf(db(), name + "_data"), part) << split;
         // A re-run rewrites a row by its key in one seek, not through the index on id.
-        EXPECT_THAT(runUpdatePlan(db(), *schema::findTable(name)).toStdString(),
-                    testing::AllOf(testing::HasSubstr("USING PRIMARY KEY"), testing::HasSubstr("id=?")))
-            << split;
+        if (!schemaOnServer(db()))
+            EXPECT_THAT(runUpdatePlan(db(), *schema::findTable(name)).toStdString(),
+                        testing::AllOf(testing::HasSubstr("USING PRIMARY KEY"), testing::HasSubstr("id=?")))
+                << split;
     }
 }
 
 TEST_F(SchemaTest, ColumnsMatchTheCatalogue)
 {
+    const DatabaseEngine engine = db().engine();
     for (const schema::TableDef &t : schema::allTables()) {
         SCOPED_TRACE(t.name.toStdString());
-        const Rows info = db().query(QStringLiteral("pragma table_info(") + t.name + QLatin1Char(')'));
+        const QVector<stored::Column> info = stored::columns(db(), t.name);
         ASSERT_EQ(info.size(), t.columns.size());
         for (int i = 0; i < info.size(); ++i) {
             const schema::ColumnDef &c = t.columns[i];
             SCOPED_TRACE(c.name.toStdString());
-            EXPECT_EQ(info[i].text(QStringLiteral("name")).toStdString(), c.name.toStdString());
-            // The engine reports the key's type in capitals.
-            EXPECT_EQ(info[i].text(QStringLiteral("type")).toLower().toStdString(), c.declared.toStdString());
+            EXPECT_EQ(info[i].name.toStdString(), c.name.toStdString());
+            // The server's types: citext texts (their widths are checks), 64-bit integers, the
+            // yes/no domain.
+            const QString type =
+                engine == DatabaseEngine::Postgres ? c.definition(engine).section(QLatin1Char(' '), 1, 1) : c.declared;
+            EXPECT_EQ(info[i].type.toStdString(), type.toStdString());
             // A view reports no constraints: they are the part's that holds the column (the
             // id is the data part's key; the run part's clustering columns are never NULL).
-            std::optional<Row> part = info[i];
+            std::optional<stored::Column> part = info[i];
             if (t.split) {
                 const bool run = t.split->inRun(c.name) && !c.isKey();
                 if (run && t.split->key.contains(c.name))
                     continue;
-                part = db().one(QStringLiteral("select * from pragma_table_info(?) where name = ?"),
-                                {run ? t.runTable() : t.dataTable(), c.name});
+                if (engine == DatabaseEngine::Sqlite)
+                    part = columnOf(db(), run ? t.runTable() : t.dataTable(), c.name);
                 ASSERT_TRUE(part);
             }
             if (!c.isKey())
-                EXPECT_EQ(part->integer(QStringLiteral("notnull")) != 0, !c.nullable());
-            EXPECT_EQ(part->integer(QStringLiteral("pk")) != 0, c.isKey());
-            EXPECT_EQ(part->text(QStringLiteral("dflt_value")).toStdString(), c.isBit() ? "0" : "");
+                EXPECT_EQ(part->notNull, !c.nullable());
+            EXPECT_EQ(part->key, c.isKey());
+            EXPECT_EQ(part->defaultValue.toStdString(), c.isBit() ? "0" : "");
         }
     }
 }
@@ -188,6 +220,7 @@ TEST_F(SchemaTest, CatalogueHoldsTheDeclaredTypesAndWidths)
 
 TEST_F(SchemaTest, SecondaryIndexesAreThereAndNotUnique)
 {
+    const bool server = schemaOnServer(db());
     int total = 0;
     for (const schema::TableDef &t : schema::allTables())
         for (const schema::IndexDef &ix : t.indexes) {
@@ -196,22 +229,23 @@ TEST_F(SchemaTest, SecondaryIndexesAreThereAndNotUnique)
             bool inRun = t.split.has_value();
             for (const QString &c : ix.columns)
                 inRun = inRun && t.split->inRun(c);
-            const QString on = !t.split ? t.name : inRun ? t.runTable() : t.dataTable();
-            const auto row =
-                db().one(QStringLiteral("select name from pragma_index_list(?) where name = ? and \"unique\" = 0"),
-                         {on, ix.name});
-            EXPECT_TRUE(row.has_value());
+            const QString on = !t.split || server ? t.name : inRun ? t.runTable() : t.dataTable();
+            const auto found = indexOf(db(), on, ix.name);
+            ASSERT_TRUE(found.has_value());
+            EXPECT_FALSE(found->unique);
+            EXPECT_EQ(found->columns.size(), ix.columns.size());
         }
     EXPECT_GT(total, 30);
-    const Rows cols = db().query(QStringLiteral("select name from pragma_index_info('idxgsngoods')"));
-    ASSERT_EQ(cols.size(), 1);
-    EXPECT_EQ(cols[0].text(0), QStringLiteral("g_sn"));
-    // The ledger's order of re-running is the clustering key of its run part.
-    const Rows ledger =
-        db().query(QStringLiteral("select name from pragma_table_info('jxc_goodslist_run') where pk > 0 order by pk"));
-    ASSERT_EQ(ledger.size(), 4);
-    EXPECT_EQ(ledger[0].text(0) + ledger[1].text(0) + ledger[2].text(0) + ledger[3].text(0),
-              QStringLiteral("g_snck_sngl_kdrqid"));
+    const auto sn = indexOf(db(), QStringLiteral("jxc_goods"), QStringLiteral("idxgsngoods"));
+    ASSERT_TRUE(sn);
+    EXPECT_EQ(sn->columns, QStringList{QStringLiteral("g_sn")});
+    // The ledger's order of re-running: the clustering key of its run part, on a server an
+    // index of its own.
+    const auto rerun = server ? indexOf(db(), QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_goodslist_rerun"))
+                              : indexOf(db(), QStringLiteral("jxc_goodslist_run"),
+                                        QStringLiteral("sqlite_autoindex_jxc_goodslist_run_1"));
+    ASSERT_TRUE(rerun);
+    EXPECT_EQ(rerun->columns.join(QLatin1Char(' ')), QStringLiteral("g_sn ck_sn gl_kdrq id"));
 }
 
 TEST_F(SchemaTest, EverySeedRowIsWrittenAsTheCatalogueGivesIt)

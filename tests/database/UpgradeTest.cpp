@@ -4,6 +4,7 @@
 #include "database/Database.h"
 #include "database/EditionParams.h"
 #include "database/Schema.h"
+#include "database/StoredSchema.h"
 #include "database/UpgradeSteps.h"
 #include "common/Pinyin.h"
 
@@ -11,7 +12,10 @@
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <gmock/gmock.h>
+
+#include <thread>
 
 namespace {
 
@@ -24,11 +28,22 @@ protected:
         InitEditionParams();
         ASSERT_TRUE(m_dir.isValid());
         m_path = m_dir.path() + QStringLiteral("/jxc.mdb");
-        m_db = Database::open(m_path, true);
+        // On a server a database of the test's own, as storlane-initdb makes one.
+        m_db = ServerSettings::fromTestEnvironment() ? Database::openMemory() : Database::open(m_path, true);
         CreateAllTables(*m_db);
     }
 
     Database &db() { return *m_db; }
+    bool onServer() { return db().engine() == DatabaseEngine::Postgres; }
+    // Another program on the same books.
+    std::unique_ptr<Database> openAgain()
+    {
+        if (!onServer())
+            return Database::open(m_path);
+        ServerSettings same = *ServerSettings::fromTestEnvironment();
+        same.dbname = db().path();
+        return Database::openServer(same);
+    }
     void reopen()
     {
         m_db.reset();
@@ -49,12 +64,9 @@ protected:
     {
         QStringList list;
         for (const QString &t : schema::tableNames())
-            for (const Row &r :
-                 db().query(QStringLiteral(
-                                "select name, type, \"notnull\", coalesce(dflt_value, '') from pragma_table_info(?)"),
-                            {t}))
-                list << t + QLatin1Char('.') + r.text(0) + QLatin1Char(' ') + r.text(1) + QLatin1Char(' ') + r.text(2)
-                            + QLatin1Char(' ') + r.text(3);
+            for (const stored::Column &c : stored::columns(db(), t))
+                list << t + QLatin1Char('.') + c.name + QLatin1Char(' ') + c.type + QLatin1Char(' ')
+                            + QString::number(int(c.notNull)) + QLatin1Char(' ') + c.defaultValue;
         list.sort();
         return list.join(QLatin1Char('\n')).toStdString();
     }
@@ -84,7 +96,8 @@ TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
     upgrade::UpgradeDatabase(db(), kContext);
     EXPECT_EQ(dumpRows(db()), rows);
     EXPECT_EQ(dumpSchema(db()), schemaBefore);
-    EXPECT_EQ(db().text(QStringLiteral("select seq from sqlite_sequence where name = 'jxc_tempspxf'")), QString());
+    if (!onServer())
+        EXPECT_EQ(db().text(QStringLiteral("select seq from sqlite_sequence where name = 'jxc_tempspxf'")), QString());
 }
 
 TEST_F(UpgradeTest, EveryStepRunsFromAnEmptyMarkAndTheSchemaStaysTheCatalogues)
@@ -106,7 +119,8 @@ TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)
     db().exec(QStringLiteral("alter table jxc_goods drop column g_zhxs")); // step 2019-05-30 puts it back
     db().exec(QStringLiteral("delete from jxc_gnb"));                      // step 2019-03-02 would refill it
     upgrade::UpgradeDatabase(db(), kContext);
-    EXPECT_TRUE(hasColumn("jxc_goods", "g_zhxs"));
+    // A server database was made after those steps: they are never run on it.
+    EXPECT_EQ(hasColumn("jxc_goods", "g_zhxs"), !onServer());
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_gnb")), QStringLiteral("0"));
     EXPECT_EQ(mark(), upgrade::currentMark());
 
@@ -305,6 +319,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
 {
+    if (onServer()) {
+        // The limit is a check of its own on the server, changed in place; the ledger is one table.
+        for (const char *table : {"jxc_goods", "jxc_goodslist"})
+            db().execScript(QStringLiteral("alter table %1 drop constraint len_g_name, add constraint len_g_name check "
+                                           "(char_length(g_name) <= 64)")
+                                .arg(QString::fromLatin1(table)));
+        const qint64 kept = db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_name"), QString(60, 'x')}});
+        EXPECT_THROW(db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_name"), QString(65, 'x')}}),
+                     DatabaseError);
+        upgrade::UpgradeDatabase(db(), kContext, {{"2030-01-01", nullptr, [](upgrade::Work &w) {
+                                                       w.widen("jxc_goods", "g_name", 64);
+                                                       w.widen("jxc_goodslist", "g_name", 64);
+                                                   }}});
+        for (const char *table : {"jxc_goods", "jxc_goodslist"}) {
+            const QString t = QString::fromLatin1(table);
+            db().insert(t, {{QStringLiteral("g_name"), QString(128, QChar(0x8336))}});
+            EXPECT_THROW(db().insert(t, {{QStringLiteral("g_name"), QString(129, 'x')}}), DatabaseError) << table;
+        }
+        EXPECT_EQ(db().text(QStringLiteral("select length(g_name) from jxc_goods where id = ?"), {kept}), "60");
+        return;
+    }
     // A goods name limit of an older release: 64 characters.
     db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
                                               {QStringLiteral("g_name"), QString(60, QChar(0x8336))}});
@@ -356,6 +391,8 @@ TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)
 
 TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounter)
 {
+    if (onServer())
+        GTEST_SKIP() << "a server keeps the ledger in one table from its making";
     const std::string columns = columnsOf();
     // The layout of an older release: one table under the ledger's name.
     const schema::TableDef &t = *schema::findTable(QStringLiteral("jxc_goodslist"));
@@ -419,6 +456,8 @@ TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounte
 
 TEST_F(UpgradeTest, AFailingStepRollsBackKeepsTheMarkBeforeItAndStaysDue)
 {
+    if (onServer())
+        GTEST_SKIP() << "the steps of this case run on the embedded engine alone; see AFailingLaterStep…";
     setMark("2023-03-01");
     db().execScript(QStringLiteral(
         "alter table jxc_goods drop column g_hyrdz; alter table jxc_htgl drop column ht_fujian2;"
@@ -442,6 +481,103 @@ TEST_F(UpgradeTest, AFailingStepRollsBackKeepsTheMarkBeforeItAndStaysDue)
     EXPECT_EQ(db().text(QStringLiteral("select g_hyrdz from jxc_goods where g_sn = '00000000'")),
               QStringLiteral("False"));
     EXPECT_TRUE(hasColumn("jxc_htgl", "ht_fujian2"));
+}
+
+// The steps after the server's first mark run on both engines: a failing one undoes its own
+// change of the schema too, and the pass gives its lock back.
+TEST_F(UpgradeTest, AFailingLaterStepUndoesItsSchemaChangeAndLetsTheNextPassIn)
+{
+    db().execScript(QStringLiteral("create table upgrade_probe (id integer)"));
+    const std::vector<upgrade::Step> failing = {
+        {"2030-01-01", nullptr, [](upgrade::Work &w) { w.add("upgrade_probe", "a integer"); }},
+        {"2030-01-02", nullptr,
+         [](upgrade::Work &w) {
+             w.add("upgrade_probe", "b integer");
+             w.exec("insert into upgrade_nowhere (x) values (1)");
+         }},
+    };
+    try {
+        upgrade::UpgradeDatabase(db(), kContext, failing);
+        FAIL() << "the failing step went unreported";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("2030-01-02"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(mark(), QStringLiteral("2030-01-01"));
+    EXPECT_TRUE(hasColumn("upgrade_probe", "a"));
+    EXPECT_FALSE(hasColumn("upgrade_probe", "b"));
+
+    // Another place signs in at once: the lock is free, the step still due.
+    auto other = openAgain();
+    other->setBusyTimeout(200);
+    upgrade::UpgradeDatabase(*other, kContext, {failing[0], {"2030-01-02", nullptr, [](upgrade::Work &w) {
+                                                                 w.add("upgrade_probe", "b integer");
+                                                             }}});
+    EXPECT_EQ(mark(), QStringLiteral("2030-01-02"));
+    EXPECT_TRUE(hasColumn("upgrade_probe", "b"));
+}
+
+namespace {
+// What the first place does while its first step runs (a step is a plain function).
+std::function<void()> g_duringFirstStep;
+const std::vector<upgrade::Step> kTwoSteps = {
+    {"2030-01-01", nullptr,
+     [](upgrade::Work &w) {
+         w.exec("insert into upgrade_runs (gate) values ('2030-01-01')");
+         if (auto during = std::exchange(g_duringFirstStep, nullptr))
+             during();
+     }},
+    {"2030-01-02", nullptr, [](upgrade::Work &w) { w.exec("insert into upgrade_runs (gate) values ('2030-01-02')"); }},
+};
+} // namespace
+
+// Two back offices sign in at once on a server: the second waits for the first's whole pass
+// (not only for its step under way), then finds the steps done and runs none of them again.
+TEST_F(UpgradeTest, TwoPlacesSigningInAtOnceRunEachStepOnce)
+{
+    if (!onServer())
+        GTEST_SKIP() << "the embedded database serves one PC";
+    db().execScript(QStringLiteral("create table upgrade_runs (gate varchar(10))"));
+    auto other = openAgain(), watch = openAgain();
+    const QString otherPid = other->text(QStringLiteral("select pg_backend_pid()"));
+    QString otherFailed;
+    std::thread second;
+    const struct Joined {
+        std::thread &t;
+        ~Joined()
+        {
+            if (t.joinable())
+                t.join();
+        }
+    } joined{second};
+    g_duringFirstStep = [&] {
+        second = std::thread([&] {
+            try {
+                upgrade::UpgradeDatabase(*other, kContext, kTwoSteps);
+            } catch (const DatabaseError &e) {
+                otherFailed = e.text();
+            }
+        });
+        // Until the other place waits for a lock (a safety limit, not a timing).
+        bool waiting = false;
+        for (int i = 0; i < 2000 && !waiting; ++i) {
+            waiting = watch->text(QStringLiteral("select count(*) from pg_locks where pid = cast(? as integer) and "
+                                                 "locktype = 'advisory' and not granted"),
+                                  {otherPid})
+                      == QLatin1String("1");
+            if (!waiting)
+                QThread::msleep(5);
+        }
+        EXPECT_TRUE(waiting);
+    };
+    upgrade::UpgradeDatabase(db(), kContext, kTwoSteps);
+    ASSERT_TRUE(second.joinable());
+    second.join();
+    EXPECT_EQ(otherFailed, QString());
+    EXPECT_EQ(
+        db().text(QStringLiteral("select group_concat(gate) from (select gate from upgrade_runs order by gate) as t")),
+        QStringLiteral("2030-01-01,2030-01-02"));
+    EXPECT_EQ(mark(), QStringLiteral("2030-01-02"));
 }
 
 TEST_F(UpgradeTest, ABlockRunIgnoringErrorsKeepsWhatRanBeforeItsFailureAndSkipsTheRest)

@@ -143,6 +143,23 @@ TEST_F(LoginTest, TheSignInsUpgradeLeavesANewDatabaseAsItWas)
 
 TEST_F(LoginTest, AFailingUpgradeStepStopsTheSignInAndKeepsItsMark)
 {
+    if (db().engine() == DatabaseEngine::Postgres) {
+        // The older steps are the embedded engine's; on a server the pass that moves the mark
+        // up to the server's first one fails here.
+        db().execScript(QStringLiteral("update jxc_xtcs set cs_employdate = '2023-03-01'; alter table jxc_xtcs add "
+                                       "constraint refuse check (cs_employdate < '2027')"));
+        TF_Login w;
+        typeIn(w, QStringLiteral("clerk"), QStringLiteral("pw,1"));
+        EXPECT_THROW(w.btnOKClick(), DatabaseError);
+        EXPECT_NE(LoginOk, QStringLiteral("1"));
+        EXPECT_TRUE(w.btnOK->isEnabled());
+        EXPECT_EQ(db().text(QStringLiteral("select cs_employdate from jxc_xtcs")), QStringLiteral("2023-03-01"));
+        db().execScript(QStringLiteral("alter table jxc_xtcs drop constraint refuse"));
+        w.btnOKClick();
+        EXPECT_EQ(LoginOk, QStringLiteral("1"));
+        EXPECT_EQ(db().text(QStringLiteral("select cs_employdate from jxc_xtcs")), upgrade::currentMark());
+        return;
+    }
     db().execScript(QStringLiteral(
         "update jxc_xtcs set cs_employdate = '2023-03-01'; alter table jxc_goods drop column g_hyrdz;"
         "create trigger refuse before update on jxc_goods begin select raise(abort, 'goods are locked'); end;"));

@@ -259,6 +259,8 @@ TEST_F(MainFormTest, EscAsksAndNoLeavesEverything)
 
 TEST_F(MainFormTest, ExitWithBothSwitchesOffResetsTheSettingsAndBacksUp)
 {
+    if (db().engine() == DatabaseEngine::Postgres)
+        GTEST_SKIP() << "the backup of a server database is the server's own dump, not a file copy";
     form->FormActivate();
     form->close();
     EXPECT_EQ(logRows(QStringLiteral("退出系统")), 1);

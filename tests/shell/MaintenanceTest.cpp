@@ -116,6 +116,8 @@ TEST_F(CleanupTest, AnErrorHalfWayLeavesEveryTableAsItWas)
 
 TEST_F(CleanupTest, BackupGoesIntoTheFolderAndAFolderThatCannotBeWrittenGivesNoFile)
 {
+    if (db().engine() == DatabaseEngine::Postgres)
+        GTEST_SKIP() << "the backup of a server database is the server's own dump, not a file copy";
     const QDateTime moment(QDate(2026, 12, 16), QTime(14, 5, 9));
     const QString file = maintenance::backupBeforeCleanup(db(), homePath(), moment);
     EXPECT_EQ(file, homePath() + QStringLiteral("/Storlane26_12_16_14_05_09.DAT"));

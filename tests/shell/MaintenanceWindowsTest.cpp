@@ -199,6 +199,8 @@ protected:
 
 TEST_F(SjqlTest, SecondPageBacksUpThenKeepsTheBasicsAfterTheQuestions)
 {
+    if (db().engine() == DatabaseEngine::Postgres)
+        GTEST_SKIP() << "the backup of a server database is the server's own dump, not a file copy";
     TF_Sjql w;
     cleanUp(w, false);
     const QStringList shown = messages();
@@ -332,6 +334,8 @@ TEST_F(GuideTest, CompanyDataNeedsTheRightOfTheSettingsWindow)
 
 TEST_F(GuideTest, BackupLinkOpensTheGuidesBackupWhichSwitchesTheAutomaticBackupOff)
 {
+    if (db().engine() == DatabaseEngine::Postgres)
+        GTEST_SKIP() << "the backup of a server database is the server's own dump, not a file copy";
     clerkWith({QStringLiteral("qtcz:13")});
     CurAccountSetName = QStringLiteral("Storlane");
     db().insert(QStringLiteral("jxc_backup"),

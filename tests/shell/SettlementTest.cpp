@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -183,7 +184,18 @@ protected:
         return lines;
     }
 
-    QString one(const char *sql) { return db().text(QString::fromUtf8(sql)); }
+    // A server joins a numeric(28,8) into a text with all its places ("6.00000000"): read as
+    // the layer shows the number ("6").
+    QString one(const char *sql)
+    {
+        QString t = db().text(QString::fromUtf8(sql));
+        if (db().engine() == DatabaseEngine::Postgres) {
+            static const QRegularExpression places(QStringLiteral(R"((\d)\.(\d*?)0+(?!\d))"));
+            static const QRegularExpression point(QStringLiteral(R"((\d)\.(?!\d))"));
+            t.replace(places, QStringLiteral("\\1.\\2")).replace(point, QStringLiteral("\\1"));
+        }
+        return t;
+    }
 
     qint64 m_lastOfDay = 0;
 };
@@ -231,7 +243,7 @@ TEST_F(SettlementTest, SummarisesDeletesAndCarriesEveryBalanceForward)
         QStringLiteral("0"));
 
     // Documents: the unaudited purchase survives, the unaudited transfer goes.
-    EXPECT_EQ(one("select group_concat(j_sn) from (select j_sn from jxc_jhd order by j_sn)"),
+    EXPECT_EQ(one("select group_concat(j_sn) from (select j_sn from jxc_jhd order by j_sn) as t"),
               QStringLiteral("JH-B,JH-U"));
     EXPECT_EQ(one("select count(*) from jxc_jhsp"), QStringLiteral("2"));
     EXPECT_EQ(one("select group_concat(gl_djh) from jxc_lsxsd"), QStringLiteral("XS-B"));
@@ -310,9 +322,7 @@ TEST_F(SettlementTest, RowsUpToTheDateGoWhetherFewOrMostGoAndTheIndexesStay)
         ledger("G2", QStringLiteral("2025-02-%1").arg(day, 2, 10, QLatin1Char('0')).toLatin1().constData(), "cj", 1,
                10);
     RecostGoodsLedger(db(), db().number(QStringLiteral("select min(id) from jxc_goodslist where g_sn = 'G2'")));
-    const QString indexes = QStringLiteral("select group_concat(name || ':' || sql, ';') from (select name, sql from "
-                                           "sqlite_master where type = 'index' order by name)");
-    const QString before = db().text(indexes);
+    const QStringList before = dumpSchema(db());
     const QStringList after = afterTheDate(db());
 
     settlement::settlePeriod(db(), kDate, QDate(2025, 3, 1));
@@ -324,13 +334,25 @@ TEST_F(SettlementTest, RowsUpToTheDateGoWhetherFewOrMostGoAndTheIndexesStay)
               QString::number(m_lastOfDay) + QStringLiteral("/4"));
     EXPECT_EQ(one("select count(*) from jxc_ysyfk where k_ghskh = 'S0'"), QStringLiteral("0"));
     EXPECT_EQ(one("select count(*) from jxc_xjyh where xj_rq < '2025'"), QStringLiteral("1"));
-    EXPECT_EQ(db().text(indexes), before);
+    EXPECT_EQ(dumpSchema(db()), before);
 }
 
 // A till sells on its own connection while the settlement reads the books: the sale goes
 // through at once (the till does not wait at all), and the settlement reads the books again
 // and settles the sale with them. A till that sells at every reading makes the last reading
 // happen inside the write lock.
+// The cash journal refuses to lose a row: a settlement fails half-way through its writing.
+void refuseJournalDeletes(Database &db)
+{
+    if (db.engine() == DatabaseEngine::Postgres)
+        db.execScript(QStringLiteral(
+            "create function refuse() returns trigger language plpgsql as $$ begin raise exception 'journal locked'; "
+            "end $$; create trigger refuse before delete on jxc_xjyh for each row execute function refuse()"));
+    else
+        db.execScript(QStringLiteral(
+            "create trigger refuse before delete on jxc_xjyh_run begin select raise(abort, 'journal locked'); end"));
+}
+
 struct SellingCase {
     const char *name;
     int salesAtReadings; // the first readings, each followed by a sale
@@ -341,7 +363,7 @@ class SettlementWhileSellingTest : public SettlementTest, public ::testing::With
 
 TEST_P(SettlementWhileSellingTest, TheTillSellsAndTheSettlementReadsTheBooksAgain)
 {
-    auto till = Database::open(db().path());
+    auto till = openAgain();
     till->setBusyTimeout(0); // a write lock held by the settlement would fail the sale at once
     QStringList tillRows;
     int readings = 0;
@@ -364,7 +386,12 @@ TEST_P(SettlementWhileSellingTest, TheTillSellsAndTheSettlementReadsTheBooksAgai
         tx.commit();
         tillRows << QString::number(id);
     });
-    EXPECT_EQ(done, GetParam().readings);
+    // On a server the mark is the write-ahead position, which every database of the server moves:
+    // the settlement may read once more than here, never less.
+    if (db().engine() == DatabaseEngine::Postgres)
+        EXPECT_GE(done, GetParam().readings);
+    else
+        EXPECT_EQ(done, GetParam().readings);
     ASSERT_EQ(tillRows.size(), GetParam().salesAtReadings);
 
     // The till's last sale of the day carries G1's stock: 10 received, 1 + 2 + 3 sold and 1 at
@@ -372,25 +399,26 @@ TEST_P(SettlementWhileSellingTest, TheTillSellsAndTheSettlementReadsTheBooksAgai
     const Rows g1 =
         db().query(QStringLiteral("select * from jxc_goodslist where g_sn = 'G1' and gl_kdrq < '2025' order by id"));
     ASSERT_EQ(g1.size(), 1);
-    EXPECT_EQ(g1[0].text(QStringLiteral("id")), tillRows.last());
+    EXPECT_EQ(g1[0].text(QStringLiteral("id")), tillRows.isEmpty() ? QString::number(m_lastOfDay) : tillRows.last());
     EXPECT_EQ(g1[0].text(QStringLiteral("gl_flag")), QStringLiteral("qc"));
     EXPECT_EQ(g1[0].num(QStringLiteral("gl_sl")), 4 - GetParam().salesAtReadings);
     EXPECT_EQ(one("select count(*) from jxc_posxsd"), QStringLiteral("0"));
-    EXPECT_EQ(one("select group_concat(gl_kc) from (select gl_kc from jxc_goodslist where g_sn = 'G1' and gl_kdrq >= "
-                  "'2025' order by id)"),
+    EXPECT_EQ(one("select group_concat(cast(gl_kc as text)) from (select gl_kc from jxc_goodslist where g_sn = 'G1' "
+                  "and gl_kdrq >= "
+                  "'2025' order by id) as t"),
               QStringLiteral("%1,%2").arg(9 - GetParam().salesAtReadings).arg(8 - GetParam().salesAtReadings));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tills, SettlementWhileSellingTest,
-                         ::testing::Values(SellingCase{"OnceWhileReading", 1, 2},
+                         // Its own scratch rows never make the settlement read again.
+                         ::testing::Values(SellingCase{"NoSale", 0, 1}, SellingCase{"OnceWhileReading", 1, 2},
                                            SellingCase{"AtEveryReadingOutsideTheLock", 3, 4}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SettlementTest, AFailureHalfWayLeavesTheDatabaseAsItWas)
 {
     const QStringList rows = dumpRows(db());
-    db().execScript(QStringLiteral(
-        "create trigger refuse before delete on jxc_xjyh_run begin select raise(abort, 'journal locked'); end"));
+    refuseJournalDeletes(db());
     EXPECT_THROW(settlement::settlePeriod(db(), kDate), DatabaseError);
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(dumpRows(db()), rows);
@@ -398,6 +426,8 @@ TEST_F(SettlementTest, AFailureHalfWayLeavesTheDatabaseAsItWas)
 
 TEST_F(SettlementTest, WindowProposesLastYearsEndAsksBacksUpAndSettles)
 {
+    if (db().engine() == DatabaseEngine::Postgres)
+        GTEST_SKIP() << "the copy before a settlement on a server is the server's own dump, not a file copy";
     CurrencySymbol = QStringLiteral("￥");
     AmountDecimals = 2;
     TF_Nzjs w;
@@ -470,8 +500,7 @@ TEST_F(SettlementTest, AFailedBackupOrSettlementChangesNothingAndTheButtonStaysU
     EXPECT_TRUE(w.btn_OK->isEnabled());
 
     w.chkBackup->setChecked(false);
-    db().execScript(QStringLiteral(
-        "create trigger refuse before delete on jxc_xjyh_run begin select raise(abort, 'journal locked'); end"));
+    refuseJournalDeletes(db());
     clearMessages();
     QTest::mouseClick(w.btn_OK, Qt::LeftButton);
     EXPECT_TRUE(messages().last().startsWith(QStringLiteral("数据结算没有完成，数据保持结算前的状态：")))

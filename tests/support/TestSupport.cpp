@@ -4,6 +4,7 @@
 #include "database/Catalog.h"
 #include "database/EditionParams.h"
 #include "database/Schema.h"
+#include "database/StoredSchema.h"
 #include "database/TestServer.h"
 #include "common/PrintPrep.h"
 #include "common/Session.h"
@@ -99,14 +100,7 @@ QStringList dumpRows(Database &db)
     return lines;
 }
 
-QStringList dumpSchema(Database &db)
-{
-    QStringList lines;
-    for (const Row &r :
-         db.query(QStringLiteral("select type, name, coalesce(sql, '') from sqlite_master order by type, name")))
-        lines << r.text(0) + QLatin1Char(' ') + r.text(1) + QLatin1Char(' ') + r.text(2);
-    return lines;
-}
+QStringList dumpSchema(Database &db) { return stored::schema(db); }
 
 QString joinedRows(Database &db, const QString &sql, const Params &params, const QString &separator,
                    const QString &rowSeparator)

@@ -93,6 +93,10 @@ std::unique_ptr<Database> openQuietly(const ServerSettings &settings)
 // The server's database: refused unless it holds no table at all. 0 when made (or already ours).
 int checkTarget(Database &server, bool moving)
 {
+    if (const QString fault = ServerSortingFault(server); !fault.isEmpty()) {
+        complain(fault + QStringLiteral("未做任何修改：") + server.path());
+        return 2;
+    }
     const BooksTarget target = InspectBooksTarget(server);
     if (target.state == BooksTarget::Empty)
         return 0;

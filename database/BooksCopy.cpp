@@ -136,6 +136,24 @@ void ApplyServerSetup(Database &db)
     }
 }
 
+QString ServerSortingFault(Database &db)
+{
+    if (db.engine() != DatabaseEngine::Postgres)
+        return {};
+    const auto row = db.one(QStringLiteral("select datcollate::text, datctype::text from pg_database where datname = "
+                                           "current_database()"));
+    if (!row)
+        return {};
+    const QString collate = row->text(0), ctype = row->text(1);
+    if ((collate == QLatin1String("C") || collate == QLatin1String("POSIX"))
+        && ctype.contains(QLatin1String("utf"), Qt::CaseInsensitive))
+        return {};
+    return QStringLiteral("服务器上的数据库排序规则为 LC_COLLATE=%1、LC_CTYPE=%2，本系统需要 LC_COLLATE=C、"
+                          "LC_CTYPE=C.UTF-8：请按说明书用 createdb --template=template0 --lc-collate=C "
+                          "--lc-ctype=C.UTF-8 重新建立数据库。")
+        .arg(collate, ctype);
+}
+
 BooksTarget InspectBooksTarget(Database &db)
 {
     const Rows rows = db.engine() == DatabaseEngine::Postgres

@@ -16,6 +16,11 @@ bool BooksInAFile(const Database &db);
 // transaction: the script is one of its own, and may run again.
 void ApplyServerSetup(Database &db);
 
+// Why a server database cannot hold the books as they sort and compare, in Chinese; "" when it
+// can (and always on SQLite): its collation must be C, so that codes order as on the file, and
+// its character type a UTF-8 one, so that case folding and the search indexes know Chinese.
+QString ServerSortingFault(Database &db);
+
 // What a database holds before it is made or filled.
 struct BooksTarget {
     enum State {

@@ -6,6 +6,7 @@
 
 #include "common/BooksRecheck.h"
 #include "common/CancelAudit.h"
+#include "common/SystemParams.h"
 #include "database/BooksCopy.h"
 #include "database/Catalog.h"
 #include "database/DataModule.h"
@@ -113,8 +114,12 @@ TEST_F(BooksMoveTest, EveryRowMovesWithItsIdAndTheNextIdsFollowTheFilesLastOnes)
     takeBack("XT1", "2025-03-04", {{"000001", 1, 9, 4}}, {.member = "M1"});
     receive("CJ2", "2025-02-20", {{"000001", 2, 5}}); // dated back: the ledger re-runs
     receive("CJ3", "2025-03-05", {{"000002", 7, 2}});
-    CancelPurchaseAudit(db(), "CJ3"); // its ledger, account and cash rows go; their ids stay used
+    CancelPurchaseAudit(db(), "CJ3");
+    // The last ids given out are gone: a goods and a ledger row deleted again.
     addGoods("000009");
+    db().insert("jxc_goodslist",
+                {{"g_sn", "000009"}, {"ck_sn", "100001"}, {"gl_kdrq", "2025-03-05"}, {"gl_flag", "cj"}});
+    db().exec("delete from jxc_goodslist where g_sn = '000009'");
     db().exec("delete from jxc_goods where g_sn = '000009'");
     // Texts that COPY's text form must escape, and a NULL.
     db().exec("update jxc_goods set g_bz = ?, g_sccs = null where g_sn = '000001'",
@@ -127,6 +132,7 @@ TEST_F(BooksMoveTest, EveryRowMovesWithItsIdAndTheNextIdsFollowTheFilesLastOnes)
     ASSERT_GT(lastLedger, db().number("select max(id) from jxc_goodslist"));
 
     Database &target = emptyTarget();
+    EXPECT_EQ(ServerSortingFault(target), QString()); // the tests' databases sort as the books do
     const QVector<CopiedTable> copied = CopyBooks(db(), target);
     EXPECT_EQ(copied.size(), [] {
         int n = 0;

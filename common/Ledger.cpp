@@ -265,10 +265,9 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
                        "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id");
     // Made for this database's engine each time: one process may re-run the books of a file and
     // of a server (the move of a file onto a server recomputes both).
-    const QString update =
-        QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey(db)
-        + QStringLiteral(" set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
-                         "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
+    const QString update = QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey(db)
+                           + QStringLiteral(" set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
+                                            "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
     QHash<QString, FlagTraits> traits;
     const auto traitsOf = [&traits](const QString &flag) -> const FlagTraits & {
         auto it = traits.constFind(flag);

@@ -263,7 +263,8 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         QStringLiteral("select id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
                        "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq from jxc_goodslist_run "
                        "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id");
-    // Made for each re-run: its form depends on the engine, and a process may hold books on both.
+    // Made for this database's engine each time: one process may re-run the books of a file and
+    // of a server (the move of a file onto a server recomputes both).
     const QString update = QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey(db)
                            + QStringLiteral(" set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
                                             "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");

@@ -197,6 +197,24 @@ void Database::execScript(const QString &sql)
 
 Rows Database::query(const QString &sql, const Params &params) { return m_engine->query(sql, params); }
 
+void Database::copyIn(const QString &table, const QStringList &columns,
+                      const std::function<void(const RowSink &)> &rows)
+{
+    m_engine->copyIn(table, columns, rows);
+}
+
+void dbengine::Engine::copyIn(const QString &table, const QStringList &columns,
+                              const std::function<void(const Database::RowSink &)> &rows)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    // Table and column names are the program's own; values are bound.
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    rows([&](const QVariantList &row) { exec(sql, row); });
+}
+
 void Database::forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each)
 {
     m_engine->forEach(sql, params, each);

@@ -205,6 +205,11 @@ public:
     bool isView(const QString &table);
     QStringList columns(const QString &table);
 
+    // Appends rows to a table as fast as the engine takes them (COPY on a server): `rows` hands
+    // each row's values, in the order of `columns`, to the sink it is given. The ids are the given
+    // ones; identities are left where they were. Inside the caller's transaction.
+    using RowSink = std::function<void(const QVariantList &)>;
+    void copyIn(const QString &table, const QStringList &columns, const std::function<void(const RowSink &)> &rows);
     // Appends a row given as column → value and returns its id.
     qint64 insert(const QString &table, const QVector<QPair<QString, QVariant>> &values);
 

@@ -31,6 +31,9 @@ public:
                          const std::function<void(const RowView &)> &each) = 0;
     virtual std::unique_ptr<Held> hold(const QString &sql) = 0;
     virtual qint64 lastInsertId() = 0;
+    // Appends rows as Database::copyIn does; an insert a row unless the engine has a faster way.
+    virtual void copyIn(const QString &table, const QStringList &columns,
+                        const std::function<void(const Database::RowSink &)> &rows);
 
     virtual bool tableExists(const QString &table) = 0;
     virtual QStringList columns(const QString &table) = 0;

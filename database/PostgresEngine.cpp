@@ -483,6 +483,103 @@ public:
         forgetPreparedAfter(sql);
     }
 
+    // COPY's text form: a row a line, fields parted by tabs, NULL as \N, and the backslash,
+    // tab, line feed and carriage return of a text escaped.
+    static void appendCopyField(QByteArray &out, const QVariant &v, int at, const QString &table, const QString &file)
+    {
+        if (v.isNull() || !v.isValid()) {
+            out += "\\N";
+            return;
+        }
+        const Param p = paramOf(v, at, table, file);
+        if (p.binary)
+            throw DatabaseError(DbFault::Statement, QStringLiteral("二进制内容不能复制：") + table, file);
+        for (const char c : p.text) {
+            switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+            }
+        }
+    }
+
+    void copyIn(const QString &table, const QStringList &columns,
+                const std::function<void(const Database::RowSink &)> &rows) override
+    {
+        ensureConnected();
+        const QString shown = QStringLiteral("copy %1 (%2) from stdin").arg(table, columns.join(QStringLiteral(", ")));
+        {
+            Result start(PQexec(m_conn, shown.toUtf8().constData()));
+            if (PQresultStatus(start.res) != PGRES_COPY_IN)
+                fail(start.res, shown);
+        }
+        QByteArray buffer;
+        bool sent = true;
+        const auto flush = [&] {
+            if (sent && !buffer.isEmpty())
+                sent = PQputCopyData(m_conn, buffer.constData(), int(buffer.size())) == 1;
+            buffer.clear();
+        };
+        std::exception_ptr broken;
+        try {
+            rows([&](const QVariantList &row) {
+                if (row.size() != columns.size())
+                    throwCount(int(columns.size()), int(row.size()), shown);
+                if (!sent)
+                    return; // the server's error follows at the end
+                for (int i = 0; i < row.size(); ++i) {
+                    if (i > 0)
+                        buffer += '\t';
+                    appendCopyField(buffer, row.at(i), i + 1, table, m_name);
+                }
+                buffer += '\n';
+                if (buffer.size() > (1 << 20))
+                    flush();
+            });
+            flush();
+        } catch (...) {
+            broken = std::current_exception();
+        }
+        // An abandoned copy ends with an error of the server's, which leaves the transaction
+        // failed: the caller's rollback undoes what was sent.
+        PQputCopyEnd(m_conn, broken ? "abandoned" : nullptr);
+        PGresult *end = nullptr;
+        std::vector<PGresult *> results;
+        while (PGresult *r = PQgetResult(m_conn))
+            results.push_back(r);
+        for (PGresult *r : results)
+            if (!end && PQresultStatus(r) != PGRES_COMMAND_OK)
+                end = r;
+        const auto clear = [&] {
+            for (PGresult *r : results)
+                PQclear(r);
+        };
+        if (broken) {
+            clear();
+            std::rethrow_exception(broken);
+        }
+        if (end || !sent || results.empty()) {
+            try {
+                fail(end, shown);
+            } catch (...) {
+                clear();
+                throw;
+            }
+        }
+        clear();
+    }
+
     Rows query(const QString &sql, const Params &params) override
     {
         Result res(run(sql, params));
@@ -904,6 +1001,12 @@ std::optional<ServerSettings> ServerSettings::fromSettings()
     // was sealed is taken as it stands.
     const QString password = text("password");
     s.password = password.startsWith(QStringLiteral("sealed:")) ? AppSettings::openSecret(password) : password;
+    // A password the shop wrote in by hand is sealed in its place at the first reading.
+    if (!password.isEmpty() && !password.startsWith(QStringLiteral("sealed:"))) {
+        const QString sealed = AppSettings::sealSecret(password);
+        if (!sealed.isEmpty())
+            AppSettings::setValue(QStringLiteral("database/password"), sealed);
+    }
     s.sslmode = text("sslmode");
     s.sslrootcert = text("sslrootcert");
     s.connectTimeout = number("connect_timeout", s.connectTimeout);

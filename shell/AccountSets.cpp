@@ -25,6 +25,15 @@ std::optional<QString> dataFile(const QString &fileName)
 // The database in use is the main connection's file.
 bool inUse(const QString &fileName) { return fileName.compare(DbFileName, Qt::CaseInsensitive) == 0; }
 
+// On a server the shop's books are its one database there, not the sets' files of this PC.
+std::optional<Outcome> refusedOnServer()
+{
+    if (F_DataModule && F_DataModule->ADOConn() && BooksOnServer(*F_DataModule->ADOConn()))
+        return Outcome{false, QStringLiteral("数据在服务器上时不使用帐套：一家店的账就是服务器上的一个数据库。")
+                                  + ServerCopyText(*F_DataModule->ADOConn())};
+    return std::nullopt;
+}
+
 void removeDatabaseFiles(const QString &path)
 {
     for (const char *suffix : {"", "-wal", "-shm"})
@@ -111,6 +120,8 @@ QString backupFileName(const QString &setName, const QDateTime &moment) { return
 
 Outcome backupSet(Database &registry, qint64 id, const QString &folder, const QDateTime &moment)
 {
+    if (const auto refused = refusedOnServer())
+        return *refused;
     const Row row = setRow(registry, id);
     const QString name = row.text(QStringLiteral("zt_name"));
     const auto target = SafePath::child(folder, backupFileName(name, moment));
@@ -134,6 +145,8 @@ Outcome backupSet(Database &registry, qint64 id, const QString &folder, const QD
 
 Outcome restoreSet(Database &registry, qint64 id, const QString &backupFile)
 {
+    if (const auto refused = refusedOnServer())
+        return *refused;
     const Row row = setRow(registry, id);
     const QString file = row.text(QStringLiteral("zt_dbname"));
     if (inUse(file))

@@ -3,6 +3,7 @@
 
 #include "common/Session.h"
 #include "common/SystemParams.h"
+#include "database/BooksCopy.h"
 #include "database/DataModule.h"
 #include "database/DatabaseFile.h"
 #include "platform/AppHome.h"
@@ -57,8 +58,21 @@ bool leaveLogMode(sqlite3 *copy)
 
 } // namespace
 
+bool BooksOnServer(Database &db) { return !BooksInAFile(db); }
+
+QString ServerCopyText(Database &db)
+{
+    return QStringLiteral("数据库在服务器上（%1），不是这台电脑上的文件，这里不能复制或覆盖它。\r\n\r\n"
+                          "服务器上的数据由管理员用 pg_dump 备份；恢复时用 pg_restore 恢复到一个新的数据库，"
+                          "再把每台电脑设置文件中的 dbname 改为新数据库，重新启动各电脑的程序。"
+                          "详见说明书“从一台电脑到多台电脑”一节。")
+        .arg(db.path());
+}
+
 bool CopyDatabaseTo(Database &db, const QString &target)
 {
+    if (BooksOnServer(db))
+        return false; // no file to copy
     const QString part = partOf(target);
     removePart(part);
     {
@@ -116,6 +130,9 @@ int RemoveBackupLeftovers(const QString &folder, const QString &accountSet, cons
 
 QString BackupDatabase(Database &db, const QDateTime &moment)
 {
+    // The timer's and the exit's backups: a server's database is dumped by its administrator.
+    if (BooksOnServer(db))
+        return QString();
     if (BackupOnExit != QLatin1String("1") && BackupAuto != QLatin1String("1")) {
         // First-time settings: the folder "数据备份" beside the program.
         const QString folder = AppHome::path(QStringLiteral("数据备份"));
@@ -172,6 +189,9 @@ int deleteBackupFiles(const QString &folder) { return DeleteBackupFiles(MainDb()
 
 QString RestoreDatabaseFrom(TF_DataModule &dm, const QString &backupFile)
 {
+    // Never over a server's database, nor in place of it: the connection stays as it is.
+    if (dm.ADOConn() && BooksOnServer(*dm.ADOConn()))
+        return ServerCopyText(*dm.ADOConn());
     const DatabaseFileCheck check = CheckDatabaseFile(backupFile);
     if (!check.ours())
         return check.reason;

@@ -8,6 +8,12 @@
 class Database;
 class TF_DataModule;
 
+// Whether the open books are a server's database, where nothing is copied as a file: the
+// backups, restores, account-set copies and the settlement's copy say so instead.
+bool BooksOnServer(Database &db);
+// What the shop does instead on a server, in Chinese, naming the database.
+QString ServerCopyText(Database &db);
+
 // <account set><yy_MM_dd_hh_mm_ss>.DAT, e.g. "Storlane25_03_07_14_05_09.DAT".
 QString BackupFileName(const QString &accountSet, const QDateTime &moment);
 // Whether fileName is a backup file of that account set (the name pattern above).

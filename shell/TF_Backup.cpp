@@ -187,9 +187,13 @@ void TF_Backup::backUp()
         Messages::info(QStringLiteral("备份路径必须填写！"));
         return;
     }
+    Database &db = MainDb();
+    if (BooksOnServer(db)) {
+        Messages::info(ServerCopyText(db));
+        return;
+    }
     activeBar()->setValue(0);
     Timer1->start();
-    Database &db = MainDb();
     {
         Transaction tx(db);
         db.exec(QStringLiteral("delete from jxc_backup"));

@@ -65,6 +65,10 @@ void TF_Backup2::btnOKClick()
         return;
     }
     Database &db = MainDb();
+    if (BooksOnServer(db)) {
+        Messages::info(ServerCopyText(db));
+        return;
+    }
     {
         // The row switches the automatic backup off and keeps every backup; a folder longer
         // than its column is not kept.

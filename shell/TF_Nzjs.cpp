@@ -10,6 +10,7 @@
 #include "frame/ListWindow.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
+#include "shell/DatabaseBackup.h"
 #include "shell/PeriodSettlement.h"
 
 #include <QApplication>
@@ -155,6 +156,12 @@ void TF_Nzjs::btn_OKClick()
                        + QStringLiteral("】及之前的所有数据将被删除。") + QStringLiteral("\r\n\r\n")
                        + QStringLiteral("您确定要进行数据结算吗！")))
         return;
+    if (chkBackup->isChecked() && BooksOnServer(db)) {
+        Messages::error(ServerCopyText(db)
+                        + QStringLiteral("\r\n\r\n数据结算没有进行，数据没有任何改动。请先备份服务器上的数据库，"
+                                         "再去掉“结算前备份”后结算。"));
+        return;
+    }
     btn_OK->setEnabled(false);
     if (chkBackup->isChecked()) {
         const QString file = settlement::backupBeforeSettlement(db);

@@ -4,6 +4,7 @@
 #include "database/DataModule.h"
 #include "database/ErrorText.h"
 #include "platform/Messages.h"
+#include "shell/DatabaseBackup.h"
 #include "shell/FreedWindows.h"
 #include "shell/Maintenance.h"
 
@@ -109,6 +110,12 @@ void TF_Sjql::btnOK2Click()
 {
     Database &db = MainDb();
     if (Messages::ask(QStringLiteral("系统初始化之前建议先备份数据库，现在是否备份数据库？"))) {
+        if (BooksOnServer(db)) {
+            Messages::error(ServerCopyText(db)
+                            + QStringLiteral("\r\n\r\n数据清理没有进行，数据没有任何改动。请先备份服务器上的数据库，"
+                                             "再清理（不选这里的备份）。"));
+            return;
+        }
         const QString file = maintenance::backupBeforeCleanup(db);
         if (file.isEmpty()) {
             Messages::error(QStringLiteral("数据库备份失败，数据清理没有进行，数据没有任何改动！"));

@@ -536,7 +536,7 @@ void createCatalogIndexes(Work &w, const schema::TableDef &t)
 {
     if (!w.db().tableExists(t.name))
         return;
-    for (const QString &sql : t.indexSql())
+    for (const QString &sql : t.indexSql(w.db().engine()))
         w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
 }
 

@@ -65,7 +65,7 @@ QString ServerCopyText(Database &db)
     return QStringLiteral("数据库在服务器上（%1），不是这台电脑上的文件，这里不能复制或覆盖它。\r\n\r\n"
                           "服务器上的数据由管理员用 pg_dump 备份；恢复时用 pg_restore 恢复到一个新的数据库，"
                           "再把每台电脑设置文件中的 dbname 改为新数据库，重新启动各电脑的程序。"
-                          "详见说明书“从一台电脑到多台电脑”一节。")
+                          "详见说明文件 README 的 “From one PC to several” 一节。")
         .arg(db.path());
 }
 

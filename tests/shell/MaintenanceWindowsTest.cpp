@@ -11,6 +11,7 @@
 #include "platform/AppHome.h"
 #include "platform/Clock.h"
 #include "platform/WindowRegistry.h"
+#include "shell/DatabaseBackup.h"
 #include "shell/TF_Backup2.h"
 #include "shell/TF_Bqjl.h"
 #include "shell/TF_Fdsz.h"
@@ -220,8 +221,14 @@ TEST_F(SjqlTest, FailedBackupChangesNothingAndNoOnTheQuestionClosesWithoutAChang
     AppHome::setDir(homePath() + QStringLiteral("/not-there"));
     TF_Sjql w;
     cleanUp(w, true);
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("系统初始化之前建议先备份数据库，现在是否备份数据库？"),
-                                       QStringLiteral("数据库备份失败，数据清理没有进行，数据没有任何改动！")}));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("系统初始化之前建议先备份数据库，现在是否备份数据库？"));
+    if (BooksOnServer(db())) // no file to copy: the shop is told how the server is backed up
+        EXPECT_TRUE(shown[1].startsWith(ServerCopyText(db())) && shown[1].contains(QStringLiteral("数据清理没有进行")))
+            << shown[1].toStdString();
+    else
+        EXPECT_EQ(shown[1], QStringLiteral("数据库备份失败，数据清理没有进行，数据没有任何改动！"));
     EXPECT_EQ(count("jxc_lsxsd"), 1);
     EXPECT_EQ(count("jxc_goods"), 2);
 

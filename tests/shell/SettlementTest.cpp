@@ -11,6 +11,7 @@
 #include "frame/ListWindow.h"
 #include "platform/AppHome.h"
 #include "platform/WindowRegistry.h"
+#include "shell/DatabaseBackup.h"
 #include "shell/PeriodSettlement.h"
 #include "shell/TF_Nzjs.h"
 
@@ -495,7 +496,12 @@ TEST_F(SettlementTest, AFailedBackupOrSettlementChangesNothingAndTheButtonStaysU
     CurAccountSetName = QStringLiteral("../elsewhere");
     clearMessages();
     QTest::mouseClick(w.btn_OK, Qt::LeftButton);
-    EXPECT_EQ(messages().last(), QStringLiteral("数据库备份失败，数据结算没有进行，数据没有任何改动！"));
+    if (BooksOnServer(db())) // no file to copy: the shop is told how the server is backed up
+        EXPECT_TRUE(messages().last().startsWith(ServerCopyText(db()))
+                    && messages().last().contains(QStringLiteral("数据结算没有进行")))
+            << messages().last().toStdString();
+    else
+        EXPECT_EQ(messages().last(), QStringLiteral("数据库备份失败，数据结算没有进行，数据没有任何改动！"));
     EXPECT_EQ(dumpRows(db()), rows);
     EXPECT_TRUE(w.btn_OK->isEnabled());
 

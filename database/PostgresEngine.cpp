@@ -1018,20 +1018,69 @@ std::optional<ServerSettings> ServerSettings::fromSettings()
 
 namespace {
 
+// A connection to the test server's maintenance database.
+class TestServerAdmin {
+public:
+    TestServerAdmin()
+    {
+        const ServerSettings s = *ServerSettings::fromTestEnvironment();
+        m_conn = dbengine::connect(dbengine::keysOf(s), s.host);
+    }
+    ~TestServerAdmin() { PQfinish(m_conn); }
+    TestServerAdmin(const TestServerAdmin &) = delete;
+    TestServerAdmin &operator=(const TestServerAdmin &) = delete;
+
+    // Runs one statement; its first value, if it gives rows.
+    QString run(const QByteArray &sql, const QString &name)
+    {
+        dbengine::Result res(PQexec(m_conn, sql.constData()));
+        const auto status = PQresultStatus(res.res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw DatabaseError(DbFault::CannotOpen,
+                                QStringLiteral("不能建立测试数据库：")
+                                    + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
+                                name);
+        return status == PGRES_TUPLES_OK && PQntuples(res.res) > 0 ? QString::fromUtf8(PQgetvalue(res.res, 0, 0))
+                                                                    : QString();
+    }
+
+private:
+    PGconn *m_conn = nullptr;
+};
+
 // Runs one statement on a connection of its own to the test server's maintenance database.
-void onTestServer(const QByteArray &sql, const QString &name)
-{
-    const ServerSettings s = *ServerSettings::fromTestEnvironment();
-    PGconn *admin = dbengine::connect(dbengine::keysOf(s), s.host);
-    dbengine::Result res(PQexec(admin, sql.constData()));
-    const bool ok = PQresultStatus(res.res) == PGRES_COMMAND_OK;
-    const QString reason = QString::fromUtf8(PQerrorMessage(admin)).trimmed();
-    PQfinish(admin);
-    if (!ok)
-        throw DatabaseError(DbFault::CannotOpen, QStringLiteral("不能建立测试数据库：") + reason, name);
-}
+void onTestServer(const QByteArray &sql, const QString &name) { TestServerAdmin().run(sql, name); }
 
 QByteArray quoted(const QString &name) { return '"' + name.toUtf8() + '"'; }
+
+// The database of a kind that every process of one test program copies on the run's server:
+// the first to come makes it while the others wait on a lock of the server, and makes it under
+// a name of its own first, so that a failure leaves none half made. Its seed rows carry today's
+// date, so the name does too.
+QString sharedTemplate(const QString &base, const QString &kind, const std::function<void(Database &)> &make)
+{
+    QString label = (QCoreApplication::applicationName() + QLatin1Char('_') + kind).toLower();
+    for (QChar &c : label)
+        if (!(c >= QLatin1Char('a') && c <= QLatin1Char('z')) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            c = QLatin1Char('_');
+    const QString name = QStringLiteral("storlane_k_") + label.left(30) + QLatin1Char('_')
+                         + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    // The name holds letters, digits and underscores alone, so it stands in the statements as it is.
+    const QByteArray key = "hashtext('" + name.toUtf8() + "')";
+    // The lock is the admin connection's: it goes with it, whatever happens.
+    TestServerAdmin admin;
+    admin.run("select pg_advisory_lock(" + key + ")", name);
+    if (admin.run("select count(*) from pg_database where datname = '" + name.toUtf8() + "'", name)
+        == QStringLiteral("0")) {
+        const QString making = name + QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
+        admin.run("create database " + quoted(making) + " template " + quoted(base), making);
+        ServerSettings s = *ServerSettings::fromTestEnvironment();
+        s.dbname = making;
+        make(*Database::openServer(s));
+        admin.run("alter database " + quoted(making) + " rename to " + quoted(name), name);
+    }
+    return name;
+}
 
 } // namespace
 
@@ -1048,14 +1097,8 @@ QString CreateTestServerDatabase(const QString &kind, const std::function<void(D
     static int serial = 0;
     QMutexLocker lock(&mutex);
     QString &from = made[kind];
-    if (from.isEmpty()) {
-        const QString name = QStringLiteral("storlane_m%1_%2").arg(pid).arg(made.size());
-        onTestServer("create database " + quoted(name) + " template " + quoted(base), name);
-        ServerSettings s = *ServerSettings::fromTestEnvironment();
-        s.dbname = name;
-        make(*Database::openServer(s));
-        from = name;
-    }
+    if (from.isEmpty())
+        from = sharedTemplate(base, kind, make);
     const QString name = QStringLiteral("storlane_b%1_%2").arg(pid).arg(++serial);
     // Copied file by file: for a small database on a server without fsync, cheaper than
     // through the write-ahead log.

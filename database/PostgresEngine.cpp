@@ -1036,12 +1036,11 @@ public:
         dbengine::Result res(PQexec(m_conn, sql.constData()));
         const auto status = PQresultStatus(res.res);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            throw DatabaseError(DbFault::CannotOpen,
-                                QStringLiteral("不能建立测试数据库：")
-                                    + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
-                                name);
+            throw DatabaseError(
+                DbFault::CannotOpen,
+                QStringLiteral("不能建立测试数据库：") + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), name);
         return status == PGRES_TUPLES_OK && PQntuples(res.res) > 0 ? QString::fromUtf8(PQgetvalue(res.res, 0, 0))
-                                                                    : QString();
+                                                                   : QString();
     }
 
 private:

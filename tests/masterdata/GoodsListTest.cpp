@@ -284,7 +284,8 @@ TEST_F(GoodsListTest, ANewCategoryOpensForItsName)
     ASSERT_TRUE(list->tree->selectKey(goods::RootClassKey));
     const QRect node = list->tree->visualItemRect(list->tree->currentItem());
     ASSERT_TRUE(ui::pickContextMenuEntry(list->tree->viewport(), node.center(), QStringLiteral("创建类别(W)")));
-    ui::settle();
+    // The name's editor opens once the menu has gone, which a loaded machine may take a while for.
+    ASSERT_TRUE(ui::waitFor([&] { return qobject_cast<QLineEdit *>(list->focusWidget()) != nullptr; }));
     EXPECT_EQ(list->tree->currentName(), QStringLiteral("新类别"));
     auto *editor = qobject_cast<QLineEdit *>(list->focusWidget());
     ASSERT_NE(editor, nullptr);

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,39 @@ std::unique_ptr<Database> makeShop(const QString &path, int goods, int days)
             *db, db->number(QStringLiteral("select min(id) from jxc_goodslist_run where g_sn = ?"), {goodsCode(g)}));
     tx2.commit();
     return db;
+}
+
+// A 20-line receipt of goods spread over the catalogue into `warehouse`, saved unaudited as the
+// purchase window leaves it; returns its goods.
+std::vector<QString> writeReceipt(Database &db, const QString &no, const QString &date, int n, int goods,
+                                  const QString &warehouse = QStringLiteral("100001"))
+{
+    std::vector<QString> codes;
+    db.insert(QStringLiteral("jxc_jhd"), {{"j_sn", no},
+                                          {"ghs_sn", "100001"},
+                                          {"ck_sn", warehouse},
+                                          {"j_jhrq", date},
+                                          {"j_yfje", 2000.0},
+                                          {"j_sfje", 2000.0},
+                                          {"u_sn", "100001"},
+                                          {"j_jsfs", 1},
+                                          {"j_kmmc", "现金"},
+                                          {"j_status", 0}});
+    for (int l = 0; l < 20; ++l) {
+        codes.push_back(goodsCode((n * 37 + l * 50) % goods));
+        db.insert(QStringLiteral("jxc_jhsp"), {{"j_sn", no},
+                                               {"g_sn", codes.back()},
+                                               {"jh_dj", 10.0},
+                                               {"jh_sl", 10.0},
+                                               {"jh_je", 100.0},
+                                               {"jh_zje", 100.0},
+                                               {"jh_rksl", 10.0},
+                                               {"jh_tax", 0.0},
+                                               {"jh_taxdj", 10.0},
+                                               {"jh_taxje", 0.0},
+                                               {"jh_dzl", 1.0}});
+    }
+    return codes;
 }
 
 } // namespace

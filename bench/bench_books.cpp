@@ -239,38 +239,6 @@ void addCashRows(Database &db, int rows, int days)
     tx.commit();
 }
 
-// A 20-line receipt of goods spread over the catalogue, saved and audited as the purchase
-// window does; returns its goods.
-std::vector<QString> writeReceipt(Database &db, const QString &no, const QString &date, int n, int goods)
-{
-    std::vector<QString> codes;
-    db.insert(QStringLiteral("jxc_jhd"), {{"j_sn", no},
-                                          {"ghs_sn", "100001"},
-                                          {"ck_sn", "100001"},
-                                          {"j_jhrq", date},
-                                          {"j_yfje", 2000.0},
-                                          {"j_sfje", 2000.0},
-                                          {"u_sn", "100001"},
-                                          {"j_jsfs", 1},
-                                          {"j_kmmc", "现金"},
-                                          {"j_status", 0}});
-    for (int l = 0; l < 20; ++l) {
-        codes.push_back(goodsCode((n * 37 + l * 50) % goods));
-        db.insert(QStringLiteral("jxc_jhsp"), {{"j_sn", no},
-                                               {"g_sn", codes.back()},
-                                               {"jh_dj", 10.0},
-                                               {"jh_sl", 10.0},
-                                               {"jh_je", 100.0},
-                                               {"jh_zje", 100.0},
-                                               {"jh_rksl", 10.0},
-                                               {"jh_tax", 0.0},
-                                               {"jh_taxdj", 10.0},
-                                               {"jh_taxje", 0.0},
-                                               {"jh_dzl", 1.0}});
-    }
-    return codes;
-}
-
 double audit(Database &db, const QString &no, const QString &date)
 {
     QElapsedTimer t;

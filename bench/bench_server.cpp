@@ -11,6 +11,7 @@
 // document (every statement on a network is a round trip unless sent together).
 #include "BenchServer.h"
 #include "BenchSettings.h"
+#include "bench/BenchShop.h"
 #include "common/PostPurchase.h"
 #include "common/SessionMark.h"
 #include "common/SystemParams.h"
@@ -38,9 +39,6 @@
 namespace {
 
 constexpr int LedgerGoods = 1000, LedgerDays = 1000;
-const QDate firstDay(2023, 1, 1);
-QString day(int n) { return firstDay.addDays(n).toString(Qt::ISODate); }
-QString goodsCode(int i) { return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')); }
 
 bool onServer(DatabaseEngine e) { return e == DatabaseEngine::Postgres; }
 const char *engineName(DatabaseEngine e) { return onServer(e) ? "postgresql" : "sqlite"; }
@@ -149,34 +147,6 @@ Books &ledgerBooks(DatabaseEngine e)
         fillLedger(*b, LedgerGoods, LedgerDays);
     }
     return *b;
-}
-
-// A 20-line receipt of goods spread over the catalogue into `warehouse`, saved unaudited as the
-// purchase window leaves it (untimed).
-void writeReceipt(Database &db, const QString &no, const QString &date, int n, const QString &warehouse)
-{
-    db.insert(QStringLiteral("jxc_jhd"), {{"j_sn", no},
-                                          {"ghs_sn", "100001"},
-                                          {"ck_sn", warehouse},
-                                          {"j_jhrq", date},
-                                          {"j_yfje", 2000.0},
-                                          {"j_sfje", 2000.0},
-                                          {"u_sn", "100001"},
-                                          {"j_jsfs", 1},
-                                          {"j_kmmc", "现金"},
-                                          {"j_status", 0}});
-    for (int l = 0; l < 20; ++l)
-        db.insert(QStringLiteral("jxc_jhsp"), {{"j_sn", no},
-                                               {"g_sn", goodsCode((n * 37 + l * 50) % LedgerGoods)},
-                                               {"jh_dj", 10.0},
-                                               {"jh_sl", 10.0},
-                                               {"jh_je", 100.0},
-                                               {"jh_zje", 100.0},
-                                               {"jh_rksl", 10.0},
-                                               {"jh_tax", 0.0},
-                                               {"jh_taxdj", 10.0},
-                                               {"jh_taxje", 0.0},
-                                               {"jh_dzl", 1.0}});
 }
 
 // What one document sent: statements and round trips, summed over the documents measured.
@@ -522,13 +492,13 @@ void receiptAudit(benchmark::State &state, DatabaseEngine e, bool backDated)
         const int n = ++serial;
         const QString no = QStringLiteral("CJ%1%2").arg(backDated ? 'B' : 'T').arg(n, 6, 10, QLatin1Char('0'));
         const QString date = backDated ? day(0) : day(LedgerDays + n);
-        writeReceipt(db, no, date, n, QStringLiteral("100001"));
+        writeReceipt(db, no, date, n, LedgerGoods);
         state.ResumeTiming();
         project.push_back(audit(db, no, date, sent));
         if (floor) {
             state.PauseTiming();
             const QString floorNo = QStringLiteral("CJF%1").arg(n, 6, 10, QLatin1Char('0'));
-            writeReceipt(db, floorNo, date, n, QStringLiteral("100002"));
+            writeReceipt(db, floorNo, date, n, LedgerGoods, QStringLiteral("100002"));
             bare.push_back(floor->audit(floorNo, date));
             state.ResumeTiming();
         }

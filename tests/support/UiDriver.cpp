@@ -54,7 +54,10 @@ QPoint cellCentre(QTableView *view, int row, const QString &field)
 constexpr int watchLimitMs = 20000;
 
 // Runs `act` on the popup menu that the next event loop shows, then closes it. The watch
-// returned is stopped by the caller once the step that opens the menu is over.
+// returned is stopped by the caller once the step that opens the menu is over. The window
+// system's events of the menu's showing are handled first: a loop handles its due timers
+// before them, and a menu's activation arriving after the menu had closed would take the
+// window's activation away, closing the editor that its entry had just opened.
 QPointer<QTimer> onNextPopup(std::function<void(QMenu *)> act)
 {
     auto *timer = new QTimer;
@@ -67,7 +70,10 @@ QPointer<QTimer> onNextPopup(std::function<void(QMenu *)> act)
             return;
         timer->stop();
         timer->deleteLater();
-        if (menu)
+        if (!menu)
+            return;
+        QApplication::processEvents();
+        if (QApplication::activePopupWidget() == menu)
             act(menu);
     });
     timer->start();

@@ -1,6 +1,8 @@
-// The goods list "商品信息管理" over 100,000 goods in 100 categories: opening the window (tree
-// and list), one typed search filtering the loaded rows, and one header click sorting in the
-// database. Runs offscreen.
+// The goods list "商品信息管理" over 10,000 and 100,000 goods in 100 categories: opening the
+// window (tree and list), one typed search filtering the loaded rows, and one header click
+// sorting in the database. Beside the opening, the floor: the list's first page (400 rows, in
+// code order by the code index, with the category names) read on the bare SQLite C API from
+// the same file, and the memory the process holds with the list open. Runs offscreen.
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
@@ -10,8 +12,12 @@
 #include "platform/AppHome.h"
 #include "platform/Messages.h"
 
+#include "bench/BenchFloor.h"
+
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -20,11 +26,13 @@
 
 namespace {
 
-constexpr int GoodsCount = 100000;
 constexpr int Categories = 100;
+constexpr int PageRows = 400;
 TF_Spxxgl *window = nullptr;
+sqlite3 *bare = nullptr;
+int goodsMade = 0;
 
-void makeGoods(Database &db)
+void makeCategories(Database &db)
 {
     Transaction tx(db);
     // Categories "1001" .. under the root with keys 3.., skipping nothing (keys stay below the prefix clash).
@@ -32,27 +40,80 @@ void makeGoods(Database &db)
                            "insert into jxc_goodsclass (gc_name, gc_jm, gc_key, gc_pid, gc_cid, gc_sn) "
                            "select '类别' || i, 'LB' || i, 1000 + i, 1, 1000 + i, printf('%04d', 1001 + i) from n"),
             {Categories - 1});
+    tx.commit();
+}
+
+// Grows the shop to the given number of goods (the benchmarks run from the smaller shop up).
+void growTo(benchmark::State &state, int goods)
+{
+    if (goods < goodsMade)
+        state.SkipWithError("the shop is already larger");
+    if (goods <= goodsMade)
+        return;
+    Database &db = MainDb();
+    Transaction tx(db);
     db.exec(QStringLiteral(
-                "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                "with recursive n(i) as (select ? union all select i + 1 from n where i < ?) "
                 "insert into jxc_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_lsj, g_zdkc, g_kc, g_zhxs, dw_name, "
                 "dw_name2, gg_name, color_name, g_sptm, g_jy, g_gdcbj, g_tc, gc_cid, gc_sn, g_sccs, g_bz) "
                 "select printf('%08d', 10000001 + i), '商品' || i || '号', 'SP' || i, 10 + (i % 13), "
                 "15 + (i % 17), 0, 5, i % 97, 1, '件', '件', (i % 50) || 'ml', '色' || (i % 9), "
                 "printf('69%011d', i), 0, 0, 0, 1000 + (i % ?), printf('%04d', 1001 + (i % ?)), '厂家', '' from n"),
-            {GoodsCount - 1, Categories, Categories});
+            {goodsMade, goods - 1, Categories, Categories});
     tx.commit();
+    db.exec(QStringLiteral("analyze"));
+    goodsMade = goods;
+}
+
+// The floor's first page: the list's columns of the first 400 goods in code order.
+int floorFirstPage()
+{
+    static sqlite3_stmt *s = nullptr;
+    if (!s)
+        s = prepareFloor(bare, "select a.*, b.gc_name from jxc_goods a indexed by idxgsngoods "
+                               "left join jxc_goodsclass b on b.gc_sn = a.gc_sn "
+                               "where a.g_jy = 0 and a.g_sn <> '00000000' order by a.g_sn limit 400");
+    return readEveryRow(s);
+}
+
+// The process's resident memory now, in MB.
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
 }
 
 void BM_OpenList(benchmark::State &state)
 {
-    for (auto _ : state)
+    growTo(state, int(state.range(0)));
+    double ms = 0, floorMs = 0;
+    int floorRows = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         window->FormActivate();
+        ms += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        t.start();
+        floorRows = floorFirstPage();
+        floorMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
     state.counters["rows"] = window->grid()->query()->recordCount();
+    state.counters["floor_rows"] = floorRows;
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+    state.counters["rss_mb"] = residentMb();
 }
-BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TypedSearch(benchmark::State &state)
 {
+    growTo(state, int(state.range(0)));
     window->FormActivate();
     int n = 0;
     for (auto _ : state) {
@@ -62,10 +123,10 @@ void BM_TypedSearch(benchmark::State &state)
     }
     window->tkey->clear();
 }
-BENCHMARK(BM_TypedSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_HeaderSort(benchmark::State &state)
 {
+    growTo(state, int(state.range(0)));
     window->FormActivate();
     QTableView *view = window->grid()->view();
     const int column = 1; // 商品名称
@@ -75,7 +136,12 @@ void BM_HeaderSort(benchmark::State &state)
         benchmark::DoNotOptimize(window->grid()->query()->recordCount());
     }
 }
-BENCHMARK(BM_HeaderSort)->Unit(benchmark::kMillisecond)->Iterations(4);
+// The smaller shop's benchmarks first: the shop only grows.
+BENCHMARK(BM_OpenList)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HeaderSort)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_OpenList)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TypedSearch)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HeaderSort)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 
@@ -90,7 +156,7 @@ int main(int argc, char **argv)
     {
         auto db = Database::open(home.path() + QStringLiteral("/data/jxc.mdb"), true);
         CreateAllTables(*db);
-        makeGoods(*db);
+        makeCategories(*db);
     }
     TF_DataModule dm;
     dm.DataModuleCreate();
@@ -98,6 +164,7 @@ int main(int argc, char **argv)
     CurAdminName = QStringLiteral("admin");
     CurRoleSn = QStringLiteral("100001");
     LoadSystemParams(MainDb(), QDate::currentDate());
+    bare = openFloorDatabase(home.path() + QStringLiteral("/data/jxc.mdb"));
     TF_Spxxgl w;
     w.resize(1280, 720);
     w.show();
@@ -107,5 +174,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     window = nullptr;
+    sqlite3_close(bare);
     return 0;
 }

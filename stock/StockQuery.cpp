@@ -79,27 +79,29 @@ QString currentStockSql(const CurrentStockFilter &f, Params &params)
                              : QStringLiteral("(case when sum(k.kc_zsl) <> 0 then "
                                               "abs(round(sum(k.kc_zsl * k.kc_cbj) / sum(k.kc_zsl), ?)) "
                                               "else g.g_pjjj end)");
-    // Driven from the goods, so that their conditions (a keyword above all) come before any
-    // stock row is read, and each goods' stock rows are found by index and summed in the
-    // order of that index. The category is named once the rows are summed.
-    QString sql = QStringLiteral("select * from (select s.g_sn, s.g_name, c.gc_name, s.kcsl, s.kczsl, s.xssl, s.g_scjj, "
-                                 "s.cbjj, s.g_sj, s.g_sj * s.kcsl xszje, round(s.cbjj * s.kcsl, ?) kczje, s.dw_name, "
-                                 "s.gg_name, s.color_name, s.g_sccs, s.g_jy, s.g_bz, s.g_zdkc from (select g.g_sn, "
-                                 "g.g_name, g.gc_sn, sum(k.kc_sl) kcsl, sum(k.kc_zsl) kczsl, sum(k.kc_xssl) xssl, "
-                                 "g.g_scjj, ")
-                  + cbjj
-                  + QStringLiteral(" cbjj, g.g_sj, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_jy, g.g_bz, "
-                                   "g.g_zdkc from jxc_goods g");
-    params << totalDecimals() << AmountDecimals;
+    // Driven from the goods in code order, so that their conditions (a keyword above all)
+    // come before any stock row is read, each goods' stock rows are found by index and summed
+    // as they come, and the list needs no sort in code order: grouped and ordered alike by
+    // code, id and category row, over a range of the code index that every goods with stock
+    // rows lies in. A category code given twice shows the goods once under each name.
+    const QString kcsl = QStringLiteral("sum(k.kc_sl)");
+    QString sql = QStringLiteral("select g.g_sn, g.g_name, c.gc_name, ") + kcsl
+                  + QStringLiteral(" kcsl, sum(k.kc_zsl) kczsl, sum(k.kc_xssl) xssl, g.g_scjj, ") + cbjj
+                  + QStringLiteral(" cbjj, g.g_sj, g.g_sj * ") + kcsl + QStringLiteral(" xszje, round(") + cbjj
+                  + QStringLiteral(" * ") + kcsl
+                  + QStringLiteral(", ?) kczje, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_jy, g.g_bz, "
+                                   "g.g_zdkc from jxc_goods g left join jxc_goodsclass c on c.gc_sn = g.gc_sn");
+    params << AmountDecimals << AmountDecimals << totalDecimals();
     sql += stockRowsJoin(f, params);
-    sql += QStringLiteral(" where 1 = 1");
+    // A stock row names its goods by code, so a goods without one (NULL) has none.
+    sql += QStringLiteral(" where g.g_sn >= ''");
     sql += goodsConditions(f.categorySn, f.keyword, f.showDisabled, currentKeyFields, params);
     if (f.bySupplier) {
         sql += QStringLiteral(" and g.ghs_sn = ?");
         params << f.supplierSn;
     }
-    // One group per goods row: the goods' own columns depend on its id alone.
-    sql += QStringLiteral(" group by g.id having 1 = 1");
+    // One group per goods and category row: their own columns depend on their ids alone.
+    sql += QStringLiteral(" group by g.g_sn, g.id, c.id having 1 = 1");
     if (f.hideZero)
         sql += QStringLiteral(" and sum(k.kc_sl) <> 0");
     // The operator comes from this fixed list only; the number is bound.
@@ -110,11 +112,13 @@ QString currentStockSql(const CurrentStockFilter &f, Params &params)
         sql += QStringLiteral(" and sum(k.kc_sl) ") + comparisons.at(op) + QStringLiteral(" ?");
         params << f.stockBound;
     }
-    sql += QStringLiteral(") s left join jxc_goodsclass c on c.gc_sn = s.gc_sn) r order by ");
     const QString field = sortable.contains(f.sortField) ? f.sortField : QStringLiteral("g_sn");
-    sql += field + (f.descending ? QStringLiteral(" desc") : QString());
-    if (field != QLatin1String("g_sn"))
-        sql += QStringLiteral(", g_sn");
+    const QString direction = f.descending ? QStringLiteral(" desc") : QString();
+    if (field == QLatin1String("g_sn"))
+        sql += QStringLiteral(" order by g.g_sn") + direction + QStringLiteral(", g.id") + direction
+               + QStringLiteral(", c.id") + direction;
+    else
+        sql += QStringLiteral(" order by ") + field + direction + QStringLiteral(", g.g_sn");
     return sql;
 }
 

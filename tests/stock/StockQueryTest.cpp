@@ -184,6 +184,11 @@ protected:
                                  "where g_sn = '10000006'"));
         addStock(QStringLiteral("99999999"), QStringLiteral("100001"), 5, 1, 5); // no such goods
         addStock(DiscountGoodsSn, QStringLiteral("100001"), 1, 1, 1);
+        // A goods with an empty code, and stock rows of a code that no goods can have.
+        addGoods(QString(""), QStringLiteral("散装"), 1, 2, QStringLiteral("1001"));
+        addStock(QString(""), QStringLiteral("100001"), 2, 1, 2);
+        db().exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
+                                 "values (null, '100001', 6, 6, 1, 0)"));
     }
     void addCategory(const QString &sn, const QString &name)
     {
@@ -222,48 +227,54 @@ TEST_P(StockListTest, GivesTheRowsAndFiguresOfTheStatementItReplaced)
 using F = stock::CurrentStockFilter;
 INSTANTIATE_TEST_SUITE_P(
     Filters, StockListTest,
-    ::testing::Values(
-        ListCase{"EveryWarehouse", {}}, ListCase{"OneWarehouse", listFilter([](F &f) { f.warehouseSn = "100001"; })},
-        ListCase{"OtherWarehouse", listFilter([](F &f) { f.warehouseSn = "100002"; })},
-        ListCase{"BoundOperator", listFilter([](F &f) { f.boundOperatorSn = "100007,"; })},
-        ListCase{"HideZero", listFilter([](F &f) { f.hideZero = true; })},
-        ListCase{"HideZeroOneWarehouse", listFilter([](F &f) {
-                     f.hideZero = true;
-                     f.warehouseSn = "100001";
-                 })},
-        ListCase{"ShowDisabled", listFilter([](F &f) { f.showDisabled = true; })},
-        ListCase{"Category", listFilter([](F &f) { f.categorySn = "1002"; })},
-        ListCase{"KeywordInCode", listFilter([](F &f) { f.keyword = "ab00"; })},
-        ListCase{"KeywordInPinyinOrColour", listFilter([](F &f) { f.keyword = "c"; })},
-        ListCase{"NoMatch", listFilter([](F &f) { f.keyword = "none"; })},
-        ListCase{"SupplierAndMore", listFilter([](F &f) {
-                     f.bySupplier = true;
-                     f.supplierSn = "100001";
-                     f.comparison = ">";
-                     f.stockBound = 1;
-                 })},
-        ListCase{"Equal", listFilter([](F &f) {
-                     f.comparison = "=";
-                     f.stockBound = 0;
-                 })},
-        ListCase{"AtMost", listFilter([](F &f) {
-                     f.comparison = "<=";
-                     f.stockBound = 4;
-                 })},
-        ListCase{"Other", listFilter([](F &f) {
-                     f.comparison = "<>";
-                     f.stockBound = 3;
-                 })},
-        ListCase{"ByCostDescending", listFilter([](F &f) {
-                     f.sortField = "cbjj";
-                     f.descending = true;
-                 })},
-        ListCase{"ByCategoryName", listFilter([](F &f) { f.sortField = "gc_name"; })},
-        ListCase{"ByStockValue", listFilter([](F &f) { f.sortField = "kczje"; })},
-        ListCase{"BySaleValueOneWarehouse", listFilter([](F &f) {
-                     f.sortField = "xszje";
-                     f.warehouseSn = "100002";
-                 })}),
+    ::testing::Values(ListCase{"EveryWarehouse", {}},
+                      ListCase{"OneWarehouse", listFilter([](F &f) { f.warehouseSn = "100001"; })},
+                      ListCase{"OtherWarehouse", listFilter([](F &f) { f.warehouseSn = "100002"; })},
+                      ListCase{"BoundOperator", listFilter([](F &f) { f.boundOperatorSn = "100007,"; })},
+                      ListCase{"HideZero", listFilter([](F &f) { f.hideZero = true; })},
+                      ListCase{"HideZeroOneWarehouse", listFilter([](F &f) {
+                                   f.hideZero = true;
+                                   f.warehouseSn = "100001";
+                               })},
+                      ListCase{"ShowDisabled", listFilter([](F &f) { f.showDisabled = true; })},
+                      ListCase{"Category", listFilter([](F &f) { f.categorySn = "1002"; })},
+                      ListCase{"KeywordInCode", listFilter([](F &f) { f.keyword = "ab00"; })},
+                      ListCase{"KeywordInPinyinOrColour", listFilter([](F &f) { f.keyword = "c"; })},
+                      ListCase{"NoMatch", listFilter([](F &f) { f.keyword = "none"; })},
+                      ListCase{"SupplierAndMore", listFilter([](F &f) {
+                                   f.bySupplier = true;
+                                   f.supplierSn = "100001";
+                                   f.comparison = ">";
+                                   f.stockBound = 1;
+                               })},
+                      ListCase{"Equal", listFilter([](F &f) {
+                                   f.comparison = "=";
+                                   f.stockBound = 0;
+                               })},
+                      ListCase{"AtMost", listFilter([](F &f) {
+                                   f.comparison = "<=";
+                                   f.stockBound = 4;
+                               })},
+                      ListCase{"Other", listFilter([](F &f) {
+                                   f.comparison = "<>";
+                                   f.stockBound = 3;
+                               })},
+                      ListCase{"ByCodeDescending", listFilter([](F &f) { f.descending = true; })},
+                      ListCase{"ByCodeDescendingOneWarehouse", listFilter([](F &f) {
+                                   f.sortField = "g_sn";
+                                   f.descending = true;
+                                   f.warehouseSn = "100001";
+                               })},
+                      ListCase{"ByCostDescending", listFilter([](F &f) {
+                                   f.sortField = "cbjj";
+                                   f.descending = true;
+                               })},
+                      ListCase{"ByCategoryName", listFilter([](F &f) { f.sortField = "gc_name"; })},
+                      ListCase{"ByStockValue", listFilter([](F &f) { f.sortField = "kczje"; })},
+                      ListCase{"BySaleValueOneWarehouse", listFilter([](F &f) {
+                                   f.sortField = "xszje";
+                                   f.warehouseSn = "100002";
+                               })}),
     [](const ::testing::TestParamInfo<ListCase> &i) { return std::string(i.param.name); });
 
 class DayEndStockTest : public StockQueryTest {
@@ -311,9 +322,9 @@ TEST_F(DayEndStockTest, TakesTheRowsOfTheStatementItReplaced)
         {w1, QStringLiteral("2026-01-01"), {}, {}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE((c.warehouse + QLatin1Char(' ') + c.day + QLatin1Char(' ') + c.category + QLatin1Char(' ')
-                      + c.keyword)
-                         .toStdString());
+        SCOPED_TRACE(
+            (c.warehouse + QLatin1Char(' ') + c.day + QLatin1Char(' ') + c.category + QLatin1Char(' ') + c.keyword)
+                .toStdString());
         stock::HistoryFilter f;
         f.warehouseSn = c.warehouse;
         f.day = c.day;
@@ -334,8 +345,8 @@ TEST_F(DayEndStockTest, TakesTheRowsOfTheStatementItReplaced)
     for (const Row &r : db().query(stock::historyStockSql(db(), f, CurAdminName, params), params))
         got << r.text(QStringLiteral("g_sn")) + QLatin1Char(' ') + r.text(QStringLiteral("gl_kc"));
     // The erasers' category code is given twice, so they show twice, as they always did.
-    EXPECT_EQ(got, (QStringList{QStringLiteral("10000001 8"), QStringLiteral("10000002 3"), QStringLiteral("10000002 3"),
-                                QStringLiteral("AB0004 9")}));
+    EXPECT_EQ(got, (QStringList{QStringLiteral("10000001 8"), QStringLiteral("10000002 3"),
+                                QStringLiteral("10000002 3"), QStringLiteral("AB0004 9")}));
 }
 
 } // namespace

@@ -266,31 +266,32 @@ RowCount countOf(int key, double qty, bool atCost)
     return c;
 }
 
-// The figures of one goods and warehouse over the period. The discount goods carries only
-// values: a purchase's round-off into receipts and closing, a sale's into issues and (as its
-// absolute value) closing.
-struct PairFigures {
-    QString goods, warehouse;
+// The figures of one goods over the period, in all its warehouses. The discount goods carries
+// only values: a purchase's round-off into receipts and closing, a sale's into issues and (as
+// its absolute value) closing.
+struct GoodsFigures {
+    QString goods;
     bool discount = false;
-    double rksl = 0, rkzje = 0, cksl = 0, ckzje = 0, discountClosing = 0;
-    QVariant closingQty, closingValue; // the latest row's balance (none for the discount goods)
+    double rksl = 0, rkzje = 0, cksl = 0, ckzje = 0, closingQty = 0, closingValue = 0;
+    // The latest row so far of the warehouse being read (none for the discount goods).
+    double lastQty = 0, lastValue = 0;
 
     void add(const RowView &row, bool atCost)
     {
-        const double qty = row.num(5), amount = row.num(6);
-        const int key = flagKeyOf(row.text(4));
+        const double qty = row.num(4), amount = row.num(5);
+        const int key = flagKeyOf(row.text(3));
         if (discount) {
             if (key == flagKey('c', 'j')) {
                 rkzje += amount;
-                discountClosing += amount;
+                closingValue += amount;
             } else if (key == flagKey('x', 's')) {
                 ckzje += amount;
-                discountClosing += std::abs(amount);
+                closingValue += std::abs(amount);
             }
             return;
         }
         const RowCount c = countOf(key, qty, atCost);
-        const double value = atCost ? std::abs(row.num(7)) : std::abs(amount);
+        const double value = atCost ? std::abs(row.num(6)) : std::abs(amount);
         if (c.receipt || c.customerReturn)
             rksl += std::abs(qty);
         else if (c.gainOrOpening)
@@ -307,8 +308,15 @@ struct PairFigures {
             ckzje += std::abs(amount);
         else if (c.sale)
             ckzje += value;
-        closingQty = row.value(8);
-        closingValue = row.value(9);
+        lastQty = row.num(7);
+        lastValue = row.num(8);
+    }
+    // The warehouse's rows are read: its latest one closes it.
+    void closeWarehouse()
+    {
+        closingQty += lastQty;
+        closingValue += lastValue;
+        lastQty = lastValue = 0;
     }
 };
 
@@ -320,39 +328,52 @@ QString latestRow(const QString &bounds)
            + QStringLiteral(" order by x.gl_kdrq desc, x.id desc limit 1)");
 }
 
-// One row per goods (not the discount goods) and warehouse whose latest ledger row within the
-// bounds exists: that row's quantity and value, as opening or closing figures. Only goods that
-// moved in the period (periodOnly), or only goods and warehouses that did not (closing).
-void insertBalances(Database &db, const MovementFilter &f, const QString &operatorName, bool closing)
+// One row per goods (not the discount goods) with a ledger row before the period in any of
+// the warehouses: the sum of each warehouse's latest row's quantity and value, as opening
+// figures; under periodOnly only for goods that moved in the period. Without periodOnly they
+// are also the closing figures of the warehouses without rows in the period.
+void insertOpenings(Database &db, const MovementFilter &f, const QString &operatorName, bool closingToo)
 {
     Params params{operatorName};
-    QString bounds;
-    if (closing) {
-        bounds = QStringLiteral(" and x.gl_kdrq <= ?");
-        params << f.to;
-    } else {
-        bounds = QStringLiteral(" and x.gl_kdrq < ?");
-        params << f.from;
+    QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, hz_kc, hz_kczje, ");
+    if (closingToo)
+        sql += QStringLiteral("hz_glkc, hz_glkczje, ");
+    sql += QStringLiteral("a_name) select p.g_sn, '', sum(r.gl_kc), sum(r.gl_kczje), ");
+    if (closingToo)
+        sql += QStringLiteral("sum(case when p.moved then 0 else r.gl_kc end), "
+                              "sum(case when p.moved then 0 else r.gl_kczje end), ");
+    sql += QStringLiteral("? from (select g.id gid, g.g_sn, ") + latestRow(QStringLiteral(" and x.gl_kdrq < ?"))
+           + QStringLiteral(" rid");
+    params << f.from;
+    if (closingToo) {
+        sql += QStringLiteral(", exists (select 1 from jxc_goodslist_run x where x.g_sn = g.g_sn and x.ck_sn = c.ck_sn "
+                              "and x.gl_kdrq >= ? and x.gl_kdrq <= ?) moved");
+        params << f.from << f.to;
     }
-    const QString targets = closing ? QStringLiteral("hz_glkc, hz_glkczje") : QStringLiteral("hz_kc, hz_kczje");
-    QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, ") + targets
-                  + QStringLiteral(", a_name) select p.g_sn, p.ck_sn, r.gl_kc, r.gl_kczje, ? from (select g.g_sn, ")
-                  + (closing ? QStringLiteral("c.ck_sn") : QStringLiteral("''")) + QStringLiteral(" ck_sn, ")
-                  + latestRow(bounds)
-                  + QStringLiteral(" rid from jxc_goods g cross join jxc_ckxx c where g.g_sn <> '00000000'");
+    sql += QStringLiteral(" from jxc_goods g cross join jxc_ckxx c where g.g_sn <> '00000000'");
     sql += goodsConditions(f, false, params);
     sql += warehouseConditions(f, params);
-    if (closing) {
-        sql += QStringLiteral(" and not exists (select 1 from jxc_goodslist_run x where x.g_sn = g.g_sn "
-                              "and x.ck_sn = c.ck_sn and x.gl_kdrq >= ? and x.gl_kdrq <= ?)");
-        params << f.from << f.to;
-    } else if (f.periodOnly) {
+    if (f.periodOnly) {
         // Read once, not once per goods and warehouse: the scratch rows have no index.
         sql += QStringLiteral(" and g.g_sn in (select h.g_sn from jxc_jxchz h where h.a_name = ?)");
         params << operatorName;
     }
-    sql += QStringLiteral(") p join jxc_goodslist_run r on r.id = p.rid");
-    db.exec(sql, params);
+    db.exec(sql + QStringLiteral(") p join jxc_goodslist_run r on r.id = p.rid group by p.gid, p.g_sn"), params);
+}
+
+// One row per goods (not the discount goods) and warehouse with a ledger row up to the end of
+// the period: the latest one's quantity and value as closing figures. For a period that ends
+// before it begins, where the row before the period is not the closing one.
+void insertClosings(Database &db, const MovementFilter &f, const QString &operatorName)
+{
+    Params params{operatorName, f.to};
+    QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, hz_glkc, hz_glkczje, a_name) "
+                                 "select p.g_sn, p.ck_sn, r.gl_kc, r.gl_kczje, ? from (select g.g_sn, c.ck_sn, ")
+                  + latestRow(QStringLiteral(" and x.gl_kdrq <= ?"))
+                  + QStringLiteral(" rid from jxc_goods g cross join jxc_ckxx c where g.g_sn <> '00000000'");
+    sql += goodsConditions(f, false, params);
+    sql += warehouseConditions(f, params);
+    db.exec(sql + QStringLiteral(") p join jxc_goodslist_run r on r.id = p.rid"), params);
 }
 
 } // namespace
@@ -364,7 +385,7 @@ void fillSummaryRows(Database &db, const MovementFilter &f, const QString &opera
     // by kind: the latest of them holds the closing balance. Sale costs are read from the
     // ledger's other part only when the figures are at cost.
     Params params{f.from, f.to};
-    QString sql = QStringLiteral("select g.id, c.id, g.g_sn, c.ck_sn, l.gl_flag, l.gl_sl, l.gl_je, ")
+    QString sql = QStringLiteral("select g.id, c.id, g.g_sn, l.gl_flag, l.gl_sl, l.gl_je, ")
                   + (f.atCost ? QStringLiteral("l.gl_zcb") : QStringLiteral("0"))
                   + QStringLiteral(", l.gl_kc, l.gl_kczje from jxc_goods g cross join jxc_ckxx c cross join ")
                   + (f.atCost ? QStringLiteral("jxc_goodslist") : QStringLiteral("jxc_goodslist_run"))
@@ -377,42 +398,50 @@ void fillSummaryRows(Database &db, const MovementFilter &f, const QString &opera
     const QStringList columns{QStringLiteral("g_sn"),     QStringLiteral("ck_sn"),      QStringLiteral("hz_rksl"),
                               QStringLiteral("hz_rkzje"), QStringLiteral("hz_cksl"),    QStringLiteral("hz_ckzje"),
                               QStringLiteral("hz_glkc"),  QStringLiteral("hz_glkczje"), QStringLiteral("a_name")};
-    QVector<PairFigures> done;
+    QVector<GoodsFigures> done;
     const auto flush = [&] {
         db.copyIn(QStringLiteral("jxc_jxchz"), columns, [&](const Database::RowSink &sink) {
-            for (const PairFigures &p : done) {
-                const QVariant closing = p.discount ? QVariant(p.discountClosing) : p.closingValue;
-                sink({p.goods, p.warehouse, p.rksl, p.rkzje, p.cksl, p.ckzje, p.closingQty, closing, operatorName});
-            }
+            for (const GoodsFigures &g : done)
+                sink({g.goods, QStringLiteral(""), g.rksl, g.rkzje, g.cksl, g.ckzje,
+                      g.discount ? QVariant() : QVariant(g.closingQty), g.closingValue, operatorName});
         });
         done.clear();
     };
-    PairFigures pair;
+    GoodsFigures goods;
     bool started = false;
     qint64 goodsId = 0, warehouseId = 0;
     db.forEach(sql, params, [&](const RowView &row) {
-        if (!started || row.integer(0) != goodsId || row.integer(1) != warehouseId) {
-            if (started) {
-                done << pair;
-                if (done.size() == 512)
-                    flush();
+        const bool sameGoods = started && row.integer(0) == goodsId;
+        if (!sameGoods || row.integer(1) != warehouseId) {
+            if (started)
+                goods.closeWarehouse();
+            if (!sameGoods) {
+                if (started) {
+                    done << goods;
+                    if (done.size() == 512)
+                        flush();
+                }
+                goods = GoodsFigures{};
+                goods.goods = row.text(2);
+                goods.discount = goods.goods == DiscountGoodsSn;
+                goodsId = row.integer(0);
+                started = true;
             }
-            goodsId = row.integer(0);
             warehouseId = row.integer(1);
-            pair = PairFigures{};
-            pair.goods = row.text(2);
-            pair.warehouse = row.text(3);
-            pair.discount = pair.goods == DiscountGoodsSn;
-            started = true;
         }
-        pair.add(row, f.atCost);
+        goods.add(row, f.atCost);
     });
-    if (started)
-        done << pair;
+    if (started) {
+        goods.closeWarehouse();
+        done << goods;
+    }
     flush();
-    if (!f.periodOnly)
-        insertBalances(db, f, operatorName, true);
-    insertBalances(db, f, operatorName, false);
+    // A period that ends before it begins has no rows, and its closing figures are not the
+    // opening ones.
+    const bool reversed = f.to < f.from;
+    insertOpenings(db, f, operatorName, !f.periodOnly && !reversed);
+    if (!f.periodOnly && reversed)
+        insertClosings(db, f, operatorName);
 }
 
 QString summaryResultSql(const MovementFilter &f, const QString &operatorName, Params &params)

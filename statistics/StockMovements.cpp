@@ -266,18 +266,33 @@ RowCount countOf(int key, double qty, bool atCost)
     return c;
 }
 
-// The figures of one goods over the period, in all its warehouses. The discount goods carries
-// only values: a purchase's round-off into receipts and closing, a sale's into issues and (as
-// its absolute value) closing.
+// The figures of one goods over the period, in all its warehouses, from each warehouse's rows
+// in the ledger's order: those of the last day before the period, then the period's. The
+// discount goods carries only values: a purchase's round-off into receipts and closing, a
+// sale's into issues and (as its absolute value) closing.
 struct GoodsFigures {
     QString goods;
     bool discount = false;
+    bool moved = false; // a row in the period
+    bool held = false;  // a row before the period too (not of the discount goods)
+    double openingQty = 0, openingValue = 0;
     double rksl = 0, rkzje = 0, cksl = 0, ckzje = 0, closingQty = 0, closingValue = 0;
-    // The latest row so far of the warehouse being read (none for the discount goods).
-    double lastQty = 0, lastValue = 0;
+    // Of the warehouse being read: its latest row before the period and its latest row.
+    bool opened = false, inPeriod = false;
+    double beforeQty = 0, beforeValue = 0, lastQty = 0, lastValue = 0;
 
+    // Columns: flag, quantity, amount, cost, stock, stock value, whether before the period.
     void add(const RowView &row, bool atCost)
     {
+        if (row.integer(9) != 0) {
+            if (!discount) {
+                opened = true;
+                beforeQty = lastQty = row.num(7);
+                beforeValue = lastValue = row.num(8);
+            }
+            return;
+        }
+        moved = inPeriod = true;
         const double qty = row.num(4), amount = row.num(5);
         const int key = flagKeyOf(row.text(3));
         if (discount) {
@@ -311,12 +326,21 @@ struct GoodsFigures {
         lastQty = row.num(7);
         lastValue = row.num(8);
     }
-    // The warehouse's rows are read: its latest one closes it.
-    void closeWarehouse()
+    // The warehouse's rows are read: the latest before the period opens it, the latest closes
+    // it (under periodOnly only when it is of the period).
+    void closeWarehouse(bool periodOnly)
     {
-        closingQty += lastQty;
-        closingValue += lastValue;
-        lastQty = lastValue = 0;
+        if (opened) {
+            held = true;
+            openingQty += beforeQty;
+            openingValue += beforeValue;
+        }
+        if (inPeriod || (opened && !periodOnly)) {
+            closingQty += lastQty;
+            closingValue += lastValue;
+        }
+        opened = inPeriod = false;
+        beforeQty = beforeValue = lastQty = lastValue = 0;
     }
 };
 
@@ -328,42 +352,22 @@ QString latestRow(const QString &bounds)
            + QStringLiteral(" order by x.gl_kdrq desc, x.id desc limit 1)");
 }
 
-// One row per goods (not the discount goods) with a ledger row before the period in any of
-// the warehouses: the sum of each warehouse's latest row's quantity and value, as opening
-// figures; under periodOnly only for goods that moved in the period. Without periodOnly they
-// are also the closing figures of the warehouses without rows in the period.
-void insertOpenings(Database &db, const MovementFilter &f, const QString &operatorName, bool closingToo)
+// For a period that ends before it begins, where the row before the period is not the closing
+// one: one row per goods (not the discount goods) with a ledger row before the period, the sum
+// of each warehouse's latest one's quantity and value as opening figures, and one row per goods
+// and warehouse with a ledger row up to the end, its latest one's as closing figures.
+void insertOpenings(Database &db, const MovementFilter &f, const QString &operatorName)
 {
-    Params params{operatorName};
-    QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, hz_kc, hz_kczje, ");
-    if (closingToo)
-        sql += QStringLiteral("hz_glkc, hz_glkczje, ");
-    sql += QStringLiteral("a_name) select p.g_sn, '', sum(r.gl_kc), sum(r.gl_kczje), ");
-    if (closingToo)
-        sql += QStringLiteral("sum(case when p.moved then 0 else r.gl_kc end), "
-                              "sum(case when p.moved then 0 else r.gl_kczje end), ");
-    sql += QStringLiteral("? from (select g.id gid, g.g_sn, ") + latestRow(QStringLiteral(" and x.gl_kdrq < ?"))
-           + QStringLiteral(" rid");
-    params << f.from;
-    if (closingToo) {
-        sql += QStringLiteral(", exists (select 1 from jxc_goodslist_run x where x.g_sn = g.g_sn and x.ck_sn = c.ck_sn "
-                              "and x.gl_kdrq >= ? and x.gl_kdrq <= ?) moved");
-        params << f.from << f.to;
-    }
-    sql += QStringLiteral(" from jxc_goods g cross join jxc_ckxx c where g.g_sn <> '00000000'");
+    Params params{operatorName, f.from};
+    QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, hz_kc, hz_kczje, a_name) "
+                                 "select p.g_sn, '', sum(r.gl_kc), sum(r.gl_kczje), ? from (select g.id gid, g.g_sn, ")
+                  + latestRow(QStringLiteral(" and x.gl_kdrq < ?"))
+                  + QStringLiteral(" rid from jxc_goods g cross join jxc_ckxx c where g.g_sn <> '00000000'");
     sql += goodsConditions(f, false, params);
     sql += warehouseConditions(f, params);
-    if (f.periodOnly) {
-        // Read once, not once per goods and warehouse: the scratch rows have no index.
-        sql += QStringLiteral(" and g.g_sn in (select h.g_sn from jxc_jxchz h where h.a_name = ?)");
-        params << operatorName;
-    }
     db.exec(sql + QStringLiteral(") p join jxc_goodslist_run r on r.id = p.rid group by p.gid, p.g_sn"), params);
 }
 
-// One row per goods (not the discount goods) and warehouse with a ledger row up to the end of
-// the period: the latest one's quantity and value as closing figures. For a period that ends
-// before it begins, where the row before the period is not the closing one.
 void insertClosings(Database &db, const MovementFilter &f, const QString &operatorName)
 {
     Params params{operatorName, f.to};
@@ -381,28 +385,42 @@ void insertClosings(Database &db, const MovementFilter &f, const QString &operat
 void fillSummaryRows(Database &db, const MovementFilter &f, const QString &operatorName)
 {
     db.exec(QStringLiteral("delete from jxc_jxchz where a_name = ?"), {operatorName});
-    // The period's rows of each goods and warehouse in the ledger's own order, counted here
-    // by kind: the latest of them holds the closing balance. Sale costs are read from the
-    // ledger's other part only when the figures are at cost.
-    Params params{f.from, f.to};
+    if (f.to < f.from) {
+        // A period that ends before it begins has no rows, and its closing figures are not
+        // the opening ones.
+        if (!f.periodOnly) {
+            insertOpenings(db, f, operatorName);
+            insertClosings(db, f, operatorName);
+        }
+        return;
+    }
+    // Each goods and warehouse's rows in the ledger's own order from the last day before the
+    // period to its end, counted here by kind: the latest before the period holds the opening
+    // balance, the latest of all the closing one. Sale costs are read from the ledger's other
+    // part only when the figures are at cost.
+    Params params{f.from, f.from, f.from, f.to};
     QString sql = QStringLiteral("select g.id, c.id, g.g_sn, l.gl_flag, l.gl_sl, l.gl_je, ")
                   + (f.atCost ? QStringLiteral("l.gl_zcb") : QStringLiteral("0"))
-                  + QStringLiteral(", l.gl_kc, l.gl_kczje from jxc_goods g cross join jxc_ckxx c cross join ")
+                  + QStringLiteral(", l.gl_kc, l.gl_kczje, case when l.gl_kdrq < ? then 1 else 0 end "
+                                   "from jxc_goods g cross join jxc_ckxx c cross join ")
                   + (f.atCost ? QStringLiteral("jxc_goodslist") : QStringLiteral("jxc_goodslist_run"))
-                  + QStringLiteral(" l where l.g_sn = g.g_sn and l.ck_sn = c.ck_sn and l.gl_kdrq >= ? "
+                  + QStringLiteral(" l where l.g_sn = g.g_sn and l.ck_sn = c.ck_sn and l.gl_kdrq >= coalesce("
+                                   "(select x.gl_kdrq from jxc_goodslist_run x where x.g_sn = g.g_sn "
+                                   "and x.ck_sn = c.ck_sn and x.gl_kdrq < ? order by x.gl_kdrq desc limit 1), ?) "
                                    "and l.gl_kdrq <= ?");
     sql += goodsConditions(f, false, params);
     sql += warehouseConditions(f, params);
     sql += QStringLiteral(" order by g.id, c.id, l.gl_kdrq, l.id");
 
-    const QStringList columns{QStringLiteral("g_sn"),     QStringLiteral("ck_sn"),      QStringLiteral("hz_rksl"),
-                              QStringLiteral("hz_rkzje"), QStringLiteral("hz_cksl"),    QStringLiteral("hz_ckzje"),
-                              QStringLiteral("hz_glkc"),  QStringLiteral("hz_glkczje"), QStringLiteral("a_name")};
+    const QStringList columns{QStringLiteral("g_sn"),       QStringLiteral("ck_sn"),    QStringLiteral("hz_kc"),
+                              QStringLiteral("hz_kczje"),   QStringLiteral("hz_rksl"),  QStringLiteral("hz_rkzje"),
+                              QStringLiteral("hz_cksl"),    QStringLiteral("hz_ckzje"), QStringLiteral("hz_glkc"),
+                              QStringLiteral("hz_glkczje"), QStringLiteral("a_name")};
     QVector<GoodsFigures> done;
     const auto flush = [&] {
         db.copyIn(QStringLiteral("jxc_jxchz"), columns, [&](const Database::RowSink &sink) {
             for (const GoodsFigures &g : done)
-                sink({g.goods, QStringLiteral(""), g.rksl, g.rkzje, g.cksl, g.ckzje,
+                sink({g.goods, QStringLiteral(""), g.openingQty, g.openingValue, g.rksl, g.rkzje, g.cksl, g.ckzje,
                       g.discount ? QVariant() : QVariant(g.closingQty), g.closingValue, operatorName});
         });
         done.clear();
@@ -410,38 +428,34 @@ void fillSummaryRows(Database &db, const MovementFilter &f, const QString &opera
     GoodsFigures goods;
     bool started = false;
     qint64 goodsId = 0, warehouseId = 0;
+    const auto finishGoods = [&] {
+        goods.closeWarehouse(f.periodOnly);
+        if (goods.moved || (goods.held && !f.periodOnly)) {
+            done << goods;
+            if (done.size() == 512)
+                flush();
+        }
+    };
     db.forEach(sql, params, [&](const RowView &row) {
         const bool sameGoods = started && row.integer(0) == goodsId;
-        if (!sameGoods || row.integer(1) != warehouseId) {
+        if (!sameGoods) {
             if (started)
-                goods.closeWarehouse();
-            if (!sameGoods) {
-                if (started) {
-                    done << goods;
-                    if (done.size() == 512)
-                        flush();
-                }
-                goods = GoodsFigures{};
-                goods.goods = row.text(2);
-                goods.discount = goods.goods == DiscountGoodsSn;
-                goodsId = row.integer(0);
-                started = true;
-            }
+                finishGoods();
+            goods = GoodsFigures{};
+            goods.goods = row.text(2);
+            goods.discount = goods.goods == DiscountGoodsSn;
+            goodsId = row.integer(0);
+            warehouseId = row.integer(1);
+            started = true;
+        } else if (row.integer(1) != warehouseId) {
+            goods.closeWarehouse(f.periodOnly);
             warehouseId = row.integer(1);
         }
         goods.add(row, f.atCost);
     });
-    if (started) {
-        goods.closeWarehouse();
-        done << goods;
-    }
+    if (started)
+        finishGoods();
     flush();
-    // A period that ends before it begins has no rows, and its closing figures are not the
-    // opening ones.
-    const bool reversed = f.to < f.from;
-    insertOpenings(db, f, operatorName, !f.periodOnly && !reversed);
-    if (!f.periodOnly && reversed)
-        insertClosings(db, f, operatorName);
 }
 
 QString summaryResultSql(const MovementFilter &f, const QString &operatorName, Params &params)

@@ -1,8 +1,10 @@
 // The purchase-sale-stock statistics over a ledger of 10^6 rows (1,000 goods, 3 warehouses,
-// three years) on disk: a month's detail with a goods text, a month's summary with and
-// without "统计本期", a year's summary, and the cost synchronisation of every goods from the
-// first day. Each query also runs, in the same program, on a bare SQLite copy of the ledger
-// (one plain table clustered on goods, warehouse, date and id), the floor it is held against.
+// three years; JXCTJ_GOODS=100 makes it 10^5) on disk: a month's detail with a goods text, a
+// month's summary with and without "统计本期", a year's summary, and the cost synchronisation
+// of every goods from the first day. Each query also runs, in the same program, on a bare
+// SQLite copy of the ledger (one plain table clustered on goods, warehouse, date and id), the
+// floor it is held against; the summary's floor reads that copy in key order on the C API.
+#include "BenchFloor.h"
 #include "BenchSettings.h"
 
 #include "common/SystemParams.h"
@@ -15,16 +17,20 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
-constexpr int Goods = 1000;
+const int Goods = qEnvironmentVariableIntValue("JXCTJ_GOODS") > 0 ? qEnvironmentVariableIntValue("JXCTJ_GOODS") : 1000;
 constexpr int Warehouses = 3;
 constexpr int RowsPerPair = 334; // 1,002,000 rows
 
 std::unique_ptr<Database> bare;
+QString barePath;
 
 // Every goods and warehouse gets a row about every third day from 2022-01-01 on: purchases,
 // sales, transfers and losses, with a moving average that changes from row to row. Sales
@@ -79,7 +85,7 @@ void makeLedger(Database &db)
 }
 
 // The floor: the same ledger as one plain table, with the master rows the queries join.
-void makeBareCopy(const QString &mainPath, const QString &barePath)
+void makeBareCopy(const QString &mainPath)
 {
     bare = Database::open(barePath, true);
     bare->exec(QStringLiteral("attach database ? as m"), {mainPath});
@@ -137,20 +143,163 @@ void BM_DetailMonthWithText(benchmark::State &state)
 }
 BENCHMARK(BM_DetailMonthWithText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// One goods' figures as the summary shows them.
+struct GoodsFigures {
+    double kc = 0, kczje = 0, rksl = 0, rkzje = 0, cksl = 0, ckzje = 0, glkc = 0, glkczje = 0;
+    bool operator==(const GoodsFigures &o) const
+    {
+        const double a[] = {kc, kczje, rksl, rkzje, cksl, ckzje, glkc, glkczje};
+        const double b[] = {o.kc, o.kczje, o.rksl, o.rkzje, o.cksl, o.ckzje, o.glkc, o.glkczje};
+        for (int i = 0; i < 8; ++i)
+            if (std::abs(a[i] - b[i]) > 1e-6)
+                return false;
+        return true;
+    }
+};
+
+bool flagIn(const char *flag, std::initializer_list<const char *> kinds)
+{
+    for (const char *k : kinds)
+        if (std::strcmp(flag, k) == 0)
+            return true;
+    return false;
+}
+
+// The floor of the summary at cost: for each goods (in code order, named with its category)
+// and warehouse, one seek for the row before the period and a key-order read of the period's
+// rows, counted by kind here; the closing balance is the period's last row.
+QHash<QString, GoodsFigures> floorSummary(sqlite3 *db, const statistics::MovementFilter &f)
+{
+    QHash<QString, GoodsFigures> out;
+    const QByteArray from = f.from.toUtf8(), to = f.to.toUtf8();
+    std::vector<QByteArray> warehouses;
+    sqlite3_stmt *w = prepareFloor(db, "select ck_sn from jxc_ckxx");
+    while (sqlite3_step(w) == SQLITE_ROW)
+        warehouses.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(w, 0)));
+    sqlite3_finalize(w);
+    sqlite3_stmt *goods = prepareFloor(db, "select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, gc.gc_name "
+                                           "from jxc_goods g left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn "
+                                           "order by g.g_sn");
+    sqlite3_stmt *before = prepareFloor(db, "select gl_kc, gl_kczje from jxc_goodslist where g_sn = ?1 and "
+                                            "ck_sn = ?2 and gl_kdrq < ?3 order by gl_kdrq desc, id desc limit 1");
+    sqlite3_stmt *rows = prepareFloor(db, "select gl_flag, gl_sl, gl_je, gl_zcb, gl_kc, gl_kczje from jxc_goodslist "
+                                          "where g_sn = ?1 and ck_sn = ?2 and gl_kdrq >= ?3 and gl_kdrq <= ?4 "
+                                          "order by gl_kdrq, id");
+    bindText(before, 3, from);
+    bindText(rows, 3, from);
+    bindText(rows, 4, to);
+    while (sqlite3_step(goods) == SQLITE_ROW) {
+        const char *sn = reinterpret_cast<const char *>(sqlite3_column_text(goods, 0));
+        for (int c = 1; c < 6; ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(goods, c));
+        const bool discount = std::strcmp(sn, "00000000") == 0;
+        GoodsFigures g;
+        bool moved = false, held = false;
+        for (const QByteArray &ck : warehouses) {
+            sqlite3_bind_text(before, 1, sn, -1, SQLITE_STATIC);
+            bindText(before, 2, ck);
+            double openQty = 0, openValue = 0;
+            bool opened = false;
+            if (!discount && sqlite3_step(before) == SQLITE_ROW) {
+                opened = true;
+                openQty = sqlite3_column_double(before, 0);
+                openValue = sqlite3_column_double(before, 1);
+                g.kc += openQty;
+                g.kczje += openValue;
+            }
+            sqlite3_reset(before);
+            sqlite3_bind_text(rows, 1, sn, -1, SQLITE_STATIC);
+            bindText(rows, 2, ck);
+            bool here = false;
+            double closeQty = 0, closeValue = 0;
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                here = true;
+                char flag[3] = {};
+                const unsigned char *t = sqlite3_column_text(rows, 0);
+                for (int i = 0; i < 2 && t && t[i]; ++i)
+                    flag[i] = char(std::tolower(t[i]));
+                const double sl = sqlite3_column_double(rows, 1), je = sqlite3_column_double(rows, 2);
+                const double cost = std::abs(sqlite3_column_double(rows, 3));
+                if (discount) {
+                    if (!std::strcmp(flag, "cj")) {
+                        g.rkzje += je;
+                        g.glkczje += je;
+                    } else if (!std::strcmp(flag, "xs")) {
+                        g.ckzje += je;
+                        g.glkczje += std::abs(je);
+                    }
+                    continue;
+                }
+                const bool in = sl > 0, out = sl < 0;
+                const bool receipt = flagIn(flag, {"cj", "lt", "sc", "jg", "ws", "by", "hh"})
+                                     || (in && flagIn(flag, {"db", "cf", "kb", "bh"}));
+                const bool customerReturn = !std::strcmp(flag, "xt") || (out && !std::strcmp(flag, "xs"));
+                const bool gain = (!out && !std::strcmp(flag, "pd")) || !std::strcmp(flag, "qc");
+                const bool issue = flagIn(flag, {"ct", "ly", "st", "pl", "wp", "bs", "wt", "dh", "bf", "jh", "xh"})
+                                   || (out && flagIn(flag, {"db", "pd", "cf", "kb", "bh"}));
+                const bool sale = in && !std::strcmp(flag, "xs");
+                g.rksl += receipt || customerReturn ? std::abs(sl) : gain ? sl : 0;
+                g.rkzje += receipt ? std::abs(je) : customerReturn ? cost : gain ? je : 0;
+                g.cksl += issue || sale ? std::abs(sl) : 0;
+                g.ckzje += issue ? std::abs(je) : sale ? cost : 0;
+                closeQty = sqlite3_column_double(rows, 4);
+                closeValue = sqlite3_column_double(rows, 5);
+            }
+            sqlite3_reset(rows);
+            if (!here && !f.periodOnly && opened) {
+                closeQty = openQty;
+                closeValue = openValue;
+            }
+            g.glkc += closeQty;
+            g.glkczje += closeValue;
+            moved = moved || here;
+            held = held || here || opened;
+        }
+        if (f.periodOnly ? moved : held)
+            out.insert(QString::fromUtf8(sn), g);
+    }
+    sqlite3_finalize(goods);
+    sqlite3_finalize(before);
+    sqlite3_finalize(rows);
+    return out;
+}
+
 void summary(benchmark::State &state, statistics::MovementFilter f)
 {
     f.periodOnly = state.range(0) != 0;
-    double floor = 0;
-    int rows = 0, bareRows = 0;
+    sqlite3 *floorDb = openFloorDatabase(barePath);
+    double floor = 0, mineMs = 0;
+    int rows = 0, bareRows = 0, differ = 0;
     for (auto _ : state) {
-        rows = int(statistics::movementSummary(MainDb(), f, CurAdminName).size());
+        Rows shown;
+        mineMs += timed(
+            [&] {
+                shown = statistics::movementSummary(MainDb(), f, CurAdminName);
+                return int(shown.size());
+            },
+            rows);
         state.PauseTiming();
-        floor += timed([&] { return int(statistics::movementSummary(*bare, f, CurAdminName).size()); }, bareRows);
+        QHash<QString, GoodsFigures> figures;
+        floor += timed(
+            [&] {
+                figures = floorSummary(floorDb, f);
+                return int(figures.size());
+            },
+            bareRows);
+        differ = 0;
+        for (const Row &r : shown) {
+            const GoodsFigures mine{r.num("gl_kc"), r.num("gl_kczje"), r.num("rksl"), r.num("rkzje"),
+                                    r.num("cksl"),  r.num("ckzje"),    r.num("glkc"), r.num("glkczje")};
+            differ += !(figures.value(r.text("g_sn")) == mine);
+        }
         state.ResumeTiming();
     }
+    sqlite3_close(floorDb);
     state.counters["rows"] = rows;
     state.counters["bare_rows"] = bareRows;
+    state.counters["differ"] = differ;
     state.counters["bare_ms"] = floor / double(state.iterations());
+    state.counters["ratio"] = mineMs / floor;
 }
 
 void BM_SummaryMonth(benchmark::State &state) { summary(state, period("2024-03-01", "2024-03-31")); }
@@ -208,7 +357,8 @@ int main(int argc, char **argv)
         fprintf(stderr, "ledger of %d rows made in %.1f s\n",
                 int(db->number(QStringLiteral("select count(*) from jxc_goodslist_run"))), t.elapsed() / 1000.0);
     }
-    makeBareCopy(mainPath, home.path() + QStringLiteral("/bare.db"));
+    barePath = home.path() + QStringLiteral("/bare.db");
+    makeBareCopy(mainPath);
     TF_DataModule dm;
     dm.DataModuleCreate();
     LoadSystemParams(MainDb(), QDate::currentDate());

@@ -5,6 +5,7 @@
 #include "database/LikePattern.h"
 
 #include <QStringList>
+#include <cmath>
 #include <functional>
 
 namespace statistics {
@@ -184,91 +185,199 @@ QString openingEntriesSql(const MovementFilter &f, Params &params)
 
 namespace {
 
-// The figures per goods and warehouse from the period's rows summed by flag and sign (m:
-// f, sg, sl, asl, je, aje, azcb). The discount goods carries only values: a purchase's
-// round-off into receipts and closing, a sale's into issues and (as its absolute value)
-// closing.
-QString movementSums(bool atCost)
-{
-    const QString discount = QStringLiteral("m.g_sn = '00000000'");
-    const QString customerReturn = QStringLiteral("(m.f = 'xt' or (m.f = 'xs' and m.sg < 0))");
-    const QString receipt = QStringLiteral("(m.f in ('cj', 'lt', 'sc', 'jg', 'ws', 'by', 'hh') "
-                                           "or (m.f in ('db', 'cf', 'kb', 'bh') and m.sg > 0))");
-    const QString gainOrOpening = QStringLiteral("((m.f = 'pd' and m.sg >= 0) or m.f = 'qc')");
-    QString issue = QStringLiteral("(m.f in ('ct', 'ly', 'st', 'pl', 'wp', 'bs', 'wt', 'dh', 'bf', 'jh') "
-                                   "or (m.f in ('db', 'pd', 'cf', 'kb') and m.sg < 0)");
-    if (atCost)
-        issue += QStringLiteral(" or (m.f = 'bh' and m.sg < 0) or m.f = 'xh'");
-    issue += QLatin1Char(')');
-    const QString sale = QStringLiteral("(m.f = 'xs' and m.sg > 0)");
-    const QString value = atCost ? QStringLiteral("m.azcb") : QStringLiteral("m.aje");
+// How one ledger row of a goods other than the discount goods counts in the summary, by its
+// kind (flag, case-insensitively) and the sign of its quantity.
+struct RowCount {
+    bool receipt = false;        // quantity and amount into receipts
+    bool customerReturn = false; // quantity into receipts, its value (cost at cost)
+    bool gainOrOpening = false;  // signed quantity and amount into receipts
+    bool issue = false;          // quantity and amount into issues
+    bool sale = false;           // quantity into issues, its value (cost at cost)
+};
 
-    const QString rksl = QStringLiteral("sum(case when ") + discount + QStringLiteral(" then 0 when ") + receipt
-                         + QStringLiteral(" or ") + customerReturn + QStringLiteral(" then m.asl when ") + gainOrOpening
-                         + QStringLiteral(" then m.sl else 0 end)");
-    const QString rkzje = QStringLiteral("sum(case when ") + discount
-                          + QStringLiteral(" then (case when m.f = 'cj' then m.je else 0 end) when ") + receipt
-                          + QStringLiteral(" then m.aje when ") + customerReturn + QStringLiteral(" then ") + value
-                          + QStringLiteral(" when ") + gainOrOpening + QStringLiteral(" then m.je else 0 end)");
-    const QString cksl = QStringLiteral("sum(case when ") + discount + QStringLiteral(" then 0 when ") + issue
-                         + QStringLiteral(" or ") + sale + QStringLiteral(" then m.asl else 0 end)");
-    const QString ckzje = QStringLiteral("sum(case when ") + discount
-                          + QStringLiteral(" then (case when m.f = 'xs' then m.je else 0 end) when ") + issue
-                          + QStringLiteral(" then m.aje when ") + sale + QStringLiteral(" then ") + value
-                          + QStringLiteral(" else 0 end)");
-    const QString discountClosing =
-        QStringLiteral("sum(case when m.g_sn <> '00000000' then 0 when m.f = 'cj' then m.je "
-                       "when m.f = 'xs' then m.aje else 0 end)");
-    return rksl + QStringLiteral(", ") + rkzje + QStringLiteral(", ") + cksl + QStringLiteral(", ") + ckzje
-           + QStringLiteral(", ") + discountClosing;
+// The two letters of a flag as one number, lower-cased; 0 for anything else (no kind).
+constexpr int flagKey(char a, char b) { return (a << 8) | b; }
+
+int flagKeyOf(const QString &flag)
+{
+    if (flag.size() != 2)
+        return 0;
+    const auto letter = [](QChar c) { return c.unicode() < 128 && c.isLetter() ? char(c.toLower().unicode()) : 0; };
+    const char a = letter(flag[0]), b = letter(flag[1]);
+    return a && b ? flagKey(a, b) : 0;
 }
 
-// The latest ledger row of goods g in warehouse c within the bounds (latest date, then
-// highest id): one column of it.
-QString latestRow(const char *column, const QString &bounds)
+RowCount countOf(int key, double qty, bool atCost)
 {
-    return QStringLiteral("(select x.") + QLatin1String(column)
-           + QStringLiteral(" from jxc_goodslist x where x.g_sn = g.g_sn and x.ck_sn = c.ck_sn") + bounds
+    RowCount c;
+    const bool in = qty > 0, out = qty < 0;
+    switch (key) {
+    case flagKey('c', 'j'):
+    case flagKey('l', 't'):
+    case flagKey('s', 'c'):
+    case flagKey('j', 'g'):
+    case flagKey('w', 's'):
+    case flagKey('b', 'y'):
+    case flagKey('h', 'h'):
+        c.receipt = true;
+        break;
+    case flagKey('d', 'b'):
+    case flagKey('c', 'f'):
+    case flagKey('k', 'b'):
+        c.receipt = in;
+        c.issue = out;
+        break;
+    case flagKey('b', 'h'):
+        c.receipt = in;
+        c.issue = out && atCost;
+        break;
+    case flagKey('x', 'h'):
+        c.issue = atCost;
+        break;
+    case flagKey('x', 't'):
+        c.customerReturn = true;
+        break;
+    case flagKey('x', 's'):
+        c.customerReturn = out;
+        c.sale = in;
+        break;
+    case flagKey('p', 'd'):
+        c.gainOrOpening = !out;
+        c.issue = out;
+        break;
+    case flagKey('q', 'c'):
+        c.gainOrOpening = true;
+        break;
+    case flagKey('c', 't'):
+    case flagKey('l', 'y'):
+    case flagKey('s', 't'):
+    case flagKey('p', 'l'):
+    case flagKey('w', 'p'):
+    case flagKey('b', 's'):
+    case flagKey('w', 't'):
+    case flagKey('d', 'h'):
+    case flagKey('b', 'f'):
+    case flagKey('j', 'h'):
+        c.issue = true;
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+// The figures of one goods over the period, in all its warehouses, from each warehouse's rows
+// in the ledger's order: those of the last day before the period, then the period's. The
+// discount goods carries only values: a purchase's round-off into receipts and closing, a
+// sale's into issues and (as its absolute value) closing.
+struct GoodsFigures {
+    QString goods;
+    bool discount = false;
+    bool moved = false; // a row in the period
+    bool held = false;  // a row before the period too (not of the discount goods)
+    double openingQty = 0, openingValue = 0;
+    double rksl = 0, rkzje = 0, cksl = 0, ckzje = 0, closingQty = 0, closingValue = 0;
+    // Of the warehouse being read: its latest row before the period and its latest row.
+    bool opened = false, inPeriod = false;
+    double beforeQty = 0, beforeValue = 0, lastQty = 0, lastValue = 0;
+
+    // Columns: flag, quantity, amount, cost, stock, stock value, whether before the period.
+    void add(const RowView &row, bool atCost)
+    {
+        if (row.integer(9) != 0) {
+            if (!discount) {
+                opened = true;
+                beforeQty = lastQty = row.num(7);
+                beforeValue = lastValue = row.num(8);
+            }
+            return;
+        }
+        moved = inPeriod = true;
+        const double qty = row.num(4), amount = row.num(5);
+        const int key = flagKeyOf(row.text(3));
+        if (discount) {
+            if (key == flagKey('c', 'j')) {
+                rkzje += amount;
+                closingValue += amount;
+            } else if (key == flagKey('x', 's')) {
+                ckzje += amount;
+                closingValue += std::abs(amount);
+            }
+            return;
+        }
+        const RowCount c = countOf(key, qty, atCost);
+        const double value = atCost ? std::abs(row.num(6)) : std::abs(amount);
+        if (c.receipt || c.customerReturn)
+            rksl += std::abs(qty);
+        else if (c.gainOrOpening)
+            rksl += qty;
+        if (c.receipt)
+            rkzje += std::abs(amount);
+        else if (c.customerReturn)
+            rkzje += value;
+        else if (c.gainOrOpening)
+            rkzje += amount;
+        if (c.issue || c.sale)
+            cksl += std::abs(qty);
+        if (c.issue)
+            ckzje += std::abs(amount);
+        else if (c.sale)
+            ckzje += value;
+        lastQty = row.num(7);
+        lastValue = row.num(8);
+    }
+    // The warehouse's rows are read: the latest before the period opens it, the latest closes
+    // it (under periodOnly only when it is of the period).
+    void closeWarehouse(bool periodOnly)
+    {
+        if (opened) {
+            held = true;
+            openingQty += beforeQty;
+            openingValue += beforeValue;
+        }
+        if (inPeriod || (opened && !periodOnly)) {
+            closingQty += lastQty;
+            closingValue += lastValue;
+        }
+        opened = inPeriod = false;
+        beforeQty = beforeValue = lastQty = lastValue = 0;
+    }
+};
+
+// The latest ledger row of goods g in warehouse c within the bounds (latest date, then
+// highest id): its id.
+QString latestRow(const QString &bounds)
+{
+    return QStringLiteral("(select x.id from jxc_goodslist_run x where x.g_sn = g.g_sn and x.ck_sn = c.ck_sn") + bounds
            + QStringLiteral(" order by x.gl_kdrq desc, x.id desc limit 1)");
 }
 
-// One row per goods (not the discount goods) and warehouse with a ledger row within the
-// bounds: its latest row's quantity and value, as closing (or opening) figures.
-void insertBalances(Database &db, const MovementFilter &f, const QString &operatorName, bool closing)
+// For a period that ends before it begins, where the row before the period is not the closing
+// one: one row per goods (not the discount goods) with a ledger row before the period, the sum
+// of each warehouse's latest one's quantity and value as opening figures, and one row per goods
+// and warehouse with a ledger row up to the end, its latest one's as closing figures.
+void insertOpenings(Database &db, const MovementFilter &f, const QString &operatorName)
 {
-    Params params;
-    QString bounds;
-    Params boundParams;
-    if (closing) {
-        bounds = QStringLiteral(" and x.gl_kdrq <= ?");
-        boundParams << f.to;
-        if (f.periodOnly) {
-            bounds += QStringLiteral(" and x.gl_kdrq >= ?");
-            boundParams << f.from;
-        }
-    } else {
-        bounds = QStringLiteral(" and x.gl_kdrq < ?");
-        boundParams << f.from;
-    }
-    const QString targets = closing ? QStringLiteral("hz_glkc, hz_glkczje") : QStringLiteral("hz_kc, hz_kczje");
-    QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, ") + targets
-                  + QStringLiteral(", a_name) select p.g_sn, p.ck_sn, p.kc, p.kczje, ? from (select g.g_sn, ")
-                  + (closing ? QStringLiteral("c.ck_sn") : QStringLiteral("''")) + QStringLiteral(" ck_sn, ")
-                  + latestRow("id", bounds) + QStringLiteral(" rid, ") + latestRow("gl_kc", bounds)
-                  + QStringLiteral(" kc, ") + latestRow("gl_kczje", bounds)
-                  + QStringLiteral(" kczje from jxc_goods g cross join jxc_ckxx c where g.g_sn <> '00000000'");
-    params << operatorName;
-    for (int i = 0; i < 3; ++i)
-        params += boundParams;
+    Params params{operatorName, f.from};
+    QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, hz_kc, hz_kczje, a_name) "
+                                 "select p.g_sn, '', sum(r.gl_kc), sum(r.gl_kczje), ? from (select g.id gid, g.g_sn, ")
+                  + latestRow(QStringLiteral(" and x.gl_kdrq < ?"))
+                  + QStringLiteral(" rid from jxc_goods g cross join jxc_ckxx c where g.g_sn <> '00000000'");
     sql += goodsConditions(f, false, params);
     sql += warehouseConditions(f, params);
-    if (!closing && f.periodOnly) {
-        // Read once, not once per goods and warehouse: the scratch rows have no index.
-        sql += QStringLiteral(" and g.g_sn in (select h.g_sn from jxc_jxchz h where h.a_name = ?)");
-        params << operatorName;
-    }
-    sql += QStringLiteral(") p where p.rid is not null");
-    db.exec(sql, params);
+    db.exec(sql + QStringLiteral(") p join jxc_goodslist_run r on r.id = p.rid group by p.gid, p.g_sn"), params);
+}
+
+void insertClosings(Database &db, const MovementFilter &f, const QString &operatorName)
+{
+    Params params{operatorName, f.to};
+    QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, hz_glkc, hz_glkczje, a_name) "
+                                 "select p.g_sn, p.ck_sn, r.gl_kc, r.gl_kczje, ? from (select g.g_sn, c.ck_sn, ")
+                  + latestRow(QStringLiteral(" and x.gl_kdrq <= ?"))
+                  + QStringLiteral(" rid from jxc_goods g cross join jxc_ckxx c where g.g_sn <> '00000000'");
+    sql += goodsConditions(f, false, params);
+    sql += warehouseConditions(f, params);
+    db.exec(sql + QStringLiteral(") p join jxc_goodslist_run r on r.id = p.rid"), params);
 }
 
 } // namespace
@@ -276,24 +385,77 @@ void insertBalances(Database &db, const MovementFilter &f, const QString &operat
 void fillSummaryRows(Database &db, const MovementFilter &f, const QString &operatorName)
 {
     db.exec(QStringLiteral("delete from jxc_jxchz where a_name = ?"), {operatorName});
-    Params params{operatorName, f.from, f.to};
-    // The rows are first summed by flag and sign in the ledger's own order; the kinds are
-    // told apart on those few sums. Sale costs are read only when the figures are at cost.
-    QString sql = QStringLiteral("insert into jxc_jxchz (g_sn, ck_sn, hz_rksl, hz_rkzje, hz_cksl, hz_ckzje, "
-                                 "hz_glkczje, a_name) select m.g_sn, m.ck_sn, ")
-                  + movementSums(f.atCost)
-                  + QStringLiteral(", ? from (select l.g_sn, l.ck_sn, l.gl_flag f, "
-                                   "case when l.gl_sl > 0 then 1 when l.gl_sl < 0 then -1 else 0 end sg, "
-                                   "sum(l.gl_sl) sl, sum(abs(l.gl_sl)) asl, sum(l.gl_je) je, sum(abs(l.gl_je)) aje, ")
-                  + (f.atCost ? QStringLiteral("sum(abs(l.gl_zcb))") : QStringLiteral("0"))
-                  + QStringLiteral(" azcb from jxc_goods g cross join jxc_ckxx c cross join jxc_goodslist l "
-                                   "where l.g_sn = g.g_sn and l.ck_sn = c.ck_sn and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
+    if (f.to < f.from) {
+        // A period that ends before it begins has no rows, and its closing figures are not
+        // the opening ones.
+        if (!f.periodOnly) {
+            insertOpenings(db, f, operatorName);
+            insertClosings(db, f, operatorName);
+        }
+        return;
+    }
+    // Each goods and warehouse's rows in the ledger's own order from the last day before the
+    // period to its end, counted here by kind: the latest before the period holds the opening
+    // balance, the latest of all the closing one. Sale costs are read from the ledger's other
+    // part only when the figures are at cost.
+    Params params{f.from, f.from, f.from, f.to};
+    QString sql = QStringLiteral("select g.id, c.id, g.g_sn, l.gl_flag, l.gl_sl, l.gl_je, ")
+                  + (f.atCost ? QStringLiteral("l.gl_zcb") : QStringLiteral("0"))
+                  + QStringLiteral(", l.gl_kc, l.gl_kczje, case when l.gl_kdrq < ? then 1 else 0 end "
+                                   "from jxc_goods g cross join jxc_ckxx c cross join ")
+                  + (f.atCost ? QStringLiteral("jxc_goodslist") : QStringLiteral("jxc_goodslist_run"))
+                  + QStringLiteral(" l where l.g_sn = g.g_sn and l.ck_sn = c.ck_sn and l.gl_kdrq >= coalesce("
+                                   "(select x.gl_kdrq from jxc_goodslist_run x where x.g_sn = g.g_sn "
+                                   "and x.ck_sn = c.ck_sn and x.gl_kdrq < ? order by x.gl_kdrq desc limit 1), ?) "
+                                   "and l.gl_kdrq <= ?");
     sql += goodsConditions(f, false, params);
     sql += warehouseConditions(f, params);
-    sql += QStringLiteral(" group by l.g_sn, l.ck_sn, l.gl_flag, sg) m group by m.g_sn, m.ck_sn");
-    db.exec(sql, params);
-    insertBalances(db, f, operatorName, true);
-    insertBalances(db, f, operatorName, false);
+    sql += QStringLiteral(" order by g.id, c.id, l.gl_kdrq, l.id");
+
+    const QStringList columns{QStringLiteral("g_sn"),       QStringLiteral("ck_sn"),    QStringLiteral("hz_kc"),
+                              QStringLiteral("hz_kczje"),   QStringLiteral("hz_rksl"),  QStringLiteral("hz_rkzje"),
+                              QStringLiteral("hz_cksl"),    QStringLiteral("hz_ckzje"), QStringLiteral("hz_glkc"),
+                              QStringLiteral("hz_glkczje"), QStringLiteral("a_name")};
+    QVector<GoodsFigures> done;
+    const auto flush = [&] {
+        db.copyIn(QStringLiteral("jxc_jxchz"), columns, [&](const Database::RowSink &sink) {
+            for (const GoodsFigures &g : done)
+                sink({g.goods, QStringLiteral(""), g.openingQty, g.openingValue, g.rksl, g.rkzje, g.cksl, g.ckzje,
+                      g.discount ? QVariant() : QVariant(g.closingQty), g.closingValue, operatorName});
+        });
+        done.clear();
+    };
+    GoodsFigures goods;
+    bool started = false;
+    qint64 goodsId = 0, warehouseId = 0;
+    const auto finishGoods = [&] {
+        goods.closeWarehouse(f.periodOnly);
+        if (goods.moved || (goods.held && !f.periodOnly)) {
+            done << goods;
+            if (done.size() == 512)
+                flush();
+        }
+    };
+    db.forEach(sql, params, [&](const RowView &row) {
+        const bool sameGoods = started && row.integer(0) == goodsId;
+        if (!sameGoods) {
+            if (started)
+                finishGoods();
+            goods = GoodsFigures{};
+            goods.goods = row.text(2);
+            goods.discount = goods.goods == DiscountGoodsSn;
+            goodsId = row.integer(0);
+            warehouseId = row.integer(1);
+            started = true;
+        } else if (row.integer(1) != warehouseId) {
+            goods.closeWarehouse(f.periodOnly);
+            warehouseId = row.integer(1);
+        }
+        goods.add(row, f.atCost);
+    });
+    if (started)
+        finishGoods();
+    flush();
 }
 
 QString summaryResultSql(const MovementFilter &f, const QString &operatorName, Params &params)

@@ -2,7 +2,7 @@
 // read again) with 10,000, 100,000 and 1,000,000 goods in stock beside its durable floor (the goods by its
 // barcode's index, the line written, committed as durably, the cart read by the C API); a
 // search by part of a name, code, pinyin or barcode with 100,000 goods; and the payment of a
-// 3-line sale (saved, audited and posted) with 10,000 and 100,000 goods in stock, beside its
+// 3-line sale (saved, audited and posted) with 10,000, 100,000 and 1,000,000 goods in stock, beside its
 // durable floor: the same rows written by the SQLite C API on the same file in one transaction
 // (the header, three lines, three ledger rows in both parts, three stock rows and goods, the
 // month snapshot's mark), committed as durably.
@@ -287,7 +287,7 @@ void BM_Checkout(benchmark::State &state)
     state.counters["floor_ms"] = floor / n;
     state.counters["ratio"] = project / floor;
 }
-BENCHMARK(BM_Checkout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Checkout)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -240,7 +240,11 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     // This re-run may rewrite rows another one wrote with their final values.
     forgetWritten(db, goods, warehouse);
 
-    Transaction tx(db);
+    // Inside a posting the re-run is part of the posting's transaction, which a failure here
+    // rolls back whole: a savepoint of its own would cost two statements a line.
+    std::optional<Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db);
 
     Running run;
     double &Q = run.Q, &V = run.V, &A = run.A;
@@ -308,7 +312,8 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
 
     if (!IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(entryFlag))
         db.exec(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"), {A, goods, warehouse});
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 double GoodsWideAverage(Database &db, const QString &goodsSn)

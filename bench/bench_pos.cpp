@@ -2,10 +2,10 @@
 // read again) with 10,000, 100,000 and 1,000,000 goods in stock beside its durable floor (the goods by its
 // barcode's index, the line written, committed as durably, the cart read by the C API); a
 // search by part of a name, code, pinyin or barcode with 100,000 goods; and the payment of a
-// 3-line sale (saved, audited and posted) with 10,000 and 100,000 goods in stock, beside its
+// 3-line sale (saved, audited and posted) with 10,000, 100,000 and 1,000,000 goods in stock, beside its
 // durable floor: the same rows written by the SQLite C API on the same file in one transaction
 // (the header, three lines, three ledger rows in both parts, three stock rows and goods, the
-// month snapshot's mark), committed as durably.
+// month snapshot's mark), committed as durably, with the statements of the payment counted.
 #include "BenchFloor.h"
 #include "BenchSettings.h"
 #include "common/SessionMark.h"
@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -249,6 +250,14 @@ struct BareSale {
     }
 };
 
+// Counts the top-level statements a connection runs (a trigger's are not counted).
+int countStatement(unsigned, void *count, void *, void *sql)
+{
+    if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0)
+        ++*static_cast<long *>(count);
+    return 0;
+}
+
 // Argument: the goods in stock. The cart is filled (untimed), then paid; the floor writes
 // a sale of as many lines right after.
 void BM_Checkout(benchmark::State &state)
@@ -259,6 +268,7 @@ void BM_Checkout(benchmark::State &state)
     BareSale bare(sh.file);
     static int sales = 0;
     double project = 0, floor = 0;
+    long statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
         pos::Sale s = sale();
@@ -275,9 +285,11 @@ void BM_Checkout(benchmark::State &state)
         const pos::Payment pay{.due = due, .split = {.cash = due}, .change = 0, .handlerSn = QStringLiteral("100001")};
         state.ResumeTiming();
         QElapsedTimer t;
+        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, countStatement, &statements);
         t.start();
         pos::saveSale(db, s, pay);
         project += t.nsecsElapsed() / 1e6;
+        sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
         state.PauseTiming();
         floor += bare.run3(QStringLiteral("FL%1").arg(sales, 11, 10, QLatin1Char('0')).toUtf8(), codes);
         state.ResumeTiming();
@@ -286,8 +298,9 @@ void BM_Checkout(benchmark::State &state)
     state.counters["project_ms"] = project / n;
     state.counters["floor_ms"] = floor / n;
     state.counters["ratio"] = project / floor;
+    state.counters["statements"] = double(statements) / n;
 }
-BENCHMARK(BM_Checkout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_Checkout)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -67,26 +67,40 @@ QString GetCurrentBalance(Database &db, const QString &partnerSn, const QString 
 
 void RecalcBalances(Database &db, const QString &partnerSn, const QString &type, const QString &fromDate)
 {
-    Transaction tx(db);
-    // Read and rewritten in the run part, clustered on (type, partner, date, id).
-    double b =
-        db.number(QStringLiteral("select k_ljje from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq < ? "
-                                 "order by k_rq desc, id desc limit 1"),
-                  {type, partnerSn, fromDate});
+    // Inside a posting the re-run is part of the posting's transaction (see RecalcAccountBalances).
+    std::optional<Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db);
+    // Read and rewritten in the run part, clustered on (type, partner, date, id); each row
+    // carries the balance before the date (read once), which is read alone only without rows.
+    static const QString before =
+        QStringLiteral("select k_ljje from jxc_ysyfk_run p where p.k_type = ? and "
+                       "p.k_ghskh = ? and p.k_rq < ? order by p.k_rq desc, p.id desc limit 1");
     HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_ysyfk"))->runByKey(db)
                                 + QStringLiteral(" set k_ljje = ? where k_type = ? and k_ghskh = ? "
-                                           "and k_rq = ? and id = ?"));
+                                                 "and k_rq = ? and id = ?"));
     write.bind(2, type).bind(3, partnerSn);
-    db.forEach(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq from jxc_ysyfk_run "
-                              "where k_type = ? and k_ghskh = ? and k_rq >= ? order by k_rq, id"),
-               {type, partnerSn, fromDate}, [&](const RowView &r) {
+    double b = 0;
+    bool first = true;
+    db.forEach(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq, (") + before
+                   + QStringLiteral(") from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq >= ? "
+                                    "order by k_rq, id"),
+               {type, partnerSn, fromDate, type, partnerSn, fromDate}, [&](const RowView &r) {
+                   if (first) {
+                       b = r.num(6);
+                       first = false;
+                   }
                    b = R(b + r.num(1) + r.num(2) - r.num(3), ColumnScale);
                    if (r.isNull(4) || r.num(4) != b)
                        write.bind(1, b).bindColumn(4, r, 5).bindColumn(5, r, 0).run();
                });
-    if (type == QLatin1String("ghs"))
+    if (type == QLatin1String("ghs")) {
+        if (first)
+            b = db.number(before, {type, partnerSn, fromDate});
         db.exec(QStringLiteral("update jxc_ghsxx set ghs_lwje = ? where ghs_sn = ?"), {b, partnerSn});
-    tx.commit();
+    }
+    if (tx)
+        tx->commit();
 }
 
 // ---------------------------------------------------------------- collections and payments

@@ -38,20 +38,31 @@ QString GetAccountBalance(Database &db, const QString &account)
 
 void RecalcAccountBalances(Database &db, const QString &account, const QString &fromDate)
 {
-    Transaction tx(db);
-    double b = db.number(QStringLiteral("select xj_ljje from jxc_xjyh_run where xj_kmmc = ? and xj_chk = '1' "
-                                        "and xj_rq < ? order by xj_rq desc, id desc limit 1"),
-                         {account, fromDate});
+    // Inside a posting the re-run is part of the posting's transaction, which a failure here
+    // rolls back whole: a savepoint of its own would cost two statements and change nothing.
+    std::optional<Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db);
     HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_xjyh"))->runByKey(db)
                                 + QStringLiteral(" set xj_ljje = ? where xj_kmmc = ? and xj_rq = ? and id = ?"));
     write.bind(2, account);
-    // Read and rewritten in the run part, clustered on (account, date, id).
-    db.forEach(QStringLiteral("select id, xj_je, xj_ljje, xj_rq from jxc_xjyh_run where xj_kmmc = ? "
-                              "and xj_chk = '1' and xj_rq >= ? order by xj_rq, id"),
-               {account, fromDate}, [&](const RowView &r) {
+    // Read and rewritten in the run part, clustered on (account, date, id); each row carries
+    // the balance before the date (read once), so no rows need no balance.
+    double b = 0;
+    bool first = true;
+    db.forEach(QStringLiteral("select id, xj_je, xj_ljje, xj_rq, (select p.xj_ljje from jxc_xjyh_run p where "
+                              "p.xj_kmmc = ? and p.xj_chk = '1' and p.xj_rq < ? order by p.xj_rq desc, p.id desc "
+                              "limit 1) from jxc_xjyh_run where xj_kmmc = ? and xj_chk = '1' and xj_rq >= ? "
+                              "order by xj_rq, id"),
+               {account, fromDate, account, fromDate}, [&](const RowView &r) {
+                   if (first) {
+                       b = r.num(4);
+                       first = false;
+                   }
                    b = R(b + r.num(1), ColumnScale);
                    if (r.isNull(2) || r.num(2) != b)
                        write.bind(1, b).bindColumn(3, r, 3).bindColumn(4, r, 0).run();
                });
-    tx.commit();
+    if (tx)
+        tx->commit();
 }

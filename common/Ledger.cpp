@@ -240,7 +240,11 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
     // This re-run may rewrite rows another one wrote with their final values.
     forgetWritten(db, goods, warehouse);
 
-    Transaction tx(db);
+    // Inside a posting the re-run is part of the posting's transaction, which a failure here
+    // rolls back whole: a savepoint of its own would cost two statements a line.
+    std::optional<Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db);
 
     Running run;
     double &Q = run.Q, &V = run.V, &A = run.A;
@@ -308,7 +312,8 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
 
     if (!IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(entryFlag))
         db.exec(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"), {A, goods, warehouse});
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 double GoodsWideAverage(Database &db, const QString &goodsSn)
@@ -351,11 +356,13 @@ void DeleteLedgerRows(Database &db, const QString &runWhere, const Params &runPa
         rows->clear();
     const QString run = runWhere.isEmpty() ? QStringLiteral("1 = 1") : runWhere;
     db.exec(QStringLiteral("delete from jxc_goodslist_data where id in (select id from jxc_goodslist_run where ") + run
-                + QLatin1Char(')') + (dataWhere.isEmpty() ? QString() : QStringLiteral(" and (") + dataWhere + QLatin1Char(')')),
+                + QLatin1Char(')')
+                + (dataWhere.isEmpty() ? QString() : QStringLiteral(" and (") + dataWhere + QLatin1Char(')')),
             runParams + dataParams);
-    db.exec(QStringLiteral("delete from jxc_goodslist_run where (") + run
-                + QStringLiteral(") and not exists (select 1 from jxc_goodslist_data d where d.id = jxc_goodslist_run.id)"),
-            runParams);
+    db.exec(
+        QStringLiteral("delete from jxc_goodslist_run where (") + run
+            + QStringLiteral(") and not exists (select 1 from jxc_goodslist_data d where d.id = jxc_goodslist_run.id)"),
+        runParams);
 }
 
 qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
@@ -638,17 +645,23 @@ const QString SnapshotSums =
                    "js_zje = R((select coalesce(sum(coalesce(kc_sl, 0) * coalesce(kc_cbj, 0)), 0) from jxc_kcsp k "
                    "where k.ck_sn = jxc_kcjs.ck_sn), ?), js_stale = 0 ");
 
-// Every warehouse's row of the month set from its stock as it stands (see StockSnapshotMarks).
+// Every warehouse's row of the month marked to be set from its stock as it stands (see
+// StockSnapshotMarks): the sums are taken before that stock moves or the row is read, not
+// here, where they read every stock row of the shop. A row held by a posting under way keeps
+// its hold, as that posting marks it when it ends.
 void refreshSnapshot(Database &db, const QString &month)
 {
-    db.exec(SnapshotSums + QStringLiteral("where js_rq = ?"), {LedgerQtyDecimals(), LedgerTotalDecimals(), month});
+    db.exec(QStringLiteral("update jxc_kcjs set js_stale = 1 where js_rq = ? and coalesce(js_stale, 0) <> 2"), {month});
 }
 
 } // namespace
 
 void InitStockSnapshot(Database &db, const QString &month)
 {
-    Transaction tx(db);
+    // A posting calls it inside its own transaction, which a failure here rolls back whole.
+    std::optional<Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db);
     db.exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj, kc_xssl, kc_zsl) "
                            "select distinct '00000000', c.ck_sn, 0, 0, 0, 0 from jxc_ckxx c where not exists "
                            "(select 1 from jxc_kcsp k where k.g_sn = '00000000' and k.ck_sn = c.ck_sn)"));
@@ -659,7 +672,8 @@ void InitStockSnapshot(Database &db, const QString &month)
                 {month, month});
     if (added > 0)
         refreshSnapshot(db, month);
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 void UpdateStockSnapshot(Database &db, const QString &warehouseSn, const QString &month)

@@ -121,7 +121,8 @@ double GetCostPriceAtEntry(Database &db, const QString &goodsSn, const QString &
 QString CheckStockEnough(Database &db, const QString &billNo, const QString &warehouseSn, const QString &kind);
 
 // Makes sure every warehouse has a discount-goods stock row and a snapshot row for the
-// month ("yyyy-MM"); refreshes all snapshot quantities of the month only when it added one.
+// month ("yyyy-MM"); when it added one, every snapshot row of the month is marked to be set from
+// the stock as it stands (the sums are taken before that stock moves or the row is read).
 void InitStockSnapshot(Database &db, const QString &month);
 // Physical quantity and value (kc_sl × kc_cbj) of one warehouse into its row of the month:
 // the row is marked, and set from the stock as it stood at this call when it is settled.

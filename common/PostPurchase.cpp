@@ -190,22 +190,20 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const DocumentKi
 
 // A document whose warehouse or goods are gone, or that holds a value no column can
 // hold, is not posted.
-void refuseUnfitReceipt(Database &db, const QString &billNo, const QString &warehouse)
+void refuseUnfitReceipt(Database &db, const QString &billNo, const Row &head)
 {
     const QString kind = QStringLiteral("采购进货单");
-    RefuseMissingRecords(db, kind, billNo, warehouse, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"));
-    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),
-                       {{"j_yfje", "应付金额"}, {"j_sfje", "实付金额"}, {"j_fpje", "开票金额"}});
-    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"),
-                       {{"jh_dj", "单价"},
-                        {"jh_sl", "数量"},
-                        {"jh_je", "金额"},
-                        {"jh_zje", "价税合计"},
-                        {"jh_tax", "税率"},
-                        {"jh_taxdj", "含税单价"},
-                        {"jh_taxje", "税额"},
-                        {"jh_rksl", "入库数量"},
-                        {"jh_dzl", "折扣率"}});
+    // The header's read told whether the warehouse has a record; the lines are read once
+    // for their goods and their numbers, refused in the order of the separate checks.
+    RefuseMissingWarehouse(kind, billNo, head.text("ck_sn"), head.integer("warehouse_found") != 0);
+    const auto lineFields = {
+        NumberField{"jh_dj", "单价"},      NumberField{"jh_sl", "数量"},       NumberField{"jh_je", "金额"},
+        NumberField{"jh_zje", "价税合计"}, NumberField{"jh_tax", "税率"},      NumberField{"jh_taxdj", "含税单价"},
+        NumberField{"jh_taxje", "税额"},   NumberField{"jh_rksl", "入库数量"}, NumberField{"jh_dzl", "折扣率"}};
+    const Rows lines = ReadLinesToCheck(db, billNo, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), lineFields);
+    RefuseMissingGoods(kind, billNo, lines);
+    RefuseUnfitValues(kind, billNo, head, {{"j_yfje", "应付金额"}, {"j_sfje", "实付金额"}, {"j_fpje", "开票金额"}});
+    RefuseUnfitLines(kind, billNo, lines, lineFields);
 }
 
 void refuseUnfitReturn(Database &db, const QString &billNo, const QString &warehouse)
@@ -230,14 +228,16 @@ void refuseUnfitReturn(Database &db, const QString &billNo, const QString &wareh
 void PostPurchaseReceipt(Database &db, const QString &billNo)
 {
     Transaction tx(db);
-    const auto head = db.one(QStringLiteral("select h.*, u.u_name, s.ghs_name, c.ck_name from jxc_jhd h "
-                                            "left join jxc_user u on u.u_sn = h.u_sn "
-                                            "left join jxc_ghsxx s on s.ghs_sn = h.ghs_sn "
-                                            "left join jxc_ckxx c on c.ck_sn = h.ck_sn where h.j_sn = ? limit 1"),
-                             {billNo});
+    const auto head =
+        db.one(QStringLiteral("select h.*, u.u_name, s.ghs_name, c.ck_name, case when exists (select 1 from jxc_ckxx w "
+                              "where w.ck_sn = h.ck_sn) then 1 else 0 end as warehouse_found from jxc_jhd h "
+                              "left join jxc_user u on u.u_sn = h.u_sn "
+                              "left join jxc_ghsxx s on s.ghs_sn = h.ghs_sn "
+                              "left join jxc_ckxx c on c.ck_sn = h.ck_sn where h.j_sn = ? limit 1"),
+               {billNo});
     if (!head)
         throw DatabaseError(QStringLiteral("找不到采购进货单 ") + billNo, db.path());
-    refuseUnfitReceipt(db, billNo, head->text("ck_sn"));
+    refuseUnfitReceipt(db, billNo, *head);
     const QString D = head->text("j_jhrq").left(10);
     const QString T = today();
     const QString supplier = head->text("ghs_sn");

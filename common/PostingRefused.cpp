@@ -6,6 +6,7 @@
 #include "database/Rounding.h"
 
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -14,10 +15,36 @@ namespace {
 // Other numeric columns may be left NULL by a save that has no value for them.
 bool writtenByEverySave(const char *column)
 {
-    static const QSet<QString> columns = {
-        "jh_sl", "th_sl", "ls_sl", "db_sl", "bs_sl", "by_sl", "cf_sl", "kb_sl",
-        "j_yfje", "j_sfje", "th_yfje", "th_sfje", "ls_yfje", "ls_sfje"};
+    static const QSet<QString> columns = {"jh_sl", "th_sl",  "ls_sl",  "db_sl",   "bs_sl",   "by_sl",   "cf_sl",
+                                          "kb_sl", "j_yfje", "j_sfje", "th_yfje", "th_sfje", "ls_yfje", "ls_sfje"};
     return columns.contains(QString::fromLatin1(column));
+}
+
+} // namespace
+
+namespace {
+
+// Refuses the document at the first field of `row` that is not finite or does not fit;
+// `goods` names the line's goods when it is not empty.
+void refuseUnfitRow(const QString &kindName, const QString &billNo, const QString &goods,
+                    std::initializer_list<NumberField> fields, const std::function<QVariant(int)> &valueOf)
+{
+    int i = 0;
+    for (const NumberField &f : fields) {
+        const QVariant v = valueOf(i++);
+        if (v.isNull() && !writtenByEverySave(f.column))
+            continue;
+        bool ok = false;
+        const double x = v.toDouble(&ok);
+        if (ok && FitsNumericColumn(x))
+            continue;
+        const QString where = goods.isEmpty() ? QString() : QStringLiteral("商品“") + goods + QStringLiteral("”的");
+        if (v.isNull())
+            throw PostingRefused(kindName + billNo + QStringLiteral("中") + where + QString::fromUtf8(f.caption)
+                                 + QStringLiteral("是空的，不能审核！"));
+        throw PostingRefused(kindName + billNo + QStringLiteral("中") + where + QString::fromUtf8(f.caption)
+                             + QStringLiteral("“") + v.toString() + QStringLiteral("”不是有效的数值，不能审核！"));
+    }
 }
 
 } // namespace
@@ -37,25 +64,51 @@ void RefuseUnfitNumbers(Database &db, const QString &kindName, const QString &bi
         db.query(QStringLiteral("select ") + goods + QStringLiteral(" as goods_sn") + columns + QStringLiteral(" from ")
                      + table + QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ? order by id"),
                  {billNo});
-    for (const Row &r : rows) {
-        int i = 1;
-        for (const NumberField &f : fields) {
-            const QVariant v = r.value(i++);
-            if (v.isNull() && !writtenByEverySave(f.column))
-                continue;
-            bool ok = false;
-            const double x = v.toDouble(&ok);
-            if (ok && FitsNumericColumn(x))
-                continue;
-            const QString where =
-                r.text(0).isEmpty() ? QString() : QStringLiteral("商品“") + r.text(0) + QStringLiteral("”的");
-            if (v.isNull())
-                throw PostingRefused(kindName + billNo + QStringLiteral("中") + where + QString::fromUtf8(f.caption)
-                                     + QStringLiteral("是空的，不能审核！"));
-            throw PostingRefused(kindName + billNo + QStringLiteral("中") + where + QString::fromUtf8(f.caption)
-                                 + QStringLiteral("“") + v.toString() + QStringLiteral("”不是有效的数值，不能审核！"));
-        }
-    }
+    for (const Row &r : rows)
+        refuseUnfitRow(kindName, billNo, r.text(0), fields, [&r](int i) { return r.value(i + 1); });
+}
+
+void RefuseUnfitValues(const QString &kindName, const QString &billNo, const Row &header,
+                       std::initializer_list<NumberField> fields)
+{
+    const NumberField *f = fields.begin();
+    refuseUnfitRow(kindName, billNo, QString(), fields,
+                   [&](int i) { return header.value(QString::fromLatin1(f[i].column)); });
+}
+
+Rows ReadLinesToCheck(Database &db, const QString &billNo, const QString &lineTable, const QString &keyColumn,
+                      std::initializer_list<NumberField> fields)
+{
+    QString columns;
+    for (const NumberField &f : fields)
+        columns += QStringLiteral(", l.") + QString::fromLatin1(f.column);
+    return db.query(QStringLiteral("select coalesce(l.g_sn, '') as goods_sn, case when exists (select 1 from jxc_goods "
+                                   "g where g.g_sn = l.g_sn) then 1 else 0 end as goods_found")
+                        + columns + QStringLiteral(" from ") + lineTable + QStringLiteral(" l where l.") + keyColumn
+                        + QStringLiteral(" = ? order by l.id"),
+                    {billNo});
+}
+
+void RefuseMissingGoods(const QString &kindName, const QString &billNo, const Rows &lines)
+{
+    for (const Row &r : lines)
+        if (r.value(1).toLongLong() == 0)
+            throw PostingRefused(kindName + billNo + QStringLiteral("中的商品“") + r.text(0)
+                                 + QStringLiteral("”已不存在，不能审核！"));
+}
+
+void RefuseUnfitLines(const QString &kindName, const QString &billNo, const Rows &lines,
+                      std::initializer_list<NumberField> fields)
+{
+    for (const Row &r : lines)
+        refuseUnfitRow(kindName, billNo, r.text(0), fields, [&r](int i) { return r.value(i + 2); });
+}
+
+void RefuseMissingWarehouse(const QString &kindName, const QString &billNo, const QString &warehouseSn, bool found)
+{
+    if (!found)
+        throw PostingRefused(kindName + billNo + QStringLiteral("的仓库“") + warehouseSn
+                             + QStringLiteral("”已不存在，不能审核！"));
 }
 
 void RequireFits(double value, const QString &what)
@@ -68,9 +121,9 @@ void RequireFits(double value, const QString &what)
 void RefuseMissingRecords(Database &db, const QString &kindName, const QString &billNo, const QString &warehouseSn,
                           const QString &lineTable, const QString &keyColumn)
 {
-    if (!db.one(QStringLiteral("select 1 from jxc_ckxx where ck_sn = ? limit 1"), {warehouseSn}))
-        throw PostingRefused(kindName + billNo + QStringLiteral("的仓库“") + warehouseSn
-                             + QStringLiteral("”已不存在，不能审核！"));
+    RefuseMissingWarehouse(
+        kindName, billNo, warehouseSn,
+        db.one(QStringLiteral("select 1 from jxc_ckxx where ck_sn = ? limit 1"), {warehouseSn}).has_value());
     const auto missing = db.one(
         QStringLiteral("select coalesce(l.g_sn, '') from ") + lineTable + QStringLiteral(" l where l.") + keyColumn
             + QStringLiteral(" = ? and not exists (select 1 from jxc_goods g where g.g_sn = l.g_sn) "

@@ -314,6 +314,25 @@ TEST_F(PostingTest, SnapshotIsRefreshedOnlyWhenItsRowsAreNew)
     EXPECT_DOUBLE_EQ(month("100001")->num("js_zje"), 15);
 }
 
+// The rows a new month brings are set from the stock as it stood when they were made, in every
+// warehouse, however the stock moves before anything reads them.
+TEST_F(PostingTest, NewMonthRowsHoldTheStockAsItStoodWhenMade)
+{
+    addWarehouse("000002");
+    db().insert("jxc_kcsp", {{"g_sn", "000001"}, {"ck_sn", "100001"}, {"kc_sl", 4.0}, {"kc_cbj", 2.5}});
+    db().insert("jxc_kcsp", {{"g_sn", "000001"}, {"ck_sn", "000002"}, {"kc_sl", 1.0}, {"kc_cbj", 3.0}});
+    InitStockSnapshot(db(), "2025-04");
+    db().exec("update jxc_kcsp set kc_sl = kc_sl + 5, kc_cbj = 7 where g_sn = '000001'");
+    SettleStockSnapshots(db());
+    const auto month = [&](const QString &w) {
+        return db().one("select js_sl, js_zje from jxc_kcjs where js_rq = '2025-04' and ck_sn = ?", {w});
+    };
+    EXPECT_DOUBLE_EQ(month("100001")->num("js_sl"), 4);
+    EXPECT_DOUBLE_EQ(month("100001")->num("js_zje"), 10);
+    EXPECT_DOUBLE_EQ(month("000002")->num("js_sl"), 1);
+    EXPECT_DOUBLE_EQ(month("000002")->num("js_zje"), 3);
+}
+
 namespace {
 
 struct Entry {

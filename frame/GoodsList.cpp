@@ -107,11 +107,14 @@ void GoodsListModel::setQuery(const QString &sql, const Params &params)
     Params p = params;
     p << PageRows;
     const Rows first = sql.isEmpty() ? Rows() : m_db.query(sql + QStringLiteral(" limit ?"), p);
+    // The rows share their columns: the id and search fields are found once, by name.
+    const Columns columns = columnsOf(first.isEmpty() ? Row() : first.first());
+    QStringList texts;
     for (const Row &r : first) {
-        QStringList texts;
-        for (const QString &f : m_searchFields)
-            texts << r.text(f);
-        const qint64 id = r.integer(QStringLiteral("id"));
+        texts.clear();
+        for (int c : columns.fields)
+            texts << (c < 0 ? QString() : r.text(c));
+        const qint64 id = columns.id < 0 ? 0 : r.value(columns.id).toLongLong();
         m_index.add(id, texts);
         m_kept.insert(id, r);
     }
@@ -284,8 +287,10 @@ void GoodsListModel::readPage(int row) const
         p << idAt(i);
     }
     sql += QStringLiteral(")");
-    for (const Row &r : m_db.query(sql, p))
-        m_kept.insert(r.integer(QStringLiteral("id")), r);
+    const Rows rows = m_db.query(sql, p);
+    const int id = rows.isEmpty() ? -1 : rows.first().indexOf(QStringLiteral("id"));
+    for (const Row &r : rows)
+        m_kept.insert(id < 0 ? 0 : r.value(id).toLongLong(), r);
 }
 
 const Row &GoodsListModel::rowAt(int row) const

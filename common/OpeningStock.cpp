@@ -30,7 +30,6 @@ void WriteOpeningStock(Database &db, const OpeningEntry &o, bool refreshSnapshot
     if (!goods)
         return;
     const double value = R(o.price * o.qty + 0.000000001, LedgerTotalDecimals());
-    AddToStockRow(db, o.goodsSn, o.warehouseSn, o.qty, o.qty, o.price);
 
     LedgerEntry e;
     e.flag = QStringLiteral("qc");
@@ -49,12 +48,16 @@ void WriteOpeningStock(Database &db, const OpeningEntry &o, bool refreshSnapshot
     e.checker = CurAdminName;
     e.checkDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     e.note = goods->text(QStringLiteral("g_bz"));
-    e.handler = GetDefaultUserName(db);
+    e.handler = o.handler ? *o.handler : GetDefaultUserName(db);
     e.operatorName = CurAdminName;
     e.warehouseSn = o.warehouseSn;
     e.warehouseName = o.warehouseName;
     e.partnerName = QStringLiteral("期初建账");
-    RecostGoodsLedger(db, AddLedgerEntry(db, e));
+    // The ledger row first, then the stock row and the re-run: a caller's FollowingReruns scope
+    // then sets the warehouse's cost with the stock row.
+    const qint64 id = AddLedgerEntry(db, e);
+    AddToStockRow(db, o.goodsSn, o.warehouseSn, o.qty, o.qty, o.price);
+    RecostGoodsLedger(db, id);
 
     if (refreshSnapshot)
         RefreshOpeningSnapshot(db, o.warehouseSn);

@@ -2,6 +2,7 @@
 // add-goods dialog, the goods import and the opening-stock documents alike.
 #pragma once
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -10,6 +11,9 @@ struct OpeningEntry {
     QString warehouseSn, warehouseName;
     double qty = 0;   // may be 0: the goods then has a stock row and an opening row of 0
     double price = 0; // the cost of the opening stock (the goods' preset purchase price)
+    // The default user the row is handled by, when a caller booking many goods in one
+    // transaction has read it once; else it is read for the row.
+    std::optional<QString> handler;
 };
 
 // 1 January five years before today's year, "yyyy-MM-dd": opening rows precede every document.

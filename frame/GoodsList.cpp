@@ -107,15 +107,24 @@ void GoodsListModel::setQuery(const QString &sql, const Params &params)
     Params p = params;
     p << PageRows;
     const Rows first = sql.isEmpty() ? Rows() : m_db.query(sql + QStringLiteral(" limit ?"), p);
+    m_complete = first.size() < PageRows;
+    // The rows share their columns: the id and search fields are found once, by name. A list
+    // longer than its first page is filtered on the worker's index, which replaces this one
+    // before any filter runs: its first page needs only its ids.
+    const Columns columns = columnsOf(first.isEmpty() ? Row() : first.first());
+    QStringList texts;
     for (const Row &r : first) {
-        QStringList texts;
-        for (const QString &f : m_searchFields)
-            texts << r.text(f);
-        const qint64 id = r.integer(QStringLiteral("id"));
-        m_index.add(id, texts);
+        const qint64 id = columns.id < 0 ? 0 : r.value(columns.id).toLongLong();
+        if (m_complete) {
+            texts.clear();
+            for (int c : columns.fields)
+                texts << (c < 0 ? QString() : r.text(c));
+            m_index.add(id, texts);
+        } else {
+            m_index.ids.push_back(id);
+        }
         m_kept.insert(id, r);
     }
-    m_complete = first.size() < PageRows;
     m_total = m_complete ? int(first.size()) : -1;
     m_shown = int(first.size());
     endResetModel();
@@ -284,8 +293,10 @@ void GoodsListModel::readPage(int row) const
         p << idAt(i);
     }
     sql += QStringLiteral(")");
-    for (const Row &r : m_db.query(sql, p))
-        m_kept.insert(r.integer(QStringLiteral("id")), r);
+    const Rows rows = m_db.query(sql, p);
+    const int id = rows.isEmpty() ? -1 : rows.first().indexOf(QStringLiteral("id"));
+    for (const Row &r : rows)
+        m_kept.insert(id < 0 ? 0 : r.value(id).toLongLong(), r);
 }
 
 const Row &GoodsListModel::rowAt(int row) const

@@ -101,7 +101,7 @@ private:
     QStringList m_searchFields;
     QString m_sql;
     Params m_params;
-    Index m_index;          // the whole list once complete, else its first page
+    Index m_index;          // the whole list once complete, else its first page's ids
     bool m_complete = true; // a list never loaded has nothing to read
     int m_total = 0;
     QString m_filter;

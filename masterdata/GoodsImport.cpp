@@ -2,7 +2,9 @@
 #include "masterdata/GoodsImport.h"
 
 #include "common/BillNo.h"
+#include "common/FollowingReruns.h"
 #include "common/Ledger.h"
+#include "common/MasterRecords.h"
 #include "common/OpeningStock.h"
 #include "common/Pinyin.h"
 #include "common/Session.h"
@@ -135,6 +137,10 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
         // afresh, reading a category's codes once.
         GoodsCodeDraw draw(db);
         QString running = draw.next(QString::number(o.classCid));
+        // Each row's opening ledger row is the last of its goods: it is written with its
+        // running values, and its re-run only sets the warehouse's cost.
+        FollowingReruns follow(db);
+        const QString handler = GetDefaultUserName(db);
         auto fail = [&](StagedRow &s, const QString &message) {
             s.status = message;
             s.glyph = sheetimport::Failed;
@@ -260,7 +266,7 @@ RunResult run(Database &db, const workbook::Sheet &sheet, const Columns &columns
             ensureListed(db, QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"),
                          colour.toString());
             // The month's snapshot is brought up to date once, after the last row.
-            WriteOpeningStock(db, {code, o.warehouseSn, o.warehouseName, qty, price}, false);
+            WriteOpeningStock(db, {code, o.warehouseSn, o.warehouseName, qty, price, handler}, false);
             s.status = QStringLiteral("导入成功");
             s.glyph = sheetimport::Imported;
             ++result.imported;

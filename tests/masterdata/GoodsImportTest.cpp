@@ -6,6 +6,8 @@
 #include "UiDriver.h"
 
 #include "common/BillNo.h"
+#include "common/Ledger.h"
+#include "common/MasterRecords.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsData.h"
 #include "masterdata/GoodsImport.h"
@@ -111,6 +113,59 @@ TEST_F(GoodsImportTest, ImportsGoodsWithOpeningStockAndReportsEveryRow)
     EXPECT_DOUBLE_EQ(
         db().number(QStringLiteral("select gl_sl from jxc_goodslist where g_sn = '30000002' and gl_flag = 'qc'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_name = 'B'")), 0);
+}
+
+// The opening rows an import writes hold the running values, and the stock rows the cost, that
+// a full re-run of each row gives: also for a price the columns store rounded, and for a code
+// whose earlier goods was deleted and left a later sale in the books.
+TEST_F(GoodsImportTest, OpeningRowsHoldWhatAFullReRunGives)
+{
+    db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_flag"), QStringLiteral("xs")},
+                                                  {QStringLiteral("gl_djh"), QStringLiteral("XS1")},
+                                                  {QStringLiteral("gl_kdrq"), QStringLiteral("2026-01-05")},
+                                                  {QStringLiteral("g_sn"), QStringLiteral("30000002")},
+                                                  {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                                  {QStringLiteral("gl_sl"), 1.0},
+                                                  {QStringLiteral("gl_dj"), 3.0},
+                                                  {QStringLiteral("gl_je"), 3.0}});
+    workbook::Sheet sheet;
+    sheet.rows = {{"商品名称", "单位", "期初库存", "预设进价"},
+                  {"A", "件", "5", "2"},
+                  {"B", "件", "3.5", "1.123456789"},
+                  {"C", "件", "0", "0"},
+                  {"D", "件", "2", "0.3333333333"}};
+    const auto columns =
+        sheetimport::mappedColumns(sheetimport::mapCaptions(db(), sheet.rows.first(), QStringLiteral("jxc_goods")));
+    goodsimport::Options o;
+    o.classSn = QStringLiteral("1001");
+    o.classCid = m_class;
+    o.warehouseSn = QStringLiteral("100001");
+    auto staged = goodsimport::stage(db(), sheet, columns, o, true);
+    ASSERT_EQ(goodsimport::run(db(), sheet, columns, staged, o).imported, 4);
+
+    const auto books = [this] {
+        QVector<QVariantList> out;
+        for (const Row &r : db().query(QStringLiteral("select id, g_sn, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, "
+                                                      "u_name from jxc_goodslist order by id")))
+            out << r.values();
+        for (const Row &r : db().query(
+                 QStringLiteral("select g_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl from jxc_kcsp order by g_sn, ck_sn")))
+            out << r.values();
+        return out;
+    };
+    const QVector<QVariantList> imported = books();
+    const Rows opening =
+        db().query(QStringLiteral("select g_sn, u_name from jxc_goodslist where gl_flag = 'qc' order by id"));
+    ASSERT_EQ(opening.size(), 4);
+    for (const Row &r : opening)
+        EXPECT_EQ(r.text(1), GetDefaultUserName(db())) << r.text(0).toStdString();
+    {
+        Transaction tx(db());
+        for (const Row &r : db().query(QStringLiteral("select id from jxc_goodslist where gl_flag = 'qc' order by id")))
+            RecostGoodsLedger(db(), r.integer(QStringLiteral("id")));
+        tx.commit();
+    }
+    EXPECT_EQ(books(), imported);
 }
 
 // A long import shows its rows done of its rows while the window keeps painting, and the Esc

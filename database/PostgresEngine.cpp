@@ -15,6 +15,7 @@
 #include <QVarLengthArray>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -271,6 +272,7 @@ public:
         set(at, QByteArray(PQgetvalue(r.result(), r.row(), column), PQgetlength(r.result(), r.row(), column)));
     }
     int run() override;
+    void queue() override;
 
 private:
     void set(int at, QByteArray text)
@@ -360,6 +362,7 @@ public:
         if (inTransaction())
             throwLost();
         PQreset(m_conn);
+        m_queued.clear();
         m_prepared.clear();
         m_locked = false;
         m_lockedAt.clear();
@@ -370,11 +373,16 @@ public:
         startSession(m_conn);
     }
 
-    // Runs a prepared statement; the result is checked.
+    // Runs a prepared statement; the result is checked. Statements queued before it go in the
+    // same round trip.
     PGresult *run(const QString &sql, const std::vector<Param> &params)
     {
         ensureConnected();
         const QByteArray &stmt = prepared(sql, int(params.size()));
+        if (!m_queued.empty()) {
+            m_queued.push_back({stmt, QByteArray(), sql, params});
+            return sendQueued(true);
+        }
         QVarLengthArray<const char *, 16> values;
         QVarLengthArray<int, 16> lengths, formats;
         for (const Param &p : params) {
@@ -412,6 +420,7 @@ public:
             if (expected != given)
                 throwCount(expected, given, sql);
             if (m_prepared.size() > 400) {
+                sendQueued(); // they name statements about to go
                 countSent(DatabaseEngine::Postgres, 1, 1);
                 PQclear(PQexec(m_conn, "deallocate all"));
                 m_prepared.clear();
@@ -442,6 +451,7 @@ public:
     void simple(const QByteArray &sql, const QString &shown)
     {
         ensureConnected();
+        sendQueued();
         Result res(PQexec(m_conn, sql.constData()));
         countSent(DatabaseEngine::Postgres, 1 + int(sql.count("; ")), 1);
         const auto status = PQresultStatus(res.res);
@@ -518,6 +528,7 @@ public:
                 const std::function<void(const Database::RowSink &)> &rows) override
     {
         ensureConnected();
+        sendQueued();
         const QString shown = QStringLiteral("copy %1 (%2) from stdin").arg(table, columns.join(QStringLiteral(", ")));
         {
             Result start(PQexec(m_conn, shown.toUtf8().constData()));
@@ -613,45 +624,35 @@ public:
     // libpq reads one result at a time per connection, and `each` runs statements of its own:
     // the rows come through a cursor of the transaction, a batch per round trip. Outside a
     // transaction a read-only one is opened for the cursor (a Transaction inside `each` then
-    // becomes a savepoint of it, taking the write lock) and committed at the end.
+    // becomes a savepoint of it, taking the write lock) and committed at the end. The statements
+    // queued before a batch (those `each` queued among them) go with its fetch; the writes queued
+    // in the read are sent by its end, so that their failure is the read's.
     void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each) override
     {
         ensureConnected();
         const bool wrap = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+        // A name never used before on the connection: a cursor left behind by a failure inside
+        // `each` must not meet the next one. Declared unprepared (no round trip of its own), so
+        // the statement cache does not fill with them.
+        const QByteArray cursor = "c" + QByteArray::number(++m_cursors);
+        int expected = 0;
+        const QByteArray declare = "declare " + cursor + " no scroll cursor for " + numbered(sql, &expected);
+        if (expected != params.size())
+            throwCount(expected, int(params.size()), sql);
+        std::vector<Param> values;
+        for (int i = 0; i < params.size(); ++i)
+            values.push_back(paramOf(params.at(i), i + 1, sql, m_name));
         if (wrap) {
-            simple("begin isolation level read committed", QStringLiteral("begin"));
+            m_queued.push_back({QByteArray(), "begin isolation level read committed", QStringLiteral("begin"), {}});
             ++m_readWrap;
         }
-        // A name never used before on the connection: a cursor left behind by a failure inside
-        // `each` must not meet the next one. Declared unprepared (one round trip all the same),
-        // so the statement cache does not fill with them.
-        const QByteArray cursor = "c" + QByteArray::number(++m_cursors);
+        const QByteArray close = "close " + cursor;
         try {
-            int expected = 0;
-            const QByteArray text = "declare " + cursor + " no scroll cursor for " + numbered(sql, &expected);
-            if (expected != params.size())
-                throwCount(expected, int(params.size()), sql);
-            std::vector<Param> values;
-            QVarLengthArray<const char *, 16> texts;
-            QVarLengthArray<int, 16> lengths, formats;
-            for (int i = 0; i < params.size(); ++i)
-                values.push_back(paramOf(params.at(i), i + 1, sql, m_name));
-            for (const Param &p : values) {
-                texts.append(p.null ? nullptr : p.text.constData());
-                lengths.append(int(p.text.size()));
-                formats.append(p.binary ? 1 : 0);
-            }
-            {
-                Result declared(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, texts.data(),
-                                             lengths.data(), formats.data(), 0));
-                countSent(DatabaseEngine::Postgres, 1, 1);
-                if (PQresultStatus(declared.res) != PGRES_COMMAND_OK)
-                    fail(declared.res, sql);
-            }
+            m_queued.push_back({QByteArray(), declare, sql, std::move(values)});
             const QByteArray fetch = "fetch forward 1000 from " + cursor;
             for (;;) {
-                Result batch(PQexec(m_conn, fetch.constData()));
-                countSent(DatabaseEngine::Postgres, 1, 1);
+                m_queued.push_back({QByteArray(), fetch, sql, {}});
+                Result batch(sendQueued(true));
                 if (PQresultStatus(batch.res) != PGRES_TUPLES_OK)
                     fail(batch.res, sql);
                 const int count = PQntuples(batch.res);
@@ -660,25 +661,33 @@ public:
                 if (count < 1000)
                     break;
             }
-            simple("close " + cursor, sql);
+            // The close alone may wait for the next statement.
+            m_queued.push_back({QByteArray(), close, sql, {}});
+            if (!wrap && m_queued.size() > 1)
+                sendQueued();
         } catch (...) {
-            if (PQstatus(m_conn) == CONNECTION_OK) {
-                if (wrap)
-                    PQclear(PQexec(m_conn, "rollback"));
-                else if (PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
-                    PQclear(PQexec(m_conn, ("close " + cursor).constData()));
-            }
             if (wrap) {
+                m_queued.clear(); // all of it the read's
+                if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+                    PQclear(PQexec(m_conn, "rollback"));
                 --m_readWrap;
                 m_locked = false;
                 m_asSavepoint.clear();
+            } else if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_INTRANS) {
+                // What `each` queued before it failed is sent as run() would have sent it.
+                try {
+                    m_queued.push_back({QByteArray(), close, sql, {}});
+                    sendQueued();
+                } catch (...) {
+                }
             }
             throw;
         }
         if (wrap) {
             --m_readWrap;
             m_locked = false;
-            simple("commit", QStringLiteral("commit"));
+            m_queued.push_back({QByteArray(), "commit", QStringLiteral("commit"), {}});
+            sendQueued();
         }
     }
 
@@ -689,6 +698,7 @@ public:
         // The identity value this session drew last; 0 before any.
         if (PQstatus(m_conn) != CONNECTION_OK)
             return 0;
+        sendQueued();
         // Its error ("not yet defined") must not end the transaction it is asked in.
         const bool inside = PQtransactionStatus(m_conn) != PQTRANS_IDLE;
         if (inside)
@@ -780,7 +790,13 @@ public:
             m_asSavepoint.pop_back();
             return;
         }
-        simple("commit", QStringLiteral("commit"));
+        if (m_queued.empty()) {
+            simple("commit", QStringLiteral("commit"));
+        } else {
+            // The writes still queued go with it.
+            m_queued.push_back({QByteArray(), "commit", QStringLiteral("commit"), {}});
+            sendQueued();
+        }
         endSavepoint();
         m_locked = false;
     }
@@ -789,6 +805,7 @@ public:
     {
         if (endSavepoint())
             return rollbackTo(QStringLiteral("spw"));
+        m_queued.clear();
         m_locked = false;
         m_lockedAt.clear();
         // A lost connection took the transaction with it.
@@ -801,6 +818,11 @@ public:
     {
         QByteArray sql = "savepoint " + name.toLatin1();
         const bool lock = !m_locked;
+        if (!lock) {
+            // Goes with the first statement inside it.
+            m_queued.push_back({QByteArray(), sql, QStringLiteral("savepoint ") + name, {}});
+            return;
+        }
         if (lock)
             sql += "; " + lockStatement();
         simple(sql, QStringLiteral("savepoint ") + name);
@@ -812,7 +834,8 @@ public:
 
     void release(const QString &name) override
     {
-        simple("release " + name.toLatin1(), QStringLiteral("release ") + name);
+        // Goes with the next statement.
+        m_queued.push_back({QByteArray(), "release " + name.toLatin1(), QStringLiteral("release ") + name, {}});
         if (m_lockedAt == name)
             m_lockedAt.clear(); // now held by the enclosing level
     }
@@ -821,12 +844,23 @@ public:
     {
         if (PQstatus(m_conn) != CONNECTION_OK) {
             // The whole transaction is gone with the connection; its rollback follows.
+            m_queued.clear();
             if (m_lockedAt == name) {
                 m_locked = false;
                 m_lockedAt.clear();
             }
             return;
         }
+        // A savepoint still queued is undone with what was queued after it, unsent; one that went
+        // went before everything queued.
+        const QByteArray made = "savepoint " + name.toLatin1();
+        const auto it = std::find_if(m_queued.rbegin(), m_queued.rend(),
+                                     [&](const Queued &q) { return q.name.isEmpty() && q.text == made; });
+        if (it != m_queued.rend()) {
+            m_queued.erase(std::prev(it.base()), m_queued.end());
+            return;
+        }
+        m_queued.clear();
         simple("rollback to " + name.toLatin1() + "; release " + name.toLatin1(), QStringLiteral("rollback to ") + name);
         if (m_locked && m_lockedAt == name) {
             m_locked = false;
@@ -838,6 +872,7 @@ public:
     {
         if (ownedByTransaction || PQstatus(m_conn) != CONNECTION_OK || m_readWrap > 0)
             return;
+        m_queued.clear();
         if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
             PQclear(PQexec(m_conn, "rollback"));
         m_locked = false;
@@ -848,7 +883,109 @@ public:
 
     PGconn *conn() const { return m_conn; }
 
+    // A held statement's write whose answer nobody reads: inside a transaction it waits for the
+    // next statement the connection sends and goes with it in one round trip (a pipeline), at
+    // most so many at a time. Its statement is prepared now.
+    void queue(const QString &sql, const std::vector<Param> &params)
+    {
+        if (!inTransaction()) {
+            Result res(run(sql, params));
+            return;
+        }
+        if (m_queued.size() >= 1000)
+            sendQueued();
+        ensureConnected();
+        const QByteArray name = prepared(sql, int(params.size()));
+        m_queued.push_back({name, QByteArray(), sql, params});
+    }
+
+    // Sends what is queued as one pipeline and reads every answer, so the connection is ready for
+    // the next statement. The first failure (the statements after it were skipped) is thrown as
+    // its kind; the transaction is then failed, and its rollback undoes the rest. With `keepLast`
+    // the last statement's result is handed back.
+    PGresult *sendQueued(bool keepLast = false)
+    {
+        if (m_queued.empty())
+            return nullptr;
+        std::vector<Queued> queued;
+        queued.swap(m_queued);
+        if (PQstatus(m_conn) != CONNECTION_OK || !PQenterPipelineMode(m_conn))
+            fail(nullptr, queued.front().shown);
+        std::size_t sent = 0;
+        for (const Queued &q : queued) {
+            QVarLengthArray<const char *, 16> values;
+            QVarLengthArray<int, 16> lengths, formats;
+            for (const Param &p : q.params) {
+                values.append(p.null ? nullptr : p.text.constData());
+                lengths.append(int(p.text.size()));
+                formats.append(p.binary ? 1 : 0);
+            }
+            const int n = int(q.params.size());
+            const int ok = q.name.isEmpty() ? PQsendQueryParams(m_conn, q.text.constData(), n, nullptr, values.data(),
+                                                                lengths.data(), formats.data(), 0)
+                                            : PQsendQueryPrepared(m_conn, q.name.constData(), n, values.data(),
+                                                                  lengths.data(), formats.data(), 0);
+            if (!ok)
+                break;
+            ++sent;
+        }
+        const bool synced = PQpipelineSync(m_conn) == 1;
+        countSent(DatabaseEngine::Postgres, int(sent), 1);
+        PGresult *failure = nullptr;
+        PGresult *last = nullptr;
+        const QString *failed = nullptr;
+        bool done = false;
+        // Each statement's results end with a null; the sync's own result ends the lot. A lost
+        // connection gives nulls alone.
+        for (std::size_t at = 0; synced && !done && at <= sent;) {
+            PGresult *res = PQgetResult(m_conn);
+            if (!res) {
+                ++at;
+                if (PQstatus(m_conn) != CONNECTION_OK)
+                    break;
+                continue;
+            }
+            const auto status = PQresultStatus(res);
+            if (status == PGRES_PIPELINE_SYNC) {
+                done = true;
+                PQclear(res);
+            } else if (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR) {
+                if (!failure) {
+                    failure = res;
+                    failed = &queued[std::min(at, queued.size() - 1)].shown;
+                } else {
+                    PQclear(res);
+                }
+            } else if (keepLast && at + 1 == queued.size() && sent == queued.size() && !last) {
+                last = res;
+            } else {
+                PQclear(res);
+            }
+        }
+        if (PQpipelineStatus(m_conn) != PQ_PIPELINE_OFF)
+            PQexitPipelineMode(m_conn);
+        Result failedResult(failure);
+        if (failure) {
+            PQclear(last);
+            fail(failure, *failed);
+        }
+        if (!done || sent < queued.size() || (keepLast && !last)) {
+            PQclear(last);
+            fail(nullptr, queued.at(std::min(sent, queued.size() - 1)).shown);
+        }
+        return last;
+    }
+
 private:
+    // A statement waiting to be sent: a prepared one by name, or a text sent unprepared.
+    struct Queued {
+        QByteArray name;
+        QByteArray text;
+        QString shown;
+        std::vector<Param> params;
+    };
+    std::vector<Queued> m_queued;
+
 
     struct Prepared {
         QByteArray name;
@@ -887,6 +1024,8 @@ int PgHeld::run()
     Result res(m_engine.run(m_sql, m_params));
     return PgEngine::changed(res.res);
 }
+
+void PgHeld::queue() { m_engine.queue(m_sql, m_params); }
 
 // Connects with the given keys; the keys libpq is not given come from its PG* variables.
 PGconn *connect(const QVector<QPair<QByteArray, QByteArray>> &keys, const QString &shownHost)

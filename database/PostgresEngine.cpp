@@ -419,8 +419,11 @@ public:
             const QByteArray text = numbered(sql, &expected);
             if (expected != given)
                 throwCount(expected, given, sql);
+            // What is queued goes first: a savepoint among it must be made before a statement
+            // that fails to prepare fails its transaction, and a deallocation would take the
+            // names the queue sends.
+            sendQueued();
             if (m_prepared.size() > 400) {
-                sendQueued(); // they name statements about to go
                 countSent(DatabaseEngine::Postgres, 1, 1);
                 PQclear(PQexec(m_conn, "deallocate all"));
                 m_prepared.clear();

@@ -5,6 +5,7 @@
 #include "database/ErrorText.h"
 #include "database/LikePattern.h"
 #include "database/Rounding.h"
+#include "database/Traffic.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,7 +226,11 @@ TEST(DatabaseLayer, QueuedWritesAreSeenNextAndGoWithARollback)
     };
     {
         Transaction tx(*db);
+        const DbTraffic before = SentByThisThread(DatabaseEngine::Postgres);
         doubleEvery();
+        // On a server the writes go many to a round trip.
+        if (db->engine() == DatabaseEngine::Postgres)
+            EXPECT_LT(SentByThisThread(DatabaseEngine::Postgres).roundTrips - before.roundTrips, 20);
         EXPECT_EQ(db->number(total), 2 * sum);
         {
             Transaction inner(*db);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QVarLengthArray>
 #include <libpq-fe.h>
 
@@ -428,7 +429,7 @@ public:
                 PQclear(PQexec(m_conn, "deallocate all"));
                 m_prepared.clear();
             }
-            Prepared p{"s" + QByteArray::number(++m_serial), expected};
+            Prepared p{"s" + QByteArray::number(++m_serial), expected, text, std::nullopt};
             Result res(PQprepare(m_conn, p.name.constData(), text.constData(), 0, nullptr));
             countSent(DatabaseEngine::Postgres, 0, 1);
             if (PQresultStatus(res.res) != PGRES_COMMAND_OK)
@@ -912,6 +913,8 @@ public:
             return nullptr;
         std::vector<Queued> queued;
         queued.swap(m_queued);
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            queued = coalesced(std::move(queued));
         if (PQstatus(m_conn) != CONNECTION_OK || !PQenterPipelineMode(m_conn))
             fail(nullptr, queued.front().shown);
         std::size_t sent = 0;
@@ -989,11 +992,146 @@ private:
     };
     std::vector<Queued> m_queued;
 
+    // Consecutive writes of one update, each to a row of its own, as one statement over arrays
+    // of their values: the server changes the rows in one pass, not in a statement each.
+    std::vector<Queued> coalesced(std::vector<Queued> queued)
+    {
+        std::vector<Queued> out;
+        for (std::size_t i = 0; i < queued.size();) {
+            std::size_t j = i + 1;
+            if (!queued[i].name.isEmpty())
+                while (j < queued.size() && queued[j].name == queued[i].name)
+                    ++j;
+            if (j - i > 1)
+                if (std::optional<Queued> one = overArrays(queued, i, j)) {
+                    out.push_back(std::move(*one));
+                    i = j;
+                    continue;
+                }
+            for (; i < j; ++i)
+                out.push_back(std::move(queued[i]));
+        }
+        return out;
+    }
+
+    // "update t set a = $1 where k = $2" as "update t set a = u.p1 from unnest($1::numeric[],
+    // $2::citext[]) u (p1, p2) where k = u.p2", when its form allows and no two of the writes
+    // name the same row.
+    std::optional<Queued> overArrays(const std::vector<Queued> &queued, std::size_t from, std::size_t to)
+    {
+        auto it = m_prepared.find(queued[from].shown);
+        if (it == m_prepared.end())
+            return std::nullopt;
+        const QByteArray &text = it->text;
+        const QByteArray lower = text.toLower();
+        const qsizetype where = lower.indexOf(" where ");
+        if (!lower.startsWith("update ") || where < 0 || lower.indexOf(" where ", where + 1) >= 0
+            || lower.contains(" from ") || lower.contains("returning") || lower.contains(';')
+            || lower.contains('\'') || lower.contains('"') || lower.contains('(') || it->params == 0)
+            return std::nullopt;
+        if (!it->arrays)
+            it->arrays = arrayTypes(it->name, it->params);
+        if (it->arrays->isEmpty())
+            return std::nullopt;
+        // The row each write names: the values after "where".
+        QList<int> keys;
+        QByteArray rewritten;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) != '$') {
+                rewritten += text.at(i);
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < text.size() && text.at(j) >= '0' && text.at(j) <= '9')
+                ++j;
+            const QByteArray n = text.mid(i + 1, j - i - 1);
+            if (i > where)
+                keys << n.toInt() - 1;
+            rewritten += "u.p" + n;
+            i = j - 1;
+        }
+        QSet<QByteArray> rows;
+        for (std::size_t q = from; q < to; ++q) {
+            QByteArray row;
+            for (const int k : keys) {
+                const Param &p = queued[q].params.at(k);
+                if (p.binary)
+                    return std::nullopt;
+                row += (p.null ? QByteArray("n") : "v" + QByteArray::number(p.text.size()) + ':' + p.text);
+            }
+            if (rows.contains(row))
+                return std::nullopt;
+            rows.insert(row);
+        }
+        QByteArray arrays = " from unnest(", names = ") u (";
+        std::vector<Param> values(it->params);
+        for (int k = 0; k < it->params; ++k) {
+            arrays += (k ? ", $" : "$") + QByteArray::number(k + 1) + "::" + it->arrays->at(k);
+            names += (k ? ", p" : "p") + QByteArray::number(k + 1);
+            QByteArray &list = values[k].text;
+            values[k].null = false;
+            list = "{";
+            for (std::size_t q = from; q < to; ++q) {
+                const Param &p = queued[q].params.at(k);
+                if (p.binary)
+                    return std::nullopt;
+                if (q > from)
+                    list += ',';
+                if (p.null) {
+                    list += "NULL";
+                    continue;
+                }
+                list += '"';
+                for (const char c : p.text) {
+                    if (c == '"' || c == '\\')
+                        list += '\\';
+                    list += c;
+                }
+                list += '"';
+            }
+            list += '}';
+        }
+        const qsizetype at = rewritten.toLower().indexOf(" where ");
+        rewritten.insert(at, arrays + names + ")");
+        return Queued{QByteArray(), rewritten, queued[from].shown, std::move(values)};
+    }
+
+    // The array type of each parameter of a prepared statement, as the server typed them; none
+    // when one has no array type.
+    QList<QByteArray> arrayTypes(const QByteArray &name, int count)
+    {
+        Result described(PQdescribePrepared(m_conn, name.constData()));
+        countSent(DatabaseEngine::Postgres, 0, 1);
+        QList<QByteArray> types;
+        if (PQresultStatus(described.res) != PGRES_COMMAND_OK || PQnparams(described.res) != count)
+            return {};
+        for (int k = 0; k < count; ++k) {
+            const Oid t = PQparamtype(described.res, k);
+            auto known = m_arrayTypes.constFind(t);
+            if (known == m_arrayTypes.constEnd()) {
+                const QByteArray sql = "select format_type(typarray, null) from pg_catalog.pg_type where oid = "
+                                       + QByteArray::number(t) + " and typarray <> 0";
+                Result res(PQexec(m_conn, sql.constData()));
+                countSent(DatabaseEngine::Postgres, 1, 1);
+                const bool ok = PQresultStatus(res.res) == PGRES_TUPLES_OK && PQntuples(res.res) == 1;
+                known = m_arrayTypes.insert(t, ok ? QByteArray(PQgetvalue(res.res, 0, 0)) : QByteArray());
+            }
+            if (known->isEmpty())
+                return {};
+            types << *known;
+        }
+        return types;
+    }
+
 
     struct Prepared {
         QByteArray name;
         int params;
+        QByteArray text; // in the server's numbered form
+        // The array types of its parameters, once asked; none when it cannot go over arrays.
+        std::optional<QList<QByteArray>> arrays;
     };
+    QHash<Oid, QByteArray> m_arrayTypes;
     PGconn *m_conn;
     QString m_name;
     PGconn *m_admin = nullptr;

@@ -248,6 +248,17 @@ TEST(DatabaseLayer, QueuedWritesAreSeenNextAndGoWithARollback)
     EXPECT_EQ(db->number(total), 2 * sum);
     EXPECT_EQ(db->text(QStringLiteral("select name from t where id = 1")), "n1");
     {
+        // Two writes to one row both count, in their order.
+        Transaction tx(*db);
+        HeldStatement add(*db, QStringLiteral("update t set amount = amount * 10 + ? where id = ?"));
+        for (const qint64 n : {1, 2, 3})
+            add.bind(1, n).bind(2, n == 2 ? qint64(5) : qint64(4)).queue();
+        tx.commit();
+    }
+    EXPECT_EQ(joined(*db, QStringLiteral("select amount from t where id in (4, 5) order by id")), "813,102");
+    db->exec(QStringLiteral("update t set amount = ? where id = ?"), {8, 4});
+    db->exec(QStringLiteral("update t set amount = ? where id = ?"), {10, 5});
+    {
         Transaction tx(*db);
         doubleEvery();
     }

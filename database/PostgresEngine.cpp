@@ -1026,8 +1026,8 @@ private:
         const QByteArray lower = text.toLower();
         const qsizetype where = lower.indexOf(" where ");
         if (!lower.startsWith("update ") || where < 0 || lower.indexOf(" where ", where + 1) >= 0
-            || lower.contains(" from ") || lower.contains("returning") || lower.contains(';')
-            || lower.contains('\'') || lower.contains('"') || lower.contains('(') || it->params == 0)
+            || lower.contains(" from ") || lower.contains("returning") || lower.contains(';') || lower.contains('\'')
+            || lower.contains('"') || lower.contains('(') || it->params == 0)
             return std::nullopt;
         if (!it->arrays)
             it->arrays = arrayTypes(it->name, it->params);
@@ -1122,7 +1122,6 @@ private:
         }
         return types;
     }
-
 
     struct Prepared {
         QByteArray name;

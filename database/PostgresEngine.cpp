@@ -1014,9 +1014,12 @@ private:
         return out;
     }
 
-    // "update t set a = $1 where k = $2" as "update t set a = u.p1 from unnest($1::numeric[],
-    // $2::citext[]) u (p1, p2) where k = u.p2", when its form allows and no two of the writes
-    // name the same row.
+    // "update t set a = $1 where k = $2 and id = $3" as "update t set a = u.p1 from
+    // unnest($1::numeric[], $2::citext[], $3::bigint[]) u (p1, p2, p3) where k = u.p2 and id =
+    // u.p3", when its form allows and no two of the writes name the same row. Only a condition of
+    // equalities joined by "and", one of them on the row's id, goes over arrays: two writes to one
+    // row (an id given twice) would meet in one pass in no set order, and a case-folded or a
+    // range condition can name one row by different values.
     std::optional<Queued> overArrays(const std::vector<Queued> &queued, std::size_t from, std::size_t to)
     {
         auto it = m_prepared.find(queued[from].shown);
@@ -1029,12 +1032,28 @@ private:
             || lower.contains(" from ") || lower.contains("returning") || lower.contains(';') || lower.contains('\'')
             || lower.contains('"') || lower.contains('(') || it->params == 0)
             return std::nullopt;
+        // The row each write names: the value of its "id = $n".
+        int idParam = -1;
+        const QList<QByteArray> words = lower.mid(where + 7).simplified().split(' ');
+        // Terms "<column> = $n" joined by "and": three words each, an "and" between two.
+        if (words.size() % 4 != 3)
+            return std::nullopt;
+        for (qsizetype w = 0; w < words.size(); w += 4) {
+            if (words[w + 1] != "=" || !words[w + 2].startsWith('$') || (w + 3 < words.size() && words[w + 3] != "and"))
+                return std::nullopt;
+            bool number = false;
+            const int n = words[w + 2].mid(1).toInt(&number);
+            if (!number || n < 1 || n > it->params)
+                return std::nullopt;
+            if (words[w] == "id")
+                idParam = n - 1;
+        }
+        if (idParam < 0)
+            return std::nullopt;
         if (!it->arrays)
             it->arrays = arrayTypes(it->name, it->params);
         if (it->arrays->isEmpty())
             return std::nullopt;
-        // The row each write names: the values after "where".
-        QList<int> keys;
         QByteArray rewritten;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text.at(i) != '$') {
@@ -1044,24 +1063,17 @@ private:
             qsizetype j = i + 1;
             while (j < text.size() && text.at(j) >= '0' && text.at(j) <= '9')
                 ++j;
-            const QByteArray n = text.mid(i + 1, j - i - 1);
-            if (i > where)
-                keys << n.toInt() - 1;
-            rewritten += "u.p" + n;
+            rewritten += "u.p" + text.mid(i + 1, j - i - 1);
             i = j - 1;
         }
-        QSet<QByteArray> rows;
+        QSet<qint64> rows;
         for (std::size_t q = from; q < to; ++q) {
-            QByteArray row;
-            for (const int k : keys) {
-                const Param &p = queued[q].params.at(k);
-                if (p.binary)
-                    return std::nullopt;
-                row += (p.null ? QByteArray("n") : "v" + QByteArray::number(p.text.size()) + ':' + p.text);
-            }
-            if (rows.contains(row))
+            const Param &p = queued[q].params.at(idParam);
+            bool number = false;
+            const qint64 id = p.binary || p.null ? 0 : p.text.toLongLong(&number);
+            if (!number || rows.contains(id))
                 return std::nullopt;
-            rows.insert(row);
+            rows.insert(id);
         }
         QByteArray arrays = " from unnest(", names = ") u (";
         std::vector<Param> values(it->params);

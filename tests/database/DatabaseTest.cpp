@@ -256,6 +256,22 @@ TEST(DatabaseLayer, QueuedWritesAreSeenNextAndGoWithARollback)
         tx.commit();
     }
     EXPECT_EQ(joined(*db, QStringLiteral("select amount from t where id in (4, 5) order by id")), "813,102");
+    {
+        // One row named by two spellings of a key that compares without regard to case, and
+        // rows named by a range: every write counts, in its order.
+        Transaction tx(*db);
+        HeldStatement add(*db, QStringLiteral("update t set amount = amount * 10 + ? where name = ?"));
+        add.bind(1, qint64(1)).bind(2, QStringLiteral("n7")).queue();
+        add.bind(1, qint64(2)).bind(2, QStringLiteral("N7")).queue();
+        HeldStatement below(*db, QStringLiteral("update t set amount = amount * 10 + ? where id < ?"));
+        below.bind(1, qint64(1)).bind(2, qint64(3)).queue();
+        below.bind(1, qint64(2)).bind(2, qint64(2)).queue();
+        tx.commit();
+    }
+    EXPECT_EQ(joined(*db, QStringLiteral("select amount from t where id in (1, 2, 7) order by id")), "212,41,1412");
+    db->exec(QStringLiteral("update t set amount = ? where id = ?"), {2, 1});
+    db->exec(QStringLiteral("update t set amount = ? where id = ?"), {4, 2});
+    db->exec(QStringLiteral("update t set amount = ? where id = ?"), {14, 7});
     db->exec(QStringLiteral("update t set amount = ? where id = ?"), {8, 4});
     db->exec(QStringLiteral("update t set amount = ? where id = ?"), {10, 5});
     {

@@ -307,7 +307,7 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
             return;
         write.bind(1, sqsl).bind(2, sqje).bind(3, A).bind(4, Q).bind(5, V);
-        write.bindColumn(8, row, 11).bindColumn(9, row, 0).run();
+        write.bindColumn(8, row, 11).bindColumn(9, row, 0).queue();
     });
 
     if (!IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(entryFlag))

@@ -187,6 +187,8 @@ HeldStatement &HeldStatement::bindColumn(int at, const RowView &row, int column)
 
 int HeldStatement::run() { return m_held->run(); }
 
+void HeldStatement::queue() { m_held->queue(); }
+
 int Database::exec(const QString &sql, const Params &params) { return m_engine->exec(sql, params); }
 
 void Database::execScript(const QString &sql)

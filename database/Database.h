@@ -159,6 +159,12 @@ public:
     HeldStatement &bindColumn(int at, const RowView &row, int column);
     // Runs the statement to its end; returns the number of rows changed.
     int run();
+    // Runs it without waiting for its answer, for a loop's writes whose count nobody reads.
+    // Inside a transaction on a server it goes with the next statement the connection sends,
+    // many in one round trip; a rollback drops it, and its failure is thrown there, as its kind,
+    // the transaction then being rolled back as after any failed statement. Elsewhere (the
+    // embedded engine, or outside a transaction) it runs at once.
+    void queue();
 
 private:
     std::unique_ptr<dbengine::Held> m_held;

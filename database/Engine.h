@@ -17,6 +17,7 @@ public:
     // The row is one streamed by the same engine.
     virtual void bindColumn(int at, const RowView &row, int column) = 0;
     virtual int run() = 0;
+    virtual void queue() { run(); }
 };
 
 class Engine {

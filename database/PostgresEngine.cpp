@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QVarLengthArray>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -271,6 +273,7 @@ public:
         set(at, QByteArray(PQgetvalue(r.result(), r.row(), column), PQgetlength(r.result(), r.row(), column)));
     }
     int run() override;
+    void queue() override;
 
 private:
     void set(int at, QByteArray text)
@@ -360,6 +363,7 @@ public:
         if (inTransaction())
             throwLost();
         PQreset(m_conn);
+        m_queued.clear();
         m_prepared.clear();
         m_locked = false;
         m_lockedAt.clear();
@@ -370,11 +374,16 @@ public:
         startSession(m_conn);
     }
 
-    // Runs a prepared statement; the result is checked.
+    // Runs a prepared statement; the result is checked. Statements queued before it go in the
+    // same round trip.
     PGresult *run(const QString &sql, const std::vector<Param> &params)
     {
         ensureConnected();
         const QByteArray &stmt = prepared(sql, int(params.size()));
+        if (!m_queued.empty()) {
+            m_queued.push_back({stmt, QByteArray(), sql, params});
+            return sendQueued(true);
+        }
         QVarLengthArray<const char *, 16> values;
         QVarLengthArray<int, 16> lengths, formats;
         for (const Param &p : params) {
@@ -411,12 +420,16 @@ public:
             const QByteArray text = numbered(sql, &expected);
             if (expected != given)
                 throwCount(expected, given, sql);
+            // What is queued goes first: a savepoint among it must be made before a statement
+            // that fails to prepare fails its transaction, and a deallocation would take the
+            // names the queue sends.
+            sendQueued();
             if (m_prepared.size() > 400) {
                 countSent(DatabaseEngine::Postgres, 1, 1);
                 PQclear(PQexec(m_conn, "deallocate all"));
                 m_prepared.clear();
             }
-            Prepared p{"s" + QByteArray::number(++m_serial), expected};
+            Prepared p{"s" + QByteArray::number(++m_serial), expected, text, std::nullopt};
             Result res(PQprepare(m_conn, p.name.constData(), text.constData(), 0, nullptr));
             countSent(DatabaseEngine::Postgres, 0, 1);
             if (PQresultStatus(res.res) != PGRES_COMMAND_OK)
@@ -442,6 +455,7 @@ public:
     void simple(const QByteArray &sql, const QString &shown)
     {
         ensureConnected();
+        sendQueued();
         Result res(PQexec(m_conn, sql.constData()));
         countSent(DatabaseEngine::Postgres, 1 + int(sql.count("; ")), 1);
         const auto status = PQresultStatus(res.res);
@@ -518,6 +532,7 @@ public:
                 const std::function<void(const Database::RowSink &)> &rows) override
     {
         ensureConnected();
+        sendQueued();
         const QString shown = QStringLiteral("copy %1 (%2) from stdin").arg(table, columns.join(QStringLiteral(", ")));
         {
             Result start(PQexec(m_conn, shown.toUtf8().constData()));
@@ -613,45 +628,35 @@ public:
     // libpq reads one result at a time per connection, and `each` runs statements of its own:
     // the rows come through a cursor of the transaction, a batch per round trip. Outside a
     // transaction a read-only one is opened for the cursor (a Transaction inside `each` then
-    // becomes a savepoint of it, taking the write lock) and committed at the end.
+    // becomes a savepoint of it, taking the write lock) and committed at the end. The statements
+    // queued before a batch (those `each` queued among them) go with its fetch; the writes queued
+    // in the read are sent by its end, so that their failure is the read's.
     void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each) override
     {
         ensureConnected();
         const bool wrap = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+        // A name never used before on the connection: a cursor left behind by a failure inside
+        // `each` must not meet the next one. Declared unprepared (no round trip of its own), so
+        // the statement cache does not fill with them.
+        const QByteArray cursor = "c" + QByteArray::number(++m_cursors);
+        int expected = 0;
+        const QByteArray declare = "declare " + cursor + " no scroll cursor for " + numbered(sql, &expected);
+        if (expected != params.size())
+            throwCount(expected, int(params.size()), sql);
+        std::vector<Param> values;
+        for (int i = 0; i < params.size(); ++i)
+            values.push_back(paramOf(params.at(i), i + 1, sql, m_name));
         if (wrap) {
-            simple("begin isolation level read committed", QStringLiteral("begin"));
+            m_queued.push_back({QByteArray(), "begin isolation level read committed", QStringLiteral("begin"), {}});
             ++m_readWrap;
         }
-        // A name never used before on the connection: a cursor left behind by a failure inside
-        // `each` must not meet the next one. Declared unprepared (one round trip all the same),
-        // so the statement cache does not fill with them.
-        const QByteArray cursor = "c" + QByteArray::number(++m_cursors);
+        const QByteArray close = "close " + cursor;
         try {
-            int expected = 0;
-            const QByteArray text = "declare " + cursor + " no scroll cursor for " + numbered(sql, &expected);
-            if (expected != params.size())
-                throwCount(expected, int(params.size()), sql);
-            std::vector<Param> values;
-            QVarLengthArray<const char *, 16> texts;
-            QVarLengthArray<int, 16> lengths, formats;
-            for (int i = 0; i < params.size(); ++i)
-                values.push_back(paramOf(params.at(i), i + 1, sql, m_name));
-            for (const Param &p : values) {
-                texts.append(p.null ? nullptr : p.text.constData());
-                lengths.append(int(p.text.size()));
-                formats.append(p.binary ? 1 : 0);
-            }
-            {
-                Result declared(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, texts.data(),
-                                             lengths.data(), formats.data(), 0));
-                countSent(DatabaseEngine::Postgres, 1, 1);
-                if (PQresultStatus(declared.res) != PGRES_COMMAND_OK)
-                    fail(declared.res, sql);
-            }
+            m_queued.push_back({QByteArray(), declare, sql, std::move(values)});
             const QByteArray fetch = "fetch forward 1000 from " + cursor;
             for (;;) {
-                Result batch(PQexec(m_conn, fetch.constData()));
-                countSent(DatabaseEngine::Postgres, 1, 1);
+                m_queued.push_back({QByteArray(), fetch, sql, {}});
+                Result batch(sendQueued(true));
                 if (PQresultStatus(batch.res) != PGRES_TUPLES_OK)
                     fail(batch.res, sql);
                 const int count = PQntuples(batch.res);
@@ -660,25 +665,33 @@ public:
                 if (count < 1000)
                     break;
             }
-            simple("close " + cursor, sql);
+            // The close alone may wait for the next statement.
+            m_queued.push_back({QByteArray(), close, sql, {}});
+            if (!wrap && m_queued.size() > 1)
+                sendQueued();
         } catch (...) {
-            if (PQstatus(m_conn) == CONNECTION_OK) {
-                if (wrap)
-                    PQclear(PQexec(m_conn, "rollback"));
-                else if (PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
-                    PQclear(PQexec(m_conn, ("close " + cursor).constData()));
-            }
             if (wrap) {
+                m_queued.clear(); // all of it the read's
+                if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+                    PQclear(PQexec(m_conn, "rollback"));
                 --m_readWrap;
                 m_locked = false;
                 m_asSavepoint.clear();
+            } else if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_INTRANS) {
+                // What `each` queued before it failed is sent as run() would have sent it.
+                try {
+                    m_queued.push_back({QByteArray(), close, sql, {}});
+                    sendQueued();
+                } catch (...) {
+                }
             }
             throw;
         }
         if (wrap) {
             --m_readWrap;
             m_locked = false;
-            simple("commit", QStringLiteral("commit"));
+            m_queued.push_back({QByteArray(), "commit", QStringLiteral("commit"), {}});
+            sendQueued();
         }
     }
 
@@ -689,6 +702,7 @@ public:
         // The identity value this session drew last; 0 before any.
         if (PQstatus(m_conn) != CONNECTION_OK)
             return 0;
+        sendQueued();
         // Its error ("not yet defined") must not end the transaction it is asked in.
         const bool inside = PQtransactionStatus(m_conn) != PQTRANS_IDLE;
         if (inside)
@@ -780,7 +794,13 @@ public:
             m_asSavepoint.pop_back();
             return;
         }
-        simple("commit", QStringLiteral("commit"));
+        if (m_queued.empty()) {
+            simple("commit", QStringLiteral("commit"));
+        } else {
+            // The writes still queued go with it.
+            m_queued.push_back({QByteArray(), "commit", QStringLiteral("commit"), {}});
+            sendQueued();
+        }
         endSavepoint();
         m_locked = false;
     }
@@ -789,6 +809,7 @@ public:
     {
         if (endSavepoint())
             return rollbackTo(QStringLiteral("spw"));
+        m_queued.clear();
         m_locked = false;
         m_lockedAt.clear();
         // A lost connection took the transaction with it.
@@ -801,6 +822,11 @@ public:
     {
         QByteArray sql = "savepoint " + name.toLatin1();
         const bool lock = !m_locked;
+        if (!lock) {
+            // Goes with the first statement inside it.
+            m_queued.push_back({QByteArray(), sql, QStringLiteral("savepoint ") + name, {}});
+            return;
+        }
         if (lock)
             sql += "; " + lockStatement();
         simple(sql, QStringLiteral("savepoint ") + name);
@@ -812,7 +838,8 @@ public:
 
     void release(const QString &name) override
     {
-        simple("release " + name.toLatin1(), QStringLiteral("release ") + name);
+        // Goes with the next statement.
+        m_queued.push_back({QByteArray(), "release " + name.toLatin1(), QStringLiteral("release ") + name, {}});
         if (m_lockedAt == name)
             m_lockedAt.clear(); // now held by the enclosing level
     }
@@ -821,12 +848,23 @@ public:
     {
         if (PQstatus(m_conn) != CONNECTION_OK) {
             // The whole transaction is gone with the connection; its rollback follows.
+            m_queued.clear();
             if (m_lockedAt == name) {
                 m_locked = false;
                 m_lockedAt.clear();
             }
             return;
         }
+        // A savepoint still queued is undone with what was queued after it, unsent; one that went
+        // went before everything queued.
+        const QByteArray made = "savepoint " + name.toLatin1();
+        const auto it = std::find_if(m_queued.rbegin(), m_queued.rend(),
+                                     [&](const Queued &q) { return q.name.isEmpty() && q.text == made; });
+        if (it != m_queued.rend()) {
+            m_queued.erase(std::prev(it.base()), m_queued.end());
+            return;
+        }
+        m_queued.clear();
         simple("rollback to " + name.toLatin1() + "; release " + name.toLatin1(), QStringLiteral("rollback to ") + name);
         if (m_locked && m_lockedAt == name) {
             m_locked = false;
@@ -838,6 +876,7 @@ public:
     {
         if (ownedByTransaction || PQstatus(m_conn) != CONNECTION_OK || m_readWrap > 0)
             return;
+        m_queued.clear();
         if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
             PQclear(PQexec(m_conn, "rollback"));
         m_locked = false;
@@ -848,12 +887,262 @@ public:
 
     PGconn *conn() const { return m_conn; }
 
+    // A held statement's write whose answer nobody reads: inside a transaction it waits for the
+    // next statement the connection sends and goes with it in one round trip (a pipeline), at
+    // most so many at a time. Its statement is prepared now.
+    void queue(const QString &sql, const std::vector<Param> &params)
+    {
+        if (!inTransaction()) {
+            Result res(run(sql, params));
+            return;
+        }
+        if (m_queued.size() >= 1000)
+            sendQueued();
+        ensureConnected();
+        const QByteArray name = prepared(sql, int(params.size()));
+        m_queued.push_back({name, QByteArray(), sql, params});
+    }
+
+    // Sends what is queued as one pipeline and reads every answer, so the connection is ready for
+    // the next statement. The first failure (the statements after it were skipped) is thrown as
+    // its kind; the transaction is then failed, and its rollback undoes the rest. With `keepLast`
+    // the last statement's result is handed back.
+    PGresult *sendQueued(bool keepLast = false)
+    {
+        if (m_queued.empty())
+            return nullptr;
+        std::vector<Queued> queued;
+        queued.swap(m_queued);
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            queued = coalesced(std::move(queued));
+        if (PQstatus(m_conn) != CONNECTION_OK || !PQenterPipelineMode(m_conn))
+            fail(nullptr, queued.front().shown);
+        std::size_t sent = 0;
+        for (const Queued &q : queued) {
+            QVarLengthArray<const char *, 16> values;
+            QVarLengthArray<int, 16> lengths, formats;
+            for (const Param &p : q.params) {
+                values.append(p.null ? nullptr : p.text.constData());
+                lengths.append(int(p.text.size()));
+                formats.append(p.binary ? 1 : 0);
+            }
+            const int n = int(q.params.size());
+            const int ok = q.name.isEmpty() ? PQsendQueryParams(m_conn, q.text.constData(), n, nullptr, values.data(),
+                                                                lengths.data(), formats.data(), 0)
+                                            : PQsendQueryPrepared(m_conn, q.name.constData(), n, values.data(),
+                                                                  lengths.data(), formats.data(), 0);
+            if (!ok)
+                break;
+            ++sent;
+        }
+        const bool synced = PQpipelineSync(m_conn) == 1;
+        countSent(DatabaseEngine::Postgres, int(sent), 1);
+        PGresult *failure = nullptr;
+        PGresult *last = nullptr;
+        const QString *failed = nullptr;
+        bool done = false;
+        // Each statement's results end with a null; the sync's own result ends the lot. A lost
+        // connection gives nulls alone.
+        for (std::size_t at = 0; synced && !done && at <= sent;) {
+            PGresult *res = PQgetResult(m_conn);
+            if (!res) {
+                ++at;
+                if (PQstatus(m_conn) != CONNECTION_OK)
+                    break;
+                continue;
+            }
+            const auto status = PQresultStatus(res);
+            if (status == PGRES_PIPELINE_SYNC) {
+                done = true;
+                PQclear(res);
+            } else if (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR) {
+                if (!failure) {
+                    failure = res;
+                    failed = &queued[std::min(at, queued.size() - 1)].shown;
+                } else {
+                    PQclear(res);
+                }
+            } else if (keepLast && at + 1 == queued.size() && sent == queued.size() && !last) {
+                last = res;
+            } else {
+                PQclear(res);
+            }
+        }
+        if (PQpipelineStatus(m_conn) != PQ_PIPELINE_OFF)
+            PQexitPipelineMode(m_conn);
+        Result failedResult(failure);
+        if (failure) {
+            PQclear(last);
+            fail(failure, *failed);
+        }
+        if (!done || sent < queued.size() || (keepLast && !last)) {
+            PQclear(last);
+            fail(nullptr, queued.at(std::min(sent, queued.size() - 1)).shown);
+        }
+        return last;
+    }
+
 private:
+    // A statement waiting to be sent: a prepared one by name, or a text sent unprepared.
+    struct Queued {
+        QByteArray name;
+        QByteArray text;
+        QString shown;
+        std::vector<Param> params;
+    };
+    std::vector<Queued> m_queued;
+
+    // Consecutive writes of one update, each to a row of its own, as one statement over arrays
+    // of their values: the server changes the rows in one pass, not in a statement each.
+    std::vector<Queued> coalesced(std::vector<Queued> queued)
+    {
+        std::vector<Queued> out;
+        for (std::size_t i = 0; i < queued.size();) {
+            std::size_t j = i + 1;
+            if (!queued[i].name.isEmpty())
+                while (j < queued.size() && queued[j].name == queued[i].name)
+                    ++j;
+            if (j - i > 1)
+                if (std::optional<Queued> one = overArrays(queued, i, j)) {
+                    out.push_back(std::move(*one));
+                    i = j;
+                    continue;
+                }
+            for (; i < j; ++i)
+                out.push_back(std::move(queued[i]));
+        }
+        return out;
+    }
+
+    // "update t set a = $1 where k = $2 and id = $3" as "update t set a = u.p1 from
+    // unnest($1::numeric[], $2::citext[], $3::bigint[]) u (p1, p2, p3) where k = u.p2 and id =
+    // u.p3", when its form allows and no two of the writes name the same row. Only a condition of
+    // equalities joined by "and", one of them on the row's id, goes over arrays: two writes to one
+    // row (an id given twice) would meet in one pass in no set order, and a case-folded or a
+    // range condition can name one row by different values.
+    std::optional<Queued> overArrays(const std::vector<Queued> &queued, std::size_t from, std::size_t to)
+    {
+        auto it = m_prepared.find(queued[from].shown);
+        if (it == m_prepared.end())
+            return std::nullopt;
+        const QByteArray &text = it->text;
+        const QByteArray lower = text.toLower();
+        const qsizetype where = lower.indexOf(" where ");
+        if (!lower.startsWith("update ") || where < 0 || lower.indexOf(" where ", where + 1) >= 0
+            || lower.contains(" from ") || lower.contains("returning") || lower.contains(';') || lower.contains('\'')
+            || lower.contains('"') || lower.contains('(') || it->params == 0)
+            return std::nullopt;
+        // The row each write names: the value of its "id = $n".
+        int idParam = -1;
+        const QList<QByteArray> words = lower.mid(where + 7).simplified().split(' ');
+        // Terms "<column> = $n" joined by "and": three words each, an "and" between two.
+        if (words.size() % 4 != 3)
+            return std::nullopt;
+        for (qsizetype w = 0; w < words.size(); w += 4) {
+            if (words[w + 1] != "=" || !words[w + 2].startsWith('$') || (w + 3 < words.size() && words[w + 3] != "and"))
+                return std::nullopt;
+            bool number = false;
+            const int n = words[w + 2].mid(1).toInt(&number);
+            if (!number || n < 1 || n > it->params)
+                return std::nullopt;
+            if (words[w] == "id")
+                idParam = n - 1;
+        }
+        if (idParam < 0)
+            return std::nullopt;
+        if (!it->arrays)
+            it->arrays = arrayTypes(it->name, it->params);
+        if (it->arrays->isEmpty())
+            return std::nullopt;
+        QByteArray rewritten;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) != '$') {
+                rewritten += text.at(i);
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < text.size() && text.at(j) >= '0' && text.at(j) <= '9')
+                ++j;
+            rewritten += "u.p" + text.mid(i + 1, j - i - 1);
+            i = j - 1;
+        }
+        QSet<qint64> rows;
+        for (std::size_t q = from; q < to; ++q) {
+            const Param &p = queued[q].params.at(idParam);
+            bool number = false;
+            const qint64 id = p.binary || p.null ? 0 : p.text.toLongLong(&number);
+            if (!number || rows.contains(id))
+                return std::nullopt;
+            rows.insert(id);
+        }
+        QByteArray arrays = " from unnest(", names = ") u (";
+        std::vector<Param> values(it->params);
+        for (int k = 0; k < it->params; ++k) {
+            arrays += (k ? ", $" : "$") + QByteArray::number(k + 1) + "::" + it->arrays->at(k);
+            names += (k ? ", p" : "p") + QByteArray::number(k + 1);
+            QByteArray &list = values[k].text;
+            values[k].null = false;
+            list = "{";
+            for (std::size_t q = from; q < to; ++q) {
+                const Param &p = queued[q].params.at(k);
+                if (p.binary)
+                    return std::nullopt;
+                if (q > from)
+                    list += ',';
+                if (p.null) {
+                    list += "NULL";
+                    continue;
+                }
+                list += '"';
+                for (const char c : p.text) {
+                    if (c == '"' || c == '\\')
+                        list += '\\';
+                    list += c;
+                }
+                list += '"';
+            }
+            list += '}';
+        }
+        const qsizetype at = rewritten.toLower().indexOf(" where ");
+        rewritten.insert(at, arrays + names + ")");
+        return Queued{QByteArray(), rewritten, queued[from].shown, std::move(values)};
+    }
+
+    // The array type of each parameter of a prepared statement, as the server typed them; none
+    // when one has no array type.
+    QList<QByteArray> arrayTypes(const QByteArray &name, int count)
+    {
+        Result described(PQdescribePrepared(m_conn, name.constData()));
+        countSent(DatabaseEngine::Postgres, 0, 1);
+        QList<QByteArray> types;
+        if (PQresultStatus(described.res) != PGRES_COMMAND_OK || PQnparams(described.res) != count)
+            return {};
+        for (int k = 0; k < count; ++k) {
+            const Oid t = PQparamtype(described.res, k);
+            auto known = m_arrayTypes.constFind(t);
+            if (known == m_arrayTypes.constEnd()) {
+                const QByteArray sql = "select format_type(typarray, null) from pg_catalog.pg_type where oid = "
+                                       + QByteArray::number(t) + " and typarray <> 0";
+                Result res(PQexec(m_conn, sql.constData()));
+                countSent(DatabaseEngine::Postgres, 1, 1);
+                const bool ok = PQresultStatus(res.res) == PGRES_TUPLES_OK && PQntuples(res.res) == 1;
+                known = m_arrayTypes.insert(t, ok ? QByteArray(PQgetvalue(res.res, 0, 0)) : QByteArray());
+            }
+            if (known->isEmpty())
+                return {};
+            types << *known;
+        }
+        return types;
+    }
 
     struct Prepared {
         QByteArray name;
         int params;
+        QByteArray text; // in the server's numbered form
+        // The array types of its parameters, once asked; none when it cannot go over arrays.
+        std::optional<QList<QByteArray>> arrays;
     };
+    QHash<Oid, QByteArray> m_arrayTypes;
     PGconn *m_conn;
     QString m_name;
     PGconn *m_admin = nullptr;
@@ -887,6 +1176,8 @@ int PgHeld::run()
     Result res(m_engine.run(m_sql, m_params));
     return PgEngine::changed(res.res);
 }
+
+void PgHeld::queue() { m_engine.queue(m_sql, m_params); }
 
 // Connects with the given keys; the keys libpq is not given come from its PG* variables.
 PGconn *connect(const QVector<QPair<QByteArray, QByteArray>> &keys, const QString &shownHost)

@@ -5,6 +5,7 @@
 #include "database/ErrorText.h"
 #include "database/LikePattern.h"
 #include "database/Rounding.h"
+#include "database/Traffic.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,121 @@ TEST(DatabaseLayer, StreamedRowsMayBeRewrittenAndTheSameQueryNested)
     int rows = 0;
     db->forEach(all, {2}, [&](const RowView &) { ++rows; });
     EXPECT_EQ(rows, 2);
+}
+
+// Writes queued inside a streamed read, as a re-run writes its rows, over more rows than one
+// batch of the read and one sending of the queue hold: the next statement sees them, a rollback
+// (of a savepoint or of all) drops them, and one that fails is thrown as its kind, with nothing
+// of its transaction kept, wherever in the loop it comes.
+TEST(DatabaseLayer, QueuedWritesAreSeenNextAndGoWithARollback)
+{
+    auto db = scratch();
+    constexpr int Rows = 2500;
+    db->exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                            "insert into t (name, amount) select 'n' || i, i from n")
+                 .arg(Rows));
+    const QString all = QStringLiteral("select id, amount from t order by id");
+    const QString total = QStringLiteral("select sum(amount) from t");
+    const qint64 sum = qint64(Rows) * (Rows + 1) / 2;
+    const auto doubleEvery = [&] {
+        HeldStatement write(*db, QStringLiteral("update t set amount = ? where id = ?"));
+        db->forEach(all, {}, [&](const RowView &r) { write.bind(1, r.num(1) * 2).bindColumn(2, r, 0).queue(); });
+    };
+    {
+        Transaction tx(*db);
+        const DbTraffic before = SentByThisThread(DatabaseEngine::Postgres);
+        doubleEvery();
+        // On a server the writes go many to a round trip.
+        if (db->engine() == DatabaseEngine::Postgres)
+            EXPECT_LT(SentByThisThread(DatabaseEngine::Postgres).roundTrips - before.roundTrips, 20);
+        EXPECT_EQ(db->number(total), 2 * sum);
+        {
+            Transaction inner(*db);
+            doubleEvery();
+            EXPECT_EQ(db->number(total), 4 * sum);
+        } // rolled back to its savepoint
+        {
+            Transaction inner(*db);
+            HeldStatement write(*db, QStringLiteral("update t set name = 'unsent' where id = ?"));
+            write.bind(1, qint64(1)).queue();
+        } // rolled back before anything of it was sent
+        EXPECT_EQ(db->number(total), 2 * sum);
+        tx.commit();
+    }
+    EXPECT_EQ(db->number(total), 2 * sum);
+    EXPECT_EQ(db->text(QStringLiteral("select name from t where id = 1")), "n1");
+    {
+        // Two writes to one row both count, in their order.
+        Transaction tx(*db);
+        HeldStatement add(*db, QStringLiteral("update t set amount = amount * 10 + ? where id = ?"));
+        for (const qint64 n : {1, 2, 3})
+            add.bind(1, n).bind(2, n == 2 ? qint64(5) : qint64(4)).queue();
+        tx.commit();
+    }
+    EXPECT_EQ(joined(*db, QStringLiteral("select amount from t where id in (4, 5) order by id")), "813,102");
+    {
+        // One row named by two spellings of a key that compares without regard to case, and
+        // rows named by a range: every write counts, in its order.
+        Transaction tx(*db);
+        HeldStatement add(*db, QStringLiteral("update t set amount = amount * 10 + ? where name = ?"));
+        add.bind(1, qint64(1)).bind(2, QStringLiteral("n7")).queue();
+        add.bind(1, qint64(2)).bind(2, QStringLiteral("N7")).queue();
+        HeldStatement below(*db, QStringLiteral("update t set amount = amount * 10 + ? where id < ?"));
+        below.bind(1, qint64(1)).bind(2, qint64(3)).queue();
+        below.bind(1, qint64(2)).bind(2, qint64(2)).queue();
+        tx.commit();
+    }
+    EXPECT_EQ(joined(*db, QStringLiteral("select amount from t where id in (1, 2, 7) order by id")), "212,41,1412");
+    db->exec(QStringLiteral("update t set amount = ? where id = ?"), {2, 1});
+    db->exec(QStringLiteral("update t set amount = ? where id = ?"), {4, 2});
+    db->exec(QStringLiteral("update t set amount = ? where id = ?"), {14, 7});
+    db->exec(QStringLiteral("update t set amount = ? where id = ?"), {8, 4});
+    db->exec(QStringLiteral("update t set amount = ? where id = ?"), {10, 5});
+    {
+        Transaction tx(*db);
+        doubleEvery();
+    }
+    EXPECT_EQ(db->number(total), 2 * sum);
+
+    // The row given another's id fails early in the loop, in a later sending of the queue, or
+    // among the last ones, sent as the read ends.
+    for (const int failing : {3, 1500, Rows}) {
+        SCOPED_TRACE(failing);
+        try {
+            Transaction tx(*db);
+            db->exec(QStringLiteral("insert into t (name) values ('undone')"));
+            HeldStatement write(*db, QStringLiteral("update t set amount = 0, id = ? where id = ?"));
+            db->forEach(all, {}, [&](const RowView &r) {
+                write.bind(1, r.integer(0) == failing ? qint64(1) : r.integer(0)).bindColumn(2, r, 0).queue();
+            });
+            tx.commit();
+            ADD_FAILURE() << "written";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.kind(), DbFault::Constraint);
+        }
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(db->number(total), 2 * sum);
+        EXPECT_EQ(db->text(QStringLiteral("select count(*) from t")), QString::number(Rows));
+    }
+
+    // A savepoint whose queued write fails is rolled back alone; the work around it is kept.
+    {
+        Transaction tx(*db);
+        db->exec(QStringLiteral("update t set name = 'kept' where id = 1"));
+        try {
+            Transaction inner(*db);
+            HeldStatement write(*db, QStringLiteral("update t set id = 1 where id = ?"));
+            write.bind(1, qint64(2)).queue();
+            db->exec(QStringLiteral("update t set name = 'lost' where id = 3"));
+            inner.commit();
+            ADD_FAILURE() << "written";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.kind(), DbFault::Constraint);
+        }
+        db->exec(QStringLiteral("update t set name = 'after' where id = 4"));
+        tx.commit();
+    }
+    EXPECT_EQ(joined(*db, QStringLiteral("select name from t where id <= 4 order by id")), "kept,n2,n3,after");
 }
 
 struct RoundCase {

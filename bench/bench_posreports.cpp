@@ -5,6 +5,7 @@
 // cashier summary of a month, and the three rankings of a month. Each statement also runs, in
 // the same program, against its floor: the same result rows read from a bare SQLite table that
 // already holds them, one plain table clustered on the date, the least any such query must read.
+// POSREPORTS_SALES=20000 makes it a year of 100,000 lines.
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "statistics/PosReports.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr int Sales = 200000;
+const int Sales =
+    qEnvironmentVariableIntValue("POSREPORTS_SALES") > 0 ? qEnvironmentVariableIntValue("POSREPORTS_SALES") : 200000;
 constexpr int LinesPerSale = 5;
 constexpr int Cashiers = 20;
 constexpr int GoodsCount = 1000;

@@ -3,8 +3,9 @@
 // one in 100002 too: the list of every warehouse, a keyword that finds one goods, and the
 // stock of warehouse 100001 at the end of a past day. Beside each, the same program computes
 // the same rows on the bare SQLite C API on the same file, the floor: the goods in code order
-// with their stock rows by index (the category names read once), the goods scanned for the
-// keyword, and one seek per goods into the clustered run part of the ledger.
+// with their stock rows by index (the category names read once), for the keyword the goods that
+// the trigram indexes of the goods offer, tested, and one seek per goods into the clustered run
+// part of the ledger.
 #include "common/SystemParams.h"
 #include "stock/StockQuery.h"
 
@@ -96,8 +97,9 @@ QHash<QByteArray, QByteArray> categoryNames(sqlite3 *db)
 }
 
 // The list's floor: the goods in code order joined to their stock rows by index, summed per
-// goods as they come, the average cost weighted by the book quantities.
-int listFloor(sqlite3 *db, const char *keywordPattern)
+// goods as they come, the average cost weighted by the book quantities. A keyword takes the
+// goods whose indexed columns hold its phrase, and tests them.
+int listFloor(sqlite3 *db, const char *keywordPattern, const char *keywordPhrase)
 {
     const QHash<QByteArray, QByteArray> names = categoryNames(db);
     QByteArray sql = "select g.g_sn, g.g_name, g.gc_sn, g.g_scjj, g.g_sj, g.g_pjjj, g.dw_name, g.gg_name, "
@@ -105,11 +107,15 @@ int listFloor(sqlite3 *db, const char *keywordPattern)
                      "from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn where g.g_sn <> '00000000' and g.g_jy = 0";
     if (keywordPattern)
         sql += " and (g.g_sn like ?1 or g.g_jm like ?1 or g.g_name like ?1 or g.g_sccs like ?1 or g.gg_name like ?1 "
-               "or g.g_sptm like ?1 or g.color_name like ?1)";
+               "or g.g_sptm like ?1 or g.color_name like ?1) and g.id in (select rowid from pos_goods_search "
+               "where pos_goods_search match ?2 union select rowid from goods_detail_search "
+               "where goods_detail_search match ?2)";
     sql += " order by g.g_sn";
     sqlite3_stmt *s = prepareFloor(db, sql.constData());
-    if (keywordPattern)
+    if (keywordPattern) {
         sqlite3_bind_text(s, 1, keywordPattern, -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, keywordPhrase, -1, SQLITE_STATIC);
+    }
     int rows = 0;
     QByteArray current;
     double qty = 0, book = 0, sold = 0, cost = 0;
@@ -147,11 +153,12 @@ stock::CurrentStockFilter everyWarehouse()
     return f;
 }
 
-void measureList(benchmark::State &state, const stock::CurrentStockFilter &f, const char *floorPattern)
+void measureList(benchmark::State &state, const stock::CurrentStockFilter &f, const char *floorPattern,
+                 const char *floorPhrase)
 {
     Shop &shop = shopOf(int(state.range(0)));
     Params params;
-    const QString sql = stock::currentStockSql(f, params);
+    const QString sql = stock::currentStockSql(*shop.db, f, params);
     int rows = 0, floorRows = 0;
     double ms = 0, floorMs = 0;
     for (auto _ : state) {
@@ -161,14 +168,14 @@ void measureList(benchmark::State &state, const stock::CurrentStockFilter &f, co
         ms += msSince(t);
         state.PauseTiming();
         t.start();
-        floorRows = listFloor(shop.bare, floorPattern);
+        floorRows = listFloor(shop.bare, floorPattern, floorPhrase);
         floorMs += msSince(t);
         state.ResumeTiming();
     }
     report(state, rows, floorRows, ms, floorMs);
 }
 
-void BM_ListEveryWarehouse(benchmark::State &state) { measureList(state, everyWarehouse(), nullptr); }
+void BM_ListEveryWarehouse(benchmark::State &state) { measureList(state, everyWarehouse(), nullptr, nullptr); }
 BENCHMARK(BM_ListEveryWarehouse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A code only one goods contains: 12345 in a shop of 100,000 (its barcode ends in it too).
@@ -177,7 +184,8 @@ void BM_KeywordOneGoods(benchmark::State &state)
     stock::CurrentStockFilter f = everyWarehouse();
     f.keyword = state.range(0) >= 100000 ? QStringLiteral("012345") : QStringLiteral("001234");
     const QByteArray pattern = "%" + f.keyword.toUtf8() + "%";
-    measureList(state, f, pattern.constData());
+    const QByteArray phrase = '"' + f.keyword.toUtf8() + '"';
+    measureList(state, f, pattern.constData(), phrase.constData());
 }
 BENCHMARK(BM_KeywordOneGoods)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

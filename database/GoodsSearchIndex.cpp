@@ -49,6 +49,8 @@ void create(Database &db)
     createIndex(db, QStringLiteral("pos_goods_search"),
                 {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sptm")});
     createIndex(db, QStringLiteral("pos_goods_names"), {QStringLiteral("g_name"), QStringLiteral("g_jm")});
+    createIndex(db, QStringLiteral("goods_detail_search"),
+                {QStringLiteral("g_sccs"), QStringLiteral("gg_name"), QStringLiteral("color_name")});
     tx.commit();
 }
 
@@ -95,6 +97,25 @@ Narrowing narrowing(Database &db, const QString &upperText, const QString &alias
                                 "union select id from jxc_goods where length(g_sn) > ? "
                                 "union select rowid from pos_goods_names where pos_goods_names match ?)"),
             {upperText, upperText, length, length, names}};
+}
+
+Narrowing detailNarrowing(Database &db, const QString &text, const QString &alias)
+{
+    if (text.toUcs4().size() < 3)
+        return {};
+    // The equal codes of the narrowing compare without regard to letter case as they stand;
+    // upper-casing first could change the text's length ("ß" is "SS").
+    Narrowing n = narrowing(db, text, alias);
+    if (n.sql.isEmpty()
+        || db.number(QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name = "
+                                    "'goods_detail_search') or (type = 'trigger' and name in "
+                                    "('goods_detail_search_ai', 'goods_detail_search_ad', 'goods_detail_search_au'))"))
+               != 4)
+        return {};
+    n.sql = QStringLiteral("(") + n.sql + QStringLiteral(" or ") + alias
+            + QStringLiteral(".id in (select rowid from goods_detail_search where goods_detail_search match ?))");
+    n.params << phrase(text);
+    return n;
 }
 
 } // namespace GoodsSearchIndex

@@ -1,7 +1,8 @@
 // The trigram index of goods code, name, pinyin code and barcode (pos_goods_search) that keeps
 // the checkout's goods search fast on large goods lists, and one of names and pinyin codes
-// alone (pos_goods_names) for a scanned code. Triggers on jxc_goods keep both current for
-// every program that writes goods. A search narrows by them only while they are ready, and
+// alone (pos_goods_names) for a scanned code, and one of maker, specification and colour
+// (goods_detail_search) for the stock query's keyword. Triggers on jxc_goods keep them current
+// for every program that writes goods. A search narrows by them only while they are ready, and
 // still tests every goods they offer, so it offers exactly what a search without them offers.
 #pragma once
 
@@ -11,7 +12,7 @@ namespace GoodsSearchIndex {
 
 // Makes the indexes and their triggers where missing and fills them from the goods.
 void create(Database &db);
-// Both indexes and their six triggers are there.
+// The indexes of code, name, pinyin code and barcode and their six triggers are there.
 bool ready(Database &db);
 
 // A condition on the goods' id (the goods table under `alias`) that keeps at least every goods
@@ -23,5 +24,9 @@ struct Narrowing {
     Params params;
 };
 Narrowing narrowing(Database &db, const QString &upperText, const QString &alias);
+
+// The same for a goods whose code, name, pinyin code, barcode, maker, specification or colour
+// contains `text` (letters in either case); empty while any of the indexes is not ready.
+Narrowing detailNarrowing(Database &db, const QString &text, const QString &alias);
 
 } // namespace GoodsSearchIndex

@@ -999,6 +999,13 @@ const std::vector<Step> list = {
              createCatalogIndexes(w, *t);
          }
      }},
+    // The stock query's keyword finds the goods whose maker, specification or colour holds it by
+    // a trigram index of its own (the embedded engine keeps the goods search indexes).
+    {"2027-02-05", nullptr,
+     [](Work &w) {
+         if (w.db().tableExists(QStringLiteral("pos_goods_search")))
+             GoodsSearchIndex::create(w.db());
+     }},
 };
 
 } // namespace

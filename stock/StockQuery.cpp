@@ -3,6 +3,7 @@
 
 #include "common/Ledger.h"
 #include "common/SystemParams.h"
+#include "database/GoodsSearchIndex.h"
 
 namespace stock {
 namespace {
@@ -18,15 +19,20 @@ QString likeEscaped(const QString &text)
 
 int totalDecimals() { return IsTrue(TotalDecimalsOn) ? TotalDecimals.toInt() : AmountDecimals; }
 
-// Conditions on the goods g shared by the list and its totals.
+// Conditions on the goods g shared by the list and its totals. `narrowed` keeps at least every
+// goods the keyword finds, from the search indexes (empty: every goods is tested).
 QString goodsConditions(const QString &categorySn, const QString &keyword, bool showDisabled,
-                        const QStringList &keyFields, Params &params)
+                        const QStringList &keyFields, Params &params, const GoodsSearchIndex::Narrowing &narrowed = {})
 {
     QString sql = QStringLiteral(" and g.g_sn <> ?");
     params << DiscountGoodsSn;
     if (!categorySn.isEmpty()) {
         sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
         params << likeEscaped(categorySn) + QLatin1Char('%');
+    }
+    if (!keyword.isEmpty() && !narrowed.sql.isEmpty()) {
+        sql += QStringLiteral(" and ") + narrowed.sql;
+        params << narrowed.params;
     }
     if (!keyword.isEmpty()) {
         QStringList parts;
@@ -67,9 +73,14 @@ const QStringList sortable{QStringLiteral("g_sn"),    QStringLiteral("g_name"), 
                            QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_sccs"),
                            QStringLiteral("g_jy"),    QStringLiteral("g_bz")};
 
-} // namespace
+// The goods the list's keyword may find, from the search indexes.
+GoodsSearchIndex::Narrowing keywordNarrowing(Database &db, const QString &keyword)
+{
+    return keyword.isEmpty() ? GoodsSearchIndex::Narrowing{}
+                             : GoodsSearchIndex::detailNarrowing(db, keyword, QStringLiteral("g"));
+}
 
-QString currentStockSql(const CurrentStockFilter &f, Params &params)
+QString listSql(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed, Params &params)
 {
     params.clear();
     const bool one = f.warehouseSn != QLatin1String("-1");
@@ -95,7 +106,7 @@ QString currentStockSql(const CurrentStockFilter &f, Params &params)
     sql += stockRowsJoin(f, params);
     // A stock row names its goods by code, so a goods without one (NULL) has none.
     sql += QStringLiteral(" where g.g_sn >= ''");
-    sql += goodsConditions(f.categorySn, f.keyword, f.showDisabled, currentKeyFields, params);
+    sql += goodsConditions(f.categorySn, f.keyword, f.showDisabled, currentKeyFields, params, narrowed);
     if (f.bySupplier) {
         sql += QStringLiteral(" and g.ghs_sn = ?");
         params << f.supplierSn;
@@ -122,6 +133,15 @@ QString currentStockSql(const CurrentStockFilter &f, Params &params)
     return sql;
 }
 
+} // namespace
+
+QString currentStockSql(const CurrentStockFilter &f, Params &params) { return listSql(f, {}, params); }
+
+QString currentStockSql(Database &db, const CurrentStockFilter &f, Params &params)
+{
+    return listSql(f, keywordNarrowing(db, f.keyword), params);
+}
+
 StockTotals currentStockTotals(Database &db, const CurrentStockFilter &f)
 {
     Params params;
@@ -133,7 +153,8 @@ StockTotals currentStockTotals(Database &db, const CurrentStockFilter &f)
         sql += QStringLiteral(" and k.ck_sn = ?");
         params << f.warehouseSn;
     }
-    sql += goodsConditions(f.categorySn, f.keyword, f.showDisabled, currentKeyFields, params);
+    sql += goodsConditions(f.categorySn, f.keyword, f.showDisabled, currentKeyFields, params,
+                           keywordNarrowing(db, f.keyword));
     if (f.hideZero) {
         if (f.warehouseSn != QLatin1String("-1"))
             sql += QStringLiteral(" and k.kc_sl <> 0");

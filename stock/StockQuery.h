@@ -28,8 +28,10 @@ struct CurrentStockFilter {
 };
 
 // Columns: g_sn, g_name, gc_name, kcsl, kczsl, xssl, g_scjj, cbjj, g_sj, xszje, kczje,
-// dw_name, gg_name, color_name, g_sccs, g_jy, g_bz, g_zdkc.
+// dw_name, gg_name, color_name, g_sccs, g_jy, g_bz, g_zdkc. With the database, a keyword first
+// takes the goods that the goods search indexes offer and tests only those; the rows are the same.
 QString currentStockSql(const CurrentStockFilter &f, Params &params);
+QString currentStockSql(Database &db, const CurrentStockFilter &f, Params &params);
 
 struct StockTotals {
     double qty = 0, bookQty = 0, sold = 0, saleValue = 0, stockValue = 0;

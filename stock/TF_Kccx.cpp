@@ -488,7 +488,7 @@ void TF_Kccx::btnCxClick()
         f.stockBound = m_findBound;
     }
     Params params;
-    const QString sql = stock::currentStockSql(f, params);
+    const QString sql = stock::currentStockSql(MainDb(), f, params);
     m_query->setSQL(sql, params);
     m_query->open();
     KeyFlag.clear();

@@ -88,8 +88,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 110u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-01"));
+    ASSERT_EQ(upgrade::steps().size(), 111u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-05"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -314,7 +314,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "create index idx_goodslist_date on jxc_goodslist_run (gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj);",
                  {{"select group_concat(name, ',') from (select name from pragma_index_info('idx_goodslist_date') "
                    "order by seqno)",
-                   "gl_kdrq,id,gl_flag,gl_sl,gl_je,gl_dj"}}}),
+                   "gl_kdrq,id,gl_flag,gl_sl,gl_je,gl_dj"}}},
+        StepCase{
+            "MakersSpecificationsAndColoursGetTheirSearchIndex",
+            "2027-02-05",
+            "drop trigger goods_detail_search_ai; drop trigger goods_detail_search_ad; "
+            "drop trigger goods_detail_search_au; drop table goods_detail_search; "
+            "insert into jxc_goods (g_sn, g_name, g_sccs, gg_name) values ('G9', '毛巾', '华纺织造厂', '70x140');",
+            {{"select count(*) from sqlite_master where type = 'trigger' and name like 'goods_detail_search%'", "3"},
+             {"select count(*) from goods_detail_search where goods_detail_search match '\"纺织造\"'", "1"},
+             {"select count(*) from goods_detail_search where goods_detail_search match '\"0X1\"'", "1"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

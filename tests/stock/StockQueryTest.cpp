@@ -219,7 +219,7 @@ TEST_P(StockListTest, GivesTheRowsAndFiguresOfTheStatementItReplaced)
     const stock::CurrentStockFilter &f = GetParam().filter;
     Params now, then;
     const QStringList want = tiesSorted(shown(db().query(before::currentStockSql(f, totalDecimals(), then), then)));
-    const QStringList got = tiesSorted(shown(db().query(stock::currentStockSql(f, now), now)));
+    const QStringList got = tiesSorted(shown(db().query(stock::currentStockSql(db(), f, now), now)));
     EXPECT_EQ(got, want);
     EXPECT_FALSE(want.isEmpty() && std::string(GetParam().name) != "NoMatch");
 }
@@ -276,6 +276,88 @@ INSTANTIATE_TEST_SUITE_P(
                                    f.warehouseSn = "100002";
                                })}),
     [](const ::testing::TestParamInfo<ListCase> &i) { return std::string(i.param.name); });
+
+// A keyword through the goods search indexes: goods found by each searched field, a code in
+// the other case, and the rows and totals of the list that tests every goods, however the
+// indexes narrow (few or many longer codes) and with the details' index unusable.
+class StockKeywordTest : public StockQueryTest {
+protected:
+    void SetUp() override
+    {
+        StockQueryTest::SetUp();
+        const auto goods = [&](const char *sn, const char *column, const char *value) {
+            addGoods(QString::fromUtf8(sn), QStringLiteral("货品"), 1, 2, QStringLiteral("1001"));
+            addStock(QString::fromUtf8(sn), QStringLiteral("100001"), 2, 1, 2);
+            db().exec(QStringLiteral("update jxc_goods set %1 = ? where g_sn = ?").arg(QString::fromLatin1(column)),
+                      {QString::fromUtf8(value), QString::fromUtf8(sn)});
+        };
+        goods("K1", "g_name", "蓝色圆珠笔");
+        goods("K2", "g_jm", "YZBX");
+        goods("K3", "g_sptm", "6912345678901");
+        goods("K4", "g_sccs", "晨光圆珠笔厂");
+        goods("K5", "gg_name", "0.5mm黑芯");
+        goods("K6", "color_name", "天蓝色");
+        goods("Qx100A", "g_name", "订书机");
+        goods("K8", "g_sccs", "旧厂名");
+        db().exec(QStringLiteral("update jxc_goods set g_sccs = '新华纸业' where g_sn = 'K8'")); // the index follows
+    }
+    QStringList listed(const QString &keyword, stock::StockTotals *totals)
+    {
+        stock::CurrentStockFilter f;
+        f.keyword = keyword;
+        Params params;
+        QStringList out;
+        for (const Row &r : db().query(stock::currentStockSql(db(), f, params), params))
+            out << r.text(QStringLiteral("g_sn"));
+        *totals = stock::currentStockTotals(db(), f);
+        return out;
+    }
+};
+
+TEST_F(StockKeywordTest, FindsTheGoodsOfEverySearchedFieldHoweverTheIndexesNarrow)
+{
+    const std::pair<const char *, QStringList> cases[] = {
+        {"圆珠笔", {QStringLiteral("K1"), QStringLiteral("K4")}}, // a name and a maker
+        {"yzb", {QStringLiteral("K2")}},                          // pinyin in the other case
+        {"2345678", {QStringLiteral("K3")}},                      // inside a barcode
+        {"5mm", {QStringLiteral("K5")}},
+        {"天蓝色", {QStringLiteral("K6")}},
+        {"qX100a", {QStringLiteral("Qx100A")}}, // the whole code in the other case
+        {"X100", {QStringLiteral("Qx100A")}},   // inside a longer code
+        {"新华纸", {QStringLiteral("K8")}},
+        {"旧厂名", {}},
+        {"ab0004", {QStringLiteral("AB0004")}},
+    };
+    const auto check = [&](const char *how) {
+        for (const auto &[text, want] : cases) {
+            const QString keyword = QString::fromUtf8(text);
+            SCOPED_TRACE(std::string(how) + " " + text);
+            stock::StockTotals totals;
+            EXPECT_EQ(listed(keyword, &totals), want);
+            // The list that tests every goods gives the same rows, the plain totals the same sums.
+            stock::CurrentStockFilter f;
+            f.keyword = keyword;
+            Params plain;
+            QStringList everyGoods;
+            for (const Row &r : db().query(stock::currentStockSql(f, plain), plain))
+                everyGoods << r.text(QStringLiteral("g_sn"));
+            EXPECT_EQ(everyGoods, want);
+            double qty = 0; // two of each goods above, three of the glue in all
+            for (const QString &code : want)
+                qty += code == QLatin1String("AB0004") ? 3 : 2;
+            EXPECT_EQ(totals.qty, qty);
+        }
+    };
+    check("few longer codes");
+    // Past a hundred longer codes and barcodes the goods are narrowed by the index of every column.
+    db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 120) "
+                             "insert into jxc_goods (g_sn, g_sptm) select 'LONGCODE' || (1000 + i), "
+                             "'69000000000000' || (10000 + i) from n"));
+    check("many longer codes");
+    if (db().engine() != DatabaseEngine::Postgres) // the server keeps no index and tests every goods
+        db().exec(QStringLiteral("drop trigger goods_detail_search_au"));
+    check("no details index");
+}
 
 class DayEndStockTest : public StockQueryTest {
 protected:

@@ -5,7 +5,8 @@
 // cashier summary of a month, and the three rankings of a month. Each statement also runs, in
 // the same program, against its floor: the same result rows read from a bare SQLite table that
 // already holds them, one plain table clustered on the date, the least any such query must read.
-// POSREPORTS_SALES=20000 makes it a year of 100,000 lines.
+// POSREPORTS_SALES=20000 makes it a year of 100,000 lines. Each ratio is given twice: of the
+// wall times and of the thread's CPU times, which a loaded machine moves less.
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "statistics/PosReports.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
@@ -130,6 +132,13 @@ Floor makeInputFloor(const QString &name, const QString &inputSql)
     return {table, QStringLiteral("dt")};
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void measure(benchmark::State &state, const char *name, QString (*statement)(const posreports::PosFilter &, Params &),
              const QString &dateColumn, const QString &inputSql = {})
 {
@@ -145,15 +154,19 @@ void measure(benchmark::State &state, const char *name, QString (*statement)(con
                   + QStringLiteral(" where dt >= ? and dt <= ? group by k");
     const Params floorParams{march().from, march().to};
     int rows = 0, floorRows = 0;
-    double ms = 0, floorMs = 0;
+    double ms = 0, floorMs = 0, cpuMs = 0, floorCpuMs = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        double cpu = threadCpuMs();
         rows = int(db->query(sql, params).size());
+        cpuMs += threadCpuMs() - cpu;
         ms += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         t.start();
+        cpu = threadCpuMs();
         floorRows = int(bare->query(floorSql, floorParams).size());
+        floorCpuMs += threadCpuMs() - cpu;
         floorMs += double(t.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
     }
@@ -161,6 +174,7 @@ void measure(benchmark::State &state, const char *name, QString (*statement)(con
     state.counters["floor_rows"] = floorRows;
     state.counters["floor_ms"] = floorMs / double(state.iterations());
     state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+    state.counters["cpu_ratio"] = floorCpuMs > 0 ? cpuMs / floorCpuMs : 0;
 }
 
 // The input rows of the aggregates: counter-sale lines, every header, the marked ledger rows.

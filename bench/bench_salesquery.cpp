@@ -2,7 +2,8 @@
 // a stock ledger of 1,000,000 sale and return rows (1,000 goods over two years, two
 // warehouses) with their 100,000 audited documents. The summary's floor, in the same program on
 // the bare SQLite C API on the same file: the range's sale and return rows read once from the
-// two parts of the ledger and summed per goods in memory.
+// two parts of the ledger and summed per goods in memory. The summary's ratio is given twice: of
+// the wall times and of the thread's CPU times, which a loaded machine moves less.
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "sales/SalesQuery.h"
@@ -14,10 +15,14 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
-constexpr int LedgerRows = 1000000;
+// SALESQUERY_ROWS=100000 makes it a ledger of 100,000 rows with their 10,000 documents.
+const int LedgerRows = qEnvironmentVariableIntValue("SALESQUERY_ROWS") > 0
+                           ? qEnvironmentVariableIntValue("SALESQUERY_ROWS")
+                           : 1000000;
 constexpr int GoodsCount = 1000;
 constexpr int RowsPerDocument = 10;
 Database *db = nullptr;
@@ -105,21 +110,32 @@ void BM_Documents(benchmark::State &state) { run<sales::salesDocumentsSql>(state
 // Argument 0: one month; 1: "所有时间".
 BENCHMARK(BM_Documents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void BM_Summary(benchmark::State &state)
 {
     const auto f = range(state.range(0) == 1);
     int rows = 0, floorRows = 0;
-    double ms = 0, floorMs = 0;
+    double ms = 0, floorMs = 0, cpuMs = 0, floorCpuMs = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        double cpu = threadCpuMs();
         Params p;
         const QString sql = sales::salesSummarySql(f, p);
         rows = int(db->query(sql, p).size());
+        cpuMs += threadCpuMs() - cpu;
         ms += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         t.start();
+        cpu = threadCpuMs();
         floorRows = summaryFloor(f);
+        floorCpuMs += threadCpuMs() - cpu;
         floorMs += double(t.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
     }
@@ -127,6 +143,7 @@ void BM_Summary(benchmark::State &state)
     state.counters["floor_rows"] = floorRows;
     state.counters["floor_ms"] = floorMs / double(state.iterations());
     state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+    state.counters["cpu_ratio"] = floorCpuMs > 0 ? cpuMs / floorCpuMs : 0;
 }
 BENCHMARK(BM_Summary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -99,17 +99,23 @@ QString salesDocumentLedgerSql(const QString &billNo, Params &params)
 QString salesSummarySql(const SalesQueryFilter &f, Params &params)
 {
     params.clear();
-    // The range's rows are gathered first, by the ledger's date index; grouped straight from
-    // the ledger, they would be read in the order of the goods, every row of every range.
-    QString rows = QStringLiteral("with m as materialized (select l.g_sn, l.gl_sl, l.gl_zje from jxc_goodslist l "
-                                  "join jxc_goods g on g.g_sn = l.g_sn join jxc_ckxx c on c.ck_sn = l.ck_sn")
-                   + memberForKey(f);
-    rows += ledgerConditions(f, summaryKey(), true, params);
-    return rows
-           + QStringLiteral(") select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
-                            "gc.gc_name, h.sl, h.zje from (select m.g_sn, sum(m.gl_sl) sl, sum(m.gl_zje) zje from m "
-                            "group by m.g_sn) h join jxc_goods g on g.g_sn = h.g_sn "
-                            "left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn order by g.id");
+    // The range's rows are read by the ledger's date index and summed on the lower-cased code:
+    // the same groups as the code compared without regard to letter case. (Grouped on the code
+    // itself, they would be read in the order of the ledger's goods key, every row of every
+    // range.) Each code's sums then find its goods (and its category, when one is chosen),
+    // once per goods instead of once per row.
+    QString sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
+                                 "g.g_bz, gc.gc_name, h.sl, h.zje from (select max(l.g_sn) g_sn, sum(l.gl_sl) sl, "
+                                 "sum(l.gl_zje) zje from jxc_goodslist l join jxc_ckxx c on c.ck_sn = l.ck_sn")
+                  + memberForKey(f);
+    sql += ledgerConditions(f, summaryKey(), false, params);
+    sql += QStringLiteral(" group by lower(l.g_sn)) h join jxc_goods g on g.g_sn = h.g_sn "
+                          "left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn");
+    if (!f.categorySn.isEmpty()) {
+        sql += QStringLiteral(" where g.gc_sn like ? escape '\\'");
+        params << LikeContains(f.categorySn).mid(1);
+    }
+    return sql + QStringLiteral(" order by g.id");
 }
 
 QString salesSummaryLedgerSql(const SalesQueryFilter &f, const QString &goodsSn, Params &params)

@@ -77,12 +77,17 @@ QString journalLinesSql(const PosFilter &f, Params &params)
 
 QString goodsTotalsSql(const PosFilter &f, Params &params)
 {
-    QString sql = QStringLiteral("select l.g_sn, max(g.g_name) gname, sum(l.ls_sl) sl, sum(l.ls_zje) zje")
-                  + saleLinesFrom + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
-                  + QStringLiteral(" and d.ls_zt = 'pos'");
+    // The period's counter lines are summed per code first; each sum then finds its goods (the
+    // search text a condition of that join), whose name and texts are read once per goods
+    // instead of once per line.
+    QString sql = QStringLiteral("select t.g_sn, g.g_name gname, t.sl, t.zje from (select l.g_sn, sum(l.ls_sl) sl, "
+                                 "sum(l.ls_zje) zje from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh "
+                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn")
+                  + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
+                  + QStringLiteral(" and d.ls_zt = 'pos' group by l.g_sn) t join jxc_goods g on g.g_sn = t.g_sn");
     sql += AnyColumnContains({QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_sn")}, f.key,
                              params);
-    return sql + QStringLiteral(" group by l.g_sn order by l.g_sn");
+    return sql + QStringLiteral(" order by t.g_sn");
 }
 
 QString goodsDetailSql(const PosFilter &f, Params &params)

@@ -41,11 +41,13 @@ QString boundCondition(const QString &warehouseColumn, const QString &boundOpera
         .arg(warehouseColumn);
 }
 
-// The sales page's conditions on the ledger row l of a goods that exists.
+// The sales page's conditions on the ledger row l of a goods that exists. Each row of the
+// period, read by the ledger's date index, looks its goods up; with the goods given as a list
+// of codes instead, every row of every goods would be read, of every period.
 QString salesConditions(const SalesFilter &f, Params &params)
 {
-    QString sql = QStringLiteral(" where l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ? and l.g_sn in "
-                                 "(select g_sn from jxc_goods b where 1 = 1");
+    QString sql = QStringLiteral(" where l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ? and exists "
+                                 "(select 1 from jxc_goods b where b.g_sn = l.g_sn");
     params << f.from << f.to;
     sql += categoryCondition(QStringLiteral("b.gc_sn"), f.categorySn, params) + QLatin1Char(')');
     if (!f.memberText.isEmpty()) {

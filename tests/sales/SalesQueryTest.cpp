@@ -5,6 +5,7 @@
 #include "ReturnFixture.h"
 
 #include "common/DocumentKind.h"
+#include "database/LikePattern.h"
 #include "frame/QueryActions.h"
 #include "sales/SalesQuery.h"
 
@@ -166,6 +167,141 @@ TEST_F(SalesQueryTest, TheGoodsSummaryIsNetOfReturns)
     for (const Row &r : db().query(sql, p))
         numbers << r.text(QStringLiteral("gl_djh"));
     EXPECT_EQ(named(numbers), (QStringList{"r2", "s2", "r1", "s1"}));
+}
+
+namespace {
+
+// The goods summary as one grouped statement over the ledger rows joined to their goods and
+// warehouse, as it was summed before the rows were summed ahead of their goods (the kinds of
+// a sale and a return only).
+QString summaryJoinedSql(const SalesQueryFilter &f, Params &params)
+{
+    const QString date = f.auditDate ? QStringLiteral("l.gl_chkrq") : QStringLiteral("l.gl_kdrq");
+    QString sql = QStringLiteral("with m as materialized (select l.g_sn, l.gl_sl, l.gl_zje from jxc_goodslist l "
+                                 "join jxc_goods g on g.g_sn = l.g_sn join jxc_ckxx c on c.ck_sn = l.ck_sn "
+                                 "left join jxc_hyxx m on m.hy_sn = l.ghs_sn where ");
+    if (f.kind.isEmpty()) {
+        sql += QStringLiteral("l.gl_flag in ('xs', 'xt')");
+    } else {
+        sql += QStringLiteral("l.gl_flag = ?");
+        params << f.kind;
+    }
+    sql += QStringLiteral(" and ") + date + QStringLiteral(" >= ? and ") + date + QStringLiteral(" <= ?");
+    params << f.from << f.to;
+    sql += ContainsAnyCondition(f.key,
+                                {QStringLiteral("l.gl_djh"), QStringLiteral("l.ghs_name"), QStringLiteral("m.hy_jm"),
+                                 QStringLiteral("l.ghs_sn"), QStringLiteral("l.gl_note")},
+                                params);
+    if (!f.boundOperatorSn.isEmpty()) {
+        sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
+        params << LikeContains(f.boundOperatorSn + QLatin1Char(','));
+    }
+    if (!f.warehouseSn.isEmpty()) {
+        sql += QStringLiteral(" and l.ck_sn = ?");
+        params << f.warehouseSn;
+    }
+    if (!f.operatorName.isEmpty()) {
+        sql += QStringLiteral(" and l.a_name = ?");
+        params << f.operatorName;
+    }
+    if (!f.categorySn.isEmpty()) {
+        sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
+        params << LikeContains(f.categorySn).mid(1);
+    }
+    return sql
+           + QStringLiteral(") select g.g_sn, g.g_name, g.gc_sn, gc.gc_name, h.sl, h.zje from (select m.g_sn, "
+                            "sum(m.gl_sl) sl, sum(m.gl_zje) zje from m group by m.g_sn) h "
+                            "join jxc_goods g on g.g_sn = h.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn "
+                            "order by g.id");
+}
+
+} // namespace
+
+// Beside the fixture's documents: rows of a code keyed in the other case, on the last second
+// of the range and just outside it, in the second warehouse (bound to an operator) and in
+// one that is gone, of another operator and category, and of a goods that is gone. The goods summary gives what
+// the grouped join gave, under every filter.
+TEST_F(SalesQueryTest, TheGoodsSummaryGivesWhatTheGroupedJoinGave)
+{
+    db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("2000")},
+                                                   {QStringLiteral("gc_name"), QStringLiteral("文具")}});
+    db().exec(QStringLiteral("update jxc_goods set gc_sn = '2000' where g_sn = '10000002'"));
+    db().exec(QStringLiteral("update jxc_goods set g_sn = 'AB01' where g_sn = '10000003'"));
+    db().exec(QStringLiteral("delete from jxc_ckxx where ck_sn = '100002'"));
+    db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_sn"), QStringLiteral("100002")},
+                                             {QStringLiteral("ck_name"), QStringLiteral("二号仓库")},
+                                             {QStringLiteral("ck_asn"), QStringLiteral("100007,")},
+                                             {QStringLiteral("ck_default"), 0},
+                                             {QStringLiteral("ck_pos"), 0}});
+    const struct {
+        const char *flag, *date, *goods, *warehouse, *who;
+        double qty, amount;
+    } rows[] = {
+        {"xs", "2026-11-30 23:59:59", "ab01", "100001", "admin", 2, 11},
+        {"xs", "2026-11-12", "AB01", "100002", "张三", 1, 5.5},
+        {"xt", "2026-11-13", "Ab01", "100001", "admin", -1, -5.5},
+        {"xs", "2026-12-01 00:00:00", "AB01", "100001", "admin", 7, 70},
+        {"xs", "2026-10-31 23:59:59", "10000002", "100001", "admin", 9, 36},
+        {"xs", "2026-11-20", "10000002", "100002", "张三", 3, 12},
+        {"xt", "2026-11-21", "10000002", "100001", "admin", -1, -4},
+        {"xs", "2026-11-22", "GONE01", "100001", "admin", 4, 40},
+        {"xs", "2026-11-24", "10000002", "100009", "张三", 6, 24},
+        {"cj", "2026-11-23", "10000002", "100001", "admin", 5, 10},
+    };
+    int n = 0;
+    for (const auto &r : rows)
+        db().insert(QStringLiteral("jxc_goodslist"),
+                    {{QStringLiteral("gl_flag"), QLatin1String(r.flag)},
+                     {QStringLiteral("gl_djh"), QStringLiteral("EDGE%1").arg(++n)},
+                     {QStringLiteral("gl_kdrq"), QLatin1String(r.date)},
+                     {QStringLiteral("gl_chkrq"), QString::fromLatin1(r.date).left(10)},
+                     {QStringLiteral("g_sn"), QLatin1String(r.goods)},
+                     {QStringLiteral("ck_sn"), QLatin1String(r.warehouse)},
+                     {QStringLiteral("gl_sl"), r.qty},
+                     {QStringLiteral("gl_zje"), r.amount},
+                     {QStringLiteral("ghs_sn"), QStringLiteral("100001")},
+                     {QStringLiteral("a_name"), QString::fromUtf8(r.who)},
+                     {QStringLiteral("gl_note"), QString()}});
+    const auto with = [this](auto change) {
+        SalesQueryFilter f = november();
+        change(f);
+        return f;
+    };
+    const struct {
+        const char *name;
+        SalesQueryFilter f;
+    } cases[] = {
+        {"november", november()},
+        {"sales", with([](SalesQueryFilter &f) { f.kind = QStringLiteral("xs"); })},
+        {"returns", with([](SalesQueryFilter &f) { f.kind = QStringLiteral("xt"); })},
+        {"auditDate", with([](SalesQueryFilter &f) { f.auditDate = true; })},
+        {"key", with([](SalesQueryFilter &f) { f.key = QStringLiteral("edge"); })},
+        {"binding", with([](SalesQueryFilter &f) { f.boundOperatorSn = QStringLiteral("100007"); })},
+        {"warehouse", with([](SalesQueryFilter &f) { f.warehouseSn = QStringLiteral("100001"); })},
+        {"operator", with([](SalesQueryFilter &f) { f.operatorName = QStringLiteral("张三"); })},
+        {"category", with([](SalesQueryFilter &f) { f.categorySn = QStringLiteral("2000"); })},
+        {"allTime", with([](SalesQueryFilter &f) {
+             f.from = QStringLiteral("2000-01-01");
+             f.to = QStringLiteral("9999-12-31 23:59:59");
+         })},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Params p, q;
+        const QString sql = salesSummarySql(c.f, p);
+        const Rows got = db().query(sql, p);
+        const QString joined = summaryJoinedSql(c.f, q);
+        const Rows before = db().query(joined, q);
+        ASSERT_EQ(got.size(), before.size());
+        EXPECT_FALSE(got.isEmpty());
+        for (int i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].text("g_sn"), before[i].text("g_sn"));
+            EXPECT_EQ(got[i].text("gc_name"), before[i].text("gc_name"));
+            EXPECT_DOUBLE_EQ(got[i].num("sl"), before[i].num("sl"));
+            EXPECT_DOUBLE_EQ(got[i].num("zje"), before[i].num("zje"));
+        }
+    }
 }
 
 TEST_F(SalesQueryTest, TheDailyChartSumsEachDayOfSalesAndReturns)

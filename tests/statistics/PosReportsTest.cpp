@@ -3,6 +3,7 @@
 // levels, and the ranking that nets the till's returns off its sales.
 #include "PosReportFixture.h"
 
+#include "database/LikePattern.h"
 #include "statistics/PosReports.h"
 
 namespace {
@@ -292,6 +293,92 @@ TEST_F(PosReportTest, TheCategoryRankingListsTheChosenClassAndItsChildrenEachOnI
     EXPECT_EQ(categories().size(), 2);
     f.categorySn = QStringLiteral("2002");
     EXPECT_EQ(categories(), QStringList{"牙刷类"});
+}
+
+// The goods statistics as one grouped join of the lines with their headers, goods and
+// warehouses, as they were summed before the lines were summed ahead of their goods.
+QString goodsTotalsJoinedSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select l.g_sn, max(g.g_name) gname, sum(l.ls_sl) sl, sum(l.ls_zje) zje "
+                                 "from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh "
+                                 "join jxc_goods g on g.g_sn = l.g_sn join jxc_ckxx c on c.ck_sn = d.ck_sn "
+                                 "where d.ls_xsrq >= ? and d.ls_xsrq <= ?");
+    params << f.from << f.to;
+    if (!f.boundOperator.isEmpty()) {
+        sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
+        params << LikeContains(f.boundOperator + QLatin1Char(','));
+    }
+    sql += QStringLiteral(" and d.ls_zt = 'pos'");
+    sql += AnyColumnContains({QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_sn")}, f.key,
+                             params);
+    return sql + QStringLiteral(" group by l.g_sn order by l.g_sn");
+}
+
+// Codes keyed in either case, sales on the first second and the last one of the period and
+// just outside it, a return, the front desk's and a wholesale slip's lines, two cashiers, a
+// sale in the second warehouse, one in a warehouse that is gone and one of a goods that is
+// gone: the goods statistics give what the grouped join gave, under every filter.
+TEST_F(PosReportTest, TheGoodsStatisticsGiveWhatTheGroupedJoinGave)
+{
+    const QString first = posSale(QStringLiteral("王芳"), QStringLiteral("200001"), {"G1", "G1", "G2"},
+                                  QStringLiteral("2024-03-01 00:00:00"));
+    const QString last =
+        posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-31 23:59:59"));
+    db().exec(QStringLiteral("update jxc_lsxssp set g_sn = 'g1' where gl_djh = ?"), {last});
+    posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2", "G2"}, QStringLiteral("2024-02-29 23:59:59"));
+    posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-04-01 00:00:00"));
+    posReturn(QStringLiteral("王芳"), first, 1, QStringLiteral("2024-03-10 09:00:00"));
+    otherSale(QStringLiteral("qtxs"), QStringLiteral("王芳"), QStringLiteral("G1"), 1, 50,
+              QStringLiteral("2024-03-11 11:00:00"));
+    otherSale(QStringLiteral("pf"), QStringLiteral("王"), QStringLiteral("G2"), 5, 12,
+              QStringLiteral("2024-03-12 12:00:00"));
+    const QString second =
+        posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2", "G1"}, QStringLiteral("2024-03-15 12:00:00"));
+    db().exec(QStringLiteral("update jxc_lsxsd set ck_sn = '100002' where gl_djh = ?"), {second});
+    bindWarehouse(QStringLiteral("100002"), QStringLiteral("100007,"));
+    const QString gone =
+        posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-03-16 12:00:00"));
+    db().exec(QStringLiteral("update jxc_lsxsd set ck_sn = '100009' where gl_djh = ?"), {gone});
+    insertShopGoods(db(), QStringLiteral("G3"), 20, 100, QStringLiteral("杯子"));
+    posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G3"}, QStringLiteral("2024-03-17 12:00:00"));
+    db().exec(QStringLiteral("delete from jxc_goods where g_sn = 'G3'"));
+
+    const auto with = [this](auto change) {
+        PosFilter f = march();
+        change(f);
+        return f;
+    };
+    const struct {
+        const char *name;
+        PosFilter f;
+        int rows;
+    } cases[] = {
+        {"march", march(), 2},
+        {"name", with([](PosFilter &f) { f.key = QStringLiteral("毛巾"); }), 1},
+        {"code", with([](PosFilter &f) { f.key = QStringLiteral("g2"); }), 1},
+        {"binding", with([](PosFilter &f) { f.boundOperator = QStringLiteral("100007"); }), 2},
+        {"lastDay", with([](PosFilter &f) { f.from = QStringLiteral("2024-03-31"); }), 1},
+        {"noSales", with([](PosFilter &f) {
+             f.from = QStringLiteral("2024-05-01");
+             f.to = QStringLiteral("2024-05-31 23:59:59");
+         }),
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rows got = run(goodsTotalsSql, c.f);
+        const Rows before = run(goodsTotalsJoinedSql, c.f);
+        ASSERT_EQ(got.size(), before.size());
+        EXPECT_EQ(got.size(), c.rows);
+        for (int i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            // Either spelling of a code keyed both ways names the same goods.
+            EXPECT_EQ(got[i].text("g_sn").toUpper(), before[i].text("g_sn").toUpper());
+            EXPECT_EQ(got[i].text("gname"), before[i].text("gname"));
+            EXPECT_DOUBLE_EQ(got[i].num("sl"), before[i].num("sl"));
+            EXPECT_DOUBLE_EQ(got[i].num("zje"), before[i].num("zje"));
+        }
+    }
 }
 
 } // namespace

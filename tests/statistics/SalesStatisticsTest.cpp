@@ -153,6 +153,76 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"wildcardIsPlainText", [](SalesFilter &f) { f.goodsText = QStringLiteral("%"); }, {}}),
     [](const ::testing::TestParamInfo<FilterCase> &info) { return std::string(info.param.name); });
 
+// Beside goods sold in March: a code keyed in another case, sales on the last second of the
+// month and just outside it, returns, a second warehouse and handler, a purchase, and rows of
+// a goods that is gone. The page's statements, each row looking its goods up, give what they
+// gave with the goods as a list of codes.
+TEST_F(SalesStatisticsTest, ThePagesGiveWhatTheyGaveWithTheGoodsAsAListOfCodes)
+{
+    addGoods(QStringLiteral("AB01"), QStringLiteral("尺子"), QStringLiteral("2001"));
+    sold(QStringLiteral("10000001"), QStringLiteral("2024-03-01"), 5, 10, 6);
+    sold(QStringLiteral("10000001"), QStringLiteral("2024-03-06"), -2, 10, 6);
+    sold(QStringLiteral("10000002"), QStringLiteral("2024-03-07"), 3, 2.5, 1.1, QStringLiteral("200002"),
+         QStringLiteral("小李"), QStringLiteral("100002"));
+    sold(QStringLiteral("ab01"), QStringLiteral("2024-03-31 23:59:59"), 4, 3.3, 2);
+    sold(QStringLiteral("AB01"), QStringLiteral("2024-03-15"), 1, 3.3, 2, QStringLiteral("200002"));
+    sold(QStringLiteral("Ab01"), QStringLiteral("2024-03-16"), -1, 3.3, 2);
+    sold(QStringLiteral("AB01"), QStringLiteral("2024-02-29 23:59:59"), 7, 3.3, 2);
+    sold(QStringLiteral("10000002"), QStringLiteral("2024-04-01"), 1, 2, 1);
+    sold(QStringLiteral("GONE01"), QStringLiteral("2024-03-10"), 2, 5, 1);
+    ledger({.flag = "cj", .date = QStringLiteral("2024-03-02"), .qty = 9});
+
+    const auto with = [this](auto change) {
+        SalesFilter f = march();
+        change(f);
+        return f;
+    };
+    const struct {
+        const char *name;
+        SalesFilter f;
+    } cases[] = {
+        {"march", march()},
+        {"category", with([](SalesFilter &f) { f.categorySn = QStringLiteral("2"); })},
+        {"goodsText", with([](SalesFilter &f) { f.goodsText = QStringLiteral("ab"); })},
+        {"returns", with([](SalesFilter &f) { f.kind = QStringLiteral("xt"); })},
+        {"member", with([](SalesFilter &f) { f.memberText = QStringLiteral("张"); })},
+        {"year", with([](SalesFilter &f) {
+             f.from = QStringLiteral("2024-01-01");
+             f.to = QStringLiteral("2024-12-31 23:59:59");
+         })},
+    };
+    using Statement = std::function<QString(const SalesFilter &, Params &)>;
+    const std::pair<const char *, Statement> statements[] = {
+        {"detail", salesDetailSql},
+        {"goods", [](const SalesFilter &f, Params &p) { return goodsSummarySql(f, MarginBase::Total, p); }},
+        {"categories", [](const SalesFilter &f, Params &p) { return categorySummarySql(f, MarginBase::Net, p); }},
+    };
+    for (const auto &c : cases)
+        for (const auto &[name, statement] : statements) {
+            SCOPED_TRACE(std::string(c.name) + " " + name);
+            Params params;
+            const QString sql = statement(c.f, params);
+            QString listed = sql;
+            listed.replace(QStringLiteral("exists (select 1 from jxc_goods b where b.g_sn = l.g_sn"),
+                           QStringLiteral("l.g_sn in (select g_sn from jxc_goods b where 1 = 1"));
+            ASSERT_NE(listed, sql);
+            const Rows got = db().query(sql, params);
+            const Rows before = db().query(listed, params);
+            ASSERT_EQ(got.size(), before.size());
+            EXPECT_FALSE(got.isEmpty());
+            for (int i = 0; i < got.size(); ++i)
+                for (int k = 0; k < got[i].columnCount(); ++k) {
+                    const QString column = got[i].columnName(k);
+                    SCOPED_TRACE(column.toStdString());
+                    const QVariant a = got[i].value(column), b = before[i].value(column);
+                    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
+                        EXPECT_NEAR(a.toDouble(), b.toDouble(), 1e-9);
+                    else // either spelling of a code keyed both ways names the same goods
+                        EXPECT_EQ(a.toString().toUpper(), b.toString().toUpper());
+                }
+        }
+}
+
 // ---------------------------------------------------------------- member page
 
 class MemberPageTest : public SalesStatisticsTest {

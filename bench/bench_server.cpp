@@ -97,8 +97,8 @@ QString padded(DatabaseEngine e, const QString &x, int width)
 
 // The ledger shop: `goods` goods in warehouse 100001 with one receipt of 1 at 10 per goods and
 // day, written day after day (one goods' rows spread through the table), every running value
-// settled (at a constant price they are the row's count and ten times it); a second warehouse,
-// empty, for the floor's postings.
+// settled (at a constant price they are the row's count and ten times it). The floor posts into
+// the same warehouse, so that a back-dated receipt of its re-runs as many rows as the program's.
 void fillLedger(Books &b, int goods, int days)
 {
     Database &db = *b.db;
@@ -107,8 +107,6 @@ void fillLedger(Books &b, int goods, int days)
     const QString date = onServer(e) ? QStringLiteral("to_char(date '2023-01-01' + %1, 'YYYY-MM-DD')").arg(dayOf)
                                      : QStringLiteral("date('2023-01-01', '+' || %1 || ' days')").arg(dayOf);
     Transaction tx(db);
-    db.exec(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) values ('100002', '二号库', '', "
-                           "0)"));
     db.exec(QStringLiteral("insert into jxc_goods (g_sn, g_name, g_pjjj, g_kc, g_cgpl, g_xspl, g_sptm) select ")
             + padded(e, i, 6) + QStringLiteral(", 'G' || i, 10, 0, 0, 0, '69' || ") + padded(e, i, 11)
             + QStringLiteral(" from (") + numbers(e, goods) + QStringLiteral(") n"));
@@ -132,8 +130,6 @@ void fillLedger(Books &b, int goods, int days)
     db.exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) select g_sn, '100001', "
                            "?, ?, 10, 0 from jxc_goods where g_sn <> '00000000'"),
             {days, days});
-    db.exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) select g_sn, '100002', "
-                           "0, 0, 0, 0 from jxc_goods where g_sn <> '00000000'"));
     tx.commit();
     b.settle();
 }
@@ -157,10 +153,14 @@ struct Sent {
     {
         total.statements += after.statements - before.statements;
         total.roundTrips += after.roundTrips - before.roundTrips;
+        total.writeLockNs += after.writeLockNs - before.writeLockNs;
+        total.writeLocks += after.writeLocks - before.writeLocks;
         ++documents;
     }
     double statements() const { return documents ? double(total.statements) / documents : 0; }
     double trips() const { return documents ? double(total.roundTrips) / documents : 0; }
+    // How long a document held the server's write lock, on the average.
+    double lockHeldMs() const { return documents ? double(total.writeLockNs) / 1e6 / documents : 0; }
 };
 
 // The audit as the purchase window does it; returns its milliseconds.
@@ -210,7 +210,7 @@ double numAt(const PGresult *r, int row, int col)
     return PQgetisnull(r, row, col) ? 0 : atof(PQgetvalue(r, row, col));
 }
 
-// The floor of a receipt's audit into the second warehouse: one pipeline reads the receipt's lines
+// The floor of a receipt's audit: one pipeline reads the receipt's lines
 // with each goods' running values before the date, the goods' later rows and the cash account's
 // later rows, all through their re-run indexes in order; the C program computes every running
 // value; a second pipeline writes the ledger rows, the later rows, the stock rows, the goods, the
@@ -223,12 +223,12 @@ public:
         m_p.prepare("lines",
                     "select l.id, l.g_sn, l.jh_sl, l.jh_dj, l.jh_je, b.gl_kc, b.gl_pjjj, b.gl_kczje from jxc_jhsp l "
                     "left join lateral (select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist g where g.g_sn = l.g_sn "
-                    "and g.ck_sn = '100002' and g.gl_kdrq <= $2 order by g.gl_kdrq desc, g.id desc limit 1) b on true "
+                    "and g.ck_sn = '100001' and g.gl_kdrq <= $2 order by g.gl_kdrq desc, g.id desc limit 1) b on true "
                     "where l.j_sn = $1 order by l.id");
         m_p.prepare("later",
                     "select g.sn, r.id, r.gl_sl, r.gl_je from (select distinct g_sn sn from jxc_jhsp "
                     "where j_sn = $1) g cross join lateral (select id, gl_sl, gl_je from jxc_goodslist r "
-                    "where r.g_sn = g.sn and r.ck_sn = '100002' and r.gl_kdrq > $2 order by r.gl_kdrq, r.id) r");
+                    "where r.g_sn = g.sn and r.ck_sn = '100001' and r.gl_kdrq > $2 order by r.gl_kdrq, r.id) r");
         m_p.prepare("cashBefore",
                     "select xj_ljje from jxc_xjyh where xj_kmmc = '现金' and xj_chk = '1' and xj_rq <= $1 "
                     "order by xj_rq desc, id desc limit 1");
@@ -239,7 +239,7 @@ public:
                     "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_sqsl, gl_sqje, "
                     "gl_pjjj, gl_kc, gl_kczje, ck_sn, g_name, g_jm, dw_name, gl_zje, gl_qxsl, gl_checker, gl_chkrq, "
                     "ck_name, ghs_sn, ghs_name, gl_sysl, id2) select 'cj', $1, $2, u.g, u.p, u.q, u.e, u.sq, u.sv, "
-                    "u.a, u.k, u.v, '100002', '商品', 'SP', '件', u.e, 0, 'admin', $2, '二号库', '100001', '供货商', "
+                    "u.a, u.k, u.v, '100001', '商品', 'SP', '件', u.e, 0, 'admin', $2, '仓库', '100001', '供货商', "
                     "u.q, u.l from unnest($3::citext[], $4::numeric[], $5::numeric[], $6::numeric[], $7::numeric[], "
                     "$8::numeric[], $9::numeric[], $10::numeric[], $11::numeric[], $12::bigint[]) "
                     "u(g, p, q, e, sq, sv, a, k, v, l)");
@@ -248,7 +248,7 @@ public:
                              "$5::numeric[], $6::numeric[]) u(id, sq, sv, a, k, v) where r.id = u.id");
         m_p.prepare("stock", "update jxc_kcsp k set kc_sl = kc_sl + u.q, kc_zsl = kc_zsl + u.q, kc_cbj = u.a from "
                              "unnest($1::citext[], $2::numeric[], $3::numeric[]) u(g, q, a) where k.g_sn = u.g and "
-                             "k.ck_sn = '100002'");
+                             "k.ck_sn = '100001'");
         m_p.prepare("goods",
                     "update jxc_goods g set g_kc = g_kc + u.q, g_cgpl = coalesce(g_cgpl, 0) + 1, g_scjj = u.p, "
                     "ghs_sn = '100001', g_pjjj = u.a from unnest($1::citext[], $2::numeric[], $3::numeric[], "
@@ -266,8 +266,8 @@ public:
         m_p.prepare("log",
                     "insert into jxc_log (log_time, a_name, log_note) values ($1, 'admin', '审核采购进货单' || $2)");
         m_p.prepare("handler", "update jxc_user set u_cgpl = coalesce(u_cgpl, 0) + 1 where u_sn = '100001'");
-        m_p.prepare("mark", "update jxc_kcjs set js_stale = 2 where ck_sn = '100002' and js_stale = 1");
-        m_p.prepare("unmark", "update jxc_kcjs set js_stale = 1 where ck_sn = '100002' and js_stale = 2");
+        m_p.prepare("mark", "update jxc_kcjs set js_stale = 2 where ck_sn = '100001' and js_stale = 1");
+        m_p.prepare("unmark", "update jxc_kcjs set js_stale = 1 where ck_sn = '100001' and js_stale = 2");
         m_p.prepare("lock", LockSql);
     }
     ~ReceiptFloor() { PQfinish(m_c); }
@@ -378,9 +378,10 @@ private:
 };
 
 // The floor of a till's payment: one pipeline reads the cart's lines with each goods' last
-// running values in the warehouse (through the re-run index); a second writes the lines as saved,
-// the header, the ledger rows, the stock rows, the goods, the member's points and spending, the
-// cash row, the handler's count and the snapshot's marks, and commits.
+// running values in the warehouse (through the re-run index) and the cash account's balance; a
+// second writes the lines as saved, the header, the ledger rows, the stock rows, the goods, the
+// member's points and spending, the cash row with its balance, the handler's count and the
+// snapshot's marks, and commits.
 class CheckoutFloor {
 public:
     explicit CheckoutFloor(const ServerSettings &s) : m_c(connectServer(s.dbname)), m_p(m_c)
@@ -412,8 +413,11 @@ public:
                              "unnest($1::citext[], $2::numeric[]) u(g, q) where g.g_sn = u.g");
         m_p.prepare("member", "update jxc_hyxx set hy_jf = coalesce(hy_jf, 0) + $2, hy_zjf = coalesce(hy_zjf, 0) + $2, "
                               "hy_zje = coalesce(hy_zje, 0) + $3 where hy_sn = $1");
+        m_p.prepare("cashBefore",
+                    "select xj_ljje from jxc_xjyh where xj_kmmc = '现金' and xj_chk = '1' and xj_rq <= $1 "
+                    "order by xj_rq desc, id desc limit 1");
         m_p.prepare("cash", "insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, xj_chk, xj_ljje, a_name) "
-                            "values ($1, $2, '商品销售', $3, '现金', '1', $3, 'admin')");
+                            "values ($1, $2, '商品销售', $3, '现金', '1', $4, 'admin')");
         m_p.prepare("handler", "update jxc_user set u_xspl = coalesce(u_xspl, 0) + 1 where u_sn = '100001'");
     }
     ~CheckoutFloor() { PQfinish(m_c); }
@@ -422,12 +426,14 @@ public:
     double pay(const QString &no, const QString &member)
     {
         const QByteArray n = no.toUtf8(),
-                         now = QDateTime::currentDateTime().toString(Qt::ISODate).replace('T', ' ').toUtf8();
+                         now = QDateTime::currentDateTime().toString(Qt::ISODate).replace('T', ' ').toUtf8(),
+                         today = now.left(10);
         QElapsedTimer t;
         t.start();
         m_p.sendText("begin isolation level read committed");
         m_p.send("lock");
         m_p.send("cart", {n});
+        m_p.send("cashBefore", {today});
         std::vector<PGresult *> read = m_p.flush();
         const PGresult *cart = read[2];
         QList<QByteArray> g, p, q, e, sq, sv, a, k, v, l;
@@ -452,14 +458,16 @@ public:
         const QByteArray all = num(total);
         m_p.send("mark");
         m_p.send("saved", {n});
-        m_p.send("head", {n, now, member.toUtf8(), all, now.left(10)});
+        m_p.send("head", {n, now, member.toUtf8(), all, today});
         m_p.send("add",
                  {n, now, arrayOf(g, true), arrayOf(p, false), arrayOf(q, false), arrayOf(e, false), arrayOf(sq, false),
                   arrayOf(sv, false), arrayOf(a, false), arrayOf(k, false), arrayOf(v, false), arrayOf(l, false)});
         m_p.send("stock", {arrayOf(g, true), arrayOf(q, false)});
         m_p.send("goods", {arrayOf(g, true), arrayOf(q, false)});
         m_p.send("member", {member.toUtf8(), num(std::floor(total / 10)), all});
-        m_p.send("cash", {now, n, all});
+        // Dated by the day, as the program dates a sale's cash row, after the day's rows.
+        const double balance = R((PQntuples(read[3]) ? numAt(read[3], 0, 0) : 0) + total, 8);
+        m_p.send("cash", {today, n, all, num(balance)});
         m_p.send("handler");
         m_p.send("unmark");
         m_p.sendText("commit");
@@ -498,7 +506,7 @@ void receiptAudit(benchmark::State &state, DatabaseEngine e, bool backDated)
         if (floor) {
             state.PauseTiming();
             const QString floorNo = QStringLiteral("CJF%1").arg(n, 6, 10, QLatin1Char('0'));
-            writeReceipt(db, floorNo, date, n, LedgerGoods, QStringLiteral("100002"));
+            writeReceipt(db, floorNo, date, n, LedgerGoods);
             bare.push_back(floor->audit(floorNo, date));
             state.ResumeTiming();
         }
@@ -592,10 +600,11 @@ pos::Sale saleOf(const char *prefix, int till, int k)
 }
 
 // Checkout k of till `till`: the cart filled, then paid: saved, audited and posted. Returns the
-// payment's milliseconds.
-double checkout(Database &db, int till, int k, Sent &sent)
+// payment's milliseconds; `sent` counts the payment, `whole` the cart's lines and the payment.
+double checkout(Database &db, int till, int k, Sent &sent, Sent &whole)
 {
     pos::Sale s = saleOf("XS", till, k);
+    const DbTraffic first = SentByThisThread(db.engine());
     const double due = fillCart(db, s, till, k);
     const pos::Payment pay{.due = due, .split = {.cash = due}, .change = 0, .handlerSn = QStringLiteral("100001")};
     const DbTraffic before = SentByThisThread(db.engine());
@@ -604,6 +613,7 @@ double checkout(Database &db, int till, int k, Sent &sent)
     pos::saveSale(db, s, pay);
     const double ms = t.nsecsElapsed() / 1e6;
     sent.add(before, SentByThisThread(db.engine()));
+    whole.add(first, SentByThisThread(db.engine()));
     return ms;
 }
 
@@ -631,12 +641,12 @@ void BM_Checkout(benchmark::State &state)
     if (onServer(e))
         floor = std::make_unique<CheckoutFloor>(b.server);
     std::vector<double> project, bare;
-    Sent sent;
+    Sent sent, whole;
     for (auto _ : state) {
         state.PauseTiming();
         const int k = ++serial;
         state.ResumeTiming();
-        project.push_back(checkout(*b.db, 0, k, sent));
+        project.push_back(checkout(*b.db, 0, k, sent, whole));
         if (floor) {
             state.PauseTiming();
             bare.push_back(floorCheckout(*b.db, *floor, 0, k));
@@ -651,6 +661,10 @@ void BM_Checkout(benchmark::State &state)
     }
     state.counters["statements"] = sent.statements();
     state.counters["round_trips"] = sent.trips();
+    if (onServer(e)) {
+        state.counters["lock_held_ms"] = sent.lockHeldMs();
+        state.counters["lock_held_with_cart_ms"] = whole.lockHeldMs();
+    }
     state.SetLabel(engineName(e));
 }
 BENCHMARK(BM_Checkout)
@@ -661,7 +675,8 @@ BENCHMARK(BM_Checkout)
 
 // `tills` processes, each with a connection of its own, check out `each` sales at once (each
 // till waits for the others to be connected); returns every checkout's milliseconds.
-std::vector<double> tillsAtOnce(const Books &b, int tills, int each, int round, bool floor, Sent &sent)
+std::vector<double> tillsAtOnce(const Books &b, int tills, int each, int round, bool floor, Sent &sent,
+                                Sent *whole = nullptr)
 {
     int start[2], results[2];
     if (pipe(start) != 0 || pipe(results) != 0)
@@ -679,13 +694,14 @@ std::vector<double> tillsAtOnce(const Books &b, int tills, int each, int round, 
             char go;
             if (read(start[0], &go, 1) != 1)
                 _exit(3);
-            Sent mine;
+            Sent mine, whole;
             std::vector<double> ms;
             for (int k = 0; k < each; ++k)
                 ms.push_back(bare ? floorCheckout(*db, *bare, till, round * 100000 + k)
-                                  : checkout(*db, till, round * 100000 + k, mine));
+                                  : checkout(*db, till, round * 100000 + k, mine, whole));
             // One block, smaller than a pipe's atomic write: the tills' blocks never mix.
-            std::vector<double> block{double(mine.total.statements), double(mine.total.roundTrips)};
+            std::vector<double> block{double(mine.total.statements), double(mine.total.roundTrips),
+                                      double(mine.total.writeLockNs), double(whole.total.writeLockNs)};
             block.insert(block.end(), ms.begin(), ms.end());
             if (write(results[1], block.data(), block.size() * sizeof(double))
                 != ssize_t(block.size() * sizeof(double)))
@@ -705,13 +721,18 @@ std::vector<double> tillsAtOnce(const Books &b, int tills, int each, int round, 
     close(start[1]);
     std::vector<double> all;
     for (int till = 0; till < tills; ++till) {
-        std::vector<double> block(size_t(each) + 2);
+        std::vector<double> block(size_t(each) + 4);
         if (read(results[0], block.data(), block.size() * sizeof(double)) != ssize_t(block.size() * sizeof(double)))
             std::abort();
         sent.total.statements += qint64(block[0]);
         sent.total.roundTrips += qint64(block[1]);
+        sent.total.writeLockNs += qint64(block[2]);
         sent.documents += each;
-        all.insert(all.end(), block.begin() + 2, block.end());
+        if (whole) {
+            whole->total.writeLockNs += qint64(block[3]);
+            whole->documents += each;
+        }
+        all.insert(all.end(), block.begin() + 4, block.end());
     }
     close(results[0]);
     for (pid_t pid : children) {
@@ -733,10 +754,10 @@ void BM_FourTills(benchmark::State &state)
     Books &b = tillBooks(e);
     static int round = 0;
     std::vector<double> alone, four, floorAlone, floorFour;
-    Sent aloneSent, fourSent, floorSent;
+    Sent aloneSent, fourSent, floorSent, aloneWhole, fourWhole;
     for (auto _ : state) {
-        alone = tillsAtOnce(b, 1, 60, ++round, false, aloneSent);
-        four = tillsAtOnce(b, 4, 60, ++round, false, fourSent);
+        alone = tillsAtOnce(b, 1, 60, ++round, false, aloneSent, &aloneWhole);
+        four = tillsAtOnce(b, 4, 60, ++round, false, fourSent, &fourWhole);
         if (onServer(e)) {
             floorAlone = tillsAtOnce(b, 1, 60, ++round, true, floorSent);
             floorFour = tillsAtOnce(b, 4, 60, ++round, true, floorSent);
@@ -749,6 +770,11 @@ void BM_FourTills(benchmark::State &state)
     state.counters["p95_four_to_alone"] = percentile(four, 95) / percentile(alone, 95);
     state.counters["round_trips"] = fourSent.trips();
     if (onServer(e)) {
+        // What the tills wait for: the one write lock, held by each payment (and by each line
+        // the cart takes) while the others queue for it.
+        state.counters["alone_lock_held_ms"] = aloneSent.lockHeldMs();
+        state.counters["four_lock_held_ms"] = fourSent.lockHeldMs();
+        state.counters["four_lock_held_with_cart_ms"] = fourWhole.lockHeldMs();
         state.counters["floor_four_median_ms"] = median(floorFour);
         state.counters["floor_four_p95_ms"] = percentile(floorFour, 95);
         state.counters["floor_p95_four_to_alone"] = percentile(floorFour, 95) / percentile(floorAlone, 95);

@@ -128,16 +128,18 @@ struct RawSplit {
     const char *table;
     const char *key;
     const char *running;
+    const char *rewritten; // of `running`, what a re-run writes again
 };
 
 // The tables whose running balances are re-run from a date on: their run part is
 // clustered on the re-run's order, so a back-dated document rewrites neighbouring pages.
 const RawSplit splits[] = {
     {"jxc_goodslist", "g_sn, ck_sn, gl_kdrq, id",
-     "gl_flag, gl_djh, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje"},
-    {"jxc_ysyfk", "k_type, k_ghskh, k_rq, id", "k_qcje, k_yfje, k_sfje, k_ljje, gl_djh, gl_djh2"},
-    {"jxc_fpdjb", "fp_type, fp_ghskh, fp_rq, id", "fp_check, fp_qcje, fp_yfje, fp_kpje, fp_ljje, gl_djh"},
-    {"jxc_xjyh", "xj_kmmc, xj_rq, id", "xj_chk, xj_je, xj_ljje, gl_djh"},
+     "gl_flag, gl_djh, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje",
+     "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje"},
+    {"jxc_ysyfk", "k_type, k_ghskh, k_rq, id", "k_qcje, k_yfje, k_sfje, k_ljje, gl_djh, gl_djh2", "k_ljje"},
+    {"jxc_fpdjb", "fp_type, fp_ghskh, fp_rq, id", "fp_check, fp_qcje, fp_yfje, fp_kpje, fp_ljje, gl_djh", "fp_ljje"},
+    {"jxc_xjyh", "xj_kmmc, xj_rq, id", "xj_chk, xj_je, xj_ljje, gl_djh", "xj_ljje"},
 };
 
 QStringList names(const char *list)
@@ -184,7 +186,7 @@ TableDef buildTable(const data::RawTable &raw)
             t.clearedWithBusinessData = false;
     for (const RawSplit &sp : splits)
         if (t.name == QLatin1String(sp.table))
-            t.split = SplitDef{names(sp.key), names(sp.running)};
+            t.split = SplitDef{names(sp.key), names(sp.running), names(sp.rewritten)};
     for (const RawIndex &ix : indexes)
         if (t.name == QLatin1String(ix.table)) {
             IndexDef d{QString::fromLatin1(ix.name), names(ix.columns), QString::fromLatin1(ix.where)};
@@ -291,6 +293,20 @@ QString TableDef::runByKey(const Database &db) const
     return runTable() + QStringLiteral(" indexed by sqlite_autoindex_") + runTable() + QStringLiteral("_1");
 }
 
+QString TableDef::rerunIndexSql() const
+{
+    if (!split)
+        return {};
+    QStringList running;
+    for (const QString &c : split->running)
+        if (!split->key.contains(c, Qt::CaseInsensitive) && !split->rewritten.contains(c, Qt::CaseInsensitive))
+            running << c;
+    return QStringLiteral("create index ") + name + QStringLiteral("_rerun on ") + name + QStringLiteral(" (")
+           + split->key.join(QStringLiteral(", ")) + QLatin1Char(')')
+           + (running.isEmpty() ? QString()
+                                : QStringLiteral(" include (") + running.join(QStringLiteral(", ")) + QLatin1Char(')'));
+}
+
 bool SplitDef::inRun(const QString &column) const
 {
     return key.contains(column, Qt::CaseInsensitive) || running.contains(column, Qt::CaseInsensitive);
@@ -306,17 +322,10 @@ QStringList TableDef::createSql(DatabaseEngine engine) const
             defs << (key ? c.definition(engine) + QStringLiteral(" not null default ''") : c.definition(engine));
         }
         QStringList list{QStringLiteral("create table ") + name + QStringLiteral(" (") + defs.join(QStringLiteral(", "))
-                         + QLatin1Char(')')};
+                         + QLatin1Char(')')
+                         + (split ? QStringLiteral(" with (fillfactor = %1)").arg(RerunFillFactor) : QString())};
         if (split) {
-            QStringList running;
-            for (const QString &c : split->running)
-                if (!split->key.contains(c, Qt::CaseInsensitive))
-                    running << c;
-            list << QStringLiteral("create index ") + name + QStringLiteral("_rerun on ") + name + QStringLiteral(" (")
-                        + split->key.join(QStringLiteral(", ")) + QLatin1Char(')')
-                        + (running.isEmpty() ? QString()
-                                             : QStringLiteral(" include (") + running.join(QStringLiteral(", "))
-                                                   + QLatin1Char(')'));
+            list << rerunIndexSql();
             // The two parts by the names the statements of the books use, as views of the
             // one table: each reads, updates and deletes its rows (a delete through either
             // takes the whole row).

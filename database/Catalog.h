@@ -54,8 +54,17 @@ using SeedProvider = std::function<QVector<SeedRow>()>;
 struct SplitDef {
     QStringList key;     // clustering key of the run part, id last; never NULL ('' instead)
     QStringList running; // further columns of the run part
+    // Of `running`, the running values a re-run writes again. On the server they stay out of
+    // the re-run index, so that rewriting them changes no index: the server then keeps the new
+    // version of the row on its page and writes no index entry (a "HOT" update), where an
+    // indexed value would have it add an entry to every index of the table.
+    QStringList rewritten;
     bool inRun(const QString &column) const;
 };
+
+// On the server a split table leaves a tenth of each page free, room for the new versions of
+// the rows a re-run rewrites.
+constexpr int RerunFillFactor = 90;
 
 struct TableDef {
     QString name;
@@ -79,8 +88,10 @@ struct TableDef {
     QStringList columnNames() const;
     // The create statements (for a split table: both parts, the view and its triggers)
     // and the index statements. On PostgreSQL a split table is one plain table with an index
-    // in its re-run order that also holds the running columns.
+    // in its re-run order that also holds the running columns a re-run reads but never writes.
     QStringList createSql(DatabaseEngine engine = DatabaseEngine::Sqlite) const;
+    // Of a split table on PostgreSQL: that index.
+    QString rerunIndexSql() const;
     QStringList indexSql(DatabaseEngine engine = DatabaseEngine::Sqlite) const;
     // Of a split table: the view and its triggers alone (made again after a part is rebuilt).
     QStringList viewSql() const;

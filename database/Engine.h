@@ -68,5 +68,7 @@ void refuseNotFinite(double v, int at, const QString &sql, const QString &file);
 
 // Adds to what this thread sent (database/Traffic.h).
 void countSent(DatabaseEngine engine, int statements, int roundTrips);
+// Adds a transaction's hold of the write lock.
+void countWriteLock(DatabaseEngine engine, qint64 heldNs);
 
 } // namespace dbengine

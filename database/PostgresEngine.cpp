@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -461,6 +462,7 @@ public:
         const auto status = PQresultStatus(res.res);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             fail(res.res, shown);
+        lockTaken();
     }
 
     static int changed(const PGresult *res)
@@ -634,7 +636,8 @@ public:
     void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each) override
     {
         ensureConnected();
-        const bool wrap = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+        // A transaction whose begin waits in the queue is open already.
+        const bool wrap = !inTransaction() && PQtransactionStatus(m_conn) == PQTRANS_IDLE;
         // A name never used before on the connection: a cursor left behind by a failure inside
         // `each` must not meet the next one. Declared unprepared (no round trip of its own), so
         // the statement cache does not fill with them.
@@ -748,12 +751,12 @@ public:
 
     // As SQLite's "begin immediate": the write lock first, waiting at most the busy time. READ
     // COMMITTED, so every statement after the wait sees what the writer before committed.
-    QByteArray lockStatement() const
-    {
-        return "set local lock_timeout = " + QByteArray::number(m_busyMs) + "; select pg_advisory_xact_lock("
-               + QByteArray::number(kWriteLock) + ")";
-    }
+    QByteArray lockTimeout() const { return "set local lock_timeout = " + QByteArray::number(m_busyMs); }
+    static QByteArray lockStatement() { return "select pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ")"; }
 
+    // The begin and the lock go with the transaction's first statement, in its round trip: that
+    // statement runs after the wait, so it sees what the writer before committed, and a wait
+    // longer than the busy time fails it as busy, the transaction not yet having done anything.
     void begin() override
     {
         if (m_readWrap > 0) {
@@ -764,16 +767,30 @@ public:
         }
         ensureConnected(); // before the level counts as open
         m_asSavepoint.push_back(false);
-        try {
-            simple("begin isolation level read committed; " + lockStatement(), QStringLiteral("begin"));
-        } catch (...) {
-            m_asSavepoint.pop_back();
-            if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
-                PQclear(PQexec(m_conn, "rollback"));
-            throw;
-        }
+        const QString shown = QStringLiteral("begin");
+        m_queued.push_back({QByteArray(), "begin isolation level read committed", shown, {}});
+        m_queued.push_back({QByteArray(), lockTimeout(), shown, {}});
+        m_queued.push_back({QByteArray(), lockStatement(), shown, {}});
         m_locked = true;
         m_lockedAt.clear();
+        m_lockSent = false;
+    }
+
+    // The write lock was taken by the round trip that has just come back.
+    void lockTaken()
+    {
+        if (!m_lockSent && !m_asSavepoint.empty() && !m_asSavepoint.front()) {
+            m_lockSent = true;
+            m_lockHeld.start();
+        }
+    }
+    // The transaction has ended: the lock is free.
+    void lockFreed()
+    {
+        if (m_lockHeld.isValid())
+            dbengine::countWriteLock(DatabaseEngine::Postgres, m_lockHeld.nsecsElapsed());
+        m_lockHeld.invalidate();
+        m_lockSent = true;
     }
 
     bool endSavepoint()
@@ -803,6 +820,7 @@ public:
         }
         endSavepoint();
         m_locked = false;
+        lockFreed();
     }
 
     void rollback() override
@@ -812,10 +830,14 @@ public:
         m_queued.clear();
         m_locked = false;
         m_lockedAt.clear();
-        // A lost connection took the transaction with it.
-        if (PQstatus(m_conn) != CONNECTION_OK)
+        // A lost connection took the transaction with it; one whose begin was never sent has
+        // nothing on the server to undo.
+        if (PQstatus(m_conn) != CONNECTION_OK || PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            lockFreed();
             return;
+        }
         simple("rollback", QStringLiteral("rollback"));
+        lockFreed();
     }
 
     void savepoint(const QString &name) override
@@ -828,7 +850,7 @@ public:
             return;
         }
         if (lock)
-            sql += "; " + lockStatement();
+            sql += "; " + lockTimeout() + "; " + lockStatement();
         simple(sql, QStringLiteral("savepoint ") + name);
         if (lock) {
             m_locked = true;
@@ -979,6 +1001,7 @@ public:
             PQclear(last);
             fail(nullptr, queued.at(std::min(sent, queued.size() - 1)).shown);
         }
+        lockTaken();
         return last;
     }
 
@@ -1154,6 +1177,9 @@ private:
     int m_busyMs = 10000;
     bool m_locked = false;
     QString m_lockedAt;
+    // Whether the lock of the open transaction has gone to the server, and since when it is held.
+    bool m_lockSent = true;
+    QElapsedTimer m_lockHeld;
     std::vector<bool> m_asSavepoint;
 };
 

@@ -17,3 +17,10 @@ void dbengine::countSent(DatabaseEngine engine, int statements, int roundTrips)
     t.statements += statements;
     t.roundTrips += roundTrips;
 }
+
+void dbengine::countWriteLock(DatabaseEngine engine, qint64 heldNs)
+{
+    DbTraffic &t = of(engine);
+    t.writeLockNs += heldNs;
+    ++t.writeLocks;
+}

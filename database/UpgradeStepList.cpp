@@ -1006,6 +1006,22 @@ const std::vector<Step> list = {
          if (w.db().tableExists(QStringLiteral("pos_goods_search")))
              GoodsSearchIndex::create(w.db());
      }},
+    // On a server the running values a re-run rewrites leave the re-run indexes, and the split
+    // tables keep room on their pages for the rows' new versions: a back-dated document then
+    // rewrites its later rows without writing an index entry for each. (On the embedded file the
+    // run part is its own table in its key's order, and nothing changes.)
+    {"2027-02-07", nullptr,
+     [](Work &w) {
+         if (w.db().engine() != DatabaseEngine::Postgres)
+             return;
+         for (const schema::TableDef &t : schema::allTables()) {
+             if (!t.split || !w.db().tableExists(t.name))
+                 continue;
+             w.exec(QStringLiteral("drop index if exists %1_rerun").arg(t.name));
+             w.exec(t.rerunIndexSql());
+             w.exec(QStringLiteral("alter table %1 set (fillfactor = %2)").arg(t.name).arg(schema::RerunFillFactor));
+         }
+     }},
 };
 
 } // namespace

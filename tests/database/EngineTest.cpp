@@ -9,6 +9,7 @@
 #include "database/ErrorText.h"
 #include "database/Rounding.h"
 #include "database/Schema.h"
+#include "database/Traffic.h"
 
 #include "platform/AppSettings.h"
 
@@ -290,7 +291,9 @@ TEST_F(SecondConnectionTest, AWriterWaitsForTheOtherAndGivesUpAsBusyButReadsGoOn
     first->exec(QStringLiteral("update n set v = 2"));
     second->setBusyTimeout(200);
     try {
+        // The server's engine sends its begin with the first statement: the wait is that one's.
         Transaction tx(*second);
+        second->exec(QStringLiteral("update n set v = 9"));
         ADD_FAILURE() << "a second writer got in";
     } catch (const DatabaseError &e) {
         EXPECT_EQ(e.kind(), DbFault::Busy) << e.text().toStdString();
@@ -317,6 +320,7 @@ TEST_F(SecondConnectionTest, AWriteInsideAStreamedReadLocksOutTheOtherWriter)
         first->exec(QStringLiteral("update n set v = v + 1"));
         try {
             Transaction other(*second);
+            second->exec(QStringLiteral("update n set v = 9"));
         } catch (const DatabaseError &e) {
             refused += e.kind() == DbFault::Busy;
         }
@@ -326,6 +330,37 @@ TEST_F(SecondConnectionTest, AWriteInsideAStreamedReadLocksOutTheOtherWriter)
     EXPECT_EQ(second->text(QStringLiteral("select v from n")), "2");
     Transaction tx(*second); // free again once the read has ended
     tx.commit();
+}
+
+// The server's engine sends a transaction's begin and write lock with its first statement, not
+// in a round trip of their own: a transaction that reads first holds the lock from that read on.
+TEST_F(SecondConnectionTest, TheWriteLockIsHeldFromTheFirstStatementOnAndCostsNoRoundTripOfItsOwn)
+{
+    const QString read = QStringLiteral("select v from n"), write = QStringLiteral("update n set v = v + 1");
+    first->exec(write); // both statements known to the connection
+    second->setBusyTimeout(200);
+    {
+        Transaction tx(*first);
+        EXPECT_EQ(first->text(read), "2");
+        try {
+            Transaction other(*second);
+            second->exec(write);
+            ADD_FAILURE() << "a second writer got in beside one that had only read";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.kind(), DbFault::Busy) << e.text().toStdString();
+        }
+        first->exec(write);
+        tx.commit();
+    }
+    const DbTraffic before = SentByThisThread(first->engine());
+    {
+        Transaction tx(*first);
+        first->exec(write);
+        tx.commit();
+    }
+    if (onServer(*first))
+        EXPECT_EQ(SentByThisThread(first->engine()).roundTrips - before.roundTrips, 2); // the write, the commit
+    EXPECT_EQ(second->text(read), "4");
 }
 
 TEST_F(SecondConnectionTest, ALostConnectionIsReportedAndTheNextActionReconnects)

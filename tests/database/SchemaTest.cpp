@@ -248,6 +248,44 @@ TEST_F(SchemaTest, SecondaryIndexesAreThereAndNotUnique)
     EXPECT_EQ(rerun->columns.join(QLatin1Char(' ')), QStringLiteral("g_sn ck_sn gl_kdrq id"));
 }
 
+// On a server a re-run rewrites the running values of rows far back in a split table. Were one
+// of those values in an index, every rewritten row would get a new entry in each index of the
+// table (a back-dated receipt's thousand rows a goods ran six times slower for it); as it is,
+// the new version stays on its page, beside the room the table leaves there, and no index
+// changes.
+TEST_F(SchemaTest, OnAServerRewritingARowsRunningValuesChangesNoIndex)
+{
+    if (!schemaOnServer(db()))
+        GTEST_SKIP() << "the embedded file keeps its run part in its own table";
+    int tables = 0;
+    for (const schema::TableDef &t : schema::allTables()) {
+        if (!t.split)
+            continue;
+        SCOPED_TRACE(t.name.toStdString());
+        ++tables;
+        ASSERT_FALSE(t.split->rewritten.isEmpty());
+        for (int i = 0; i < 20; ++i)
+            addRow(t);
+        const qint64 id = db().scalar(QStringLiteral("select max(id) from ") + t.name).toLongLong() - 10;
+        QStringList set;
+        for (const QString &c : t.split->rewritten)
+            set << QStringLiteral("%1 = coalesce(%1, 0) + 1").arg(c);
+        Transaction tx(db());
+        EXPECT_EQ(
+            db().exec(QStringLiteral("update %1 set %2 where id = ?").arg(t.runTable(), set.join(QStringLiteral(", "))),
+                      {id}),
+            1);
+        const auto counts =
+            db().one(QStringLiteral("select n_tup_upd, n_tup_hot_upd from pg_stat_xact_user_tables where relname = ?"),
+                     {t.name});
+        ASSERT_TRUE(counts);
+        EXPECT_EQ(counts->text(QStringLiteral("n_tup_upd")), QStringLiteral("1"));
+        EXPECT_EQ(counts->text(QStringLiteral("n_tup_hot_upd")), QStringLiteral("1"));
+        tx.rollback();
+    }
+    EXPECT_EQ(tables, 4);
+}
+
 TEST_F(SchemaTest, EverySeedRowIsWrittenAsTheCatalogueGivesIt)
 {
     for (const schema::TableDef &t : schema::allTables())
@@ -330,7 +368,7 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
                           Want{"cs_activate", "True"}, Want{"cs_activatets", "0"},
                           Want{"cs_cs013", "True"},    Want{"cs_posrq", "True"},
                           Want{"cs_cs032", "0"},       Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""},           Want{"cs_employdate", "2027-02-05"},
+                          Want{"cs_ts", ""},           Want{"cs_employdate", "2027-02-07"},
                           Want{"cs_mchid", ""},        Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }

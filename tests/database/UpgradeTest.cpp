@@ -88,8 +88,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 111u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-05"));
+    ASSERT_EQ(upgrade::steps().size(), 112u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-07"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -110,6 +110,41 @@ TEST_F(UpgradeTest, EveryStepRunsFromAnEmptyMarkAndTheSchemaStaysTheCatalogues)
     EXPECT_TRUE(db().tableExists(QStringLiteral("jxc_rklist")));
     EXPECT_EQ(db().text(QStringLiteral("select count(*) from jxc_fylx where fy_lx in ('运费', '包装费', '应付工资')")),
               QStringLiteral("3"));
+}
+
+// A server database made before the re-run indexes left out the running values a re-run
+// rewrites, and before its split tables left room on their pages, is given both; its rows stay.
+TEST_F(UpgradeTest, AServersRerunIndexesComeToHoldWhatAReRunOnlyReads)
+{
+    if (!onServer())
+        GTEST_SKIP() << "the embedded file keeps its run part in its own table";
+    db().exec(
+        QStringLiteral("insert into jxc_xjyh (xj_kmmc, xj_rq, xj_je, xj_ljje) values ('现金', '2027-01-05', 5, 5)"));
+    const QStringList schemaNow = dumpSchema(db());
+    const QStringList rows = dumpRows(db());
+    for (const schema::TableDef &t : schema::allTables()) {
+        if (!t.split)
+            continue;
+        QStringList running;
+        for (const QString &c : t.split->running)
+            if (!t.split->key.contains(c))
+                running << c;
+        db().exec(QStringLiteral("drop index %1_rerun").arg(t.name));
+        db().exec(QStringLiteral("create index %1_rerun on %1 (%2) include (%3)")
+                      .arg(t.name, t.split->key.join(QStringLiteral(", ")), running.join(QStringLiteral(", "))));
+        db().exec(QStringLiteral("alter table %1 reset (fillfactor)").arg(t.name));
+    }
+    ASSERT_NE(dumpSchema(db()), schemaNow);
+    setMark("2027-02-01");
+    upgrade::UpgradeDatabase(db(), kContext);
+    EXPECT_EQ(mark(), QStringLiteral("2027-02-07"));
+    EXPECT_EQ(dumpSchema(db()), schemaNow);
+    EXPECT_EQ(dumpRows(db()), rows);
+    EXPECT_EQ(db().text(QStringLiteral("select string_agg(c.relname || ' ' || array_to_string(c.reloptions, ','), '; ' "
+                                       "order by c.relname) from pg_class c where c.relname in ('jxc_goodslist', "
+                                       "'jxc_ysyfk', 'jxc_fpdjb', 'jxc_xjyh')")),
+              QStringLiteral("jxc_fpdjb fillfactor=90; jxc_goodslist fillfactor=90; jxc_xjyh fillfactor=90; jxc_ysyfk "
+                             "fillfactor=90"));
 }
 
 TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)

@@ -156,6 +156,11 @@ void BM_KeyedPage(benchmark::State &state)
     const int kind = int(state.range(1));
     const QByteArray middle = QByteArray::number(10000001 + goodsMade / 2);
     KeyedListModel model(MainDb());
+    const KeyedPages middlePages(MainDb(), listStatement(QStringLiteral("a.g_sn"), false));
+    Row middleRow = middlePages.first(1).first();
+    middleRow.set(QStringLiteral("id"), MainDb().number(QStringLiteral("select id from jxc_goods where g_sn = ?"),
+                                                        {QString::fromLatin1(middle)}));
+    middleRow.set(QStringLiteral("list_key_"), QString::fromLatin1(middle));
     model.setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")}});
     double ms = 0, floorMs = 0;
     int rows = 0, floorRows = 0;
@@ -166,10 +171,8 @@ void BM_KeyedPage(benchmark::State &state)
             model.setStatement(listStatement(QStringLiteral("a.g_sptm"), true));
             rows = model.rowCount();
         } else if (kind == 1) {
-            const KeyedPages pages(MainDb(), listStatement(QStringLiteral("a.g_sn"), false));
-            Row last = pages.first(1).first();
-            last.set(QStringLiteral("list_key_"), QString::fromLatin1(middle));
-            rows = int(pages.after(last, PageRows).size());
+            // The page after the middle goods, as the list reads it when scrolled there.
+            rows = int(middlePages.after(middleRow, PageRows).size());
         } else {
             model.setStatement(listStatement(QStringLiteral("a.g_sn"), false));
             rows = model.rowCount();

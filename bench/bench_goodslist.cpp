@@ -3,14 +3,19 @@
 // sorting in the database. Beside the opening, the floor: the list's first page (400 rows, in
 // code order by the code index, with the category names) read on the bare SQLite C API from
 // the same file, and the memory the process holds with the list open. Runs offscreen.
+// At 100,000 and 1,000,000 goods (each with a stock row): the list paged by key (its first
+// page, a page half way down, and the first page sorted by barcode), and the stock window
+// "当前库存查询" opening, each beside its floor reading the same page by index.
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "database/Schema.h"
+#include "frame/KeyedList.h"
 #include "frame/ListWindow.h"
 #include "masterdata/TF_Spxxgl.h"
 #include "platform/AppHome.h"
 #include "platform/Messages.h"
+#include "stock/TF_Kccx.h"
 
 #include "bench/BenchFloor.h"
 
@@ -60,6 +65,11 @@ void growTo(benchmark::State &state, int goods)
                 "15 + (i % 17), 0, 5, i % 97, 1, '件', '件', (i % 50) || 'ml', '色' || (i % 9), "
                 "printf('69%011d', i), 0, 0, 0, 1000 + (i % ?), printf('%04d', 1001 + (i % ?)), '厂家', '' from n"),
             {goodsMade, goods - 1, Categories, Categories});
+    // One stock row per goods in the one warehouse, for the stock window.
+    db.exec(QStringLiteral("with recursive n(i) as (select ? union all select i + 1 from n where i < ?) "
+                           "insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_xssl, kc_cbj) "
+                           "select printf('%08d', 10000001 + i), '001', i % 97, i % 97, i % 7, 10 + (i % 13) from n"),
+            {goodsMade, goods - 1});
     tx.commit();
     db.exec(QStringLiteral("analyze"));
     goodsMade = goods;
@@ -86,6 +96,124 @@ double residentMb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
+}
+
+// The goods list's statement in parts, by code or by another key.
+KeyedStatement listStatement(const QString &key, bool descending)
+{
+    KeyedStatement s;
+    s.columns = QStringLiteral("a.*, b.gc_name");
+    s.from = QStringLiteral("jxc_goods a left join jxc_goodsclass b on b.gc_sn = a.gc_sn");
+    s.where = QStringLiteral("a.g_jy = 0 and a.g_sn <> '00000000'");
+    s.id = QStringLiteral("a.id");
+    s.key = key;
+    s.descending = descending;
+    return s;
+}
+
+// A floor's page: the list's columns of 400 goods after a code (or from the first), by the code index.
+int floorPageAfter(const QByteArray &code)
+{
+    static sqlite3_stmt *s = nullptr;
+    if (!s)
+        s = prepareFloor(bare, "select a.*, b.gc_name from jxc_goods a indexed by idxgsngoods "
+                               "left join jxc_goodsclass b on b.gc_sn = a.gc_sn "
+                               "where a.g_jy = 0 and a.g_sn <> '00000000' and a.g_sn > ? order by a.g_sn limit 400");
+    bindText(s, 1, code);
+    return readEveryRow(s);
+}
+
+int floorByBarcodeDescending()
+{
+    static sqlite3_stmt *s = nullptr;
+    if (!s)
+        s = prepareFloor(bare, "select a.*, b.gc_name from jxc_goods a indexed by idx_goods_sptm "
+                               "left join jxc_goodsclass b on b.gc_sn = a.gc_sn "
+                               "where a.g_jy = 0 and a.g_sn <> '00000000' order by a.g_sptm desc limit 400");
+    return readEveryRow(s);
+}
+
+// The stock window's first page by index: the goods in code order with their stock rows summed.
+int floorStockFirstPage()
+{
+    static sqlite3_stmt *s = nullptr;
+    if (!s)
+        s = prepareFloor(bare, "select g.g_sn, g.g_name, c.gc_name, sum(k.kc_sl) kcsl, sum(k.kc_zsl), "
+                               "sum(k.kc_xssl), g.g_scjj, round(sum(k.kc_zsl * k.kc_cbj) / sum(k.kc_zsl), 2), "
+                               "g.g_sj, g.g_sj * sum(k.kc_sl), g.dw_name, g.gg_name, g.color_name, g.g_sccs, "
+                               "g.g_jy, g.g_bz, g.g_zdkc from jxc_goods g indexed by idxgsngoods "
+                               "left join jxc_goodsclass c on c.gc_sn = g.gc_sn join jxc_kcsp k on k.g_sn = g.g_sn "
+                               "where g.g_jy = 0 and g.g_sn >= '' group by g.g_sn, g.id, c.id "
+                               "order by g.g_sn, g.id, c.id limit 400");
+    return readEveryRow(s);
+}
+
+// The list paged by key: 0 its first page, 1 the page after the middle goods, 2 the first page
+// by barcode descending (its own index); beside the floor reading the same page.
+void BM_KeyedPage(benchmark::State &state)
+{
+    growTo(state, int(state.range(0)));
+    const int kind = int(state.range(1));
+    const QByteArray middle = QByteArray::number(10000001 + goodsMade / 2);
+    KeyedListModel model(MainDb());
+    const KeyedPages middlePages(MainDb(), listStatement(QStringLiteral("a.g_sn"), false));
+    Row middleRow = middlePages.first(1).first();
+    middleRow.set(QStringLiteral("id"), MainDb().number(QStringLiteral("select id from jxc_goods where g_sn = ?"),
+                                                        {QString::fromLatin1(middle)}));
+    middleRow.set(QStringLiteral("list_key_"), QString::fromLatin1(middle));
+    model.setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")}});
+    double ms = 0, floorMs = 0;
+    int rows = 0, floorRows = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (kind == 2) {
+            model.setStatement(listStatement(QStringLiteral("a.g_sptm"), true));
+            rows = model.rowCount();
+        } else if (kind == 1) {
+            // The page after the middle goods, as the list reads it when scrolled there.
+            rows = int(middlePages.after(middleRow, PageRows).size());
+        } else {
+            model.setStatement(listStatement(QStringLiteral("a.g_sn"), false));
+            rows = model.rowCount();
+        }
+        ms += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        t.start();
+        floorRows = kind == 2 ? floorByBarcodeDescending() : floorPageAfter(kind == 1 ? middle : QByteArray());
+        floorMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["floor_rows"] = floorRows;
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+    state.counters["rss_mb"] = residentMb();
+}
+
+// The stock window "当前库存查询" opening on every warehouse, beside its first page by index.
+void BM_OpenStockWindow(benchmark::State &state)
+{
+    growTo(state, int(state.range(0)));
+    double ms = 0, floorMs = 0;
+    int floorRows = 0;
+    TF_Kccx stockWindow;
+    stockWindow.resize(1280, 720);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        stockWindow.FormActivate();
+        ms += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        t.start();
+        floorRows = floorStockFirstPage();
+        floorMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["floor_rows"] = floorRows;
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+    state.counters["rss_mb"] = residentMb();
 }
 
 void BM_OpenList(benchmark::State &state)
@@ -142,6 +270,20 @@ BENCHMARK(BM_HeaderSort)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_OpenList)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TypedSearch)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HeaderSort)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_KeyedPage)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_OpenStockWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KeyedPage)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK(BM_OpenStockWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
@@ -157,6 +299,7 @@ int main(int argc, char **argv)
         auto db = Database::open(home.path() + QStringLiteral("/data/jxc.mdb"), true);
         CreateAllTables(*db);
         makeCategories(*db);
+        db->exec(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name) values ('001', '主仓库')"));
     }
     TF_DataModule dm;
     dm.DataModuleCreate();

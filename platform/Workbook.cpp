@@ -266,8 +266,11 @@ std::optional<QVector<Sheet>> readAllSheets(const QString &path, QString *error)
 
 namespace workbook {
 
-bool writeSheet(const QString &path, const QString &sheetName, const QStringList &captions,
-                const QVector<QVariantList> &rows)
+namespace {
+// One sheet written row after row. The writer keeps its cells until the file is closed: its
+// constant-memory mode would write the texts inline, which the imports do not read back.
+bool writeRows(const QString &path, const QString &sheetName, const QStringList &captions,
+               const std::function<void(const RowPut &put)> &produce)
 {
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook *book = workbook_new(file.constData());
@@ -279,20 +282,36 @@ bool writeSheet(const QString &path, const QString &sheetName, const QStringList
     format_set_bold(bold);
     for (int c = 0; c < captions.size(); ++c)
         worksheet_write_string(sheet, 0, lxw_col_t(c), captions.at(c).toUtf8().constData(), bold);
-    for (int r = 0; r < rows.size(); ++r) {
-        const QVariantList &row = rows.at(r);
+    lxw_row_t r = 0;
+    produce([&](const QVariantList &row) {
+        ++r;
         for (int c = 0; c < row.size(); ++c) {
             const QVariant &v = row.at(c);
             const auto type = v.typeId();
             const bool numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
             if (numeric)
-                worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
+                worksheet_write_number(sheet, r, lxw_col_t(c), v.toDouble(), nullptr);
             else
-                worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(),
-                                       nullptr);
+                worksheet_write_string(sheet, r, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
         }
-    }
+    });
     return workbook_close(book) == LXW_NO_ERROR;
+}
+} // namespace
+
+bool writeSheet(const QString &path, const QString &sheetName, const QStringList &captions,
+                const QVector<QVariantList> &rows)
+{
+    return writeRows(path, sheetName, captions, [&](const RowPut &put) {
+        for (const QVariantList &row : rows)
+            put(row);
+    });
+}
+
+bool writeSheetStreamed(const QString &path, const QString &sheetName, const QStringList &captions,
+                        const std::function<void(const RowPut &put)> &produce)
+{
+    return writeRows(path, sheetName, captions, produce);
 }
 
 } // namespace workbook

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace workbook {
@@ -31,6 +32,11 @@ std::optional<QVector<Sheet>> readAllSheets(const QString &path, QString *error 
 // becomes a numeric cell, everything else text. False when the file cannot be written.
 bool writeSheet(const QString &path, const QString &sheetName, const QStringList &captions,
                 const QVector<QVariantList> &rows);
+// The same for a list too long to hold as rows: produce hands the rows to put one by one, in
+// order, and only the writer's own cells are kept until the file is closed.
+using RowPut = std::function<void(const QVariantList &row)>;
+bool writeSheetStreamed(const QString &path, const QString &sheetName, const QStringList &captions,
+                        const std::function<void(const RowPut &put)> &produce);
 
 // The text of a numeric cell: the shortest decimal text that reads back as the number.
 QString numberText(double value);

@@ -16,6 +16,8 @@
 #include "masterdata/CategoryTree.h"
 #include "platform/Report.h"
 #include "platform/WindowRegistry.h"
+#include "database/LikePattern.h"
+#include "frame/KeyedList.h"
 #include "stock/StockQuery.h"
 #include "stock/TF_Kccx_Cx.h"
 #include "stock/TF_Kccx_Jj.h"
@@ -159,8 +161,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     lay2->addWidget(lblSum2);
     PageControl1->addTab(page2, QStringLiteral("历史库存查询"));
 
-    // The goods browser.
-    m_goods = F_DataModule->query(QStringLiteral("Q_Spxx"));
+    // The goods browser: read page by page in code order, filtered in the database.
     auto *page3 = new QWidget(PageControl1);
     tvSpLb = new CategoryTree(page3);
     tvSpLb->setPopupEnabled(false);
@@ -170,7 +171,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     edtSpKey->setPlaceholderText(QStringLiteral("(输入商品编码、名称、拼音简码查询)"));
     ListKit::refuseTypedCharacters(edtSpKey);
     chkSpJy = new QCheckBox(QStringLiteral("显示禁用商品"), page3);
-    cxGrid3 = new ListGrid(m_goods, page3);
+    cxGrid3 = new KeyedGrid(MainDb(), page3);
     lblSum3 = new QLabel(page3);
     auto *treeBox = new QGroupBox(QStringLiteral("类别信息"), page3);
     auto *treeLay = new QVBoxLayout(treeBox);
@@ -263,21 +264,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     connect(btnFind, &QPushButton::clicked, this, &TF_Kccx::btnFindClick);
     connect(tvSpLb, &QTreeWidget::currentItemChanged, this, [this] { openGoods(); });
     connect(chkSpJy, &QCheckBox::toggled, this, [this] { openGoods(); });
-    connect(edtSpKey, &QLineEdit::textChanged, this, [this](const QString &text) {
-        // Pinyin code, name, code or size containing the text.
-        const QString t = text.trimmed().toUpper();
-        if (t.isEmpty()) {
-            cxGrid3->clearFilter();
-        } else {
-            cxGrid3->setFilter([t](const Row &r) {
-                for (const char *f : {"g_jm", "g_name", "g_sn", "gg_name"})
-                    if (r.text(QLatin1String(f)).toUpper().contains(t))
-                        return true;
-                return false;
-            });
-        }
-        lblSum3->setText(QStringLiteral("商品合计：") + QString::number(cxGrid3->visibleRowCount()));
-    });
+    connect(edtSpKey, &QLineEdit::textChanged, this, [this] { openGoods(); });
     connect(edtLbName, &QLineEdit::textChanged, this, [this](const QString &text) {
         // The first category (not the root) whose pinyin code or name starts with the text.
         const QString t = text.trimmed();
@@ -335,8 +322,9 @@ void TF_Kccx::btnJjClick()
         return;
     const QString goodsSn = m_query->field(QStringLiteral("g_sn"));
     const QString warehouse = GetComboCode(cbCk, cbCk->currentIndex());
-    dialog->setGoods(goodsSn, m_query->field(QStringLiteral("g_name")), warehouse.isEmpty() ? QStringLiteral("-1") : warehouse,
-                     cbCk->currentText(), m_query->current().num(QStringLiteral("cbjj")));
+    dialog->setGoods(goodsSn, m_query->field(QStringLiteral("g_name")),
+                     warehouse.isEmpty() ? QStringLiteral("-1") : warehouse, cbCk->currentText(),
+                     m_query->current().num(QStringLiteral("cbjj")));
     if (dialog->exec() != QDialog::Accepted)
         return;
     btnCxClick();
@@ -449,23 +437,26 @@ void TF_Kccx::btnFindClick()
 
 void TF_Kccx::openGoods()
 {
-    // The goods of the chosen category and below (the root: all), disabled ones on request.
-    QString sql = QStringLiteral("select g.*, c.gc_name from jxc_goods g left join jxc_goodsclass c "
-                                 "on c.gc_sn = g.gc_sn where g.g_sn <> ?");
-    Params params{DiscountGoodsSn};
+    // The goods of the chosen category and below (the root: all), disabled ones on request,
+    // whose pinyin code, name, code or size contains the typed text.
+    KeyedStatement st;
+    st.columns = QStringLiteral("g.*, c.gc_name");
+    st.from = QStringLiteral("jxc_goods g left join jxc_goodsclass c on c.gc_sn = g.gc_sn");
+    st.where = QStringLiteral("g.g_sn <> ?");
+    st.params = {DiscountGoodsSn};
+    st.id = QStringLiteral("g.id");
+    st.key = QStringLiteral("g.g_sn");
     const QString category = tvSpLb->currentSn();
     if (!category.isEmpty()) {
-        sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
-        QString e = category;
-        e.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-        e.replace(QLatin1String("%"), QLatin1String("\\%"));
-        e.replace(QLatin1String("_"), QLatin1String("\\_"));
-        params << e + QLatin1Char('%');
+        st.where += QStringLiteral(" and g.gc_sn like ? escape '\\'");
+        st.params << LikeStartsWith(category);
     }
     if (!chkSpJy->isChecked())
-        sql += QStringLiteral(" and g.g_jy = 0");
-    m_goods->setSQL(sql + QStringLiteral(" order by g.g_sn"), params);
-    m_goods->open();
+        st.where += QStringLiteral(" and g.g_jy = 0");
+    st.where += AnyColumnContains(
+        {QStringLiteral("g.g_jm"), QStringLiteral("g.g_name"), QStringLiteral("g.g_sn"), QStringLiteral("g.gg_name")},
+        edtSpKey->text().trimmed(), st.params);
+    cxGrid3->setStatement(st);
     lblSum3->setText(QStringLiteral("商品合计：") + QString::number(cxGrid3->visibleRowCount()));
 }
 

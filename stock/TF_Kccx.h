@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class CategoryTree;
+class KeyedGrid;
 class ListGrid;
 class QCheckBox;
 class QComboBox;
@@ -54,7 +55,7 @@ public:
     QLineEdit *edtLbName; // "类别名称："
     QLineEdit *edtSpKey;  // "商品信息查询(F6)："
     QCheckBox *chkSpJy;   // "显示禁用商品"
-    ListGrid *cxGrid3;    // "商品列表"
+    KeyedGrid *cxGrid3;   // "商品列表"
     QLabel *lblSum3;      // "商品合计："
     // The category panel shared by both tabs.
     QFrame *pnlLb;
@@ -93,5 +94,4 @@ private:
     // The conditions "查找" confirmed, for the query that follows it (KeyFlag "1").
     QString m_findSupplierText, m_findSupplierSn, m_findComparison;
     double m_findBound = 0;
-    SharedQuery *m_goods = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "UiDriver.h"
 
 #include "database/DataModule.h"
+#include "frame/KeyedList.h"
 #include "frame/ListWindow.h"
 #include "platform/WindowRegistry.h"
 #include "stock/StockModules.h"
@@ -220,4 +221,38 @@ TEST_F(KccxWindowTest, GoodsBrowserFiltersAsTheOperatorTypes)
     EXPECT_EQ(window->cxGrid3->visibleRowCount(), 1);
     EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：1"));
     window->grab().save(buildPath(QStringLiteral("kccx-goods.png")));
+}
+
+TEST_F(KccxWindowTest, GoodsBrowserPagesAListLongerThanAPage)
+{
+    // 1,000 goods more, one of them disabled; their codes after the three goods of the fixture.
+    db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1000) "
+                             "insert into jxc_goods (g_sn, g_name, g_jm, g_jy, gc_sn) "
+                             "select '' || (20000000 + i), '货品' || i, 'HP' || i, "
+                             "case when i = 500 then 1 else 0 end, '' from n"));
+    window->PageControl1->setCurrentIndex(2);
+    ui::settle();
+    KeyedListModel *m = window->cxGrid3->model();
+    // The first page is shown; the footer counts the whole list.
+    EXPECT_EQ(m->rowCount(), KeyedListModel::PageRows);
+    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：1002"));
+    // Scrolling to the end reads the rest, in code order, the disabled goods left out.
+    window->cxGrid3->view()->scrollToBottom();
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    ASSERT_EQ(m->rowCount(), 1002);
+    EXPECT_EQ(m->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("10000001"));
+    EXPECT_EQ(m->rowAt(499).text(QStringLiteral("g_sn")), QStringLiteral("20000497"));
+    EXPECT_EQ(m->rowAt(501).text(QStringLiteral("g_sn")), QStringLiteral("20000499"));
+    EXPECT_EQ(m->rowAt(502).text(QStringLiteral("g_sn")), QStringLiteral("20000501"));
+    EXPECT_EQ(m->rowAt(1001).text(QStringLiteral("g_sn")), QStringLiteral("20001000"));
+    EXPECT_LE(m->keptRowCount(), KeyedListModel::KeptPages * KeyedListModel::PageRows);
+    // The typed text finds goods beyond the first page, in the database; the disabled one
+    // only with "显示禁用商品".
+    ui::typeText(window->edtSpKey, QStringLiteral("hp50"));
+    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：10"));
+    EXPECT_EQ(m->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("20000050"));
+    window->chkSpJy->setChecked(true);
+    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：11"));
+    EXPECT_EQ(window->cxGrid3->visibleRowCount(), 11);
 }

@@ -1,0 +1,132 @@
+// A list read page by page in the order of one key, then the row id: each page starts after
+// the last row of the one before (`(key, id) > (last key, last id) … limit n`), so an index
+// on the key serves every page at the same cost however deep the operator scrolls. Rows
+// without a key come first in an ascending order and last in a descending one, on either
+// engine. Only the last key of each page read and a few pages of rows are kept: the memory
+// does not grow with the list. The whole list is met only by one aggregate statement (the
+// footer's count and sums) and by reading the statement once as it goes (the export).
+#pragma once
+#include "database/SharedQuery.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QTableView;
+
+// The list's statement in its parts. The bound values are those of columns, from and where,
+// in that order; the key and the id are expressions without bound values.
+struct KeyedStatement {
+    QString columns; // the select list; it names the row id "id"
+    QString from;    // the tables and their joins
+    QString where;   // the list's condition ("" for none)
+    Params params;   // values bound in columns, from and where
+    QString id = QStringLiteral("id");
+    QString key; // the sort key; "" sorts by the id alone
+    bool descending = false;
+};
+
+class KeyedPages {
+public:
+    KeyedPages(Database &db, KeyedStatement statement);
+
+    const KeyedStatement &statement() const { return m_s; }
+    // The first n rows of the list, and the n after a row of it (one these functions read).
+    Rows first(int n) const;
+    Rows after(const Row &last, int n) const;
+    // Every row in order, by one statement read as it goes.
+    void forEach(const std::function<void(const RowView &)> &each) const;
+    // The one row of aggregates ("count(*), sum(a.g_kc)") over the whole list.
+    Row aggregate(const QString &expressions) const;
+    // Where the row with the id stands in the list; nothing when the list does not hold it.
+    std::optional<int> positionOf(qint64 id) const;
+
+private:
+    // A page of the rows with a key (after the key and id when given), or of those without
+    // one (after the id when given).
+    Rows keyed(const QVariant &afterKey, std::optional<qint64> afterId, int n) const;
+    Rows unkeyed(std::optional<qint64> afterId, int n) const;
+    QString select() const;
+    QString condition(const QString &more) const;
+    QString idOrder() const;
+
+    Database &m_db;
+    KeyedStatement m_s;
+};
+
+// A table model over keyed pages: the rows read so far are shown, the next page is read as
+// the operator scrolls down, and a page scrolled away from is read again by its key.
+class KeyedListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int PageRows = 400;
+    static constexpr int KeptPages = 4;
+
+    explicit KeyedListModel(Database &db, QObject *parent = nullptr);
+
+    void setColumns(const QVector<QueryModel::Column> &columns);
+    const QVector<QueryModel::Column> &columns() const { return m_columns; }
+    // Opens the list: its first page.
+    void setStatement(const KeyedStatement &statement);
+    void clear();
+    bool isOpen() const { return m_pages.has_value(); }
+    const KeyedPages *pages() const { return m_pages ? &*m_pages : nullptr; }
+
+    // A shown row (an empty row out of range, or for a row deleted since its page was read).
+    Row rowAt(int row) const;
+    // Shows the row with the id, reading the pages before it; its position, or -1.
+    int seek(qint64 id);
+    // Rows read and kept now.
+    int keptRowCount() const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // Writes the whole list as an .xlsx sheet, the columns given under their captions (numbers
+    // as numeric cells), from one statement read as it goes: no row is held beyond its line.
+    bool exportXlsx(const QVector<QueryModel::Column> &columns, const QString &path,
+                    const QString &sheetName = QStringLiteral("Sheet1")) const;
+
+private:
+    const Rows &page(int p) const;
+    void keep(int p, Rows rows) const;
+
+    Database &m_db;
+    QVector<QueryModel::Column> m_columns;
+    std::optional<KeyedPages> m_pages;
+    std::vector<Row> m_lastOfPage; // the last row of each page read (its key and id)
+    int m_shown = 0;
+    bool m_atEnd = true;
+    mutable QHash<int, Rows> m_kept;
+    mutable std::vector<int> m_keptOrder; // pages kept, the oldest first
+};
+
+// A read-only grid over a keyed list: the pages as the operator scrolls, the whole list's
+// count by one statement.
+class KeyedGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeyedGrid(Database &db, QWidget *parent = nullptr);
+
+    KeyedListModel *model() const { return m_model; }
+    QTableView *view() const { return m_view; }
+    void setColumns(const QVector<QueryModel::Column> &columns);
+    // Opens the list on its first page and counts it.
+    void setStatement(const KeyedStatement &statement);
+    // The rows of the whole list (not only those read so far).
+    int visibleRowCount() const { return m_count; }
+    // The current row; an empty row when the list is empty.
+    Row current() const;
+
+private:
+    KeyedListModel *m_model;
+    QTableView *m_view;
+    int m_count = 0;
+};

@@ -1,0 +1,238 @@
+// Lists read page by page by their key: every order a column header asks for, the rows
+// without a key, ties and case, a filter, the footer's aggregate, the export's stream, and the
+// model that shows the pages as the operator scrolls.
+#include "TestSupport.h"
+
+#include "frame/KeyedList.h"
+#include "platform/Workbook.h"
+
+#include <algorithm>
+
+namespace {
+
+// 1,000 goods: a text column with ties that differ only in case and gaps, a number column
+// with ties and gaps, a category join that leaves some goods without one, and ids that
+// run against the codes.
+class KeyedListFixture : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db().exec(QStringLiteral(
+            "insert into jxc_goodsclass (gc_name, gc_jm, gc_key, gc_pid, gc_cid, gc_sn) values "
+            "('b类', 'B', 901, 1, 901, '0901'), ('A类', 'A', 902, 1, 902, '0902'), ('a类', 'A', 903, 1, 903, '0903')"));
+        db().exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1000) "
+            "insert into jxc_goods (g_sn, g_name, g_jm, g_jy, g_sccs, g_kc, gc_sn) "
+            "select '' || (30001000 - i), '货品' || i, 'HP' || i, case when i % 5 = 0 then 1 else 0 end, "
+            "case when i % 10 = 3 then null when i % 3 = 0 then 'abc' when i % 3 = 1 then 'ABC' else 'abd' end, "
+            "case when i % 11 = 0 then null else (i % 13) * 0.5 end, "
+            "case when i % 7 = 0 then '0999' else '090' || (1 + i % 3) end from n"));
+    }
+
+    static KeyedStatement statement(const QString &key, bool descending, const QString &where = {},
+                                    const Params &params = {})
+    {
+        KeyedStatement s;
+        s.columns = QStringLiteral("g.id, g.g_sn, g.g_sccs, g.g_kc, g.g_jy, c.gc_name");
+        s.from = QStringLiteral("jxc_goods g left join jxc_goodsclass c on c.gc_sn = g.gc_sn");
+        s.where = QStringLiteral("g.g_sn like '3%'") + (where.isEmpty() ? QString() : QStringLiteral(" and ") + where);
+        s.params = params;
+        s.id = QStringLiteral("g.id");
+        s.key = key;
+        s.descending = descending;
+        return s;
+    }
+
+    // The list's order worked out here from every row: the key ignoring case, the rows
+    // without one first when ascending and last when descending, then the id.
+    std::vector<qint64> expectedOrder(const QString &field, bool descending, const QString &where = {},
+                                      const Params &params = {})
+    {
+        const KeyedStatement s = statement({}, false, where, params);
+        Rows rows = db().query(QStringLiteral("select ") + s.columns + QStringLiteral(" from ") + s.from
+                                   + QStringLiteral(" where ") + s.where,
+                               s.params);
+        const auto less = [&](const Row &a, const Row &b) {
+            if (!field.isEmpty()) {
+                const QVariant x = a.value(field), y = b.value(field);
+                if (x.isNull() != y.isNull())
+                    return descending ? y.isNull() : x.isNull();
+                if (!x.isNull()) {
+                    const int c = field == QLatin1String("g_kc")
+                                      ? (x.toDouble() < y.toDouble()   ? -1
+                                         : x.toDouble() > y.toDouble() ? 1
+                                                                       : 0)
+                                      : x.toString().toUpper().compare(y.toString().toUpper());
+                    if (c != 0)
+                        return descending ? c > 0 : c < 0;
+                }
+            }
+            return descending ? a.integer(QStringLiteral("id")) > b.integer(QStringLiteral("id"))
+                              : a.integer(QStringLiteral("id")) < b.integer(QStringLiteral("id"));
+        };
+        std::sort(rows.begin(), rows.end(), less);
+        std::vector<qint64> ids;
+        for (const Row &r : rows)
+            ids.push_back(r.integer(QStringLiteral("id")));
+        return ids;
+    }
+
+    static std::vector<qint64> idsOf(const Rows &rows)
+    {
+        std::vector<qint64> ids;
+        for (const Row &r : rows)
+            ids.push_back(r.integer(QStringLiteral("id")));
+        return ids;
+    }
+
+    // Every row, a page of n after the other.
+    static std::vector<qint64> readByPages(const KeyedPages &pages, int n)
+    {
+        std::vector<qint64> ids;
+        for (Rows page = pages.first(n); !page.isEmpty(); page = pages.after(page.last(), n)) {
+            for (const qint64 id : idsOf(page))
+                ids.push_back(id);
+            if (page.size() < n || ids.size() > 2000)
+                break;
+        }
+        return ids;
+    }
+};
+
+struct OrderCase {
+    const char *name;
+    const char *key;   // the sort expression
+    const char *field; // the column it shows as
+    bool descending;
+};
+
+class KeyedPagesTest : public KeyedListFixture, public ::testing::WithParamInterface<OrderCase> {};
+
+} // namespace
+
+TEST_P(KeyedPagesTest, PagesAfterTheLastKeyReadTheListInItsOrder)
+{
+    const OrderCase &c = GetParam();
+    const KeyedPages pages(db(), statement(QString::fromLatin1(c.key), c.descending));
+    const std::vector<qint64> expected = expectedOrder(QString::fromLatin1(c.field), c.descending);
+    ASSERT_EQ(expected.size(), 1000u);
+    // Pages of 7 end inside runs of equal keys and of rows without a key; pages of 400 as the window reads them.
+    EXPECT_EQ(readByPages(pages, 7), expected);
+    EXPECT_EQ(readByPages(pages, 400), expected);
+    // The export's stream gives the same order.
+    std::vector<qint64> streamed;
+    pages.forEach([&](const RowView &r) { streamed.push_back(r.integer(0)); });
+    EXPECT_EQ(streamed, expected);
+    // Find after modify: the place of a row, wherever it stands.
+    for (const size_t at : {size_t(0), size_t(1), size_t(399), size_t(400), size_t(777), expected.size() - 1})
+        EXPECT_EQ(pages.positionOf(expected[at]), std::optional<int>(int(at))) << at;
+}
+
+TEST_P(KeyedPagesTest, AFilterWithBoundValuesPagesOnlyItsRows)
+{
+    const OrderCase &c = GetParam();
+    const QString where = QStringLiteral("g.g_jy = ? and g.g_name like ?");
+    const Params params{0, QStringLiteral("%1%")};
+    const KeyedPages pages(db(), statement(QString::fromLatin1(c.key), c.descending, where, params));
+    const std::vector<qint64> expected = expectedOrder(QString::fromLatin1(c.field), c.descending, where, params);
+    ASSERT_GT(expected.size(), 100u);
+    EXPECT_EQ(readByPages(pages, 9), expected);
+    EXPECT_EQ(pages.aggregate(QStringLiteral("count(*) as n")).integer(QStringLiteral("n")), qint64(expected.size()));
+    // A goods the filter leaves out has no place in the list.
+    const Rows disabled = db().query(QStringLiteral("select id from jxc_goods where g_jy = 1 and g_sn like '3%'"));
+    ASSERT_FALSE(disabled.isEmpty());
+    EXPECT_EQ(pages.positionOf(disabled.first().integer(0)), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrder, KeyedPagesTest,
+                         ::testing::Values(OrderCase{"ById", "", "", false}, OrderCase{"ByIdDescending", "", "", true},
+                                           OrderCase{"ByCode", "g.g_sn", "g_sn", false},
+                                           OrderCase{"ByCodeDescending", "g.g_sn", "g_sn", true},
+                                           OrderCase{"ByMakerWithGapsAndCase", "g.g_sccs", "g_sccs", false},
+                                           OrderCase{"ByMakerDescending", "g.g_sccs", "g_sccs", true},
+                                           OrderCase{"ByStockWithGaps", "g.g_kc", "g_kc", false},
+                                           OrderCase{"ByStockDescending", "g.g_kc", "g_kc", true},
+                                           OrderCase{"ByJoinedCategory", "c.gc_name", "gc_name", false},
+                                           OrderCase{"ByJoinedCategoryDescending", "c.gc_name", "gc_name", true}),
+                         [](const ::testing::TestParamInfo<OrderCase> &info) { return std::string(info.param.name); });
+
+namespace {
+class KeyedListModelTest : public KeyedListFixture {
+protected:
+    void SetUp() override
+    {
+        KeyedListFixture::SetUp();
+        model = std::make_unique<KeyedListModel>(MainDb());
+        model->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                           {QStringLiteral("g_kc"), QStringLiteral("当前库存"), 2}});
+        model->setStatement(statement(QStringLiteral("g.g_sn"), false));
+    }
+    void TearDown() override
+    {
+        model.reset();
+        KeyedListFixture::TearDown();
+    }
+    QString codeAt(int row) const { return model->rowAt(row).text(QStringLiteral("g_sn")); }
+
+    std::unique_ptr<KeyedListModel> model;
+};
+} // namespace
+
+TEST_F(KeyedListModelTest, ScrollingReadsPagesAndKeepsOnlyAFew)
+{
+    EXPECT_EQ(model->rowCount(), KeyedListModel::PageRows);
+    ASSERT_TRUE(model->canFetchMore({}));
+    model->fetchMore({});
+    model->fetchMore({});
+    EXPECT_EQ(model->rowCount(), 1000);
+    EXPECT_FALSE(model->canFetchMore({}));
+    // The codes run from 30000000 up; every row shows in its place, on whichever page.
+    for (int r = 0; r < 1000; ++r) {
+        ASSERT_EQ(codeAt(r), QString::number(30000000 + r)) << r;
+        ASSERT_LE(model->keptRowCount(), KeyedListModel::KeptPages * KeyedListModel::PageRows);
+    }
+    EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString(),
+              QString::number(model->rowAt(1).num(QStringLiteral("g_kc")), 'f', 2));
+    model->clear();
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->keptRowCount(), 0);
+}
+
+TEST_F(KeyedListModelTest, SeekShowsARowBeyondThePagesRead)
+{
+    const qint64 id = db().number(QStringLiteral("select id from jxc_goods where g_sn = '30000900'"));
+    EXPECT_EQ(model->seek(id), 900);
+    EXPECT_GE(model->rowCount(), 901);
+    EXPECT_EQ(codeAt(900), QStringLiteral("30000900"));
+    // A row changed meanwhile shows its new values when its page is read again.
+    db().exec(QStringLiteral("update jxc_goods set g_kc = 42 where g_sn = '30000001'"));
+    model->setStatement(statement(QStringLiteral("g.g_sn"), false));
+    EXPECT_EQ(model->rowAt(1).num(QStringLiteral("g_kc")), 42);
+    EXPECT_EQ(model->seek(-5), -1);
+}
+
+TEST_F(KeyedListModelTest, ExportWritesTheWholeListInItsOrderWithTheColumnsGiven)
+{
+    const QString path = homePath() + QStringLiteral("/list.xlsx");
+    ASSERT_TRUE(model->exportXlsx({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                                   {QStringLiteral("g_jy"), QStringLiteral("禁用")},
+                                   {QStringLiteral("g_kc"), QStringLiteral("当前库存"), 2}},
+                                  path));
+    const auto sheet = workbook::readFirstSheet(path);
+    ASSERT_TRUE(sheet);
+    // Beyond the pages shown: every goods of the list, and only the columns asked for.
+    ASSERT_EQ(sheet->rows.size(), 1001);
+    EXPECT_EQ(sheet->rows.at(0),
+              (QStringList{QStringLiteral("商品编号"), QStringLiteral("禁用"), QStringLiteral("当前库存")}));
+    EXPECT_EQ(model->rowCount(), KeyedListModel::PageRows);
+    for (int r = 0; r < 1000; ++r) {
+        const QString code = QString::number(30000000 + r);
+        ASSERT_EQ(sheet->rows.at(r + 1).at(0), code) << r;
+        const Row g = db().query(QStringLiteral("select g_jy, g_kc from jxc_goods where g_sn = ?"), {code}).first();
+        ASSERT_EQ(sheet->rows.at(r + 1).at(1), g.yes(QStringLiteral("g_jy")) ? QStringLiteral("√") : QString()) << r;
+        ASSERT_EQ(sheet->rows.at(r + 1).at(2),
+                  g.isNull(QStringLiteral("g_kc")) ? QString() : workbook::numberText(g.num(QStringLiteral("g_kc"))))
+            << r;
+    }
+}

@@ -61,7 +61,7 @@ void RecalcAccountBalances(Database &db, const QString &account, const QString &
                    }
                    b = R(b + r.num(1), ColumnScale);
                    if (r.isNull(2) || r.num(2) != b)
-                       write.bind(1, b).bindColumn(3, r, 3).bindColumn(4, r, 0).run();
+                       write.bind(1, b).bindColumn(3, r, 3).bindColumn(4, r, 0).queue();
                });
     if (tx)
         tx->commit();

@@ -68,7 +68,7 @@ void RecalcInvoiceBalances(Database &db, const QString &partnerSn, const QString
                {partnerSn, type, fromDate}, [&](const RowView &r) {
                    b = R(b + r.num(1) + r.num(2) - r.num(3), ColumnScale);
                    if (r.isNull(4) || r.num(4) != b)
-                       write.bind(1, b).bindColumn(4, r, 5).bindColumn(5, r, 0).run();
+                       write.bind(1, b).bindColumn(4, r, 5).bindColumn(5, r, 0).queue();
                });
     tx.commit();
 }

@@ -167,10 +167,22 @@ struct WrittenRow {
     bool costSet;  // and the stock row's update already did
 };
 
+// What ReadLastRunning read of a goods in a warehouse: its last ledger row there, if any, and
+// the goods' average.
+struct LastRunning {
+    QString goods, warehouse; // as they were asked for
+    bool found;
+    QString date;
+    double kc, pjjj, kczje;
+    bool used; // the row is a counted-card use
+    double goodsAverage;
+};
+
 struct WrittenRows {
     Database *db = nullptr; // the connection of the open scopes
     int depth = 0;
     QVector<WrittenRow> rows;
+    QVector<LastRunning> last;
 };
 
 thread_local WrittenRows written;
@@ -183,11 +195,25 @@ QVector<WrittenRow> *writtenRows(Database &db)
 
 void forgetWritten(Database &db, const QString &goods, const QString &warehouse)
 {
-    if (QVector<WrittenRow> *rows = writtenRows(db))
-        rows->removeIf([&](const WrittenRow &w) {
-            return w.goods.compare(goods, Qt::CaseInsensitive) == 0
-                   && w.warehouse.compare(warehouse, Qt::CaseInsensitive) == 0;
-        });
+    const auto same = [&](const QString &g, const QString &w) {
+        return g.compare(goods, Qt::CaseInsensitive) == 0 && w.compare(warehouse, Qt::CaseInsensitive) == 0;
+    };
+    if (QVector<WrittenRow> *rows = writtenRows(db)) {
+        rows->removeIf([&](const WrittenRow &w) { return same(w.goods, w.warehouse); });
+        written.last.removeIf([&](const LastRunning &l) { return same(l.goods, l.warehouse); });
+    }
+}
+
+// What ReadLastRunning read of exactly this goods and warehouse, taken out; none when it was
+// not read or a write of the goods' rows has been made since.
+std::optional<LastRunning> takeLast(Database &db, const QString &goods, const QString &warehouse)
+{
+    if (!writtenRows(db))
+        return std::nullopt;
+    for (qsizetype i = 0; i < written.last.size(); ++i)
+        if (written.last[i].goods == goods && written.last[i].warehouse == warehouse)
+            return written.last.takeAt(i);
+    return std::nullopt;
 }
 
 } // namespace
@@ -207,6 +233,31 @@ FollowingReruns::~FollowingReruns()
         return;
     written.db = nullptr;
     written.rows.clear();
+    written.last.clear();
+}
+
+void ReadLastRunning(Database &db, const QString &linesTable, const QString &billColumn, const QString &billNo,
+                     const QString &warehouseSn)
+{
+    if (!writtenRows(db))
+        return;
+    // One seek per goods in the run part's order, and the goods' average for one that has no
+    // row there: what AddLedgerEntry would read goods by goods.
+    const QString sql =
+        QStringLiteral("select x.g_sn, x.goods_average, r.id, r.gl_kdrq, r.gl_kc, r.gl_pjjj, r.gl_kczje, case when ")
+        + CountedUseRowSql(QStringLiteral("r."))
+        + QStringLiteral(" then 1 else 0 end as used from (select d.g_sn, (select g.g_pjjj from jxc_goods g "
+                         "where g.g_sn = d.g_sn limit 1) as goods_average, (select p.id from jxc_goodslist_run p "
+                         "where p.g_sn = d.g_sn and p.ck_sn = ? order by p.gl_kdrq desc, p.id desc limit 1) as last_id "
+                         "from (select distinct g_sn from ")
+        + linesTable + QStringLiteral(" where ") + billColumn
+        + QStringLiteral(" = ? and g_sn is not null) d) x left join jxc_goodslist_run r on r.id = x.last_id");
+    written.last.clear();
+    for (const Row &r : db.query(sql, {warehouseSn, billNo})) {
+        const bool found = !r.isNull("id");
+        written.last.append({r.text(0), warehouseSn, found, r.text("gl_kdrq"), r.num("gl_kc"), r.num("gl_pjjj"),
+                             r.num("gl_kczje"), found && r.integer("used") == 1, r.num("goods_average")});
+    }
 }
 
 // A counted-card use carries the state before it through unchanged, and is never taken as
@@ -334,6 +385,8 @@ void ApplyGoodsWideAverage(Database &db, const QString &goodsSn, double rowPrice
     double avg = GoodsWideAverage(db, goodsSn);
     if (avg < 0)
         avg = rowPrice;
+    if (writtenRows(db))
+        written.last.clear();
     db.exec(QStringLiteral("update jxc_goods set g_pjjj = ? where g_sn = ?"), {avg, goodsSn});
 }
 
@@ -352,8 +405,10 @@ void DeleteLedgerRows(Database &db, const QString &runWhere, const Params &runPa
     // The data rows first, found through the run rows; then the run rows left without one.
     // Every ledger row has both parts, so the second statement takes exactly the run rows
     // of the data rows the first one took.
-    if (QVector<WrittenRow> *rows = writtenRows(db))
+    if (QVector<WrittenRow> *rows = writtenRows(db)) {
         rows->clear();
+        written.last.clear();
+    }
     const QString run = runWhere.isEmpty() ? QStringLiteral("1 = 1") : runWhere;
     db.exec(QStringLiteral("delete from jxc_goodslist_data where id in (select id from jxc_goodslist_run where ") + run
                 + QLatin1Char(')')
@@ -385,6 +440,7 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
     // and warehouse: the last row before it is dated earlier (the re-run starts there), or
     // there is none (it starts from the goods' average). A counted-card use is left to the
     // re-run, and so are numbers a column would store rounded (the re-run reads them back).
+    std::optional<LastRunning> read = takeLast(db, e.goodsSn, e.warehouseSn);
     forgetWritten(db, e.goodsSn, e.warehouseSn);
     QVector<WrittenRow> *rows = writtenRows(db);
     Running run{0, e.stockValue, e.average};
@@ -399,9 +455,19 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
                                     + CountedUseRowSql(QStringLiteral("jxc_goodslist_run."))
                                     + QStringLiteral(" then 1 else 0 end as used from jxc_goodslist_run where g_sn = ? "
                                                      "and ck_sn = ? order by gl_kdrq desc, id desc limit 1");
-        const auto before = db.one(last, {e.date, e.goodsSn, e.warehouseSn});
         Running start;
-        if (!before) {
+        if (read) {
+            // Read with the document's other goods; dates are digits, compared as the run part orders them.
+            if (!read->found) {
+                start.A = read->goodsAverage;
+                atEnd = true;
+            } else if (read->date < e.date && !read->used) {
+                start.Q = read->kc;
+                start.V = read->kczje;
+                start.A = read->pjjj;
+                atEnd = true;
+            }
+        } else if (const auto before = db.one(last, {e.date, e.goodsSn, e.warehouseSn}); !before) {
             start.A = db.number(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? limit 1"), {e.goodsSn});
             atEnd = true;
         } else if (before->integer("earlier") == 1 && before->integer("used") == 0) {
@@ -458,7 +524,7 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
                                                                   {"gl_sysl", e.sourceQty},
                                                                   {"id2", e.lineId ? QVariant(*e.lineId) : QVariant()},
                                                                   {"gl_djh2", e.linkedBillNo},
-                                                                  {"gl_fdmc", QString()},
+                                                                  {"gl_fdmc", e.mark},
                                                                   {"gl_dqkc", 0.0}});
     if (rows) {
         rows->removeIf([id](const WrittenRow &w) { return w.id == id; });
@@ -474,12 +540,15 @@ void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehous
 {
     const int qd = LedgerQtyDecimals();
     // A row written with its final values whose re-run follows: the warehouse's cost that
-    // re-run would set goes into this update.
+    // re-run would set goes into this update. The document's rows are written by now: what
+    // was read for them is done with.
     WrittenRow *cost = nullptr;
-    if (QVector<WrittenRow> *rows = writtenRows(db))
+    if (QVector<WrittenRow> *rows = writtenRows(db)) {
+        written.last.clear();
         for (WrittenRow &w : *rows)
             if (w.setsCost && !w.costSet && w.goods == goodsSn && w.warehouse == warehouseSn)
                 cost = &w;
+    }
     static const QString add = QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), "
                                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), "
                                               "kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?)");
@@ -681,13 +750,19 @@ void UpdateStockSnapshot(Database &db, const QString &warehouseSn, const QString
     // Summing every stock row of the warehouse at each posting grew with the catalogue: the
     // row is set from the stock as it stands when something reads or moves it, or before
     // the warehouse's stock changes again.
-    db.exec(QStringLiteral("update jxc_kcjs set js_stale = 1 where js_rq = ? and ck_sn = ?"), {month, warehouseSn});
+    // Nothing reads its count: on a server it goes with the next statement.
+    HeldStatement(db, QStringLiteral("update jxc_kcjs set js_stale = 1 where js_rq = ? and ck_sn = ?"))
+        .bind(1, month)
+        .bind(2, warehouseSn)
+        .queue();
 }
 
 void HoldStockSnapshot(Database &db, const QString &warehouseSn, const QString &month)
 {
-    db.exec(QStringLiteral("update jxc_kcjs set js_stale = 2 where js_rq = ? and ck_sn = ? and js_stale = 1"),
-            {month, warehouseSn});
+    HeldStatement(db, QStringLiteral("update jxc_kcjs set js_stale = 2 where js_rq = ? and ck_sn = ? and js_stale = 1"))
+        .bind(1, month)
+        .bind(2, warehouseSn)
+        .queue();
 }
 
 void SettleStockSnapshots(Database &db, const QString &warehouseSn)

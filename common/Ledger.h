@@ -83,10 +83,20 @@ struct LedgerEntry {
     QString partnerSn, partnerName;                // ghs_sn, ghs_name
     std::optional<qint64> lineId;                  // id2; none: NULL (purchase returns set none)
     QString linkedBillNo;                          // gl_djh2
+    QString mark;                                  // gl_fdmc
 
     // The goods' five names from a row that carries the goods' columns of the same names.
     void setGoodsNames(const Row &goods);
 };
+
+// Under a FollowingReruns scope, right before a poster writes a document's ledger rows into
+// one warehouse: reads at once, for every goods of the document's lines (the rows of
+// `linesTable` whose `billColumn` is `billNo`), what AddLedgerEntry reads of it one goods at
+// a time, so that the document takes one read instead of one a line. A write of a goods'
+// ledger rows or stock through this file forgets what was read of it; a goods written twice
+// is read again. Outside a scope it does nothing.
+void ReadLastRunning(Database &db, const QString &linesTable, const QString &billColumn, const QString &billNo,
+                     const QString &warehouseSn);
 
 // The one writer of ledger rows: appends the entry and returns its id. Refuses
 // (PostingRefused) a number that does not fit its column.

@@ -309,7 +309,11 @@ QString GetMemberLevel(Database &db, const QString &member, qint64 added)
 
 void ApplySaleMemberEffects(Database &db, const QString &bill)
 {
-    const QString member = db.text(QStringLiteral("select kh_sn from jxc_lsxsd where gl_djh = ?"), {bill});
+    ApplySaleMemberEffects(db, bill, db.text(QStringLiteral("select kh_sn from jxc_lsxsd where gl_djh = ?"), {bill}));
+}
+
+void ApplySaleMemberEffects(Database &db, const QString &bill, const QString &member)
+{
     if (!memberApplies(db, member))
         return;
     payInstalmentAtSale(db, bill, member);

@@ -24,6 +24,8 @@ QString GetMemberLevel(Database &db, const QString &member, qint64 added);
 // Nothing happens for the walk-in member, an empty member code or a member that no
 // longer exists.
 void ApplySaleMemberEffects(Database &db, const QString &bill);
+// The same for a poster that has read the sale's member (kh_sn) already.
+void ApplySaleMemberEffects(Database &db, const QString &bill, const QString &member);
 // The same for an audited sales return: points, cash-back and stored value come back.
 void ApplyReturnMemberEffects(Database &db, const QString &bill);
 

@@ -78,16 +78,19 @@ void updateGoodsAfterRow(Database &db, const Posted &p, double stockChange, int 
         "coalesce(sum(kc_zsl), 0) <> 0 then abs(R(1.0 * sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / "
         "sum(kc_zsl), ?)) else -1 end as a from jxc_kcsp where g_sn = ?) as stock) ");
     const int ad = LedgerAmountDecimals();
+    // Nothing reads its count: on a server it goes with the next statement.
+    HeldStatement update(db, supplier ? QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
+                                                       "g_cgpl = coalesce(g_cgpl, 0) + ?, g_scjj = ?, ghs_sn = ?, ")
+                                            + average + QStringLiteral("where g_sn = ?")
+                                      : QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
+                                                       "g_cgpl = coalesce(g_cgpl, 0) + ?, ")
+                                            + average + QStringLiteral("where g_sn = ?"));
+    int at = 1;
+    update.bind(at++, stockChange).bind(at++, qint64(qd)).bind(at++, qint64(purchaseCountChange));
     if (supplier)
-        db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
-                               "g_cgpl = coalesce(g_cgpl, 0) + ?, g_scjj = ?, ghs_sn = ?, ")
-                    + average + QStringLiteral("where g_sn = ?"),
-                {stockChange, qd, purchaseCountChange, p.price, *supplier, p.price, ad, p.goods, p.goods});
-    else
-        db.exec(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
-                               "g_cgpl = coalesce(g_cgpl, 0) + ?, ")
-                    + average + QStringLiteral("where g_sn = ?"),
-                {stockChange, qd, purchaseCountChange, p.price, ad, p.goods, p.goods});
+        update.bind(at++, p.price).bind(at++, *supplier);
+    update.bind(at++, p.price).bind(at++, qint64(ad)).bind(at++, p.goods).bind(at++, p.goods);
+    update.queue();
 }
 
 void replaceReceiptLayers(Database &db, const QString &billNo, const QString &date, const QString &warehouse,
@@ -258,6 +261,7 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
                                 {billNo});
 
     FollowingReruns follow(db);
+    ReadLastRunning(db, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), billNo, warehouse);
     QVector<Posted> posted;
     for (const Row &line : lines) {
         LedgerEntry e = lineEntry(line, QStringLiteral("jh"), 1, cash);

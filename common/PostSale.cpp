@@ -5,6 +5,7 @@
 #include "common/CashJournal.h"
 #include "common/MasterRecords.h"
 #include "common/Fifo.h"
+#include "common/FollowingReruns.h"
 #include "common/Invoice.h"
 #include "common/Ledger.h"
 #include "common/MemberEffects.h"
@@ -219,7 +220,9 @@ LedgerEntry lineEntry(const Row &l, const QString &prefix, double sign, const Ro
 
 } // namespace
 
-void PostSale(Database &db, const QString &billNo)
+void PostSale(Database &db, const QString &billNo) { PostSale(db, billNo, QString()); }
+
+void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
 {
     Transaction tx(db);
     const Row h = readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"),
@@ -263,8 +266,12 @@ void PostSale(Database &db, const QString &billNo)
             {td, billNo, billNo});
 
     // One "xs" row per line, in line order; the round-off carried by the discount goods is
-    // profit or loss as a whole.
-    for (const Row &l : saleLines(db, QStringLiteral("jxc_lsxssp"), billNo)) {
+    // profit or loss as a whole. A row that is the last of its goods gets its running values
+    // at insert, so that its re-run below writes nothing.
+    FollowingReruns follow(db);
+    const Rows lines = saleLines(db, QStringLiteral("jxc_lsxssp"), billNo);
+    ReadLastRunning(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), billNo, warehouse);
+    for (const Row &l : lines) {
         LedgerEntry e = lineEntry(l, QStringLiteral("ls"), 1, h);
         e.flag = QStringLiteral("xs");
         e.billNo = billNo;
@@ -277,6 +284,7 @@ void PostSale(Database &db, const QString &billNo)
         e.lineId = l.integer(QStringLiteral("id2"));
         e.linkedBillNo = h.text(QStringLiteral("gl_djh2"));
         e.writtenOff = l.num(QStringLiteral("ls_qxsl"));
+        e.mark = ledgerMark;
         AddLedgerEntry(db, e);
     }
 
@@ -294,10 +302,13 @@ void PostSale(Database &db, const QString &billNo)
         const double qty = r.num(QStringLiteral("gl_sl"));
         const double issued = R(r.num(QStringLiteral("cksl")), qd);
         AddToStockRow(db, goods, warehouse, -issued, -qty, r.num(QStringLiteral("gl_cbj")), qty);
-        db.exec(
-            QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), g_xspl = coalesce(g_xspl, 0) + 1 "
-                           "where g_sn = ?"),
-            {issued, qd, goods});
+        // Nothing reads its count: on a server it goes with the next statement.
+        HeldStatement(db, QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), "
+                                         "g_xspl = coalesce(g_xspl, 0) + 1 where g_sn = ?"))
+            .bind(1, issued)
+            .bind(2, qint64(qd))
+            .bind(3, goods)
+            .queue();
         RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("0"));
     }
 
@@ -308,7 +319,7 @@ void PostSale(Database &db, const QString &billNo)
     const double due = h.text(QStringLiteral("ls_jsfs")) == QLatin1String("0") ? h.num(QStringLiteral("ls_sfje"))
                                                                                : h.num(QStringLiteral("ls_yfje"));
     addTotalSpend(db, member, due);
-    ApplySaleMemberEffects(db, billNo);
+    ApplySaleMemberEffects(db, billNo, member);
     tx.commit();
 }
 

@@ -16,6 +16,8 @@ class Database;
 // member effects. Throws PostingRefused when a goods or the warehouse record is missing,
 // or a value of the document is not a number its column can hold.
 void PostSale(Database &db, const QString &billNo);
+// The same with `ledgerMark` in gl_fdmc of its ledger rows (the till marks its sales "99").
+void PostSale(Database &db, const QString &billNo, const QString &ledgerMark);
 // Posts the audited customer return, likewise.
 void PostSalesReturn(Database &db, const QString &billNo);
 // Posts the audited customer return that closes the quantities of a sale that will never

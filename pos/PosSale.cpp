@@ -582,18 +582,15 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
         Transaction tx(db);
         if (db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo}))
             throw PostingRefused(QStringLiteral("单据号") + sale.saleNo + QStringLiteral("已经存在，不能重复保存！"));
-        if (!db.one(QStringLiteral("select id from jxc_lsxssp where ") + kOwnLines, ownLines(sale.saleNo)))
+        // The lines become the saved sale's: no place's unsaved lines any more. None to take
+        // is a cart without goods, and the transaction's end takes nothing back.
+        if (db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, ls_je = ls_zje, "
+                                   "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = ? where ")
+                        + kOwnLines,
+                    Params{SavedLinesMark} + ownLines(sale.saleNo))
+            == 0)
             throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
-        // The lines become the saved sale's: no place's unsaved lines any more.
-        db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, ls_je = ls_zje, "
-                               "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = ? where ")
-                    + kOwnLines,
-                Params{SavedLinesMark} + ownLines(sale.saleNo));
         IncUserSaleCount(db, pay.handlerSn);
-        const double cost =
-            db.number(QStringLiteral("select coalesce(sum(l.ls_sl * coalesce(g.g_pjjj, 0)), 0) from jxc_lsxssp l "
-                                     "left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ?"),
-                      {sale.saleNo});
         WriteCounterSaleHeader(db, {.billNo = sale.saleNo,
                                     .memberSn = sale.memberSn,
                                     .warehouseSn = sale.warehouseSn,
@@ -602,20 +599,18 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
                                     .origin = QStringLiteral("pos"),
                                     .due = pay.due,
                                     .paid = pay.due - s.roundOff,
-                                    .profit = pay.due - cost,
+                                    // The posting sets the profit from the lines' own costs.
+                                    .profit = 0,
                                     .deliveredMark = 1,
                                     .split = s,
                                     .change = pay.change});
         if (s.roundOff != 0)
             SpreadSaleDiscount(db, sale.saleNo, pay.due - s.roundOff, pay.due);
         ModeFlag = QStringLiteral("0");
-        PostSale(db, sale.saleNo);
+        PostSale(db, sale.saleNo, QStringLiteral("99"));
         result.points = ModeFlag;
         if (IsTrue(GoodsIssueOn))
             db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl where gl_djh = ?"), {sale.saleNo});
-        db.exec(QStringLiteral("update jxc_goodslist_data set gl_fdmc = '99' where id in (select id from "
-                               "jxc_goodslist_run where gl_djh = ?)"),
-                {sale.saleNo});
         tx.commit();
     }
     result.billNo = sale.saleNo;

@@ -355,14 +355,16 @@ class WrittenAtInsert : public PostingTest, public ::testing::WithParamInterface
 } // namespace
 
 // A document written under a FollowingReruns scope leaves every running value and the warehouse's
-// cost exactly as one whose rows are all re-run from their date: goods B against goods A.
+// cost exactly as one whose rows are all re-run from their date: goods B against goods A, and
+// goods C, whose last rows were read for the whole document before its rows were written.
 TEST_P(WrittenAtInsert, LeavesTheValuesOfAFullReRun)
 {
     const WrittenAtInsertCase &c = GetParam();
     if (c.useLast)
         db().insert("jxc_lsxsd", {{"gl_djh", "U1"}, {"pos_zffs", 6}});
-    for (const bool follows : {false, true}) {
-        const QString goods = follows ? QStringLiteral("00000B") : QStringLiteral("00000A");
+    for (const char *const variant : {"A", "B", "C"}) {
+        const bool follows = *variant != 'A', readAtOnce = *variant == 'C';
+        const QString goods = QStringLiteral("00000") + QLatin1String(variant);
         addGoods(goods, c.goodsAverage);
         if (c.stockRow)
             db().insert("jxc_kcsp",
@@ -378,6 +380,13 @@ TEST_P(WrittenAtInsert, LeavesTheValuesOfAFullReRun)
         std::optional<FollowingReruns> scope;
         if (follows)
             scope.emplace(db());
+        if (readAtOnce) {
+            // The lines of the document, with a goods of another code among them.
+            for (const QString &g : QStringList{goods, QStringLiteral("000001")})
+                db().insert("jxc_jhsp", {{"j_sn", "DOCC"}, {"g_sn", g}});
+            ReadLastRunning(db(), QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), QStringLiteral("DOCC"),
+                            QStringLiteral("100001"));
+        }
         std::vector<std::pair<qint64, double>> posted;
         for (const Entry &d : c.document) {
             LedgerEntry e;
@@ -399,15 +408,21 @@ TEST_P(WrittenAtInsert, LeavesTheValuesOfAFullReRun)
         }
         tx.commit();
     }
-    const Rows a = ledger(QStringLiteral("00000A")), b = ledger(QStringLiteral("00000B"));
-    ASSERT_EQ(a.size(), b.size());
-    for (int i = 0; i < a.size(); ++i)
-        for (const char *column : {"gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"})
-            EXPECT_EQ(a[i].num(column), b[i].num(column)) << "row " << i << " " << column;
-    const auto sa = stockRow(QStringLiteral("00000A")), sb = stockRow(QStringLiteral("00000B"));
-    ASSERT_TRUE(sa && sb);
-    for (const char *column : {"kc_sl", "kc_zsl", "kc_cbj"})
-        EXPECT_EQ(sa->num(column), sb->num(column)) << column;
+    const Rows a = ledger(QStringLiteral("00000A"));
+    const auto sa = stockRow(QStringLiteral("00000A"));
+    ASSERT_TRUE(sa);
+    for (const QString other : {QStringLiteral("00000B"), QStringLiteral("00000C")}) {
+        SCOPED_TRACE(other.toStdString());
+        const Rows b = ledger(other);
+        ASSERT_EQ(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i)
+            for (const char *column : {"gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"})
+                EXPECT_EQ(a[i].num(column), b[i].num(column)) << "row " << i << " " << column;
+        const auto sb = stockRow(other);
+        ASSERT_TRUE(sb);
+        for (const char *column : {"kc_sl", "kc_zsl", "kc_cbj"})
+            EXPECT_EQ(sa->num(column), sb->num(column)) << column;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,7 @@
 #include "RunPartPlan.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gmock/gmock.h>
@@ -29,8 +30,26 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_path = m_dir.path() + QStringLiteral("/jxc.mdb");
         // On a server a database of the test's own, as storlane-initdb makes one.
-        m_db = ServerSettings::fromTestEnvironment() ? Database::openMemory() : Database::open(m_path, true);
-        CreateAllTables(*m_db);
+        if (ServerSettings::fromTestEnvironment()) {
+            m_db = Database::openMemory();
+            CreateAllTables(*m_db);
+            return;
+        }
+        // A file holding every table, made once and copied for each case: making the tables
+        // took longer than most steps under test.
+        ASSERT_TRUE(QFile::copy(madeBooks(), m_path));
+        m_db = Database::open(m_path);
+    }
+
+    static QString madeBooks()
+    {
+        static QTemporaryDir dir;
+        static const QString path = [] {
+            const QString made = dir.path() + QStringLiteral("/made.mdb");
+            CreateAllTables(*Database::open(made, true)); // closed at once: the file holds it all
+            return made;
+        }();
+        return path;
     }
 
     Database &db() { return *m_db; }

@@ -189,7 +189,10 @@ private:
             const qint64 row = qint64(m_db.number(QStringLiteral("select max(id) from jxc_tempspxf where g_sn = ? and ")
                                                       + documents::ownRows(),
                                                   Params{g} + documents::ownRowValues(op())));
-            const double book = stock::bookStock(m_db, g, MainWarehouse).qty;
+            // Off the book the row took when it was added: a till selling the goods meanwhile
+            // would otherwise count some of them right by chance, leaving nothing to post.
+            const double book =
+                m_db.number(QStringLiteral("select coalesce(ts_dj, 0) from jxc_tempspxf where id = ?"), {row});
             stock::writeCount(m_db, LineDestination::Scratch, row, {}, g, MainWarehouse,
                               book + (m_rng.bounded(2) ? 1 : -1) * double(1 + m_rng.bounded(3)),
                               stock::currentTransferSettings());

@@ -54,6 +54,17 @@ void showColumnInFormat(ListGrid &grid, const QString &field, const QString &for
         }
 }
 
+void setUpListView(QTableView *view)
+{
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setAlternatingRowColors(true);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
+    view->verticalHeader()->setVisible(false);
+    view->horizontalHeader()->setHighlightSections(false);
+}
+
 void sizeColumnsToUsualWidth(QTableView *view, const QVector<QueryModel::Column> &columns)
 {
     QHeaderView *header = view->horizontalHeader();

@@ -9,6 +9,10 @@
 class ListGrid;
 class QTableView;
 
+// Sets a list's view as every list of the frame looks and behaves: read-only whole rows, one
+// chosen at a time, alternate shading, rows as high as their text, no row numbers.
+void setUpListView(QTableView *view);
+
 // Shows (or hides) every column of the grid whose field is among the fields.
 void showGridColumns(ListGrid &grid, const QStringList &fields, bool shown);
 

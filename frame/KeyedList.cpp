@@ -366,13 +366,7 @@ KeyedGrid::KeyedGrid(Database &db, QWidget *parent) : QWidget(parent)
     m_model = new KeyedListModel(db, this);
     m_view = new QTableView(this);
     m_view->setModel(m_model);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setAlternatingRowColors(true);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
-    m_view->verticalHeader()->setVisible(false);
-    m_view->horizontalHeader()->setHighlightSections(false);
+    setUpListView(m_view);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

@@ -264,13 +264,7 @@ ListGrid::ListGrid(SharedQuery *query, QWidget *parent) : QWidget(parent), m_que
     m_proxy->setSourceModel(query->model());
     m_view = new QTableView(this);
     m_view->setModel(m_proxy);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setAlternatingRowColors(true);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
-    m_view->verticalHeader()->setVisible(false);
-    m_view->horizontalHeader()->setHighlightSections(false);
+    setUpListView(m_view);
     m_view->viewport()->installEventFilter(this);
     m_footer = new FooterBar(m_view, this);
     auto *layout = new QVBoxLayout(this);

@@ -12,7 +12,11 @@
 struct HeldWriteLock {
     std::unique_ptr<Database> other;
     Transaction writing;
-    explicit HeldWriteLock(std::unique_ptr<Database> db) : other(std::move(db)), writing(*other) {}
+    explicit HeldWriteLock(std::unique_ptr<Database> db) : other(std::move(db)), writing(*other)
+    {
+        // A server transaction takes its lock with its first statement.
+        other->number(QStringLiteral("select 1"));
+    }
 };
 
 inline std::unique_ptr<HeldWriteLock> holdWriteLock(Database &db, int waitMs = 200)

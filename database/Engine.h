@@ -66,6 +66,10 @@ std::unique_ptr<Engine> openPostgresScratch(QString *name);
 // longer than its column.
 void refuseNotFinite(double v, int at, const QString &sql, const QString &file);
 
+// The two functions of a connection that the one-pass walk of a run part calls
+// (database/RunRewrite.h).
+void registerRunRewrite(sqlite3 *db);
+
 // Adds to what this thread sent (database/Traffic.h).
 void countSent(DatabaseEngine engine, int statements, int roundTrips);
 // Adds a transaction's hold of the write lock.

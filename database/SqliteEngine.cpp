@@ -51,6 +51,7 @@ void configure(sqlite3 *db)
     sqlite3_exec(db, "pragma cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_create_function(db, "R", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound, nullptr, nullptr);
     sqlite3_create_function(db, "R", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound, nullptr, nullptr);
+    registerRunRewrite(db);
 }
 
 QString friendlyMessage(const QString &raw)

@@ -8,12 +8,16 @@
 #include "database/EditionParams.h"
 #include "database/ErrorText.h"
 #include "database/Rounding.h"
+#include "database/RunRewrite.h"
 #include "database/Schema.h"
 #include "database/Traffic.h"
 
 #include "platform/AppSettings.h"
 
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -152,6 +156,96 @@ TEST(Engine, AStreamOfManyRowsIsReadWholeInOrderWhileItsRowsAreRewritten)
     EXPECT_TRUE(ordered);
     EXPECT_EQ(db->text(QStringLiteral("select amount from a where code = 'c2500'")), "3126250");
     EXPECT_EQ(db->text(QStringLiteral("select amount from a where code = 'c1001'")), "501501");
+}
+
+// A walk of a run part takes the rows of one account (its code in any letter case) from a date
+// on, in date and id order whatever order they were written in, and writes only the rows given
+// new values; the other account and the row before the date stay as they were.
+TEST(Engine, ARunRewriteWalksOneKeysRowsInOrderAndWritesOnlyTheChangedOnes)
+{
+    InitEditionParams();
+    auto db = Database::openMemory();
+    CreateAllTables(*db);
+    const auto cash = [&](const char *account, const char *date, double amount, double balance) {
+        return db->insert(QStringLiteral("jxc_xjyh"), {{"xj_kmmc", QString::fromUtf8(account)},
+                                                       {"xj_rq", QString::fromLatin1(date)},
+                                                       {"xj_je", amount},
+                                                       {"xj_ljje", balance},
+                                                       {"xj_chk", "1"}});
+    };
+    const qint64 late = cash("Bank", "2026-03-09", 1, 0);
+    const qint64 before = cash("bank", "2026-03-01", 100, 100);
+    const qint64 first = cash("BANK", "2026-03-05", 2, 0);
+    const qint64 other = cash("Other", "2026-03-06", 50, 0);
+    const qint64 sameDay = cash("bank", "2026-03-05", 4, 106); // already right: not written
+    const qint64 middle = cash("Bank", "2026-03-07", 8, 0);
+    Transaction tx(*db);
+    QList<qint64> seen;
+    double balance = 100;
+    const int written = RewriteRun(
+        *db, QStringLiteral("jxc_xjyh"), {QStringLiteral("id"), QStringLiteral("xj_je"), QStringLiteral("xj_ljje")},
+        {QStringLiteral("xj_ljje")}, QStringLiteral("xj_kmmc = ? and xj_rq >= ?"),
+        {QStringLiteral("bank"), QStringLiteral("2026-03-02")}, [&](const RowView &row, double *values) {
+            seen << row.integer(0);
+            balance += row.num(1);
+            if (!row.isNull(2) && row.num(2) == balance)
+                return false;
+            values[0] = balance;
+            return true;
+        });
+    tx.commit();
+    EXPECT_EQ(seen, (QList<qint64>{first, sameDay, middle, late}));
+    EXPECT_EQ(written, 3);
+    const auto balanceOf = [&](qint64 id) {
+        return db->text(QStringLiteral("select xj_ljje from jxc_xjyh where id = ?"), {id});
+    };
+    EXPECT_EQ(balanceOf(before), "100");
+    EXPECT_EQ(balanceOf(first), "102");
+    EXPECT_EQ(balanceOf(sameDay), "106");
+    EXPECT_EQ(balanceOf(middle), "114");
+    EXPECT_EQ(balanceOf(late), "115");
+    EXPECT_EQ(balanceOf(other), "0");
+}
+
+// A walk whose step fails part way (the program refuses a value, or hands back one no column
+// can hold) fails as that, and the rolled-back transaction leaves every row as it was.
+TEST(Engine, ARunRewriteThatFailsPartWayFailsAsItsCauseAndLeavesTheRows)
+{
+    InitEditionParams();
+    auto db = Database::openMemory();
+    CreateAllTables(*db);
+    for (const char *date : {"2026-03-01", "2026-03-02", "2026-03-03"})
+        db->insert(QStringLiteral("jxc_xjyh"), {{"xj_kmmc", QStringLiteral("Bank")},
+                                                {"xj_rq", QString::fromLatin1(date)},
+                                                {"xj_je", 1.0},
+                                                {"xj_ljje", 0.0},
+                                                {"xj_chk", "1"}});
+    enum class Fault { Refused, NotFinite };
+    for (const Fault fault : {Fault::Refused, Fault::NotFinite}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        int rows = 0;
+        const auto walk = [&] {
+            Transaction tx(*db);
+            RewriteRun(*db, QStringLiteral("jxc_xjyh"), {QStringLiteral("id")}, {QStringLiteral("xj_ljje")},
+                       QStringLiteral("xj_kmmc = ?"), {QStringLiteral("bank")}, [&](const RowView &, double *values) {
+                           if (++rows < 3) {
+                               values[0] = 9;
+                               return true;
+                           }
+                           if (fault == Fault::Refused)
+                               throw std::domain_error("refused");
+                           values[0] = std::nan("");
+                           return true;
+                       });
+            tx.commit();
+        };
+        if (fault == Fault::Refused)
+            EXPECT_THROW(walk(), std::domain_error);
+        else
+            EXPECT_THROW(walk(), DatabaseError);
+        EXPECT_EQ(rows, 3);
+        EXPECT_EQ(db->number(QStringLiteral("select count(*) from jxc_xjyh where xj_ljje <> 0")), 0);
+    }
 }
 
 // Create-all makes every table of the catalogue with its columns in their order, whichever the

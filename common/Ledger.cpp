@@ -8,6 +8,7 @@
 #include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
+#include "database/RunRewrite.h"
 
 #include <QHash>
 #include <QSet>
@@ -314,15 +315,9 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
         A = db.number(QStringLiteral("select g_pjjj from jxc_goods where g_sn = ? limit 1"), {goods});
     }
 
-    static const QString later =
-        QStringLiteral("select id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-                       "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_kdrq from jxc_goodslist_run "
-                       "where g_sn = ? and ck_sn = ? and gl_kdrq >= ? order by gl_kdrq, id");
-    // Made for this database's engine each time: one process may re-run the books of a file and
-    // of a server (the move of a file onto a server recomputes both).
-    const QString update = QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_goodslist"))->runByKey(db)
-                           + QStringLiteral(" set gl_sqsl = ?, gl_sqje = ?, gl_pjjj = ?, gl_kc = ?, gl_kczje = ? "
-                                            "where g_sn = ? and ck_sn = ? and gl_kdrq = ? and id = ?");
+    static const QStringList read{"id",      "gl_flag", "gl_djh",  "gl_sl", "gl_je",   "gl_dj",
+                                  "gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"};
+    static const QStringList rewritten{"gl_sqsl", "gl_sqje", "gl_pjjj", "gl_kc", "gl_kczje"};
     QHash<QString, FlagTraits> traits;
     const auto traitsOf = [&traits](const QString &flag) -> const FlagTraits & {
         auto it = traits.constFind(flag);
@@ -341,25 +336,30 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
             it = uses.insert(bill, IsCountedUseBill(db, bill));
         return it.value();
     };
-    HeldStatement write(db, update);
-    write.bind(6, goods).bind(7, warehouse);
-    // Streamed: the later rows are read and rewritten one at a time, never held together.
-    db.forEach(later, {goods, warehouse, date}, [&](const RowView &row) {
-        if (withoutOwnDocument && row.text(2).compare(billNo, Qt::CaseInsensitive) == 0)
-            return;
-        const FlagTraits &f = traitsOf(row.text(1));
-        const double s = row.num(3);
-        const double e = row.num(4);
-        const double p = row.num(5);
-        const double sqsl = Q, sqje = V;
-        advance(run, f, !f.stockSigned && isUse(row, f), s, e, p, qd, ad, td, goods, warehouse);
+    // Streamed: the later rows are walked in order and rewritten where they change, never held
+    // together.
+    RewriteRun(db, QStringLiteral("jxc_goodslist"), read, rewritten,
+               QStringLiteral("g_sn = ? and ck_sn = ? and gl_kdrq >= ?"), {goods, warehouse, date},
+               [&](const RowView &row, double *values) {
+                   if (withoutOwnDocument && row.text(2).compare(billNo, Qt::CaseInsensitive) == 0)
+                       return false;
+                   const FlagTraits &f = traitsOf(row.text(1));
+                   const double s = row.num(3);
+                   const double e = row.num(4);
+                   const double p = row.num(5);
+                   const double sqsl = Q, sqje = V;
+                   advance(run, f, !f.stockSigned && isUse(row, f), s, e, p, qd, ad, td, goods, warehouse);
 
-        const auto same = [&row](int i, double v) { return !row.isNull(i) && row.num(i) == v; };
-        if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
-            return;
-        write.bind(1, sqsl).bind(2, sqje).bind(3, A).bind(4, Q).bind(5, V);
-        write.bindColumn(8, row, 11).bindColumn(9, row, 0).queue();
-    });
+                   const auto same = [&row](int i, double v) { return !row.isNull(i) && row.num(i) == v; };
+                   if (same(6, sqsl) && same(7, sqje) && same(8, A) && same(9, Q) && same(10, V))
+                       return false;
+                   values[0] = sqsl;
+                   values[1] = sqje;
+                   values[2] = A;
+                   values[3] = Q;
+                   values[4] = V;
+                   return true;
+               });
 
     if (!IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(entryFlag))
         db.exec(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"), {A, goods, warehouse});

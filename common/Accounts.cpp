@@ -12,6 +12,7 @@
 #include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
+#include "database/RunRewrite.h"
 
 #include <QDate>
 
@@ -71,28 +72,27 @@ void RecalcBalances(Database &db, const QString &partnerSn, const QString &type,
     std::optional<Transaction> tx;
     if (!db.inTransaction())
         tx.emplace(db);
-    // Read and rewritten in the run part, clustered on (type, partner, date, id); each row
-    // carries the balance before the date (read once), which is read alone only without rows.
+    // Walked and rewritten in the run part, clustered on (type, partner, date, id); the balance
+    // before the date is read with the first row, or alone when a supplier's has no rows.
     static const QString before =
         QStringLiteral("select k_ljje from jxc_ysyfk_run p where p.k_type = ? and "
                        "p.k_ghskh = ? and p.k_rq < ? order by p.k_rq desc, p.id desc limit 1");
-    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_ysyfk"))->runByKey(db)
-                                + QStringLiteral(" set k_ljje = ? where k_type = ? and k_ghskh = ? "
-                                                 "and k_rq = ? and id = ?"));
-    write.bind(2, type).bind(3, partnerSn);
     double b = 0;
     bool first = true;
-    db.forEach(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje, k_rq, (") + before
-                   + QStringLiteral(") from jxc_ysyfk_run where k_type = ? and k_ghskh = ? and k_rq >= ? "
-                                    "order by k_rq, id"),
-               {type, partnerSn, fromDate, type, partnerSn, fromDate}, [&](const RowView &r) {
+    RewriteRun(db, QStringLiteral("jxc_ysyfk"),
+               {QStringLiteral("id"), QStringLiteral("k_qcje"), QStringLiteral("k_yfje"), QStringLiteral("k_sfje"),
+                QStringLiteral("k_ljje")},
+               {QStringLiteral("k_ljje")}, QStringLiteral("k_type = ? and k_ghskh = ? and k_rq >= ?"),
+               {type, partnerSn, fromDate}, [&](const RowView &r, double *values) {
                    if (first) {
-                       b = r.num(6);
+                       b = db.number(before, {type, partnerSn, fromDate});
                        first = false;
                    }
                    b = R(b + r.num(1) + r.num(2) - r.num(3), ColumnScale);
-                   if (r.isNull(4) || r.num(4) != b)
-                       write.bind(1, b).bindColumn(4, r, 5).bindColumn(5, r, 0).queue();
+                   if (!r.isNull(4) && r.num(4) == b)
+                       return false;
+                   values[0] = b;
+                   return true;
                });
     if (type == QLatin1String("ghs")) {
         if (first)

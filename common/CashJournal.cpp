@@ -6,6 +6,7 @@
 #include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
+#include "database/RunRewrite.h"
 
 qint64 AddCashJournalRow(Database &db, const CashJournalRow &row)
 {
@@ -43,25 +44,26 @@ void RecalcAccountBalances(Database &db, const QString &account, const QString &
     std::optional<Transaction> tx;
     if (!db.inTransaction())
         tx.emplace(db);
-    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_xjyh"))->runByKey(db)
-                                + QStringLiteral(" set xj_ljje = ? where xj_kmmc = ? and xj_rq = ? and id = ?"));
-    write.bind(2, account);
-    // Read and rewritten in the run part, clustered on (account, date, id); each row carries
-    // the balance before the date (read once), so no rows need no balance.
+    // Walked and rewritten in the run part, clustered on (account, date, id); the balance before
+    // the date is read with the first row, so an account with no later rows reads nothing more.
+    static const QString before =
+        QStringLiteral("select xj_ljje from jxc_xjyh_run where xj_kmmc = ? and xj_chk = '1' and xj_rq < ? "
+                       "order by xj_rq desc, id desc limit 1");
     double b = 0;
     bool first = true;
-    db.forEach(QStringLiteral("select id, xj_je, xj_ljje, xj_rq, (select p.xj_ljje from jxc_xjyh_run p where "
-                              "p.xj_kmmc = ? and p.xj_chk = '1' and p.xj_rq < ? order by p.xj_rq desc, p.id desc "
-                              "limit 1) from jxc_xjyh_run where xj_kmmc = ? and xj_chk = '1' and xj_rq >= ? "
-                              "order by xj_rq, id"),
-               {account, fromDate, account, fromDate}, [&](const RowView &r) {
+    RewriteRun(db, QStringLiteral("jxc_xjyh"),
+               {QStringLiteral("id"), QStringLiteral("xj_je"), QStringLiteral("xj_ljje")}, {QStringLiteral("xj_ljje")},
+               QStringLiteral("xj_kmmc = ? and xj_chk = '1' and xj_rq >= ?"), {account, fromDate},
+               [&](const RowView &r, double *values) {
                    if (first) {
-                       b = r.num(4);
+                       b = db.number(before, {account, fromDate});
                        first = false;
                    }
                    b = R(b + r.num(1), ColumnScale);
-                   if (r.isNull(2) || r.num(2) != b)
-                       write.bind(1, b).bindColumn(3, r, 3).bindColumn(4, r, 0).queue();
+                   if (!r.isNull(2) && r.num(2) == b)
+                       return false;
+                   values[0] = b;
+                   return true;
                });
     if (tx)
         tx->commit();

@@ -6,6 +6,7 @@
 #include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/Rounding.h"
+#include "database/RunRewrite.h"
 
 qint64 AddInvoiceRow(Database &db, const InvoiceRow &row)
 {
@@ -58,17 +59,18 @@ void RecalcInvoiceBalances(Database &db, const QString &partnerSn, const QString
     double b = db.number(QStringLiteral("select fp_ljje from jxc_fpdjb_run where fp_ghskh = ? and fp_type = ? "
                                         "and fp_check <> 0 and fp_rq < ? order by fp_rq desc, id desc limit 1"),
                          {partnerSn, type, fromDate});
-    HeldStatement write(db, QStringLiteral("update ") + schema::findTable(QStringLiteral("jxc_fpdjb"))->runByKey(db)
-                                + QStringLiteral(" set fp_ljje = ? where fp_type = ? and fp_ghskh = ? "
-                                           "and fp_rq = ? and id = ?"));
-    write.bind(2, type).bind(3, partnerSn);
-    // Read and rewritten in the run part, clustered on (type, partner, date, id).
-    db.forEach(QStringLiteral("select id, fp_qcje, fp_yfje, fp_kpje, fp_ljje, fp_rq from jxc_fpdjb_run "
-                              "where fp_ghskh = ? and fp_type = ? and fp_check <> 0 and fp_rq >= ? order by fp_rq, id"),
-               {partnerSn, type, fromDate}, [&](const RowView &r) {
+    // Walked and rewritten in the run part, clustered on (type, partner, date, id).
+    RewriteRun(db, QStringLiteral("jxc_fpdjb"),
+               {QStringLiteral("id"), QStringLiteral("fp_qcje"), QStringLiteral("fp_yfje"), QStringLiteral("fp_kpje"),
+                QStringLiteral("fp_ljje")},
+               {QStringLiteral("fp_ljje")},
+               QStringLiteral("fp_ghskh = ? and fp_type = ? and fp_check <> 0 and fp_rq >= ?"),
+               {partnerSn, type, fromDate}, [&](const RowView &r, double *values) {
                    b = R(b + r.num(1) + r.num(2) - r.num(3), ColumnScale);
-                   if (r.isNull(4) || r.num(4) != b)
-                       write.bind(1, b).bindColumn(4, r, 5).bindColumn(5, r, 0).queue();
+                   if (!r.isNull(4) && r.num(4) == b)
+                       return false;
+                   values[0] = b;
+                   return true;
                });
     tx.commit();
 }

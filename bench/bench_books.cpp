@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -251,6 +252,14 @@ double audit(Database &db, const QString &no, const QString &date)
     return t.nsecsElapsed() / 1e6;
 }
 
+// Processor time of this thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 long peakRssKb()
 {
     rusage u{};
@@ -283,21 +292,29 @@ void BM_BackDatedReceipt(benchmark::State &state)
     floor.setNextId(db->number(QStringLiteral("select max(id) from jxc_goodslist_run")) + 1000000);
     exec(floor.db(), "pragma wal_checkpoint(truncate)");
 
-    double project = 0, bare = 0;
+    double project = 0, bare = 0, projectCpu = 0, bareCpu = 0;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString no = QStringLiteral("CJB%1").arg(++n, 6, 10, QLatin1Char('0'));
         const std::vector<QString> codes = writeReceipt(*db, no, day(0), n, goods);
         state.ResumeTiming();
+        double cpu = threadCpuMs();
         project += audit(*db, no, day(0));
+        projectCpu += threadCpuMs() - cpu;
         state.PauseTiming();
+        cpu = threadCpuMs();
         bare += floor.receipt(codes, day(0), 10, 10);
+        bareCpu += threadCpuMs() - cpu;
         state.ResumeTiming();
     }
     state.counters["project_ms"] = project / n;
     state.counters["floor_ms"] = bare / n;
     state.counters["ratio"] = project / bare;
+    // The same by the thread's processor time, which other work on a loaded machine moves less.
+    state.counters["project_cpu_ms"] = projectCpu / n;
+    state.counters["floor_cpu_ms"] = bareCpu / n;
+    state.counters["cpu_ratio"] = projectCpu / bareCpu;
     state.counters["ledger_rows"] = db->number(QStringLiteral("select count(*) from jxc_goodslist_run"));
     state.counters["cash_rows"] = db->number(QStringLiteral("select count(*) from jxc_xjyh_run"));
 }

@@ -16,30 +16,33 @@
 
 #include <QDate>
 
-qint64 AddAccountRow(Database &db, const AccountRow &row)
+namespace {
+
+QVector<QPair<QString, QVariant>> accountRowValues(const AccountRow &row)
 {
     const QString what = QStringLiteral("单据") + row.billNo + QStringLiteral("的");
     RequireFits(row.due, what + QStringLiteral("应收应付金额"));
     RequireFits(row.paid, what + QStringLiteral("实收实付金额"));
     RequireFits(row.opening, what + QStringLiteral("期初金额"));
     RequireFits(row.discount, what + QStringLiteral("优惠金额"));
-    return db.insert(QStringLiteral("jxc_ysyfk"), {{"k_ghskh", row.partnerSn},
-                                                   {"a_name", row.operatorName},
-                                                   {"u_sn", row.handlerSn},
-                                                   {"k_fkfs", row.payWay},
-                                                   {"k_sfje", row.paid},
-                                                   {"k_yhje", row.discount},
-                                                   {"k_qcje", row.opening},
-                                                   {"k_yfje", row.due},
-                                                   {"k_ljje", 0.0},
-                                                   {"k_type", row.type},
-                                                   {"k_djlx", row.kindCode},
-                                                   {"k_djtxt", row.kindText},
-                                                   {"k_note", row.note},
-                                                   {"k_flag", row.flag},
-                                                   {"gl_djh2", row.linkedBillNo},
-                                                   {"k_rq", row.date},
-                                                   {"gl_djh", row.billNo}});
+    return {{"k_ghskh", row.partnerSn}, {"a_name", row.operatorName}, {"u_sn", row.handlerSn},
+            {"k_fkfs", row.payWay},     {"k_sfje", row.paid},         {"k_yhje", row.discount},
+            {"k_qcje", row.opening},    {"k_yfje", row.due},          {"k_ljje", 0.0},
+            {"k_type", row.type},       {"k_djlx", row.kindCode},     {"k_djtxt", row.kindText},
+            {"k_note", row.note},       {"k_flag", row.flag},         {"gl_djh2", row.linkedBillNo},
+            {"k_rq", row.date},         {"gl_djh", row.billNo}};
+}
+
+} // namespace
+
+qint64 AddAccountRow(Database &db, const AccountRow &row)
+{
+    return db.insert(QStringLiteral("jxc_ysyfk"), accountRowValues(row));
+}
+
+void AppendAccountRow(Database &db, const AccountRow &row)
+{
+    db.append(QStringLiteral("jxc_ysyfk"), accountRowValues(row));
 }
 
 QString GetBalanceBefore(Database &db, const QString &partnerSn, const QString &type, qint64 entryId,
@@ -97,7 +100,7 @@ void RecalcBalances(Database &db, const QString &partnerSn, const QString &type,
     if (type == QLatin1String("ghs")) {
         if (first)
             b = db.number(before, {type, partnerSn, fromDate});
-        db.exec(QStringLiteral("update jxc_ghsxx set ghs_lwje = ? where ghs_sn = ?"), {b, partnerSn});
+        db.queue(QStringLiteral("update jxc_ghsxx set ghs_lwje = ? where ghs_sn = ?"), {b, partnerSn});
     }
     if (tx)
         tx->commit();

@@ -30,6 +30,9 @@ struct AccountRow {
 
 // Appends the row and returns its id. Call RecalcBalances for the partner afterwards.
 qint64 AddAccountRow(Database &db, const AccountRow &row);
+// The same row for a posting that does not read its id: on a server it goes with the posting's
+// next statement (Database::append).
+void AppendAccountRow(Database &db, const AccountRow &row);
 
 // k_ljje of the last row of the partner and type dated on or before `date` (greatest
 // k_rq, then id); with an entry id other than 0 only rows with a smaller id count.

@@ -8,22 +8,36 @@
 #include "database/Rounding.h"
 #include "database/RunRewrite.h"
 
-qint64 AddCashJournalRow(Database &db, const CashJournalRow &row)
+namespace {
+
+QVector<QPair<QString, QVariant>> cashRowValues(const CashJournalRow &row)
 {
     RequireFits(row.amount, QStringLiteral("单据") + row.billNo + QStringLiteral("的收付金额"));
-    return db.insert(QStringLiteral("jxc_xjyh"), {{"xj_rq", row.date},
-                                                  {"gl_djh", row.billNo},
-                                                  {"xj_dlx", row.kind},
-                                                  {"xj_je", R(row.amount, ColumnScale)},
-                                                  {"u_name", row.handler},
-                                                  {"ghs_name", row.partnerName},
-                                                  {"ghs_sn", row.partnerSn},
-                                                  {"ck_name", row.warehouse},
-                                                  {"xj_kmmc", row.account},
-                                                  {"xj_note", row.note},
-                                                  {"a_name", row.operatorName},
-                                                  {"xj_chk", row.pending ? QStringLiteral("0") : QStringLiteral("1")},
-                                                  {"xj_ljje", 0.0}});
+    return {{"xj_rq", row.date},
+            {"gl_djh", row.billNo},
+            {"xj_dlx", row.kind},
+            {"xj_je", R(row.amount, ColumnScale)},
+            {"u_name", row.handler},
+            {"ghs_name", row.partnerName},
+            {"ghs_sn", row.partnerSn},
+            {"ck_name", row.warehouse},
+            {"xj_kmmc", row.account},
+            {"xj_note", row.note},
+            {"a_name", row.operatorName},
+            {"xj_chk", row.pending ? QStringLiteral("0") : QStringLiteral("1")},
+            {"xj_ljje", 0.0}};
+}
+
+} // namespace
+
+qint64 AddCashJournalRow(Database &db, const CashJournalRow &row)
+{
+    return db.insert(QStringLiteral("jxc_xjyh"), cashRowValues(row));
+}
+
+void AppendCashJournalRow(Database &db, const CashJournalRow &row)
+{
+    db.append(QStringLiteral("jxc_xjyh"), cashRowValues(row));
 }
 
 QString GetAccountBalance(Database &db, const QString &account)

@@ -25,6 +25,9 @@ struct CashJournalRow {
 // Appends the row (amount at the total decimals) and returns its id. Does not
 // recalculate: call RecalcAccountBalances for its account and date afterwards.
 qint64 AddCashJournalRow(Database &db, const CashJournalRow &row);
+// The same row for a posting that does not read its id: on a server it goes with the posting's
+// next statement (Database::append).
+void AppendCashJournalRow(Database &db, const CashJournalRow &row);
 
 // xj_ljje of the account's last counted row (greatest xj_rq, then id) in its text form;
 // "0" when there is none.

@@ -15,7 +15,7 @@ void WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h)
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString date =
         IsTrue(SaleDateWithTime) ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : today;
-    db.insert(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), h.billNo},
+    db.append(QStringLiteral("jxc_lsxsd"), {{QStringLiteral("gl_djh"), h.billNo},
                                             {QStringLiteral("kh_sn"), h.memberSn},
                                             {QStringLiteral("hy_sn"), h.memberSn},
                                             {QStringLiteral("ck_sn"), h.warehouseSn},

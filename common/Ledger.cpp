@@ -11,6 +11,7 @@
 #include "database/RunRewrite.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -179,11 +180,18 @@ struct LastRunning {
     double goodsAverage;
 };
 
+// A goods that ReadLastRunning found with a stock row in the warehouse: a posting deletes no
+// stock row, so the row's update finds it and need not be told how many rows it changed.
+struct Stocked {
+    QString goods, warehouse;
+};
+
 struct WrittenRows {
     Database *db = nullptr; // the connection of the open scopes
     int depth = 0;
     QVector<WrittenRow> rows;
     QVector<LastRunning> last;
+    QVector<Stocked> stocked;
 };
 
 thread_local WrittenRows written;
@@ -235,6 +243,7 @@ FollowingReruns::~FollowingReruns()
     written.db = nullptr;
     written.rows.clear();
     written.last.clear();
+    written.stocked.clear();
 }
 
 void ReadLastRunning(Database &db, const QString &linesTable, const QString &billColumn, const QString &billNo,
@@ -243,21 +252,26 @@ void ReadLastRunning(Database &db, const QString &linesTable, const QString &bil
     if (!writtenRows(db))
         return;
     // One seek per goods in the run part's order, and the goods' average for one that has no
-    // row there: what AddLedgerEntry would read goods by goods.
+    // row there: what AddLedgerEntry would read goods by goods; and whether its stock row is
+    // there, which AddToStockRow would learn from its update's count.
     const QString sql =
         QStringLiteral("select x.g_sn, x.goods_average, r.id, r.gl_kdrq, r.gl_kc, r.gl_pjjj, r.gl_kczje, case when ")
         + CountedUseRowSql(QStringLiteral("r."))
-        + QStringLiteral(" then 1 else 0 end as used from (select d.g_sn, (select g.g_pjjj from jxc_goods g "
-                         "where g.g_sn = d.g_sn limit 1) as goods_average, (select p.id from jxc_goodslist_run p "
-                         "where p.g_sn = d.g_sn and p.ck_sn = ? order by p.gl_kdrq desc, p.id desc limit 1) as last_id "
-                         "from (select distinct g_sn from ")
+        + QStringLiteral(" then 1 else 0 end as used, x.stocked from (select d.g_sn, (select g.g_pjjj from "
+                         "jxc_goods g where g.g_sn = d.g_sn limit 1) as goods_average, (select p.id from "
+                         "jxc_goodslist_run p where p.g_sn = d.g_sn and p.ck_sn = ? order by p.gl_kdrq desc, p.id desc "
+                         "limit 1) as last_id, case when exists (select 1 from jxc_kcsp k where k.g_sn = d.g_sn and "
+                         "k.ck_sn = ?) then 1 else 0 end as stocked from (select distinct g_sn from ")
         + linesTable + QStringLiteral(" where ") + billColumn
         + QStringLiteral(" = ? and g_sn is not null) d) x left join jxc_goodslist_run r on r.id = x.last_id");
     written.last.clear();
-    for (const Row &r : db.query(sql, {warehouseSn, billNo})) {
+    written.stocked.clear();
+    for (const Row &r : db.query(sql, {warehouseSn, warehouseSn, billNo})) {
         const bool found = !r.isNull("id");
         written.last.append({r.text(0), warehouseSn, found, r.text("gl_kdrq"), r.num("gl_kc"), r.num("gl_pjjj"),
                              r.num("gl_kczje"), found && r.integer("used") == 1, r.num("goods_average")});
+        if (r.integer("stocked") == 1)
+            written.stocked.append({r.text(0), warehouseSn});
     }
 }
 
@@ -272,8 +286,8 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
             rows->erase(it);
             if (mode != QLatin1String("1")) {
                 if (w.setsCost && !w.costSet)
-                    db.exec(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"),
-                            {w.average, w.goods, w.warehouse});
+                    db.queue(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"),
+                             {w.average, w.goods, w.warehouse});
                 return;
             }
         }
@@ -362,7 +376,7 @@ void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
                });
 
     if (!IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(entryFlag))
-        db.exec(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"), {A, goods, warehouse});
+        db.queue(QStringLiteral("update jxc_kcsp set kc_cbj = ? where g_sn = ? and ck_sn = ?"), {A, goods, warehouse});
     if (tx)
         tx->commit();
 }
@@ -543,20 +557,27 @@ void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehous
     // re-run would set goes into this update. The document's rows are written by now: what
     // was read for them is done with.
     WrittenRow *cost = nullptr;
+    bool stocked = false;
     if (QVector<WrittenRow> *rows = writtenRows(db)) {
         written.last.clear();
         for (WrittenRow &w : *rows)
             if (w.setsCost && !w.costSet && w.goods == goodsSn && w.warehouse == warehouseSn)
                 cost = &w;
+        stocked = std::any_of(written.stocked.cbegin(), written.stocked.cend(),
+                              [&](const Stocked &s) { return s.goods == goodsSn && s.warehouse == warehouseSn; });
     }
     static const QString add = QStringLiteral("update jxc_kcsp set kc_sl = R(coalesce(kc_sl, 0) + ?, ?), "
                                               "kc_zsl = R(coalesce(kc_zsl, 0) + ?, ?), "
                                               "kc_xssl = R(coalesce(kc_xssl, 0) + ?, ?)");
-    const int changed = cost ? db.exec(add + QStringLiteral(", kc_cbj = ? where g_sn = ? and ck_sn = ?"),
-                                       {physical, qd, book, qd, sold, qd, cost->average, goodsSn, warehouseSn})
-                             : db.exec(add + QStringLiteral(" where g_sn = ? and ck_sn = ?"),
-                                       {physical, qd, book, qd, sold, qd, goodsSn, warehouseSn});
-    if (changed == 0)
+    const QString sql = cost ? add + QStringLiteral(", kc_cbj = ? where g_sn = ? and ck_sn = ?")
+                             : add + QStringLiteral(" where g_sn = ? and ck_sn = ?");
+    const Params params = cost ? Params{physical, qd, book, qd, sold, qd, cost->average, goodsSn, warehouseSn}
+                               : Params{physical, qd, book, qd, sold, qd, goodsSn, warehouseSn};
+    // A row known to be there is updated without waiting for the count: on a server the
+    // update goes with the next statement.
+    if (stocked)
+        db.queue(sql, params);
+    if (!stocked && db.exec(sql, params) == 0)
         db.insert(QStringLiteral("jxc_kcsp"), {{"g_sn", goodsSn},
                                                {"ck_sn", warehouseSn},
                                                {"kc_sl", R(physical, qd)},
@@ -731,9 +752,9 @@ void InitStockSnapshot(Database &db, const QString &month)
     std::optional<Transaction> tx;
     if (!db.inTransaction())
         tx.emplace(db);
-    db.exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj, kc_xssl, kc_zsl) "
-                           "select distinct '00000000', c.ck_sn, 0, 0, 0, 0 from jxc_ckxx c where not exists "
-                           "(select 1 from jxc_kcsp k where k.g_sn = '00000000' and k.ck_sn = c.ck_sn)"));
+    db.queue(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_cbj, kc_xssl, kc_zsl) "
+                            "select distinct '00000000', c.ck_sn, 0, 0, 0, 0 from jxc_ckxx c where not exists "
+                            "(select 1 from jxc_kcsp k where k.g_sn = '00000000' and k.ck_sn = c.ck_sn)"));
     const int added =
         db.exec(QStringLiteral("insert into jxc_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
                                "js_xslr, js_xscb) select distinct ?, c.ck_sn, 0, 0, 0, 0, 0, 0, 0, 0 from jxc_ckxx c "

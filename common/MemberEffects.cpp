@@ -155,13 +155,13 @@ void payInstalmentAtSale(Database &db, const QString &bill, const QString &membe
                    {QStringLiteral("hs_zsfs"), 0},
                    {QStringLiteral("hs_myje"), 0},
                    {QStringLiteral("hs_zsje"), 0}});
-        db.exec(QStringLiteral("update jxc_hyxf set xf_zsrq = ?, hs_zsje = R(hs_zsje - hs_myje, ?) where id = ?"),
-                {today, totalDecimals(), r.value(QStringLiteral("id"))});
+        db.queue(QStringLiteral("update jxc_hyxf set xf_zsrq = ?, hs_zsje = R(hs_zsje - hs_myje, ?) where id = ?"),
+                 {today, totalDecimals(), r.value(QStringLiteral("id"))});
         paid += amount;
     }
-    db.exec(QStringLiteral("update jxc_hyxx set hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?) where hy_sn = ?"),
-            {paid, totalDecimals(), member});
-    db.exec(QStringLiteral("update jxc_lsxsd set ls_zftype = '1' where gl_djh = ?"), {bill});
+    db.queue(QStringLiteral("update jxc_hyxx set hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?) where hy_sn = ?"),
+             {paid, totalDecimals(), member});
+    db.queue(QStringLiteral("update jxc_lsxsd set ls_zftype = '1' where gl_djh = ?"), {bill});
 }
 
 struct DocumentSide {
@@ -169,30 +169,30 @@ struct DocumentSide {
 };
 
 // Points and cash-back of a sale (sign +1) or a return (sign −1); see the two entries.
-void applyPoints(Database &db, const QString &bill, const QString &member, const DocumentSide &side, bool isReturn)
+// `m` is the member's row as memberRow reads it.
+void applyPoints(Database &db, const QString &bill, const QString &member, const Row &m, const DocumentSide &side,
+                 bool isReturn)
 {
-    const auto m = db.one(
-        QStringLiteral("select hy_zjf, hy_ye, hy_sj, hl_sn, hh_sn, hy_sr from jxc_hyxx where hy_sn = ?"), {member});
-    if (!m)
-        return;
-    const auto head = db.one(QStringLiteral("select ") + side.date + QStringLiteral(" as doc_date, pos_czk from ")
-                                 + side.header + QStringLiteral(" where gl_djh = ?"),
-                             {bill});
+    // The header's date and stored-value part, with the base amount of ordinary goods (the
+    // discount goods line included) and the fixed points of special goods; a line whose goods
+    // record is gone counts as ordinary.
+    const auto head =
+        db.one(QStringLiteral("select h.") + side.date
+                   + QStringLiteral(" as doc_date, h.pos_czk, s.special, s.base from ") + side.header
+                   + QStringLiteral(" h cross join (select coalesce(sum(case when coalesce(g.g_tssp, 0) <> 0 then l.")
+                   + side.qty
+                   + QStringLiteral(" * coalesce(g.g_tsjf, 0) else 0 end), 0) as special, "
+                                    "coalesce(sum(case when coalesce(g.g_tssp, 0) = 0 then l.")
+                   + side.amount + QStringLiteral(" else 0 end), 0) as base from ") + side.lines
+                   + QStringLiteral(" l left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ?) s "
+                                    "where h.gl_djh = ?"),
+               {bill, bill});
     if (!head)
         return;
     const QString docDate = dateOnly(head->text(QStringLiteral("doc_date")));
     const double storedValuePaid = head->num(QStringLiteral("pos_czk"));
-    const double remainder = !isReturn && IsTrue(CarryRemainder) ? m->num(QStringLiteral("hy_ye")) : 0;
-
-    // Base amount of ordinary goods (the discount goods line included) and the fixed
-    // points of special goods; a line whose goods record is gone counts as ordinary.
-    const auto sums =
-        db.one(QStringLiteral("select coalesce(sum(case when coalesce(g.g_tssp, 0) <> 0 then l.") + side.qty
-                   + QStringLiteral(" * coalesce(g.g_tsjf, 0) else 0 end), 0) as special, "
-                                    "coalesce(sum(case when coalesce(g.g_tssp, 0) = 0 then l.")
-                   + side.amount + QStringLiteral(" else 0 end), 0) as base from ") + side.lines
-                   + QStringLiteral(" l left join jxc_goods g on g.g_sn = l.g_sn where l.gl_djh = ?"),
-               {bill});
+    const double remainder = !isReturn && IsTrue(CarryRemainder) ? m.num(QStringLiteral("hy_ye")) : 0;
+    const std::optional<Row> &sums = head;
     double base = sums->num(QStringLiteral("base"));
     const qint64 special = wholePart(sums->num(QStringLiteral("special")));
     // Points on top-up: what stored value paid earned its points at the top-up. A return's
@@ -204,17 +204,17 @@ void applyPoints(Database &db, const QString &bill, const QString &member, const
     const qint64 whole = wholePart(base + remainder);
 
     qint64 points = 0;
-    QString level = m->text(QStringLiteral("hl_sn"));
+    QString level = m.text(QStringLiteral("hl_sn"));
     if (pointsOn()) {
         const double perPoint = moneyPerPointText().toDouble();
         // A sale truncates, a return rounds: 95 at 10 a point gives 9, and takes back 10.
         points = isReturn ? static_cast<qint64>(R(whole / perPoint, 0)) : wholePart(whole / perPoint);
-        points = applyMultiples(points, docDate, m->text(QStringLiteral("hy_sr")));
+        points = applyMultiples(points, docDate, m.text(QStringLiteral("hy_sr")));
         points += special;
         if (referralOn())
             AddReferrerPoints(db, member, isReturn ? -points : points);
-        const qint64 total = wholePart(m->num(QStringLiteral("hy_zjf"))) + (isReturn ? -points : points);
-        if (levelAutomatic(m->text(QStringLiteral("hy_sj"))))
+        const qint64 total = wholePart(m.num(QStringLiteral("hy_zjf"))) + (isReturn ? -points : points);
+        if (levelAutomatic(m.text(QStringLiteral("hy_sj"))))
             level = GetLevelForPoints(db, total);
     }
     if (!isReturn)
@@ -222,23 +222,27 @@ void applyPoints(Database &db, const QString &bill, const QString &member, const
 
     // With points switched off the cash-back still has its base: the rule is the member's
     // own discount and does not depend on the points settings.
-    const double credit = cashBack(db, m->text(QStringLiteral("hh_sn")), whole);
+    const double credit = cashBack(db, m.text(QStringLiteral("hh_sn")), whole);
     const qint64 signedPoints = isReturn ? -points : points;
     const double storedChange = isReturn ? -storedValuePaid - credit : -storedValuePaid + credit;
-    db.exec(QStringLiteral("update jxc_hyxx set hy_zjf = coalesce(hy_zjf, 0) + ?, hy_jf = coalesce(hy_jf, 0) + ?, "
-                           "hl_sn = ?, hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?) where hy_sn = ?"),
-            {signedPoints, signedPoints, level, storedChange, totalDecimals(), member});
-    db.exec(QStringLiteral("update ") + side.header
-                + QStringLiteral(" set pos_sdjf = ?, pos_jfye = ? where gl_djh = ?"),
-            {points, credit, bill});
+    db.queue(QStringLiteral("update jxc_hyxx set hy_zjf = coalesce(hy_zjf, 0) + ?, hy_jf = coalesce(hy_jf, 0) + ?, "
+                            "hl_sn = ?, hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?) where hy_sn = ?"),
+             {signedPoints, signedPoints, level, storedChange, totalDecimals(), member});
+    db.queue(QStringLiteral("update ") + side.header
+                 + QStringLiteral(" set pos_sdjf = ?, pos_jfye = ? where gl_djh = ?"),
+             {points, credit, bill});
     UpdateSpendRemainder(db, member);
 }
 
-bool memberApplies(Database &db, const QString &member)
+// The member's row for the points, when the document's member is one: none for a walk-in
+// customer or a member that is gone. The instalment paid before the points does not move
+// its columns.
+std::optional<Row> memberRow(Database &db, const QString &member)
 {
     if (member.isEmpty() || member == WalkInMemberSn)
-        return false;
-    return db.one(QStringLiteral("select id from jxc_hyxx where hy_sn = ?"), {member}).has_value();
+        return std::nullopt;
+    return db.one(QStringLiteral("select hy_zjf, hy_ye, hy_sj, hl_sn, hh_sn, hy_sr from jxc_hyxx where hy_sn = ?"),
+                  {member});
 }
 
 } // namespace
@@ -285,7 +289,7 @@ void UpdateSpendRemainder(Database &db, const QString &member)
         return;
     const double spend =
         db.number(QStringLiteral("select coalesce(hy_zje, 0) from jxc_hyxx where hy_sn = ?"), {member});
-    db.exec(QStringLiteral("update jxc_hyxx set hy_ye = ? where hy_sn = ?"), {wholePart(spend) % perPoint, member});
+    db.queue(QStringLiteral("update jxc_hyxx set hy_ye = ? where hy_sn = ?"), {wholePart(spend) % perPoint, member});
 }
 
 QString GetLevelForPoints(Database &db, qint64 total)
@@ -314,10 +318,11 @@ void ApplySaleMemberEffects(Database &db, const QString &bill)
 
 void ApplySaleMemberEffects(Database &db, const QString &bill, const QString &member)
 {
-    if (!memberApplies(db, member))
+    const std::optional<Row> m = memberRow(db, member);
+    if (!m)
         return;
     payInstalmentAtSale(db, bill, member);
-    applyPoints(db, bill, member,
+    applyPoints(db, bill, member, *m,
                 {QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_xsrq"),
                  QStringLiteral("ls_sl"), QStringLiteral("ls_zje")},
                 false);
@@ -326,9 +331,10 @@ void ApplySaleMemberEffects(Database &db, const QString &bill, const QString &me
 void ApplyReturnMemberEffects(Database &db, const QString &bill)
 {
     const QString member = db.text(QStringLiteral("select kh_sn from jxc_xsthd where gl_djh = ?"), {bill});
-    if (!memberApplies(db, member))
+    const std::optional<Row> m = memberRow(db, member);
+    if (!m)
         return;
-    applyPoints(db, bill, member,
+    applyPoints(db, bill, member, *m,
                 {QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"), QStringLiteral("th_xsrq"),
                  QStringLiteral("th_sl"), QStringLiteral("th_zje")},
                 true);

@@ -9,7 +9,7 @@ void WriteLog(const QString &note) { WriteLog(MainDb(), note); }
 
 void WriteLog(Database &db, const QString &note)
 {
-    db.insert(QStringLiteral("jxc_log"),
+    db.append(QStringLiteral("jxc_log"),
               {{QStringLiteral("log_time"), Formats::DateTimeToStr(QDateTime::currentDateTime())},
                {QStringLiteral("a_name"), CurAdminName},
                {QStringLiteral("log_note"), note.left(200)}});

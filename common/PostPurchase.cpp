@@ -151,7 +151,7 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const DocumentKi
     cash.account = head.text(column + QStringLiteral("kmmc"));
     cash.note = head.text(column + QStringLiteral("note"));
     cash.operatorName = CurAdminName;
-    AddCashJournalRow(db, cash);
+    AppendCashJournalRow(db, cash);
     RecalcAccountBalances(db, cash.account, D);
 
     AccountRow account;
@@ -167,7 +167,7 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const DocumentKi
     account.note = cash.note;
     account.date = D;
     account.billNo = billNo;
-    AddAccountRow(db, account);
+    AppendAccountRow(db, account);
     RecalcBalances(db, supplier, QStringLiteral("ghs"), D);
 
     if (IsTrue(InvoicesOn)) {
@@ -253,7 +253,7 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
 
     const CashJournalRow cash = postPurchaseMoney(db, *head, PurchaseReceiptKind(), billNo, D, paid, bookedDue);
 
-    db.exec(QStringLiteral("update jxc_jhsp set id2 = id, jh_qxsl = 0 where j_sn = ?"), {billNo});
+    db.queue(QStringLiteral("update jxc_jhsp set id2 = id, jh_qxsl = 0 where j_sn = ?"), {billNo});
     const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns)
                                     + QStringLiteral(" from jxc_jhsp l left join jxc_goods g on g.id = "
                                                      "(select min(id) from jxc_goods where g_sn = l.g_sn) "

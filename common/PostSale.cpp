@@ -26,14 +26,17 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-d
 
 // Header and the three names, by outer joins: a salesperson or member that is gone
 // leaves its name empty and the money and stock are posted all the same. A document
-// whose warehouse or goods are gone cannot be posted: its ledger rows would be lost.
-Row readHeader(Database &db, const QString &billNo, const QString &header, const QString &lines,
-               const QString &dateColumn, const QString &kindName)
+// whose warehouse or goods are gone cannot be posted: its ledger rows would be lost
+// (the header tells whether its warehouse has a record, the refusals below look).
+Row readHeader(Database &db, const QString &billNo, const QString &header, const QString &dateColumn,
+               const QString &kindName)
 {
     const auto head =
         db.one(QStringLiteral("select h.*, h.") + dateColumn
                    + QStringLiteral(" as doc_date, coalesce(u.u_name, '') as staff_name, "
-                                    "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name from ")
+                                    "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name, "
+                                    "case when exists (select 1 from jxc_ckxx w where w.ck_sn = h.ck_sn) then 1 "
+                                    "else 0 end as warehouse_found from ")
                    + header
                    + QStringLiteral(" h left join jxc_user u on u.u_sn = h.u_sn "
                                     "left join jxc_hyxx m on m.hy_sn = h.kh_sn "
@@ -41,57 +44,66 @@ Row readHeader(Database &db, const QString &billNo, const QString &header, const
                {billNo});
     if (!head)
         throw PostingRefused(kindName + billNo + QStringLiteral("不存在，不能审核！"));
-    RefuseMissingRecords(db, kindName, billNo, head->text(QStringLiteral("ck_sn")), lines, QStringLiteral("gl_djh"));
     return *head;
 }
 
-void refuseUnfitSale(Database &db, const QString &billNo)
+// The lines are read once for their goods and their numbers, refused in the order of the
+// separate checks: the warehouse, the goods, the header's numbers, the lines' numbers.
+void refuseUnfitDocument(Database &db, const QString &kind, const QString &billNo, const Row &head,
+                         const QString &lineTable, std::initializer_list<NumberField> headFields,
+                         std::initializer_list<NumberField> lineFields)
 {
-    const QString kind = QStringLiteral("销售单");
-    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"),
-                       {{"ls_yfje", "应收金额"},
-                        {"ls_sfje", "实收金额"},
-                        {"ls_fpje", "开票金额"},
-                        {"pos_czk", "储值卡金额"},
-                        {"pos_jfye", "返现金额"},
-                        {"pos_sdjf", "积分"}});
-    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
-                       {{"ls_dj", "单价"},
-                        {"ls_sl", "数量"},
-                        {"ls_je", "金额"},
-                        {"ls_zje", "价税合计"},
-                        {"ls_tax", "税率"},
-                        {"ls_taxdj", "含税单价"},
-                        {"ls_taxje", "税额"},
-                        {"ls_cbj", "成本价"},
-                        {"ls_zcb", "成本金额"},
-                        {"ls_cksl", "出库数量"},
-                        {"ls_lsj", "零售价"},
-                        {"ls_dzl", "折扣率"}});
+    RefuseMissingWarehouse(kind, billNo, head.text(QStringLiteral("ck_sn")),
+                           head.integer(QStringLiteral("warehouse_found")) != 0);
+    const Rows lines = ReadLinesToCheck(db, billNo, lineTable, QStringLiteral("gl_djh"), lineFields);
+    RefuseMissingGoods(kind, billNo, lines);
+    RefuseUnfitValues(kind, billNo, head, headFields);
+    RefuseUnfitLines(kind, billNo, lines, lineFields);
 }
 
-void refuseUnfitSalesReturn(Database &db, const QString &billNo)
+void refuseUnfitSale(Database &db, const QString &billNo, const Row &head)
 {
-    const QString kind = QStringLiteral("顾客退货单");
-    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("gl_djh"),
-                       {{"th_yfje", "应退金额"},
-                        {"th_sfje", "实退金额"},
-                        {"th_fpje", "开票金额"},
-                        {"pos_czk", "储值卡金额"},
-                        {"pos_jfye", "返现金额"},
-                        {"pos_sdjf", "积分"}});
-    RefuseUnfitNumbers(db, kind, billNo, QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"),
-                       {{"th_dj", "单价"},
-                        {"th_sl", "数量"},
-                        {"th_je", "金额"},
-                        {"th_zje", "价税合计"},
-                        {"th_tax", "税率"},
-                        {"th_taxdj", "含税单价"},
-                        {"th_taxje", "税额"},
-                        {"th_cbj", "成本价"},
-                        {"th_zcb", "成本金额"},
-                        {"th_lsj", "零售价"},
-                        {"th_dzl", "折扣率"}});
+    refuseUnfitDocument(db, QStringLiteral("销售单"), billNo, head, QStringLiteral("jxc_lsxssp"),
+                        {{"ls_yfje", "应收金额"},
+                         {"ls_sfje", "实收金额"},
+                         {"ls_fpje", "开票金额"},
+                         {"pos_czk", "储值卡金额"},
+                         {"pos_jfye", "返现金额"},
+                         {"pos_sdjf", "积分"}},
+                        {{"ls_dj", "单价"},
+                         {"ls_sl", "数量"},
+                         {"ls_je", "金额"},
+                         {"ls_zje", "价税合计"},
+                         {"ls_tax", "税率"},
+                         {"ls_taxdj", "含税单价"},
+                         {"ls_taxje", "税额"},
+                         {"ls_cbj", "成本价"},
+                         {"ls_zcb", "成本金额"},
+                         {"ls_cksl", "出库数量"},
+                         {"ls_lsj", "零售价"},
+                         {"ls_dzl", "折扣率"}});
+}
+
+void refuseUnfitSalesReturn(Database &db, const QString &billNo, const Row &head)
+{
+    refuseUnfitDocument(db, QStringLiteral("顾客退货单"), billNo, head, QStringLiteral("jxc_xsthsp"),
+                        {{"th_yfje", "应退金额"},
+                         {"th_sfje", "实退金额"},
+                         {"th_fpje", "开票金额"},
+                         {"pos_czk", "储值卡金额"},
+                         {"pos_jfye", "返现金额"},
+                         {"pos_sdjf", "积分"}},
+                        {{"th_dj", "单价"},
+                         {"th_sl", "数量"},
+                         {"th_je", "金额"},
+                         {"th_zje", "价税合计"},
+                         {"th_tax", "税率"},
+                         {"th_taxdj", "含税单价"},
+                         {"th_taxje", "税额"},
+                         {"th_cbj", "成本价"},
+                         {"th_zcb", "成本金额"},
+                         {"th_lsj", "零售价"},
+                         {"th_dzl", "折扣率"}});
 }
 
 // The first goods record of a code (codes are unique in practice; the first one counts).
@@ -124,7 +136,7 @@ void postMoney(Database &db, const Row &h, const QString &billNo, bool isReturn)
     cash.account = account;
     cash.note = h.text(p + QStringLiteral("note"));
     cash.operatorName = CurAdminName;
-    AddCashJournalRow(db, cash);
+    AppendCashJournalRow(db, cash);
     RecalcAccountBalances(db, account, date);
 
     AccountRow row;
@@ -140,7 +152,7 @@ void postMoney(Database &db, const Row &h, const QString &billNo, bool isReturn)
     row.note = cash.note;
     row.handlerSn = h.text(QStringLiteral("u_sn"));
     row.operatorName = CurAdminName;
-    AddAccountRow(db, row);
+    AppendAccountRow(db, row);
     RecalcBalances(db, member, QStringLiteral("kh"), date);
 
     if (IsTrue(InvoicesOn)) {
@@ -172,8 +184,8 @@ void snapshot(Database &db, const QString &warehouse, const QString &date)
 
 void addTotalSpend(Database &db, const QString &member, double amount)
 {
-    db.exec(QStringLiteral("update jxc_hyxx set hy_zje = R(coalesce(hy_zje, 0) + ?, ?) where hy_sn = ?"),
-            {amount, LedgerTotalDecimals(), member});
+    db.queue(QStringLiteral("update jxc_hyxx set hy_zje = R(coalesce(hy_zje, 0) + ?, ?) where hy_sn = ?"),
+             {amount, LedgerTotalDecimals(), member});
 }
 
 // The lines of a sale or return with the goods data the ledger copies, in line order.
@@ -225,9 +237,9 @@ void PostSale(Database &db, const QString &billNo) { PostSale(db, billNo, QStrin
 void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
 {
     Transaction tx(db);
-    const Row h = readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"),
-                             QStringLiteral("ls_xsrq"), QStringLiteral("销售单"));
-    refuseUnfitSale(db, billNo);
+    const Row h =
+        readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"), QStringLiteral("销售单"));
+    refuseUnfitSale(db, billNo, h);
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
@@ -248,7 +260,7 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
                 {cost, cost, cost, td, billNo, goods});
         }
     }
-    db.exec(QStringLiteral("update jxc_lsxssp set id2 = id, ls_qxsl = 0 where gl_djh = ?"), {billNo});
+    db.queue(QStringLiteral("update jxc_lsxssp set id2 = id, ls_qxsl = 0 where gl_djh = ?"), {billNo});
 
     if (FifoCostingOn()) {
         DeleteFifoAllocations(db, billNo);
@@ -260,10 +272,11 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
     }
     // The header's profit is that of its lines at the cost they now carry: under
     // first-in-first-out costing the layers gave them their cost only just now.
-    db.exec(QStringLiteral(
-                "update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
-                "from jxc_lsxssp where gl_djh = ?) where gl_djh = ?"),
-            {td, billNo, billNo});
+    db.queue(
+        QStringLiteral(
+            "update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
+            "from jxc_lsxssp where gl_djh = ?) where gl_djh = ?"),
+        {td, billNo, billNo});
 
     // One "xs" row per line, in line order; the round-off carried by the discount goods is
     // profit or loss as a whole. A row that is the last of its goods gets its running values
@@ -326,9 +339,9 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
 void PostSalesReturn(Database &db, const QString &billNo)
 {
     Transaction tx(db);
-    const Row h = readHeader(db, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"),
-                             QStringLiteral("th_xsrq"), QStringLiteral("顾客退货单"));
-    refuseUnfitSalesReturn(db, billNo);
+    const Row h =
+        readHeader(db, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"), QStringLiteral("顾客退货单"));
+    refuseUnfitSalesReturn(db, billNo, h);
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
@@ -412,9 +425,9 @@ void PostSalesReturn(Database &db, const QString &billNo)
 void PostSaleWriteOff(Database &db, const QString &billNo)
 {
     Transaction tx(db);
-    const Row h = readHeader(db, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("jxc_xsthsp"),
-                             QStringLiteral("th_xsrq"), QStringLiteral("顾客退货单"));
-    refuseUnfitSalesReturn(db, billNo);
+    const Row h =
+        readHeader(db, billNo, QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"), QStringLiteral("顾客退货单"));
+    refuseUnfitSalesReturn(db, billNo, h);
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));

@@ -217,14 +217,14 @@ void IncUserPurchaseCount(const QString &staffSn) { IncUserPurchaseCount(MainDb(
 
 void IncUserPurchaseCount(Database &db, const QString &staffSn)
 {
-    db.exec(QStringLiteral("update jxc_user set u_cgpl = coalesce(u_cgpl, 0) + 1 where u_sn = ?"), {staffSn});
+    db.queue(QStringLiteral("update jxc_user set u_cgpl = coalesce(u_cgpl, 0) + 1 where u_sn = ?"), {staffSn});
 }
 
 void IncUserSaleCount(const QString &staffSn) { IncUserSaleCount(MainDb(), staffSn); }
 
 void IncUserSaleCount(Database &db, const QString &staffSn)
 {
-    db.exec(QStringLiteral("update jxc_user set u_xspl = coalesce(u_xspl, 0) + 1 where u_sn = ?"), {staffSn});
+    db.queue(QStringLiteral("update jxc_user set u_xspl = coalesce(u_xspl, 0) + 1 where u_sn = ?"), {staffSn});
 }
 
 QString GetStockQty(const QString &warehouseSn, const QString &goodsSn)

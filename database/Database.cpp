@@ -191,6 +191,8 @@ void HeldStatement::queue() { m_held->queue(); }
 
 int Database::exec(const QString &sql, const Params &params) { return m_engine->exec(sql, params); }
 
+void Database::queue(const QString &sql, const Params &params) { m_engine->queue(sql, params); }
+
 void Database::execScript(const QString &sql)
 {
     m_views.clear(); // the script may make or drop a view
@@ -293,6 +295,24 @@ const schema::TableDef *Database::splitTable(const QString &table)
     if (it == m_views.constEnd())
         it = m_views.insert(key, m_engine->isView(key));
     return it.value() ? t : nullptr;
+}
+
+void Database::append(const QString &table, const QVector<QPair<QString, QVariant>> &values)
+{
+    if (m_engine->kind() != DatabaseEngine::Postgres || splitTable(table)) {
+        insert(table, values);
+        return;
+    }
+    QStringList cols, marks;
+    Params params;
+    for (const auto &[col, val] : values) {
+        cols << col;
+        marks << QStringLiteral("?");
+        params << val;
+    }
+    queue(QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+              + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
+          params);
 }
 
 qint64 Database::insertSplit(const schema::TableDef &t, const QVector<QPair<QString, QVariant>> &values)

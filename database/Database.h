@@ -191,6 +191,10 @@ public:
 
     // Runs a statement; returns the number of rows changed.
     int exec(const QString &sql, const Params &params = {});
+    // Runs a write whose count nobody reads. Inside a transaction on a server it goes with the
+    // next statement the connection sends, in its round trip (see HeldStatement::queue: its
+    // failure is thrown there, as its kind); elsewhere it runs at once.
+    void queue(const QString &sql, const Params &params = {});
     // Runs several statements without parameters (schema scripts).
     void execScript(const QString &sql);
     Rows query(const QString &sql, const Params &params = {});
@@ -218,6 +222,8 @@ public:
     void copyIn(const QString &table, const QStringList &columns, const std::function<void(const RowSink &)> &rows);
     // Appends a row given as column → value and returns its id.
     qint64 insert(const QString &table, const QVector<QPair<QString, QVariant>> &values);
+    // Appends a row whose id nobody reads: on a server it is queued as queue() does.
+    void append(const QString &table, const QVector<QPair<QString, QVariant>> &values);
 
     bool inTransaction() const { return m_depth > 0; }
     // After an error has left every Transaction: rolls back what is still open on the

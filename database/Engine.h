@@ -26,6 +26,8 @@ public:
     virtual DatabaseEngine kind() const = 0;
 
     virtual int exec(const QString &sql, const Params &params) = 0;
+    // A write whose count nobody reads (Database::queue); runs at once unless the engine can wait.
+    virtual void queue(const QString &sql, const Params &params) { exec(sql, params); }
     virtual void execScript(const QString &sql) = 0;
     virtual Rows query(const QString &sql, const Params &params) = 0;
     virtual void forEach(const QString &sql, const Params &params,

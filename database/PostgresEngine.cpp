@@ -909,6 +909,15 @@ public:
 
     PGconn *conn() const { return m_conn; }
 
+    void queue(const QString &sql, const Params &params) override
+    {
+        std::vector<Param> values;
+        values.reserve(params.size());
+        for (int i = 0; i < params.size(); ++i)
+            values.push_back(paramOf(params.at(i), i + 1, sql, m_name));
+        queue(sql, values);
+    }
+
     // A held statement's write whose answer nobody reads: inside a transaction it waits for the
     // next statement the connection sends and goes with it in one round trip (a pipeline), at
     // most so many at a time. Its statement is prepared now.

@@ -580,16 +580,19 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
     SaveResult result;
     {
         Transaction tx(db);
-        if (db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo}))
-            throw PostingRefused(QStringLiteral("单据号") + sale.saleNo + QStringLiteral("已经存在，不能重复保存！"));
-        // The lines become the saved sale's: no place's unsaved lines any more. None to take
-        // is a cart without goods, and the transaction's end takes nothing back.
+        // The lines become the saved sale's: no place's unsaved lines any more, unless a sale of
+        // that number is saved already. None taken is one of the two, told apart only then; the
+        // transaction's end takes nothing back.
         if (db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, ls_je = ls_zje, "
                                    "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = ? where ")
-                        + kOwnLines,
-                    Params{SavedLinesMark} + ownLines(sale.saleNo))
-            == 0)
+                        + kOwnLines + QStringLiteral(" and not exists (select 1 from jxc_lsxsd where gl_djh = ?)"),
+                    Params{SavedLinesMark} + ownLines(sale.saleNo) + Params{sale.saleNo})
+            == 0) {
+            if (db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo}))
+                throw PostingRefused(QStringLiteral("单据号") + sale.saleNo
+                                     + QStringLiteral("已经存在，不能重复保存！"));
             throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
+        }
         IncUserSaleCount(db, pay.handlerSn);
         WriteCounterSaleHeader(db, {.billNo = sale.saleNo,
                                     .memberSn = sale.memberSn,
@@ -610,7 +613,7 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
         PostSale(db, sale.saleNo, QStringLiteral("99"));
         result.points = ModeFlag;
         if (IsTrue(GoodsIssueOn))
-            db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl where gl_djh = ?"), {sale.saleNo});
+            db.queue(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl where gl_djh = ?"), {sale.saleNo});
         tx.commit();
     }
     result.billNo = sale.saleNo;

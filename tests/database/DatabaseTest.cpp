@@ -321,6 +321,64 @@ TEST(DatabaseLayer, QueuedWritesAreSeenNextAndGoWithARollback)
     EXPECT_EQ(joined(*db, QStringLiteral("select name from t where id <= 4 order by id")), "kept,n2,n3,after");
 }
 
+// Writes and rows whose count or id nobody reads: inside a transaction on a server they wait for
+// the next statement and go with it, in one round trip; that statement sees them in their order,
+// the ids drawn in that order. One that fails is thrown as its kind, at the latest by the
+// commit, and nothing of its transaction is kept. Outside a transaction each runs at once.
+TEST(DatabaseLayer, QueuedWritesAndRowsGoWithTheNextStatement)
+{
+    auto db = scratch();
+    const bool onServer = db->engine() == DatabaseEngine::Postgres;
+    const auto row = [](const QString &name, const QVariant &amount) {
+        return QVector<QPair<QString, QVariant>>{{QStringLiteral("name"), name}, {QStringLiteral("amount"), amount}};
+    };
+    const QString names = QStringLiteral("select name from t order by id");
+    const QString amounts = QStringLiteral("select amount from t order by id");
+    const QString tenfold = QStringLiteral("update t set amount = amount * 10 where name = ?");
+    {
+        Transaction tx(*db);
+        // A statement is prepared at its first use, which costs round trips of its own.
+        db->append(QStringLiteral("t"), row(QStringLiteral("a"), 1));
+        db->queue(tenfold, {QStringLiteral("a")});
+        EXPECT_EQ(joined(*db, names), "a");
+        const DbTraffic before = SentByThisThread(DatabaseEngine::Postgres);
+        for (int i = 0; i < 5; ++i)
+            db->append(QStringLiteral("t"), row(QStringLiteral("r%1").arg(i), i));
+        db->queue(tenfold, {QStringLiteral("R3")});
+        if (onServer)
+            EXPECT_EQ(SentByThisThread(DatabaseEngine::Postgres).roundTrips, before.roundTrips);
+        EXPECT_EQ(joined(*db, names), "a,r0,r1,r2,r3,r4");
+        if (onServer)
+            EXPECT_EQ(SentByThisThread(DatabaseEngine::Postgres).roundTrips - before.roundTrips, 1);
+        EXPECT_EQ(joined(*db, amounts), "10,0,1,2,30,4");
+        tx.commit();
+    }
+    // A duplicate id, followed by a read, and by the commit alone.
+    for (const bool readAfter : {true, false}) {
+        SCOPED_TRACE(readAfter);
+        try {
+            Transaction tx(*db);
+            db->exec(QStringLiteral("update t set name = 'lost' where name = 'r0'"));
+            db->queue(QStringLiteral("update t set name = 'lost too' where name = 'r1'"));
+            db->append(QStringLiteral("t"),
+                       {{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("dup")}});
+            db->append(QStringLiteral("t"), row(QStringLiteral("never"), 9));
+            if (readAfter)
+                db->scalar(QStringLiteral("select count(*) from t"));
+            tx.commit();
+            ADD_FAILURE() << "written";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.kind(), DbFault::Constraint);
+        }
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(joined(*db, names), "a,r0,r1,r2,r3,r4");
+    }
+    db->queue(QStringLiteral("update t set amount = 7 where name = 'a'"));
+    db->append(QStringLiteral("t"), row(QStringLiteral("alone"), 8));
+    db->rollbackAbandoned(); // nothing was left waiting for a statement that never came
+    EXPECT_EQ(joined(*db, amounts), "7,0,1,2,30,4,8");
+}
+
 struct RoundCase {
     double x;
     int n;

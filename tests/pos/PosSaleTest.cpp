@@ -249,6 +249,41 @@ TEST_F(PosTest, APaidSaleIsSavedAuditedAndPostedOnce)
     EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 1);
 }
 
+// Paying is refused, with nothing written, when another place saved a sale under the same number
+// (its cart stays as it was) or when the cart holds no goods; a number taken is told first.
+TEST_F(PosTest, PayingIsRefusedForANumberSavedElsewhereOrAnEmptyCart)
+{
+    const pos::Payment pay{.due = 45, .split = {.cash = 45}, .change = 0, .handlerSn = QStringLiteral("100001")};
+    struct Case {
+        bool numberTaken, withGoods;
+        const char *told;
+    };
+    for (const Case &c :
+         {Case{true, true, "已经存在"}, Case{true, false, "已经存在"}, Case{false, false, "没有商品"}}) {
+        SCOPED_TRACE(c.told);
+        pos::Sale s = memberSale();
+        if (c.withGoods)
+            pos::addGoods(db(), s, QStringLiteral("G1"));
+        if (c.numberTaken)
+            db().exec(
+                QStringLiteral("insert into jxc_lsxsd (gl_djh, ls_xsrq, a_name) values (?, '2025-01-01', 'other')"),
+                {s.saleNo});
+        const qint64 headers = qint64(num(QStringLiteral("select count(*) from jxc_lsxsd")));
+        try {
+            pos::saveSale(db(), s, pay);
+            ADD_FAILURE() << "saved";
+        } catch (const PostingRefused &e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.told))) << e.text().toStdString();
+        }
+        EXPECT_EQ(qint64(num(QStringLiteral("select count(*) from jxc_lsxsd"))), headers);
+        EXPECT_EQ(pos::cart(db(), s).size(), c.withGoods ? 1 : 0);
+        EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_goodslist where gl_djh = ?"), {s.saleNo}), 0);
+        EXPECT_DOUBLE_EQ(num(QStringLiteral("select kc_sl from jxc_kcsp where g_sn = 'G1'")), 10);
+        pos::deleteCart(db(), s);
+        db().exec(QStringLiteral("delete from jxc_lsxsd where gl_djh = ?"), {s.saleNo});
+    }
+}
+
 TEST_F(PosTest, TheMembersMessageIsSentAfterTheSaleIsCommittedAndRecordedOnlyWhenTaken)
 {
     FakeGateway *gateway = FakeGateway::install();

@@ -127,10 +127,10 @@ void ApplyServerSetup(Database &db)
     try {
         db.execScript(QString::fromUtf8(file.readAll()));
     } catch (const DatabaseError &e) {
-        // The usual cause: the server lacks the contrib package that holds citext.
+        // The usual cause: the server lacks the contrib package that holds citext and pg_trgm.
         throw DatabaseError(e.kind(),
-                            QStringLiteral("不能在服务器数据库中建立所需的扩展和函数（citext 在 postgresql-contrib "
-                                           "软件包中，须装在服务器上）：")
+                            QStringLiteral("不能在服务器数据库中建立所需的扩展和函数（citext 和 pg_trgm 在 "
+                                           "postgresql-contrib 软件包中，须装在服务器上）：")
                                 + e.message(),
                             e.file(), e.code());
     }

@@ -1,6 +1,8 @@
 // Trigram indexes of the goods search.
 #include "database/GoodsSearchIndex.h"
 
+#include "database/LikePattern.h"
+
 namespace GoodsSearchIndex {
 
 namespace {
@@ -38,14 +40,60 @@ QString phrase(const QString &text)
 // by the index of every column instead.
 constexpr int FewLongerCodes = 100;
 
+// On a server the trigram indexes (pg_trgm) are of the very expressions a narrowing tests, so
+// the server's own recheck makes the narrowing exact whether or not the index is there; the
+// caller's test then finds nothing new. The till's search compares upper-cased texts, the stock
+// query's keyword is a citext "like", which lower-cases both sides: two rules that disagree on a
+// few letters ("ſ" upper-cases to "S", "İ" lower-cases to "i"), hence two indexes.
+const QStringList serverSearchColumns{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"),
+                                      QStringLiteral("g_sptm")};
+const QStringList serverDetailColumns{QStringLiteral("g_sn"),      QStringLiteral("g_jm"),    QStringLiteral("g_name"),
+                                      QStringLiteral("g_sccs"),    QStringLiteral("gg_name"), QStringLiteral("g_sptm"),
+                                      QStringLiteral("color_name")};
+
+// "upper(a.g_sn::text)", the expression of index and condition alike.
+QString folded(const QString &fold, const QString &alias, const QString &column)
+{
+    return QStringLiteral("%1(%2%3::text)").arg(fold, alias.isEmpty() ? QString() : alias + QLatin1Char('.'), column);
+}
+
+void createServerIndex(Database &db, const QString &name, const QString &fold, const QStringList &columns)
+{
+    QStringList parts;
+    for (const QString &c : columns)
+        parts << folded(fold, {}, c) + QStringLiteral(" gin_trgm_ops");
+    db.exec(QStringLiteral("create index if not exists %1 on jxc_goods using gin (%2)")
+                .arg(name, parts.join(QStringLiteral(", "))));
+}
+
+// One of the columns, folded, contains the pattern: "(upper(g.g_sn::text) like ? escape '\' or …)",
+// the pattern folded by the server too where the rule folds both sides (lower).
+Narrowing serverNarrowing(const QString &fold, const QStringList &columns, const QString &pattern, const QString &alias)
+{
+    const QString bound = fold == QLatin1String("lower") ? QStringLiteral("lower(?)") : QStringLiteral("?");
+    Narrowing n;
+    QStringList parts;
+    for (const QString &c : columns) {
+        parts << folded(fold, alias, c) + QStringLiteral(" like ") + bound + QStringLiteral(" escape '\\'");
+        n.params << pattern;
+    }
+    n.sql = QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return n;
+}
+
 } // namespace
 
 void create(Database &db)
 {
-    // The server keeps no trigram table of its own yet: searches there take the plain way.
-    if (db.engine() == DatabaseEngine::Postgres)
-        return;
     Transaction tx(db);
+    if (db.engine() == DatabaseEngine::Postgres) {
+        // A trusted extension of the contrib package, as citext is: the database's owner may make it.
+        db.exec(QStringLiteral("create extension if not exists pg_trgm"));
+        createServerIndex(db, QStringLiteral("goods_search_trgm"), QStringLiteral("upper"), serverSearchColumns);
+        createServerIndex(db, QStringLiteral("goods_detail_trgm"), QStringLiteral("lower"), serverDetailColumns);
+        tx.commit();
+        return;
+    }
     createIndex(db, QStringLiteral("pos_goods_search"),
                 {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sptm")});
     createIndex(db, QStringLiteral("pos_goods_names"), {QStringLiteral("g_name"), QStringLiteral("g_jm")});
@@ -57,7 +105,10 @@ void create(Database &db)
 bool ready(Database &db)
 {
     if (db.engine() == DatabaseEngine::Postgres)
-        return false;
+        return db.number(QStringLiteral("select count(*) from pg_indexes where schemaname = current_schema() and "
+                                        "tablename = 'jxc_goods' and indexname in ('goods_search_trgm', "
+                                        "'goods_detail_trgm')"))
+               == 2;
     return db.number(QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name in "
                                     "('pos_goods_search', 'pos_goods_names')) or (type = 'trigger' and name in "
                                     "('pos_goods_search_ai', 'pos_goods_search_ad', 'pos_goods_search_au', "
@@ -70,7 +121,12 @@ Narrowing narrowing(Database &db, const QString &upperText, const QString &alias
     // Characters as the database counts them, not UTF-16 units.
     const QList<uint> characters = upperText.toUcs4();
     const qsizetype length = characters.size();
-    if (length < 3 || !ready(db))
+    // Under three characters a trigram index offers every goods: the test alone is quicker.
+    if (length < 3)
+        return {};
+    if (db.engine() == DatabaseEngine::Postgres)
+        return serverNarrowing(QStringLiteral("upper"), serverSearchColumns, LikeContains(upperText), alias);
+    if (!ready(db))
         return {};
     const QString id = alias + QStringLiteral(".id");
     // A scanned code's trigrams are shared by every barcode (country and maker prefixes,
@@ -103,6 +159,8 @@ Narrowing detailNarrowing(Database &db, const QString &text, const QString &alia
 {
     if (text.toUcs4().size() < 3)
         return {};
+    if (db.engine() == DatabaseEngine::Postgres)
+        return serverNarrowing(QStringLiteral("lower"), serverDetailColumns, LikeContains(text), alias);
     // The equal codes of the narrowing compare without regard to letter case as they stand;
     // upper-casing first could change the text's length ("ß" is "SS").
     Narrowing n = narrowing(db, text, alias);

@@ -4,6 +4,9 @@
 // (goods_detail_search) for the stock query's keyword. Triggers on jxc_goods keep them current
 // for every program that writes goods. A search narrows by them only while they are ready, and
 // still tests every goods they offer, so it offers exactly what a search without them offers.
+// A server keeps two trigram indexes (pg_trgm) of jxc_goods instead, of the folded columns the
+// two searches test; its narrowings are exact conditions on those expressions, so they hold
+// with or without the index and need no look-up of it first.
 #pragma once
 
 #include "database/Database.h"
@@ -12,13 +15,15 @@ namespace GoodsSearchIndex {
 
 // Makes the indexes and their triggers where missing and fills them from the goods.
 void create(Database &db);
-// The indexes of code, name, pinyin code and barcode and their six triggers are there.
+// The indexes of code, name, pinyin code and barcode and their six triggers are there (on a
+// server: its two indexes).
 bool ready(Database &db);
 
 // A condition on the goods' id (the goods table under `alias`) that keeps at least every goods
 // whose code, name, pinyin code or barcode contains `upperText` (upper-cased by the caller),
 // and few others. Empty while the indexes are not ready or the text is shorter than a
-// trigram: the caller then tests every goods.
+// trigram: the caller then tests every goods. On a server: exactly those whose upper-cased
+// code, name, pinyin code or barcode contains the text.
 struct Narrowing {
     QString sql;
     Params params;
@@ -26,7 +31,8 @@ struct Narrowing {
 Narrowing narrowing(Database &db, const QString &upperText, const QString &alias);
 
 // The same for a goods whose code, name, pinyin code, barcode, maker, specification or colour
-// contains `text` (letters in either case); empty while any of the indexes is not ready.
+// contains `text` (letters in either case); empty while any of the indexes is not ready. On a
+// server: exactly those of which one of the seven, lower-cased, contains the lower-cased text.
 Narrowing detailNarrowing(Database &db, const QString &text, const QString &alias);
 
 } // namespace GoodsSearchIndex

@@ -6,6 +6,9 @@ begin;
 -- SQLite books' NOCASE does. A trusted extension: the owner of the database may create it.
 create extension if not exists citext;
 
+-- Trigram indexes for the goods search ("contains the text"), trusted like citext.
+create extension if not exists pg_trgm;
+
 -- Yes/no columns: 0 or 1, never NULL, compared and summed as numbers as on SQLite. The layer
 -- reads every smallint result as a yes/no ("True"/"False"), results giving a domain's base type:
 -- no other column of the books may be declared smallint.

@@ -1022,6 +1022,14 @@ const std::vector<Step> list = {
              w.exec(QStringLiteral("alter table %1 set (fillfactor = %2)").arg(t.name).arg(schema::RerunFillFactor));
          }
      }},
+    // On a server the till's goods search and the stock query's keyword find their goods by
+    // trigram indexes of their own, where they read every goods before (the embedded file has
+    // had its search tables since the steps above).
+    {"2027-02-19", nullptr,
+     [](Work &w) {
+         if (w.db().engine() == DatabaseEngine::Postgres)
+             GoodsSearchIndex::create(w.db());
+     }},
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/EditionParams.h"
+#include "database/GoodsSearchIndex.h"
+#include "database/LikePattern.h"
 #include "database/Schema.h"
 #include "database/StoredSchema.h"
 
@@ -286,6 +288,103 @@ TEST_F(SchemaTest, OnAServerRewritingARowsRunningValuesChangesNoIndex)
     EXPECT_EQ(tables, 4);
 }
 
+// The goods a narrowing lets through, with the search's own test after it, are exactly those of
+// the test alone: the till's search (upper-cased text inside an upper-cased column) and the
+// stock query's keyword ("like" on the case-insensitive columns), over letters whose cases the
+// two rules fold differently, characters "like" gives a meaning, Chinese and a barcode. On a
+// server the narrowing alone is already exact, and its conditions are the indexes' expressions.
+TEST_F(SchemaTest, TheGoodsSearchNarrowingsLoseNoGoodsTheSearchesFind)
+{
+    const char *const goods[][7] = {
+        // g_sn, g_name, g_jm, g_sptm, g_sccs, gg_name, color_name
+        {"S1", "ſoap 香皂", "XZ", "6901234567892", "", "", ""},
+        {"S2", "SOAP", "SOAP", "", "", "", ""},
+        {"S3", "İstanbul 地毯", "DT", "", "", "", ""},
+        {"S4", "istanbul", "", "", "", "", ""},
+        {"S5", "Straße", "", "", "\u212Aelvin 厂", "", ""}, // a Kelvin sign
+        {"S6", "50%_off 折扣", "ZK", "", "", "", ""},
+        {"S7", "a\\b", "", "", "", "", ""},
+        {"S8", "可口可乐 Coca-Cola", "KKKL", "16901234567892", "华纺织造厂", "0.5mm黑芯", "天蓝色"},
+        {"s9x", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const auto &g : goods) {
+        QVector<QPair<QString, QVariant>> values;
+        const char *const columns[] = {"g_sn", "g_name", "g_jm", "g_sptm", "g_sccs", "gg_name", "color_name"};
+        for (int i = 0; i < 7; ++i)
+            values.append({QString::fromLatin1(columns[i]), g[i] ? QVariant(QString::fromUtf8(g[i])) : QVariant()});
+        db().insert(QStringLiteral("jxc_goods"), values);
+    }
+    const char *const texts[] = {"soap", "SOAP", "ſoa",    "ist",    "İst",     "ıst",    "kel", "KELVIN", "straß",
+                                 "0%_",  "a\\b", "可口可", "coca-c", "6901234", "纺织造", "5mm", "天蓝色", "S9X"};
+    const QString tillTest = QStringLiteral(
+        "(instr(upper(g.g_sn), ?) > 0 or instr(upper(coalesce(g.g_name, '')), ?) > 0 or instr(upper(coalesce(g.g_jm, "
+        "'')), ?) > 0 or instr(upper(coalesce(g.g_sptm, '')), ?) > 0)");
+    const QStringList keywordColumns{QStringLiteral("g.g_sn"),      QStringLiteral("g.g_jm"),
+                                     QStringLiteral("g.g_name"),    QStringLiteral("g.g_sccs"),
+                                     QStringLiteral("g.gg_name"),   QStringLiteral("g.g_sptm"),
+                                     QStringLiteral("g.color_name")};
+    const auto found = [&](const QStringList &conditions, const Params &params) {
+        return db().query(QStringLiteral("select g_sn from jxc_goods g where ")
+                              + conditions.join(QStringLiteral(" and ")) + QStringLiteral(" order by g_sn"),
+                          params);
+    };
+    const auto codes = [](const Rows &rows) {
+        QStringList out;
+        for (const Row &r : rows)
+            out << r.text(0);
+        return out;
+    };
+    const bool server = schemaOnServer(db());
+    const auto check = [&](const char *how) {
+        int narrowed = 0;
+        for (const char *t : texts) {
+            const QString text = QString::fromUtf8(t), upper = text.toUpper();
+            SCOPED_TRACE(std::string(how) + " " + t);
+            const Params tillParams{upper, upper, upper, upper};
+            const QStringList till = codes(found({tillTest}, tillParams));
+            Params keywordParams;
+            const QString keywordTest = AnyColumnContains(keywordColumns, text, keywordParams).mid(5); // " and "
+            const QStringList keyword = codes(found({keywordTest}, keywordParams));
+
+            const GoodsSearchIndex::Narrowing n = GoodsSearchIndex::narrowing(db(), upper, QStringLiteral("g"));
+            if (!n.sql.isEmpty()) {
+                ++narrowed;
+                EXPECT_EQ(codes(found({n.sql, tillTest}, n.params + tillParams)), till);
+                if (server)
+                    EXPECT_EQ(codes(found({n.sql}, n.params)), till);
+            }
+            const GoodsSearchIndex::Narrowing d = GoodsSearchIndex::detailNarrowing(db(), text, QStringLiteral("g"));
+            if (!d.sql.isEmpty()) {
+                EXPECT_EQ(codes(found({d.sql, keywordTest}, d.params + keywordParams)), keyword);
+                if (server)
+                    EXPECT_EQ(codes(found({d.sql}, d.params)), keyword);
+            }
+        }
+        return narrowed;
+    };
+    ASSERT_TRUE(GoodsSearchIndex::ready(db()));
+    EXPECT_EQ(check("indexed"), int(std::size(texts)));
+    if (!server)
+        return;
+    // Each condition is one the server answers from its index.
+    db().exec(QStringLiteral("set enable_seqscan = off"));
+    for (const GoodsSearchIndex::Narrowing &n :
+         {GoodsSearchIndex::narrowing(db(), QStringLiteral("可口可"), QStringLiteral("g")),
+          GoodsSearchIndex::detailNarrowing(db(), QStringLiteral("纺织造"), QStringLiteral("g"))}) {
+        const QString plan =
+            codes(db().query(QStringLiteral("explain select id from jxc_goods g where ") + n.sql, n.params))
+                .join(QLatin1Char('\n'));
+        EXPECT_TRUE(plan.contains(QStringLiteral("Bitmap Index Scan on goods_"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan"))) << plan.toStdString();
+    }
+    db().exec(QStringLiteral("reset enable_seqscan"));
+    // Without its indexes the server still narrows to the same goods, by reading them all.
+    db().exec(QStringLiteral("drop index goods_search_trgm"));
+    db().exec(QStringLiteral("drop index goods_detail_trgm"));
+    EXPECT_FALSE(GoodsSearchIndex::ready(db()));
+    EXPECT_EQ(check("no index"), int(std::size(texts)));
+}
+
 TEST_F(SchemaTest, EverySeedRowIsWrittenAsTheCatalogueGivesIt)
 {
     for (const schema::TableDef &t : schema::allTables())
@@ -368,7 +467,7 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
                           Want{"cs_activate", "True"}, Want{"cs_activatets", "0"},
                           Want{"cs_cs013", "True"},    Want{"cs_posrq", "True"},
                           Want{"cs_cs032", "0"},       Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""},           Want{"cs_employdate", "2027-02-07"},
+                          Want{"cs_ts", ""},           Want{"cs_employdate", "2027-02-19"},
                           Want{"cs_mchid", ""},        Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }

@@ -3,6 +3,7 @@
 #include "database/Catalog.h"
 #include "database/Database.h"
 #include "database/EditionParams.h"
+#include "database/GoodsSearchIndex.h"
 #include "database/Schema.h"
 #include "database/StoredSchema.h"
 #include "database/UpgradeSteps.h"
@@ -107,8 +108,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 112u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-07"));
+    ASSERT_EQ(upgrade::steps().size(), 113u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-19"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -156,7 +157,7 @@ TEST_F(UpgradeTest, AServersRerunIndexesComeToHoldWhatAReRunOnlyReads)
     ASSERT_NE(dumpSchema(db()), schemaNow);
     setMark("2027-02-01");
     upgrade::UpgradeDatabase(db(), kContext);
-    EXPECT_EQ(mark(), QStringLiteral("2027-02-07"));
+    EXPECT_EQ(mark(), upgrade::currentMark());
     EXPECT_EQ(dumpSchema(db()), schemaNow);
     EXPECT_EQ(dumpRows(db()), rows);
     EXPECT_EQ(db().text(QStringLiteral("select string_agg(c.relname || ' ' || array_to_string(c.reloptions, ','), '; ' "
@@ -164,6 +165,39 @@ TEST_F(UpgradeTest, AServersRerunIndexesComeToHoldWhatAReRunOnlyReads)
                                        "'jxc_ysyfk', 'jxc_fpdjb', 'jxc_xjyh')")),
               QStringLiteral("jxc_fpdjb fillfactor=90; jxc_goodslist fillfactor=90; jxc_xjyh fillfactor=90; jxc_ysyfk "
                              "fillfactor=90"));
+}
+
+// A server database made before the goods search had its trigram indexes there is given them,
+// filled from the goods it holds; a file, which has its own search tables, is left as it is.
+TEST_F(UpgradeTest, TheGoodsSearchIndexesComeToAServerWithTheGoodsInThem)
+{
+    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("G9")},
+                                              {QStringLiteral("g_name"), QStringLiteral("纯棉毛巾")},
+                                              {QStringLiteral("g_sccs"), QStringLiteral("华纺织造厂")}});
+    if (onServer()) {
+        db().exec(QStringLiteral("drop index goods_search_trgm"));
+        db().exec(QStringLiteral("drop index goods_detail_trgm"));
+        ASSERT_FALSE(GoodsSearchIndex::ready(db()));
+    }
+    const QStringList schemaBefore = dumpSchema(db());
+    const QStringList rows = dumpRows(db());
+    setMark("2027-02-07");
+    upgrade::UpgradeDatabase(db(), kContext);
+    EXPECT_EQ(mark(), QStringLiteral("2027-02-19"));
+    EXPECT_TRUE(GoodsSearchIndex::ready(db()));
+    EXPECT_EQ(dumpRows(db()), rows);
+    if (!onServer()) {
+        EXPECT_EQ(dumpSchema(db()), schemaBefore);
+        return;
+    }
+    EXPECT_NE(dumpSchema(db()), schemaBefore);
+    db().exec(QStringLiteral("set enable_seqscan = off"));
+    const GoodsSearchIndex::Narrowing n =
+        GoodsSearchIndex::detailNarrowing(db(), QStringLiteral("纺织造"), QStringLiteral("g"));
+    const Rows found = db().query(QStringLiteral("select g_sn from jxc_goods g where ") + n.sql, n.params);
+    db().exec(QStringLiteral("reset enable_seqscan"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].text(0), QStringLiteral("G9"));
 }
 
 TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)

@@ -285,11 +285,14 @@ TEST_F(GoodsListTest, ANewCategoryOpensForItsName)
     const QRect node = list->tree->visualItemRect(list->tree->currentItem());
     ASSERT_TRUE(ui::pickContextMenuEntry(list->tree->viewport(), node.center(), QStringLiteral("创建类别(W)")));
     // The name's editor opens once the menu has gone, which a loaded machine may take a while for.
-    ASSERT_TRUE(ui::waitFor([&] { return qobject_cast<QLineEdit *>(list->focusWidget()) != nullptr; }));
+    // It is looked for in the tree, not as the focus: a loaded window system may activate the
+    // window, and so hand the editor its focus, later still.
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(ui::waitFor([&] {
+        editor = qobject_cast<QLineEdit *>(ui::cellEditor(list->tree));
+        return editor != nullptr;
+    }));
     EXPECT_EQ(list->tree->currentName(), QStringLiteral("新类别"));
-    auto *editor = qobject_cast<QLineEdit *>(list->focusWidget());
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(list->tree->isAncestorOf(editor));
     EXPECT_EQ(editor->text(), QStringLiteral("新类别"));
     editor->selectAll();
     ui::commitText(editor, QStringLiteral("饮料"));

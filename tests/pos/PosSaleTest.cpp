@@ -346,10 +346,10 @@ QStringList codes(const Rows &rows)
 
 TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
 {
-    // A new database has it; the server keeps none and always searches the plain way, which
-    // must give the same goods.
-    const bool indexedEngine = db().engine() != DatabaseEngine::Postgres;
-    ASSERT_EQ(GoodsSearchIndex::ready(db()), indexedEngine);
+    // A new database has it, the file its search tables, a server its trigram index; without
+    // it the search must give the same goods.
+    const bool server = db().engine() == DatabaseEngine::Postgres;
+    ASSERT_TRUE(GoodsSearchIndex::ready(db()));
     insertShopGoods(db(), QStringLiteral("A100"), 5, 3, QStringLiteral("Apple 苹果汁"));
     insertShopGoods(db(), QStringLiteral("A200"), 5, 0, QStringLiteral("苹果"));
     db().exec(QStringLiteral("update jxc_goods set g_name = '纯棉浴巾', g_jm = 'cmyj' where g_sn = 'G1'"));
@@ -364,8 +364,9 @@ TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
     EXPECT_TRUE(indexed[4].isEmpty()); // renamed
     EXPECT_TRUE(codes(pos::searchGoods(db(), QStringLiteral("100001"), QStringLiteral("苹果")))
                     .contains(QStringLiteral("A100")));            // A200 has no stock
-    if (indexedEngine)
-        db().exec(QStringLiteral("drop trigger pos_goods_search_au")); // not ready: the plain search
+    // Not ready: the plain search (on a server the same condition read from every goods).
+    db().exec(server ? QStringLiteral("drop index goods_search_trgm")
+                     : QStringLiteral("drop trigger pos_goods_search_au"));
     ASSERT_FALSE(GoodsSearchIndex::ready(db()));
     for (int i = 0; i < texts.size(); ++i)
         EXPECT_EQ(codes(pos::searchGoods(db(), QStringLiteral("100001"), texts[i])), indexed[i])
@@ -410,8 +411,8 @@ TEST_P(ScanTest, FindsEveryGoodsHoldingTheCodeWhicheverWayItNarrows)
                              "insert into jxc_goods (g_sn, g_sptm) select 'L' || (1000 + i), "
                              "'6900000000000' || (10000 + i) from n"));
     EXPECT_EQ(found(), GetParam().want) << "many longer codes";
-    if (db().engine() != DatabaseEngine::Postgres) // the server keeps no index
-        db().exec(QStringLiteral("drop trigger pos_goods_names_au"));
+    db().exec(db().engine() == DatabaseEngine::Postgres ? QStringLiteral("drop index goods_search_trgm")
+                                                        : QStringLiteral("drop trigger pos_goods_names_au"));
     ASSERT_FALSE(GoodsSearchIndex::ready(db()));
     EXPECT_EQ(found(), GetParam().want) << "no index";
 }

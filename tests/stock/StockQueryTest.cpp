@@ -354,8 +354,8 @@ TEST_F(StockKeywordTest, FindsTheGoodsOfEverySearchedFieldHoweverTheIndexesNarro
                              "insert into jxc_goods (g_sn, g_sptm) select 'LONGCODE' || (1000 + i), "
                              "'69000000000000' || (10000 + i) from n"));
     check("many longer codes");
-    if (db().engine() != DatabaseEngine::Postgres) // the server keeps no index and tests every goods
-        db().exec(QStringLiteral("drop trigger goods_detail_search_au"));
+    db().exec(db().engine() == DatabaseEngine::Postgres ? QStringLiteral("drop index goods_detail_trgm")
+                                                        : QStringLiteral("drop trigger goods_detail_search_au"));
     check("no details index");
 }
 

@@ -137,7 +137,7 @@ void typeIntoCell(QTableView *view, int row, const QString &field, const QString
         QTest::keyClicks(editor, text.mid(1));
 }
 
-QWidget *cellEditor(QTableView *view)
+QWidget *cellEditor(QAbstractItemView *view)
 {
     for (auto *e : view->viewport()->findChildren<QLineEdit *>())
         if (!e->isHidden())

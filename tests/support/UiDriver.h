@@ -22,8 +22,9 @@ int columnOf(const QTableView *view, const QString &field);
 void clickRow(QTableView *view, int row, const QString &field = {});
 // Clicks the cell and types the text into it; the editor stays open until the cell is left.
 void typeIntoCell(QTableView *view, int row, const QString &field, const QString &text);
-// The open editor of the view's cell (nullptr when none is open).
-QWidget *cellEditor(QTableView *view);
+// The open editor of the view's cell or item (nullptr when none is open), whether or not it
+// holds the focus yet.
+QWidget *cellEditor(QAbstractItemView *view);
 // Clicks the shown push button of the window whose caption is the text (a test failure when none).
 void clickButton(QWidget *window, const QString &text);
 // Presses a key on the control (the focused child when the control has none of its own).

@@ -95,6 +95,9 @@ void deleteMember(Database &db, const QString &memberSn)
                 {award, referrer});
     db.exec(QStringLiteral("delete from jxc_hyxx where hy_sn = ?"), {memberSn});
     db.exec(QStringLiteral("delete from jxc_hyxf where hy_sn = ?"), {memberSn});
+    // The card's counted uses go with it: the next member is given the highest code plus one, so
+    // after the newest member is deleted a new card would take its code and spend its uses.
+    db.exec(QStringLiteral("delete from jxc_hycs where hy_sn = ?"), {memberSn});
     tx.commit();
     pictures::removePicture(QStringLiteral("HY") + memberSn + QStringLiteral(".jpg"));
 }

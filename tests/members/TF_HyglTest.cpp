@@ -97,6 +97,15 @@ TEST_F(MemberManagementTest, DeletingAReferredMemberTakesTheAwardFromTheReferrer
     EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_hyxf where hy_sn = '200003'")), 0);
 }
 
+TEST_F(MemberManagementTest, ADeletedMembersCountedUsesGoWithItAndNoOtherMembersDo)
+{
+    for (const char *sn : {"200003", "200001"})
+        db().insert(QStringLiteral("jxc_hycs"), {{"hy_sn", sn}, {"g_sn", "00001"}, {"hc_cs", 10}, {"hc_sycs", 0}});
+    members::deleteMember(db(), QStringLiteral("200003"));
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_hycs where hy_sn = '200003'")), 0);
+    EXPECT_EQ(db().number(QStringLiteral("select count(*) from jxc_hycs where hy_sn = '200001'")), 1);
+}
+
 struct ClearCase {
     const char *name;
     members::SearchBar bar;

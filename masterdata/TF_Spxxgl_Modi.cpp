@@ -21,8 +21,7 @@
 
 TF_Spxxgl_Modi *F_Spxxgl_Modi = nullptr;
 
-TF_Spxxgl_Modi::TF_Spxxgl_Modi(qint64 goodsId, QWidget *parent)
-    : TF_Spxxgl_Add(QStringLiteral("spxxgl_modi"), parent), EditGoodsId(goodsId)
+TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget *parent) : TF_Spxxgl_Add(QStringLiteral("spxxgl_modi"), parent)
 {
     F_Spxxgl_Modi = this;
     setWindowTitle(QStringLiteral("修改商品"));
@@ -59,11 +58,14 @@ void TF_Spxxgl_Modi::FormActivate()
     chkTclb->setChecked(false);
     chkAlert->setChecked(false);
 
+    SharedQuery *list = F_DataModule->query(QStringLiteral("Q_Goods"));
+    const qint64 id = list->current().integer(QStringLiteral("id"));
     const auto row = MainDb().one(QStringLiteral("select a.*, b.gc_name as class_name from jxc_goods a "
                                                  "left join jxc_goodsclass b on a.gc_sn = b.gc_sn where a.id = ?"),
-                                  {EditGoodsId});
+                                  {id});
     if (!row)
         return;
+    EditGoodsId = id;
     EditClassCid = int(row->integer(QStringLiteral("gc_cid")));
     EditClassSn = row->text(QStringLiteral("gc_sn"));
     OldGoodsSn = row->text(QStringLiteral("g_sn"));
@@ -151,7 +153,10 @@ bool TF_Spxxgl_Modi::btnOKClick()
     if (!tpic->text().isEmpty() && !m_browsedFile.isEmpty())
         pictures::savePic(m_browsedFile, g.sn.trimmed() + QStringLiteral(".jpg"));
     goods::modifyGoods(db, EditGoodsId, g, chkTclb->isChecked());
-    accept(); // the goods list reads itself again
+    SharedQuery *list = F_DataModule->query(QStringLiteral("Q_Goods"));
+    if (list->isOpen())
+        list->refresh();
+    accept();
     return true;
 }
 

@@ -258,20 +258,30 @@ QStringList Database::columns(const QString &table) { return m_engine->columns(t
 
 bool Database::isView(const QString &table) { return m_engine->isView(table); }
 
-qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVariant>> &values)
+namespace {
+
+// The insert of one row given as column -> value, its values appended to `params`. Table and
+// column names are the program's own; values are bound.
+QString insertStatement(const QString &table, const QVector<QPair<QString, QVariant>> &values, Params &params)
 {
-    if (const schema::TableDef *t = splitTable(table))
-        return insertSplit(*t, values);
     QStringList cols, marks;
-    Params params;
     for (const auto &[col, val] : values) {
         cols << col;
         marks << QStringLiteral("?");
         params << val;
     }
-    // Table and column names are the program's own; values are bound.
-    const QString sql = QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
-                        + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+    return QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+           + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
+} // namespace
+
+qint64 Database::insert(const QString &table, const QVector<QPair<QString, QVariant>> &values)
+{
+    if (const schema::TableDef *t = splitTable(table))
+        return insertSplit(*t, values);
+    Params params;
+    const QString sql = insertStatement(table, values, params);
     // On the server the id comes back with the row: asked for afterwards it costs round trips of
     // its own (and would name the value of whatever sequence a trigger drew from last).
     if (m_engine->kind() == DatabaseEngine::Postgres) {
@@ -303,16 +313,9 @@ void Database::append(const QString &table, const QVector<QPair<QString, QVarian
         insert(table, values);
         return;
     }
-    QStringList cols, marks;
     Params params;
-    for (const auto &[col, val] : values) {
-        cols << col;
-        marks << QStringLiteral("?");
-        params << val;
-    }
-    queue(QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
-              + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
-          params);
+    const QString sql = insertStatement(table, values, params);
+    queue(sql, params);
 }
 
 qint64 Database::insertSplit(const schema::TableDef &t, const QVector<QPair<QString, QVariant>> &values)

@@ -1,6 +1,6 @@
 // The trigram index of goods code, name, pinyin code and barcode (pos_goods_search) that keeps
 // the checkout's goods search fast on large goods lists, and one of names and pinyin codes
-// alone (pos_goods_names) for a scanned code, and one of maker, specification and colour
+// alone (pos_goods_names) for a scanned code, and one of maker, size and colour
 // (goods_detail_search) for the stock query's keyword. Triggers on jxc_goods keep them current
 // for every program that writes goods. A search narrows by them only while they are ready, and
 // still tests every goods they offer, so it offers exactly what a search without them offers.
@@ -30,7 +30,7 @@ struct Narrowing {
 };
 Narrowing narrowing(Database &db, const QString &upperText, const QString &alias);
 
-// The same for a goods whose code, name, pinyin code, barcode, maker, specification or colour
+// The same for a goods whose code, name, pinyin code, barcode, maker, size or colour
 // contains `text` (letters in either case); empty while any of the indexes is not ready. On a
 // server: exactly those of which one of the seven, lower-cased, contains the lower-cased text.
 Narrowing detailNarrowing(Database &db, const QString &text, const QString &alias);

@@ -999,7 +999,7 @@ const std::vector<Step> list = {
              createCatalogIndexes(w, *t);
          }
      }},
-    // The stock query's keyword finds the goods whose maker, specification or colour holds it by
+    // The stock query's keyword finds the goods whose maker, size or colour holds it by
     // a trigram index of its own (the embedded engine keeps the goods search indexes).
     {"2027-02-05", nullptr,
      [](Work &w) {

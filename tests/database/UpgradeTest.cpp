@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "order by seqno)",
                    "gl_kdrq,id,gl_flag,gl_sl,gl_je,gl_dj"}}},
         StepCase{
-            "MakersSpecificationsAndColoursGetTheirSearchIndex",
+            "MakersSizesAndColoursGetTheirSearchIndex",
             "2027-02-05",
             "drop trigger goods_detail_search_ai; drop trigger goods_detail_search_ad; "
             "drop trigger goods_detail_search_au; drop table goods_detail_search; "

@@ -1,17 +1,19 @@
-// The goods list "商品信息管理" over 10,000 and 100,000 goods in 100 categories: opening the
-// window (tree and list), one typed search filtering the loaded rows, and one header click
-// sorting in the database. Beside the opening, the floor: the list's first page (400 rows, in
-// code order by the code index, with the category names) read on the bare SQLite C API from
-// the same file, and the memory the process holds with the list open. Runs offscreen.
-// At 100,000 and 1,000,000 goods (each with a stock row): the list paged by key (its first
-// page, a page half way down, and the first page sorted by barcode), and the stock window
-// "当前库存查询" opening, each beside its floor reading the same page by index.
+// The goods list "商品信息管理" over 10,000, 100,000 and 1,000,000 goods in 100 categories:
+// opening the window (tree, first page and footers), one typed search and one header click,
+// both read in the database. Beside the opening, the floor: the list's first page (400 rows,
+// in code order by the code index, with the category names) read on the bare SQLite C API
+// from the same file, and the memory the process holds with the list open. Runs offscreen.
+// At 100,000 and 1,000,000 goods (each with a stock row): the window's list statement paged
+// by key (its first page, a page half way down, and the first page sorted by barcode), its
+// footers (the count and the stock total by one aggregate), and the stock window
+// "当前库存查询" opening, each beside its floor reading the same by index.
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "database/Schema.h"
 #include "frame/KeyedList.h"
 #include "frame/ListWindow.h"
+#include "masterdata/GoodsList.h"
 #include "masterdata/TF_Spxxgl.h"
 #include "platform/AppHome.h"
 #include "platform/Messages.h"
@@ -98,17 +100,24 @@ double residentMb()
     return 0;
 }
 
-// The goods list's statement in parts, by code or by another key.
-KeyedStatement listStatement(const QString &key, bool descending)
+// The goods list window's statement, by code or sorted by a column.
+KeyedStatement listStatement(const QString &sortField, bool descending)
 {
-    KeyedStatement s;
-    s.columns = QStringLiteral("a.*, b.gc_name");
-    s.from = QStringLiteral("jxc_goods a left join jxc_goodsclass b on b.gc_sn = a.gc_sn");
-    s.where = QStringLiteral("a.g_jy = 0 and a.g_sn <> '00000000'");
-    s.id = QStringLiteral("a.id");
-    s.key = key;
-    s.descending = descending;
-    return s;
+    goods::ListQuery q;
+    q.sortField = sortField;
+    q.descending = descending;
+    return goods::listStatement(MainDb(), q, 2);
+}
+
+// The floor of the footers: the listed goods counted and their enabled stock summed.
+int floorFooters()
+{
+    static sqlite3_stmt *s = nullptr;
+    if (!s)
+        s = prepareFloor(bare, "select count(*), coalesce(sum(case when a.g_jy = 0 then a.g_kc else 0 end), 0) "
+                               "from jxc_goods a left join jxc_goodsclass b on a.gc_sn = b.gc_sn "
+                               "where a.g_jy = 0 and a.g_sn <> '00000000'");
+    return readEveryRow(s);
 }
 
 // A floor's page: the list's columns of 400 goods after a code (or from the first), by the code index.
@@ -156,7 +165,7 @@ void BM_KeyedPage(benchmark::State &state)
     const int kind = int(state.range(1));
     const QByteArray middle = QByteArray::number(10000001 + goodsMade / 2);
     KeyedListModel model(MainDb());
-    const KeyedPages middlePages(MainDb(), listStatement(QStringLiteral("a.g_sn"), false));
+    const KeyedPages middlePages(MainDb(), listStatement(QString(), false));
     Row middleRow = middlePages.first(1).first();
     middleRow.set(QStringLiteral("id"), MainDb().number(QStringLiteral("select id from jxc_goods where g_sn = ?"),
                                                         {QString::fromLatin1(middle)}));
@@ -168,13 +177,13 @@ void BM_KeyedPage(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         if (kind == 2) {
-            model.setStatement(listStatement(QStringLiteral("a.g_sptm"), true));
+            model.setStatement(listStatement(QStringLiteral("g_sptm"), true));
             rows = model.rowCount();
         } else if (kind == 1) {
             // The page after the middle goods, as the list reads it when scrolled there.
             rows = int(middlePages.after(middleRow, PageRows).size());
         } else {
-            model.setStatement(listStatement(QStringLiteral("a.g_sn"), false));
+            model.setStatement(listStatement(QString(), false));
             rows = model.rowCount();
         }
         ms += double(t.nsecsElapsed()) / 1e6;
@@ -189,6 +198,29 @@ void BM_KeyedPage(benchmark::State &state)
     state.counters["floor_ms"] = floorMs / double(state.iterations());
     state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
     state.counters["rss_mb"] = residentMb();
+}
+
+// The window's footers over the whole list: its count and its stock total by one statement,
+// beside the floor computing both by the same statement on the C API.
+void BM_ListFooters(benchmark::State &state)
+{
+    growTo(state, int(state.range(0)));
+    const KeyedPages pages(MainDb(), listStatement(QString(), false));
+    double ms = 0, floorMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const auto [stock, params] = goods::listedStock(QString());
+        benchmark::DoNotOptimize(pages.aggregate(QStringLiteral("count(*) as n, ") + stock, params));
+        ms += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        t.start();
+        benchmark::DoNotOptimize(floorFooters());
+        floorMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
 }
 
 // The stock window "当前库存查询" opening on every warehouse, beside its first page by index.
@@ -232,7 +264,8 @@ void BM_OpenList(benchmark::State &state)
         floorMs += double(t.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
     }
-    state.counters["rows"] = window->grid()->query()->recordCount();
+    state.counters["rows"] = window->grid()->model()->rowCount();
+    state.counters["kept_rows"] = window->grid()->model()->keptRowCount();
     state.counters["floor_rows"] = floorRows;
     state.counters["floor_ms"] = floorMs / double(state.iterations());
     state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
@@ -245,7 +278,7 @@ void BM_TypedSearch(benchmark::State &state)
     window->FormActivate();
     int n = 0;
     for (auto _ : state) {
-        // One key more in the search box: the grid filters the loaded rows and the footer follows.
+        // One key more in the search box: the list is read again with it and the footers follow.
         window->tkey->setText(n++ % 2 ? QStringLiteral("商品9999") : QStringLiteral("商品1234"));
         benchmark::DoNotOptimize(window->grid()->visibleRowCount());
     }
@@ -261,7 +294,7 @@ void BM_HeaderSort(benchmark::State &state)
     for (auto _ : state) {
         // A header click: ascending, then descending, in the database.
         emit view->horizontalHeader()->sectionClicked(column);
-        benchmark::DoNotOptimize(window->grid()->query()->recordCount());
+        benchmark::DoNotOptimize(window->grid()->model()->rowCount());
     }
 }
 // The smaller shop's benchmarks first: the shop only grows.
@@ -276,6 +309,7 @@ BENCHMARK(BM_KeyedPage)
     ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(BM_ListFooters)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenStockWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeyedPage)
     ->Args({1000000, 0})
@@ -283,6 +317,10 @@ BENCHMARK(BM_KeyedPage)
     ->Args({1000000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+BENCHMARK(BM_ListFooters)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenList)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TypedSearch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HeaderSort)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_OpenStockWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

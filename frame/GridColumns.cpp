@@ -41,10 +41,14 @@ void applyColumnVisibility(QTableView *view, const QVector<QueryModel::Column> &
 
 void showColumnInFormat(ListGrid &grid, const QString &field, const QString &format)
 {
+    showColumnInFormat(grid.view(), grid.query()->model()->columns(), field, format);
+}
+
+void showColumnInFormat(QTableView *view, const QVector<QueryModel::Column> &columns, const QString &field,
+                        const QString &format)
+{
     ColumnFormat f;
     f.displayFormat = format;
-    const QVector<QueryModel::Column> &columns = grid.query()->model()->columns();
-    QTableView *view = grid.view();
     for (int i = 0; i < columns.size(); ++i)
         if (columns.at(i).field == field) {
             // The view lets go of the one it had before that is deleted.

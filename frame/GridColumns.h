@@ -24,6 +24,8 @@ void applyColumnVisibility(QTableView *view, const QVector<QueryModel::Column> &
 
 // Draws the numbers of the field's column in the display format ("￥,0.00;-￥,0.00").
 void showColumnInFormat(ListGrid &grid, const QString &field, const QString &format);
+void showColumnInFormat(QTableView *view, const QVector<QueryModel::Column> &columns, const QString &field,
+                        const QString &format);
 
 // Opens every column as wide as its caption or as the usual content of its field (a whole
 // document number, a date), whichever is wider; never narrower than the view's default.

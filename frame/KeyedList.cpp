@@ -1,10 +1,14 @@
 // Lists read page by page by their key.
 #include "frame/KeyedList.h"
 
+#include "frame/FooterBar.h"
 #include "frame/GridColumns.h"
+#include "frame/ListWindow.h"
+#include "platform/Messages.h"
 #include "platform/Workbook.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -25,6 +29,8 @@ QString KeyedPages::select() const
     return sql + QStringLiteral(" from ") + m_s.from;
 }
 
+Params KeyedPages::rowParams() const { return m_s.columnParams + m_s.params; }
+
 QString KeyedPages::condition(const QString &more) const
 {
     QStringList parts;
@@ -39,7 +45,7 @@ QString KeyedPages::idOrder() const { return m_s.id + (m_s.descending ? QStringL
 
 Rows KeyedPages::keyed(const QVariant &afterKey, std::optional<qint64> afterId, int n) const
 {
-    Params p = m_s.params;
+    Params p = rowParams();
     QString more;
     if (m_s.key.isEmpty()) {
         if (afterId) {
@@ -68,7 +74,7 @@ Rows KeyedPages::keyed(const QVariant &afterKey, std::optional<qint64> afterId, 
 
 Rows KeyedPages::unkeyed(std::optional<qint64> afterId, int n) const
 {
-    Params p = m_s.params;
+    Params p = rowParams();
     QString more = m_s.key + QStringLiteral(" is null");
     if (afterId) {
         more += QStringLiteral(" and ") + m_s.id + (m_s.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
@@ -126,6 +132,16 @@ Rows KeyedPages::after(const Row &last, int n) const
 
 void KeyedPages::forEach(const std::function<void(const RowView &)> &each) const
 {
+    m_db.forEach(select() + condition({}) + QStringLiteral(" order by ") + wholeOrder(), rowParams(), each);
+}
+
+Rows KeyedPages::all() const
+{
+    return m_db.query(select() + condition({}) + QStringLiteral(" order by ") + wholeOrder(), rowParams());
+}
+
+QString KeyedPages::wholeOrder() const
+{
     QString order;
     if (m_s.key.isEmpty()) {
         order = idOrder();
@@ -137,19 +153,20 @@ void KeyedPages::forEach(const std::function<void(const RowView &)> &each) const
                 + (m_s.descending ? QStringLiteral("0") : QStringLiteral("1")) + QStringLiteral(" end, ") + m_s.key
                 + dir + QStringLiteral(", ") + m_s.id + dir;
     }
-    m_db.forEach(select() + condition({}) + QStringLiteral(" order by ") + order, m_s.params, each);
+    return order;
 }
 
-Row KeyedPages::aggregate(const QString &expressions) const
+Row KeyedPages::aggregate(const QString &expressions, const Params &expressionParams) const
 {
-    const Rows rows = m_db.query(
-        QStringLiteral("select ") + expressions + QStringLiteral(" from ") + m_s.from + condition({}), m_s.params);
+    const Rows rows =
+        m_db.query(QStringLiteral("select ") + expressions + QStringLiteral(" from ") + m_s.from + condition({}),
+                   expressionParams + m_s.params);
     return rows.isEmpty() ? Row() : rows.first();
 }
 
 std::optional<int> KeyedPages::positionOf(qint64 id) const
 {
-    Params p = m_s.params;
+    Params p = rowParams();
     p << id;
     const Rows rows = m_db.query(select() + condition(m_s.id + QStringLiteral(" = ?")), p);
     if (rows.isEmpty())
@@ -294,7 +311,13 @@ QVariant KeyedListModel::data(const QModelIndex &index, int role) const
             return QString();
         return QString::number(r.num(c.field), 'f', c.decimals);
     }
-    return r.text(c.field);
+    const QString text = r.text(c.field);
+    // Yes/no columns show a tick, not the stored "True"/"False", as on a list grid.
+    if (text == QLatin1String("True"))
+        return QStringLiteral("√");
+    if (text == QLatin1String("False"))
+        return QString();
+    return text;
 }
 
 QVariant KeyedListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -367,14 +390,23 @@ KeyedGrid::KeyedGrid(Database &db, QWidget *parent) : QWidget(parent)
     m_view = new QTableView(this);
     m_view->setModel(m_model);
     setUpListView(m_view);
+    m_view->viewport()->installEventFilter(this);
+    m_footer = new FooterBar(m_view, this);
+    m_footer->hide(); // until a footer is set
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_view);
-    // The column widths and hidden columns are set again after each reset of the model.
+    layout->addWidget(m_footer);
+    // The header keeps its sections (hidden, moved, widths) through a reset that keeps the
+    // columns: a layout the operator loaded stays; setColumns applies the descriptions.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        applyColumnVisibility(m_view, m_model->columns());
         if (m_model->rowCount() > 0)
             m_view->setCurrentIndex(m_model->index(0, 0));
+    });
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit rowDoubleClicked();
     });
 }
 
@@ -383,19 +415,159 @@ void KeyedGrid::setColumns(const QVector<QueryModel::Column> &columns)
     m_model->setColumns(columns);
     sizeColumnsToUsualWidth(m_view, columns);
     applyColumnVisibility(m_view, columns);
+    refreshFooter();
 }
 
 void KeyedGrid::setStatement(const KeyedStatement &statement)
 {
     m_model->setStatement(statement);
-    // A list shorter than a page is counted by its page.
-    m_count = m_model->canFetchMore({})
-                  ? int(m_model->pages()->aggregate(QStringLiteral("count(*) as n")).integer(QStringLiteral("n")))
-                  : m_model->rowCount();
+    if (m_totalsOf) {
+        const auto [expressions, params] = m_totalsOf();
+        m_totals = m_model->pages()->aggregate(QStringLiteral("count(*) as n, ") + expressions, params);
+        m_count = int(m_totals.integer(QStringLiteral("n")));
+    } else {
+        // A list shorter than a page is counted by its page.
+        m_count = m_model->canFetchMore({})
+                      ? int(m_model->pages()->aggregate(QStringLiteral("count(*) as n")).integer(QStringLiteral("n")))
+                      : m_model->rowCount();
+    }
+    refreshFooter();
 }
+
+void KeyedGrid::setTotals(Totals totals) { m_totalsOf = std::move(totals); }
 
 Row KeyedGrid::current() const
 {
     const QModelIndex i = m_view->currentIndex();
     return m_model->rowAt(i.isValid() ? i.row() : 0);
 }
+
+void KeyedGrid::setMultiSelect(bool on)
+{
+    m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+Rows KeyedGrid::selectedRows() const
+{
+    Rows rows;
+    QList<int> seen;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes()) {
+        if (seen.contains(index.row()))
+            continue;
+        seen << index.row();
+        const Row r = m_model->rowAt(index.row());
+        if (r.columnCount() > 0)
+            rows << r;
+    }
+    if (rows.isEmpty() && m_model->rowCount() > 0) {
+        const Row r = current();
+        if (r.columnCount() > 0)
+            rows << r;
+    }
+    return rows;
+}
+
+bool KeyedGrid::locate(qint64 id)
+{
+    const int row = m_model->seek(id);
+    if (row < 0)
+        return false;
+    m_view->setCurrentIndex(m_model->index(row, 0));
+    m_view->scrollTo(m_view->currentIndex());
+    return true;
+}
+
+QVector<QueryModel::Column> KeyedGrid::visibleColumns() const
+{
+    QVector<QueryModel::Column> out;
+    const auto &cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (!m_view->isColumnHidden(i))
+            out << cols.at(i);
+    return out;
+}
+
+bool KeyedGrid::exportXlsx(const QString &path) const { return m_model->exportXlsx(visibleColumns(), path); }
+
+void KeyedGrid::setFooter(const QString &field, const FooterText &text)
+{
+    m_footers.insert(field, text);
+    m_footer->show();
+    refreshFooter();
+}
+
+QString KeyedGrid::footerText(const QString &field) const
+{
+    const auto &cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return m_footer->texts.value(i);
+    return {};
+}
+
+void KeyedGrid::refreshFooter()
+{
+    m_footer->texts.clear();
+    if (!m_model->isOpen() || m_footers.isEmpty())
+        return m_footer->update();
+    const auto &cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        const auto it = m_footers.constFind(cols.at(i).field);
+        if (it != m_footers.constEnd())
+            m_footer->texts.insert(i, it.value()(*this));
+    }
+    m_footer->update();
+}
+
+void KeyedGrid::setDatabaseSort(SortRequest request)
+{
+    m_sortRequest = std::move(request);
+    QHeaderView *header = m_view->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        const auto &cols = m_model->columns();
+        const QString field = section >= 0 && section < cols.size() ? cols.at(section).field : QString();
+        if (field.isEmpty() || !m_sortRequest)
+            return;
+        m_sortOrder = ListKit::nextSortOrder(field, m_sortField, m_sortOrder);
+        m_sortField = m_sortOrder < 0 ? QString() : field;
+        ListKit::showSort(m_view->horizontalHeader(), section, m_sortOrder);
+        m_sortRequest(m_sortField, m_sortOrder);
+    });
+}
+
+void KeyedGrid::clearSort()
+{
+    m_sortField.clear();
+    m_sortOrder = -1;
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+bool KeyedGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::RightButton) {
+            const QModelIndex index = m_view->indexAt(e->position().toPoint());
+            // A row of a multi-row selection keeps the selection; another row becomes the selection.
+            if (index.isValid() && m_view->selectionModel()->isSelected(index))
+                m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            else if (index.isValid())
+                m_view->setCurrentIndex(index);
+            emit rightButtonReleased(e->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace ListKit {
+
+void exportWithDialog(const KeyedGrid &grid, QWidget *parent)
+{
+    const QString path = chooseXlsxPath(parent);
+    if (!path.isEmpty() && !grid.exportXlsx(path))
+        Messages::error(QStringLiteral("导出失败：") + path);
+}
+
+} // namespace ListKit

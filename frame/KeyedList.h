@@ -15,15 +15,17 @@
 #include <optional>
 #include <vector>
 
+class FooterBar;
 class QTableView;
 
-// The list's statement in its parts. The bound values are those of columns, from and where,
-// in that order; the key and the id are expressions without bound values.
+// The list's statement in its parts. The bound values are those of columns, then those of
+// from and where, in that order; the key and the id are expressions without bound values.
 struct KeyedStatement {
-    QString columns; // the select list; it names the row id "id"
-    QString from;    // the tables and their joins
-    QString where;   // the list's condition ("" for none)
-    Params params;   // values bound in columns, from and where
+    QString columns;     // the select list; it names the row id "id"
+    QString from;        // the tables and their joins
+    QString where;       // the list's condition ("" for none)
+    Params params;       // values bound in from and where
+    Params columnParams; // values bound in columns (an aggregate does not read the columns)
     QString id = QStringLiteral("id");
     QString key; // the sort key; "" sorts by the id alone
     bool descending = false;
@@ -39,8 +41,11 @@ public:
     Rows after(const Row &last, int n) const;
     // Every row in order, by one statement read as it goes.
     void forEach(const std::function<void(const RowView &)> &each) const;
-    // The one row of aggregates ("count(*), sum(a.g_kc)") over the whole list.
-    Row aggregate(const QString &expressions) const;
+    // Every row in order, read at once: for a report over the whole list.
+    Rows all() const;
+    // The one row of aggregates ("count(*), sum(a.g_kc)") over the whole list; the values
+    // bound in the expressions come first.
+    Row aggregate(const QString &expressions, const Params &expressionParams = {}) const;
     // Where the row with the id stands in the list; nothing when the list does not hold it.
     std::optional<int> positionOf(qint64 id) const;
 
@@ -50,8 +55,10 @@ private:
     Rows keyed(const QVariant &afterKey, std::optional<qint64> afterId, int n) const;
     Rows unkeyed(std::optional<qint64> afterId, int n) const;
     QString select() const;
+    Params rowParams() const; // the values a statement through select() binds first
     QString condition(const QString &more) const;
     QString idOrder() const;
+    QString wholeOrder() const; // the pages' order over the whole list
 
     Database &m_db;
     KeyedStatement m_s;
@@ -109,7 +116,8 @@ private:
 };
 
 // A read-only grid over a keyed list: the pages as the operator scrolls, the whole list's
-// count by one statement.
+// count and the footers by aggregate statements when the list is opened, sorting by a click
+// on a column header in the database.
 class KeyedGrid : public QWidget {
     Q_OBJECT
 public:
@@ -118,15 +126,67 @@ public:
     KeyedListModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
     void setColumns(const QVector<QueryModel::Column> &columns);
-    // Opens the list on its first page and counts it.
+    // Opens the list on its first page and counts it; the footers follow.
     void setStatement(const KeyedStatement &statement);
     // The rows of the whole list (not only those read so far).
     int visibleRowCount() const { return m_count; }
     // The current row; an empty row when the list is empty.
     Row current() const;
+    // Several rows may be selected (with Ctrl and Shift).
+    void setMultiSelect(bool on);
+    // The selected rows in the order they were selected; the current row when none is.
+    Rows selectedRows() const;
+    // Makes the row with the id current, reading the pages before it; false when the list
+    // does not hold it.
+    bool locate(qint64 id);
+    // The shown columns, in grid order.
+    QVector<QueryModel::Column> visibleColumns() const;
+    // Writes the whole list's shown columns as an .xlsx sheet, read as it goes.
+    bool exportXlsx(const QString &path) const;
+
+    // Totals over the whole list, read by the one aggregate statement that counts it when
+    // the list is opened: their select expressions ("sum(a.g_kc) as kc") and bound values.
+    using Totals = std::function<QPair<QString, Params>()>;
+    void setTotals(Totals totals);
+    const Row &totals() const { return m_totals; }
+
+    // A footer under a column (by field), computed when the list is opened: a text over the
+    // whole list, from the count or the totals, never from the rows read.
+    using FooterText = std::function<QString(const KeyedGrid &)>;
+    void setFooter(const QString &field, const FooterText &text);
+    QString footerText(const QString &field) const;
+
+    // Sorting in the database as a list grid does (ascending, descending, the list's own
+    // order again); the window opens its statement again with the clicked field.
+    using SortRequest = std::function<void(const QString &field, int order)>;
+    void setDatabaseSort(SortRequest request);
+    QString sortField() const { return m_sortField; }
+    int sortOrder() const { return m_sortOrder; }
+    void clearSort();
+
+signals:
+    void rowDoubleClicked();
+    void rightButtonReleased(const QPoint &globalPos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void refreshFooter();
+
     KeyedListModel *m_model;
     QTableView *m_view;
+    FooterBar *m_footer;
+    QHash<QString, FooterText> m_footers;
+    Totals m_totalsOf;
+    Row m_totals;
+    SortRequest m_sortRequest;
+    QString m_sortField;
+    int m_sortOrder = -1;
     int m_count = 0;
 };
+
+namespace ListKit {
+// The export button of a keyed list: a save dialog for .xlsx, then the export.
+void exportWithDialog(const KeyedGrid &grid, QWidget *parent);
+} // namespace ListKit

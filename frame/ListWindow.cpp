@@ -1,6 +1,7 @@
 // The shared list-window pieces: refused characters, row filter, footers, export.
 #include "frame/ListWindow.h"
 
+#include "frame/FooterBar.h"
 #include "frame/GridColumns.h"
 #include "platform/Messages.h"
 #include "platform/Workbook.h"
@@ -216,45 +217,6 @@ QVariant RowFilterModel::data(const QModelIndex &index, int role) const
     }
     return v;
 }
-
-// ---------------------------------------------------------------- FooterBar
-
-// One line under the grid with a text under each column, kept aligned as columns move.
-class FooterBar : public QWidget {
-public:
-    FooterBar(QTableView *view, QWidget *parent) : QWidget(parent), m_view(view)
-    {
-        setFixedHeight(fontMetrics().height() + 8);
-        connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
-        connect(view->horizontalHeader(), &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
-        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
-    }
-    QHash<int, QString> texts;
-    QHash<int, QColor> colours; // columns whose footer is not in the window's text colour
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        p.setPen(palette().mid().color());
-        p.drawLine(0, 0, width(), 0);
-        p.setPen(palette().windowText().color());
-        const int offset = m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
-        const int frame = m_view->frameWidth();
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-            if (m_view->isColumnHidden(it.key()))
-                continue;
-            const int x = m_view->horizontalHeader()->sectionViewportPosition(it.key()) + offset + frame;
-            const int w = m_view->horizontalHeader()->sectionSize(it.key());
-            p.setPen(colours.value(it.key(), palette().windowText().color()));
-            p.drawText(QRect(x + 3, 1, w - 6, height() - 2), Qt::AlignVCenter | Qt::AlignLeft, it.value());
-        }
-    }
-
-private:
-    QTableView *m_view;
-};
 
 // ---------------------------------------------------------------- ListGrid
 
@@ -481,18 +443,9 @@ void ListGrid::setDatabaseSort(SortRequest request)
         const QString field = m_query->model()->fieldAt(section);
         if (field.isEmpty() || !m_sortRequest)
             return;
-        // ascending, descending, then the list's own order again
-        if (field != m_sortField)
-            m_sortOrder = Qt::AscendingOrder;
-        else
-            m_sortOrder = m_sortOrder == Qt::AscendingOrder    ? int(Qt::DescendingOrder)
-                          : m_sortOrder == Qt::DescendingOrder ? -1
-                                                               : int(Qt::AscendingOrder);
+        m_sortOrder = ListKit::nextSortOrder(field, m_sortField, m_sortOrder);
         m_sortField = m_sortOrder < 0 ? QString() : field;
-        QHeaderView *h = m_view->horizontalHeader();
-        h->setSortIndicatorShown(m_sortOrder >= 0);
-        if (m_sortOrder >= 0)
-            h->setSortIndicator(section, Qt::SortOrder(m_sortOrder));
+        ListKit::showSort(m_view->horizontalHeader(), section, m_sortOrder);
         m_sortRequest(m_sortField, m_sortOrder);
     });
 }
@@ -580,15 +533,35 @@ void offerExportMenu(ListGrid &grid, QWidget *parent)
     });
 }
 
-void exportWithDialog(const ListGrid &grid, QWidget *parent)
+QString chooseXlsxPath(QWidget *parent)
 {
     QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), QStringLiteral("(*.xlsx)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+    if (!path.isEmpty() && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
-    if (!exportXlsx(grid, path))
+    return path;
+}
+
+void exportWithDialog(const ListGrid &grid, QWidget *parent)
+{
+    const QString path = chooseXlsxPath(parent);
+    if (!path.isEmpty() && !exportXlsx(grid, path))
         Messages::error(QStringLiteral("导出失败：") + path);
+}
+
+int nextSortOrder(const QString &field, const QString &sortedField, int order)
+{
+    if (field != sortedField)
+        return Qt::AscendingOrder;
+    return order == Qt::AscendingOrder    ? int(Qt::DescendingOrder)
+           : order == Qt::DescendingOrder ? -1
+                                          : int(Qt::AscendingOrder);
+}
+
+void showSort(QHeaderView *header, int section, int order)
+{
+    header->setSortIndicatorShown(order >= 0);
+    if (order >= 0)
+        header->setSortIndicator(section, Qt::SortOrder(order));
 }
 
 QColor redFooterColour() { return QColor(Qt::red); }

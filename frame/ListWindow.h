@@ -11,8 +11,9 @@
 #include <QWidget>
 #include <functional>
 
-class QLineEdit;
 class FooterBar;
+class QHeaderView;
+class QLineEdit;
 
 namespace ListKit {
 
@@ -168,6 +169,13 @@ namespace ListKit {
 bool exportXlsx(const ListGrid &grid, const QString &path, const QString &sheetName = QStringLiteral("Sheet1"));
 // The export button: a save dialog for .xlsx, then the export; tells the operator the outcome.
 void exportWithDialog(const ListGrid &grid, QWidget *parent);
+// The save dialog of an export: the chosen path ending in ".xlsx", or "" when cancelled.
+QString chooseXlsxPath(QWidget *parent);
+// The sort a click on a column header asks for: ascending on another column than the sorted
+// one, then descending, then the list's own order (-1) again.
+int nextSortOrder(const QString &field, const QString &sortedField, int order);
+// Shows the sort on the header (no indicator for the list's own order).
+void showSort(QHeaderView *header, int section, int order);
 // A right click on the grid offers "导出为Excel(&E)", which exports it as the export button does.
 void offerExportMenu(ListGrid &grid, QWidget *parent);
 

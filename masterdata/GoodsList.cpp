@@ -6,6 +6,7 @@
 #include "common/OperationLog.h"
 #include "common/Pinyin.h"
 #include "common/TextUtil.h"
+#include "database/GoodsSearchIndex.h"
 #include "database/LikePattern.h"
 #include "database/Rounding.h"
 #include "masterdata/Pictures.h"
@@ -86,41 +87,55 @@ QString idList(const QList<qint64> &ids)
 }
 } // namespace
 
-const QStringList &searchFields()
+KeyedStatement listStatement(Database &db, const ListQuery &q, int qtyDecimals)
 {
-    static const QStringList f{QStringLiteral("g_jm"),    QStringLiteral("g_name"), QStringLiteral("g_sn"),
-                               QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("color_name")};
-    return f;
-}
-
-QPair<QString, Params> listStatement(const ListQuery &q, int qtyDecimals)
-{
-    QString sql = QStringLiteral("select ") + ListColumns
-                  + QStringLiteral(", round(a.g_kc / nullif(a.g_zhxs, 0) + 0.000000001, ?) as fzkc "
-                                   "from jxc_goods a left join jxc_goodsclass b on a.gc_sn = b.gc_sn where 1 = 1");
-    Params params{qtyDecimals};
+    KeyedStatement st;
+    st.columns = ListColumns + QStringLiteral(", round(a.g_kc / nullif(a.g_zhxs, 0) + 0.000000001, ?) as fzkc");
+    st.columnParams = {qtyDecimals};
+    st.from = QStringLiteral("jxc_goods a left join jxc_goodsclass b on a.gc_sn = b.gc_sn");
+    st.id = QStringLiteral("a.id");
+    QStringList where;
     if (!q.showDisabled)
-        sql += QStringLiteral(" and a.g_jy = 0 and a.g_sn <> '00000000'");
+        where << QStringLiteral("a.g_jy = 0 and a.g_sn <> '00000000'");
     if (q.byClass) {
-        sql += QStringLiteral(" and a.gc_sn like ? escape '\\'");
-        params << QString(q.classSn).replace(QLatin1Char('%'), QLatin1String("\\%")) + QLatin1Char('%');
-    } else if (!q.key.trimmed().isEmpty()) {
-        const QString pattern = LikeContains(q.key.trimmed().toUpper());
+        where << QStringLiteral("a.gc_sn like ? escape '\\'");
+        st.params << LikeStartsWith(q.classSn);
+    }
+    if (!q.shownClassSn.isEmpty()) {
+        where << QStringLiteral("a.gc_sn like ? escape '\\'");
+        st.params << LikeStartsWith(q.shownClassSn);
+    }
+    if (const QString key = q.key.trimmed(); !key.isEmpty()) {
+        // The text indexes offer a few goods that hold the text's trigrams; the test below
+        // decides, so the rows are those of the test alone.
+        const GoodsSearchIndex::Narrowing narrowed = GoodsSearchIndex::detailNarrowing(db, key, QStringLiteral("a"));
+        if (!narrowed.sql.isEmpty()) {
+            where << narrowed.sql;
+            st.params << narrowed.params;
+        }
+        const QString pattern = LikeContains(key.toUpper());
         QStringList parts;
         for (const QString &f : {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"),
                                  QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")}) {
             parts << QStringLiteral("upper(a.") + f + QStringLiteral(") like ? escape '\\'");
-            params << pattern;
+            st.params << pattern;
         }
-        sql += QStringLiteral(" and (") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        where << QStringLiteral("(") + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
     }
+    st.where = where.join(QStringLiteral(" and "));
     const QString sortBy = sortExpression(q.sortField);
-    if (sortBy.isEmpty())
-        sql += QStringLiteral(" order by a.g_sn");
-    else
-        sql += QStringLiteral(" order by ") + sortBy + (q.descending ? QStringLiteral(" desc") : QString())
-               + QStringLiteral(", a.g_sn");
-    return {sql, params};
+    st.key = sortBy.isEmpty() ? QStringLiteral("a.g_sn") : sortBy;
+    st.descending = !sortBy.isEmpty() && q.descending;
+    return st;
+}
+
+QPair<QString, Params> listedStock(const QString &branchSn)
+{
+    if (branchSn.isEmpty())
+        return {QStringLiteral("coalesce(sum(case when a.g_jy = 0 then a.g_kc else 0 end), 0) as kc"), {}};
+    return {QStringLiteral("coalesce(sum(case when a.g_jy = 0 and a.gc_sn like ? escape '\\' then a.g_kc else 0 "
+                           "end), 0) as kc"),
+            {LikeStartsWith(branchSn)}};
 }
 
 bool inBranch(const QString &goodsClassSn, const QString &classSn) { return goodsClassSn.startsWith(classSn); }

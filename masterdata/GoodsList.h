@@ -3,6 +3,7 @@
 // goods item and moving a category with its branch. No widgets; every change is one transaction.
 #pragma once
 #include "database/Database.h"
+#include "frame/KeyedList.h"
 #include "masterdata/GoodsData.h"
 
 #include <QString>
@@ -14,16 +15,19 @@ namespace goods {
 
 struct ListQuery {
     bool showDisabled = false; // "显示禁用商品"
-    QString key;               // typed search text (searching in the database, cs_hcj on)
-    QString classSn;           // category branch (a category click with cs_hcj on); "" = every goods
+    QString key;               // typed search text: code, name, pinyin, barcode, size or colour contains it
+    QString classSn;           // category branch (a category click); "" = every goods
     bool byClass = false;      // whether classSn restricts the list
+    QString shownClassSn;      // "显示该类别商品": the branch of a goods' category; "" = none
     QString sortField;         // a column of the list ("fzkc" sorts by g_kc / g_zhxs); "" = by g_sn
     bool descending = false;
 };
-// The fields a typed search looks in, on the screen and in the database alike.
-const QStringList &searchFields();
-// The statement of the list with its bound values.
-QPair<QString, Params> listStatement(const ListQuery &q, int qtyDecimals);
+// The list's statement, read page by page in the order of its sort column: the conditions in
+// the database, a typed search narrowed by the goods' text indexes where they are ready.
+KeyedStatement listStatement(Database &db, const ListQuery &q, int qtyDecimals);
+// The footer's stock total over the list, as a select expression "kc" with its bound values:
+// g_kc of the enabled goods in the category branch ("" for every category).
+QPair<QString, Params> listedStock(const QString &branchSn);
 // Whether a row of the list lies in the category branch (gc_sn begins with the code).
 bool inBranch(const QString &goodsClassSn, const QString &classSn);
 

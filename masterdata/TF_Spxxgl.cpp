@@ -7,6 +7,7 @@
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "frame/GridColumns.h"
+#include "frame/KeyedList.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
 #include "masterdata/CategoryTree.h"
@@ -118,65 +119,26 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
     search->addWidget(chkDisp);
     search->addWidget(chkPic);
 
-    m_grid = new ListGrid(F_DataModule->query(QStringLiteral("Q_Goods")), this);
+    m_grid = new KeyedGrid(MainDb(), this);
     m_grid->setMultiSelect(true);
-    m_grid->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                        {QStringLiteral("gc_name"), QStringLiteral("商品类别")},
-                        {QStringLiteral("g_jy"), QStringLiteral("禁用")},
-                        {QStringLiteral("dw_name"), QStringLiteral("单位")},
-                        {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-                        {QStringLiteral("color_name"), QStringLiteral("颜色")},
-                        {QStringLiteral("g_zdkc"), QStringLiteral("最低库存")},
-                        {QStringLiteral("g_kc"), QStringLiteral("当前库存"), QtyDecimals},
-                        {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 2},
-                        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), 2},
-                        {QStringLiteral("g_lsj"), QStringLiteral("零售价"), 2},
-                        {QStringLiteral("g_gdcbj"), QStringLiteral("销售成本价")},
-                        {QStringLiteral("g_tc"), QStringLiteral("提成"), 4},
-                        {QStringLiteral("g_sptm"), QStringLiteral("商品条码")},
-                        {QStringLiteral("g_jm"), QStringLiteral("名称简码")},
-                        {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
-                        {QStringLiteral("g_bz"), QStringLiteral("备注")},
-                        {QStringLiteral("id"), QStringLiteral("id"), -1, false},
-                        {QStringLiteral("g_tjsp"), QStringLiteral("g_tjsp"), -1, false},
-                        {QStringLiteral("g_scjj"), QStringLiteral("g_scjj"), -1, false},
-                        {QStringLiteral("g_cbj"), QStringLiteral("g_cbj"), -1, false},
-                        {QStringLiteral("g_cgpl"), QStringLiteral("g_cgpl"), -1, false},
-                        {QStringLiteral("g_xspl"), QStringLiteral("g_xspl"), -1, false},
-                        {QStringLiteral("g_pjjj"), QStringLiteral("g_pjjj"), -1, false},
-                        {QStringLiteral("gc_cid"), QStringLiteral("gc_cid"), -1, false},
-                        {QStringLiteral("gc_sn"), QStringLiteral("gc_sn"), -1, false},
-                        {QStringLiteral("ghs_sn"), QStringLiteral("ghs_sn"), -1, false}});
+    m_grid->setColumns(listColumns());
     for (const char *price : {"g_jj", "g_sj"})
-        showColumnInFormat(*m_grid, QString::fromLatin1(price), PresetPriceFormat);
+        showColumnInFormat(m_grid->view(), m_grid->model()->columns(), QString::fromLatin1(price), PresetPriceFormat);
     const QVector<int> widths{80, 180, 90, 40, 50, 90, 60, 70, 70, 80, 80, 70, 70, 60, 110, 80, 120, 150};
     for (int i = 0; i < widths.size(); ++i)
         m_grid->view()->setColumnWidth(i, widths.at(i));
     m_grid->view()->setToolTip(QStringLiteral("在右键菜单中禁用商品信息，打印商品信息"));
-    m_grid->setFooter(QStringLiteral("g_sn"), [](const ListGrid &) { return QStringLiteral("商品合计:"); });
-    m_grid->setFooter(QStringLiteral("g_name"), [](const ListGrid &g) { return QString::number(g.visibleRowCount()); });
-    // Stock of the enabled goods that match the search and lie in the tree's current branch.
-    m_grid->setFooter(QStringLiteral("g_kc"), [this](const ListGrid &) {
-        const StockColumns &stock = stockColumns();
-        const QString branch = tree ? tree->currentSn() : QString();
-        const ListKit::SearchIndex *index = SearchText.isEmpty() ? nullptr : &searchIndex();
-        double total = 0;
-        for (int i = 0; i < stock.qty.size(); ++i)
-            if (stock.enabled.at(i) && (!index || index->matches(i, SearchText))
-                && (branch.isEmpty() || stock.classSn.at(i).startsWith(branch)))
-                total += stock.qty.at(i);
-        return FormatNumber(total, QtyFormat(QtyDecimals));
-    });
-    // A list read again gets a new index; a search on the screen is applied to the new rows.
-    connect(m_grid->query(), &SharedQuery::reset, this, [this] {
-        m_index.clear();
-        m_stock.built = false;
-        if (!SearchText.isEmpty() && !searchOnEnter() && m_grid->query()->isOpen())
-            searchGoods();
+    m_grid->setFooter(QStringLiteral("g_sn"), [](const KeyedGrid &) { return QStringLiteral("商品合计:"); });
+    m_grid->setFooter(QStringLiteral("g_name"),
+                      [](const KeyedGrid &g) { return QString::number(g.visibleRowCount()); });
+    // Stock of the enabled goods of the list that lie in the tree's current branch, summed
+    // by the statement that counts the list.
+    m_grid->setTotals([this] { return goods::listedStock(tree->currentSn()); });
+    m_grid->setFooter(QStringLiteral("g_kc"), [](const KeyedGrid &g) {
+        return FormatNumber(g.totals().num(QStringLiteral("kc")), QtyFormat(QtyDecimals));
     });
     m_grid->setDatabaseSort([this](const QString &, int) { readList(); });
-    connect(m_grid, &ListGrid::rowDoubleClicked, this, &TF_Spxxgl::btnModiClick);
+    connect(m_grid, &KeyedGrid::rowDoubleClicked, this, &TF_Spxxgl::btnModiClick);
     connect(m_grid->view(), &QTableView::clicked, this, &TF_Spxxgl::gridClick);
 
     auto *right = new QWidget(this);
@@ -232,10 +194,10 @@ TF_Spxxgl::TF_Spxxgl(QWidget *parent) : MasterDialog(parent)
     actLayout = m_popup->addAction(QStringLiteral("定义列表布局(&B)"), this, &TF_Spxxgl::btnLayoutClick);
     connect(m_popup, &QMenu::aboutToShow, this, [this] {
         actPaste->setEnabled(CopyPending);
-        actForbid->setChecked(hasRows() && m_grid->query()->current().yes(QStringLiteral("g_jy")));
+        actForbid->setChecked(hasRows() && m_grid->current().yes(QStringLiteral("g_jy")));
         actLayout->setText(LayoutMenuText());
     });
-    connect(m_grid, &ListGrid::rightButtonReleased, this, [this](const QPoint &at) { m_popup->exec(at); });
+    connect(m_grid, &KeyedGrid::rightButtonReleased, this, [this](const QPoint &at) { m_popup->exec(at); });
 
     // ---- the tree's popup: the editor's items with this window's keys, and the move
     const QList<QAction *> treeItems = tree->popup()->actions();
@@ -294,10 +256,10 @@ void TF_Spxxgl::FormActivate()
     btnImport->setVisible(WindowRegistry::hasWindow(ImportWindow));
     actImportDj->setVisible(WindowRegistry::hasWindow(PriceImportWindow));
     btnOtherImport->setVisible(actImportDj->isVisible());
-    m_grid->clearFilter();
     m_grid->clearSort();
     m_byClass = false;
     m_classFilter.clear();
+    m_shownClass.clear();
 
     tree->reload();
     tree->expandAll();
@@ -305,7 +267,7 @@ void TF_Spxxgl::FormActivate()
     readList();
 
     QTableView *view = m_grid->view();
-    const auto &cols = m_grid->query()->model()->columns();
+    const auto &cols = m_grid->model()->columns();
     for (int i = 0; i < cols.size(); ++i) {
         if (cols.at(i).field == QLatin1String("g_jj"))
             view->setColumnHidden(i, !RightSeeCost);
@@ -314,41 +276,64 @@ void TF_Spxxgl::FormActivate()
     }
 }
 
+QVector<QueryModel::Column> TF_Spxxgl::listColumns() const
+{
+    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+            {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+            {QStringLiteral("gc_name"), QStringLiteral("商品类别")},
+            {QStringLiteral("g_jy"), QStringLiteral("禁用")},
+            {QStringLiteral("dw_name"), QStringLiteral("单位")},
+            {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+            {QStringLiteral("color_name"), QStringLiteral("颜色")},
+            {QStringLiteral("g_zdkc"), QStringLiteral("最低库存")},
+            {QStringLiteral("g_kc"), QStringLiteral("当前库存"), QtyDecimals},
+            {QStringLiteral("g_jj"), QStringLiteral("预设进价"), 2},
+            {QStringLiteral("g_sj"), QStringLiteral("预设售价"), 2},
+            {QStringLiteral("g_lsj"), QStringLiteral("零售价"), 2},
+            {QStringLiteral("g_gdcbj"), QStringLiteral("销售成本价")},
+            {QStringLiteral("g_tc"), QStringLiteral("提成"), 4},
+            {QStringLiteral("g_sptm"), QStringLiteral("商品条码")},
+            {QStringLiteral("g_jm"), QStringLiteral("名称简码")},
+            {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+            {QStringLiteral("g_bz"), QStringLiteral("备注")},
+            {QStringLiteral("id"), QStringLiteral("id"), -1, false},
+            {QStringLiteral("g_tjsp"), QStringLiteral("g_tjsp"), -1, false},
+            {QStringLiteral("g_scjj"), QStringLiteral("g_scjj"), -1, false},
+            {QStringLiteral("g_cbj"), QStringLiteral("g_cbj"), -1, false},
+            {QStringLiteral("g_cgpl"), QStringLiteral("g_cgpl"), -1, false},
+            {QStringLiteral("g_xspl"), QStringLiteral("g_xspl"), -1, false},
+            {QStringLiteral("g_pjjj"), QStringLiteral("g_pjjj"), -1, false},
+            {QStringLiteral("gc_cid"), QStringLiteral("gc_cid"), -1, false},
+            {QStringLiteral("gc_sn"), QStringLiteral("gc_sn"), -1, false},
+            {QStringLiteral("ghs_sn"), QStringLiteral("ghs_sn"), -1, false}};
+}
+
 void TF_Spxxgl::readList()
 {
     goods::ListQuery q;
     q.showDisabled = chkDisp->isChecked();
-    if (searchOnEnter()) {
-        q.byClass = m_byClass;
-        q.classSn = m_classFilter;
-        if (!m_byClass)
-            q.key = tkey->text();
-    }
+    // On Enter the box's text is read with the list; as typed, the search the box last made.
+    if (searchOnEnter())
+        q.key = m_byClass ? QString() : tkey->text();
+    else
+        q.key = SearchText;
+    q.byClass = m_byClass;
+    q.classSn = m_classFilter;
+    q.shownClassSn = m_shownClass;
     q.sortField = m_grid->sortField();
     q.descending = m_grid->sortOrder() == Qt::DescendingOrder;
-    const auto [sql, params] = goods::listStatement(q, QtyDecimals);
-    SharedQuery *list = m_grid->query();
-    list->setSQL(sql, params);
-    list->open();
+    m_grid->setStatement(goods::listStatement(MainDb(), q, QtyDecimals));
 }
 
 void TF_Spxxgl::searchGoods()
 {
-    if (searchOnEnter()) {
-        m_grid->clearFilter();
-        SearchText.clear();
-        m_byClass = false;
-        readList();
-        return;
-    }
-    SearchText = tkey->text().trimmed().toUpper();
-    if (SearchText.isEmpty()) {
-        m_grid->clearFilter();
-        return;
-    }
-    const ListKit::SearchIndex &index = searchIndex();
-    const QString key = SearchText;
-    m_grid->setPositionFilter([&index, key](int row) { return index.matches(row, key); });
+    // A search replaces the category shown; on Enter it takes the box's text, as typed the
+    // upper-cased text, and an empty text shows every goods again.
+    m_byClass = false;
+    m_classFilter.clear();
+    m_shownClass.clear();
+    SearchText = searchOnEnter() ? QString() : tkey->text().trimmed().toUpper();
+    readList();
 }
 
 void TF_Spxxgl::treeClick()
@@ -358,55 +343,18 @@ void TF_Spxxgl::treeClick()
         tkey->clear();
     }
     SearchText.clear();
+    m_shownClass.clear();
     const QString code = tree->currentSn();
-    if (searchOnEnter()) {
-        m_grid->clearFilter();
-        m_byClass = true;
-        m_classFilter = code;
-        readList();
-        return;
-    }
-    if (code.isEmpty())
-        m_grid->clearFilter();
-    else
-        m_grid->setFilter([code](const Row &r) { return goods::inBranch(r.text(QStringLiteral("gc_sn")), code); });
+    // On Enter the list is read with the branch even for the root (every goods with a category).
+    m_byClass = searchOnEnter() || !code.isEmpty();
+    m_classFilter = code;
+    readList();
 }
 
 void TF_Spxxgl::searchClass(const QString &text)
 {
     if (!tree->selectNamed(goods::categoryNameByPrefix(MainDb(), text)) && sender() != tname)
         tree->selectKey(goods::RootClassKey);
-}
-
-const ListKit::SearchIndex &TF_Spxxgl::searchIndex()
-{
-    if (!m_index.isBuilt())
-        m_index.rebuild(m_grid->query()->rows(), goods::searchFields());
-    return m_index;
-}
-
-const TF_Spxxgl::StockColumns &TF_Spxxgl::stockColumns()
-{
-    // The footer runs when the list is read again, maybe before the reset that clears this:
-    // the cache belongs to the rows it was read from.
-    const Rows &rows = m_grid->query()->rows();
-    if (m_stock.built && m_stock.rows == rows.constData() && m_stock.qty.size() == rows.size())
-        return m_stock;
-    m_stock = {};
-    m_stock.built = true;
-    m_stock.rows = rows.constData();
-    if (rows.isEmpty())
-        return m_stock;
-    const int jy = rows.first().indexOf(QStringLiteral("g_jy"));
-    const int kc = rows.first().indexOf(QStringLiteral("g_kc"));
-    const int cls = rows.first().indexOf(QStringLiteral("gc_sn"));
-    m_stock.enabled.reserve(rows.size());
-    for (const Row &r : rows) {
-        m_stock.enabled << (r.value(jy).toInt() == 0);
-        m_stock.qty << r.value(kc).toDouble();
-        m_stock.classSn << r.text(cls);
-    }
-    return m_stock;
 }
 
 QVector<ListedGoods> TF_Spxxgl::selectedGoods() const
@@ -428,8 +376,10 @@ QList<qint64> TF_Spxxgl::selectedIds() const
 
 void TF_Spxxgl::locateGoods(const QString &sn)
 {
-    if (!sn.isEmpty())
-        m_grid->locate(QStringLiteral("g_sn"), sn);
+    if (sn.isEmpty())
+        return;
+    if (const auto row = MainDb().one(QStringLiteral("select id from jxc_goods where g_sn = ?"), {sn}))
+        m_grid->locate(row->integer(QStringLiteral("id")));
 }
 
 void TF_Spxxgl::btnAddClick()
@@ -445,15 +395,17 @@ void TF_Spxxgl::btnAddClick()
     }
     FormFlag.clear();
     tree->reload();
+    readList();
 }
 
 void TF_Spxxgl::btnModiClick()
 {
     if (!hasRows())
         return;
-    EditFlag = m_grid->query()->field(QStringLiteral("g_sn"));
+    const Row current = m_grid->current();
+    EditFlag = current.text(QStringLiteral("g_sn"));
     {
-        TF_Spxxgl_Modi dialog(this);
+        TF_Spxxgl_Modi dialog(current.integer(QStringLiteral("id")), this);
         dialog.exec();
     }
     tree->reload();
@@ -466,7 +418,7 @@ void TF_Spxxgl::btnDeleClick()
 {
     if (!hasRows())
         return;
-    const QString sn = m_grid->query()->field(QStringLiteral("g_sn"));
+    const QString sn = m_grid->current().text(QStringLiteral("g_sn"));
     const QString refusal = goods::deleteRefusal(MainDb(), sn);
     if (!refusal.isEmpty()) {
         Messages::info(refusal);
@@ -504,7 +456,7 @@ void TF_Spxxgl::btnCopyClick()
     if (!hasRows())
         return;
     CopyPending = true;
-    CopiedGoodsId = m_grid->query()->current().integer(QStringLiteral("id"));
+    CopiedGoodsId = m_grid->current().integer(QStringLiteral("id"));
 }
 
 void TF_Spxxgl::btnPasteClick()
@@ -570,7 +522,7 @@ void TF_Spxxgl::btnForbidClick()
 {
     if (!hasRows())
         return;
-    goods::toggleDisabled(MainDb(), {m_grid->query()->current().integer(QStringLiteral("id"))});
+    goods::toggleDisabled(MainDb(), {m_grid->current().integer(QStringLiteral("id"))});
     afterDisabling();
 }
 
@@ -590,7 +542,7 @@ void TF_Spxxgl::btnJmClick()
 {
     if (!hasRows())
         return;
-    const Row current = m_grid->query()->current();
+    const Row current = m_grid->current();
     const ListedGoods g{current.integer(QStringLiteral("id")), current.text(QStringLiteral("g_sn")),
                         current.text(QStringLiteral("g_name"))};
     TF_Spxxgl_JmModi dialog(
@@ -608,8 +560,15 @@ void TF_Spxxgl::btnShowClassClick()
     if (!hasRows())
         return;
     // The branch of the current goods' category, as a click on that category shows it.
-    const QString code = m_grid->query()->field(QStringLiteral("gc_sn"));
-    m_grid->setFilter([code](const Row &r) { return goods::inBranch(r.text(QStringLiteral("gc_sn")), code); });
+    // Searching as typed, it replaces the search and the category shown; on Enter it narrows
+    // the list that was read.
+    m_shownClass = m_grid->current().text(QStringLiteral("gc_sn"));
+    if (!searchOnEnter()) {
+        SearchText.clear();
+        m_byClass = false;
+        m_classFilter.clear();
+    }
+    readList();
 }
 
 void TF_Spxxgl::btnPfjClick()
@@ -617,7 +576,7 @@ void TF_Spxxgl::btnPfjClick()
     if (!hasRows())
         return;
     TF_Spxxgl_Pfj dialog(
-        m_grid->query()->field(QStringLiteral("gc_name")), m_grid->query()->field(QStringLiteral("gc_sn")),
+        m_grid->current().text(QStringLiteral("gc_name")), m_grid->current().text(QStringLiteral("gc_sn")),
         [this] { readList(); }, this);
     dialog.exec();
 }
@@ -663,7 +622,7 @@ bool TF_Spxxgl::prepareGoodsReport(report::Report &report)
         return false;
     ListKit::setCompanyVariables(report);
     report.setVariable(QStringLiteral("goodsclass"), tree->currentName());
-    report.setDataset(QStringLiteral("frxDB_Goods"), ListKit::datasetOfRows(m_grid->visibleRows()));
+    report.setDataset(QStringLiteral("frxDB_Goods"), ListKit::datasetOfRows(m_grid->model()->pages()->all()));
     return true;
 }
 
@@ -686,7 +645,7 @@ void TF_Spxxgl::btnPictureClick()
 {
     if (!hasRows())
         return;
-    KeyFlag = m_grid->query()->field(QStringLiteral("g_sn")) + QStringLiteral(".jpg");
+    KeyFlag = m_grid->current().text(QStringLiteral("g_sn")) + QStringLiteral(".jpg");
     {
         TF_Spxxgl_Pic2 viewer(this);
         viewer.exec();
@@ -729,7 +688,7 @@ void TF_Spxxgl::gridClick()
 {
     if (!chkPic->isChecked())
         return;
-    const auto path = pictures::goodsPicturePath(m_grid->query()->field(QStringLiteral("g_sn")));
+    const auto path = pictures::goodsPicturePath(m_grid->current().text(QStringLiteral("g_sn")));
     const QPixmap pix = path && QFile::exists(*path) ? QPixmap(*path) : QPixmap();
     if (pix.isNull()) {
         Image_Pic->hide();
@@ -753,6 +712,6 @@ bool TF_Spxxgl::eventFilter(QObject *watched, QEvent *event)
 
 void TF_Spxxgl::done(int r)
 {
-    m_grid->query()->close();
+    m_grid->model()->clear(); // the rows read go with the window
     MasterDialog::done(r);
 }

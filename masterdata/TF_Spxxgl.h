@@ -8,7 +8,7 @@
 #include <QVector>
 
 class CategoryTree;
-class ListGrid;
+class KeyedGrid;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -30,7 +30,7 @@ public:
     bool CopyPending = false;
     qint64 CopiedGoodsId = 0;
 
-    ListGrid *grid() const { return m_grid; }
+    KeyedGrid *grid() const { return m_grid; }
     QMenu *popup() const { return m_popup; }
     // The price tags of the selected goods / the goods report, ready to preview or print.
     bool preparePriceTags(report::Report &report);
@@ -38,7 +38,7 @@ public:
 
 public slots:
     void FormActivate() override;
-    void readList();                       // runs the list statement again
+    void readList();                       // opens the list on its first page again
     void searchGoods();                    // Enter, typing (cs_hcj off) and the search button
     void treeClick();                      // a category clicked
     void searchClass(const QString &text); // category search above the tree
@@ -89,24 +89,16 @@ private:
     void afterDisabling();
     void locateGoods(const QString &sn);
 
-    const ListKit::SearchIndex &searchIndex();
-    // The footer's columns of every listed goods, read once per list.
-    struct StockColumns {
-        bool built = false;
-        const Row *rows = nullptr; // the rows it was read from
-        QVector<bool> enabled;
-        QVector<double> qty;
-        QStringList classSn;
-    };
-    const StockColumns &stockColumns();
     void previewReport(bool (TF_Spxxgl::*prepare)(report::Report &));
+    QVector<QueryModel::Column> listColumns() const;
 
-    ListGrid *m_grid;
+    KeyedGrid *m_grid;
     QMenu *m_popup;
-    ListKit::SearchIndex m_index;
-    StockColumns m_stock;
-    QString m_classFilter; // the category branch of a click while searching in the database
+    // What restricts the list besides the disabled goods and a typed search: a category
+    // clicked and "显示该类别商品", each by its branch.
+    QString m_classFilter;
     bool m_byClass = false;
+    QString m_shownClass;
 };
 
 extern TF_Spxxgl *F_Spxxgl;

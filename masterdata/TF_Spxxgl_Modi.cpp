@@ -21,7 +21,8 @@
 
 TF_Spxxgl_Modi *F_Spxxgl_Modi = nullptr;
 
-TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget *parent) : TF_Spxxgl_Add(QStringLiteral("spxxgl_modi"), parent)
+TF_Spxxgl_Modi::TF_Spxxgl_Modi(qint64 goodsId, QWidget *parent)
+    : TF_Spxxgl_Add(QStringLiteral("spxxgl_modi"), parent), EditGoodsId(goodsId)
 {
     F_Spxxgl_Modi = this;
     setWindowTitle(QStringLiteral("修改商品"));
@@ -58,14 +59,11 @@ void TF_Spxxgl_Modi::FormActivate()
     chkTclb->setChecked(false);
     chkAlert->setChecked(false);
 
-    SharedQuery *list = F_DataModule->query(QStringLiteral("Q_Goods"));
-    const qint64 id = list->current().integer(QStringLiteral("id"));
     const auto row = MainDb().one(QStringLiteral("select a.*, b.gc_name as class_name from jxc_goods a "
                                                  "left join jxc_goodsclass b on a.gc_sn = b.gc_sn where a.id = ?"),
-                                  {id});
+                                  {EditGoodsId});
     if (!row)
         return;
-    EditGoodsId = id;
     EditClassCid = int(row->integer(QStringLiteral("gc_cid")));
     EditClassSn = row->text(QStringLiteral("gc_sn"));
     OldGoodsSn = row->text(QStringLiteral("g_sn"));
@@ -153,10 +151,7 @@ bool TF_Spxxgl_Modi::btnOKClick()
     if (!tpic->text().isEmpty() && !m_browsedFile.isEmpty())
         pictures::savePic(m_browsedFile, g.sn.trimmed() + QStringLiteral(".jpg"));
     goods::modifyGoods(db, EditGoodsId, g, chkTclb->isChecked());
-    SharedQuery *list = F_DataModule->query(QStringLiteral("Q_Goods"));
-    if (list->isOpen())
-        list->refresh();
-    accept();
+    accept(); // the goods list reads itself again
     return true;
 }
 

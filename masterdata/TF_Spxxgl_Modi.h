@@ -1,12 +1,12 @@
-// "修改商品": edits the current goods of the goods list with the add dialog's form; the code
-// is locked once the goods has purchase lines or stock rows.
+// "修改商品": edits the current goods of the goods list (by its id) with the add dialog's form;
+// the code is locked once the goods has purchase lines or stock rows.
 #pragma once
 #include "masterdata/TF_Spxxgl_Add.h"
 
 class TF_Spxxgl_Modi : public TF_Spxxgl_Add {
     Q_OBJECT
 public:
-    explicit TF_Spxxgl_Modi(QWidget *parent = nullptr);
+    explicit TF_Spxxgl_Modi(qint64 goodsId, QWidget *parent = nullptr);
     ~TF_Spxxgl_Modi() override;
 
     qint64 EditGoodsId = 0;

@@ -7,6 +7,7 @@
 #include "platform/Workbook.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -235,4 +236,39 @@ TEST_F(KeyedListModelTest, ExportWritesTheWholeListInItsOrderWithTheColumnsGiven
                   g.isNull(QStringLiteral("g_kc")) ? QString() : workbook::numberText(g.num(QStringLiteral("g_kc"))))
             << r;
     }
+}
+
+// A select list that binds a value of its own (a rounding's decimals) beside a condition
+// with bound values: the pages, the seek and the export bind both, the aggregates only the
+// condition's; the grid's totals come from the one statement that counts the list.
+TEST_F(KeyedListModelTest, ValuesBoundInTheColumnsStayOutOfTheAggregates)
+{
+    KeyedStatement s = statement(QStringLiteral("g.g_sn"), false, QStringLiteral("g.g_jy = ? and g.gc_sn like ?"),
+                                 {0, QStringLiteral("090%")});
+    s.columns += QStringLiteral(", round(g.g_kc + ?, 0) as rounded");
+    s.columnParams = {0.25};
+    const int listed = int(db().number(
+        QStringLiteral("select count(*) from jxc_goods where g_sn like '3%' and g_jy = 0 and gc_sn like '090%'")));
+    const double stock = db().number(
+        QStringLiteral(
+            "select sum(g_kc) from jxc_goods where g_sn like '3%' and g_jy = 0 and gc_sn like '090%' and g_kc > ?"),
+        {1});
+    const KeyedPages pages(db(), s);
+    EXPECT_EQ(readByPages(pages, 300).size(), std::size_t(listed));
+    EXPECT_EQ(pages.aggregate(QStringLiteral("count(*) as n")).integer(QStringLiteral("n")), listed);
+    const Row first = pages.first(1).first();
+    EXPECT_DOUBLE_EQ(first.num(QStringLiteral("rounded")),
+                     std::round(first.num(QStringLiteral("g_kc")) + 0.25)); // g_kc is a multiple of 0.5
+    EXPECT_TRUE(pages.positionOf(first.integer(QStringLiteral("id"))).has_value());
+
+    KeyedGrid grid(MainDb());
+    grid.setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")}});
+    grid.setTotals([] {
+        return QPair<QString, Params>{QStringLiteral("sum(case when g.g_kc > ? then g.g_kc else 0 end) as kc"), {1}};
+    });
+    grid.setFooter(QStringLiteral("g_sn"),
+                   [](const KeyedGrid &g) { return QString::number(g.totals().num(QStringLiteral("kc")), 'f', 1); });
+    grid.setStatement(s);
+    EXPECT_EQ(grid.visibleRowCount(), listed);
+    EXPECT_EQ(grid.footerText(QStringLiteral("g_sn")), QString::number(stock, 'f', 1));
 }

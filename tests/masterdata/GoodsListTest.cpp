@@ -5,7 +5,7 @@
 #include "WhenShown.h"
 
 #include "common/Ledger.h"
-#include "frame/ListWindow.h"
+#include "frame/KeyedList.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsData.h"
 #include "masterdata/GoodsList.h"
@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -64,11 +65,11 @@ bool pickListPopup(QTableView *view, int row, const QString &caption)
     return ui::pickRightClickEntry(view, row, caption);
 }
 
-int rowOf(ListGrid *grid, const QString &sn)
+// The row of the goods among the rows the list has shown so far.
+int rowOf(KeyedGrid *grid, const QString &sn)
 {
-    const Rows rows = grid->visibleRows();
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i).text(QStringLiteral("g_sn")) == sn)
+    for (int i = 0; i < grid->model()->rowCount(); ++i)
+        if (grid->model()->rowAt(i).text(QStringLiteral("g_sn")) == sn)
             return i;
     return -1;
 }
@@ -133,7 +134,7 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
     EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QStringLiteral("1"));
     // The preset prices with the currency sign; a negative one keeps the sign before its minus.
     db().exec(QStringLiteral("update jxc_goods set g_jj = -1234.5 where g_sn = '30000001'"));
-    list->grid()->query()->refresh();
+    list->readList();
     const auto drawn = [&list](const char *field) {
         QTableView *v = list->grid()->view();
         const int c = ui::columnOf(v, QString::fromLatin1(field));
@@ -145,7 +146,7 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
     if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
         list->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/spxxgl-prices.png"));
     db().exec(QStringLiteral("update jxc_goods set g_jj = 2 where g_sn = '30000001'"));
-    list->grid()->query()->refresh();
+    list->readList();
 
     bool codeDisabled = false;
     whenModal<TF_Spxxgl_Modi>([&](TF_Spxxgl_Modi *d) {
@@ -181,7 +182,7 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
             "修改商品，原商品信息，编号：30000001，名称：矿泉水，规格型号：500ml。新商品信息，编号：30000001，名称：")
             + stored + QStringLiteral("，规格型号：1L。"));
     // The list moved back to the goods.
-    EXPECT_EQ(list->grid()->query()->field(QStringLiteral("g_sn")), QStringLiteral("30000001"));
+    EXPECT_EQ(list->grid()->current().text(QStringLiteral("g_sn")), QStringLiteral("30000001"));
 }
 
 TEST_F(GoodsListTest, ANewCodeTakesTheRowsKeyedByTheOldCodeAlong)
@@ -452,8 +453,9 @@ TEST_F(GoodsListTest, TypingFiltersAtOnceAndAHeaderClickSortsInTheDatabase)
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
     ui::settle();
-    EXPECT_TRUE(list->grid()->query()->sql().contains(QStringLiteral("order by a.g_kc desc")));
-    EXPECT_EQ(list->grid()->visibleRows().first().text(QStringLiteral("g_sn")), QStringLiteral("30000002"));
+    EXPECT_EQ(list->grid()->sortField(), QStringLiteral("g_kc"));
+    EXPECT_EQ(list->grid()->model()->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("30000002"));
+    EXPECT_EQ(list->grid()->model()->rowAt(1).text(QStringLiteral("g_sn")), QStringLiteral("30000001"));
 }
 
 TEST_F(GoodsListTest, SearchingOnEnterWaitsForEnter)
@@ -469,7 +471,7 @@ TEST_F(GoodsListTest, SearchingOnEnterWaitsForEnter)
     EXPECT_EQ(list->grid()->visibleRowCount(), 2);
     ui::pressKey(list->tkey, Qt::Key_Return);
     EXPECT_EQ(list->grid()->visibleRowCount(), 1);
-    EXPECT_EQ(list->grid()->query()->recordCount(), 1);
+    EXPECT_EQ(list->grid()->model()->rowCount(), 1);
 }
 
 TEST_F(GoodsListTest, AddingIsRefusedWithoutAWarehouseAndImportsWaitForTheirWindows)
@@ -590,4 +592,121 @@ TEST_F(GoodsListTest, TheModifyChecksRefuseATakenCodeAndACodeThatCannotNameAPict
               QStringLiteral("商品编号不能含有“/”或“\\”，也不能是“.”或“..”，请重新输入！"));
     g.sn = QStringLiteral("30000002");
     EXPECT_EQ(goods::modifyRefusal(db(), id, g), QString());
+}
+
+// A list longer than a page: 900 goods in one category, each tenth disabled, stock i % 7.
+class LongGoodsListTest : public GoodsListTest {
+protected:
+    static constexpr int Goods = 900;
+    void SetUp() override
+    {
+        GoodsListTest::SetUp();
+        const int a = category(goods::RootClassKey, QStringLiteral("甲"));
+        const QString classSn = one(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key = ?"), {a});
+        db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                                 "insert into jxc_goods (g_sn, g_name, g_jm, g_kc, g_zhxs, g_jy, gc_cid, gc_sn, "
+                                 "gg_name, color_name, g_sptm) "
+                                 "select printf('5%07d', i), '货' || printf('%04d', i), 'H' || i, i % 7, 1, "
+                                 "case when i % 10 = 0 then 1 else 0 end, ?, ?, '', '', '' from n"),
+                  {Goods, a, classSn});
+        enabled = count(QStringLiteral("select count(*) from jxc_goods where g_jy = 0 and g_sn <> '00000000'"));
+        enabledStock = db().number(QStringLiteral("select sum(g_kc) from jxc_goods where g_jy = 0"));
+    }
+    int enabled = 0;
+    double enabledStock = 0;
+};
+
+TEST_F(LongGoodsListTest, OpensOnItsFirstPageWithFootersOverEveryListedGoods)
+{
+    auto list = openList();
+    KeyedGrid *grid = list->grid();
+    EXPECT_EQ(grid->model()->rowCount(), KeyedListModel::PageRows);
+    EXPECT_EQ(grid->footerText(QStringLiteral("g_name")), QString::number(enabled));
+    EXPECT_DOUBLE_EQ(grid->footerText(QStringLiteral("g_kc")).toDouble(), enabledStock);
+    // Scrolled to the end, the last goods is shown and only a few pages are kept.
+    QTableView *view = grid->view();
+    for (int i = 0; i < 10 && grid->model()->canFetchMore({}); ++i) {
+        view->scrollToBottom();
+        ui::settle();
+    }
+    EXPECT_EQ(grid->model()->rowCount(), enabled);
+    EXPECT_EQ(grid->model()->rowAt(enabled - 1).text(QStringLiteral("g_sn")), QStringLiteral("50000899"));
+    EXPECT_LE(grid->model()->keptRowCount(), KeyedListModel::KeptPages * KeyedListModel::PageRows);
+    // Showing the disabled goods counts them too; the stock total still leaves them out.
+    QTest::mouseClick(list->chkDisp, Qt::LeftButton);
+    EXPECT_EQ(grid->footerText(QStringLiteral("g_name")),
+              QString::number(count(QStringLiteral("select count(*) from jxc_goods"))));
+    EXPECT_DOUBLE_EQ(grid->footerText(QStringLiteral("g_kc")).toDouble(), enabledStock);
+}
+
+// A typed search finds goods beyond the first page, whatever field holds the text, and the
+// footers follow it; an empty box shows every goods again.
+TEST_F(LongGoodsListTest, TypingSearchesEveryGoodsNotOnlyThePageShown)
+{
+    db().exec(QStringLiteral("update jxc_goods set gg_name = '750ML', g_kc = 4 where g_sn = '50000851'"));
+    db().exec(QStringLiteral("update jxc_goods set color_name = '墨绿', g_kc = 6 where g_sn = '50000852'"));
+    db().exec(QStringLiteral("update jxc_goods set g_sptm = '6901234567892' where g_sn = '50000853'"));
+    struct Search {
+        const char *text;
+        QStringList codes;
+    };
+    const Search searches[] = {
+        {"货0777", {QStringLiteral("50000777")}}, {"750ml", {QStringLiteral("50000851")}},
+        {"墨绿", {QStringLiteral("50000852")}},   {"1234567", {QStringLiteral("50000853")}},
+        {"h899", {QStringLiteral("50000899")}},   {"货0890", {}}, // disabled
+    };
+    auto list = openList();
+    for (const Search &c : searches) {
+        SCOPED_TRACE(c.text);
+        list->tkey->clear();
+        ui::commitText(list->tkey, QString::fromUtf8(c.text));
+        QStringList shown;
+        for (int r = 0; r < list->grid()->model()->rowCount(); ++r)
+            shown << list->grid()->model()->rowAt(r).text(QStringLiteral("g_sn"));
+        EXPECT_EQ(shown, c.codes);
+        EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QString::number(c.codes.size()));
+    }
+    list->tkey->clear();
+    EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QString::number(enabled));
+}
+
+// A header click sorts the whole list, not the page read; the goods modified from a row
+// scrolled to far down is current again after the list is read anew.
+TEST_F(LongGoodsListTest, SortingAndModifyingReachBeyondTheFirstPage)
+{
+    db().exec(QStringLiteral("update jxc_goods set g_kc = 99 where g_sn = '50000888'"));
+    auto list = openList();
+    KeyedGrid *grid = list->grid();
+    QHeaderView *header = grid->view()->horizontalHeader();
+    const int col = ui::columnOf(grid->view(), QStringLiteral("g_kc"));
+    for (int i = 0; i < 2; ++i) // ascending, then descending
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
+    ui::settle();
+    EXPECT_EQ(grid->model()->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("50000888"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
+    ui::settle();
+    EXPECT_EQ(grid->model()->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("50000001"));
+
+    QTableView *view = grid->view();
+    for (int i = 0; i < 10 && grid->model()->canFetchMore({}); ++i) {
+        view->scrollToBottom();
+        ui::settle();
+    }
+    ASSERT_FALSE(grid->model()->canFetchMore({}));
+    const int row = rowOf(grid, QStringLiteral("50000850"));
+    ASSERT_GE(row, KeyedListModel::PageRows);
+    view->scrollTo(grid->model()->index(row, 0));
+    ui::clickRow(view, row);
+    whenModal<TF_Spxxgl_Modi>([](TF_Spxxgl_Modi *d) {
+        d->g_name->selectAll();
+        ui::commitText(d->g_name, QStringLiteral("改名货"));
+        ui::pressKey(d, Qt::Key_F5);
+    });
+    click(list.get(), QStringLiteral("修改"));
+    ui::settle();
+    EXPECT_EQ(one(QStringLiteral("select g_name from jxc_goods where g_sn = '50000850'")), QStringLiteral("改名货"));
+    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("50000850"));
+    EXPECT_EQ(grid->current().text(QStringLiteral("g_name")), QStringLiteral("改名货"));
 }

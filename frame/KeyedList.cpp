@@ -219,11 +219,15 @@ void KeyedListModel::clear()
 
 void KeyedListModel::setStatement(const KeyedStatement &statement)
 {
+    setPages(std::make_unique<KeyedPages>(m_db, statement));
+}
+
+void KeyedListModel::setPages(std::unique_ptr<KeyedPages> pages)
+{
     // Read before the reset: a statement the database refuses leaves the list as it was.
-    KeyedPages pages(m_db, statement);
-    Rows first = pages.first(PageRows);
+    Rows first = pages->first(PageRows);
     beginResetModel();
-    m_pages.emplace(std::move(pages));
+    m_pages = std::move(pages);
     m_lastOfPage.clear();
     m_kept.clear();
     m_keptOrder.clear();
@@ -300,7 +304,13 @@ int KeyedListModel::columnCount(const QModelIndex &parent) const { return parent
 
 QVariant KeyedListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole))
+    if (!index.isValid())
+        return {};
+    if (role == Qt::ForegroundRole && m_rowColour) {
+        const QColor colour = m_rowColour(rowAt(index.row()));
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
         return {};
     const auto &c = m_columns.at(index.column());
     if (role == Qt::TextAlignmentRole)
@@ -421,6 +431,30 @@ void KeyedGrid::setColumns(const QVector<QueryModel::Column> &columns)
 void KeyedGrid::setStatement(const KeyedStatement &statement)
 {
     m_model->setStatement(statement);
+    opened();
+}
+
+void KeyedGrid::setPages(std::unique_ptr<KeyedPages> pages)
+{
+    m_model->setPages(std::move(pages));
+    opened();
+}
+
+void KeyedGrid::opened()
+{
+    m_counted = false;
+    m_totals = Row();
+    if (m_countOnOpen)
+        count();
+    else
+        refreshFooter();
+}
+
+void KeyedGrid::count()
+{
+    if (!m_model->isOpen())
+        return;
+    m_counted = true;
     if (m_totalsOf) {
         const auto [expressions, params] = m_totalsOf();
         m_totals = m_model->pages()->aggregate(QStringLiteral("count(*) as n, ") + expressions, params);

@@ -9,9 +9,11 @@
 #include "database/SharedQuery.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,23 +33,26 @@ struct KeyedStatement {
     bool descending = false;
 };
 
+// A list of another shape (rows that are groups, an order of several keys) reads itself by
+// statements of its own: it overrides the reading, and the model and grid serve it alike.
 class KeyedPages {
 public:
     KeyedPages(Database &db, KeyedStatement statement);
+    virtual ~KeyedPages() = default;
 
     const KeyedStatement &statement() const { return m_s; }
     // The first n rows of the list, and the n after a row of it (one these functions read).
-    Rows first(int n) const;
-    Rows after(const Row &last, int n) const;
+    virtual Rows first(int n) const;
+    virtual Rows after(const Row &last, int n) const;
     // Every row in order, by one statement read as it goes.
-    void forEach(const std::function<void(const RowView &)> &each) const;
+    virtual void forEach(const std::function<void(const RowView &)> &each) const;
     // Every row in order, read at once: for a report over the whole list.
-    Rows all() const;
+    virtual Rows all() const;
     // The one row of aggregates ("count(*), sum(a.g_kc)") over the whole list; the values
     // bound in the expressions come first.
-    Row aggregate(const QString &expressions, const Params &expressionParams = {}) const;
+    virtual Row aggregate(const QString &expressions, const Params &expressionParams = {}) const;
     // Where the row with the id stands in the list; nothing when the list does not hold it.
-    std::optional<int> positionOf(qint64 id) const;
+    virtual std::optional<int> positionOf(qint64 id) const;
 
 private:
     // A page of the rows with a key (after the key and id when given), or of those without
@@ -78,9 +83,14 @@ public:
     const QVector<QueryModel::Column> &columns() const { return m_columns; }
     // Opens the list: its first page.
     void setStatement(const KeyedStatement &statement);
+    // The same for a list that reads itself.
+    void setPages(std::unique_ptr<KeyedPages> pages);
     void clear();
-    bool isOpen() const { return m_pages.has_value(); }
-    const KeyedPages *pages() const { return m_pages ? &*m_pages : nullptr; }
+    bool isOpen() const { return bool(m_pages); }
+    const KeyedPages *pages() const { return m_pages.get(); }
+    // The text colour of a row (an invalid colour: the view's own), as a list grid draws it.
+    using RowColour = std::function<QColor(const Row &)>;
+    void setRowColour(RowColour colour) { m_rowColour = std::move(colour); }
 
     // A shown row (an empty row out of range, or for a row deleted since its page was read).
     Row rowAt(int row) const;
@@ -107,7 +117,8 @@ private:
 
     Database &m_db;
     QVector<QueryModel::Column> m_columns;
-    std::optional<KeyedPages> m_pages;
+    std::unique_ptr<KeyedPages> m_pages;
+    RowColour m_rowColour;
     std::vector<Row> m_lastOfPage; // the last row of each page read (its key and id)
     int m_shown = 0;
     bool m_atEnd = true;
@@ -128,8 +139,15 @@ public:
     void setColumns(const QVector<QueryModel::Column> &columns);
     // Opens the list on its first page and counts it; the footers follow.
     void setStatement(const KeyedStatement &statement);
-    // The rows of the whole list (not only those read so far).
-    int visibleRowCount() const { return m_count; }
+    void setPages(std::unique_ptr<KeyedPages> pages);
+    // Off: a list opens on its first page uncounted (its count and totals need the whole
+    // list), and count() counts it when the window asks, after the page is on screen.
+    void setCountOnOpen(bool on) { m_countOnOpen = on; }
+    void count();
+    bool isCounted() const { return m_counted; }
+    void setRowColour(KeyedListModel::RowColour colour) { m_model->setRowColour(std::move(colour)); }
+    // The rows of the whole list (not only those read so far); those read while uncounted.
+    int visibleRowCount() const { return m_counted ? m_count : m_model->rowCount(); }
     // The current row; an empty row when the list is empty.
     Row current() const;
     // Several rows may be selected (with Ctrl and Shift).
@@ -172,6 +190,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void opened(); // counts the list just opened, or leaves it to count()
     void refreshFooter();
 
     KeyedListModel *m_model;
@@ -184,6 +203,8 @@ private:
     QString m_sortField;
     int m_sortOrder = -1;
     int m_count = 0;
+    bool m_countOnOpen = true;
+    bool m_counted = false;
 };
 
 namespace ListKit {

@@ -4,6 +4,7 @@
 #include "common/Ledger.h"
 #include "common/SystemParams.h"
 #include "database/GoodsSearchIndex.h"
+#include "database/NullOrder.h"
 
 namespace stock {
 namespace {
@@ -80,57 +81,77 @@ GoodsSearchIndex::Narrowing keywordNarrowing(Database &db, const QString &keywor
                              : GoodsSearchIndex::detailNarrowing(db, keyword, QStringLiteral("g"));
 }
 
-QString listSql(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed, Params &params)
+// The list's statement in its parts: the select list, the tables with the goods' conditions
+// (ending in the where clause, so that a page may add its own), the grouping with the
+// conditions on the sums, and the order; each with its own bound values.
+struct ListParts {
+    QString select, body, group, order;
+    Params selectParams, bodyParams, groupParams;
+};
+
+// The cost price and the stock value of a row, as the select list computes them.
+QString costExpression(const CurrentStockFilter &f)
 {
-    params.clear();
-    const bool one = f.warehouseSn != QLatin1String("-1");
     // One warehouse: its own cost price; all: the average weighted by the book quantities,
     // or the goods' average when they sum to 0.
-    const QString cbjj = one ? QStringLiteral("round(max(k.kc_cbj), ?)")
-                             : QStringLiteral("(case when sum(k.kc_zsl) <> 0 then "
-                                              "abs(round(sum(k.kc_zsl * k.kc_cbj) / sum(k.kc_zsl), ?)) "
-                                              "else g.g_pjjj end)");
+    return f.warehouseSn != QLatin1String("-1") ? QStringLiteral("round(max(k.kc_cbj), ?)")
+                                                : QStringLiteral("(case when sum(k.kc_zsl) <> 0 then "
+                                                                 "abs(round(sum(k.kc_zsl * k.kc_cbj) / sum(k.kc_zsl), ?)) "
+                                                                 "else g.g_pjjj end)");
+}
+
+ListParts listParts(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed)
+{
+    ListParts p;
+    const QString cbjj = costExpression(f);
     // Driven from the goods in code order, so that their conditions (a keyword above all)
     // come before any stock row is read, each goods' stock rows are found by index and summed
     // as they come, and the list needs no sort in code order: grouped and ordered alike by
     // code, id and category row, over a range of the code index that every goods with stock
     // rows lies in. A category code given twice shows the goods once under each name.
     const QString kcsl = QStringLiteral("sum(k.kc_sl)");
-    QString sql = QStringLiteral("select g.g_sn, g.g_name, c.gc_name, ") + kcsl
-                  + QStringLiteral(" kcsl, sum(k.kc_zsl) kczsl, sum(k.kc_xssl) xssl, g.g_scjj, ") + cbjj
-                  + QStringLiteral(" cbjj, g.g_sj, g.g_sj * ") + kcsl + QStringLiteral(" xszje, round(") + cbjj
-                  + QStringLiteral(" * ") + kcsl
-                  + QStringLiteral(", ?) kczje, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_jy, g.g_bz, "
-                                   "g.g_zdkc from jxc_goods g left join jxc_goodsclass c on c.gc_sn = g.gc_sn");
-    params << AmountDecimals << AmountDecimals << totalDecimals();
-    sql += stockRowsJoin(f, params);
+    p.select = QStringLiteral("select g.g_sn, g.g_name, c.gc_name, ") + kcsl
+               + QStringLiteral(" kcsl, sum(k.kc_zsl) kczsl, sum(k.kc_xssl) xssl, g.g_scjj, ") + cbjj
+               + QStringLiteral(" cbjj, g.g_sj, g.g_sj * ") + kcsl + QStringLiteral(" xszje, round(") + cbjj
+               + QStringLiteral(" * ") + kcsl
+               + QStringLiteral(", ?) kczje, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_jy, g.g_bz, g.g_zdkc");
+    p.selectParams << AmountDecimals << AmountDecimals << totalDecimals();
+    p.body = QStringLiteral(" from jxc_goods g left join jxc_goodsclass c on c.gc_sn = g.gc_sn");
+    p.body += stockRowsJoin(f, p.bodyParams);
     // A stock row names its goods by code, so a goods without one (NULL) has none.
-    sql += QStringLiteral(" where g.g_sn >= ''");
-    sql += goodsConditions(f.categorySn, f.keyword, f.showDisabled, currentKeyFields, params, narrowed);
+    p.body += QStringLiteral(" where g.g_sn >= ''");
+    p.body += goodsConditions(f.categorySn, f.keyword, f.showDisabled, currentKeyFields, p.bodyParams, narrowed);
     if (f.bySupplier) {
-        sql += QStringLiteral(" and g.ghs_sn = ?");
-        params << f.supplierSn;
+        p.body += QStringLiteral(" and g.ghs_sn = ?");
+        p.bodyParams << f.supplierSn;
     }
     // One group per goods and category row: their own columns depend on their ids alone.
-    sql += QStringLiteral(" group by g.g_sn, g.id, c.id having 1 = 1");
+    p.group = QStringLiteral(" group by g.g_sn, g.id, c.id having 1 = 1");
     if (f.hideZero)
-        sql += QStringLiteral(" and sum(k.kc_sl) <> 0");
+        p.group += QStringLiteral(" and sum(k.kc_sl) <> 0");
     // The operator comes from this fixed list only; the number is bound.
     static const QStringList comparisons{QStringLiteral("="),  QStringLiteral(">="), QStringLiteral("<="),
                                          QStringLiteral("<>"), QStringLiteral(">"),  QStringLiteral("<")};
     const int op = int(comparisons.indexOf(f.comparison));
     if (op >= 0) {
-        sql += QStringLiteral(" and sum(k.kc_sl) ") + comparisons.at(op) + QStringLiteral(" ?");
-        params << f.stockBound;
+        p.group += QStringLiteral(" and sum(k.kc_sl) ") + comparisons.at(op) + QStringLiteral(" ?");
+        p.groupParams << f.stockBound;
     }
     const QString field = sortable.contains(f.sortField) ? f.sortField : QStringLiteral("g_sn");
     const QString direction = f.descending ? QStringLiteral(" desc") : QString();
     if (field == QLatin1String("g_sn"))
-        sql += QStringLiteral(" order by g.g_sn") + direction + QStringLiteral(", g.id") + direction
-               + QStringLiteral(", c.id") + direction;
+        p.order = QStringLiteral(" order by g.g_sn") + direction + QStringLiteral(", g.id") + direction
+                  + QStringLiteral(", c.id") + direction;
     else
-        sql += QStringLiteral(" order by ") + field + direction + QStringLiteral(", g.g_sn");
-    return sql;
+        p.order = QStringLiteral(" order by ") + field + direction + QStringLiteral(", g.g_sn");
+    return p;
+}
+
+QString listSql(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed, Params &params)
+{
+    const ListParts p = listParts(f, narrowed);
+    params = p.selectParams + p.bodyParams + p.groupParams;
+    return p.select + p.body + p.group + p.order;
 }
 
 } // namespace
@@ -140,6 +161,169 @@ QString currentStockSql(const CurrentStockFilter &f, Params &params) { return li
 QString currentStockSql(Database &db, const CurrentStockFilter &f, Params &params)
 {
     return listSql(f, keywordNarrowing(db, f.keyword), params);
+}
+
+namespace {
+
+// A sortable column as an expression over the goods, its category row and its stock rows,
+// for a condition (where a column's alias is not known) and its bound values.
+QString sortExpression(const CurrentStockFilter &f, const QString &field, Params &params)
+{
+    if (field == QLatin1String("kcsl"))
+        return QStringLiteral("sum(k.kc_sl)");
+    if (field == QLatin1String("kczsl"))
+        return QStringLiteral("sum(k.kc_zsl)");
+    if (field == QLatin1String("xssl"))
+        return QStringLiteral("sum(k.kc_xssl)");
+    if (field == QLatin1String("xszje"))
+        return QStringLiteral("g.g_sj * sum(k.kc_sl)");
+    if (field == QLatin1String("cbjj")) {
+        params << AmountDecimals;
+        return costExpression(f);
+    }
+    if (field == QLatin1String("kczje")) {
+        params << AmountDecimals << totalDecimals();
+        return QStringLiteral("round(") + costExpression(f) + QStringLiteral(" * sum(k.kc_sl), ?)");
+    }
+    if (field == QLatin1String("gc_name"))
+        return QStringLiteral("c.gc_name");
+    return QStringLiteral("g.") + field;
+}
+
+// The goods' and the category row's ids that a row's id stands for.
+const QString GoodsIdColumn = QStringLiteral("list_gid_");
+const QString CategoryIdColumn = QStringLiteral("list_cid_");
+const QString Ties = QStringLiteral("(g.g_sn, g.id, coalesce(c.id, 0))");
+
+} // namespace
+
+CurrentStockPages::CurrentStockPages(Database &db, const CurrentStockFilter &filter)
+    : KeyedPages(db, KeyedStatement{}), m_db(db), m_filter(filter), m_narrowed(keywordNarrowing(db, filter.keyword)),
+      m_field(sortable.contains(filter.sortField) ? filter.sortField : QStringLiteral("g_sn")),
+      m_nullsFirst(NullsSortFirst(db)),
+      m_span(qint64(db.number(QStringLiteral("select coalesce(max(id), 0) + 1 from jxc_goodsclass"))))
+{
+}
+
+QString CurrentStockPages::statement(const QString &where, const Params &whereParams, const QString &having,
+                                     const Params &havingParams, Params &params) const
+{
+    const ListParts p = listParts(m_filter, m_narrowed);
+    params = p.selectParams + p.bodyParams + whereParams + p.groupParams + havingParams;
+    return p.select + QStringLiteral(", g.id ") + GoodsIdColumn + QStringLiteral(", coalesce(c.id, 0) ")
+           + CategoryIdColumn + QStringLiteral(", 0 id") + p.body + where + p.group + having;
+}
+
+QString CurrentStockPages::order() const
+{
+    const QString direction = m_filter.descending ? QStringLiteral(" desc") : QString();
+    if (m_field == QLatin1String("g_sn"))
+        return QStringLiteral(" order by g.g_sn") + direction + QStringLiteral(", g.id") + direction
+               + QStringLiteral(", c.id") + direction;
+    // Equal values in code order, then by the ids, whichever way the column is sorted.
+    return QStringLiteral(" order by ") + m_field + direction + QStringLiteral(", g.g_sn, g.id, c.id");
+}
+
+void CurrentStockPages::beyond(const Row &r, bool before, QString &where, Params &whereParams, QString &having,
+                               Params &havingParams) const
+{
+    const Params ties{r.value(QStringLiteral("g_sn")), r.value(GoodsIdColumn), r.value(CategoryIdColumn)};
+    if (m_field == QLatin1String("g_sn")) {
+        // By the code index: (code, id, category row) past the row's.
+        where = QStringLiteral(" and ") + Ties + (m_filter.descending != before ? QStringLiteral(" < (?, ?, ?)")
+                                                                              : QStringLiteral(" > (?, ?, ?)"));
+        whereParams = ties;
+        return;
+    }
+    // A column's value past the row's, or the same value and the ties past the row's; the
+    // NULLs where the engine's order puts them (a page before the row: the order reversed).
+    const bool descending = m_filter.descending != before;
+    const bool nullsFirst = m_nullsFirst != descending;
+    const QString tiesPast = Ties + (before ? QStringLiteral(" < (?, ?, ?)") : QStringLiteral(" > (?, ?, ?)"));
+    Params p;
+    const QVariant value = r.value(m_field);
+    QString condition;
+    if (value.isNull()) {
+        condition = sortExpression(m_filter, m_field, p) + QStringLiteral(" is null and ") + tiesPast;
+        p << ties;
+        if (nullsFirst)
+            condition += QStringLiteral(" or ") + sortExpression(m_filter, m_field, p) + QStringLiteral(" is not null");
+    } else {
+        condition = sortExpression(m_filter, m_field, p) + (descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?"));
+        p << value;
+        condition += QStringLiteral(" or ") + sortExpression(m_filter, m_field, p) + QStringLiteral(" = ? and ") + tiesPast;
+        p << value << ties;
+        if (!nullsFirst)
+            condition += QStringLiteral(" or ") + sortExpression(m_filter, m_field, p) + QStringLiteral(" is null");
+    }
+    having = QStringLiteral(" and (") + condition + QLatin1Char(')');
+    havingParams = p;
+}
+
+Rows CurrentStockPages::withIds(Rows rows) const
+{
+    for (Row &r : rows)
+        r.set(QStringLiteral("id"), r.integer(GoodsIdColumn) * m_span + r.integer(CategoryIdColumn));
+    return rows;
+}
+
+Rows CurrentStockPages::page(const Row *last, int n) const
+{
+    if (n <= 0)
+        return {};
+    QString where, having;
+    Params whereParams, havingParams, params;
+    if (last)
+        beyond(*last, false, where, whereParams, having, havingParams);
+    const QString sql = statement(where, whereParams, having, havingParams, params) + order() + QStringLiteral(" limit ?");
+    params << n;
+    return withIds(m_db.query(sql, params));
+}
+
+Rows CurrentStockPages::first(int n) const { return page(nullptr, n); }
+
+Rows CurrentStockPages::after(const Row &last, int n) const { return page(&last, n); }
+
+void CurrentStockPages::forEach(const std::function<void(const RowView &)> &each) const
+{
+    Params params;
+    const QString sql = listSql(m_filter, m_narrowed, params);
+    m_db.forEach(sql, params, each);
+}
+
+Rows CurrentStockPages::all() const
+{
+    Params params;
+    const QString sql = listSql(m_filter, m_narrowed, params);
+    return m_db.query(sql, params);
+}
+
+Row CurrentStockPages::aggregate(const QString &expressions, const Params &expressionParams) const
+{
+    Params params;
+    const QString list = statement({}, {}, {}, {}, params);
+    const Rows rows =
+        m_db.query(QStringLiteral("select ") + expressions + QStringLiteral(" from (") + list + QStringLiteral(") s"),
+                   expressionParams + params);
+    return rows.isEmpty() ? Row() : rows.first();
+}
+
+std::optional<int> CurrentStockPages::positionOf(qint64 id) const
+{
+    if (id < 0 || m_span <= 0)
+        return std::nullopt;
+    Params params;
+    const QString sql = statement(QStringLiteral(" and g.id = ? and coalesce(c.id, 0) = ?"), {id / m_span, id % m_span},
+                                  {}, {}, params);
+    const Rows rows = m_db.query(sql, params);
+    if (rows.isEmpty())
+        return std::nullopt;
+    // The rows the order puts before it.
+    QString where, having;
+    Params whereParams, havingParams;
+    beyond(rows.first(), true, where, whereParams, having, havingParams);
+    const QString before = statement(where, whereParams, having, havingParams, params);
+    return int(m_db.number(QStringLiteral("select count(*) from (") + before + QStringLiteral(") s"), params));
 }
 
 StockTotals currentStockTotals(Database &db, const CurrentStockFilter &f)

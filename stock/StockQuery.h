@@ -2,6 +2,8 @@
 // its footer totals, and the stock of a warehouse at the end of a day read from the ledger.
 #pragma once
 #include "database/Database.h"
+#include "database/GoodsSearchIndex.h"
+#include "frame/KeyedList.h"
 
 #include <QString>
 
@@ -32,6 +34,44 @@ struct CurrentStockFilter {
 // takes the goods that the goods search indexes offer and tests only those; the rows are the same.
 QString currentStockSql(const CurrentStockFilter &f, Params &params);
 QString currentStockSql(Database &db, const CurrentStockFilter &f, Params &params);
+
+// The current stock list read page by page, in the order of currentStockSql (which leaves
+// rows of equal sort values in code order, and then in the order of the goods' and category
+// rows' ids, as the pages read them): each page starts after the last row of the one before,
+// so that a page in code order is read from the code index at the same cost however long the
+// list; a page in another column's order reads every row that the sort puts before it. A
+// row's id stands for its goods and category row (a category code given twice makes two
+// rows of one goods). The whole list is read only by the count, an export and a print.
+class CurrentStockPages : public KeyedPages {
+public:
+    CurrentStockPages(Database &db, const CurrentStockFilter &filter);
+
+    Rows first(int n) const override;
+    Rows after(const Row &last, int n) const override;
+    // The rows of currentStockSql, streamed or at once.
+    void forEach(const std::function<void(const RowView &)> &each) const override;
+    Rows all() const override;
+    Row aggregate(const QString &expressions, const Params &expressionParams = {}) const override;
+    std::optional<int> positionOf(qint64 id) const override;
+
+private:
+    // The list's statement with more conditions (on the goods, and on the sums), without order.
+    QString statement(const QString &where, const Params &whereParams, const QString &having,
+                      const Params &havingParams, Params &params) const;
+    QString order() const;
+    // The rows after the row in the list's order (before it when asked) as conditions.
+    void beyond(const Row &r, bool before, QString &where, Params &whereParams, QString &having,
+                Params &havingParams) const;
+    Rows page(const Row *last, int n) const;
+    Rows withIds(Rows rows) const;
+
+    Database &m_db;
+    CurrentStockFilter m_filter;
+    GoodsSearchIndex::Narrowing m_narrowed;
+    QString m_field; // the sort column; "g_sn" the code order
+    bool m_nullsFirst;
+    qint64 m_span; // above every category row's id: id = goods id × span + category row id
+};
 
 struct StockTotals {
     double qty = 0, bookQty = 0, sold = 0, saleValue = 0, stockValue = 0;

@@ -65,7 +65,6 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Kccx"));
     setWindowTitle(QStringLiteral("当前库存查询"));
-    m_query = F_DataModule->query(QStringLiteral("Q_Kccx"));
     m_history = F_DataModule->query(QStringLiteral("Q_Lskc"));
 
     PageControl1 = new QTabWidget(this);
@@ -89,7 +88,10 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     btnPrin = new QPushButton(QStringLiteral("打印"), page1);
     btnExport = new QPushButton(QStringLiteral("导出"), page1);
     btnExit = new QPushButton(QStringLiteral("退出"), page1);
-    cxGrid1 = new ListGrid(m_query, page1);
+    // The first page from the code index; the count and the totals, which read the whole
+    // list, come after it.
+    cxGrid1 = new KeyedGrid(MainDb(), page1);
+    cxGrid1->setCountOnOpen(false);
     cxGrid1->setDatabaseSort([this](const QString &field, int order) {
         m_sortField = order < 0 ? QString() : field;
         m_descending = order == Qt::DescendingOrder;
@@ -232,7 +234,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     });
     connect(btnAll, &QPushButton::clicked, this, &TF_Kccx::btnAllClick);
     connect(btnMx, &QPushButton::clicked, this, &TF_Kccx::btnMxClick);
-    connect(cxGrid1, &ListGrid::rowDoubleClicked, this, &TF_Kccx::btnMxClick);
+    connect(cxGrid1, &KeyedGrid::rowDoubleClicked, this, &TF_Kccx::btnMxClick);
     connect(btnPrin, &QPushButton::clicked, this, &TF_Kccx::btnPrinClick);
     connect(btnHd, &QPushButton::clicked, this, [this] {
         if (WindowRegistry::showModal(QStringLiteral("kccx_Hd"), this))
@@ -291,7 +293,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     connect(f2, &QShortcut::activated, this,
             [this] { PageControl1->currentIndex() == 0 ? btnCxClick() : btnCx2Click(); });
 
-    connect(cxGrid1, &ListGrid::rightButtonReleased, this, [this](const QPoint &pos) {
+    connect(cxGrid1, &KeyedGrid::rightButtonReleased, this, [this](const QPoint &pos) {
         QMenu menu(this);
         QAction *mx = menu.addAction(QStringLiteral("查看该商品变动情况(&X)"), this, &TF_Kccx::btnMxClick);
         mx->setEnabled(btnMx->isEnabled() && !btnMx->isHidden());
@@ -315,27 +317,23 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
 // again at that goods.
 void TF_Kccx::btnJjClick()
 {
-    if (m_query->isEmpty() || m_query->currentIndex() < 0 || !WindowRegistry::checkRight(QStringLiteral("Kccx_Jj")))
+    const Row row = cxGrid1->current();
+    if (row.columnCount() == 0 || !WindowRegistry::checkRight(QStringLiteral("Kccx_Jj")))
         return;
     auto *dialog = qobject_cast<TF_Kccx_Jj *>(WindowRegistry::instance(QStringLiteral("Kccx_Jj"), this));
     if (!dialog)
         return;
-    const QString goodsSn = m_query->field(QStringLiteral("g_sn"));
     const QString warehouse = GetComboCode(cbCk, cbCk->currentIndex());
-    dialog->setGoods(goodsSn, m_query->field(QStringLiteral("g_name")),
+    dialog->setGoods(row.text(QStringLiteral("g_sn")), row.text(QStringLiteral("g_name")),
                      warehouse.isEmpty() ? QStringLiteral("-1") : warehouse, cbCk->currentText(),
-                     m_query->current().num(QStringLiteral("cbjj")));
+                     row.num(QStringLiteral("cbjj")));
     if (dialog->exec() != QDialog::Accepted)
         return;
     btnCxClick();
-    m_query->locate(QStringLiteral("g_sn"), goodsSn);
+    cxGrid1->locate(row.integer(QStringLiteral("id")));
 }
 
-TF_Kccx::~TF_Kccx()
-{
-    m_query->close();
-    m_history->close();
-}
+TF_Kccx::~TF_Kccx() { m_history->close(); }
 
 void TF_Kccx::showEvent(QShowEvent *event)
 {
@@ -478,24 +476,30 @@ void TF_Kccx::btnCxClick()
         f.comparison = m_findComparison;
         f.stockBound = m_findBound;
     }
-    Params params;
-    const QString sql = stock::currentStockSql(MainDb(), f, params);
-    m_query->setSQL(sql, params);
-    m_query->open();
+    cxGrid1->setPages(std::make_unique<stock::CurrentStockPages>(MainDb(), f));
     KeyFlag.clear();
-    showTotals();
+    m_totalsFilter = stock::CurrentStockFilter();
+    m_totalsFilter.warehouseSn = f.warehouseSn;
+    m_totalsFilter.categorySn = f.categorySn;
+    m_totalsFilter.keyword = f.keyword;
+    m_totalsFilter.hideZero = f.hideZero;
+    m_totalsFilter.showDisabled = f.showDisabled;
+    lblSum->setText(QStringLiteral("合计："));
+    // Once, after the page is drawn, however many queries ran meanwhile.
+    if (!m_totalsDue) {
+        m_totalsDue = true;
+        QMetaObject::invokeMethod(this, &TF_Kccx::showTotals, Qt::QueuedConnection);
+    }
 }
 
 void TF_Kccx::showTotals()
 {
-    stock::CurrentStockFilter f;
-    f.warehouseSn = cbCk->currentIndex() < 0 ? QStringLiteral("-1") : ComboCode(cbCk);
-    f.categorySn = edtLb->text() == AllCategories ? QString() : m_category;
-    f.keyword = SafeSQLText(edtKey->text().trimmed());
-    f.hideZero = chkZero->isChecked();
-    f.showDisabled = chkJy->isChecked();
-    const stock::StockTotals t = stock::currentStockTotals(MainDb(), f);
-    QString text = QStringLiteral("合计：") + QString::number(m_query->recordCount()) + QStringLiteral("    当前库存：")
+    if (!m_totalsDue)
+        return;
+    m_totalsDue = false;
+    cxGrid1->count();
+    const stock::StockTotals t = stock::currentStockTotals(MainDb(), m_totalsFilter);
+    QString text = QStringLiteral("合计：") + QString::number(cxGrid1->visibleRowCount()) + QStringLiteral("    当前库存：")
                    + qtyText(t.qty);
     if (IsTrue(GoodsReceiptOn) || IsTrue(GoodsIssueOn))
         text += QStringLiteral("    帐面库存：") + qtyText(t.bookQty);
@@ -520,16 +524,17 @@ void TF_Kccx::btnAllClick()
 
 void TF_Kccx::btnMxClick()
 {
-    if (m_query->isEmpty() || m_query->currentIndex() < 0)
+    const Row row = cxGrid1->current();
+    if (row.columnCount() == 0)
         return;
     // A side door into the statistics: the right of its menu button, refused in its words.
     if (!WindowRegistry::hasWindow(QStringLiteral("Jxctj")) || !WindowRegistry::checkRight(QStringLiteral("Jxctj")))
         return;
-    DetailGoodsKey = m_query->field(QStringLiteral("g_sn"));
+    DetailGoodsKey = row.text(QStringLiteral("g_sn"));
     QWidget *w = WindowRegistry::instance(QStringLiteral("Jxctj"), this);
     if (!w)
         return;
-    w->setWindowTitle(QStringLiteral("商品库存明细表(") + m_query->field(QStringLiteral("g_name"))
+    w->setWindowTitle(QStringLiteral("商品库存明细表(") + row.text(QStringLiteral("g_name"))
                       + QStringLiteral(")"));
     if (auto *dialog = qobject_cast<QDialog *>(w)) {
         dialog->exec();
@@ -541,13 +546,16 @@ void TF_Kccx::btnMxClick()
 
 void TF_Kccx::btnPrinClick()
 {
-    if (m_query->isEmpty())
+    if (cxGrid1->model()->rowCount() == 0)
         return;
     report::Report r;
-    if (!ListKit::prepareListReport(r, *cxGrid1, QStringLiteral("kccx.fr3"))) {
+    if (!r.loadFromFile(QStringLiteral("kccx.fr3"))) {
         r.checkLoaded(); // names the missing file
         return;
     }
+    // The whole list, read at once for the report.
+    ListKit::setCompanyVariables(r);
+    r.setDataset(report::kLinesDataset, ListKit::datasetOfRows(cxGrid1->model()->pages()->all()));
     r.setVariable(QStringLiteral("ckName"), cbCk->currentText());
     r.showPreview(this);
 }
@@ -598,6 +606,7 @@ void TF_Kccx::btnLbOKClick()
 
 void TF_Kccx::copyField(const QString &field)
 {
-    if (!m_query->isEmpty() && m_query->currentIndex() >= 0)
-        QApplication::clipboard()->setText(m_query->field(field));
+    const Row row = cxGrid1->current();
+    if (row.columnCount() > 0)
+        QApplication::clipboard()->setText(row.text(field));
 }

@@ -1,6 +1,8 @@
 // "当前库存查询": the current stock per goods over one warehouse or all, and the stock of a
 // warehouse at the end of a chosen day; it leads on to the ledger detail of one goods.
 #pragma once
+#include "stock/StockQuery.h"
+
 #include <QDialog>
 
 class CategoryTree;
@@ -38,8 +40,8 @@ public:
     QPushButton *btnPrin;   // "打印"
     QPushButton *btnExport; // "导出"
     QPushButton *btnExit;   // "退出"
-    ListGrid *cxGrid1;
-    QLabel *lblSum; // "合计：" and the totals
+    KeyedGrid *cxGrid1; // read page by page; counted and totalled once the page shows
+    QLabel *lblSum;     // "合计：" and the totals
     // "历史库存查询"
     QDateEdit *dateJz; // "截止时间："
     QComboBox *cbCk2;
@@ -74,6 +76,9 @@ public slots:
     void btnLbOKClick();
     void btnFindClick(); // "查找": the search conditions, then the query
     void openGoods();    // the goods browser of the chosen category
+    // The count and totals of the whole list, which the query leaves until its first page
+    // is on screen.
+    void showTotals();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -81,11 +86,13 @@ protected:
 private:
     void openCategoryPanel(QPushButton *box);
     void setColumnRights();
-    void showTotals();
     void copyField(const QString &field);
 
-    SharedQuery *m_query = nullptr;
     SharedQuery *m_history = nullptr;
+    bool m_totalsDue = false; // a query ran and its totals are not shown yet
+    // The conditions of the totals, as the last query had them: those of the list without
+    // the operator's warehouses and the conditions of "查找".
+    stock::CurrentStockFilter m_totalsFilter;
     bool m_suppress = false;         // the window is setting its own controls
     QString m_category, m_category2; // chosen category codes ("" all)
     QPushButton *m_categoryBox = nullptr;

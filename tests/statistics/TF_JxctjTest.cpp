@@ -18,6 +18,7 @@
 #include "statistics/StatisticsModules.h"
 #include "statistics/TF_Jxctj.h"
 #include "stock/StockModules.h"
+#include "frame/KeyedList.h"
 #include "stock/TF_Kccx.h"
 
 #include <QCheckBox>
@@ -399,11 +400,11 @@ TEST_F(JxctjWindowTest, TheStockQuerysDetailOpensTheWindowForThatGoodsOnly)
     stock.show();
     ui::settle();
     ASSERT_FALSE(stock.btnMx->isHidden());
-    const Rows listed = stock.cxGrid1->visibleRows();
+    const KeyedListModel *listed = stock.cxGrid1->model();
     int rubber = 0;
-    while (rubber < listed.size() && listed[rubber].text(QStringLiteral("g_sn")) != QLatin1String("10000002"))
+    while (rubber < listed->rowCount() && listed->rowAt(rubber).text(QStringLiteral("g_sn")) != QLatin1String("10000002"))
         ++rubber;
-    ASSERT_LT(rubber, listed.size());
+    ASSERT_LT(rubber, listed->rowCount());
     ui::clickRow(stock.cxGrid1->view(), rubber);
     QString caption;
     QStringList goods;

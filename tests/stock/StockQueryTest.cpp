@@ -5,6 +5,7 @@
 // to 0, disabled goods, a warehouse bound to an operator).
 #include "StockFixture.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "common/Ledger.h"
@@ -276,6 +277,136 @@ INSTANTIATE_TEST_SUITE_P(
                                    f.warehouseSn = "100002";
                                })}),
     [](const ::testing::TestParamInfo<ListCase> &i) { return std::string(i.param.name); });
+
+// The list read page by page, a few rows at a time so that pages end inside runs of equal
+// values, against the whole list read by one statement: the same rows with the same figures
+// in the same order, each row found again where it stands; on a shop with codes that differ
+// in letter case only, several goods of one price and stock entered out of code order (the
+// ties broken by the ids), goods without any stock row, and everything of the fixture above.
+class StockPagedTest : public StockQueryTest {
+protected:
+    void SetUp() override
+    {
+        StockQueryTest::SetUp();
+        // Entered out of code order, each at 4.00 with 5 in stock: equal in most columns.
+        for (const char *sn : {"30000009", "30000001", "30000005", "30000003"}) {
+            addGoods(QString::fromLatin1(sn), QStringLiteral("同价"), 2, 4, QStringLiteral("1001"));
+            addStock(QString::fromLatin1(sn), QStringLiteral("100001"), 5, 2, 5);
+        }
+        // Two goods whose codes differ in case only: each is joined to both codes' stock rows.
+        addGoods(QStringLiteral("xA7"), QStringLiteral("大写"), 1, 4, QStringLiteral("1002"));
+        addGoods(QStringLiteral("Xa7"), QStringLiteral("小写"), 1, 4, QStringLiteral("1002"));
+        addStock(QStringLiteral("XA7"), QStringLiteral("100002"), 5, 2, 5);
+        // Goods without any stock row: never listed.
+        addGoods(QStringLiteral("30000002"), QStringLiteral("无库存"), 1, 4, QStringLiteral("1001"));
+        addGoods(QStringLiteral("xa8"), QStringLiteral("无库存"), 1, 4, QStringLiteral("1002"));
+    }
+
+    // Each row as the texts of the given columns.
+    static QString text(const Row &r, const QStringList &columns)
+    {
+        QStringList cells;
+        for (const QString &c : columns)
+            cells << c + QLatin1Char('=') + (r.value(c).isNull() ? QStringLiteral("NULL") : r.value(c).toString());
+        return cells.join(QStringLiteral(" | "));
+    }
+    // Rows that the whole statement may give in either order (the same sort value and the
+    // same code but for its case) in one order.
+    static QStringList tiesInOrder(const Rows &rows, const QStringList &columns, const QString &field)
+    {
+        QStringList out;
+        for (qsizetype from = 0; from < rows.size();) {
+            const auto tie = [&](const Row &r) {
+                return r.text(field) + QLatin1Char('\n') + r.text(QStringLiteral("g_sn")).toLower();
+            };
+            qsizetype to = from + 1;
+            while (to < rows.size() && tie(rows.at(to)) == tie(rows.at(from)))
+                ++to;
+            QStringList run;
+            for (qsizetype i = from; i < to; ++i)
+                run << text(rows.at(i), columns);
+            std::sort(run.begin(), run.end());
+            out << run;
+            from = to;
+        }
+        return out;
+    }
+};
+
+TEST_F(StockPagedTest, PagesGiveTheWholeListsRowsInItsOrderAndFindEachRowWhereItStands)
+{
+    using F = stock::CurrentStockFilter;
+    const std::pair<const char *, std::function<void(F &)>> cases[] = {
+        {"by code", [](F &) {}},
+        {"by code descending, one warehouse", [](F &f) {
+             f.descending = true;
+             f.warehouseSn = QStringLiteral("100001");
+         }},
+        {"by sale price", [](F &f) { f.sortField = QStringLiteral("g_sj"); }},
+        {"by stock descending", [](F &f) {
+             f.sortField = QStringLiteral("kcsl");
+             f.descending = true;
+         }},
+        {"by cost", [](F &f) { f.sortField = QStringLiteral("cbjj"); }},
+        {"by stock value descending, no zero stock", [](F &f) {
+             f.sortField = QStringLiteral("kczje");
+             f.descending = true;
+             f.hideZero = true;
+         }},
+        // Goods of no category row have no name to sort by (NULL).
+        {"by category name", [](F &f) { f.sortField = QStringLiteral("gc_name"); }},
+        {"by category name descending, disabled shown", [](F &f) {
+             f.sortField = QStringLiteral("gc_name");
+             f.descending = true;
+             f.showDisabled = true;
+         }},
+        {"category and a comparison", [](F &f) {
+             f.categorySn = QStringLiteral("1001");
+             f.comparison = QStringLiteral(">=");
+             f.stockBound = 2;
+         }},
+        {"keyword, by name", [](F &f) {
+             f.keyword = QStringLiteral("a");
+             f.sortField = QStringLiteral("g_name");
+         }},
+    };
+    for (const auto &[name, set] : cases) {
+        SCOPED_TRACE(name);
+        F f;
+        set(f);
+        Params params;
+        const Rows whole = db().query(stock::currentStockSql(db(), f, params), params);
+        ASSERT_FALSE(whole.isEmpty());
+        const QStringList columns = whole.first().columnNames();
+        const stock::CurrentStockPages pages(db(), f);
+        Rows paged;
+        for (Rows page = pages.first(3); !page.isEmpty(); page = pages.after(page.last(), 3)) {
+            paged << page;
+            if (page.size() < 3)
+                break;
+        }
+        ASSERT_EQ(paged.size(), whole.size());
+        const QString field = f.sortField.isEmpty() ? QStringLiteral("g_sn") : f.sortField;
+        if (field == QLatin1String("g_sn")) {
+            // The code order is the whole statement's own to the last tie: compared row by row.
+            for (qsizetype i = 0; i < whole.size(); ++i)
+                EXPECT_EQ(text(paged.at(i), columns), text(whole.at(i), columns)) << i;
+        } else {
+            EXPECT_EQ(tiesInOrder(paged, columns, field), tiesInOrder(whole, columns, field));
+        }
+        // Every row once, and found again where the pages put it.
+        QSet<qint64> ids;
+        for (qsizetype i = 0; i < paged.size(); ++i) {
+            const qint64 id = paged.at(i).integer(QStringLiteral("id"));
+            EXPECT_FALSE(ids.contains(id)) << i;
+            ids.insert(id);
+            EXPECT_EQ(pages.positionOf(id), std::optional<int>(int(i))) << i;
+        }
+        EXPECT_EQ(pages.aggregate(QStringLiteral("count(*) as n")).integer(QStringLiteral("n")), whole.size());
+        // The export and the print read the whole statement itself.
+        EXPECT_EQ(shown(pages.all()), shown(whole));
+    }
+}
 
 // A keyword through the goods search indexes: goods found by each searched field, a code in
 // the other case, and the rows and totals of the list that tests every goods, however the

@@ -11,9 +11,12 @@
 #include "stock/TF_Kccx.h"
 #include "stock/TF_Kccx_Cx.h"
 #include "frame/Panels.h"
+#include "platform/Workbook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -67,12 +70,13 @@ protected:
         StockTest::TearDown();
     }
     static QString DiscountGoodsSnText() { return QStringLiteral("00000000"); }
-    SharedQuery *list() const { return window->cxGrid1->query(); }
+    KeyedListModel *list() const { return window->cxGrid1->model(); }
+    int listed() const { return list()->rowCount(); }
     std::optional<Row> rowOf(const QString &goods) const
     {
-        for (const Row &r : list()->rows())
-            if (r.text(QStringLiteral("g_sn")) == goods)
-                return r;
+        for (int i = 0; i < list()->rowCount(); ++i)
+            if (list()->rowAt(i).text(QStringLiteral("g_sn")) == goods)
+                return list()->rowAt(i);
         return std::nullopt;
     }
     std::unique_ptr<TF_Kccx> window;
@@ -81,7 +85,7 @@ protected:
 TEST_F(KccxWindowTest, AllWarehousesSumTheStockAndWeighTheCostByBookQuantity)
 {
     EXPECT_EQ(window->cbCk->currentText(), QStringLiteral("所有仓库"));
-    ASSERT_EQ(list()->recordCount(), 3); // never the discount goods
+    ASSERT_EQ(listed(), 3); // never the discount goods
     const auto pencil = rowOf(QStringLiteral("10000001"));
     ASSERT_TRUE(pencil);
     EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("kcsl")), 20);
@@ -95,7 +99,7 @@ TEST_F(KccxWindowTest, AllWarehousesSumTheStockAndWeighTheCostByBookQuantity)
     // The discount goods stays out even when its code is searched for.
     ui::typeText(window->edtKey, QStringLiteral("00000000"));
     ui::pressKey(window->edtKey, Qt::Key_Return);
-    EXPECT_EQ(list()->recordCount(), 0);
+    EXPECT_EQ(listed(), 0);
 }
 
 TEST_F(KccxWindowTest, GoodsBelowTheirMinimumStockAreDrawnRed)
@@ -118,7 +122,7 @@ TEST_F(KccxWindowTest, OneWarehouseShowsItsOwnRowsAndCostAndHidesZeroStockOnRequ
     ui::pressKey(window->cbCk, Qt::Key_Down); // the first warehouse
     ui::pressKey(window->cbCk, Qt::Key_Down); // the second
     ASSERT_EQ(window->cbCk->currentText(), QStringLiteral("二号仓库"));
-    ASSERT_EQ(list()->recordCount(), 2);
+    ASSERT_EQ(listed(), 2);
     EXPECT_FALSE(rowOf(QStringLiteral("10000002")));
     EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("10000001"))->num(QStringLiteral("kcsl")), 10);
     EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("10000001"))->num(QStringLiteral("cbjj")), 7);
@@ -126,12 +130,12 @@ TEST_F(KccxWindowTest, OneWarehouseShowsItsOwnRowsAndCostAndHidesZeroStockOnRequ
 
     QTest::mouseClick(window->chkZero, Qt::LeftButton, {}, QPoint(4, window->chkZero->height() / 2));
     ASSERT_TRUE(window->chkZero->isChecked());
-    ASSERT_EQ(list()->recordCount(), 1);
-    EXPECT_EQ(list()->rows().first().text(QStringLiteral("g_sn")), QStringLiteral("10000001"));
+    ASSERT_EQ(listed(), 1);
+    EXPECT_EQ(list()->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("10000001"));
 
     QTest::mouseClick(window->btnAll, Qt::LeftButton);
     EXPECT_EQ(window->cbCk->currentText(), QStringLiteral("所有仓库"));
-    EXPECT_EQ(list()->recordCount(), 2); // the sold-out rulers stay hidden
+    EXPECT_EQ(listed(), 2); // the sold-out rulers stay hidden
 }
 
 TEST_F(KccxWindowTest, DetailOpensTheLedgerDetailOfTheGoodsUnderTheCursorAndMissingDialogsStayHidden)
@@ -147,7 +151,7 @@ TEST_F(KccxWindowTest, DetailOpensTheLedgerDetailOfTheGoodsUnderTheCursorAndMiss
     ui::settle();
     ASSERT_FALSE(window->btnMx->isHidden());
     ui::clickRow(window->cxGrid1->view(), 1);
-    ASSERT_EQ(list()->field(QStringLiteral("g_sn")), QStringLiteral("10000002"));
+    ASSERT_EQ(window->cxGrid1->current().text(QStringLiteral("g_sn")), QStringLiteral("10000002"));
     QTest::mouseClick(window->btnMx, Qt::LeftButton);
     EXPECT_EQ(openedFor, QStringLiteral("10000002"));
     EXPECT_EQ(openedCaption, QStringLiteral("商品库存明细表(橡皮)"));
@@ -205,11 +209,11 @@ TEST_F(KccxWindowTest, FindNarrowsTheListToASuppliersGoodsAndAStockComparison)
     QTest::mouseClick(window->btnFind, Qt::LeftButton);
     EXPECT_TRUE(seen);
     // Of the supplier's erasers (3) and rulers (0), only the erasers have more than 1.
-    ASSERT_EQ(list()->recordCount(), 1);
-    EXPECT_EQ(list()->rows().first().text(QStringLiteral("g_sn")), QStringLiteral("10000002"));
+    ASSERT_EQ(listed(), 1);
+    EXPECT_EQ(list()->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("10000002"));
     // The conditions hold for that one query: "查询(F2)" lists everything again.
     QTest::mouseClick(window->btnCx, Qt::LeftButton);
-    EXPECT_EQ(list()->recordCount(), 3);
+    EXPECT_EQ(listed(), 3);
 }
 
 TEST_F(KccxWindowTest, GoodsBrowserFiltersAsTheOperatorTypes)
@@ -255,4 +259,106 @@ TEST_F(KccxWindowTest, GoodsBrowserPagesAListLongerThanAPage)
     window->chkSpJy->setChecked(true);
     EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：11"));
     EXPECT_EQ(window->cxGrid3->visibleRowCount(), 11);
+}
+
+// 1,200 goods more than a page holds, each with stock in the first warehouse (1 to 7 pieces,
+// so that many share their stock, at 2.50), entered in reverse code order so that the ids
+// run against the codes.
+TEST_F(KccxWindowTest, ALongListOpensOnItsFirstPageAndSortsFindsCountsAndExportsTheWholeList)
+{
+    db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1200) "
+                             "insert into jxc_goods (g_sn, g_name, g_jm, g_jy, gc_sn, g_sj, g_pjjj, g_zdkc) "
+                             "select '' || (30001201 - i), '货品' || i, 'HP' || i, 0, '', 3, 2.5, 0 from n"));
+    db().exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
+                             "select g_sn, '100001', 1 + id % 7, 1 + id % 7, 2.5, 0 from jxc_goods "
+                             "where g_sn like '3%'"));
+    const int listedAll = 1203;
+    QTest::mouseClick(window->btnCx, Qt::LeftButton);
+    KeyedListModel *m = list();
+    // The first page at once; the count and the totals of the whole list once it is drawn.
+    EXPECT_EQ(m->rowCount(), KeyedListModel::PageRows);
+    ui::settle();
+    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')))
+        << window->lblSum->text().toStdString();
+    const double stock = db().number(QStringLiteral("select sum(kc_sl) from jxc_kcsp where g_sn <> '00000000'"));
+    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：") + QString::number(stock, 'f', 2)))
+        << window->lblSum->text().toStdString();
+    EXPECT_EQ(window->cxGrid1->visibleRowCount(), listedAll);
+
+    // The figures in their decimals, as the list always showed them.
+    const auto column = [&](const QString &field) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->columns().at(c).field == field)
+                return c;
+        return -1;
+    };
+    ASSERT_EQ(m->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("10000001"));
+    EXPECT_EQ(m->index(0, column(QStringLiteral("cbjj"))).data().toString(), QStringLiteral("6.00"));
+    EXPECT_EQ(m->index(0, column(QStringLiteral("kczje"))).data().toString(), QStringLiteral("120.00"));
+    EXPECT_EQ(m->index(0, column(QStringLiteral("kcsl"))).data().toString(), QString::number(20.0, 'f', QtyDecimals));
+
+    // A click on "当前库存" sorts the whole list by it in the database, equal stock in code
+    // order; a second click the other way round, a third back to the codes.
+    QHeaderView *header = window->cxGrid1->view()->horizontalHeader();
+    const auto clickHeader = [&](const QString &field) {
+        const int c = column(field);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+    };
+    const auto readAll = [&] {
+        while (m->canFetchMore({}))
+            m->fetchMore({});
+        Rows rows;
+        for (int r = 0; r < m->rowCount(); ++r)
+            rows << m->rowAt(r);
+        return rows;
+    };
+    const auto inOrder = [](const Rows &rows, bool descending) {
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            const double a = rows.at(i - 1).num(QStringLiteral("kcsl")), b = rows.at(i).num(QStringLiteral("kcsl"));
+            if (descending ? a < b : a > b)
+                return false;
+            if (a == b && rows.at(i - 1).text(QStringLiteral("g_sn")) >= rows.at(i).text(QStringLiteral("g_sn")))
+                return false;
+        }
+        return true;
+    };
+    clickHeader(QStringLiteral("kcsl"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(m->rowCount(), KeyedListModel::PageRows);
+    Rows rows = readAll();
+    ASSERT_EQ(rows.size(), listedAll);
+    EXPECT_TRUE(inOrder(rows, false));
+    EXPECT_LE(m->keptRowCount(), KeyedListModel::KeptPages * KeyedListModel::PageRows);
+    clickHeader(QStringLiteral("kcsl"));
+    rows = readAll();
+    ASSERT_EQ(rows.size(), listedAll);
+    EXPECT_TRUE(inOrder(rows, true));
+    EXPECT_DOUBLE_EQ(rows.first().num(QStringLiteral("kcsl")), 20); // the pencils
+    clickHeader(QStringLiteral("kcsl"));
+    EXPECT_EQ(m->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("10000001"));
+
+    // A row beyond the first page becomes the current row by its id: the detail and the
+    // average change then act on it.
+    rows = readAll();
+    const Row far = rows.at(1000);
+    QTest::mouseClick(window->btnCx, Qt::LeftButton);
+    ASSERT_EQ(m->rowCount(), KeyedListModel::PageRows);
+    ASSERT_TRUE(window->cxGrid1->locate(far.integer(QStringLiteral("id"))));
+    EXPECT_EQ(window->cxGrid1->current().text(QStringLiteral("g_sn")), far.text(QStringLiteral("g_sn")));
+    EXPECT_EQ(window->cxGrid1->view()->currentIndex().row(), 1000);
+
+    // The export writes the whole list's shown columns, beyond the pages read.
+    const QString path = buildPath(QStringLiteral("kccx-list.xlsx"));
+    ASSERT_TRUE(window->cxGrid1->exportXlsx(path));
+    const auto sheet = workbook::readFirstSheet(path);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->rows.size(), listedAll + 1);
+    EXPECT_EQ(sheet->rows.at(0).first(), QStringLiteral("商品编号"));
+    EXPECT_EQ(sheet->rows.at(1).first(), QStringLiteral("10000001"));
+    EXPECT_EQ(sheet->rows.at(listedAll).first(), QStringLiteral("30001200"));
+    EXPECT_EQ(sheet->columnCount(), window->cxGrid1->visibleColumns().size());
+    ui::settle();
+    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')));
+    window->grab().save(buildPath(QStringLiteral("kccx-long-list.png")));
 }

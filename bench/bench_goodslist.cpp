@@ -6,7 +6,8 @@
 // At 100,000 and 1,000,000 goods (each with a stock row): the window's list statement paged
 // by key (its first page, a page half way down, and the first page sorted by barcode), its
 // footers (the count and the stock total by one aggregate), and the stock window
-// "当前库存查询" opening, each beside its floor reading the same by index.
+// "当前库存查询" opening on its first page, each beside its floor reading the same by index,
+// and that window's count and totals of the whole list, which follow the page.
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
@@ -248,6 +249,48 @@ void BM_OpenStockWindow(benchmark::State &state)
     state.counters["rss_mb"] = residentMb();
 }
 
+// The floor of the stock window's count and totals: the listed goods counted, and their stock
+// rows summed, each by one statement on the C API.
+int floorStockTotals()
+{
+    static sqlite3_stmt *count = nullptr, *sums = nullptr;
+    if (!count)
+        count = prepareFloor(bare, "select count(*) from (select 1 from jxc_goods g "
+                                   "left join jxc_goodsclass c on c.gc_sn = g.gc_sn join jxc_kcsp k on k.g_sn = g.g_sn "
+                                   "where g.g_jy = 0 and g.g_sn >= '' and g.g_sn <> '00000000' group by g.g_sn, g.id, c.id)");
+    if (!sums)
+        sums = prepareFloor(bare, "select sum(k.kc_sl), sum(k.kc_zsl), sum(k.kc_xssl), sum(k.kc_sl * g.g_sj), "
+                                  "sum(k.kc_sl * k.kc_cbj) from jxc_kcsp k join jxc_goods g on g.g_sn = k.g_sn "
+                                  "where g.g_jy = 0 and g.g_sn <> '00000000'");
+    return readEveryRow(count) + readEveryRow(sums);
+}
+
+// The stock window's count and totals of the whole list, which it reads once its first page
+// is on screen, beside their floor.
+void BM_StockTotals(benchmark::State &state)
+{
+    growTo(state, int(state.range(0)));
+    double ms = 0, floorMs = 0;
+    TF_Kccx stockWindow;
+    stockWindow.resize(1280, 720);
+    for (auto _ : state) {
+        state.PauseTiming();
+        stockWindow.FormActivate();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        stockWindow.showTotals();
+        ms += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        t.start();
+        benchmark::DoNotOptimize(floorStockTotals());
+        floorMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+}
+
 void BM_OpenList(benchmark::State &state)
 {
     growTo(state, int(state.range(0)));
@@ -311,6 +354,7 @@ BENCHMARK(BM_KeyedPage)
     ->Iterations(20);
 BENCHMARK(BM_ListFooters)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenStockWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StockTotals)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeyedPage)
     ->Args({1000000, 0})
     ->Args({1000000, 1})
@@ -322,6 +366,7 @@ BENCHMARK(BM_OpenList)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_TypedSearch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HeaderSort)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_OpenStockWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StockTotals)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

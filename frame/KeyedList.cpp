@@ -200,6 +200,12 @@ KeyedListModel::KeyedListModel(Database &db, QObject *parent) : QAbstractTableMo
 
 void KeyedListModel::setColumns(const QVector<QueryModel::Column> &columns)
 {
+    // The same columns again (a window opened anew) leave the rows read as they are.
+    const auto same = [](const QueryModel::Column &a, const QueryModel::Column &b) {
+        return a.field == b.field && a.caption == b.caption && a.decimals == b.decimals && a.visible == b.visible;
+    };
+    if (std::equal(columns.begin(), columns.end(), m_columns.begin(), m_columns.end(), same))
+        return;
     beginResetModel();
     m_columns = columns;
     endResetModel();

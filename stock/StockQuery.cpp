@@ -190,9 +190,6 @@ QString sortExpression(const CurrentStockFilter &f, const QString &field, Params
     return QStringLiteral("g.") + field;
 }
 
-// The goods' and the category row's ids that a row's id stands for.
-const QString GoodsIdColumn = QStringLiteral("list_gid_");
-const QString CategoryIdColumn = QStringLiteral("list_cid_");
 const QString Ties = QStringLiteral("(g.g_sn, g.id, coalesce(c.id, 0))");
 
 } // namespace
@@ -209,9 +206,11 @@ QString CurrentStockPages::statement(const QString &where, const Params &wherePa
                                      const Params &havingParams, Params &params) const
 {
     const ListParts p = listParts(m_filter, m_narrowed);
-    params = p.selectParams + p.bodyParams + whereParams + p.groupParams + havingParams;
-    return p.select + QStringLiteral(", g.id ") + GoodsIdColumn + QStringLiteral(", coalesce(c.id, 0) ")
-           + CategoryIdColumn + QStringLiteral(", 0 id") + p.body + where + p.group + having;
+    params = p.selectParams;
+    params << m_span;
+    params << p.bodyParams + whereParams + p.groupParams + havingParams;
+    return p.select + QStringLiteral(", g.id * cast(? as bigint) + coalesce(c.id, 0) id") + p.body + where + p.group
+           + having;
 }
 
 QString CurrentStockPages::order() const
@@ -227,7 +226,8 @@ QString CurrentStockPages::order() const
 void CurrentStockPages::beyond(const Row &r, bool before, QString &where, Params &whereParams, QString &having,
                                Params &havingParams) const
 {
-    const Params ties{r.value(QStringLiteral("g_sn")), r.value(GoodsIdColumn), r.value(CategoryIdColumn)};
+    const qint64 id = r.integer(QStringLiteral("id"));
+    const Params ties{r.value(QStringLiteral("g_sn")), id / m_span, id % m_span};
     if (m_field == QLatin1String("g_sn")) {
         // By the code index: (code, id, category row) past the row's.
         where = QStringLiteral(" and ") + Ties + (m_filter.descending != before ? QStringLiteral(" < (?, ?, ?)")
@@ -260,13 +260,6 @@ void CurrentStockPages::beyond(const Row &r, bool before, QString &where, Params
     havingParams = p;
 }
 
-Rows CurrentStockPages::withIds(Rows rows) const
-{
-    for (Row &r : rows)
-        r.set(QStringLiteral("id"), r.integer(GoodsIdColumn) * m_span + r.integer(CategoryIdColumn));
-    return rows;
-}
-
 Rows CurrentStockPages::page(const Row *last, int n) const
 {
     if (n <= 0)
@@ -277,7 +270,7 @@ Rows CurrentStockPages::page(const Row *last, int n) const
         beyond(*last, false, where, whereParams, having, havingParams);
     const QString sql = statement(where, whereParams, having, havingParams, params) + order() + QStringLiteral(" limit ?");
     params << n;
-    return withIds(m_db.query(sql, params));
+    return m_db.query(sql, params);
 }
 
 Rows CurrentStockPages::first(int n) const { return page(nullptr, n); }

@@ -63,7 +63,6 @@ private:
     void beyond(const Row &r, bool before, QString &where, Params &whereParams, QString &having,
                 Params &havingParams) const;
     Rows page(const Row *last, int n) const;
-    Rows withIds(Rows rows) const;
 
     Database &m_db;
     CurrentStockFilter m_filter;

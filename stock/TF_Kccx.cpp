@@ -256,7 +256,11 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
             btnCx2Click();
         if (i == 2 && !m_suppress) {
             // The browser starts unfiltered.
-            const QSignalBlocker a(edtLbName), b(edtSpKey), c(chkSpJy);
+            const QSignalBlocker a(edtLbName), b(edtSpKey), c(chkSpJy), d(tvSpLb);
+            if (m_treesStale.second) {
+                tvSpLb->reload();
+                m_treesStale.second = false;
+            }
             edtLbName->clear();
             edtSpKey->clear();
             chkSpJy->setChecked(false);
@@ -343,9 +347,11 @@ void TF_Kccx::showEvent(QShowEvent *event)
 
 void TF_Kccx::FormActivate()
 {
-    QFont f = font();
-    f.setPointSize(UiFontSize);
-    setFont(f);
+    if (font().pointSize() != UiFontSize) {
+        QFont f = font();
+        f.setPointSize(UiFontSize);
+        setFont(f);
+    }
     m_suppress = true;
     PageControl1->setCurrentIndex(0);
     fillStockWarehouses(cbCk, QStringLiteral("所有仓库"));
@@ -363,13 +369,14 @@ void TF_Kccx::FormActivate()
     edtKey->clear();
     edtKey2->clear();
     dateJz->setDate(QDate::currentDate());
-    tvLb->reload();
-    tvSpLb->reload();
+    // Both trees are read again where they are first shown: the panel, the browser's tab.
+    m_treesStale = {true, true};
     pnlLb->hide();
     KeyFlag.clear();
+    // The columns first: the list is then drawn once, with its first page.
+    setColumnRights();
     btnCxClick();
     m_suppress = false;
-    setColumnRights();
     LoadGridLayout(QStringLiteral("kccx"), cxGrid1->view());
 }
 
@@ -435,6 +442,10 @@ void TF_Kccx::btnFindClick()
 
 void TF_Kccx::openGoods()
 {
+    // Read only on its tab, which opens it afresh: the opening's tree reload does not count
+    // the catalogue for a tab not shown.
+    if (PageControl1->currentIndex() != 2)
+        return;
     // The goods of the chosen category and below (the root: all), disabled ones on request,
     // whose pinyin code, name, code or size contains the typed text.
     KeyedStatement st;
@@ -580,6 +591,10 @@ void TF_Kccx::btnCx2Click()
 void TF_Kccx::openCategoryPanel(QPushButton *box)
 {
     m_categoryBox = box;
+    if (m_treesStale.first) {
+        tvLb->reload();
+        m_treesStale.first = false;
+    }
     const QPoint at = box->mapTo(this, QPoint(0, box->height()));
     pnlLb->move(at);
     pnlLb->raise();

@@ -4,6 +4,7 @@
 #include "stock/StockQuery.h"
 
 #include <QDialog>
+#include <utility>
 
 class CategoryTree;
 class KeyedGrid;
@@ -94,6 +95,8 @@ private:
     // the operator's warehouses and the conditions of "查找".
     stock::CurrentStockFilter m_totalsFilter;
     bool m_suppress = false;         // the window is setting its own controls
+    // The category panel's tree and the browser's, to be read again before they show.
+    std::pair<bool, bool> m_treesStale{true, true};
     QString m_category, m_category2; // chosen category codes ("" all)
     QPushButton *m_categoryBox = nullptr;
     QString m_sortField;

@@ -11,6 +11,7 @@
 #include "stock/TF_Kccx.h"
 #include "stock/TF_Kccx_Cx.h"
 #include "frame/Panels.h"
+#include "masterdata/CategoryTree.h"
 #include "platform/Workbook.h"
 
 #include <QCheckBox>
@@ -361,4 +362,38 @@ TEST_F(KccxWindowTest, ALongListOpensOnItsFirstPageAndSortsFindsCountsAndExports
     ui::settle();
     EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')));
     window->grab().save(buildPath(QStringLiteral("kccx-long-list.png")));
+}
+
+// "商品类别：" opens the category panel over the list; the category confirmed there narrows
+// the list and its totals to the goods of that category and below, the root lifts it again.
+TEST_F(KccxWindowTest, TheCategoryPanelNarrowsTheListAndItsTotals)
+{
+    db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("1001")},
+                                                   {QStringLiteral("gc_name"), QStringLiteral("文具")},
+                                                   {QStringLiteral("gc_key"), 3},
+                                                   {QStringLiteral("gc_pid"), 1},
+                                                   {QStringLiteral("gc_cid"), 3}});
+    db().exec(QStringLiteral("update jxc_goods set gc_sn = '1001' where g_sn = '10000002'"));
+    const auto choose = [&](const QString &name) {
+        QTest::mouseClick(window->edtLb, Qt::LeftButton);
+        ASSERT_TRUE(window->pnlLb->isVisible());
+        const auto found = window->tvLb->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        window->tvLb->scrollToItem(found.first());
+        QTest::mouseClick(window->tvLb->viewport(), Qt::LeftButton, {},
+                          window->tvLb->visualItemRect(found.first()).center());
+        QTest::mouseClick(window->btnLbOK, Qt::LeftButton);
+        EXPECT_FALSE(window->pnlLb->isVisible());
+        ui::settle();
+    };
+    choose(QStringLiteral("文具"));
+    EXPECT_EQ(window->edtLb->text(), QStringLiteral("文具"));
+    ASSERT_EQ(listed(), 1);
+    EXPECT_EQ(list()->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("10000002"));
+    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：1 ")));
+    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：3.00"))) << window->lblSum->text().toStdString();
+    choose(QStringLiteral("所有类别"));
+    EXPECT_EQ(window->edtLb->text(), QStringLiteral("所有类别"));
+    EXPECT_EQ(listed(), 3);
+    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：23.00")));
 }

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
@@ -99,6 +100,14 @@ double residentMb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
+}
+
+// The processor time the process has used, in ms: beside the wall time on a loaded machine.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // The goods list window's statement, by code or sorted by a column.
@@ -230,22 +239,33 @@ void BM_OpenStockWindow(benchmark::State &state)
     growTo(state, int(state.range(0)));
     double ms = 0, floorMs = 0;
     int floorRows = 0;
+    double cpu = 0, floorCpu = 0, firstMs = -1;
     TF_Kccx stockWindow;
     stockWindow.resize(1280, 720);
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        double c = cpuMs();
         stockWindow.FormActivate();
         ms += double(t.nsecsElapsed()) / 1e6;
+        cpu += cpuMs() - c;
+        if (firstMs < 0)
+            firstMs = ms; // the window's first opening, its statements prepared anew
         state.PauseTiming();
         t.start();
+        c = cpuMs();
         floorRows = floorStockFirstPage();
         floorMs += double(t.nsecsElapsed()) / 1e6;
+        floorCpu += cpuMs() - c;
         state.ResumeTiming();
     }
+    state.counters["rows"] = stockWindow.cxGrid1->model()->rowCount();
+    state.counters["kept_rows"] = stockWindow.cxGrid1->model()->keptRowCount();
     state.counters["floor_rows"] = floorRows;
     state.counters["floor_ms"] = floorMs / double(state.iterations());
     state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+    state.counters["cpu_ratio"] = floorCpu > 0 ? cpu / floorCpu : 0;
+    state.counters["first_ms"] = firstMs;
     state.counters["rss_mb"] = residentMb();
 }
 
@@ -270,7 +290,7 @@ int floorStockTotals()
 void BM_StockTotals(benchmark::State &state)
 {
     growTo(state, int(state.range(0)));
-    double ms = 0, floorMs = 0;
+    double ms = 0, floorMs = 0, cpu = 0, floorCpu = 0;
     TF_Kccx stockWindow;
     stockWindow.resize(1280, 720);
     for (auto _ : state) {
@@ -279,16 +299,21 @@ void BM_StockTotals(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
+        double c = cpuMs();
         stockWindow.showTotals();
         ms += double(t.nsecsElapsed()) / 1e6;
+        cpu += cpuMs() - c;
         state.PauseTiming();
         t.start();
+        c = cpuMs();
         benchmark::DoNotOptimize(floorStockTotals());
         floorMs += double(t.nsecsElapsed()) / 1e6;
+        floorCpu += cpuMs() - c;
         state.ResumeTiming();
     }
     state.counters["floor_ms"] = floorMs / double(state.iterations());
     state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+    state.counters["cpu_ratio"] = floorCpu > 0 ? cpu / floorCpu : 0;
 }
 
 void BM_OpenList(benchmark::State &state)
@@ -353,7 +378,7 @@ BENCHMARK(BM_KeyedPage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK(BM_ListFooters)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpenStockWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenStockWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StockTotals)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeyedPage)
     ->Args({1000000, 0})
@@ -365,7 +390,7 @@ BENCHMARK(BM_ListFooters)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_OpenList)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TypedSearch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HeaderSort)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_OpenStockWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenStockWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StockTotals)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -11,9 +11,9 @@
 // false for a server's database, which its administrator dumps and restores.
 bool BooksInAFile(const Database &db);
 
-// What database/PostgresSetup.sql makes (citext, the yes/no domain, R() and the functions the
-// statements share with SQLite), made where it is missing; nothing on SQLite. Outside any
-// transaction: the script is one of its own, and may run again.
+// What database/PostgresSetup.sql makes (citext, the yes/no domain, R() and the functions and
+// the byte order "binary" the statements share with SQLite), made where it is missing; nothing on
+// SQLite. Outside any transaction: the script is one of its own, and may run again.
 void ApplyServerSetup(Database &db);
 
 // Why a server database cannot hold the books as they sort and compare, in Chinese; "" when it

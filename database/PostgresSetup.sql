@@ -50,4 +50,12 @@ do $$ begin
 exception when duplicate_function then null;
 end $$;
 
+-- Byte order by the name the embedded engine gives it, so that one statement text may group or sort
+-- a text on its stored bytes on both (`x collate "binary"`): the database's own order and case
+-- folding (LC_COLLATE=C and its LC_CTYPE), so that a citext compares under it as it always does.
+do $$ begin
+    execute format('create collation if not exists "binary" (lc_collate = %L, lc_ctype = %L)', 'C',
+                   (select datctype from pg_database where datname = current_database()));
+end $$;
+
 commit;

@@ -1030,6 +1030,16 @@ const std::vector<Step> list = {
          if (w.db().engine() == DatabaseEngine::Postgres)
              GoodsSearchIndex::create(w.db());
      }},
+    // On a server the statements may name the byte order as the embedded file does ("binary",
+    // there the database's own order and case folding, as in its setup script), under which the
+    // counter-sale rankings sum the ledger's keys before they fold their case.
+    {"2027-02-20", nullptr,
+     [](Work &w) {
+         if (w.db().engine() == DatabaseEngine::Postgres)
+             w.exec("do $$ begin execute format('create collation if not exists \"binary\" (lc_collate = %L, "
+                    "lc_ctype = %L)', 'C', (select datctype from pg_database where datname = current_database())); "
+                    "end $$");
+     }},
 };
 
 } // namespace

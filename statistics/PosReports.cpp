@@ -179,39 +179,51 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
     };
     const QString ledgerFigures = figures("gl.gl_sl", "gl.gl_zje", "gl.gl_lr");
     // The period's marked rows, read by the ledger's date index in the order of their ids, so
-    // that each row's other part is the next one read. They are summed on the lower-cased
-    // key: the same groups as the key compared without regard to letter case, sorted as
-    // plain text. (Summed on the key itself, the rows would be read in the order of the
-    // ledger's goods key, every row of every period.)
+    // that each row's other part is the next one read. (Summed on a key compared without regard
+    // to letter case, the rows would be read in the order of the ledger's goods key, every row of
+    // every period.)
     const auto marked = [&f, &params] {
         return QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn")
                + periodAndBinding(QStringLiteral("gl.gl_kdrq"), f, params)
                + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
     };
+    // A key as it is stored, compared byte by byte ("binary", which a server knows by that name
+    // too, where the key's own type still ignores letter case): rows summed on it are sorted on
+    // the stored text itself, neither lower-cased one by one nor compared letter by letter.
+    const auto stored = [](const char *key) {
+        return QStringLiteral("gl.") + QLatin1String(key) + QStringLiteral(" collate \"binary\"");
+    };
     switch (by) {
     case Ranking::Goods: {
+        // Summed on the lower-cased key: the same groups as the key compared without regard to
+        // letter case, sorted as plain text, in one pass however many goods the period sold.
         QString sql = QStringLiteral("select max(gl.g_sn) g_sn, max(gl.g_name) gname, ") + ledgerFigures + marked();
         sql += AnyColumnContains({QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_name"), QStringLiteral("gl.g_jm")},
                                  f.key, params);
         return sql + QStringLiteral(" group by lower(gl.g_sn) order by lower(gl.g_sn)");
     }
     case Ranking::Cashiers: {
-        // The ledger is summed per name first; each sum then looks its operator up. Joined
-        // to the operators instead, the ledger would be read once per operator.
+        // The ledger is summed per name as stored first, then those few sums per lower-cased
+        // name (the same groups as the name compared without regard to letter case), and each
+        // sum looks its operator up. Joined to the operators instead, the ledger would be read
+        // once per operator.
         QString sql = QStringLiteral("select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) a_sn, "
-                                     "r.* from (select max(gl.a_name) a_name, ")
-                      + ledgerFigures + marked();
+                                     "r.* from (select max(t.a_name) a_name, ")
+                      + figures("t.sl", "t.zje", "t.lr") + QStringLiteral(" from (select ") + stored("a_name")
+                      + QStringLiteral(" a_name, sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, sum(gl.gl_lr) lr") + marked();
         sql += CashierCondition(QStringLiteral("gl.a_name"), f.cashier, params);
-        return sql
-               + QStringLiteral(" group by lower(gl.a_name)) r where exists (select 1 from jxc_admin a "
+        return sql + QStringLiteral(" group by ") + stored("a_name")
+               + QStringLiteral(") t group by lower(t.a_name)) r where exists (select 1 from jxc_admin a "
                                 "where a.a_name = r.a_name) order by r.lrl desc, r.a_name");
     }
     case Ranking::Categories: {
-        // Summed per goods first; each goods' sums then find its category.
-        QString sql = QStringLiteral("with m as (select max(gl.g_sn) g_sn, sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, "
-                                     "sum(gl.gl_lr) lr")
-                      + marked() + QStringLiteral(" group by lower(gl.g_sn)) select g.gc_sn, max(k.gc_name) gcname, ")
-                      + figures("m.sl", "m.zje", "m.lr")
+        // Summed per goods code as stored first; each goods' sums then find its goods (whose
+        // code compares without regard to letter case, so a code stored in two cases brings its
+        // goods both sums) and so its category.
+        QString sql = QStringLiteral("with m as (select ") + stored("g_sn")
+                      + QStringLiteral(" g_sn, sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, sum(gl.gl_lr) lr") + marked()
+                      + QStringLiteral(" group by ") + stored("g_sn")
+                      + QStringLiteral(") select g.gc_sn, max(k.gc_name) gcname, ") + figures("m.sl", "m.zje", "m.lr")
                       + QStringLiteral(" from m join jxc_goods g on g.g_sn = m.g_sn join "
                                        "(select gc_sn, max(gc_name) gc_name from jxc_goodsclass group by gc_sn) k "
                                        "on k.gc_sn = g.gc_sn");

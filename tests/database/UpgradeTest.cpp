@@ -108,8 +108,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 113u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-19"));
+    ASSERT_EQ(upgrade::steps().size(), 114u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-20"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -183,7 +183,7 @@ TEST_F(UpgradeTest, TheGoodsSearchIndexesComeToAServerWithTheGoodsInThem)
     const QStringList rows = dumpRows(db());
     setMark("2027-02-07");
     upgrade::UpgradeDatabase(db(), kContext);
-    EXPECT_EQ(mark(), QStringLiteral("2027-02-19"));
+    EXPECT_EQ(mark(), upgrade::currentMark());
     EXPECT_TRUE(GoodsSearchIndex::ready(db()));
     EXPECT_EQ(dumpRows(db()), rows);
     if (!onServer()) {
@@ -198,6 +198,24 @@ TEST_F(UpgradeTest, TheGoodsSearchIndexesComeToAServerWithTheGoodsInThem)
     db().exec(QStringLiteral("reset enable_seqscan"));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].text(0), QStringLiteral("G9"));
+}
+
+// A server database made before it knew the byte order by the embedded engine's name is given
+// it, and a statement grouping on stored bytes then reads alike on either; its rows stay.
+TEST_F(UpgradeTest, AServerComesToKnowTheByteOrderByTheFilesName)
+{
+    const QString twoCases =
+        QStringLiteral("select count(distinct v collate \"binary\") from (select 'a' v union all select 'A') t");
+    if (onServer()) {
+        db().exec(QStringLiteral("drop collation \"binary\""));
+        EXPECT_THROW(db().text(twoCases), DatabaseError);
+    }
+    const QStringList rows = dumpRows(db());
+    setMark("2027-02-19");
+    upgrade::UpgradeDatabase(db(), kContext);
+    EXPECT_EQ(mark(), upgrade::currentMark());
+    EXPECT_EQ(db().text(twoCases), QStringLiteral("2"));
+    EXPECT_EQ(dumpRows(db()), rows);
 }
 
 TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)

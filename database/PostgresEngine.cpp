@@ -467,6 +467,7 @@ public:
     {
         ensureConnected();
         sendQueued();
+        lockAsked();
         Result res(PQexec(m_conn, sql.constData()));
         countSent(DatabaseEngine::Postgres, 1 + int(sql.count("; ")), 1);
         const auto status = PQresultStatus(res.res);
@@ -796,11 +797,20 @@ public:
         m_lockSent = false;
     }
 
+    // A round trip that may take the write lock is going out.
+    void lockAsked()
+    {
+        if (!m_lockSent)
+            m_lockAsked.start();
+    }
     // The write lock was taken by the round trip that has just come back.
     void lockTaken()
     {
         if (!m_lockSent && !m_asSavepoint.empty() && !m_asSavepoint.front()) {
             m_lockSent = true;
+            if (m_lockAsked.isValid())
+                dbengine::countWriteLockWait(DatabaseEngine::Postgres, m_lockAsked.nsecsElapsed());
+            m_lockAsked.invalidate();
             m_lockHeld.start();
         }
     }
@@ -1003,6 +1013,7 @@ public:
             queued = coalesced(std::move(queued));
         if (PQstatus(m_conn) != CONNECTION_OK || !PQenterPipelineMode(m_conn))
             fail(nullptr, queued.front().shown);
+        lockAsked();
         std::size_t sent = 0;
         for (const Queued &q : queued) {
             QVarLengthArray<const char *, 16> values;
@@ -1247,7 +1258,7 @@ private:
     bool m_flushAfterCommit = false;
     // Whether the lock of the open transaction has gone to the server, and since when it is held.
     bool m_lockSent = true;
-    QElapsedTimer m_lockHeld;
+    QElapsedTimer m_lockAsked, m_lockHeld;
     std::vector<bool> m_asSavepoint;
 };
 

@@ -155,12 +155,15 @@ struct Sent {
         total.roundTrips += after.roundTrips - before.roundTrips;
         total.writeLockNs += after.writeLockNs - before.writeLockNs;
         total.writeLocks += after.writeLocks - before.writeLocks;
+        total.writeLockWaitNs += after.writeLockWaitNs - before.writeLockWaitNs;
         ++documents;
     }
     double statements() const { return documents ? double(total.statements) / documents : 0; }
     double trips() const { return documents ? double(total.roundTrips) / documents : 0; }
     // How long a document held the server's write lock, on the average.
     double lockHeldMs() const { return documents ? double(total.writeLockNs) / 1e6 / documents : 0; }
+    // How long the round trip that took it took (the wait for it, and its statements).
+    double lockWaitMs() const { return documents ? double(total.writeLockWaitNs) / 1e6 / documents : 0; }
 };
 
 // The audit as the purchase window does it; returns its milliseconds.
@@ -381,12 +384,20 @@ private:
 // running values in the warehouse (through the re-run index) and the cash account's balance; a
 // second writes the lines as saved, the header, the ledger rows, the stock rows, the goods, the
 // member's points and spending, the cash row with its balance, the handler's count and the
-// snapshot's marks, and commits.
+// snapshot's marks, and commits. With `flushAfterLock` it commits as the program does on a server
+// whose commits wait for their flush: without waiting, so that the lock is free at once, and then
+// waits for the flush by a transaction of its own (a third round trip, outside the lock). One till
+// alone goes fastest the other way, its flush in its commit's round trip; four at once go the
+// program's way.
 class CheckoutFloor {
 public:
-    explicit CheckoutFloor(const ServerSettings &s) : m_c(connectServer(s.dbname)), m_p(m_c)
+    CheckoutFloor(const ServerSettings &s, bool flushAfterLock)
+        : m_c(connectServer(s.dbname)), m_p(m_c), m_flushAfterLock(flushAfterLock)
     {
-        m_p.prepare("lock", LockSql);
+        m_p.prepare("lock", flushAfterLock ? "select set_config('synchronous_commit', 'off', true), "
+                                             "pg_advisory_xact_lock(6004511418076974661)"
+                                           : LockSql);
+        m_p.prepare("flush", "select pg_logical_emit_message(true, 'storlane', '')");
         m_p.prepare("cart",
                     "select l.id, l.g_sn, l.ls_sl, l.ls_je, l.ls_dj, b.gl_kc, b.gl_pjjj, b.gl_kczje "
                     "from jxc_lsxssp l left join lateral (select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist g "
@@ -474,12 +485,18 @@ public:
         Pipeline::clear(read);
         std::vector<PGresult *> written = m_p.flush();
         Pipeline::clear(written);
+        if (m_flushAfterLock) {
+            m_p.send("flush");
+            std::vector<PGresult *> flushed = m_p.flush();
+            Pipeline::clear(flushed);
+        }
         return t.nsecsElapsed() / 1e6;
     }
 
 private:
     PGconn *m_c;
     Pipeline m_p;
+    bool m_flushAfterLock;
 };
 
 // Argument: 0 dated after every row, 1 dated on the first day. Engine: argument of the fixture.
@@ -639,7 +656,7 @@ void BM_Checkout(benchmark::State &state)
     static int serial = 0;
     std::unique_ptr<CheckoutFloor> floor;
     if (onServer(e))
-        floor = std::make_unique<CheckoutFloor>(b.server);
+        floor = std::make_unique<CheckoutFloor>(b.server, false);
     std::vector<double> project, bare;
     Sent sent, whole;
     for (auto _ : state) {
@@ -664,6 +681,7 @@ void BM_Checkout(benchmark::State &state)
     if (onServer(e)) {
         state.counters["lock_held_ms"] = sent.lockHeldMs();
         state.counters["lock_held_with_cart_ms"] = whole.lockHeldMs();
+        state.counters["lock_wait_ms"] = sent.lockWaitMs();
     }
     state.SetLabel(engineName(e));
 }
@@ -673,35 +691,44 @@ BENCHMARK(BM_Checkout)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);
 
-// `tills` processes, each with a connection of its own, check out `each` sales at once (each
-// till waits for the others to be connected); returns every checkout's milliseconds.
+// `tills` processes, each with a connection of its own, check out `each` sales at once; returns
+// every checkout's milliseconds. Each till first checks out one sale untimed, as a till that has
+// been selling a while has done (its statements prepared, as the floor's are before it starts),
+// and then waits for the others to be as far.
 std::vector<double> tillsAtOnce(const Books &b, int tills, int each, int round, bool floor, Sent &sent,
                                 Sent *whole = nullptr)
 {
-    int start[2], results[2];
-    if (pipe(start) != 0 || pipe(results) != 0)
+    int start[2], ready[2], results[2];
+    if (pipe(start) != 0 || pipe(ready) != 0 || pipe(results) != 0)
         std::abort();
     std::vector<pid_t> children;
     for (int till = 1; till <= tills; ++till) {
         const pid_t pid = fork();
         if (pid == 0) {
             close(start[1]);
+            close(ready[0]);
             close(results[0]);
             auto db = b.open();
             std::unique_ptr<CheckoutFloor> bare;
             if (floor)
-                bare = std::make_unique<CheckoutFloor>(b.server);
-            char go;
-            if (read(start[0], &go, 1) != 1)
-                _exit(3);
+                bare = std::make_unique<CheckoutFloor>(b.server, true);
             Sent mine, whole;
+            if (bare)
+                floorCheckout(*db, *bare, till, round * 100000 + each);
+            else
+                checkout(*db, till, round * 100000 + each, mine, whole);
+            mine = whole = Sent();
+            char go = 'r';
+            if (write(ready[1], &go, 1) != 1 || read(start[0], &go, 1) != 1)
+                _exit(3);
             std::vector<double> ms;
             for (int k = 0; k < each; ++k)
                 ms.push_back(bare ? floorCheckout(*db, *bare, till, round * 100000 + k)
                                   : checkout(*db, till, round * 100000 + k, mine, whole));
             // One block, smaller than a pipe's atomic write: the tills' blocks never mix.
             std::vector<double> block{double(mine.total.statements), double(mine.total.roundTrips),
-                                      double(mine.total.writeLockNs), double(whole.total.writeLockNs)};
+                                      double(mine.total.writeLockNs), double(whole.total.writeLockNs),
+                                      double(mine.total.writeLockWaitNs)};
             block.insert(block.end(), ms.begin(), ms.end());
             if (write(results[1], block.data(), block.size() * sizeof(double))
                 != ssize_t(block.size() * sizeof(double)))
@@ -713,26 +740,32 @@ std::vector<double> tillsAtOnce(const Books &b, int tills, int each, int round, 
         children.push_back(pid);
     }
     close(start[0]);
+    close(ready[1]);
     close(results[1]);
-    usleep(500000); // every till connected
-    const std::vector<char> go(size_t(tills), 'g');
+    std::vector<char> go(size_t(tills), 'g');
+    for (int till = 0; till < tills; ++till)
+        if (read(ready[0], go.data(), 1) != 1)
+            std::abort();
+    close(ready[0]);
+    std::fill(go.begin(), go.end(), 'g');
     if (write(start[1], go.data(), go.size()) != ssize_t(go.size()))
         std::abort();
     close(start[1]);
     std::vector<double> all;
     for (int till = 0; till < tills; ++till) {
-        std::vector<double> block(size_t(each) + 4);
+        std::vector<double> block(size_t(each) + 5);
         if (read(results[0], block.data(), block.size() * sizeof(double)) != ssize_t(block.size() * sizeof(double)))
             std::abort();
         sent.total.statements += qint64(block[0]);
         sent.total.roundTrips += qint64(block[1]);
         sent.total.writeLockNs += qint64(block[2]);
+        sent.total.writeLockWaitNs += qint64(block[4]);
         sent.documents += each;
         if (whole) {
             whole->total.writeLockNs += qint64(block[3]);
             whole->documents += each;
         }
-        all.insert(all.end(), block.begin() + 4, block.end());
+        all.insert(all.end(), block.begin() + 5, block.end());
     }
     close(results[0]);
     for (pid_t pid : children) {
@@ -775,6 +808,8 @@ void BM_FourTills(benchmark::State &state)
         state.counters["alone_lock_held_ms"] = aloneSent.lockHeldMs();
         state.counters["four_lock_held_ms"] = fourSent.lockHeldMs();
         state.counters["four_lock_held_with_cart_ms"] = fourWhole.lockHeldMs();
+        state.counters["alone_lock_wait_ms"] = aloneSent.lockWaitMs();
+        state.counters["four_lock_wait_ms"] = fourSent.lockWaitMs();
         state.counters["floor_four_median_ms"] = median(floorFour);
         state.counters["floor_four_p95_ms"] = percentile(floorFour, 95);
         state.counters["floor_p95_four_to_alone"] = percentile(floorFour, 95) / percentile(floorAlone, 95);

@@ -324,25 +324,20 @@ bool BillNoExists(const QString &table, const QString &field, const QString &bil
 
 bool BillNoExists(Database &db, const QString &table, const QString &field, const QString &billNo)
 {
-    const QString where =
-        QStringLiteral(" from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field) + QStringLiteral(" = ?");
-    const qint64 all = db.scalar(QStringLiteral("select count(*)") + where, {billNo}).toLongLong();
-    if (all > 0) {
-        // Own lines are this place's: the same operator keying at another place, or a saved
-        // document's lines, make the number taken.
-        const qint64 own = db.scalar(QStringLiteral("select count(*)") + where
-                                         + QStringLiteral(" and a_name = ? and coalesce(a_mark, ?) = ?"),
-                                     {billNo, CurAdminName, SessionMark(), SessionMark()})
-                               .toLongLong();
-        const qint64 others =
-            db.scalar(QStringLiteral("select count(*)") + where
-                          + QStringLiteral(" and ((a_name <> ? and a_name is not null and a_name <> '') "
-                                           "or (a_name = ? and coalesce(a_mark, ?) <> ?))"),
-                      {billNo, CurAdminName, CurAdminName, SessionMark(), SessionMark()})
-                .toLongLong();
-        if (own == 0 || others > 0)
-            return true;
-    }
+    // The lines of the number, this place's own among them and those of others, in one read (a
+    // till asks at every line it adds, holding the write lock on a server). Own lines are this
+    // place's: the same operator keying at another place, or a saved document's lines, make the
+    // number taken.
+    const auto counts = db.one(
+        QStringLiteral("select count(*) as n_lines, "
+                       "coalesce(sum(case when a_name = ? and coalesce(a_mark, ?) = ? then 1 else 0 end), 0) as n_own, "
+                       "coalesce(sum(case when (a_name <> ? and a_name is not null and a_name <> '') "
+                       "or (a_name = ? and coalesce(a_mark, ?) <> ?) then 1 else 0 end), 0) as n_others from ")
+            + SqlName(table) + QStringLiteral(" where ") + SqlName(field) + QStringLiteral(" = ?"),
+        {CurAdminName, SessionMark(), SessionMark(), CurAdminName, CurAdminName, SessionMark(), SessionMark(), billNo});
+    if (counts && counts->integer(QStringLiteral("n_lines")) > 0
+        && (counts->integer(QStringLiteral("n_own")) == 0 || counts->integer(QStringLiteral("n_others")) > 0))
+        return true;
     if (!billNo.startsWith(QLatin1String("XS")))
         return false;
     return tableHas(db, QStringLiteral("jxc_lsxssptemp"), QStringLiteral("gl_djh"), billNo)

@@ -74,7 +74,8 @@ void registerRunRewrite(sqlite3 *db);
 
 // Adds to what this thread sent (database/Traffic.h).
 void countSent(DatabaseEngine engine, int statements, int roundTrips);
-// Adds a transaction's hold of the write lock.
+// Adds a transaction's hold of the write lock, and the round trip that took it.
 void countWriteLock(DatabaseEngine engine, qint64 heldNs);
+void countWriteLockWait(DatabaseEngine engine, qint64 waitedNs);
 
 } // namespace dbengine

@@ -216,10 +216,17 @@ int codeOf(const QByteArray &state)
 }
 
 // What every connection is set to, the first and each one made again after a loss: every text
-// is UTF-8, whatever the PC's locale; dates and numbers in the forms we write.
-void startSession(PGconn *conn)
+// is UTF-8, whatever the PC's locale; dates and numbers in the forms we write. Returns whether a
+// commit waits there for its flush to disk (the server's synchronous_commit is not off), read in
+// the same round trip.
+bool startSession(PGconn *conn)
 {
-    PQclear(PQexec(conn, "set client_encoding = 'UTF8'; set datestyle = 'ISO, YMD'; set extra_float_digits = 1"));
+    PGresult *res = PQexec(conn, "set client_encoding = 'UTF8'; set datestyle = 'ISO, YMD'; "
+                                 "set extra_float_digits = 1; show synchronous_commit");
+    const bool waits = PQresultStatus(res) != PGRES_TUPLES_OK || PQntuples(res) != 1
+                       || qstrcmp(PQgetvalue(res, 0, 0), "off") != 0;
+    PQclear(res);
+    return waits;
 }
 
 class PgRow final : public RowView {
@@ -291,7 +298,10 @@ private:
 
 class PgEngine final : public Engine {
 public:
-    PgEngine(PGconn *conn, QString name) : m_conn(conn), m_name(std::move(name)) {}
+    PgEngine(PGconn *conn, QString name, bool commitsWait)
+        : m_conn(conn), m_name(std::move(name)), m_commitsWait(commitsWait)
+    {
+    }
     ~PgEngine() override
     {
         PQfinish(m_conn);
@@ -372,7 +382,7 @@ public:
             throw DatabaseError(DbFault::NotConnected,
                                 QStringLiteral("不能连接数据库服务器：") + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
                                 m_name, codeOf("08006"));
-        startSession(m_conn);
+        m_commitsWait = startSession(m_conn);
     }
 
     // Runs a prepared statement; the result is checked. Statements queued before it go in the
@@ -457,6 +467,7 @@ public:
     {
         ensureConnected();
         sendQueued();
+        lockAsked();
         Result res(PQexec(m_conn, sql.constData()));
         countSent(DatabaseEngine::Postgres, 1 + int(sql.count("; ")), 1);
         const auto status = PQresultStatus(res.res);
@@ -757,6 +768,10 @@ public:
     // The begin and the lock go with the transaction's first statement, in its round trip: that
     // statement runs after the wait, so it sees what the writer before committed, and a wait
     // longer than the busy time fails it as busy, the transaction not yet having done anything.
+    //
+    // Where the server's commits wait for their flush to disk, the lock statement lets this
+    // transaction's commit go without waiting (see commit()): the lock is given back as soon as
+    // the commit is written, and the flush is waited for after it, while the next writer works.
     void begin() override
     {
         if (m_readWrap > 0) {
@@ -770,17 +785,32 @@ public:
         const QString shown = QStringLiteral("begin");
         m_queued.push_back({QByteArray(), "begin isolation level read committed", shown, {}});
         m_queued.push_back({QByteArray(), lockTimeout(), shown, {}});
-        m_queued.push_back({QByteArray(), lockStatement(), shown, {}});
+        m_flushAfterCommit = m_commitsWait;
+        m_queued.push_back({QByteArray(),
+                            m_flushAfterCommit ? "select set_config('synchronous_commit', 'off', true), "
+                                                     + lockStatement().mid(7)
+                                               : lockStatement(),
+                            shown,
+                            {}});
         m_locked = true;
         m_lockedAt.clear();
         m_lockSent = false;
     }
 
+    // A round trip that may take the write lock is going out.
+    void lockAsked()
+    {
+        if (!m_lockSent)
+            m_lockAsked.start();
+    }
     // The write lock was taken by the round trip that has just come back.
     void lockTaken()
     {
         if (!m_lockSent && !m_asSavepoint.empty() && !m_asSavepoint.front()) {
             m_lockSent = true;
+            if (m_lockAsked.isValid())
+                dbengine::countWriteLockWait(DatabaseEngine::Postgres, m_lockAsked.nsecsElapsed());
+            m_lockAsked.invalidate();
             m_lockHeld.start();
         }
     }
@@ -811,6 +841,10 @@ public:
             m_asSavepoint.pop_back();
             return;
         }
+        if (m_flushAfterCommit) {
+            commitThenFlush();
+            return;
+        }
         if (m_queued.empty()) {
             simple("commit", QStringLiteral("commit"));
         } else {
@@ -823,10 +857,39 @@ public:
         lockFreed();
     }
 
+    // The commit of a transaction begun to commit without waiting for its flush. Whether it
+    // wrote anything (it has a transaction id) is asked in the commit's round trip; when it did,
+    // the lock is free once the commit is answered, and the flush is waited for after that by a
+    // transaction of its own that writes one record to the server's log (a logical message,
+    // which nothing reads) and commits waiting as the server's setting says: the log is written
+    // in order, so its flush is that of this commit too. Nobody is told of a saved document
+    // before it is on disk, and a crash of the server loses at most the last transactions in
+    // the log's order, never one that a later kept transaction read. A failure of the wait
+    // (the connection lost) is thrown with the transaction already ended, as a lost answer of a
+    // commit would leave it: done or not, the program cannot tell.
+    void commitThenFlush()
+    {
+        m_queued.push_back({QByteArray(), "select pg_current_xact_id_if_assigned() is not null",
+                            QStringLiteral("commit"), {}});
+        m_queued.push_back({QByteArray(), "commit", QStringLiteral("commit"), {}});
+        Result wrote(sendQueued(true, 1));
+        endSavepoint();
+        m_locked = false;
+        m_flushAfterCommit = false;
+        lockFreed();
+        if (PQntuples(wrote.res) != 1 || qstrcmp(PQgetvalue(wrote.res, 0, 0), "t") != 0)
+            return;
+        Result flushed(PQexec(m_conn, "select pg_logical_emit_message(true, 'storlane', '')"));
+        countSent(DatabaseEngine::Postgres, 1, 1);
+        if (PQresultStatus(flushed.res) != PGRES_TUPLES_OK)
+            fail(flushed.res, QStringLiteral("commit"));
+    }
+
     void rollback() override
     {
         if (endSavepoint())
             return rollbackTo(QStringLiteral("spw"));
+        m_flushAfterCommit = false;
         m_queued.clear();
         m_locked = false;
         m_lockedAt.clear();
@@ -902,6 +965,7 @@ public:
         if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
             PQclear(PQexec(m_conn, "rollback"));
         m_locked = false;
+        m_flushAfterCommit = false;
         m_asSavepoint.clear();
     }
 
@@ -937,8 +1001,9 @@ public:
     // Sends what is queued as one pipeline and reads every answer, so the connection is ready for
     // the next statement. The first failure (the statements after it were skipped) is thrown as
     // its kind; the transaction is then failed, and its rollback undoes the rest. With `keepLast`
-    // the last statement's result is handed back.
-    PGresult *sendQueued(bool keepLast = false)
+    // the last statement's result is handed back, or that of the statement `back` places before
+    // the last.
+    PGresult *sendQueued(bool keepLast = false, std::size_t back = 0)
     {
         if (m_queued.empty())
             return nullptr;
@@ -948,6 +1013,7 @@ public:
             queued = coalesced(std::move(queued));
         if (PQstatus(m_conn) != CONNECTION_OK || !PQenterPipelineMode(m_conn))
             fail(nullptr, queued.front().shown);
+        lockAsked();
         std::size_t sent = 0;
         for (const Queued &q : queued) {
             QVarLengthArray<const char *, 16> values;
@@ -993,7 +1059,7 @@ public:
                 } else {
                     PQclear(res);
                 }
-            } else if (keepLast && at + 1 == queued.size() && sent == queued.size() && !last) {
+            } else if (keepLast && at + 1 + back == queued.size() && sent == queued.size() && !last) {
                 last = res;
             } else {
                 PQclear(res);
@@ -1186,9 +1252,13 @@ private:
     int m_busyMs = 10000;
     bool m_locked = false;
     QString m_lockedAt;
+    // Whether the server's commits wait for their flush to disk, and whether the open
+    // transaction commits without waiting, to wait for the flush after its lock is free.
+    bool m_commitsWait = true;
+    bool m_flushAfterCommit = false;
     // Whether the lock of the open transaction has gone to the server, and since when it is held.
     bool m_lockSent = true;
-    QElapsedTimer m_lockHeld;
+    QElapsedTimer m_lockAsked, m_lockHeld;
     std::vector<bool> m_asSavepoint;
 };
 
@@ -1215,7 +1285,8 @@ int PgHeld::run()
 void PgHeld::queue() { m_engine.queue(m_sql, m_params); }
 
 // Connects with the given keys; the keys libpq is not given come from its PG* variables.
-PGconn *connect(const QVector<QPair<QByteArray, QByteArray>> &keys, const QString &shownHost)
+PGconn *connect(const QVector<QPair<QByteArray, QByteArray>> &keys, const QString &shownHost,
+                bool *commitsWait = nullptr)
 {
     std::vector<const char *> k, v;
     for (const auto &[key, value] : keys) {
@@ -1234,7 +1305,9 @@ PGconn *connect(const QVector<QPair<QByteArray, QByteArray>> &keys, const QStrin
         throw DatabaseError(DbFault::CannotOpen,
                             QStringLiteral("不能连接数据库服务器 %1：%2").arg(host, reason), host, codeOf("08001"));
     }
-    startSession(conn);
+    const bool waits = startSession(conn);
+    if (commitsWait)
+        *commitsWait = waits;
     return conn;
 }
 
@@ -1261,7 +1334,9 @@ QVector<QPair<QByteArray, QByteArray>> keysOf(const ServerSettings &s)
 
 std::unique_ptr<Engine> openPostgres(const ServerSettings &settings, const QString &name)
 {
-    return std::make_unique<PgEngine>(connect(keysOf(settings), settings.host), name);
+    bool commitsWait = true;
+    PGconn *conn = connect(keysOf(settings), settings.host, &commitsWait);
+    return std::make_unique<PgEngine>(conn, name, commitsWait);
 }
 
 std::unique_ptr<Engine> openPostgresScratch(QString *name)
@@ -1289,14 +1364,15 @@ std::unique_ptr<Engine> openPostgresScratch(QString *name)
     ServerSettings own = s;
     own.dbname = db;
     PGconn *conn = nullptr;
+    bool commitsWait = true;
     try {
-        conn = connect(keysOf(own), s.host);
+        conn = connect(keysOf(own), s.host, &commitsWait);
     } catch (...) {
         PQclear(PQexec(admin, ("drop database \"" + db.toUtf8() + "\"").constData()));
         PQfinish(admin);
         throw;
     }
-    auto engine = std::make_unique<PgEngine>(conn, db);
+    auto engine = std::make_unique<PgEngine>(conn, db, commitsWait);
     engine->ownScratch(admin, db);
     *name = db;
     return engine;

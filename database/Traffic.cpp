@@ -18,6 +18,8 @@ void dbengine::countSent(DatabaseEngine engine, int statements, int roundTrips)
     t.roundTrips += roundTrips;
 }
 
+void dbengine::countWriteLockWait(DatabaseEngine engine, qint64 waitedNs) { of(engine).writeLockWaitNs += waitedNs; }
+
 void dbengine::countWriteLock(DatabaseEngine engine, qint64 heldNs)
 {
     DbTraffic &t = of(engine);

@@ -2,7 +2,8 @@
 // to the server they took (one trip may carry several statements, preparing one costs a trip of its
 // own; the embedded engine makes calls, no trips). Counted always, at the cost of an addition;
 // a benchmark reads the difference over one document. A writer on the server holds the one write
-// lock while its transaction runs, so the time it holds it is counted too.
+// lock while its transaction runs, so the time it holds it is counted too, and the time it waited
+// for it.
 #pragma once
 #include "database/Database.h"
 
@@ -13,6 +14,8 @@ struct DbTraffic {
     // trip that took it to the end of the commit or rollback, and how many took it.
     qint64 writeLockNs = 0;
     qint64 writeLocks = 0;
+    // How long the round trips that took the lock took: the wait for it, and their statements.
+    qint64 writeLockWaitNs = 0;
 };
 
 DbTraffic SentByThisThread(DatabaseEngine engine);

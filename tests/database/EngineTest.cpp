@@ -531,6 +531,67 @@ TEST_F(SecondConnectionTest, TheChangeMarkMovesWhenTheOtherConnectionCommits)
     EXPECT_EQ(CommittedChangeMark(*first), after);
 }
 
+// Where the server's commits wait for their flush to disk (a shop's server; the tests' server
+// does not wait, so the connection asks for it), a writer's commit goes without waiting, so that
+// the write lock is free at once, and the flush is waited for after it: the commit returns with
+// the transaction on disk, one round trip later, and only when it wrote something.
+TEST(Engine, ACommitWaitingForItsFlushWaitsAfterTheLockIsFreeAndOnlyWhenItWrote)
+{
+    const QByteArray options = qgetenv("PGOPTIONS");
+    qputenv("PGOPTIONS", options + " -c synchronous_commit=on");
+    auto db = Database::openMemory();
+    qputenv("PGOPTIONS", options);
+    if (!onServer(*db))
+        GTEST_SKIP() << "the file's commits are the embedded engine's";
+    db->execScript(QStringLiteral("create table n (v integer); insert into n (v) values (1); "
+                                  "create table u (k integer unique deferrable initially deferred); "
+                                  "insert into u (k) values (1)"));
+    const QString waits = QStringLiteral("show synchronous_commit");
+    const QString update = QStringLiteral("update n set v = v + 1");
+    const auto tripsOf = [&](const std::function<void()> &commit) {
+        const qint64 before = SentByThisThread(DatabaseEngine::Postgres).roundTrips;
+        commit();
+        return SentByThisThread(DatabaseEngine::Postgres).roundTrips - before;
+    };
+    EXPECT_EQ(db->text(waits), "on");
+    {
+        Transaction tx(*db);
+        db->exec(update);
+        EXPECT_EQ(db->text(waits), "off"); // this transaction's commit alone
+        const QString written = db->text(QStringLiteral("select pg_current_wal_insert_lsn()"));
+        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 2); // the commit, then the wait for its flush
+        EXPECT_EQ(db->text(QStringLiteral("select case when pg_current_wal_flush_lsn() >= cast(? as pg_lsn) "
+                                          "then 'flushed' else 'not yet' end"),
+                           {written}),
+                  "flushed");
+    }
+    EXPECT_EQ(db->text(waits), "on");
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(db->text(QStringLiteral("select v from n")), "2");
+        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 1); // nothing written, nothing to wait for
+    }
+    // A commit the server refuses is undone as before, and the next transaction goes the same way.
+    try {
+        Transaction tx(*db);
+        db->exec(QStringLiteral("insert into u (k) values (1)"));
+        tx.commit();
+        ADD_FAILURE() << "a duplicate was committed";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.kind(), DbFault::Constraint) << e.text().toStdString();
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(db->text(waits), "on");
+    {
+        Transaction tx(*db);
+        db->exec(update);
+        EXPECT_EQ(db->text(waits), "off");
+        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 2);
+    }
+    EXPECT_EQ(db->text(QStringLiteral("select v from n")), "3");
+    EXPECT_EQ(db->text(QStringLiteral("select count(*) from u")), "1");
+}
+
 // Indexes set aside are gone until they are restored, or until the transaction rolls back;
 // an automatic index (of a unique constraint) stays, and so does the overwriting of deleted
 // content.

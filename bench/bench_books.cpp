@@ -28,6 +28,8 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -320,7 +322,8 @@ void BM_BackDatedReceipt(benchmark::State &state)
 }
 BENCHMARK(BM_BackDatedReceipt)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The top-level statements a connection runs (a trigger's are not counted).
+// The top-level statements a connection runs (a trigger's are not counted); with
+// BENCH_STATEMENT_LOG set, each is written to the error output.
 struct StatementCount {
     sqlite3 *db;
     long count = 0;
@@ -329,8 +332,11 @@ struct StatementCount {
         sqlite3_trace_v2(
             db, SQLITE_TRACE_STMT,
             [](unsigned, void *self, void *, void *sql) {
-                if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0)
+                if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0) {
                     ++static_cast<StatementCount *>(self)->count;
+                    if (std::getenv("BENCH_STATEMENT_LOG"))
+                        fprintf(stderr, "stmt: %s\n", static_cast<const char *>(sql));
+                }
                 return 0;
             },
             this);

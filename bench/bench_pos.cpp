@@ -250,11 +250,15 @@ struct BareSale {
     }
 };
 
-// Counts the top-level statements a connection runs (a trigger's are not counted).
+// Counts the top-level statements a connection runs (a trigger's are not counted); with
+// BENCH_STATEMENT_LOG set, writes each to the error output.
 int countStatement(unsigned, void *count, void *, void *sql)
 {
-    if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0)
+    if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0) {
         ++*static_cast<long *>(count);
+        if (std::getenv("BENCH_STATEMENT_LOG"))
+            fprintf(stderr, "stmt: %s\n", static_cast<const char *>(sql));
+    }
     return 0;
 }
 

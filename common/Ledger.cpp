@@ -909,18 +909,14 @@ void UpdateStockSnapshot(Database &db, const QString &warehouseSn, const QString
     // row is set from the stock as it stands when something reads or moves it, or before
     // the warehouse's stock changes again.
     // Nothing reads its count: on a server it goes with the next statement.
-    HeldStatement(db, QStringLiteral("update jxc_kcjs set js_stale = 1 where js_rq = ? and ck_sn = ?"))
-        .bind(1, month)
-        .bind(2, warehouseSn)
-        .queue();
+    db.queue(QStringLiteral("update jxc_kcjs set js_stale = 1 where js_rq = ? and ck_sn = ?"), {month, warehouseSn});
 }
 
 void HoldStockSnapshot(Database &db, const QString &warehouseSn, const QString &month)
 {
-    HeldStatement(db, QStringLiteral("update jxc_kcjs set js_stale = 2 where js_rq = ? and ck_sn = ? and js_stale = 1"))
-        .bind(1, month)
-        .bind(2, warehouseSn)
-        .queue();
+    // Nothing reads its count: on a server it goes with the next statement.
+    db.queue(QStringLiteral("update jxc_kcjs set js_stale = 2 where js_rq = ? and ck_sn = ? and js_stale = 1"),
+             {month, warehouseSn});
 }
 
 void SettleStockSnapshots(Database &db, const QString &warehouseSn)

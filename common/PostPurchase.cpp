@@ -80,18 +80,17 @@ void updateGoodsAfterRow(Database &db, const Posted &p, double stockChange, int 
         "sum(kc_zsl), ?)) else -1 end as a from jxc_kcsp where g_sn = ?) as stock) ");
     const int ad = LedgerAmountDecimals();
     // Nothing reads its count: on a server it goes with the next statement.
-    HeldStatement update(db, supplier ? QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
-                                                       "g_cgpl = coalesce(g_cgpl, 0) + ?, g_scjj = ?, ghs_sn = ?, ")
-                                            + average + QStringLiteral("where g_sn = ?")
-                                      : QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
-                                                       "g_cgpl = coalesce(g_cgpl, 0) + ?, ")
-                                            + average + QStringLiteral("where g_sn = ?"));
-    int at = 1;
-    update.bind(at++, stockChange).bind(at++, qint64(qd)).bind(at++, qint64(purchaseCountChange));
+    Params params{stockChange, qint64(qd), qint64(purchaseCountChange)};
     if (supplier)
-        update.bind(at++, p.price).bind(at++, *supplier);
-    update.bind(at++, p.price).bind(at++, qint64(ad)).bind(at++, p.goods).bind(at++, p.goods);
-    update.queue();
+        params << p.price << *supplier;
+    params << p.price << qint64(ad) << p.goods << p.goods;
+    db.queue(supplier ? QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
+                                       "g_cgpl = coalesce(g_cgpl, 0) + ?, g_scjj = ?, ghs_sn = ?, ")
+                            + average + QStringLiteral("where g_sn = ?")
+                      : QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
+                                       "g_cgpl = coalesce(g_cgpl, 0) + ?, ")
+                            + average + QStringLiteral("where g_sn = ?"),
+             params);
 }
 
 // updateGoodsAfterRow for rows of goods that each stand once in the list, in one statement a

@@ -387,12 +387,9 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
         const Written &w = written.at(i);
         AddToStockRow(db, w.goods, warehouse, -w.issued, -w.qty, w.cost, w.qty);
         // Nothing reads its count: on a server it goes with the next statement.
-        HeldStatement(db, QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), "
-                                         "g_xspl = coalesce(g_xspl, 0) + 1 where g_sn = ?"))
-            .bind(1, w.issued)
-            .bind(2, qint64(qd))
-            .bind(3, w.goods)
-            .queue();
+        db.queue(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), "
+                                "g_xspl = coalesce(g_xspl, 0) + 1 where g_sn = ?"),
+                 {w.issued, qint64(qd), w.goods});
         RecostGoodsLedger(db, w.id, QStringLiteral("0"));
     }
 

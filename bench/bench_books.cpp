@@ -485,7 +485,7 @@ void BM_ReceiptDatedToday(benchmark::State &state)
     db->exec(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) values ('100002', '二号库', '', "
                             "0)"));
     TodayFloor floor(file);
-    double project = 0, bare = 0;
+    double project = 0, bare = 0, projectCpu = 0, bareCpu = 0;
     long projectStatements = 0, floorStatements = 0;
     int n = 0;
     for (auto _ : state) {
@@ -496,7 +496,9 @@ void BM_ReceiptDatedToday(benchmark::State &state)
         state.ResumeTiming();
         {
             StatementCount count(db->handle());
+            const double cpu = threadCpuMs();
             project += audit(*db, no, date);
+            projectCpu += threadCpuMs() - cpu;
             projectStatements += count.count;
         }
         state.PauseTiming();
@@ -504,7 +506,9 @@ void BM_ReceiptDatedToday(benchmark::State &state)
         writeReceipt(*db, floorNo, date, n, 1000);
         {
             StatementCount count(floor.db());
+            const double cpu = threadCpuMs();
             bare += floor.audit(floorNo, date);
+            bareCpu += threadCpuMs() - cpu;
             floorStatements += count.count;
         }
         state.ResumeTiming();
@@ -514,6 +518,9 @@ void BM_ReceiptDatedToday(benchmark::State &state)
     state.counters["ratio"] = project / bare;
     state.counters["statements"] = double(projectStatements) / n;
     state.counters["floor_statements"] = double(floorStatements) / n;
+    // As the back-dated receipt's: processor time, which a loaded machine moves less.
+    state.counters["project_cpu_ms"] = projectCpu / n;
+    state.counters["floor_cpu_ms"] = bareCpu / n;
 }
 BENCHMARK(BM_ReceiptDatedToday)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -28,6 +28,8 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -320,7 +322,8 @@ void BM_BackDatedReceipt(benchmark::State &state)
 }
 BENCHMARK(BM_BackDatedReceipt)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The top-level statements a connection runs (a trigger's are not counted).
+// The top-level statements a connection runs (a trigger's are not counted); with
+// BENCH_STATEMENT_LOG set, each is written to the error output.
 struct StatementCount {
     sqlite3 *db;
     long count = 0;
@@ -329,8 +332,11 @@ struct StatementCount {
         sqlite3_trace_v2(
             db, SQLITE_TRACE_STMT,
             [](unsigned, void *self, void *, void *sql) {
-                if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0)
+                if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0) {
                     ++static_cast<StatementCount *>(self)->count;
+                    if (std::getenv("BENCH_STATEMENT_LOG"))
+                        fprintf(stderr, "stmt: %s\n", static_cast<const char *>(sql));
+                }
                 return 0;
             },
             this);
@@ -479,7 +485,7 @@ void BM_ReceiptDatedToday(benchmark::State &state)
     db->exec(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn, ck_default) values ('100002', '二号库', '', "
                             "0)"));
     TodayFloor floor(file);
-    double project = 0, bare = 0;
+    double project = 0, bare = 0, projectCpu = 0, bareCpu = 0;
     long projectStatements = 0, floorStatements = 0;
     int n = 0;
     for (auto _ : state) {
@@ -490,7 +496,9 @@ void BM_ReceiptDatedToday(benchmark::State &state)
         state.ResumeTiming();
         {
             StatementCount count(db->handle());
+            const double cpu = threadCpuMs();
             project += audit(*db, no, date);
+            projectCpu += threadCpuMs() - cpu;
             projectStatements += count.count;
         }
         state.PauseTiming();
@@ -498,7 +506,9 @@ void BM_ReceiptDatedToday(benchmark::State &state)
         writeReceipt(*db, floorNo, date, n, 1000);
         {
             StatementCount count(floor.db());
+            const double cpu = threadCpuMs();
             bare += floor.audit(floorNo, date);
+            bareCpu += threadCpuMs() - cpu;
             floorStatements += count.count;
         }
         state.ResumeTiming();
@@ -508,6 +518,9 @@ void BM_ReceiptDatedToday(benchmark::State &state)
     state.counters["ratio"] = project / bare;
     state.counters["statements"] = double(projectStatements) / n;
     state.counters["floor_statements"] = double(floorStatements) / n;
+    // As the back-dated receipt's: processor time, which a loaded machine moves less.
+    state.counters["project_cpu_ms"] = projectCpu / n;
+    state.counters["floor_cpu_ms"] = bareCpu / n;
 }
 BENCHMARK(BM_ReceiptDatedToday)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 
 namespace {
@@ -250,11 +251,23 @@ struct BareSale {
     }
 };
 
-// Counts the top-level statements a connection runs (a trigger's are not counted).
+// Processor time of this thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Counts the top-level statements a connection runs (a trigger's are not counted); with
+// BENCH_STATEMENT_LOG set, writes each to the error output.
 int countStatement(unsigned, void *count, void *, void *sql)
 {
-    if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0)
+    if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0) {
         ++*static_cast<long *>(count);
+        if (std::getenv("BENCH_STATEMENT_LOG"))
+            fprintf(stderr, "stmt: %s\n", static_cast<const char *>(sql));
+    }
     return 0;
 }
 
@@ -267,7 +280,7 @@ void BM_Checkout(benchmark::State &state)
     Database &db = *sh.db;
     BareSale bare(sh.file);
     static int sales = 0;
-    double project = 0, floor = 0;
+    double project = 0, floor = 0, projectCpu = 0, floorCpu = 0;
     long statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -286,18 +299,26 @@ void BM_Checkout(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer t;
         sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, countStatement, &statements);
+        double cpu = threadCpuMs();
         t.start();
         pos::saveSale(db, s, pay);
         project += t.nsecsElapsed() / 1e6;
+        projectCpu += threadCpuMs() - cpu;
         sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
         state.PauseTiming();
+        cpu = threadCpuMs();
         floor += bare.run3(QStringLiteral("FL%1").arg(sales, 11, 10, QLatin1Char('0')).toUtf8(), codes);
+        floorCpu += threadCpuMs() - cpu;
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
     state.counters["project_ms"] = project / n;
     state.counters["floor_ms"] = floor / n;
     state.counters["ratio"] = project / floor;
+    // The processor time of this thread, which other work on a loaded machine moves less than the
+    // time the commit waits for the disk.
+    state.counters["project_cpu_ms"] = projectCpu / n;
+    state.counters["floor_cpu_ms"] = floorCpu / n;
     state.counters["statements"] = double(statements) / n;
 }
 BENCHMARK(BM_Checkout)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(30);

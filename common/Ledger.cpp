@@ -275,6 +275,46 @@ void ReadLastRunning(Database &db, const QString &linesTable, const QString &bil
     }
 }
 
+const LastRunningRead &LastRunningSql()
+{
+    // Per line what ReadLastRunning reads per goods, by the same seeks.
+    static const LastRunningRead sql{
+        QStringLiteral(", (select g2.g_pjjj from jxc_goods g2 where g2.g_sn = l.g_sn limit 1) as lr_goods_average, "
+                       "lr.id as lr_id, lr.gl_kdrq as lr_date, lr.gl_kc as lr_kc, lr.gl_pjjj as lr_pjjj, "
+                       "lr.gl_kczje as lr_kczje, case when ")
+            + CountedUseRowSql(QStringLiteral("lr."))
+            + QStringLiteral(" then 1 else 0 end as lr_used, case when exists (select 1 from jxc_kcsp k where k.g_sn = "
+                             "l.g_sn and k.ck_sn = ?) then 1 else 0 end as lr_stocked"),
+        QStringLiteral(" left join jxc_goodslist_run lr on lr.id = (select p.id from jxc_goodslist_run p where p.g_sn "
+                       "= l.g_sn and p.ck_sn = ? order by p.gl_kdrq desc, p.id desc limit 1)")};
+    return sql;
+}
+
+void KeepLastRunning(Database &db, const QVector<Row> &lines, const QString &warehouseSn)
+{
+    if (!writtenRows(db))
+        return;
+    written.last.clear();
+    written.stocked.clear();
+    // Each goods once, as the read of its distinct codes gives it.
+    QSet<QString> seen;
+    for (const Row &r : lines) {
+        if (r.isNull(QStringLiteral("g_sn")))
+            continue;
+        const QString goods = r.text(QStringLiteral("g_sn"));
+        if (seen.contains(goods.toCaseFolded()))
+            continue;
+        seen.insert(goods.toCaseFolded());
+        const bool found = !r.isNull(QStringLiteral("lr_id"));
+        written.last.append({goods, warehouseSn, found, r.text(QStringLiteral("lr_date")), r.num(QStringLiteral("lr_kc")),
+                             r.num(QStringLiteral("lr_pjjj")), r.num(QStringLiteral("lr_kczje")),
+                             found && r.integer(QStringLiteral("lr_used")) == 1,
+                             r.num(QStringLiteral("lr_goods_average"))});
+        if (r.integer(QStringLiteral("lr_stocked")) == 1)
+            written.stocked.append({goods, warehouseSn});
+    }
+}
+
 // A counted-card use carries the state before it through unchanged, and is never taken as
 // the starting state: a use written before that rule holds running columns of 0.
 void RecostGoodsLedger(Database &db, qint64 entryId, const QString &mode)
@@ -588,6 +628,103 @@ void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehous
         cost->costSet = true;
 }
 
+QString CaseOfGoods(const QString &column, const QStringList &goods, const QString &each,
+                    const std::function<QVariantList(int)> &valuesOf, const QString &otherwise, QVariantList &params)
+{
+    QString sql = QStringLiteral("case ") + column;
+    for (int i = 0; i < goods.size(); ++i) {
+        sql += QStringLiteral(" when ? then ") + each;
+        params << goods.at(i);
+        params << valuesOf(i);
+    }
+    return sql + QStringLiteral(" else ") + otherwise + QStringLiteral(" end");
+}
+
+QVector<bool> MoveStockOfLastRows(Database &db, const QString &warehouseSn, const QVector<StockMove> &moves)
+{
+    QVector<bool> made(moves.size(), false);
+    QVector<WrittenRow> *rows = writtenRows(db);
+    if (!rows)
+        return made;
+    // A goods on two moves is left to the moves one by one: its second row was not written at
+    // its end, and the two updates of its stock row would meet in one statement.
+    QHash<QString, int> times;
+    for (const StockMove &m : moves)
+        ++times[m.goodsSn.toCaseFolded()];
+    struct Chosen {
+        int at;
+        std::optional<double> cost;
+    };
+    QVector<Chosen> chosen;
+    for (int i = 0; i < moves.size(); ++i) {
+        const StockMove &m = moves.at(i);
+        if (times.value(m.goodsSn.toCaseFolded()) != 1)
+            continue;
+        const auto w = std::find_if(rows->cbegin(), rows->cend(), [&](const WrittenRow &r) {
+            return r.id == m.entryId && r.goods == m.goodsSn && r.warehouse == warehouseSn;
+        });
+        if (w == rows->cend())
+            continue;
+        if (std::none_of(written.stocked.cbegin(), written.stocked.cend(),
+                         [&](const Stocked &s) { return s.goods == m.goodsSn && s.warehouse == warehouseSn; }))
+            continue;
+        // The cost AddToStockRow would take along: the written row's, when its re-run sets it.
+        chosen.append({i, w->setsCost && !w->costSet ? std::optional<double>(w->average) : std::nullopt});
+    }
+    if (chosen.isEmpty())
+        return made;
+    written.last.clear();
+
+    const int qd = LedgerQtyDecimals();
+    // A few hundred goods a statement keep the parameters well inside what either engine takes.
+    constexpr int perStatement = 200;
+    for (int from = 0; from < chosen.size(); from += perStatement) {
+        const QVector<Chosen> part = chosen.mid(from, perStatement);
+        QStringList goods, costGoods;
+        QVector<double> costs;
+        for (const Chosen &c : part) {
+            goods << moves.at(c.at).goodsSn;
+            if (c.cost) {
+                costGoods << moves.at(c.at).goodsSn;
+                costs << *c.cost;
+            }
+        }
+        Params params;
+        const auto added = [&](const char *column, auto value) {
+            const QString c = QString::fromLatin1(column);
+            return c + QStringLiteral(" = ")
+                   + CaseOfGoods(QStringLiteral("g_sn"), goods,
+                                 QStringLiteral("R(coalesce(") + c + QStringLiteral(", 0) + ?, ?)"),
+                                 [&](int i) { return Params{value(moves.at(part.at(i).at)), qd}; }, c, params);
+        };
+        // One after the other: the parameters go in the order of the text.
+        QString sql = QStringLiteral("update jxc_kcsp set ");
+        sql += added("kc_sl", [](const StockMove &m) { return m.physical; });
+        sql += QStringLiteral(", ") + added("kc_zsl", [](const StockMove &m) { return m.book; });
+        sql += QStringLiteral(", ") + added("kc_xssl", [](const StockMove &m) { return m.sold; });
+        if (!costGoods.isEmpty())
+            sql += QStringLiteral(", kc_cbj = ")
+                   + CaseOfGoods(QStringLiteral("g_sn"), costGoods, QStringLiteral("?"),
+                                 [&](int i) { return Params{costs.at(i)}; }, QStringLiteral("kc_cbj"), params);
+        sql += QStringLiteral(" where ck_sn = ? and g_sn in (");
+        params << warehouseSn;
+        for (int i = 0; i < goods.size(); ++i) {
+            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            params << goods.at(i);
+        }
+        sql += QLatin1Char(')');
+        // Every row is there: on a server the update goes with the next statement.
+        db.queue(sql, params);
+    }
+    // Their re-runs would only have set the cost the update set.
+    for (const Chosen &c : chosen) {
+        made[c.at] = true;
+        const qint64 id = moves.at(c.at).entryId;
+        rows->removeIf([id](const WrittenRow &w) { return w.id == id; });
+    }
+    return made;
+}
+
 // ---------------------------------------------------------------- cost lookups
 
 namespace {
@@ -772,18 +909,14 @@ void UpdateStockSnapshot(Database &db, const QString &warehouseSn, const QString
     // row is set from the stock as it stands when something reads or moves it, or before
     // the warehouse's stock changes again.
     // Nothing reads its count: on a server it goes with the next statement.
-    HeldStatement(db, QStringLiteral("update jxc_kcjs set js_stale = 1 where js_rq = ? and ck_sn = ?"))
-        .bind(1, month)
-        .bind(2, warehouseSn)
-        .queue();
+    db.queue(QStringLiteral("update jxc_kcjs set js_stale = 1 where js_rq = ? and ck_sn = ?"), {month, warehouseSn});
 }
 
 void HoldStockSnapshot(Database &db, const QString &warehouseSn, const QString &month)
 {
-    HeldStatement(db, QStringLiteral("update jxc_kcjs set js_stale = 2 where js_rq = ? and ck_sn = ? and js_stale = 1"))
-        .bind(1, month)
-        .bind(2, warehouseSn)
-        .queue();
+    // Nothing reads its count: on a server it goes with the next statement.
+    db.queue(QStringLiteral("update jxc_kcjs set js_stale = 2 where js_rq = ? and ck_sn = ? and js_stale = 1"),
+             {month, warehouseSn});
 }
 
 void SettleStockSnapshots(Database &db, const QString &warehouseSn)

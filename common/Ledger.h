@@ -5,6 +5,8 @@
 #pragma once
 #include <QString>
 #include <QVariantList>
+#include <QVector>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -98,6 +100,17 @@ struct LedgerEntry {
 void ReadLastRunning(Database &db, const QString &linesTable, const QString &billColumn, const QString &billNo,
                      const QString &warehouseSn);
 
+// ReadLastRunning's read taken along by a read of the document's lines, the lines table named
+// `l` (its goods in l.g_sn): `columns` goes into its select list, `join` after its other joins,
+// each binding the warehouse once, in that order. KeepLastRunning then keeps what those rows
+// carry as ReadLastRunning would have read it, when the document's goods, stock rows and
+// ledger have not been written since the read; outside a FollowingReruns scope it does nothing.
+struct LastRunningRead {
+    QString columns, join;
+};
+const LastRunningRead &LastRunningSql();
+void KeepLastRunning(Database &db, const QVector<Row> &lines, const QString &warehouseSn);
+
 // The one writer of ledger rows: appends the entry and returns its id. Refuses
 // (PostingRefused) a number that does not fit its column.
 qint64 AddLedgerEntry(Database &db, const LedgerEntry &entry);
@@ -114,6 +127,27 @@ void DeleteLedgerRows(Database &db, const QString &runWhere, const QVariantList 
 // decimals; a missing row is made with kc_cbj = price.
 void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehouseSn, double physical, double book,
                    double price, double sold = 0);
+
+// A ledger row's move of its goods' stock row, as AddToStockRow takes it.
+struct StockMove {
+    qint64 entryId; // the ledger row just written
+    QString goodsSn;
+    double physical, book, price, sold;
+};
+
+// Under a FollowingReruns scope, once a document's ledger rows are written into one warehouse:
+// of the moves whose AddToStockRow and RecostGoodsLedger(entryId) would write nothing but the
+// stock row's update (the row given its running values at insert, the goods' stock row there,
+// the goods on no other move of the list), makes those updates in one statement for the
+// document, each row's figures as AddToStockRow gives them, and takes those re-runs as done.
+// Returns for each move whether it was made; the caller moves the others one by one as before.
+QVector<bool> MoveStockOfLastRows(Database &db, const QString &warehouseSn, const QVector<StockMove> &moves);
+
+// For a document's statement over several goods: "case <column> when ? then <each> ... else
+// <otherwise> end", the goods and each value's parameters appended to `params` in that order.
+// The else keeps a bound value of a numeric column numeric on the server.
+QString CaseOfGoods(const QString &column, const QStringList &goods, const QString &each,
+                    const std::function<QVariantList(int)> &valuesOf, const QString &otherwise, QVariantList &params);
 
 // Cost prices, each rounded to the amount decimals; 0 when nothing is found.
 // Current cost in a warehouse (counter sales).

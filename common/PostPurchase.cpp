@@ -18,6 +18,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -79,18 +80,89 @@ void updateGoodsAfterRow(Database &db, const Posted &p, double stockChange, int 
         "sum(kc_zsl), ?)) else -1 end as a from jxc_kcsp where g_sn = ?) as stock) ");
     const int ad = LedgerAmountDecimals();
     // Nothing reads its count: on a server it goes with the next statement.
-    HeldStatement update(db, supplier ? QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
-                                                       "g_cgpl = coalesce(g_cgpl, 0) + ?, g_scjj = ?, ghs_sn = ?, ")
-                                            + average + QStringLiteral("where g_sn = ?")
-                                      : QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
-                                                       "g_cgpl = coalesce(g_cgpl, 0) + ?, ")
-                                            + average + QStringLiteral("where g_sn = ?"));
-    int at = 1;
-    update.bind(at++, stockChange).bind(at++, qint64(qd)).bind(at++, qint64(purchaseCountChange));
+    Params params{stockChange, qint64(qd), qint64(purchaseCountChange)};
     if (supplier)
-        update.bind(at++, p.price).bind(at++, *supplier);
-    update.bind(at++, p.price).bind(at++, qint64(ad)).bind(at++, p.goods).bind(at++, p.goods);
-    update.queue();
+        params << p.price << *supplier;
+    params << p.price << qint64(ad) << p.goods << p.goods;
+    db.queue(supplier ? QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
+                                       "g_cgpl = coalesce(g_cgpl, 0) + ?, g_scjj = ?, ghs_sn = ?, ")
+                            + average + QStringLiteral("where g_sn = ?")
+                      : QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) + ?, ?), "
+                                       "g_cgpl = coalesce(g_cgpl, 0) + ?, ")
+                            + average + QStringLiteral("where g_sn = ?"),
+             params);
+}
+
+// updateGoodsAfterRow for rows of goods that each stand once in the list, in one statement a
+// few hundred goods: each goods' figures as that function gives them, the goods-wide average
+// read from its stock rows as they stand after the document's stock moves.
+void updateGoodsAfterRows(Database &db, const QVector<Posted> &rows, const std::function<double(const Posted &)> &stockChange,
+                          int purchaseCountChange, const QString *supplier)
+{
+    const int qd = LedgerQtyDecimals(), ad = LedgerAmountDecimals();
+    constexpr int perStatement = 200;
+    for (qsizetype from = 0; from < rows.size(); from += perStatement) {
+        const QVector<Posted> part = rows.mid(from, perStatement);
+        QStringList goods;
+        for (const Posted &p : part)
+            goods << p.goods;
+        const auto price = [&](int i) { return Params{part.at(i).price}; };
+        Params params;
+        QString sql = QStringLiteral("update jxc_goods set g_kc = ")
+                      + CaseOfGoods(QStringLiteral("g_sn"), goods, QStringLiteral("R(coalesce(g_kc, 0) + ?, ?)"),
+                                    [&](int i) { return Params{stockChange(part.at(i)), qd}; },
+                                    QStringLiteral("g_kc"), params)
+                      + QStringLiteral(", g_cgpl = coalesce(g_cgpl, 0) + ?, ");
+        params << qint64(purchaseCountChange);
+        if (supplier) {
+            sql += QStringLiteral("g_scjj = ")
+                   + CaseOfGoods(QStringLiteral("g_sn"), goods, QStringLiteral("?"), price, QStringLiteral("g_scjj"),
+                                 params)
+                   + QStringLiteral(", ghs_sn = ?, ");
+            params << *supplier;
+        }
+        // The same average as updateGoodsAfterRow's, of the stock rows of each goods updated.
+        sql += QStringLiteral("g_pjjj = (select case when a is null or a < 0 then ")
+               + CaseOfGoods(QStringLiteral("jxc_goods.g_sn"), goods, QStringLiteral("?"), price,
+                             QStringLiteral("jxc_goods.g_pjjj"), params)
+               + QStringLiteral(" else a end from (select case when coalesce(sum(kc_zsl), 0) <> 0 then "
+                                "abs(R(1.0 * sum(coalesce(kc_cbj, 0) * coalesce(kc_zsl, 0)) / sum(kc_zsl), ?)) else -1 "
+                                "end as a from jxc_kcsp where jxc_kcsp.g_sn = jxc_goods.g_sn) as stock) where g_sn in (");
+        params << qint64(ad);
+        for (int i = 0; i < goods.size(); ++i) {
+            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            params << goods.at(i);
+        }
+        sql += QLatin1Char(')');
+        // Nothing reads its count: on a server it goes with the next statement.
+        db.queue(sql, params);
+    }
+}
+
+// The stock rows, re-runs and goods of a document's ledger rows, with the physical stock change
+// of each: those that AddToStockRow and the re-run would write by the stock row's update alone
+// in one statement for the stock rows and one for the goods, the others row by row.
+void moveStockAndGoods(Database &db, const QString &warehouse, const QVector<Posted> &rows,
+                       const std::function<double(const Posted &)> &physical, int purchaseCountChange,
+                       const QString *supplier)
+{
+    QVector<StockMove> moves;
+    for (const Posted &p : rows)
+        moves.append({p.id, p.goods, physical(p), p.qty, p.price, 0});
+    const QVector<bool> made = MoveStockOfLastRows(db, warehouse, moves);
+    QVector<Posted> together;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (made.at(i))
+            together.append(rows.at(i));
+    updateGoodsAfterRows(db, together, physical, purchaseCountChange, supplier);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (made.at(i))
+            continue;
+        const Posted &p = rows.at(i);
+        AddToStockRow(db, p.goods, warehouse, physical(p), p.qty, p.price);
+        RecostGoodsLedger(db, p.id, QStringLiteral("0"));
+        updateGoodsAfterRow(db, p, physical(p), purchaseCountChange, supplier);
+    }
 }
 
 void replaceReceiptLayers(Database &db, const QString &billNo, const QString &date, const QString &warehouse,
@@ -192,21 +264,30 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const DocumentKi
 }
 
 // A document whose warehouse or goods are gone, or that holds a value no column can
-// hold, is not posted.
-void refuseUnfitReceipt(Database &db, const QString &billNo, const Row &head)
+// hold, is not posted. Returns the lines, in line order, with the goods data the ledger rows
+// copy and the last running values of their goods in the warehouse (LastRunningSql).
+Rows refuseUnfitReceipt(Database &db, const QString &billNo, const Row &head)
 {
     const QString kind = QStringLiteral("采购进货单");
     // The header's read told whether the warehouse has a record; the lines are read once
-    // for their goods and their numbers, refused in the order of the separate checks.
+    // for their goods and their numbers, refused in the order of the separate checks, and
+    // for what the posting writes of them.
     RefuseMissingWarehouse(kind, billNo, head.text("ck_sn"), head.integer("warehouse_found") != 0);
     const auto lineFields = {
         NumberField{"jh_dj", "单价"},      NumberField{"jh_sl", "数量"},       NumberField{"jh_je", "金额"},
         NumberField{"jh_zje", "价税合计"}, NumberField{"jh_tax", "税率"},      NumberField{"jh_taxdj", "含税单价"},
         NumberField{"jh_taxje", "税额"},   NumberField{"jh_rksl", "入库数量"}, NumberField{"jh_dzl", "折扣率"}};
-    const Rows lines = ReadLinesToCheck(db, billNo, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), lineFields);
+    const QString warehouse = head.text("ck_sn");
+    const Rows lines = db.query(QStringLiteral("select ") + LinesToCheckColumns(lineFields) + QStringLiteral(", l.*, ")
+                                    + QString::fromLatin1(goodsColumns) + LastRunningSql().columns
+                                    + QStringLiteral(" from jxc_jhsp l left join jxc_goods g on g.id = "
+                                                     "(select min(id) from jxc_goods where g_sn = l.g_sn)")
+                                    + LastRunningSql().join + QStringLiteral(" where l.j_sn = ? order by l.id"),
+                                {warehouse, warehouse, billNo});
     RefuseMissingGoods(kind, billNo, lines);
     RefuseUnfitValues(kind, billNo, head, {{"j_yfje", "应付金额"}, {"j_sfje", "实付金额"}, {"j_fpje", "开票金额"}});
     RefuseUnfitLines(kind, billNo, lines, lineFields);
+    return lines;
 }
 
 void refuseUnfitReturn(Database &db, const QString &billNo, const QString &warehouse)
@@ -240,7 +321,9 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
                {billNo});
     if (!head)
         throw DatabaseError(QStringLiteral("找不到采购进货单 ") + billNo, db.path());
-    refuseUnfitReceipt(db, billNo, *head);
+    // Opened before the lines are read with their goods' last running values.
+    FollowingReruns follow(db);
+    Rows lines = refuseUnfitReceipt(db, billNo, *head);
     const QString D = head->text("j_jhrq").left(10);
     const QString T = today();
     const QString supplier = head->text("ghs_sn");
@@ -253,15 +336,14 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
 
     const CashJournalRow cash = postPurchaseMoney(db, *head, PurchaseReceiptKind(), billNo, D, paid, bookedDue);
 
+    // The lines as read, as this update leaves them; nothing since their read has written the
+    // goods, their stock rows or the ledger.
     db.queue(QStringLiteral("update jxc_jhsp set id2 = id, jh_qxsl = 0 where j_sn = ?"), {billNo});
-    const Rows lines = db.query(QStringLiteral("select l.*, ") + QString::fromLatin1(goodsColumns)
-                                    + QStringLiteral(" from jxc_jhsp l left join jxc_goods g on g.id = "
-                                                     "(select min(id) from jxc_goods where g_sn = l.g_sn) "
-                                                     "where l.j_sn = ? order by l.id"),
-                                {billNo});
-
-    FollowingReruns follow(db);
-    ReadLastRunning(db, QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"), billNo, warehouse);
+    for (Row &line : lines) {
+        line.set(QStringLiteral("id2"), line.value("id"));
+        line.set(QStringLiteral("jh_qxsl"), 0);
+    }
+    KeepLastRunning(db, lines, warehouse);
     QVector<Posted> posted;
     for (const Row &line : lines) {
         LedgerEntry e = lineEntry(line, QStringLiteral("jh"), 1, cash);
@@ -281,16 +363,13 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
     }
 
     // The discount-goods line carries a round-off only: no stock row, no re-run.
-    int handled = 0;
-    for (const Posted &p : posted) {
-        if (p.goods == DiscountGoodsSn)
-            continue;
-        // Physical stock moves by what was received; the book quantity by the whole line.
-        AddToStockRow(db, p.goods, warehouse, p.received, p.qty, p.price);
-        RecostGoodsLedger(db, p.id, QStringLiteral("0"));
-        updateGoodsAfterRow(db, p, p.received, 1, &supplier);
-        ++handled;
-    }
+    QVector<Posted> goodsRows;
+    for (const Posted &p : posted)
+        if (p.goods != DiscountGoodsSn)
+            goodsRows.append(p);
+    const int handled = int(goodsRows.size());
+    // Physical stock moves by what was received; the book quantity by the whole line.
+    moveStockAndGoods(db, warehouse, goodsRows, [](const Posted &p) { return p.received; }, 1, &supplier);
 
     WriteLog(db, QStringLiteral("审核采购进货单") + billNo + QStringLiteral("，共") + QString::number(handled)
                      + QStringLiteral("种商品"));
@@ -365,11 +444,7 @@ void PostPurchaseReturn(Database &db, const QString &billNo)
     }
 
     // A return books physical and book quantity at once; its discount-goods row too.
-    for (const Posted &p : posted) {
-        AddToStockRow(db, p.goods, warehouse, p.qty, p.qty, p.price);
-        RecostGoodsLedger(db, p.id, QStringLiteral("0"));
-        updateGoodsAfterRow(db, p, p.qty, -1, nullptr);
-    }
+    moveStockAndGoods(db, warehouse, posted, [](const Posted &p) { return p.qty; }, -1, nullptr);
 
     WriteLog(db, QStringLiteral("增加采购退货单") + billNo + QStringLiteral("，共") + QString::number(posted.size())
                      + QStringLiteral("种商品"));

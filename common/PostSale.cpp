@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QSet>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -49,21 +50,27 @@ Row readHeader(Database &db, const QString &billNo, const QString &header, const
 
 // The lines are read once for their goods and their numbers, refused in the order of the
 // separate checks: the warehouse, the goods, the header's numbers, the lines' numbers.
-void refuseUnfitDocument(Database &db, const QString &kind, const QString &billNo, const Row &head,
+// A sale's lines may be read together with what the posting reads of them later
+// (`linesRead`: the lines table's read with its select list's head and ? for the bill).
+Rows refuseUnfitDocument(Database &db, const QString &kind, const QString &billNo, const Row &head,
                          const QString &lineTable, std::initializer_list<NumberField> headFields,
-                         std::initializer_list<NumberField> lineFields)
+                         std::initializer_list<NumberField> lineFields,
+                         const std::function<Rows(const QString &)> &linesRead = {})
 {
     RefuseMissingWarehouse(kind, billNo, head.text(QStringLiteral("ck_sn")),
                            head.integer(QStringLiteral("warehouse_found")) != 0);
-    const Rows lines = ReadLinesToCheck(db, billNo, lineTable, QStringLiteral("gl_djh"), lineFields);
+    const Rows lines = linesRead ? linesRead(LinesToCheckColumns(lineFields))
+                                 : ReadLinesToCheck(db, billNo, lineTable, QStringLiteral("gl_djh"), lineFields);
     RefuseMissingGoods(kind, billNo, lines);
     RefuseUnfitValues(kind, billNo, head, headFields);
     RefuseUnfitLines(kind, billNo, lines, lineFields);
+    return lines;
 }
 
-void refuseUnfitSale(Database &db, const QString &billNo, const Row &head)
+Rows refuseUnfitSale(Database &db, const QString &billNo, const Row &head,
+                     const std::function<Rows(const QString &)> &linesRead)
 {
-    refuseUnfitDocument(db, QStringLiteral("销售单"), billNo, head, QStringLiteral("jxc_lsxssp"),
+    return refuseUnfitDocument(db, QStringLiteral("销售单"), billNo, head, QStringLiteral("jxc_lsxssp"),
                         {{"ls_yfje", "应收金额"},
                          {"ls_sfje", "实收金额"},
                          {"ls_fpje", "开票金额"},
@@ -81,7 +88,8 @@ void refuseUnfitSale(Database &db, const QString &billNo, const Row &head)
                          {"ls_zcb", "成本金额"},
                          {"ls_cksl", "出库数量"},
                          {"ls_lsj", "零售价"},
-                         {"ls_dzl", "折扣率"}});
+                         {"ls_dzl", "折扣率"}},
+                        linesRead);
 }
 
 void refuseUnfitSalesReturn(Database &db, const QString &billNo, const Row &head)
@@ -198,6 +206,19 @@ Rows saleLines(Database &db, const QString &table, const QString &billNo)
                     {billNo});
 }
 
+// The same lines read at once for the refusals (`checked`, the head of the select list) and for
+// the ledger rows, with the last running values of their goods in the warehouse: a line whose
+// goods is gone is refused, so the outer join gives the rows saleLines gives.
+Rows saleLinesChecked(Database &db, const QString &billNo, const QString &warehouse, const QString &checked)
+{
+    return db.query(QStringLiteral("select ") + checked
+                        + QStringLiteral(", l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
+                                         "coalesce(g.g_pjjj, 0) as goods_average")
+                        + LastRunningSql().columns + QStringLiteral(" from jxc_lsxssp l left join jxc_goods g on g.id = ")
+                        + goodsOfLine + LastRunningSql().join + QStringLiteral(" where l.gl_djh = ? order by l.id"),
+                    {warehouse, warehouse, billNo});
+}
+
 // The ledger entry of a sale or return line under the line prefix ("ls" / "th"), with
 // amounts and quantity carrying `sign`; names come from the header read by readHeader.
 LedgerEntry lineEntry(const Row &l, const QString &prefix, double sign, const Row &h)
@@ -239,11 +260,20 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
     Transaction tx(db);
     const Row h =
         readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"), QStringLiteral("销售单"));
-    refuseUnfitSale(db, billNo, h);
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
     const int td = LedgerTotalDecimals();
+    // Without cost synchronisation or first-in-first-out costing nothing below changes the lines
+    // before their ledger rows but their id2 and ls_qxsl: the refusals' read serves those rows too,
+    // with their goods' last running values (nothing writes the goods, stock or ledger meanwhile).
+    const bool linesStay = !IsTrue(SyncCostOnAudit) && !FifoCostingOn();
+    FollowingReruns follow(db);
+    Rows checked = refuseUnfitSale(db, billNo, h,
+                                   linesStay ? std::function<Rows(const QString &)>([&](const QString &columns) {
+                                       return saleLinesChecked(db, billNo, warehouse, columns);
+                                   })
+                                             : std::function<Rows(const QString &)>());
     HoldStockSnapshot(db, warehouse, date.left(7));
 
     IncUserSaleCount(db, h.text(QStringLiteral("u_sn")));
@@ -281,9 +311,26 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
     // One "xs" row per line, in line order; the round-off carried by the discount goods is
     // profit or loss as a whole. A row that is the last of its goods gets its running values
     // at insert, so that its re-run below writes nothing.
-    FollowingReruns follow(db);
-    const Rows lines = saleLines(db, QStringLiteral("jxc_lsxssp"), billNo);
-    ReadLastRunning(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), billNo, warehouse);
+    Rows lines;
+    if (linesStay) {
+        for (Row &l : checked) {
+            l.set(QStringLiteral("id2"), l.value(QStringLiteral("id")));
+            l.set(QStringLiteral("ls_qxsl"), 0);
+        }
+        lines = std::move(checked);
+        KeepLastRunning(db, lines, warehouse);
+    } else {
+        lines = saleLines(db, QStringLiteral("jxc_lsxssp"), billNo);
+        ReadLastRunning(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), billNo, warehouse);
+    }
+    // The rows the stock step moves, as they were written: each with its line's issued quantity.
+    struct Written {
+        qint64 id;
+        QString goods;
+        double qty, cost, issued;
+    };
+    QVector<Written> written;
+    const int qd = LedgerQtyDecimals();
     for (const Row &l : lines) {
         LedgerEntry e = lineEntry(l, QStringLiteral("ls"), 1, h);
         e.flag = QStringLiteral("xs");
@@ -298,34 +345,55 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
         e.linkedBillNo = h.text(QStringLiteral("gl_djh2"));
         e.writtenOff = l.num(QStringLiteral("ls_qxsl"));
         e.mark = ledgerMark;
-        AddLedgerEntry(db, e);
+        const qint64 id = AddLedgerEntry(db, e);
+        // The discount goods moves no stock. Its quantity and cost as the row stores them.
+        if (e.goodsSn != DiscountGoodsSn)
+            written.append({id, e.goodsSn, R(e.qty, qd), e.cost, R(l.num(QStringLiteral("ls_cksl")), qd)});
     }
 
     // Stock: the book quantity falls by all that was sold, the physical one (and g_kc)
-    // only by what has already been issued; a separate goods issue moves the rest.
-    const int qd = LedgerQtyDecimals();
-    const Rows rows =
-        db.query(QStringLiteral("select s.id, s.g_sn, s.gl_sl, s.gl_cbj, coalesce(l.ls_cksl, 0) as cksl "
-                                "from jxc_goodslist s join jxc_lsxssp l on l.gl_djh = s.gl_djh and l.id2 = s.id2 "
-                                "and l.g_sn = s.g_sn where s.gl_djh = ? and s.gl_flag = 'xs' and s.g_sn <> ? "
-                                "order by s.id"),
-                 {billNo, DiscountGoodsSn});
-    for (const Row &r : rows) {
-        const QString goods = r.text(QStringLiteral("g_sn"));
-        const double qty = r.num(QStringLiteral("gl_sl"));
-        const double issued = R(r.num(QStringLiteral("cksl")), qd);
-        AddToStockRow(db, goods, warehouse, -issued, -qty, r.num(QStringLiteral("gl_cbj")), qty);
+    // only by what has already been issued; a separate goods issue moves the rest. The rows
+    // whose stock row's update is all they need go in one statement, their goods in another.
+    QVector<StockMove> moves;
+    for (const Written &w : written)
+        moves.append({w.id, w.goods, -w.issued, -w.qty, w.cost, w.qty});
+    const QVector<bool> made = MoveStockOfLastRows(db, warehouse, moves);
+    QStringList together;
+    QVector<double> issuedOf;
+    for (qsizetype i = 0; i < written.size(); ++i)
+        if (made.at(i)) {
+            together << written.at(i).goods;
+            issuedOf << written.at(i).issued;
+        }
+    constexpr int perStatement = 200;
+    for (qsizetype from = 0; from < together.size(); from += perStatement) {
+        const QStringList goods = together.mid(from, perStatement);
+        Params params;
+        QString sql = QStringLiteral("update jxc_goods set g_kc = ")
+                      + CaseOfGoods(QStringLiteral("g_sn"), goods, QStringLiteral("R(coalesce(g_kc, 0) - ?, ?)"),
+                                    [&](int i) { return Params{issuedOf.at(from + i), qd}; }, QStringLiteral("g_kc"),
+                                    params)
+                      + QStringLiteral(", g_xspl = coalesce(g_xspl, 0) + 1 where g_sn in (");
+        for (int i = 0; i < goods.size(); ++i) {
+            sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            params << goods.at(i);
+        }
         // Nothing reads its count: on a server it goes with the next statement.
-        HeldStatement(db, QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), "
-                                         "g_xspl = coalesce(g_xspl, 0) + 1 where g_sn = ?"))
-            .bind(1, issued)
-            .bind(2, qint64(qd))
-            .bind(3, goods)
-            .queue();
-        RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("0"));
+        db.queue(sql + QLatin1Char(')'), params);
+    }
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (made.at(i))
+            continue;
+        const Written &w = written.at(i);
+        AddToStockRow(db, w.goods, warehouse, -w.issued, -w.qty, w.cost, w.qty);
+        // Nothing reads its count: on a server it goes with the next statement.
+        db.queue(QStringLiteral("update jxc_goods set g_kc = R(coalesce(g_kc, 0) - ?, ?), "
+                                "g_xspl = coalesce(g_xspl, 0) + 1 where g_sn = ?"),
+                 {w.issued, qint64(qd), w.goods});
+        RecostGoodsLedger(db, w.id, QStringLiteral("0"));
     }
 
-    WriteLog(db, QStringLiteral("审核销售单") + billNo + QStringLiteral("，共") + QString::number(rows.size())
+    WriteLog(db, QStringLiteral("审核销售单") + billNo + QStringLiteral("，共") + QString::number(written.size())
                      + QStringLiteral("种商品"));
     snapshot(db, warehouse, date);
 

@@ -79,14 +79,18 @@ void RefuseUnfitValues(const QString &kindName, const QString &billNo, const Row
 Rows ReadLinesToCheck(Database &db, const QString &billNo, const QString &lineTable, const QString &keyColumn,
                       std::initializer_list<NumberField> fields)
 {
-    QString columns;
+    return db.query(QStringLiteral("select ") + LinesToCheckColumns(fields) + QStringLiteral(" from ") + lineTable
+                        + QStringLiteral(" l where l.") + keyColumn + QStringLiteral(" = ? order by l.id"),
+                    {billNo});
+}
+
+QString LinesToCheckColumns(std::initializer_list<NumberField> fields)
+{
+    QString columns = QStringLiteral("coalesce(l.g_sn, '') as goods_sn, case when exists (select 1 from jxc_goods "
+                                     "g where g.g_sn = l.g_sn) then 1 else 0 end as goods_found");
     for (const NumberField &f : fields)
         columns += QStringLiteral(", l.") + QString::fromLatin1(f.column);
-    return db.query(QStringLiteral("select coalesce(l.g_sn, '') as goods_sn, case when exists (select 1 from jxc_goods "
-                                   "g where g.g_sn = l.g_sn) then 1 else 0 end as goods_found")
-                        + columns + QStringLiteral(" from ") + lineTable + QStringLiteral(" l where l.") + keyColumn
-                        + QStringLiteral(" = ? order by l.id"),
-                    {billNo});
+    return columns;
 }
 
 void RefuseMissingGoods(const QString &kindName, const QString &billNo, const Rows &lines)

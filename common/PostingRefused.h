@@ -36,6 +36,9 @@ void RefuseUnfitValues(const QString &kindName, const QString &billNo, const Row
 // the goods code, whether the goods has a record, and the fields.
 Rows ReadLinesToCheck(Database &db, const QString &billNo, const QString &lineTable, const QString &keyColumn,
                       std::initializer_list<NumberField> fields);
+// What ReadLinesToCheck reads, as the head of the select list of a read over the lines table
+// named `l` that serves the posting besides: its rows serve RefuseMissingGoods and RefuseUnfitLines.
+QString LinesToCheckColumns(std::initializer_list<NumberField> fields);
 // RefuseMissingRecords' test of the goods, and RefuseUnfitNumbers' of the fields (the same
 // fields as read), on lines read by ReadLinesToCheck.
 void RefuseMissingGoods(const QString &kindName, const QString &billNo, const Rows &lines);

@@ -42,10 +42,15 @@ Fills memberFills(const Row &member)
             {QStringLiteral("{zjf}"), valueText(member.num(QStringLiteral("hy_jf")))}};
 }
 
+bool automaticSmsMayBeDue(const QString &memberSn)
+{
+    return !memberSn.isEmpty() && memberSn != WalkInMemberSn && IsTrue(AutoSmsOn) && !SmsUser.isEmpty()
+           && !SmsPassword.isEmpty();
+}
+
 bool automaticSmsDue(const Row &member)
 {
-    const QString sn = member.text(QStringLiteral("hy_sn"));
-    return !sn.isEmpty() && sn != WalkInMemberSn && IsTrue(AutoSmsOn) && !SmsUser.isEmpty() && !SmsPassword.isEmpty()
+    return automaticSmsMayBeDue(member.text(QStringLiteral("hy_sn")))
            && !member.text(QStringLiteral("hy_mobile")).trimmed().isEmpty();
 }
 

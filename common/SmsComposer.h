@@ -35,6 +35,9 @@ struct MemberSms {
 // walk-in "100001"), the switch cs_sms on, the gateway account SmsUser and SmsPassword set,
 // and a mobile number.
 bool automaticSmsDue(const Row &member);
+// The same but for the mobile number, which needs the member's row: false tells without reading
+// it that no automatic message goes to this member.
+bool automaticSmsMayBeDue(const QString &memberSn);
 
 // The message after a purchase: the spend template SmsSpendTemplate with the member's
 // placeholders (read now, after the posting), {xfje} = the amount spent and {bcjf} = the

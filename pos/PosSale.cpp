@@ -618,6 +618,9 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
     }
     result.billNo = sale.saleNo;
     // The sale is committed; the member's message follows it, recorded only when the gateway took it.
+    // A walk-in sale, or a till without automatic messages, reads no member for it.
+    if (!SmsComposer::automaticSmsMayBeDue(sale.memberSn))
+        return result;
     const SmsComposer::MemberSms sms =
         SmsComposer::spendSms(db, sale.memberSn, valueText(QVariant(R(pay.due - s.roundOff, 2))), result.points);
     if (sms.due)

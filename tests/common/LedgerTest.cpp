@@ -501,3 +501,39 @@ TEST_F(PostingTest, WrittenAtInsertDiesWithItsTransaction)
     EXPECT_DOUBLE_EQ(last.num("gl_kc"), 20);
     EXPECT_DOUBLE_EQ(last.num("gl_pjjj"), 15);
 }
+
+// A receipt's goods that stand once and have a stock row move together; a goods on two lines and
+// one without a stock row in the warehouse move line by line. Each ends as the lines one by one
+// leave it: its stock row, running values, warehouse cost and goods figures.
+TEST_F(PostingTest, AReceiptMovesItsGoodsTogetherAndLineByLineToTheSameFigures)
+{
+    for (const char *g : {"00000A", "00000B", "00000C"})
+        addGoods(QString::fromLatin1(g), 2);
+    receive(QStringLiteral("OPEN"), QStringLiteral("2025-03-01"), {{"00000A", 10, 4}, {"00000B", 10, 4}});
+    receive(QStringLiteral("DOC"), QStringLiteral("2025-03-02"),
+            {{"00000A", 5, 6}, {"00000B", 5, 8}, {"00000A", 5, 10}, {"00000C", 2, 3}});
+    struct Want {
+        const char *goods;
+        double stock, cost, value, purchases, lastPrice;
+    };
+    // A: 10 at 4, 5 at 6 (average 4.67, value 70.05), 5 at 10; B: 10 at 4, 5 at 8; C: 2 at 3.
+    for (const Want &w : {Want{"00000A", 20, 6, 120, 3, 10}, Want{"00000B", 15, 5.33, 79.95, 2, 8},
+                          Want{"00000C", 2, 3, 6, 1, 3}}) {
+        const QString g = QString::fromLatin1(w.goods);
+        SCOPED_TRACE(w.goods);
+        const auto s = stockRow(g);
+        ASSERT_TRUE(s);
+        EXPECT_DOUBLE_EQ(s->num("kc_sl"), w.stock);
+        EXPECT_DOUBLE_EQ(s->num("kc_zsl"), w.stock);
+        EXPECT_DOUBLE_EQ(s->num("kc_xssl"), 0);
+        EXPECT_DOUBLE_EQ(s->num("kc_cbj"), w.cost);
+        const Row last = ledger(g).last();
+        EXPECT_DOUBLE_EQ(last.num("gl_kc"), w.stock);
+        EXPECT_DOUBLE_EQ(last.num("gl_pjjj"), w.cost);
+        EXPECT_DOUBLE_EQ(last.num("gl_kczje"), w.value);
+        EXPECT_DOUBLE_EQ(goodsValue(g, "g_kc"), w.stock);
+        EXPECT_DOUBLE_EQ(goodsValue(g, "g_cgpl"), w.purchases);
+        EXPECT_DOUBLE_EQ(goodsValue(g, "g_scjj"), w.lastPrice);
+        EXPECT_DOUBLE_EQ(goodsValue(g, "g_pjjj"), w.cost);
+    }
+}

@@ -324,6 +324,8 @@ QVariant KeyedListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
         return m_columns.at(section).caption;
+    if (orientation == Qt::Horizontal && role == Qt::UserRole && section < m_columns.size())
+        return m_columns.at(section).field;
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

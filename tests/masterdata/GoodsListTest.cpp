@@ -605,9 +605,9 @@ protected:
         const QString classSn = one(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key = ?"), {a});
         db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
                                  "insert into jxc_goods (g_sn, g_name, g_jm, g_kc, g_zhxs, g_jy, gc_cid, gc_sn, "
-                                 "gg_name, color_name, g_sptm) "
-                                 "select printf('5%07d', i), '货' || printf('%04d', i), 'H' || i, i % 7, 1, "
-                                 "case when i % 10 = 0 then 1 else 0 end, ?, ?, '', '', '' from n"),
+                                 "dw_name, gg_name, color_name, g_sptm) "
+                                 "select '' || (50000000 + i), '货' || substr('' || (10000 + i), 2), 'H' || i, i % 7, 1, "
+                                 "case when i % 10 = 0 then 1 else 0 end, ?, ?, '件', '', '', '' from n"),
                   {Goods, a, classSn});
         enabled = count(QStringLiteral("select count(*) from jxc_goods where g_jy = 0 and g_sn <> '00000000'"));
         enabledStock = db().number(QStringLiteral("select sum(g_kc) from jxc_goods where g_jy = 0"));
@@ -695,7 +695,7 @@ TEST_F(LongGoodsListTest, SortingAndModifyingReachBeyondTheFirstPage)
         ui::settle();
     }
     ASSERT_FALSE(grid->model()->canFetchMore({}));
-    const int row = rowOf(grid, QStringLiteral("50000850"));
+    const int row = rowOf(grid, QStringLiteral("50000851"));
     ASSERT_GE(row, KeyedListModel::PageRows);
     view->scrollTo(grid->model()->index(row, 0));
     ui::clickRow(view, row);
@@ -706,7 +706,7 @@ TEST_F(LongGoodsListTest, SortingAndModifyingReachBeyondTheFirstPage)
     });
     click(list.get(), QStringLiteral("修改"));
     ui::settle();
-    EXPECT_EQ(one(QStringLiteral("select g_name from jxc_goods where g_sn = '50000850'")), QStringLiteral("改名货"));
-    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("50000850"));
+    EXPECT_EQ(one(QStringLiteral("select g_name from jxc_goods where g_sn = '50000851'")), QStringLiteral("改名货"));
+    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("50000851"));
     EXPECT_EQ(grid->current().text(QStringLiteral("g_name")), QStringLiteral("改名货"));
 }

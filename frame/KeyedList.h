@@ -39,6 +39,10 @@ public:
     // The first n rows of the list, and the n after a row of it (one these functions read).
     Rows first(int n) const;
     Rows after(const Row &last, int n) const;
+    // The n rows before a row of the list (one these functions read), in the list's order.
+    Rows before(const Row &first, int n) const;
+    // The last n rows of the list, in its order.
+    Rows last(int n) const;
     // Every row in order, by one statement read as it goes.
     void forEach(const std::function<void(const RowView &)> &each) const;
     // Every row in order, read at once: for a report over the whole list.
@@ -48,6 +52,10 @@ public:
     Row aggregate(const QString &expressions, const Params &expressionParams = {}) const;
     // Where the row with the id stands in the list; nothing when the list does not hold it.
     std::optional<int> positionOf(qint64 id) const;
+    // The row with the id as a page reads it; nothing when the list does not hold it.
+    std::optional<Row> rowWithId(qint64 id) const;
+    // Where a row of the list (one these functions read) stands in it.
+    int positionOf(const Row &row) const;
 
 private:
     // A page of the rows with a key (after the key and id when given), or of those without
@@ -84,8 +92,11 @@ public:
 
     // A shown row (an empty row out of range, or for a row deleted since its page was read).
     Row rowAt(int row) const;
-    // Shows the row with the id, reading the pages before it; its position, or -1.
+    // Shows the row with the id, reading its own page (the pages before it are read when
+    // scrolled to); its position, or -1.
     int seek(qint64 id);
+    // Shows the list's last page (Ctrl+End), reading only it.
+    void showEnd();
     // Rows read and kept now.
     int keptRowCount() const;
 
@@ -104,12 +115,18 @@ public:
 
 private:
     const Rows &page(int p) const;
+    Rows readPage(int p) const;
     void keep(int p, Rows rows) const;
+    void remember(int p, const Rows &rows) const;
+    bool showPageOf(int at, const Row &row);
 
     Database &m_db;
     QVector<QueryModel::Column> m_columns;
     std::optional<KeyedPages> m_pages;
-    std::vector<Row> m_lastOfPage; // the last row of each page read (its key and id)
+    // The first and last row of each page read (their keys and ids); an empty row for a page
+    // not read yet, between the pages read from the start and a row sought beyond them.
+    mutable std::vector<Row> m_firstOfPage;
+    mutable std::vector<Row> m_lastOfPage;
     int m_shown = 0;
     bool m_atEnd = true;
     mutable QHash<int, Rows> m_kept;

@@ -11,6 +11,7 @@
 #include "masterdata/GoodsList.h"
 #include "masterdata/MasterdataModules.h"
 #include "masterdata/TF_Spxxgl.h"
+#include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Spxxgl_Batch.h"
 #include "masterdata/TF_Spxxgl_Modi.h"
 #include "masterdata/TF_Spxxgl_Move.h"
@@ -72,6 +73,13 @@ int rowOf(KeyedGrid *grid, const QString &sn)
         if (grid->model()->rowAt(i).text(QStringLiteral("g_sn")) == sn)
             return i;
     return -1;
+}
+
+// With STORLANE_SHOTS set the window is written there as a picture to look at.
+void shot(QWidget *window, const QString &name)
+{
+    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        window->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QLatin1Char('/') + name);
 }
 
 void clickTreeNode(CategoryTree *tree, int key)
@@ -143,8 +151,7 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
     };
     EXPECT_EQ(drawn("g_sj"), QStringLiteral("￥3.00"));
     EXPECT_EQ(drawn("g_jj"), QStringLiteral("￥-1,234.50"));
-    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
-        list->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/spxxgl-prices.png"));
+    shot(list.get(), QStringLiteral("spxxgl-prices.png"));
     db().exec(QStringLiteral("update jxc_goods set g_jj = 2 where g_sn = '30000001'"));
     list->readList();
 
@@ -623,6 +630,7 @@ TEST_F(LongGoodsListTest, OpensOnItsFirstPageWithFootersOverEveryListedGoods)
     EXPECT_EQ(grid->model()->rowCount(), KeyedListModel::PageRows);
     EXPECT_EQ(grid->footerText(QStringLiteral("g_name")), QString::number(enabled));
     EXPECT_DOUBLE_EQ(grid->footerText(QStringLiteral("g_kc")).toDouble(), enabledStock);
+    shot(list.get(), QStringLiteral("spxxgl-first-page.png"));
     // Scrolled to the end, the last goods is shown and only a few pages are kept.
     QTableView *view = grid->view();
     for (int i = 0; i < 10 && grid->model()->canFetchMore({}); ++i) {
@@ -665,6 +673,8 @@ TEST_F(LongGoodsListTest, TypingSearchesEveryGoodsNotOnlyThePageShown)
             shown << list->grid()->model()->rowAt(r).text(QStringLiteral("g_sn"));
         EXPECT_EQ(shown, c.codes);
         EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QString::number(c.codes.size()));
+        if (c.codes.size() == 1 && c.codes.first() == QLatin1String("50000852"))
+            shot(list.get(), QStringLiteral("spxxgl-search.png"));
     }
     list->tkey->clear();
     EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QString::number(enabled));
@@ -684,6 +694,7 @@ TEST_F(LongGoodsListTest, SortingAndModifyingReachBeyondTheFirstPage)
                           QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
     ui::settle();
     EXPECT_EQ(grid->model()->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("50000888"));
+    shot(list.get(), QStringLiteral("spxxgl-sorted.png"));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
     ui::settle();
@@ -709,4 +720,56 @@ TEST_F(LongGoodsListTest, SortingAndModifyingReachBeyondTheFirstPage)
     EXPECT_EQ(one(QStringLiteral("select g_name from jxc_goods where g_sn = '50000851'")), QStringLiteral("改名货"));
     EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("50000851"));
     EXPECT_EQ(grid->current().text(QStringLiteral("g_name")), QStringLiteral("改名货"));
+}
+
+// A goods added, or given a new code, that lands beyond the first page is shown and current
+// at once, as is the last goods on Ctrl+End.
+TEST_F(LongGoodsListTest, AGoodsAddedOrRecodedBeyondTheFirstPageIsShownAndCurrent)
+{
+    const int a = int(db().number(QStringLiteral("select gc_key from jxc_goodsclass where gc_name = '甲'")));
+    auto list = openList();
+    KeyedGrid *grid = list->grid();
+    // Ctrl+End goes to the last goods of the list, not of the page read.
+    ui::pressKey(grid->view(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("50000899"));
+    EXPECT_EQ(grid->view()->currentIndex().row(), enabled - 1);
+    QString currentWhileOpen;
+    whenModal<TF_Spxxgl_Add>([&](TF_Spxxgl_Add *d) {
+        d->btnClassClick();
+        ASSERT_TRUE(d->tree->selectKey(a));
+        d->chooseCategory();
+        d->g_sn->selectAll();
+        QTest::keyClicks(d->g_sn, QStringLiteral("59999999"));
+        ui::commitText(d->g_name, QStringLiteral("新货"));
+        d->ComDw->setCurrentIndex(d->ComDw->findText(QStringLiteral("件")));
+        ui::pressKey(d, Qt::Key_F5);
+        // The list behind the dialog, which stays open for the next goods, shows it already.
+        currentWhileOpen = grid->current().text(QStringLiteral("g_sn"));
+        d->reject();
+    });
+    click(list.get(), QStringLiteral("增加"));
+    ui::settle();
+    ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn = '59999999'")), 1);
+    EXPECT_EQ(currentWhileOpen, QStringLiteral("59999999"));
+    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("59999999"));
+    EXPECT_EQ(grid->view()->currentIndex().row(), enabled);
+    EXPECT_EQ(grid->selectedRows().size(), 1);
+    shot(list.get(), QStringLiteral("spxxgl-added.png"));
+    // The rows between the first page and its own are read as the operator scrolls up to them.
+    EXPECT_EQ(grid->model()->rowAt(enabled - 1).text(QStringLiteral("g_sn")), QStringLiteral("50000899"));
+    EXPECT_EQ(grid->model()->rowAt(KeyedListModel::PageRows).text(QStringLiteral("g_sn")), QStringLiteral("50000445"));
+
+    // The first goods takes a code after every other: current again in its new place.
+    grid->view()->scrollToTop();
+    ui::clickRow(grid->view(), 0);
+    ASSERT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("50000001"));
+    whenModal<TF_Spxxgl_Modi>([](TF_Spxxgl_Modi *d) {
+        d->g_sn->selectAll();
+        QTest::keyClicks(d->g_sn, QStringLiteral("60000001"));
+        click(d, QStringLiteral("保存(F5)"));
+    });
+    click(list.get(), QStringLiteral("修改"));
+    ui::settle();
+    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("60000001"));
+    EXPECT_EQ(grid->view()->currentIndex().row(), enabled);
 }

@@ -542,8 +542,29 @@ void KeyedGrid::setColumns(const QVector<QueryModel::Column> &columns)
 void KeyedGrid::setStatement(const KeyedStatement &statement)
 {
     m_model->setStatement(statement);
+    m_totalsAsked = m_totalsOf ? m_totalsOf() : QPair<QString, Params>();
+    m_counted = false;
+    m_footer->texts.clear();
+    m_footer->update();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            try {
+                countList();
+            } catch (const std::exception &e) {
+                Messages::error(QString::fromUtf8(e.what()));
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void KeyedGrid::countList() const
+{
+    if (m_counted || !m_model->isOpen())
+        return;
+    m_counted = true;
     if (m_totalsOf) {
-        const auto [expressions, params] = m_totalsOf();
+        const auto &[expressions, params] = m_totalsAsked;
         m_totals = m_model->pages()->aggregate(QStringLiteral("count(*) as n, ") + expressions, params);
         m_count = int(m_totals.integer(QStringLiteral("n")));
     } else {
@@ -619,6 +640,7 @@ void KeyedGrid::setFooter(const QString &field, const FooterText &text)
 
 QString KeyedGrid::footerText(const QString &field) const
 {
+    countList();
     const auto &cols = m_model->columns();
     for (int i = 0; i < cols.size(); ++i)
         if (cols.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
@@ -626,7 +648,7 @@ QString KeyedGrid::footerText(const QString &field) const
     return {};
 }
 
-void KeyedGrid::refreshFooter()
+void KeyedGrid::refreshFooter() const
 {
     m_footer->texts.clear();
     if (!m_model->isOpen() || m_footers.isEmpty())

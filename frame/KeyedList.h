@@ -144,10 +144,16 @@ public:
     KeyedListModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
     void setColumns(const QVector<QueryModel::Column> &columns);
-    // Opens the list on its first page and counts it; the footers follow.
+    // Opens the list on its first page. The count, the totals and the footers over the whole
+    // list follow once the first page is shown (the next turn of the event loop), or at once
+    // when one of them is asked for: a long list's aggregate reads every row it holds.
     void setStatement(const KeyedStatement &statement);
     // The rows of the whole list (not only those read so far).
-    int visibleRowCount() const { return m_count; }
+    int visibleRowCount() const
+    {
+        countList();
+        return m_count;
+    }
     // The current row; an empty row when the list is empty.
     Row current() const;
     // Several rows may be selected (with Ctrl and Shift).
@@ -166,7 +172,11 @@ public:
     // the list is opened: their select expressions ("sum(a.g_kc) as kc") and bound values.
     using Totals = std::function<QPair<QString, Params>()>;
     void setTotals(Totals totals);
-    const Row &totals() const { return m_totals; }
+    const Row &totals() const
+    {
+        countList();
+        return m_totals;
+    }
 
     // A footer under a column (by field), computed when the list is opened: a text over the
     // whole list, from the count or the totals, never from the rows read.
@@ -190,18 +200,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refreshFooter();
+    void refreshFooter() const;
+    void countList() const; // the aggregate of the list opened, once
 
     KeyedListModel *m_model;
     QTableView *m_view;
     FooterBar *m_footer;
     QHash<QString, FooterText> m_footers;
     Totals m_totalsOf;
-    Row m_totals;
+    QPair<QString, Params> m_totalsAsked; // the totals of the list opened
+    mutable Row m_totals;
     SortRequest m_sortRequest;
     QString m_sortField;
     int m_sortOrder = -1;
-    int m_count = 0;
+    mutable int m_count = 0;
+    mutable bool m_counted = true;
 };
 
 namespace ListKit {

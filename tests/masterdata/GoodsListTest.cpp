@@ -75,11 +75,14 @@ int rowOf(KeyedGrid *grid, const QString &sn)
     return -1;
 }
 
-// With STORLANE_SHOTS set the window is written there as a picture to look at.
+// With STORLANE_SHOTS set the window is written there as a picture to look at, once its
+// footers have followed its first page.
 void shot(QWidget *window, const QString &name)
 {
-    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
-        window->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QLatin1Char('/') + name);
+    if (!qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        return;
+    ui::settle();
+    window->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QLatin1Char('/') + name);
 }
 
 void clickTreeNode(CategoryTree *tree, int key)

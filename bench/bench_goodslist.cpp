@@ -1,8 +1,9 @@
 // The goods list "商品信息管理" over 10,000, 100,000 and 1,000,000 goods in 100 categories:
 // opening the window (tree, first page and footers), one typed search and one header click,
-// both read in the database. Beside the opening, the floor: the list's first page (400 rows,
-// in code order by the code index, with the category names) read on the bare SQLite C API
-// from the same file, and the memory the process holds with the list open. Runs offscreen.
+// both read in the database, and the last goods made current. Beside the opening, the floor:
+// the list's first page (400 rows, in code order by the code index, with the category names)
+// read on the bare SQLite C API from the same file, and the memory the process holds with the
+// list open. Runs offscreen.
 // At 100,000 and 1,000,000 goods (each with a stock row): the window's list statement paged
 // by key (its first page, a page half way down, and the first page sorted by barcode), its
 // footers (the count and the stock total by one aggregate), and the stock window
@@ -167,6 +168,25 @@ int floorStockFirstPage()
     return readEveryRow(s);
 }
 
+// The floor of finding a goods far down the list: the goods before it counted by the code
+// index, then its page (the 400 goods up to it) read by the same index.
+int floorLocate(const QByteArray &code)
+{
+    static sqlite3_stmt *count = nullptr, *page = nullptr;
+    if (!count) {
+        count = prepareFloor(bare, "select count(*) from jxc_goods a indexed by idxgsngoods "
+                                   "where a.g_jy = 0 and a.g_sn <> '00000000' and a.g_sn < ?");
+        page = prepareFloor(bare, "select a.*, b.gc_name from jxc_goods a indexed by idxgsngoods "
+                                  "left join jxc_goodsclass b on b.gc_sn = a.gc_sn "
+                                  "where a.g_jy = 0 and a.g_sn <> '00000000' and a.g_sn <= ? "
+                                  "order by a.g_sn desc limit 400");
+    }
+    bindText(count, 1, code);
+    readEveryRow(count);
+    bindText(page, 1, code);
+    return readEveryRow(page);
+}
+
 // The list paged by key: 0 its first page, 1 the page after the middle goods, 2 the first page
 // by barcode descending (its own index); beside the floor reading the same page.
 void BM_KeyedPage(benchmark::State &state)
@@ -316,10 +336,13 @@ void BM_StockTotals(benchmark::State &state)
     state.counters["cpu_ratio"] = floorCpu > 0 ? cpu / floorCpu : 0;
 }
 
+// Opening the window on its first page, beside the floor reading that page; the footers'
+// count and stock total over the whole list, which follow in the next turn of the event loop,
+// are timed apart (footers_ms).
 void BM_OpenList(benchmark::State &state)
 {
     growTo(state, int(state.range(0)));
-    double ms = 0, floorMs = 0;
+    double ms = 0, floorMs = 0, footersMs = 0;
     int floorRows = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -327,6 +350,10 @@ void BM_OpenList(benchmark::State &state)
         window->FormActivate();
         ms += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
+        t.start();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window->grid()->visibleRowCount());
+        footersMs += double(t.nsecsElapsed()) / 1e6;
         t.start();
         floorRows = floorFirstPage();
         floorMs += double(t.nsecsElapsed()) / 1e6;
@@ -336,8 +363,40 @@ void BM_OpenList(benchmark::State &state)
     state.counters["kept_rows"] = window->grid()->model()->keptRowCount();
     state.counters["floor_rows"] = floorRows;
     state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["footers_ms"] = footersMs / double(state.iterations());
     state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
     state.counters["rss_mb"] = residentMb();
+}
+
+// A goods far down the list made current, as after adding one (the last code) or modifying
+// one: the list read again first (not timed), then the goods found, its page read around it.
+void BM_LocateLast(benchmark::State &state)
+{
+    growTo(state, int(state.range(0)));
+    window->FormActivate();
+    const QByteArray code = QByteArray::number(10000001 + goodsMade - 1);
+    const qint64 id =
+        qint64(MainDb().number(QStringLiteral("select id from jxc_goods where g_sn = ?"), {QString::fromLatin1(code)}));
+    double ms = 0, floorMs = 0;
+    bool found = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->readList();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        found = window->grid()->locate(id);
+        ms += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        t.start();
+        benchmark::DoNotOptimize(floorLocate(code));
+        floorMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["found"] = found ? 1 : 0;
+    state.counters["kept_rows"] = window->grid()->model()->keptRowCount();
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
 }
 
 void BM_TypedSearch(benchmark::State &state)
@@ -360,9 +419,9 @@ void BM_HeaderSort(benchmark::State &state)
     QTableView *view = window->grid()->view();
     const int column = 1; // 商品名称
     for (auto _ : state) {
-        // A header click: ascending, then descending, in the database.
+        // A header click: ascending, then descending, in the database; the footers with it.
         emit view->horizontalHeader()->sectionClicked(column);
-        benchmark::DoNotOptimize(window->grid()->model()->rowCount());
+        benchmark::DoNotOptimize(window->grid()->visibleRowCount());
     }
 }
 // The smaller shop's benchmarks first: the shop only grows.
@@ -371,6 +430,7 @@ BENCHMARK(BM_HeaderSort)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_OpenList)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TypedSearch)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HeaderSort)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_LocateLast)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_KeyedPage)
     ->Args({100000, 0})
     ->Args({100000, 1})
@@ -390,6 +450,7 @@ BENCHMARK(BM_ListFooters)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_OpenList)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TypedSearch)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HeaderSort)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_LocateLast)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenStockWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StockTotals)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -8,6 +8,7 @@
 #include "platform/Workbook.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -130,6 +131,25 @@ Rows KeyedPages::after(const Row &last, int n) const
     return joined(head, unkeyed(std::nullopt, n - int(head.size())));
 }
 
+Rows KeyedPages::before(const Row &first, int n) const
+{
+    // The rows before it are those after it in the reversed order, read back.
+    KeyedStatement reversed = m_s;
+    reversed.descending = !m_s.descending;
+    Rows rows = KeyedPages(m_db, std::move(reversed)).after(first, n);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+Rows KeyedPages::last(int n) const
+{
+    KeyedStatement reversed = m_s;
+    reversed.descending = !m_s.descending;
+    Rows rows = KeyedPages(m_db, std::move(reversed)).first(n);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
 void KeyedPages::forEach(const std::function<void(const RowView &)> &each) const
 {
     m_db.forEach(select() + condition({}) + QStringLiteral(" order by ") + wholeOrder(), rowParams(), each);
@@ -164,18 +184,32 @@ Row KeyedPages::aggregate(const QString &expressions, const Params &expressionPa
     return rows.isEmpty() ? Row() : rows.first();
 }
 
-std::optional<int> KeyedPages::positionOf(qint64 id) const
+std::optional<Row> KeyedPages::rowWithId(qint64 id) const
 {
     Params p = rowParams();
     p << id;
     const Rows rows = m_db.query(select() + condition(m_s.id + QStringLiteral(" = ?")), p);
     if (rows.isEmpty())
         return std::nullopt;
+    return rows.first();
+}
+
+std::optional<int> KeyedPages::positionOf(qint64 id) const
+{
+    const std::optional<Row> row = rowWithId(id);
+    if (!row)
+        return std::nullopt;
+    return positionOf(*row);
+}
+
+int KeyedPages::positionOf(const Row &row) const
+{
     // The rows before it: by the id alone, among the rows without a key, or with a key.
+    const qint64 id = row.integer(QStringLiteral("id"));
     const QString before = m_s.descending ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
     QString more;
-    p = m_s.params;
-    const QVariant key = m_s.key.isEmpty() ? QVariant() : rows.first().value(KeyColumn);
+    Params p = m_s.params;
+    const QVariant key = m_s.key.isEmpty() ? QVariant() : row.value(KeyColumn);
     if (m_s.key.isEmpty()) {
         more = m_s.id + before;
         p << id;
@@ -215,6 +249,7 @@ void KeyedListModel::clear()
 {
     beginResetModel();
     m_pages.reset();
+    m_firstOfPage.clear();
     m_lastOfPage.clear();
     m_kept.clear();
     m_keptOrder.clear();
@@ -234,13 +269,13 @@ void KeyedListModel::setPages(std::unique_ptr<KeyedPages> pages)
     Rows first = pages->first(PageRows);
     beginResetModel();
     m_pages = std::move(pages);
+    m_firstOfPage.clear();
     m_lastOfPage.clear();
     m_kept.clear();
     m_keptOrder.clear();
     m_shown = int(first.size());
     m_atEnd = first.size() < PageRows;
-    if (!first.isEmpty())
-        m_lastOfPage.push_back(first.last());
+    remember(0, first);
     keep(0, std::move(first));
     endResetModel();
 }
@@ -257,13 +292,64 @@ void KeyedListModel::keep(int p, Rows rows) const
     m_kept.insert(p, std::move(rows));
 }
 
+void KeyedListModel::remember(int p, const Rows &rows) const
+{
+    if (rows.isEmpty())
+        return;
+    if (int(m_lastOfPage.size()) <= p) {
+        m_firstOfPage.resize(p + 1);
+        m_lastOfPage.resize(p + 1);
+    }
+    m_firstOfPage[p] = rows.first();
+    m_lastOfPage[p] = rows.last();
+}
+
+Rows KeyedListModel::readPage(int p) const
+{
+    const auto known = [](const std::vector<Row> &ends, int q) { return ends.at(q).columnCount() > 0; };
+    const int pages = int(m_lastOfPage.size());
+    if (p == 0)
+        return m_pages->first(PageRows);
+    if (known(m_lastOfPage, p - 1))
+        return m_pages->after(m_lastOfPage[p - 1], PageRows);
+    if (p + 1 < pages && known(m_firstOfPage, p + 1))
+        return m_pages->before(m_firstOfPage[p + 1], PageRows);
+    // A page between those read from the start and a row sought beyond them: the pages from
+    // the nearer one read are read in turn up to it.
+    int down = p - 1;
+    while (down > 0 && !known(m_lastOfPage, down - 1))
+        --down;
+    int up = p + 1;
+    while (up < pages && !known(m_firstOfPage, up))
+        ++up;
+    if (up >= pages || p - down <= up - p) {
+        for (int q = down; q < p; ++q) {
+            const Rows rows = q == 0 ? m_pages->first(PageRows) : m_pages->after(m_lastOfPage[q - 1], PageRows);
+            if (rows.isEmpty())
+                return {}; // the list has shrunk since it was counted
+            remember(q, rows);
+        }
+        return m_pages->after(m_lastOfPage[p - 1], PageRows);
+    }
+    for (int q = up - 1; q > p; --q) {
+        const Rows rows = m_pages->before(m_firstOfPage[q + 1], PageRows);
+        if (rows.isEmpty())
+            return {};
+        remember(q, rows);
+    }
+    return m_pages->before(m_firstOfPage[p + 1], PageRows);
+}
+
 const Rows &KeyedListModel::page(int p) const
 {
     auto it = m_kept.constFind(p);
     if (it != m_kept.constEnd())
         return it.value();
-    // A page scrolled away from, read again after the last row of the page before it.
-    keep(p, p == 0 ? m_pages->first(PageRows) : m_pages->after(m_lastOfPage[p - 1], PageRows));
+    // A page scrolled away from, read again by the last row of the page before it or the
+    // first row of the page after it.
+    Rows rows = readPage(p);
+    remember(p, rows);
+    keep(p, std::move(rows));
     return m_kept[p];
 }
 
@@ -284,24 +370,56 @@ int KeyedListModel::keptRowCount() const
     return n;
 }
 
+bool KeyedListModel::showPageOf(int at, const Row &row)
+{
+    // Its page is read around it: the rows before it on the page, then those after it.
+    const int p = at / PageRows, before = at % PageRows;
+    if (p <= int(m_lastOfPage.size()))
+        return false; // the next page to read, or one read already
+    Rows rows = m_pages->before(row, before);
+    if (rows.size() != before)
+        return false; // the list changed since it was counted
+    const Rows after = m_pages->after(row, PageRows - 1 - before);
+    rows << row << after;
+    beginInsertRows({}, m_shown, p * PageRows + int(rows.size()) - 1);
+    m_shown = p * PageRows + int(rows.size());
+    m_atEnd = after.size() < PageRows - 1 - before;
+    remember(p, rows);
+    keep(p, std::move(rows));
+    endInsertRows();
+    return true;
+}
+
 int KeyedListModel::seek(qint64 id)
 {
     if (!m_pages)
         return -1;
-    const std::optional<int> at = m_pages->positionOf(id);
-    if (!at)
+    const std::optional<Row> row = m_pages->rowWithId(id);
+    if (!row)
         return -1;
-    while (*at >= m_shown && canFetchMore({}))
+    const int at = m_pages->positionOf(*row);
+    if (at >= m_shown && !m_atEnd)
+        showPageOf(at, *row);
+    while (at >= m_shown && canFetchMore({}))
         fetchMore({});
-    if (*at >= m_shown)
+    if (at >= m_shown)
         return -1;
     // The count and the pages agree unless the list changed meanwhile: look around the place.
-    if (rowAt(*at).integer(QStringLiteral("id")) == id)
-        return *at;
+    if (rowAt(at).integer(QStringLiteral("id")) == id)
+        return at;
     for (int r = 0; r < m_shown; ++r)
         if (rowAt(r).integer(QStringLiteral("id")) == id)
             return r;
     return -1;
+}
+
+void KeyedListModel::showEnd()
+{
+    if (!m_pages || m_atEnd)
+        return;
+    const Rows tail = m_pages->last(1);
+    if (!tail.isEmpty())
+        seek(tail.first().integer(QStringLiteral("id")));
 }
 
 int KeyedListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_shown; }
@@ -340,6 +458,8 @@ QVariant KeyedListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
         return m_columns.at(section).caption;
+    if (orientation == Qt::Horizontal && role == Qt::UserRole && section < m_columns.size())
+        return m_columns.at(section).field;
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -356,7 +476,7 @@ void KeyedListModel::fetchMore(const QModelIndex &parent)
         return;
     beginInsertRows({}, m_shown, m_shown + int(rows.size()) - 1);
     m_shown += int(rows.size());
-    m_lastOfPage.push_back(rows.last());
+    remember(p, rows);
     keep(p, std::move(rows));
     endInsertRows();
 }
@@ -406,6 +526,7 @@ KeyedGrid::KeyedGrid(Database &db, QWidget *parent) : QWidget(parent)
     m_view = new QTableView(this);
     m_view->setModel(m_model);
     setUpListView(m_view);
+    m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     m_footer = new FooterBar(m_view, this);
     m_footer->hide(); // until a footer is set
@@ -448,21 +569,29 @@ void KeyedGrid::setPages(std::unique_ptr<KeyedPages> pages)
 
 void KeyedGrid::opened()
 {
+    m_totalsAsked = m_totalsOf ? m_totalsOf() : QPair<QString, Params>();
     m_counted = false;
-    m_totals = Row();
-    if (m_countOnOpen)
-        count();
-    else
-        refreshFooter();
+    m_footer->texts.clear();
+    m_footer->update();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            try {
+                countList();
+            } catch (const std::exception &e) {
+                Messages::error(QString::fromUtf8(e.what()));
+            }
+        },
+        Qt::QueuedConnection);
 }
 
-void KeyedGrid::count()
+void KeyedGrid::countList() const
 {
-    if (!m_model->isOpen())
+    if (m_counted || !m_model->isOpen())
         return;
     m_counted = true;
     if (m_totalsOf) {
-        const auto [expressions, params] = m_totalsOf();
+        const auto &[expressions, params] = m_totalsAsked;
         m_totals = m_model->pages()->aggregate(QStringLiteral("count(*) as n, ") + expressions, params);
         m_count = int(m_totals.integer(QStringLiteral("n")));
     } else {
@@ -538,6 +667,7 @@ void KeyedGrid::setFooter(const QString &field, const FooterText &text)
 
 QString KeyedGrid::footerText(const QString &field) const
 {
+    countList();
     const auto &cols = m_model->columns();
     for (int i = 0; i < cols.size(); ++i)
         if (cols.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
@@ -545,7 +675,7 @@ QString KeyedGrid::footerText(const QString &field) const
     return {};
 }
 
-void KeyedGrid::refreshFooter()
+void KeyedGrid::refreshFooter() const
 {
     m_footer->texts.clear();
     if (!m_model->isOpen() || m_footers.isEmpty())
@@ -585,6 +715,12 @@ void KeyedGrid::clearSort()
 
 bool KeyedGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        // Ctrl+End goes to the list's last row, not the last one read: its page is read first.
+        auto *e = static_cast<QKeyEvent *>(event);
+        if (e->key() == Qt::Key_End && (e->modifiers() & Qt::ControlModifier))
+            m_model->showEnd();
+    }
     if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *e = static_cast<QMouseEvent *>(event);
         if (e->button() == Qt::RightButton) {

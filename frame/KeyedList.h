@@ -34,7 +34,9 @@ struct KeyedStatement {
 };
 
 // A list of another shape (rows that are groups, an order of several keys) reads itself by
-// statements of its own: it overrides the reading, and the model and grid serve it alike.
+// statements of its own: it overrides every reading below (each one the model asks for, the
+// rows before a row and the last ones as well as those after), and the model and grid serve
+// it alike.
 class KeyedPages {
 public:
     KeyedPages(Database &db, KeyedStatement statement);
@@ -44,6 +46,10 @@ public:
     // The first n rows of the list, and the n after a row of it (one these functions read).
     virtual Rows first(int n) const;
     virtual Rows after(const Row &last, int n) const;
+    // The n rows before a row of the list (one these functions read), in the list's order.
+    virtual Rows before(const Row &first, int n) const;
+    // The last n rows of the list, in its order.
+    virtual Rows last(int n) const;
     // Every row in order, by one statement read as it goes.
     virtual void forEach(const std::function<void(const RowView &)> &each) const;
     // Every row in order, read at once: for a report over the whole list.
@@ -52,7 +58,11 @@ public:
     // bound in the expressions come first.
     virtual Row aggregate(const QString &expressions, const Params &expressionParams = {}) const;
     // Where the row with the id stands in the list; nothing when the list does not hold it.
-    virtual std::optional<int> positionOf(qint64 id) const;
+    std::optional<int> positionOf(qint64 id) const;
+    // The row with the id as a page reads it; nothing when the list does not hold it.
+    virtual std::optional<Row> rowWithId(qint64 id) const;
+    // Where a row of the list (one these functions read) stands in it.
+    virtual int positionOf(const Row &row) const;
 
 private:
     // A page of the rows with a key (after the key and id when given), or of those without
@@ -94,14 +104,18 @@ public:
 
     // A shown row (an empty row out of range, or for a row deleted since its page was read).
     Row rowAt(int row) const;
-    // Shows the row with the id, reading the pages before it; its position, or -1.
+    // Shows the row with the id, reading its own page (the pages before it are read when
+    // scrolled to); its position, or -1.
     int seek(qint64 id);
+    // Shows the list's last page (Ctrl+End), reading only it.
+    void showEnd();
     // Rows read and kept now.
     int keptRowCount() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // The horizontal header shows the captions and names each column's field in Qt::UserRole.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
@@ -113,13 +127,19 @@ public:
 
 private:
     const Rows &page(int p) const;
+    Rows readPage(int p) const;
     void keep(int p, Rows rows) const;
+    void remember(int p, const Rows &rows) const;
+    bool showPageOf(int at, const Row &row);
 
     Database &m_db;
     QVector<QueryModel::Column> m_columns;
     std::unique_ptr<KeyedPages> m_pages;
     RowColour m_rowColour;
-    std::vector<Row> m_lastOfPage; // the last row of each page read (its key and id)
+    // The first and last row of each page read (their keys and ids); an empty row for a page
+    // not read yet, between the pages read from the start and a row sought beyond them.
+    mutable std::vector<Row> m_firstOfPage;
+    mutable std::vector<Row> m_lastOfPage;
     int m_shown = 0;
     bool m_atEnd = true;
     mutable QHash<int, Rows> m_kept;
@@ -127,8 +147,8 @@ private:
 };
 
 // A read-only grid over a keyed list: the pages as the operator scrolls, the whole list's
-// count and the footers by aggregate statements when the list is opened, sorting by a click
-// on a column header in the database.
+// count and the footers by aggregate statements once its first page is shown, sorting by a
+// click on a column header in the database.
 class KeyedGrid : public QWidget {
     Q_OBJECT
 public:
@@ -137,25 +157,27 @@ public:
     KeyedListModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
     void setColumns(const QVector<QueryModel::Column> &columns);
-    // Opens the list on its first page and counts it; the footers follow.
+    // Opens the list on its first page. The count, the totals and the footers over the whole
+    // list follow once the first page is shown (the next turn of the event loop), or at once
+    // when one of them is asked for: a long list's aggregate reads every row it holds.
     void setStatement(const KeyedStatement &statement);
+    // The same for a list that reads itself.
     void setPages(std::unique_ptr<KeyedPages> pages);
-    // Off: a list opens on its first page uncounted (its count and totals need the whole
-    // list), and count() counts it when the window asks, after the page is on screen.
-    void setCountOnOpen(bool on) { m_countOnOpen = on; }
-    void count();
-    bool isCounted() const { return m_counted; }
     void setRowColour(KeyedListModel::RowColour colour) { m_model->setRowColour(std::move(colour)); }
-    // The rows of the whole list (not only those read so far); those read while uncounted.
-    int visibleRowCount() const { return m_counted ? m_count : m_model->rowCount(); }
+    // The rows of the whole list (not only those read so far).
+    int visibleRowCount() const
+    {
+        countList();
+        return m_count;
+    }
     // The current row; an empty row when the list is empty.
     Row current() const;
     // Several rows may be selected (with Ctrl and Shift).
     void setMultiSelect(bool on);
     // The selected rows in the order they were selected; the current row when none is.
     Rows selectedRows() const;
-    // Makes the row with the id current, reading the pages before it; false when the list
-    // does not hold it.
+    // Makes the row with the id current, reading its own page (see KeyedListModel::seek);
+    // false when the list does not hold it.
     bool locate(qint64 id);
     // The shown columns, in grid order.
     QVector<QueryModel::Column> visibleColumns() const;
@@ -166,7 +188,11 @@ public:
     // the list is opened: their select expressions ("sum(a.g_kc) as kc") and bound values.
     using Totals = std::function<QPair<QString, Params>()>;
     void setTotals(Totals totals);
-    const Row &totals() const { return m_totals; }
+    const Row &totals() const
+    {
+        countList();
+        return m_totals;
+    }
 
     // A footer under a column (by field), computed when the list is opened: a text over the
     // whole list, from the count or the totals, never from the rows read.
@@ -190,21 +216,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void opened(); // counts the list just opened, or leaves it to count()
-    void refreshFooter();
+    void opened(); // leaves the list just opened to be counted in the next turn
+    void refreshFooter() const;
+    void countList() const; // the aggregate of the list opened, once
 
     KeyedListModel *m_model;
     QTableView *m_view;
     FooterBar *m_footer;
     QHash<QString, FooterText> m_footers;
     Totals m_totalsOf;
-    Row m_totals;
+    QPair<QString, Params> m_totalsAsked; // the totals of the list opened
+    mutable Row m_totals;
     SortRequest m_sortRequest;
     QString m_sortField;
     int m_sortOrder = -1;
-    int m_count = 0;
-    bool m_countOnOpen = true;
-    bool m_counted = false;
+    mutable int m_count = 0;
+    mutable bool m_counted = true;
 };
 
 namespace ListKit {

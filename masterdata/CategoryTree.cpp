@@ -18,6 +18,9 @@ CategoryTree::CategoryTree(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    // Every category is one line with its icon: the view need not lay out each name to place
+    // the rows (which made each reload and selection measure the whole tree).
+    setUniformRowHeights(true);
     m_popup = new QMenu(this);
     m_create = m_popup->addAction(QStringLiteral("创建类别"), this, &CategoryTree::createCategory);
     m_rename = m_popup->addAction(QStringLiteral("重命名"), this, &CategoryTree::renameCurrent);

@@ -389,13 +389,22 @@ void TF_Spxxgl::btnAddClick()
         return;
     }
     FormFlag = QStringLiteral("spxxgl");
+    // The list behind the dialog shows each goods as it is saved, wherever it stands in the
+    // list, and the last one stays current.
+    QString added;
     {
         TF_Spxxgl_Add dialog(this);
+        connect(&dialog, &TF_Spxxgl_Add::goodsAdded, this, [this, &added](const QString &code) {
+            added = code;
+            readList();
+            locateGoods(code);
+        });
         dialog.exec();
     }
     FormFlag.clear();
     tree->reload();
     readList();
+    locateGoods(added);
 }
 
 void TF_Spxxgl::btnModiClick()
@@ -403,14 +412,16 @@ void TF_Spxxgl::btnModiClick()
     if (!hasRows())
         return;
     const Row current = m_grid->current();
+    const qint64 id = current.integer(QStringLiteral("id"));
     EditFlag = current.text(QStringLiteral("g_sn"));
     {
-        TF_Spxxgl_Modi dialog(current.integer(QStringLiteral("id")), this);
+        TF_Spxxgl_Modi dialog(id, this);
         dialog.exec();
     }
     tree->reload();
     readList();
-    locateGoods(EditFlag);
+    // By its id: a new code moves it elsewhere in the list.
+    m_grid->locate(id);
     EditFlag.clear();
 }
 
@@ -549,7 +560,7 @@ void TF_Spxxgl::btnJmClick()
         g,
         [this, g] {
             readList();
-            locateGoods(g.sn);
+            m_grid->locate(g.id);
         },
         this);
     dialog.exec();

@@ -654,9 +654,7 @@ bool TF_Spxxgl_Add::btnOKClick()
     } else if (FormFlag == QLatin1String("spxxgl")) {
         resetFields(true);
         chooseCategory();
-        SharedQuery *list = F_DataModule->query(QStringLiteral("Q_Goods"));
-        if (list->isOpen())
-            list->refresh();
+        emit goodsAdded(code);
     }
     return true;
 }

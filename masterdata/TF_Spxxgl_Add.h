@@ -55,6 +55,10 @@ public slots:
     void showWarehousePanel();
     virtual bool btnOKClick(); // "保存(F5)"; true when saved
 
+signals:
+    // A goods saved while the dialog stays open for the next (opened from the goods list).
+    void goodsAdded(const QString &code);
+
 public:
     QLineEdit *gc_name;
     QToolButton *btnClass;

@@ -6,6 +6,8 @@
 #include "database/GoodsSearchIndex.h"
 #include "database/NullOrder.h"
 
+#include <algorithm>
+
 namespace stock {
 namespace {
 
@@ -213,14 +215,18 @@ QString CurrentStockPages::statement(const QString &where, const Params &wherePa
            + having;
 }
 
-QString CurrentStockPages::order() const
+QString CurrentStockPages::order(bool reversed) const
 {
-    const QString direction = m_filter.descending ? QStringLiteral(" desc") : QString();
+    // Reversed, every term the other way round, the NULLs with them: on either engine a
+    // NULL sorts at one end of an ascending order and at the other of a descending one.
+    const QString direction = m_filter.descending != reversed ? QStringLiteral(" desc") : QString();
     if (m_field == QLatin1String("g_sn"))
         return QStringLiteral(" order by g.g_sn") + direction + QStringLiteral(", g.id") + direction
                + QStringLiteral(", c.id") + direction;
     // Equal values in code order, then by the ids, whichever way the column is sorted.
-    return QStringLiteral(" order by ") + m_field + direction + QStringLiteral(", g.g_sn, g.id, c.id");
+    const QString ties = reversed ? QStringLiteral(" desc") : QString();
+    return QStringLiteral(" order by ") + m_field + direction + QStringLiteral(", g.g_sn") + ties
+           + QStringLiteral(", g.id") + ties + QStringLiteral(", c.id") + ties;
 }
 
 void CurrentStockPages::beyond(const Row &r, bool before, QString &where, Params &whereParams, QString &having,
@@ -260,22 +266,31 @@ void CurrentStockPages::beyond(const Row &r, bool before, QString &where, Params
     havingParams = p;
 }
 
-Rows CurrentStockPages::page(const Row *last, int n) const
+Rows CurrentStockPages::page(const Row *from, bool backwards, int n) const
 {
     if (n <= 0)
         return {};
     QString where, having;
     Params whereParams, havingParams, params;
-    if (last)
-        beyond(*last, false, where, whereParams, having, havingParams);
-    const QString sql = statement(where, whereParams, having, havingParams, params) + order() + QStringLiteral(" limit ?");
+    if (from)
+        beyond(*from, backwards, where, whereParams, having, havingParams);
+    const QString sql =
+        statement(where, whereParams, having, havingParams, params) + order(backwards) + QStringLiteral(" limit ?");
     params << n;
-    return m_db.query(sql, params);
+    Rows rows = m_db.query(sql, params);
+    // Read backwards from the row (or the end), nearest first: given in the list's order.
+    if (backwards)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
 }
 
-Rows CurrentStockPages::first(int n) const { return page(nullptr, n); }
+Rows CurrentStockPages::first(int n) const { return page(nullptr, false, n); }
 
-Rows CurrentStockPages::after(const Row &last, int n) const { return page(&last, n); }
+Rows CurrentStockPages::after(const Row &last, int n) const { return page(&last, false, n); }
+
+Rows CurrentStockPages::before(const Row &first, int n) const { return page(&first, true, n); }
+
+Rows CurrentStockPages::last(int n) const { return page(nullptr, true, n); }
 
 void CurrentStockPages::forEach(const std::function<void(const RowView &)> &each) const
 {
@@ -301,7 +316,7 @@ Row CurrentStockPages::aggregate(const QString &expressions, const Params &expre
     return rows.isEmpty() ? Row() : rows.first();
 }
 
-std::optional<int> CurrentStockPages::positionOf(qint64 id) const
+std::optional<Row> CurrentStockPages::rowWithId(qint64 id) const
 {
     if (id < 0 || m_span <= 0)
         return std::nullopt;
@@ -311,10 +326,15 @@ std::optional<int> CurrentStockPages::positionOf(qint64 id) const
     const Rows rows = m_db.query(sql, params);
     if (rows.isEmpty())
         return std::nullopt;
+    return rows.first();
+}
+
+int CurrentStockPages::positionOf(const Row &row) const
+{
     // The rows the order puts before it.
     QString where, having;
-    Params whereParams, havingParams;
-    beyond(rows.first(), true, where, whereParams, having, havingParams);
+    Params whereParams, havingParams, params;
+    beyond(row, true, where, whereParams, having, havingParams);
     const QString before = statement(where, whereParams, having, havingParams, params);
     return int(m_db.number(QStringLiteral("select count(*) from (") + before + QStringLiteral(") s"), params));
 }

@@ -39,30 +39,36 @@ QString currentStockSql(Database &db, const CurrentStockFilter &f, Params &param
 // rows of equal sort values in code order, and then in the order of the goods' and category
 // rows' ids, as the pages read them): each page starts after the last row of the one before,
 // so that a page in code order is read from the code index at the same cost however long the
-// list; a page in another column's order reads every row that the sort puts before it. A
-// row's id stands for its goods and category row (a category code given twice makes two
-// rows of one goods). The whole list is read only by the count, an export and a print.
+// list; a page in another column's order reads every row that the sort puts before it. A page
+// before a row, and the last page, are read in the order reversed term by term and turned
+// back. A row's id stands for its goods and category row (a category code given twice makes
+// two rows of one goods). The whole list is read only by the count, an export and a print.
 class CurrentStockPages : public KeyedPages {
 public:
     CurrentStockPages(Database &db, const CurrentStockFilter &filter);
 
     Rows first(int n) const override;
     Rows after(const Row &last, int n) const override;
+    Rows before(const Row &first, int n) const override;
+    Rows last(int n) const override;
     // The rows of currentStockSql, streamed or at once.
     void forEach(const std::function<void(const RowView &)> &each) const override;
     Rows all() const override;
     Row aggregate(const QString &expressions, const Params &expressionParams = {}) const override;
-    std::optional<int> positionOf(qint64 id) const override;
+    using KeyedPages::positionOf;
+    std::optional<Row> rowWithId(qint64 id) const override;
+    int positionOf(const Row &row) const override;
 
 private:
     // The list's statement with more conditions (on the goods, and on the sums), without order.
     QString statement(const QString &where, const Params &whereParams, const QString &having,
                       const Params &havingParams, Params &params) const;
-    QString order() const;
+    QString order(bool reversed) const;
     // The rows after the row in the list's order (before it when asked) as conditions.
     void beyond(const Row &r, bool before, QString &where, Params &whereParams, QString &having,
                 Params &havingParams) const;
-    Rows page(const Row *last, int n) const;
+    // n rows after the row (from the start without one), or the n before it (the last n).
+    Rows page(const Row *from, bool backwards, int n) const;
 
     Database &m_db;
     CurrentStockFilter m_filter;

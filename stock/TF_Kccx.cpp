@@ -88,10 +88,9 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     btnPrin = new QPushButton(QStringLiteral("打印"), page1);
     btnExport = new QPushButton(QStringLiteral("导出"), page1);
     btnExit = new QPushButton(QStringLiteral("退出"), page1);
-    // The first page from the code index; the count and the totals, which read the whole
-    // list, come after it.
+    // The first page from the code index; the grid counts the whole list once the page is
+    // shown, and the totals below it follow.
     cxGrid1 = new KeyedGrid(MainDb(), page1);
-    cxGrid1->setCountOnOpen(false);
     cxGrid1->setDatabaseSort([this](const QString &field, int order) {
         m_sortField = order < 0 ? QString() : field;
         m_descending = order == Qt::DescendingOrder;
@@ -508,7 +507,6 @@ void TF_Kccx::showTotals()
     if (!m_totalsDue)
         return;
     m_totalsDue = false;
-    cxGrid1->count();
     const stock::StockTotals t = stock::currentStockTotals(MainDb(), m_totalsFilter);
     QString text = QStringLiteral("合计：") + QString::number(cxGrid1->visibleRowCount()) + QStringLiteral("    当前库存：")
                    + qtyText(t.qty);

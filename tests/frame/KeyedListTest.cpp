@@ -2,6 +2,7 @@
 // without a key, ties and case, a filter, the footer's aggregate, the export's stream, and the
 // model that shows the pages as the operator scrolls.
 #include "TestSupport.h"
+#include "UiDriver.h"
 
 #include "frame/KeyedList.h"
 #include "platform/Workbook.h"
@@ -87,6 +88,22 @@ protected:
         return ids;
     }
 
+    // Every row read back from the last one, a page of n before the other.
+    static std::vector<qint64> readBackByPages(const KeyedPages &pages, qint64 lastId, int n)
+    {
+        const std::optional<Row> last = pages.rowWithId(lastId);
+        if (!last)
+            return {};
+        std::vector<qint64> ids{lastId};
+        for (Rows page = pages.before(*last, n); !page.isEmpty(); page = pages.before(page.first(), n)) {
+            const std::vector<qint64> head = idsOf(page);
+            ids.insert(ids.begin(), head.begin(), head.end());
+            if (page.size() < n || ids.size() > 2000)
+                break;
+        }
+        return ids;
+    }
+
     // Every row, a page of n after the other.
     static std::vector<qint64> readByPages(const KeyedPages &pages, int n)
     {
@@ -121,6 +138,8 @@ TEST_P(KeyedPagesTest, PagesAfterTheLastKeyReadTheListInItsOrder)
     // Pages of 7 end inside runs of equal keys and of rows without a key; pages of 400 as the window reads them.
     EXPECT_EQ(readByPages(pages, 7), expected);
     EXPECT_EQ(readByPages(pages, 400), expected);
+    // Read back from the last row, as the grid reads the pages above a row it sought.
+    EXPECT_EQ(readBackByPages(pages, expected.back(), 7), expected);
     // The export's stream gives the same order.
     std::vector<qint64> streamed;
     pages.forEach([&](const RowView &r) { streamed.push_back(r.integer(0)); });
@@ -144,6 +163,28 @@ TEST_P(KeyedPagesTest, AFilterWithBoundValuesPagesOnlyItsRows)
     const Rows disabled = db().query(QStringLiteral("select id from jxc_goods where g_jy = 1 and g_sn like '3%'"));
     ASSERT_FALSE(disabled.isEmpty());
     EXPECT_EQ(pages.positionOf(disabled.first().integer(0)), std::nullopt);
+}
+
+// The model seeks a row beyond the pages read: it reads the row's own page around it, and
+// the page between as the operator scrolls up to it; every row stands in its place.
+TEST_P(KeyedPagesTest, ASoughtRowsPageIsReadAroundItAndThePagesBetweenAsScrolled)
+{
+    const OrderCase &c = GetParam();
+    const std::vector<qint64> expected = expectedOrder(QString::fromLatin1(c.field), c.descending);
+    for (const int at : {901, 800, 999, 450}) {
+        SCOPED_TRACE(at);
+        KeyedListModel model(db());
+        model.setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")}});
+        model.setStatement(statement(QString::fromLatin1(c.key), c.descending));
+        ASSERT_EQ(model.seek(expected[at]), at);
+        EXPECT_EQ(model.rowCount(), at < 800 ? 800 : 1000);
+        for (int r = model.rowCount() - 1; r >= 0; --r)
+            ASSERT_EQ(model.rowAt(r).integer(QStringLiteral("id")), expected[r]) << r;
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        EXPECT_EQ(model.rowCount(), 1000);
+        EXPECT_EQ(model.rowAt(999).integer(QStringLiteral("id")), expected[999]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOrder, KeyedPagesTest,
@@ -211,6 +252,42 @@ TEST_F(KeyedListModelTest, SeekShowsARowBeyondThePagesRead)
     model->setStatement(statement(QStringLiteral("g.g_sn"), false));
     EXPECT_EQ(model->rowAt(1).num(QStringLiteral("g_kc")), 42);
     EXPECT_EQ(model->seek(-5), -1);
+}
+
+// A row far down: only its page is read; the pages between are read when shown, from the
+// nearer page read, and the grid makes the row current.
+TEST_F(KeyedListModelTest, SeekingFarDownReadsOnlyThePagesShown)
+{
+    db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1600) "
+                             "insert into jxc_goods (g_sn, g_name, g_jy) select '' || (31000000 + i), 'x', 0 from n"));
+    model->setStatement(statement(QStringLiteral("g.g_sn"), false));
+    const qint64 id = db().number(QStringLiteral("select id from jxc_goods where g_sn = '31001500'"));
+    ASSERT_EQ(model->seek(id), 2499);
+    EXPECT_EQ(model->rowCount(), 2600);
+    EXPECT_FALSE(model->canFetchMore({}));
+    EXPECT_EQ(model->keptRowCount(), KeyedListModel::PageRows + 200); // the first page and the sought one's
+    const auto code = [](int row) {
+        return row < 1000 ? QString::number(30000000 + row) : QString::number(31000000 + row - 999);
+    };
+    // Page 2 after page 1, read after the first; pages 5 and 4 back from the sought one's.
+    for (const int r : {1000, 2100, 1700, 500, 2599})
+        EXPECT_EQ(codeAt(r), code(r)) << r;
+    for (int r = 0; r < 2600; ++r)
+        ASSERT_EQ(codeAt(r), code(r)) << r;
+    EXPECT_LE(model->keptRowCount(), KeyedListModel::KeptPages * KeyedListModel::PageRows);
+
+    KeyedGrid grid(MainDb());
+    grid.setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")}});
+    grid.setStatement(statement(QStringLiteral("g.g_sn"), false));
+    ASSERT_TRUE(grid.locate(id));
+    EXPECT_EQ(grid.current().text(QStringLiteral("g_sn")), QStringLiteral("31001500"));
+    EXPECT_EQ(grid.selectedRows().size(), 1);
+    // Ctrl+End from the first page: the last row, its page read alone.
+    grid.setStatement(statement(QStringLiteral("g.g_sn"), false));
+    grid.show();
+    ui::pressKey(grid.view(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.current().text(QStringLiteral("g_sn")), QStringLiteral("31001600"));
+    EXPECT_EQ(grid.model()->keptRowCount(), KeyedListModel::PageRows + 200);
 }
 
 TEST_F(KeyedListModelTest, ExportWritesTheWholeListInItsOrderWithTheColumnsGiven)

@@ -11,6 +11,7 @@
 #include "masterdata/GoodsList.h"
 #include "masterdata/MasterdataModules.h"
 #include "masterdata/TF_Spxxgl.h"
+#include "masterdata/TF_Spxxgl_Add.h"
 #include "masterdata/TF_Spxxgl_Batch.h"
 #include "masterdata/TF_Spxxgl_Modi.h"
 #include "masterdata/TF_Spxxgl_Move.h"
@@ -72,6 +73,16 @@ int rowOf(KeyedGrid *grid, const QString &sn)
         if (grid->model()->rowAt(i).text(QStringLiteral("g_sn")) == sn)
             return i;
     return -1;
+}
+
+// With STORLANE_SHOTS set the window is written there as a picture to look at, once its
+// footers have followed its first page.
+void shot(QWidget *window, const QString &name)
+{
+    if (!qEnvironmentVariableIsSet("STORLANE_SHOTS"))
+        return;
+    ui::settle();
+    window->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QLatin1Char('/') + name);
 }
 
 void clickTreeNode(CategoryTree *tree, int key)
@@ -143,8 +154,7 @@ TEST_F(GoodsListTest, ModifyingGoodsWithOpeningStockCarriesTheChangesIntoItsLedg
     };
     EXPECT_EQ(drawn("g_sj"), QStringLiteral("￥3.00"));
     EXPECT_EQ(drawn("g_jj"), QStringLiteral("￥-1,234.50"));
-    if (qEnvironmentVariableIsSet("STORLANE_SHOTS"))
-        list->grab().save(qEnvironmentVariable("STORLANE_SHOTS") + QStringLiteral("/spxxgl-prices.png"));
+    shot(list.get(), QStringLiteral("spxxgl-prices.png"));
     db().exec(QStringLiteral("update jxc_goods set g_jj = 2 where g_sn = '30000001'"));
     list->readList();
 
@@ -605,9 +615,9 @@ protected:
         const QString classSn = one(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key = ?"), {a});
         db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
                                  "insert into jxc_goods (g_sn, g_name, g_jm, g_kc, g_zhxs, g_jy, gc_cid, gc_sn, "
-                                 "gg_name, color_name, g_sptm) "
-                                 "select printf('5%07d', i), '货' || printf('%04d', i), 'H' || i, i % 7, 1, "
-                                 "case when i % 10 = 0 then 1 else 0 end, ?, ?, '', '', '' from n"),
+                                 "dw_name, gg_name, color_name, g_sptm) "
+                                 "select '' || (50000000 + i), '货' || substr('' || (10000 + i), 2), 'H' || i, i % 7, 1, "
+                                 "case when i % 10 = 0 then 1 else 0 end, ?, ?, '件', '', '', '' from n"),
                   {Goods, a, classSn});
         enabled = count(QStringLiteral("select count(*) from jxc_goods where g_jy = 0 and g_sn <> '00000000'"));
         enabledStock = db().number(QStringLiteral("select sum(g_kc) from jxc_goods where g_jy = 0"));
@@ -623,6 +633,7 @@ TEST_F(LongGoodsListTest, OpensOnItsFirstPageWithFootersOverEveryListedGoods)
     EXPECT_EQ(grid->model()->rowCount(), KeyedListModel::PageRows);
     EXPECT_EQ(grid->footerText(QStringLiteral("g_name")), QString::number(enabled));
     EXPECT_DOUBLE_EQ(grid->footerText(QStringLiteral("g_kc")).toDouble(), enabledStock);
+    shot(list.get(), QStringLiteral("spxxgl-first-page.png"));
     // Scrolled to the end, the last goods is shown and only a few pages are kept.
     QTableView *view = grid->view();
     for (int i = 0; i < 10 && grid->model()->canFetchMore({}); ++i) {
@@ -665,6 +676,8 @@ TEST_F(LongGoodsListTest, TypingSearchesEveryGoodsNotOnlyThePageShown)
             shown << list->grid()->model()->rowAt(r).text(QStringLiteral("g_sn"));
         EXPECT_EQ(shown, c.codes);
         EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QString::number(c.codes.size()));
+        if (c.codes.size() == 1 && c.codes.first() == QLatin1String("50000852"))
+            shot(list.get(), QStringLiteral("spxxgl-search.png"));
     }
     list->tkey->clear();
     EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QString::number(enabled));
@@ -684,6 +697,7 @@ TEST_F(LongGoodsListTest, SortingAndModifyingReachBeyondTheFirstPage)
                           QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
     ui::settle();
     EXPECT_EQ(grid->model()->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("50000888"));
+    shot(list.get(), QStringLiteral("spxxgl-sorted.png"));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
     ui::settle();
@@ -695,7 +709,7 @@ TEST_F(LongGoodsListTest, SortingAndModifyingReachBeyondTheFirstPage)
         ui::settle();
     }
     ASSERT_FALSE(grid->model()->canFetchMore({}));
-    const int row = rowOf(grid, QStringLiteral("50000850"));
+    const int row = rowOf(grid, QStringLiteral("50000851"));
     ASSERT_GE(row, KeyedListModel::PageRows);
     view->scrollTo(grid->model()->index(row, 0));
     ui::clickRow(view, row);
@@ -706,7 +720,59 @@ TEST_F(LongGoodsListTest, SortingAndModifyingReachBeyondTheFirstPage)
     });
     click(list.get(), QStringLiteral("修改"));
     ui::settle();
-    EXPECT_EQ(one(QStringLiteral("select g_name from jxc_goods where g_sn = '50000850'")), QStringLiteral("改名货"));
-    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("50000850"));
+    EXPECT_EQ(one(QStringLiteral("select g_name from jxc_goods where g_sn = '50000851'")), QStringLiteral("改名货"));
+    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("50000851"));
     EXPECT_EQ(grid->current().text(QStringLiteral("g_name")), QStringLiteral("改名货"));
+}
+
+// A goods added, or given a new code, that lands beyond the first page is shown and current
+// at once, as is the last goods on Ctrl+End.
+TEST_F(LongGoodsListTest, AGoodsAddedOrRecodedBeyondTheFirstPageIsShownAndCurrent)
+{
+    const int a = int(db().number(QStringLiteral("select gc_key from jxc_goodsclass where gc_name = '甲'")));
+    auto list = openList();
+    KeyedGrid *grid = list->grid();
+    // Ctrl+End goes to the last goods of the list, not of the page read.
+    ui::pressKey(grid->view(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("50000899"));
+    EXPECT_EQ(grid->view()->currentIndex().row(), enabled - 1);
+    QString currentWhileOpen;
+    whenModal<TF_Spxxgl_Add>([&](TF_Spxxgl_Add *d) {
+        d->btnClassClick();
+        ASSERT_TRUE(d->tree->selectKey(a));
+        d->chooseCategory();
+        d->g_sn->selectAll();
+        QTest::keyClicks(d->g_sn, QStringLiteral("59999999"));
+        ui::commitText(d->g_name, QStringLiteral("新货"));
+        d->ComDw->setCurrentIndex(d->ComDw->findText(QStringLiteral("件")));
+        ui::pressKey(d, Qt::Key_F5);
+        // The list behind the dialog, which stays open for the next goods, shows it already.
+        currentWhileOpen = grid->current().text(QStringLiteral("g_sn"));
+        d->reject();
+    });
+    click(list.get(), QStringLiteral("增加"));
+    ui::settle();
+    ASSERT_EQ(count(QStringLiteral("select count(*) from jxc_goods where g_sn = '59999999'")), 1);
+    EXPECT_EQ(currentWhileOpen, QStringLiteral("59999999"));
+    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("59999999"));
+    EXPECT_EQ(grid->view()->currentIndex().row(), enabled);
+    EXPECT_EQ(grid->selectedRows().size(), 1);
+    shot(list.get(), QStringLiteral("spxxgl-added.png"));
+    // The rows between the first page and its own are read as the operator scrolls up to them.
+    EXPECT_EQ(grid->model()->rowAt(enabled - 1).text(QStringLiteral("g_sn")), QStringLiteral("50000899"));
+    EXPECT_EQ(grid->model()->rowAt(KeyedListModel::PageRows).text(QStringLiteral("g_sn")), QStringLiteral("50000445"));
+
+    // The first goods takes a code after every other: current again in its new place.
+    grid->view()->scrollToTop();
+    ui::clickRow(grid->view(), 0);
+    ASSERT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("50000001"));
+    whenModal<TF_Spxxgl_Modi>([](TF_Spxxgl_Modi *d) {
+        d->g_sn->selectAll();
+        QTest::keyClicks(d->g_sn, QStringLiteral("60000001"));
+        click(d, QStringLiteral("保存(F5)"));
+    });
+    click(list.get(), QStringLiteral("修改"));
+    ui::settle();
+    EXPECT_EQ(grid->current().text(QStringLiteral("g_sn")), QStringLiteral("60000001"));
+    EXPECT_EQ(grid->view()->currentIndex().row(), enabled);
 }

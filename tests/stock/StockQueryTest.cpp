@@ -302,6 +302,47 @@ protected:
         addGoods(QStringLiteral("xa8"), QStringLiteral("无库存"), 1, 4, QStringLiteral("1002"));
     }
 
+    // The orders and conditions the pages are read in.
+    using F = stock::CurrentStockFilter;
+    using OrderCase = std::pair<const char *, std::function<void(F &)>>;
+    static const std::vector<OrderCase> &orders()
+    {
+        static const std::vector<OrderCase> cases = {
+            {"by code", [](F &) {}},
+            {"by code descending, one warehouse", [](F &f) {
+                 f.descending = true;
+                 f.warehouseSn = QStringLiteral("100001");
+             }},
+            {"by sale price", [](F &f) { f.sortField = QStringLiteral("g_sj"); }},
+            {"by stock descending", [](F &f) {
+                 f.sortField = QStringLiteral("kcsl");
+                 f.descending = true;
+             }},
+            {"by cost", [](F &f) { f.sortField = QStringLiteral("cbjj"); }},
+            {"by stock value descending, no zero stock", [](F &f) {
+                 f.sortField = QStringLiteral("kczje");
+                 f.descending = true;
+                 f.hideZero = true;
+             }},
+            // Goods of no category row have no name to sort by (NULL).
+            {"by category name", [](F &f) { f.sortField = QStringLiteral("gc_name"); }},
+            {"by category name descending, disabled shown", [](F &f) {
+                 f.sortField = QStringLiteral("gc_name");
+                 f.descending = true;
+                 f.showDisabled = true;
+             }},
+            {"category and a comparison", [](F &f) {
+                 f.categorySn = QStringLiteral("1001");
+                 f.comparison = QStringLiteral(">=");
+                 f.stockBound = 2;
+             }},
+            {"keyword, by name", [](F &f) {
+                 f.keyword = QStringLiteral("a");
+                 f.sortField = QStringLiteral("g_name");
+             }},
+        };
+        return cases;
+    }
     // Each row as the texts of the given columns.
     static QString text(const Row &r, const QStringList &columns)
     {
@@ -335,42 +376,7 @@ protected:
 
 TEST_F(StockPagedTest, PagesGiveTheWholeListsRowsInItsOrderAndFindEachRowWhereItStands)
 {
-    using F = stock::CurrentStockFilter;
-    const std::pair<const char *, std::function<void(F &)>> cases[] = {
-        {"by code", [](F &) {}},
-        {"by code descending, one warehouse", [](F &f) {
-             f.descending = true;
-             f.warehouseSn = QStringLiteral("100001");
-         }},
-        {"by sale price", [](F &f) { f.sortField = QStringLiteral("g_sj"); }},
-        {"by stock descending", [](F &f) {
-             f.sortField = QStringLiteral("kcsl");
-             f.descending = true;
-         }},
-        {"by cost", [](F &f) { f.sortField = QStringLiteral("cbjj"); }},
-        {"by stock value descending, no zero stock", [](F &f) {
-             f.sortField = QStringLiteral("kczje");
-             f.descending = true;
-             f.hideZero = true;
-         }},
-        // Goods of no category row have no name to sort by (NULL).
-        {"by category name", [](F &f) { f.sortField = QStringLiteral("gc_name"); }},
-        {"by category name descending, disabled shown", [](F &f) {
-             f.sortField = QStringLiteral("gc_name");
-             f.descending = true;
-             f.showDisabled = true;
-         }},
-        {"category and a comparison", [](F &f) {
-             f.categorySn = QStringLiteral("1001");
-             f.comparison = QStringLiteral(">=");
-             f.stockBound = 2;
-         }},
-        {"keyword, by name", [](F &f) {
-             f.keyword = QStringLiteral("a");
-             f.sortField = QStringLiteral("g_name");
-         }},
-    };
-    for (const auto &[name, set] : cases) {
+    for (const auto &[name, set] : orders()) {
         SCOPED_TRACE(name);
         F f;
         set(f);
@@ -406,6 +412,64 @@ TEST_F(StockPagedTest, PagesGiveTheWholeListsRowsInItsOrderAndFindEachRowWhereIt
         // The export and the print read the whole statement itself.
         EXPECT_EQ(shown(pages.all()), shown(whole));
     }
+}
+
+// The list read backwards, as the grid reads the page around a row it sought beyond the
+// pages read, the pages above that one, and the last page (Ctrl+End): from the last rows, a
+// few before the first row of those read each time, the rows come in the forward pages' order
+// to the last tie, and each row read by its id stands where the forward pages put it.
+TEST_F(StockPagedTest, PagesBackFromTheEndGiveTheForwardPagesRowsAndEachRowByItsIdWhereItStands)
+{
+    const auto idsOf = [](const Rows &rows) {
+        QList<qint64> ids;
+        for (const Row &r : rows)
+            ids << r.integer(QStringLiteral("id"));
+        return ids;
+    };
+    for (const auto &[name, set] : orders()) {
+        SCOPED_TRACE(name);
+        F f;
+        set(f);
+        const stock::CurrentStockPages pages(db(), f);
+        Rows forward;
+        for (Rows page = pages.first(3); !page.isEmpty(); page = pages.after(page.last(), 3)) {
+            forward << page;
+            if (page.size() < 3)
+                break;
+        }
+        ASSERT_GT(forward.size(), 3);
+        QList<qint64> back;
+        for (Rows page = pages.last(3); !page.isEmpty(); page = pages.before(page.first(), 3)) {
+            back = idsOf(page) + back;
+            if (page.size() < 3 || back.size() > forward.size())
+                break;
+        }
+        EXPECT_EQ(back, idsOf(forward));
+        EXPECT_EQ(idsOf(pages.last(1)), QList<qint64>{forward.last().integer(QStringLiteral("id"))});
+        for (qsizetype i = 0; i < forward.size(); ++i) {
+            const qint64 id = forward.at(i).integer(QStringLiteral("id"));
+            const std::optional<Row> row = pages.rowWithId(id);
+            ASSERT_TRUE(row) << i;
+            EXPECT_EQ(row->text(QStringLiteral("g_sn")), forward.at(i).text(QStringLiteral("g_sn"))) << i;
+            EXPECT_EQ(pages.positionOf(*row), int(i)) << i;
+            // The two rows before it, as the page around it is read.
+            EXPECT_EQ(idsOf(pages.before(*row, 2)), idsOf(forward.mid(std::max<qsizetype>(0, i - 2), std::min<qsizetype>(i, 2))))
+                << i;
+        }
+    }
+    // A row the list does not hold (no such goods; a goods hidden by its zero stock).
+    F zero;
+    zero.hideZero = true;
+    const stock::CurrentStockPages hiding(db(), zero);
+    EXPECT_FALSE(hiding.rowWithId(-1));
+    const stock::CurrentStockPages all(db(), F());
+    int zeroRows = 0;
+    for (const Row &r : all.first(1000)) {
+        const std::optional<Row> found = hiding.rowWithId(r.integer(QStringLiteral("id")));
+        EXPECT_EQ(bool(found), r.num(QStringLiteral("kcsl")) != 0) << r.text(QStringLiteral("g_sn")).toStdString();
+        zeroRows += r.num(QStringLiteral("kcsl")) == 0;
+    }
+    EXPECT_GT(zeroRows, 0);
 }
 
 // A keyword through the goods search indexes: goods found by each searched field, a code in

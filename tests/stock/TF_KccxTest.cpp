@@ -364,6 +364,72 @@ TEST_F(KccxWindowTest, ALongListOpensOnItsFirstPageAndSortsFindsCountsAndExports
     window->grab().save(buildPath(QStringLiteral("kccx-long-list.png")));
 }
 
+// The long list above, opened afresh in each order (by code, by stock descending: runs of
+// equal stock, by category name: the new goods have none): a row far down made current
+// reads its own page around it, the pages between are read as they are shown (back from that
+// page as well as on from the first) and hold the rows read in order from the top, and
+// Ctrl+End shows the last row after reading only its page.
+TEST_F(KccxWindowTest, ARowFarDownAndTheLastRowAreShownInTheirPlacesInEveryOrder)
+{
+    db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1200) "
+                             "insert into jxc_goods (g_sn, g_name, g_jm, g_jy, gc_sn, g_sj, g_pjjj, g_zdkc) "
+                             "select '' || (30001201 - i), '货品' || i, 'HP' || i, 0, '', 3, 2.5, 0 from n"));
+    db().exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
+                             "select g_sn, '100001', 1 + id % 7, 1 + id % 7, 2.5, 0 from jxc_goods "
+                             "where g_sn like '3%'"));
+    const int listedAll = 1203;
+    KeyedListModel *m = list();
+    QTableView *view = window->cxGrid1->view();
+    QHeaderView *header = view->horizontalHeader();
+    const auto clickHeader = [&](const QString &field) {
+        int c = 0;
+        while (c < m->columnCount() && m->columns().at(c).field != field)
+            ++c;
+        ASSERT_LT(c, m->columnCount());
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+    };
+    const auto idAt = [&](int r) { return m->rowAt(r).integer(QStringLiteral("id")); };
+    const std::pair<const char *, QStringList> orders[] = {
+        {"by code", {}},
+        {"by stock descending", {QStringLiteral("kcsl"), QStringLiteral("kcsl")}},
+        {"by category name", {QStringLiteral("gc_name")}},
+    };
+    for (const auto &[name, clicks] : orders) {
+        SCOPED_TRACE(name);
+        for (const QString &field : clicks)
+            clickHeader(field);
+        QTest::mouseClick(window->btnCx, Qt::LeftButton); // the order stays
+        while (m->canFetchMore({}))
+            m->fetchMore({});
+        ASSERT_EQ(m->rowCount(), listedAll);
+        std::vector<qint64> ids;
+        for (int r = 0; r < listedAll; ++r)
+            ids.push_back(idAt(r));
+
+        QTest::mouseClick(window->btnCx, Qt::LeftButton);
+        ASSERT_EQ(m->rowCount(), KeyedListModel::PageRows);
+        ASSERT_TRUE(window->cxGrid1->locate(ids.at(1201)));
+        EXPECT_EQ(view->currentIndex().row(), 1201);
+        EXPECT_EQ(window->cxGrid1->current().integer(QStringLiteral("id")), ids.at(1201));
+        EXPECT_EQ(m->rowCount(), listedAll);
+        EXPECT_FALSE(m->canFetchMore({}));
+        // Page 2 back from the sought row's page, page 1 on from the first page.
+        for (const int r : {1000, 500, 1199, 800, 799, 0, 1202})
+            EXPECT_EQ(idAt(r), ids.at(r)) << r;
+        for (int r = listedAll - 1; r >= 0; --r)
+            ASSERT_EQ(idAt(r), ids.at(r)) << r;
+        EXPECT_LE(m->keptRowCount(), KeyedListModel::KeptPages * KeyedListModel::PageRows);
+
+        QTest::mouseClick(window->btnCx, Qt::LeftButton);
+        ASSERT_EQ(m->rowCount(), KeyedListModel::PageRows);
+        ui::pressKey(view, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(window->cxGrid1->current().integer(QStringLiteral("id")), ids.back());
+        EXPECT_EQ(view->currentIndex().row(), listedAll - 1);
+        EXPECT_EQ(window->cxGrid1->visibleRowCount(), listedAll);
+    }
+}
+
 // "商品类别：" opens the category panel over the list; the category confirmed there narrows
 // the list and its totals to the goods of that category and below, the root lifts it again.
 TEST_F(KccxWindowTest, TheCategoryPanelNarrowsTheListAndItsTotals)

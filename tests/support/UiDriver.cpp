@@ -112,11 +112,13 @@ int columnOf(const QTableView *view, const QString &field)
     while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
         model = proxy->sourceModel();
     const auto *query = qobject_cast<const QueryModel *>(model);
-    if (!query)
-        return -1;
-    for (int c = 0; c < query->columnCount(); ++c)
-        if (query->fieldAt(c).compare(field, Qt::CaseInsensitive) == 0)
+    for (int c = 0; c < model->columnCount(); ++c) {
+        // A list read page by page names each column's field in its header's user role.
+        const QString name =
+            query ? query->fieldAt(c) : model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+        if (!name.isEmpty() && name.compare(field, Qt::CaseInsensitive) == 0)
             return c;
+    }
     return -1;
 }
 

@@ -691,27 +691,16 @@ void KeyedGrid::refreshFooter() const
 
 void KeyedGrid::setDatabaseSort(SortRequest request)
 {
-    m_sortRequest = std::move(request);
-    QHeaderView *header = m_view->horizontalHeader();
-    header->setSectionsClickable(true);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
-        const auto &cols = m_model->columns();
-        const QString field = section >= 0 && section < cols.size() ? cols.at(section).field : QString();
-        if (field.isEmpty() || !m_sortRequest)
-            return;
-        m_sortOrder = ListKit::nextSortOrder(field, m_sortField, m_sortOrder);
-        m_sortField = m_sortOrder < 0 ? QString() : field;
-        ListKit::showSort(m_view->horizontalHeader(), section, m_sortOrder);
-        m_sortRequest(m_sortField, m_sortOrder);
-    });
+    m_sort.attach(
+        m_view,
+        [this](int section) {
+            const auto &cols = m_model->columns();
+            return section >= 0 && section < cols.size() ? cols.at(section).field : QString();
+        },
+        std::move(request));
 }
 
-void KeyedGrid::clearSort()
-{
-    m_sortField.clear();
-    m_sortOrder = -1;
-    m_view->horizontalHeader()->setSortIndicatorShown(false);
-}
+void KeyedGrid::clearSort() { m_sort.clear(m_view->horizontalHeader()); }
 
 bool KeyedGrid::eventFilter(QObject *watched, QEvent *event)
 {

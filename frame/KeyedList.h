@@ -7,6 +7,7 @@
 // footer's count and sums) and by reading the statement once as it goes (the export).
 #pragma once
 #include "database/SharedQuery.h"
+#include "frame/DatabaseSort.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -202,10 +203,10 @@ public:
 
     // Sorting in the database as a list grid does (ascending, descending, the list's own
     // order again); the window opens its statement again with the clicked field.
-    using SortRequest = std::function<void(const QString &field, int order)>;
+    using SortRequest = DatabaseSort::Request;
     void setDatabaseSort(SortRequest request);
-    QString sortField() const { return m_sortField; }
-    int sortOrder() const { return m_sortOrder; }
+    QString sortField() const { return m_sort.field(); }
+    int sortOrder() const { return m_sort.order(); }
     void clearSort();
 
 signals:
@@ -227,9 +228,7 @@ private:
     Totals m_totalsOf;
     QPair<QString, Params> m_totalsAsked; // the totals of the list opened
     mutable Row m_totals;
-    SortRequest m_sortRequest;
-    QString m_sortField;
-    int m_sortOrder = -1;
+    DatabaseSort m_sort;
     mutable int m_count = 0;
     mutable bool m_counted = true;
 };

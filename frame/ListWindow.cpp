@@ -436,26 +436,11 @@ Rows ListGrid::selectedRows() const
 
 void ListGrid::setDatabaseSort(SortRequest request)
 {
-    m_sortRequest = std::move(request);
-    QHeaderView *header = m_view->horizontalHeader();
-    header->setSectionsClickable(true);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
-        const QString field = m_query->model()->fieldAt(section);
-        if (field.isEmpty() || !m_sortRequest)
-            return;
-        m_sortOrder = ListKit::nextSortOrder(field, m_sortField, m_sortOrder);
-        m_sortField = m_sortOrder < 0 ? QString() : field;
-        ListKit::showSort(m_view->horizontalHeader(), section, m_sortOrder);
-        m_sortRequest(m_sortField, m_sortOrder);
-    });
+    m_sort.attach(
+        m_view, [this](int section) { return m_query->model()->fieldAt(section); }, std::move(request));
 }
 
-void ListGrid::clearSort()
-{
-    m_sortField.clear();
-    m_sortOrder = -1;
-    m_view->horizontalHeader()->setSortIndicatorShown(false);
-}
+void ListGrid::clearSort() { m_sort.clear(m_view->horizontalHeader()); }
 
 bool ListGrid::eventFilter(QObject *watched, QEvent *event)
 {
@@ -563,6 +548,33 @@ void showSort(QHeaderView *header, int section, int order)
     if (order >= 0)
         header->setSortIndicator(section, Qt::SortOrder(order));
 }
+
+} // namespace ListKit
+
+void DatabaseSort::attach(QTableView *view, std::function<QString(int section)> fieldAt, Request request)
+{
+    m_request = std::move(request);
+    QHeaderView *header = view->horizontalHeader();
+    header->setSectionsClickable(true);
+    QObject::connect(header, &QHeaderView::sectionClicked, view, [this, header, fieldAt = std::move(fieldAt)](int section) {
+        const QString field = fieldAt(section);
+        if (field.isEmpty() || !m_request)
+            return;
+        m_order = ListKit::nextSortOrder(field, m_field, m_order);
+        m_field = m_order < 0 ? QString() : field;
+        ListKit::showSort(header, section, m_order);
+        m_request(m_field, m_order);
+    });
+}
+
+void DatabaseSort::clear(QHeaderView *header)
+{
+    m_field.clear();
+    m_order = -1;
+    header->setSortIndicatorShown(false);
+}
+
+namespace ListKit {
 
 QColor redFooterColour() { return QColor(Qt::red); }
 

@@ -3,6 +3,7 @@
 // visible columns and the hand-off to the list report. Each window configures them.
 #pragma once
 #include "database/SharedQuery.h"
+#include "frame/DatabaseSort.h"
 
 #include <QColor>
 #include <QHash>
@@ -120,10 +121,10 @@ public:
     // Sorting in the database: a click on a column header asks for ascending, then
     // descending, then the list's own order (Qt::SortOrder -1 as int) again; the window
     // re-runs its statement. The header shows the sort.
-    using SortRequest = std::function<void(const QString &field, int order)>;
+    using SortRequest = DatabaseSort::Request;
     void setDatabaseSort(SortRequest request);
-    QString sortField() const { return m_sortField; }
-    int sortOrder() const { return m_sortOrder; }
+    QString sortField() const { return m_sort.field(); }
+    int sortOrder() const { return m_sort.order(); }
     void clearSort();
     int visibleRowCount() const { return m_proxy->rowCount(); }
     // The query rows the filter lets through, in grid order.
@@ -158,9 +159,7 @@ private:
     QHash<QString, FooterText> m_footers;
     QHash<QString, QColor> m_footerColours;
     QVector<QueryModel::Column> m_columns;
-    SortRequest m_sortRequest;
-    QString m_sortField;
-    int m_sortOrder = -1;
+    DatabaseSort m_sort;
 };
 
 namespace ListKit {

@@ -80,6 +80,19 @@ protected:
                 return list()->rowAt(i);
         return std::nullopt;
     }
+    // 1,200 goods more than a page holds, each with stock in the first warehouse (1 to 7 pieces,
+    // so that many share their stock, at 2.50), entered in reverse code order so that the ids
+    // run against the codes; the count of the whole list then shown.
+    int addLongList()
+    {
+        db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1200) "
+                                 "insert into jxc_goods (g_sn, g_name, g_jm, g_jy, gc_sn, g_sj, g_pjjj, g_zdkc) "
+                                 "select '' || (30001201 - i), '货品' || i, 'HP' || i, 0, '', 3, 2.5, 0 from n"));
+        db().exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
+                                 "select g_sn, '100001', 1 + id % 7, 1 + id % 7, 2.5, 0 from jxc_goods "
+                                 "where g_sn like '3%'"));
+        return 1203;
+    }
     std::unique_ptr<TF_Kccx> window;
 };
 
@@ -262,18 +275,10 @@ TEST_F(KccxWindowTest, GoodsBrowserPagesAListLongerThanAPage)
     EXPECT_EQ(window->cxGrid3->visibleRowCount(), 11);
 }
 
-// 1,200 goods more than a page holds, each with stock in the first warehouse (1 to 7 pieces,
-// so that many share their stock, at 2.50), entered in reverse code order so that the ids
-// run against the codes.
+// The long list of addLongList().
 TEST_F(KccxWindowTest, ALongListOpensOnItsFirstPageAndSortsFindsCountsAndExportsTheWholeList)
 {
-    db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1200) "
-                             "insert into jxc_goods (g_sn, g_name, g_jm, g_jy, gc_sn, g_sj, g_pjjj, g_zdkc) "
-                             "select '' || (30001201 - i), '货品' || i, 'HP' || i, 0, '', 3, 2.5, 0 from n"));
-    db().exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
-                             "select g_sn, '100001', 1 + id % 7, 1 + id % 7, 2.5, 0 from jxc_goods "
-                             "where g_sn like '3%'"));
-    const int listedAll = 1203;
+    const int listedAll = addLongList();
     QTest::mouseClick(window->btnCx, Qt::LeftButton);
     KeyedListModel *m = list();
     // The first page at once; the count and the totals of the whole list once it is drawn.
@@ -371,13 +376,7 @@ TEST_F(KccxWindowTest, ALongListOpensOnItsFirstPageAndSortsFindsCountsAndExports
 // Ctrl+End shows the last row after reading only its page.
 TEST_F(KccxWindowTest, ARowFarDownAndTheLastRowAreShownInTheirPlacesInEveryOrder)
 {
-    db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 1200) "
-                             "insert into jxc_goods (g_sn, g_name, g_jm, g_jy, gc_sn, g_sj, g_pjjj, g_zdkc) "
-                             "select '' || (30001201 - i), '货品' || i, 'HP' || i, 0, '', 3, 2.5, 0 from n"));
-    db().exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
-                             "select g_sn, '100001', 1 + id % 7, 1 + id % 7, 2.5, 0 from jxc_goods "
-                             "where g_sn like '3%'"));
-    const int listedAll = 1203;
+    const int listedAll = addLongList();
     KeyedListModel *m = list();
     QTableView *view = window->cxGrid1->view();
     QHeaderView *header = view->horizontalHeader();

@@ -738,9 +738,9 @@ TEST_F(LongGoodsListTest, AGoodsAddedOrRecodedBeyondTheFirstPageIsShownAndCurren
     EXPECT_EQ(grid->view()->currentIndex().row(), enabled - 1);
     QString currentWhileOpen;
     whenModal<TF_Spxxgl_Add>([&](TF_Spxxgl_Add *d) {
-        d->btnClassClick();
-        ASSERT_TRUE(d->tree->selectKey(a));
-        d->chooseCategory();
+        QTest::mouseClick(d->btnClass, Qt::LeftButton);
+        clickTreeNode(d->tree, a);
+        click(d, QStringLiteral("确认"));
         d->g_sn->selectAll();
         QTest::keyClicks(d->g_sn, QStringLiteral("59999999"));
         ui::commitText(d->g_name, QStringLiteral("新货"));

@@ -655,18 +655,24 @@ QVector<bool> MoveStockOfLastRows(Database &db, const QString &warehouseSn, cons
         int at;
         std::optional<double> cost;
     };
+    // Looked up by id and by goods, so that a document of thousands of lines does not search
+    // every written row and stock row for each line.
+    QHash<qint64, const WrittenRow *> rowById;
+    for (const WrittenRow &r : *rows)
+        rowById.insert(r.id, &r);
+    QSet<QString> stockedHere;
+    for (const Stocked &s : written.stocked)
+        if (s.warehouse == warehouseSn)
+            stockedHere.insert(s.goods);
     QVector<Chosen> chosen;
     for (int i = 0; i < moves.size(); ++i) {
         const StockMove &m = moves.at(i);
         if (times.value(m.goodsSn.toCaseFolded()) != 1)
             continue;
-        const auto w = std::find_if(rows->cbegin(), rows->cend(), [&](const WrittenRow &r) {
-            return r.id == m.entryId && r.goods == m.goodsSn && r.warehouse == warehouseSn;
-        });
-        if (w == rows->cend())
+        const WrittenRow *w = rowById.value(m.entryId);
+        if (!w || w->goods != m.goodsSn || w->warehouse != warehouseSn)
             continue;
-        if (std::none_of(written.stocked.cbegin(), written.stocked.cend(),
-                         [&](const Stocked &s) { return s.goods == m.goodsSn && s.warehouse == warehouseSn; }))
+        if (!stockedHere.contains(m.goodsSn))
             continue;
         // The cost AddToStockRow would take along: the written row's, when its re-run sets it.
         chosen.append({i, w->setsCost && !w->costSet ? std::optional<double>(w->average) : std::nullopt});
@@ -717,11 +723,12 @@ QVector<bool> MoveStockOfLastRows(Database &db, const QString &warehouseSn, cons
         db.queue(sql, params);
     }
     // Their re-runs would only have set the cost the update set.
+    QSet<qint64> moved;
     for (const Chosen &c : chosen) {
         made[c.at] = true;
-        const qint64 id = moves.at(c.at).entryId;
-        rows->removeIf([id](const WrittenRow &w) { return w.id == id; });
+        moved.insert(moves.at(c.at).entryId);
     }
+    rows->removeIf([&moved](const WrittenRow &w) { return moved.contains(w.id); });
     return made;
 }
 

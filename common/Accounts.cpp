@@ -45,6 +45,26 @@ void AppendAccountRow(Database &db, const AccountRow &row)
     db.append(QStringLiteral("jxc_ysyfk"), accountRowValues(row));
 }
 
+void AppendLastAccountRow(Database &db, const AccountRow &row)
+{
+    QStringList columns, marks;
+    Params params;
+    for (const auto &[column, value] : accountRowValues(row)) {
+        if (column == QLatin1String("k_ljje"))
+            continue;
+        columns << column;
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    // The amounts as their columns keep them, added in the re-run's order.
+    db.queue(QStringLiteral("insert into jxc_ysyfk (") + columns.join(QLatin1Char(','))
+                 + QStringLiteral(",k_ljje) values (") + marks.join(QLatin1Char(','))
+                 + QStringLiteral(",R(coalesce((select p.k_ljje from jxc_ysyfk_run p where p.k_type = ? and "
+                                  "p.k_ghskh = ? and p.k_rq <= ? order by p.k_rq desc, p.id desc limit 1), 0) + "
+                                  "cast(? as numeric(28,8)) + cast(? as numeric(28,8)) - cast(? as numeric(28,8)), ?))"),
+             params + Params{row.type, row.partnerSn, row.date, row.opening, row.due, row.paid, ColumnScale});
+}
+
 QString GetBalanceBefore(Database &db, const QString &partnerSn, const QString &type, qint64 entryId,
                          const QString &date)
 {

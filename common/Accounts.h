@@ -33,6 +33,11 @@ qint64 AddAccountRow(Database &db, const AccountRow &row);
 // The same row for a posting that does not read its id: on a server it goes with the posting's
 // next statement (Database::append).
 void AppendAccountRow(Database &db, const AccountRow &row);
+// The same row when no row of its partner and type is dated after it: its balance is the last
+// one plus its opening and due less its paid amount, as RecalcBalances from its date gives it on
+// balances that are as it leaves them, written by the one statement. Not for a supplier, whose
+// record takes the balance too.
+void AppendLastAccountRow(Database &db, const AccountRow &row);
 
 // k_ljje of the last row of the partner and type dated on or before `date` (greatest
 // k_rq, then id); with an entry id other than 0 only rows with a smaller id count.

@@ -40,6 +40,26 @@ void AppendCashJournalRow(Database &db, const CashJournalRow &row)
     db.append(QStringLiteral("jxc_xjyh"), cashRowValues(row));
 }
 
+void AppendLastCashJournalRow(Database &db, const CashJournalRow &row)
+{
+    QStringList columns, marks;
+    Params params;
+    for (const auto &[column, value] : cashRowValues(row)) {
+        if (column == QLatin1String("xj_ljje"))
+            continue;
+        columns << column;
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    // The amount as its column keeps it, added as the re-run adds it.
+    db.queue(QStringLiteral("insert into jxc_xjyh (") + columns.join(QLatin1Char(','))
+                 + QStringLiteral(",xj_ljje) values (") + marks.join(QLatin1Char(','))
+                 + QStringLiteral(",R(coalesce((select p.xj_ljje from jxc_xjyh_run p where p.xj_kmmc = ? and "
+                                  "p.xj_chk = '1' and p.xj_rq <= ? order by p.xj_rq desc, p.id desc limit 1), 0) + "
+                                  "cast(? as numeric(28,8)), ?))"),
+             params + Params{row.account, row.date, R(row.amount, ColumnScale), ColumnScale});
+}
+
 QString GetAccountBalance(Database &db, const QString &account)
 {
     const auto row = db.one(QStringLiteral("select xj_ljje from jxc_xjyh_run where xj_kmmc = ? and xj_chk = '1' "

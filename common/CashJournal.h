@@ -28,6 +28,10 @@ qint64 AddCashJournalRow(Database &db, const CashJournalRow &row);
 // The same row for a posting that does not read its id: on a server it goes with the posting's
 // next statement (Database::append).
 void AppendCashJournalRow(Database &db, const CashJournalRow &row);
+// The same counted row when no counted row of its account is dated after it: its balance is
+// the account's last one plus its amount, as RecalcAccountBalances from its date gives it on
+// balances that are as it leaves them, written by the one statement.
+void AppendLastCashJournalRow(Database &db, const CashJournalRow &row);
 
 // xj_ljje of the account's last counted row (greatest xj_rq, then id) in its text form;
 // "0" when there is none.

@@ -3,10 +3,9 @@
 // writes it inside the transaction that posts the sale.
 #pragma once
 #include "common/Tenders.h"
+#include "database/Database.h"
 
 #include <QString>
-
-class Database;
 
 struct CounterSaleHeader {
     QString billNo;
@@ -26,3 +25,5 @@ struct CounterSaleHeader {
 // Appends the audited header, dated now or today as SaleDateWithTime says and checked
 // by the signed-in operator today.
 void WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h);
+// The same, giving back the row as written with the columns of `returning` (a returning list).
+Row WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h, const QString &returning);

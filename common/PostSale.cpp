@@ -25,6 +25,29 @@ namespace {
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
+// What a posting reads with a header beyond its own columns, the header named `h` and its
+// columns' prefix that of its date: its date, whether its warehouse has a record, whether the
+// month snapshot of its date lacks a row of some warehouse (or a warehouse its empty stock row),
+// and whether its account or its customer has money rows dated after it. Only when the month
+// lacks a row do the snapshot's inserts run, and only when money rows come after do the running
+// balances walk on from its date.
+QString headerFacts(const QString &h, const QString &dateColumn)
+{
+    const QString date = h + QLatin1Char('.') + dateColumn;
+    const QString day = QStringLiteral("substr(") + date + QStringLiteral(", 1, 10)");
+    return date + QStringLiteral(" as doc_date, case when exists (select 1 from jxc_ckxx w where w.ck_sn = ") + h
+           + QStringLiteral(".ck_sn) then 1 else 0 end as warehouse_found, case when exists (select 1 from jxc_ckxx cw "
+                            "where not exists (select 1 from jxc_kcjs j where j.js_rq = substr(")
+           + date
+           + QStringLiteral(", 1, 7) and j.ck_sn = cw.ck_sn) or not exists (select 1 from jxc_kcsp k where "
+                            "k.g_sn = '00000000' and k.ck_sn = cw.ck_sn)) then 1 else 0 end as snapshot_missing, "
+                            "case when exists (select 1 from jxc_xjyh_run x where x.xj_kmmc = ")
+           + h + QLatin1Char('.') + dateColumn.left(3) + QStringLiteral("kmmc and x.xj_chk = '1' and x.xj_rq > ") + day
+           + QStringLiteral(") then 1 else 0 end as cash_after, case when exists (select 1 from jxc_ysyfk_run a where "
+                            "a.k_type = 'kh' and a.k_ghskh = ")
+           + h + QStringLiteral(".kh_sn and a.k_rq > ") + day + QStringLiteral(") then 1 else 0 end as account_after");
+}
+
 // Header and the three names, by outer joins: a salesperson or member that is gone
 // leaves its name empty and the money and stock are posted all the same. A document
 // whose warehouse or goods are gone cannot be posted: its ledger rows would be lost
@@ -33,11 +56,9 @@ Row readHeader(Database &db, const QString &billNo, const QString &header, const
                const QString &kindName)
 {
     const auto head =
-        db.one(QStringLiteral("select h.*, h.") + dateColumn
-                   + QStringLiteral(" as doc_date, coalesce(u.u_name, '') as staff_name, "
-                                    "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name, "
-                                    "case when exists (select 1 from jxc_ckxx w where w.ck_sn = h.ck_sn) then 1 "
-                                    "else 0 end as warehouse_found from ")
+        db.one(QStringLiteral("select h.*, ") + headerFacts(QStringLiteral("h"), dateColumn)
+                   + QStringLiteral(", coalesce(u.u_name, '') as staff_name, "
+                                    "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name from ")
                    + header
                    + QStringLiteral(" h left join jxc_user u on u.u_sn = h.u_sn "
                                     "left join jxc_hyxx m on m.hy_sn = h.kh_sn "
@@ -144,8 +165,14 @@ void postMoney(Database &db, const Row &h, const QString &billNo, bool isReturn)
     cash.account = account;
     cash.note = h.text(p + QStringLiteral("note"));
     cash.operatorName = CurAdminName;
-    AppendCashJournalRow(db, cash);
-    RecalcAccountBalances(db, account, date);
+    // A row that nothing comes after takes its balance as it is written (the header read tells);
+    // the walk from its date, which would find it alone, is left out.
+    if (!date.isEmpty() && !account.isEmpty() && h.integer(QStringLiteral("cash_after")) == 0) {
+        AppendLastCashJournalRow(db, cash);
+    } else {
+        AppendCashJournalRow(db, cash);
+        RecalcAccountBalances(db, account, date);
+    }
 
     AccountRow row;
     row.partnerSn = member;
@@ -160,8 +187,12 @@ void postMoney(Database &db, const Row &h, const QString &billNo, bool isReturn)
     row.note = cash.note;
     row.handlerSn = h.text(QStringLiteral("u_sn"));
     row.operatorName = CurAdminName;
-    AppendAccountRow(db, row);
-    RecalcBalances(db, member, QStringLiteral("kh"), date);
+    if (!date.isEmpty() && !member.isEmpty() && h.integer(QStringLiteral("account_after")) == 0) {
+        AppendLastAccountRow(db, row);
+    } else {
+        AppendAccountRow(db, row);
+        RecalcBalances(db, member, QStringLiteral("kh"), date);
+    }
 
     if (IsTrue(InvoicesOn)) {
         InvoiceRow inv;
@@ -183,10 +214,13 @@ void postMoney(Database &db, const Row &h, const QString &billNo, bool isReturn)
     }
 }
 
-void snapshot(Database &db, const QString &warehouse, const QString &date)
+// The header `h` read with headerFacts tells whether the month's rows are all there: nothing of
+// a posting adds a warehouse or takes a snapshot row or an empty stock row away.
+void snapshot(Database &db, const QString &warehouse, const QString &date, const Row &h)
 {
     const QString month = date.left(7);
-    InitStockSnapshot(db, month);
+    if (h.integer(QStringLiteral("snapshot_missing")) != 0)
+        InitStockSnapshot(db, month);
     UpdateStockSnapshot(db, warehouse, month);
 }
 
@@ -253,13 +287,33 @@ LedgerEntry lineEntry(const Row &l, const QString &prefix, double sign, const Ro
 
 } // namespace
 
+QString SaleHeaderReturning()
+{
+    // The names as readHeader's outer joins give them, a code being its record's.
+    return QStringLiteral("*, ") + headerFacts(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"))
+           + QStringLiteral(", coalesce((select u.u_name from jxc_user u where u.u_sn = jxc_lsxsd.u_sn order by u.id "
+                            "limit 1), '') as staff_name, coalesce((select m.hy_name from jxc_hyxx m where m.hy_sn = "
+                            "jxc_lsxsd.kh_sn order by m.id limit 1), '') as member_name, (select c.ck_name from "
+                            "jxc_ckxx c where c.ck_sn = jxc_lsxsd.ck_sn order by c.id limit 1) as warehouse_name");
+}
+
 void PostSale(Database &db, const QString &billNo) { PostSale(db, billNo, QString()); }
 
 void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
 {
-    Transaction tx(db);
-    const Row h =
-        readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"), QStringLiteral("销售单"));
+    PostSale(db, billNo, ledgerMark, WrittenSale{});
+}
+
+void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, const WrittenSale &caller)
+{
+    // A sale written by the caller just now is posted inside the caller's transaction, which a
+    // failure rolls back whole: a savepoint of its own would cost two statements and change nothing.
+    std::optional<Transaction> tx;
+    if (!caller.header || !db.inTransaction())
+        tx.emplace(db);
+    const Row h = caller.header ? *caller.header
+                                 : readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
+                                              QStringLiteral("销售单"));
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
@@ -276,7 +330,11 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
                                              : std::function<Rows(const QString &)>());
     HoldStockSnapshot(db, warehouse, date.left(7));
 
-    IncUserSaleCount(db, h.text(QStringLiteral("u_sn")));
+    if (caller.handlerCountedAlso == 0)
+        IncUserSaleCount(db, h.text(QStringLiteral("u_sn")));
+    else // the counts of IncUserSaleCount in one statement
+        db.queue(QStringLiteral("update jxc_user set u_xspl = coalesce(u_xspl, 0) + ? where u_sn = ?"),
+                 {1 + caller.handlerCountedAlso, h.text(QStringLiteral("u_sn"))});
     postMoney(db, h, billNo, false);
 
     if (IsTrue(SyncCostOnAudit)) {
@@ -290,7 +348,17 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
                 {cost, cost, cost, td, billNo, goods});
         }
     }
-    db.queue(QStringLiteral("update jxc_lsxssp set id2 = id, ls_qxsl = 0 where gl_djh = ?"), {billNo});
+    // Lines that carry these already (the till writes them as it saves the sale) are not
+    // written again.
+    const auto linesMarked = [&] {
+        for (const Row &l : checked)
+            if (l.isNull(QStringLiteral("id2")) || l.integer(QStringLiteral("id2")) != l.integer(QStringLiteral("id"))
+                || l.isNull(QStringLiteral("ls_qxsl")) || l.num(QStringLiteral("ls_qxsl")) != 0)
+                return false;
+        return true;
+    };
+    if (!linesStay || !linesMarked())
+        db.queue(QStringLiteral("update jxc_lsxssp set id2 = id, ls_qxsl = 0 where gl_djh = ?"), {billNo});
 
     if (FifoCostingOn()) {
         DeleteFifoAllocations(db, billNo);
@@ -370,9 +438,12 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
         const QStringList goods = together.mid(from, perStatement);
         Params params;
         QString sql = QStringLiteral("update jxc_goods set g_kc = ")
-                      + CaseOfGoods(QStringLiteral("g_sn"), goods, QStringLiteral("R(coalesce(g_kc, 0) - ?, ?)"),
-                                    [&](int i) { return Params{issuedOf.at(from + i), qd}; }, QStringLiteral("g_kc"),
-                                    params)
+                      + CaseOfGoods(
+                          QStringLiteral("g_sn"), goods, QStringLiteral("R(coalesce(g_kc, 0) - ?, ?)"),
+                          [&](int i) {
+                              return Params{issuedOf.at(from + i), qd};
+                          },
+                          QStringLiteral("g_kc"), params)
                       + QStringLiteral(", g_xspl = coalesce(g_xspl, 0) + 1 where g_sn in (");
         for (int i = 0; i < goods.size(); ++i) {
             sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
@@ -395,13 +466,14 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
 
     WriteLog(db, QStringLiteral("审核销售单") + billNo + QStringLiteral("，共") + QString::number(written.size())
                      + QStringLiteral("种商品"));
-    snapshot(db, warehouse, date);
+    snapshot(db, warehouse, date, h);
 
     const double due = h.text(QStringLiteral("ls_jsfs")) == QLatin1String("0") ? h.num(QStringLiteral("ls_sfje"))
                                                                                : h.num(QStringLiteral("ls_yfje"));
     addTotalSpend(db, member, due);
     ApplySaleMemberEffects(db, billNo, member);
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 void PostSalesReturn(Database &db, const QString &billNo)
@@ -484,7 +556,7 @@ void PostSalesReturn(Database &db, const QString &billNo)
             AddFifoLayer(db, layer);
         }
     }
-    snapshot(db, warehouse, date);
+    snapshot(db, warehouse, date, h);
     addTotalSpend(db, member, h.num(QStringLiteral("th_yfje")));
     ApplyReturnMemberEffects(db, billNo);
     tx.commit();
@@ -519,7 +591,7 @@ void PostSaleWriteOff(Database &db, const QString &billNo)
         AddToStockRow(db, r.text(QStringLiteral("g_sn")), warehouse, 0, -qty, r.num(QStringLiteral("gl_cbj")), qty);
         RecostGoodsLedger(db, r.integer(QStringLiteral("id")), QStringLiteral("0"));
     }
-    snapshot(db, warehouse, date);
+    snapshot(db, warehouse, date, h);
     // What cancelling the return gives back (walk-in and unnamed members keep no total).
     if (!member.isEmpty() && member != QLatin1String("100001"))
         addTotalSpend(db, member, h.num(QStringLiteral("th_yfje")));

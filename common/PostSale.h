@@ -5,10 +5,11 @@
 // settled, and costing returned goods under first-in-first-out.
 #pragma once
 #include "common/PostingRefused.h"
+#include "database/Database.h"
 
 #include <QString>
 
-class Database;
+#include <optional>
 
 // Posts the audited sale. Joins the caller's transaction (the audit's header update), so
 // on any failure nothing of it remains. Leaves in ModeFlag the points the member earned.
@@ -18,6 +19,18 @@ class Database;
 void PostSale(Database &db, const QString &billNo);
 // The same with `ledgerMark` in gl_fdmc of its ledger rows (the till marks its sales "99").
 void PostSale(Database &db, const QString &billNo, const QString &ledgerMark);
+// A sale its caller has just written inside its own transaction, which a failure rolls back
+// whole: the posting joins it with no savepoint of its own. `header` is the header row as it was
+// inserted, with the columns SaleHeaderReturning() names (the posting then does not read it
+// again); `handlerCountedAlso` the times the caller would have counted the sale for its handler
+// itself (the posting counts them with its own).
+struct WrittenSale {
+    std::optional<Row> header;
+    int handlerCountedAlso = 0;
+};
+void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, const WrittenSale &written);
+// The returning list of a sale header's insert that gives the row PostSale reads.
+QString SaleHeaderReturning();
 // Posts the audited customer return, likewise.
 void PostSalesReturn(Database &db, const QString &billNo);
 // Posts the audited customer return that closes the quantities of a sale that will never

@@ -582,9 +582,9 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
         Transaction tx(db);
         // The lines become the saved sale's: no place's unsaved lines any more, unless a sale of
         // that number is saved already. None taken is one of the two, told apart only then; the
-        // transaction's end takes nothing back.
+        // transaction's end takes nothing back. They take the posting's marks of a line too.
         if (db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, ls_je = ls_zje, "
-                                   "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = ? where ")
+                                   "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = ?, id2 = id, ls_qxsl = 0 where ")
                         + kOwnLines + QStringLiteral(" and not exists (select 1 from jxc_lsxsd where gl_djh = ?)"),
                     Params{SavedLinesMark} + ownLines(sale.saleNo) + Params{sale.saleNo})
             == 0) {
@@ -593,24 +593,34 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
                                      + QStringLiteral("已经存在，不能重复保存！"));
             throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
         }
-        IncUserSaleCount(db, pay.handlerSn);
-        WriteCounterSaleHeader(db, {.billNo = sale.saleNo,
-                                    .memberSn = sale.memberSn,
-                                    .warehouseSn = sale.warehouseSn,
-                                    .handlerSn = pay.handlerSn,
-                                    .note = pay.note,
-                                    .origin = QStringLiteral("pos"),
-                                    .due = pay.due,
-                                    .paid = pay.due - s.roundOff,
-                                    // The posting sets the profit from the lines' own costs.
-                                    .profit = 0,
-                                    .deliveredMark = 1,
-                                    .split = s,
-                                    .change = pay.change});
-        if (s.roundOff != 0)
+        const CounterSaleHeader header{.billNo = sale.saleNo,
+                                       .memberSn = sale.memberSn,
+                                       .warehouseSn = sale.warehouseSn,
+                                       .handlerSn = pay.handlerSn,
+                                       .note = pay.note,
+                                       .origin = QStringLiteral("pos"),
+                                       .due = pay.due,
+                                       .paid = pay.due - s.roundOff,
+                                       // The posting sets the profit from the lines' own costs.
+                                       .profit = 0,
+                                       .deliveredMark = 1,
+                                       .split = s,
+                                       .change = pay.change};
+        // The handler counts the sale once for its saving and once for its posting; the
+        // posting takes the header as written unless spreading a round-off rewrites it.
+        WrittenSale written;
+        if (pay.handlerSn.isEmpty())
+            IncUserSaleCount(db, pay.handlerSn);
+        else
+            written.handlerCountedAlso = 1;
+        if (s.roundOff != 0) {
+            WriteCounterSaleHeader(db, header);
             SpreadSaleDiscount(db, sale.saleNo, pay.due - s.roundOff, pay.due);
+        } else {
+            written.header = WriteCounterSaleHeader(db, header, SaleHeaderReturning());
+        }
         ModeFlag = QStringLiteral("0");
-        PostSale(db, sale.saleNo, QStringLiteral("99"));
+        PostSale(db, sale.saleNo, QStringLiteral("99"), written);
         result.points = ModeFlag;
         if (IsTrue(GoodsIssueOn))
             db.queue(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl where gl_djh = ?"), {sale.saleNo});

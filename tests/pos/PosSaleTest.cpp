@@ -4,6 +4,8 @@
 #include "FakeGateway.h"
 #include "PosFixture.h"
 
+#include "common/Accounts.h"
+#include "common/CashJournal.h"
 #include "common/PostingRefused.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
@@ -330,6 +332,99 @@ TEST_F(PosTest, ARoundOffIsSpreadAndAFailedPostingLeavesTheCart)
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select ls_sfje from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 23.5);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select pos_mlje from jxc_lsxsd where gl_djh = ?"), {s.saleNo}), 0.5);
     EXPECT_NEAR(num(QStringLiteral("select sum(ls_zje) from jxc_lsxssp where gl_djh = ?"), {s.saleNo}), 23.5, 1e-6);
+}
+
+// Each running value of `sql`'s rows (the amounts the balance takes in, then the running value,
+// in running order) as a recount from nothing gives it, amount by amount.
+void expectRecounted(Database &db, const QString &sql, const Params &params, const std::vector<double> &signs)
+{
+    double balance = 0;
+    int row = 0;
+    for (const Row &r : db.query(sql, params)) {
+        for (std::size_t i = 0; i < signs.size(); ++i)
+            balance += signs[i] * r.value(int(i)).toDouble();
+        balance = R(balance, 8);
+        EXPECT_DOUBLE_EQ(r.value(int(signs.size())).toDouble(), balance) << "row " << row;
+        ++row;
+    }
+    EXPECT_GT(row, 0);
+}
+
+// A sale writes the month's snapshot rows only where the month lacks them (a warehouse opened
+// since gets its own at the next sale, and every row of the month is then set afresh), and the
+// money rows it adds carry the running balances a recount gives, whether the account and the
+// customer have rows dated after today or not. The handler counts each sale twice and every
+// line carries its posting marks.
+TEST_F(PosTest, SalesKeepTheMonthRowsAndRunningBalancesARecountGives)
+{
+    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    db().exec(QStringLiteral("delete from jxc_kcjs where js_rq = ?"), {month});
+    db().exec(QStringLiteral("delete from jxc_kcsp where g_sn = '00000000'"));
+    const pos::Payment pay{.due = 45, .split = {.cash = 45}, .change = 0, .handlerSn = QStringLiteral("100001")};
+    struct Step {
+        const char *what;
+        bool warehouseOpened, rowsAfterToday, monthTakesRows;
+    };
+    for (const Step &st :
+         {Step{"a month without rows", false, false, true}, Step{"the month's rows there", false, false, false},
+          Step{"a warehouse opened since", true, false, true}, Step{"rows dated after today", false, true, false},
+          Step{"a sale before them again", false, false, false}}) {
+        SCOPED_TRACE(st.what);
+        // The month's rows as a settling leaves them.
+        db().exec(QStringLiteral("update jxc_kcjs set js_stale = 0 where js_rq = ?"), {month});
+        if (st.warehouseOpened)
+            db().exec(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name) values ('100009', '新仓库')"));
+        if (st.rowsAfterToday) {
+            CashJournalRow cash{.date = tomorrow,
+                                .billNo = QStringLiteral("SK-L"),
+                                .kind = QStringLiteral("收款单"),
+                                .amount = 7.25,
+                                .account = QStringLiteral("现金"),
+                                .operatorName = QStringLiteral("admin")};
+            AddCashJournalRow(db(), cash);
+            RecalcAccountBalances(db(), cash.account, tomorrow);
+            AccountRow row{.partnerSn = QStringLiteral("200001"),
+                           .type = QStringLiteral("kh"),
+                           .date = tomorrow,
+                           .billNo = QStringLiteral("SK-L"),
+                           .kindCode = QStringLiteral("SK"),
+                           .paid = 3.5};
+            AddAccountRow(db(), row);
+            RecalcBalances(db(), row.partnerSn, row.type, tomorrow);
+        }
+        const double counted = num(QStringLiteral("select u_xspl from jxc_user where u_sn = '100001'"));
+        pos::Sale s = memberSale();
+        pos::addGoods(db(), s, QStringLiteral("G1"));
+        pos::saveSale(db(), s, pay);
+        EXPECT_DOUBLE_EQ(num(QStringLiteral("select u_xspl from jxc_user where u_sn = '100001'")), counted + 2);
+        EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and (id2 is null or "
+                                     "id2 <> id or ls_qxsl is null or ls_qxsl <> 0)"),
+                      {s.saleNo}),
+                  0);
+        // One month row and one empty stock row per warehouse; the sale's warehouse row to be
+        // set from the stock, and every row so when the month took a row.
+        const double warehouses = num(QStringLiteral("select count(*) from jxc_ckxx"));
+        EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_kcjs where js_rq = ?"), {month}), warehouses);
+        EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_ckxx c where not exists (select 1 from jxc_kcjs j "
+                                     "where j.js_rq = ? and j.ck_sn = c.ck_sn)"),
+                      {month}),
+                  0);
+        EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_kcsp where g_sn = '00000000'")), warehouses);
+        EXPECT_EQ(num(QStringLiteral("select js_stale from jxc_kcjs where js_rq = ? and ck_sn = '100001'"), {month}),
+                  1);
+        EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_kcjs where js_rq = ? and js_stale <> 1"), {month}),
+                  st.monthTakesRows ? 0 : warehouses - 1);
+        expectRecounted(db(),
+                        QStringLiteral("select xj_je, xj_ljje from jxc_xjyh where xj_kmmc = '现金' and xj_chk = '1' "
+                                       "order by xj_rq, id"),
+                        {}, {1});
+        expectRecounted(db(),
+                        QStringLiteral("select k_qcje, k_yfje, k_sfje, k_ljje from jxc_ysyfk where k_type = 'kh' and "
+                                       "k_ghskh = '200001' order by k_rq, id"),
+                        {}, {1, 1, -1});
+    }
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("select xj_ljje from jxc_xjyh where gl_djh = 'SK-L'")), 5 * 45 + 7.25);
 }
 
 } // namespace

@@ -72,6 +72,18 @@ protected:
     }
     static QString DiscountGoodsSnText() { return QStringLiteral("00000000"); }
     KeyedListModel *list() const { return window->cxGrid1->model(); }
+    // The footer line of the list and that of the goods browser, once their grid's worker has
+    // answered.
+    QString totalsShown() const
+    {
+        window->cxGrid1->countNow();
+        return window->lblSum->text();
+    }
+    QString goodsCountShown() const
+    {
+        window->cxGrid3->countNow();
+        return window->lblSum3->text();
+    }
     int listed() const { return list()->rowCount(); }
     std::optional<Row> rowOf(const QString &goods) const
     {
@@ -107,7 +119,7 @@ TEST_F(KccxWindowTest, AllWarehousesSumTheStockAndWeighTheCostByBookQuantity)
     EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("kczje")), 120);
     EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("xszje")), 180);
     EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("10000003"))->num(QStringLiteral("cbjj")), 4.25);
-    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：23.00")));
+    EXPECT_TRUE(totalsShown().contains(QStringLiteral("当前库存：23.00")));
     window->grab().save(buildPath(QStringLiteral("kccx-window.png")));
 
     // The discount goods stays out even when its code is searched for.
@@ -237,7 +249,7 @@ TEST_F(KccxWindowTest, GoodsBrowserFiltersAsTheOperatorTypes)
     EXPECT_EQ(window->cxGrid3->visibleRowCount(), 3); // never the discount goods
     ui::typeText(window->edtSpKey, QStringLiteral("10000002"));
     EXPECT_EQ(window->cxGrid3->visibleRowCount(), 1);
-    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：1"));
+    EXPECT_EQ(goodsCountShown(), QStringLiteral("商品合计：1"));
     window->grab().save(buildPath(QStringLiteral("kccx-goods.png")));
 }
 
@@ -253,7 +265,7 @@ TEST_F(KccxWindowTest, GoodsBrowserPagesAListLongerThanAPage)
     KeyedListModel *m = window->cxGrid3->model();
     // The first page is shown; the footer counts the whole list.
     EXPECT_EQ(m->rowCount(), KeyedListModel::PageRows);
-    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：1002"));
+    EXPECT_EQ(goodsCountShown(), QStringLiteral("商品合计：1002"));
     // Scrolling to the end reads the rest, in code order, the disabled goods left out.
     window->cxGrid3->view()->scrollToBottom();
     while (m->canFetchMore({}))
@@ -268,10 +280,10 @@ TEST_F(KccxWindowTest, GoodsBrowserPagesAListLongerThanAPage)
     // The typed text finds goods beyond the first page, in the database; the disabled one
     // only with "显示禁用商品".
     ui::typeText(window->edtSpKey, QStringLiteral("hp50"));
-    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：10"));
+    EXPECT_EQ(goodsCountShown(), QStringLiteral("商品合计：10"));
     EXPECT_EQ(m->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("20000050"));
     window->chkSpJy->setChecked(true);
-    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：11"));
+    EXPECT_EQ(goodsCountShown(), QStringLiteral("商品合计：11"));
     EXPECT_EQ(window->cxGrid3->visibleRowCount(), 11);
 }
 
@@ -284,11 +296,11 @@ TEST_F(KccxWindowTest, ALongListOpensOnItsFirstPageAndSortsFindsCountsAndExports
     // The first page at once; the count and the totals of the whole list once it is drawn.
     EXPECT_EQ(m->rowCount(), KeyedListModel::PageRows);
     ui::settle();
-    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')))
-        << window->lblSum->text().toStdString();
+    EXPECT_TRUE(totalsShown().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')))
+        << totalsShown().toStdString();
     const double stock = db().number(QStringLiteral("select sum(kc_sl) from jxc_kcsp where g_sn <> '00000000'"));
-    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：") + QString::number(stock, 'f', 2)))
-        << window->lblSum->text().toStdString();
+    EXPECT_TRUE(totalsShown().contains(QStringLiteral("当前库存：") + QString::number(stock, 'f', 2)))
+        << totalsShown().toStdString();
     EXPECT_EQ(window->cxGrid1->visibleRowCount(), listedAll);
 
     // The figures in their decimals, as the list always showed them.
@@ -365,7 +377,7 @@ TEST_F(KccxWindowTest, ALongListOpensOnItsFirstPageAndSortsFindsCountsAndExports
     EXPECT_EQ(sheet->rows.at(listedAll).first(), QStringLiteral("30001200"));
     EXPECT_EQ(sheet->columnCount(), window->cxGrid1->visibleColumns().size());
     ui::settle();
-    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')));
+    EXPECT_TRUE(totalsShown().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')));
     window->grab().save(buildPath(QStringLiteral("kccx-long-list.png")));
 }
 
@@ -455,10 +467,10 @@ TEST_F(KccxWindowTest, TheCategoryPanelNarrowsTheListAndItsTotals)
     EXPECT_EQ(window->edtLb->text(), QStringLiteral("文具"));
     ASSERT_EQ(listed(), 1);
     EXPECT_EQ(list()->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("10000002"));
-    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：1 ")));
-    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：3.00"))) << window->lblSum->text().toStdString();
+    EXPECT_TRUE(totalsShown().startsWith(QStringLiteral("合计：1 ")));
+    EXPECT_TRUE(totalsShown().contains(QStringLiteral("当前库存：3.00"))) << totalsShown().toStdString();
     choose(QStringLiteral("所有类别"));
     EXPECT_EQ(window->edtLb->text(), QStringLiteral("所有类别"));
     EXPECT_EQ(listed(), 3);
-    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：23.00")));
+    EXPECT_TRUE(totalsShown().contains(QStringLiteral("当前库存：23.00")));
 }

@@ -4,6 +4,7 @@
 #include "UiDriver.h"
 
 #include "database/DataModule.h"
+#include "frame/BackgroundRead.h"
 #include "frame/KeyedList.h"
 #include "frame/ListWindow.h"
 #include "platform/WindowRegistry.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -379,6 +381,57 @@ TEST_F(KccxWindowTest, ALongListOpensOnItsFirstPageAndSortsFindsCountsAndExports
     ui::settle();
     EXPECT_TRUE(totalsShown().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')));
     window->grab().save(buildPath(QStringLiteral("kccx-long-list.png")));
+}
+
+// The count and totals of the long list follow its first page from a worker's connection;
+// a keyword entered while they are read drops them: only its own show, also once every read
+// has ended.
+TEST_F(KccxWindowTest, TheTotalsFollowFromAWorkerAndAKeywordEnteredMeanwhileShowsOnlyItsOwn)
+{
+    const int listedAll = addLongList();
+    const double stock = db().number(QStringLiteral("select sum(kc_sl) from jxc_kcsp where g_sn <> '00000000'"));
+    QSignalSpy counted(window->cxGrid1, &KeyedGrid::counted);
+    QTest::mouseClick(window->btnCx, Qt::LeftButton);
+    EXPECT_EQ(list()->rowCount(), KeyedListModel::PageRows);
+    EXPECT_EQ(window->lblSum->text(), QStringLiteral("合计：")); // no figure before it is known
+    ASSERT_TRUE(counted.wait(60000));
+    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')))
+        << window->lblSum->text().toStdString();
+    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：") + QString::number(stock, 'f', 2)));
+
+    counted.clear();
+    QTest::mouseClick(window->btnCx, Qt::LeftButton);
+    ASSERT_FALSE(window->cxGrid1->isCounted());
+    QTest::keyClicks(window->edtKey, QStringLiteral("10000002"));
+    QTest::keyClick(window->edtKey, Qt::Key_Return);
+    ASSERT_TRUE(counted.wait(60000));
+    const auto erasersOnly = [&] {
+        return window->lblSum->text().startsWith(QStringLiteral("合计：1 "))
+               && window->lblSum->text().contains(QStringLiteral("当前库存：3.00"));
+    };
+    EXPECT_TRUE(erasersOnly()) << window->lblSum->text().toStdString();
+    BackgroundRead::waitForAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(erasersOnly()) << window->lblSum->text().toStdString();
+    EXPECT_EQ(counted.size(), 1);
+}
+
+// Closed while its totals are read, the window goes at once; the read hands nothing to it,
+// and the window opened next shows its totals as before.
+TEST_F(KccxWindowTest, ClosingWhileTheTotalsAreReadEndsCleanly)
+{
+    const int listedAll = addLongList();
+    QTest::mouseClick(window->btnCx, Qt::LeftButton);
+    ASSERT_FALSE(window->cxGrid1->isCounted());
+    window->close();
+    window.reset();
+    BackgroundRead::waitForAll();
+    QCoreApplication::processEvents();
+    window = std::make_unique<TF_Kccx>();
+    window->show();
+    ui::settle();
+    EXPECT_TRUE(totalsShown().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')))
+        << totalsShown().toStdString();
 }
 
 // The long list above, opened afresh in each order (by code, by stock descending: runs of

@@ -306,8 +306,8 @@ int floorStockTotals()
     return readEveryRow(count) + readEveryRow(sums);
 }
 
-// The stock window's count and totals of the whole list, which it reads once its first page
-// is on screen, beside their floor.
+// The stock window's count and totals of the whole list, which a worker reads while its first
+// page is shown (waited for here), beside their floor.
 void BM_StockTotals(benchmark::State &state)
 {
     growTo(state, int(state.range(0)));

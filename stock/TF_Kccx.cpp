@@ -179,9 +179,9 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     ListKit::refuseTypedCharacters(edtSpKey);
     chkSpJy = new QCheckBox(QStringLiteral("显示禁用商品"), page3);
     cxGrid3 = new KeyedGrid(MainDb(), page3);
+    lblSum3 = new QLabel(page3);
     connect(cxGrid3, &KeyedGrid::counted, this,
             [this] { lblSum3->setText(QStringLiteral("商品合计：") + QString::number(cxGrid3->visibleRowCount())); });
-    lblSum3 = new QLabel(page3);
     auto *treeBox = new QGroupBox(QStringLiteral("类别信息"), page3);
     auto *treeLay = new QVBoxLayout(treeBox);
     auto *nameRow = new QHBoxLayout;

@@ -8,7 +8,8 @@
 // by key (its first page, a page half way down, and the first page sorted by barcode), its
 // footers (the count and the stock total by one aggregate), and the stock window
 // "当前库存查询" opening on its first page, each beside its floor reading the same by index,
-// and that window's count and totals of the whole list, which follow the page.
+// and that window's count and totals of the whole list, which follow the page; the longest
+// stop of either window while they are read.
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
@@ -305,8 +306,8 @@ int floorStockTotals()
     return readEveryRow(count) + readEveryRow(sums);
 }
 
-// The stock window's count and totals of the whole list, which it reads once its first page
-// is on screen, beside their floor.
+// The stock window's count and totals of the whole list, which a worker reads while its first
+// page is shown (waited for here), beside their floor.
 void BM_StockTotals(benchmark::State &state)
 {
     growTo(state, int(state.range(0)));
@@ -337,8 +338,8 @@ void BM_StockTotals(benchmark::State &state)
 }
 
 // Opening the window on its first page, beside the floor reading that page; the footers'
-// count and stock total over the whole list, which follow in the next turn of the event loop,
-// are timed apart (footers_ms).
+// count and stock total over the whole list, which a worker reads meanwhile, are timed apart
+// until they are known (footers_ms).
 void BM_OpenList(benchmark::State &state)
 {
     growTo(state, int(state.range(0)));
@@ -424,6 +425,51 @@ void BM_HeaderSort(benchmark::State &state)
         benchmark::DoNotOptimize(window->grid()->visibleRowCount());
     }
 }
+// The window's longest stop after its first page, while its count and totals are read (on a
+// worker's connection): the event loop turns until the grid has them, and the longest time
+// between two of its turns is the freeze the operator sees (block_ms), beside the time until
+// the footers show (wait_ms) and the same figures read on the window's own thread at once
+// (at_once_ms, what the window stopped for when it read them itself). Arg 1: 0 the goods
+// list, 1 the stock window.
+void BM_FreezeAfterFirstPage(benchmark::State &state)
+{
+    growTo(state, int(state.range(0)));
+    TF_Kccx stockWindow;
+    stockWindow.resize(1280, 720);
+    const bool stock = state.range(1) == 1;
+    KeyedGrid *grid = stock ? stockWindow.cxGrid1 : window->grid();
+    const auto open = [&] {
+        if (stock)
+            stockWindow.FormActivate();
+        else
+            window->FormActivate();
+    };
+    double blockMs = 0, waitMs = 0, atOnceMs = 0;
+    for (auto _ : state) {
+        open();
+        QElapsedTimer total, turn;
+        total.start();
+        turn.start();
+        qint64 longest = 0;
+        while (!grid->isCounted()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, turn.nsecsElapsed());
+            turn.start();
+        }
+        blockMs += double(longest) / 1e6;
+        waitMs += double(total.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        open();
+        total.start();
+        grid->countNow();
+        atOnceMs += double(total.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["block_ms"] = blockMs / double(state.iterations());
+    state.counters["wait_ms"] = waitMs / double(state.iterations());
+    state.counters["at_once_ms"] = atOnceMs / double(state.iterations());
+}
+
 // The smaller shop's benchmarks first: the shop only grows.
 BENCHMARK(BM_OpenList)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HeaderSort)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(4);
@@ -440,6 +486,7 @@ BENCHMARK(BM_KeyedPage)
 BENCHMARK(BM_ListFooters)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenStockWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StockTotals)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FreezeAfterFirstPage)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeyedPage)
     ->Args({1000000, 0})
     ->Args({1000000, 1})
@@ -453,6 +500,7 @@ BENCHMARK(BM_HeaderSort)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_LocateLast)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenStockWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StockTotals)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FreezeAfterFirstPage)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

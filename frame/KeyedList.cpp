@@ -178,10 +178,15 @@ QString KeyedPages::wholeOrder() const
 
 Row KeyedPages::aggregate(const QString &expressions, const Params &expressionParams) const
 {
-    const Rows rows =
-        m_db.query(QStringLiteral("select ") + expressions + QStringLiteral(" from ") + m_s.from + condition({}),
-                   expressionParams + m_s.params);
+    const auto [sql, params] = aggregateStatement(expressions, expressionParams);
+    const Rows rows = m_db.query(sql, params);
     return rows.isEmpty() ? Row() : rows.first();
+}
+
+QPair<QString, Params> KeyedPages::aggregateStatement(const QString &expressions, const Params &expressionParams) const
+{
+    return {QStringLiteral("select ") + expressions + QStringLiteral(" from ") + m_s.from + condition({}),
+            expressionParams + m_s.params};
 }
 
 std::optional<Row> KeyedPages::rowWithId(qint64 id) const
@@ -520,7 +525,7 @@ bool KeyedListModel::exportXlsx(const QVector<QueryModel::Column> &columns, cons
 
 // ---------------------------------------------------------------------------------------
 
-KeyedGrid::KeyedGrid(Database &db, QWidget *parent) : QWidget(parent)
+KeyedGrid::KeyedGrid(Database &db, QWidget *parent) : QWidget(parent), m_db(db), m_read(db)
 {
     m_model = new KeyedListModel(db, this);
     m_view = new QTableView(this);
@@ -567,40 +572,81 @@ void KeyedGrid::setPages(std::unique_ptr<KeyedPages> pages)
     opened();
 }
 
+KeyedGrid::~KeyedGrid() = default; // the pending count is dropped with m_read
+
 void KeyedGrid::opened()
 {
-    m_totalsAsked = m_totalsOf ? m_totalsOf() : QPair<QString, Params>();
+    m_read.drop();
+    ++m_openings;
     m_counted = false;
-    m_footer->texts.clear();
-    m_footer->update();
+    m_totals = Row();
+    m_separate = Row();
+    refreshFooter();
+    // The statements are made here, on the window's connection; a worker only runs them.
+    m_asked.clear();
+    m_countAt = m_separateAt = -1;
+    if (m_totalsOf) {
+        const auto [expressions, params] = m_totalsOf();
+        m_countAt = int(m_asked.size());
+        m_asked << m_model->pages()->aggregateStatement(QStringLiteral("count(*) as n, ") + expressions, params);
+    } else if (m_model->canFetchMore({})) {
+        m_countAt = int(m_asked.size());
+        m_asked << m_model->pages()->aggregateStatement(QStringLiteral("count(*) as n"));
+    }
+    if (m_separateOf) {
+        m_separateAt = int(m_asked.size());
+        m_asked << m_separateOf();
+    }
+    if (m_asked.isEmpty())
+        return take({}); // a list within its first page, counted by its page
+    const auto onAnswer = [this](BackgroundRead::Answer answer) {
+        try {
+            // A worker that failed leaves the figures to the window's connection.
+            take(answer ? *answer : readHere());
+        } catch (const std::exception &e) {
+            Messages::error(QString::fromUtf8(e.what()));
+        }
+    };
+    if (m_read.start(m_asked, onAnswer))
+        return;
+    // No second connection to these books (one in memory): the next turn of the event loop,
+    // once the page is shown.
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            try {
-                countList();
-            } catch (const std::exception &e) {
-                Messages::error(QString::fromUtf8(e.what()));
-            }
+        [this, onAnswer, opening = m_openings] {
+            if (!m_counted && m_openings == opening)
+                onAnswer(std::nullopt);
         },
         Qt::QueuedConnection);
 }
 
-void KeyedGrid::countList() const
+void KeyedGrid::countNow()
 {
     if (m_counted || !m_model->isOpen())
         return;
-    m_counted = true;
-    if (m_totalsOf) {
-        const auto &[expressions, params] = m_totalsAsked;
-        m_totals = m_model->pages()->aggregate(QStringLiteral("count(*) as n, ") + expressions, params);
-        m_count = int(m_totals.integer(QStringLiteral("n")));
-    } else {
-        // A list shorter than a page is counted by its page.
-        m_count = m_model->canFetchMore({})
-                      ? int(m_model->pages()->aggregate(QStringLiteral("count(*) as n")).integer(QStringLiteral("n")))
-                      : m_model->rowCount();
+    const BackgroundRead::Answer answer = m_read.wait();
+    take(answer ? *answer : readHere());
+}
+
+Rows KeyedGrid::readHere() const
+{
+    Rows rows;
+    for (const auto &[sql, params] : m_asked) {
+        const Rows first = m_db.query(sql, params);
+        rows << (first.isEmpty() ? Row() : first.first());
     }
+    return rows;
+}
+
+void KeyedGrid::take(const Rows &rows)
+{
+    const auto at = [&](int i) { return i >= 0 && i < rows.size() ? rows.at(i) : Row(); };
+    m_count = m_countAt >= 0 ? int(at(m_countAt).integer(QStringLiteral("n"))) : m_model->rowCount();
+    m_totals = m_totalsOf ? at(m_countAt) : Row();
+    m_separate = at(m_separateAt);
+    m_counted = true;
     refreshFooter();
+    emit counted();
 }
 
 void KeyedGrid::setTotals(Totals totals) { m_totalsOf = std::move(totals); }
@@ -675,10 +721,10 @@ QString KeyedGrid::footerText(const QString &field) const
     return {};
 }
 
-void KeyedGrid::refreshFooter() const
+void KeyedGrid::refreshFooter()
 {
     m_footer->texts.clear();
-    if (!m_model->isOpen() || m_footers.isEmpty())
+    if (!m_model->isOpen() || m_footers.isEmpty() || !m_counted)
         return m_footer->update();
     const auto &cols = m_model->columns();
     for (int i = 0; i < cols.size(); ++i) {

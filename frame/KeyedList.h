@@ -7,6 +7,7 @@
 // footer's count and sums) and by reading the statement once as it goes (the export).
 #pragma once
 #include "database/SharedQuery.h"
+#include "frame/BackgroundRead.h"
 #include "frame/DatabaseSort.h"
 
 #include <QAbstractTableModel>
@@ -56,8 +57,11 @@ public:
     // Every row in order, read at once: for a report over the whole list.
     virtual Rows all() const;
     // The one row of aggregates ("count(*), sum(a.g_kc)") over the whole list; the values
-    // bound in the expressions come first.
-    virtual Row aggregate(const QString &expressions, const Params &expressionParams = {}) const;
+    // bound in the expressions come first. Its statement and values, to run elsewhere (on a
+    // worker's connection).
+    Row aggregate(const QString &expressions, const Params &expressionParams = {}) const;
+    virtual QPair<QString, Params> aggregateStatement(const QString &expressions,
+                                                      const Params &expressionParams = {}) const;
     // Where the row with the id stands in the list; nothing when the list does not hold it.
     std::optional<int> positionOf(qint64 id) const;
     // The row with the id as a page reads it; nothing when the list does not hold it.
@@ -148,19 +152,21 @@ private:
 };
 
 // A read-only grid over a keyed list: the pages as the operator scrolls, the whole list's
-// count and the footers by aggregate statements once its first page is shown, sorting by a
-// click on a column header in the database.
+// count and the footers by aggregate statements read on a worker's connection while the first
+// page is shown, sorting by a click on a column header in the database.
 class KeyedGrid : public QWidget {
     Q_OBJECT
 public:
     explicit KeyedGrid(Database &db, QWidget *parent = nullptr);
+    ~KeyedGrid() override;
 
     KeyedListModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
     void setColumns(const QVector<QueryModel::Column> &columns);
     // Opens the list on its first page. The count, the totals and the footers over the whole
-    // list follow once the first page is shown (the next turn of the event loop), or at once
-    // when one of them is asked for: a long list's aggregate reads every row it holds.
+    // list follow, read on a connection of their own on a worker thread (a long list's
+    // aggregate reads every row it holds), or at once when one of them is asked for; until
+    // then the footers show nothing. A list opened meanwhile drops the figures of the one before.
     void setStatement(const KeyedStatement &statement);
     // The same for a list that reads itself.
     void setPages(std::unique_ptr<KeyedPages> pages);
@@ -194,6 +200,19 @@ public:
         countList();
         return m_totals;
     }
+    // Totals under conditions of their own, not the list's (a statement whose one row they
+    // are), read with the count.
+    void setSeparateTotals(Totals statement) { m_separateOf = std::move(statement); }
+    const Row &separateTotals() const
+    {
+        countList();
+        return m_separate;
+    }
+    // Whether the count and totals of the list opened are known (counted() has been emitted).
+    bool isCounted() const { return m_counted; }
+    // Makes them known now, as anything that asks for them does (a print, an export, a test):
+    // the worker's answer waited for, or read on the window's connection.
+    void countNow();
 
     // A footer under a column (by field), computed when the list is opened: a text over the
     // whole list, from the count or the totals, never from the rows read.
@@ -212,25 +231,38 @@ public:
 signals:
     void rowDoubleClicked();
     void rightButtonReleased(const QPoint &globalPos);
+    // The count and totals of the list opened are known, the footers show them.
+    void counted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void opened(); // leaves the list just opened to be counted in the next turn
-    void refreshFooter() const;
-    void countList() const; // the aggregate of the list opened, once
+    void opened(); // starts the count of the list just opened
+    void refreshFooter();
+    void countList() const { const_cast<KeyedGrid *>(this)->countNow(); }
+    Rows readHere() const; // the count's statements on the window's connection
+    void take(const Rows &rows);
 
+    Database &m_db;
     KeyedListModel *m_model;
     QTableView *m_view;
     FooterBar *m_footer;
     QHash<QString, FooterText> m_footers;
     Totals m_totalsOf;
-    QPair<QString, Params> m_totalsAsked; // the totals of the list opened
-    mutable Row m_totals;
+    Totals m_separateOf;
+    // The statements of the list opened: its count with the totals (unless a list within its
+    // first page is counted by the page), then the separate totals; where each answer is.
+    QVector<BackgroundRead::Statement> m_asked;
+    int m_countAt = -1;
+    int m_separateAt = -1;
+    int m_openings = 0; // lists opened so far: a count left for later is of the last one only
+    BackgroundRead m_read;
+    Row m_totals;
+    Row m_separate;
     DatabaseSort m_sort;
-    mutable int m_count = 0;
-    mutable bool m_counted = true;
+    int m_count = 0;
+    bool m_counted = true;
 };
 
 namespace ListKit {

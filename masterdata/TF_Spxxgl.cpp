@@ -230,7 +230,8 @@ TF_Spxxgl::~TF_Spxxgl()
 
 bool TF_Spxxgl::searchOnEnter() const { return IsTrue(SearchOnEnter); }
 
-bool TF_Spxxgl::hasRows() const { return m_grid->visibleRowCount() > 0; }
+// The first page is read at once: the list is empty when it is, the count not awaited.
+bool TF_Spxxgl::hasRows() const { return m_grid->model()->rowCount() > 0; }
 
 void TF_Spxxgl::FormActivate()
 {

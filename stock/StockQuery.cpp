@@ -306,14 +306,13 @@ Rows CurrentStockPages::all() const
     return m_db.query(sql, params);
 }
 
-Row CurrentStockPages::aggregate(const QString &expressions, const Params &expressionParams) const
+QPair<QString, Params> CurrentStockPages::aggregateStatement(const QString &expressions,
+                                                             const Params &expressionParams) const
 {
     Params params;
     const QString list = statement({}, {}, {}, {}, params);
-    const Rows rows =
-        m_db.query(QStringLiteral("select ") + expressions + QStringLiteral(" from (") + list + QStringLiteral(") s"),
-                   expressionParams + params);
-    return rows.isEmpty() ? Row() : rows.first();
+    return {QStringLiteral("select ") + expressions + QStringLiteral(" from (") + list + QStringLiteral(") s"),
+            expressionParams + params};
 }
 
 std::optional<Row> CurrentStockPages::rowWithId(qint64 id) const
@@ -339,9 +338,9 @@ int CurrentStockPages::positionOf(const Row &row) const
     return int(m_db.number(QStringLiteral("select count(*) from (") + before + QStringLiteral(") s"), params));
 }
 
-StockTotals currentStockTotals(Database &db, const CurrentStockFilter &f)
+QString currentStockTotalsSql(Database &db, const CurrentStockFilter &f, Params &params)
 {
-    Params params;
+    params.clear();
     QString sql = QStringLiteral(
         "select coalesce(sum(k.kc_sl), 0) q, coalesce(sum(k.kc_zsl), 0) b, coalesce(sum(k.kc_xssl), 0) s, "
         "coalesce(sum(k.kc_sl * g.g_sj), 0) v, coalesce(sum(k.kc_sl * k.kc_cbj), 0) c "
@@ -358,16 +357,28 @@ StockTotals currentStockTotals(Database &db, const CurrentStockFilter &f)
         else
             sql += QStringLiteral(" and k.g_sn in (select g_sn from jxc_kcsp group by g_sn having sum(kc_sl) <> 0)");
     }
-    const auto r = db.one(sql, params);
+    return sql;
+}
+
+StockTotals stockTotalsOf(const Row &row)
+{
     StockTotals t;
-    if (r) {
-        t.qty = r->num(QStringLiteral("q"));
-        t.bookQty = r->num(QStringLiteral("b"));
-        t.sold = r->num(QStringLiteral("s"));
-        t.saleValue = r->num(QStringLiteral("v"));
-        t.stockValue = r->num(QStringLiteral("c"));
+    if (row.columnCount() > 0) {
+        t.qty = row.num(QStringLiteral("q"));
+        t.bookQty = row.num(QStringLiteral("b"));
+        t.sold = row.num(QStringLiteral("s"));
+        t.saleValue = row.num(QStringLiteral("v"));
+        t.stockValue = row.num(QStringLiteral("c"));
     }
     return t;
+}
+
+StockTotals currentStockTotals(Database &db, const CurrentStockFilter &f)
+{
+    Params params;
+    const QString sql = currentStockTotalsSql(db, f, params);
+    const auto r = db.one(sql, params);
+    return stockTotalsOf(r ? *r : Row());
 }
 
 QString historyStockSql(Database &db, const HistoryFilter &f, const QString &operatorName, Params &params)

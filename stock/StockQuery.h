@@ -54,7 +54,8 @@ public:
     // The rows of currentStockSql, streamed or at once.
     void forEach(const std::function<void(const RowView &)> &each) const override;
     Rows all() const override;
-    Row aggregate(const QString &expressions, const Params &expressionParams = {}) const override;
+    QPair<QString, Params> aggregateStatement(const QString &expressions,
+                                              const Params &expressionParams = {}) const override;
     using KeyedPages::positionOf;
     std::optional<Row> rowWithId(qint64 id) const override;
     int positionOf(const Row &row) const override;
@@ -82,8 +83,11 @@ struct StockTotals {
     double qty = 0, bookQty = 0, sold = 0, saleValue = 0, stockValue = 0;
 };
 // The footer: Σ kc_sl, Σ kc_zsl, Σ kc_xssl, Σ kc_sl × g_sj and Σ kc_sl × kc_cbj under the
-// warehouse, category, keyword, disabled and zero-stock conditions of the list.
+// warehouse, category, keyword, disabled and zero-stock conditions of the list; its one-row
+// statement (to read elsewhere) and the totals of that row.
 StockTotals currentStockTotals(Database &db, const CurrentStockFilter &f);
+QString currentStockTotalsSql(Database &db, const CurrentStockFilter &f, Params &params);
+StockTotals stockTotalsOf(const Row &row);
 
 struct HistoryFilter {
     QString warehouseSn;

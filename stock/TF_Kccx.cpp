@@ -88,9 +88,15 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     btnPrin = new QPushButton(QStringLiteral("打印"), page1);
     btnExport = new QPushButton(QStringLiteral("导出"), page1);
     btnExit = new QPushButton(QStringLiteral("退出"), page1);
-    // The first page from the code index; the grid counts the whole list once the page is
-    // shown, and the totals below it follow.
+    // The first page from the code index; the grid counts the whole list and reads the
+    // totals below it on a worker's connection meanwhile.
     cxGrid1 = new KeyedGrid(MainDb(), page1);
+    cxGrid1->setSeparateTotals([this] {
+        Params params;
+        QString sql = stock::currentStockTotalsSql(MainDb(), m_totalsFilter, params);
+        return qMakePair(sql, params);
+    });
+    connect(cxGrid1, &KeyedGrid::counted, this, &TF_Kccx::showTotals);
     cxGrid1->setDatabaseSort([this](const QString &field, int order) {
         m_sortField = order < 0 ? QString() : field;
         m_descending = order == Qt::DescendingOrder;
@@ -174,6 +180,8 @@ TF_Kccx::TF_Kccx(QWidget *parent) : QDialog(parent)
     chkSpJy = new QCheckBox(QStringLiteral("显示禁用商品"), page3);
     cxGrid3 = new KeyedGrid(MainDb(), page3);
     lblSum3 = new QLabel(page3);
+    connect(cxGrid3, &KeyedGrid::counted, this,
+            [this] { lblSum3->setText(QStringLiteral("商品合计：") + QString::number(cxGrid3->visibleRowCount())); });
     auto *treeBox = new QGroupBox(QStringLiteral("类别信息"), page3);
     auto *treeLay = new QVBoxLayout(treeBox);
     auto *nameRow = new QHBoxLayout;
@@ -464,8 +472,8 @@ void TF_Kccx::openGoods()
     st.where += AnyColumnContains(
         {QStringLiteral("g.g_jm"), QStringLiteral("g.g_name"), QStringLiteral("g.g_sn"), QStringLiteral("g.gg_name")},
         edtSpKey->text().trimmed(), st.params);
+    lblSum3->setText(QStringLiteral("商品合计："));
     cxGrid3->setStatement(st);
-    lblSum3->setText(QStringLiteral("商品合计：") + QString::number(cxGrid3->visibleRowCount()));
 }
 
 void TF_Kccx::btnCxClick()
@@ -486,8 +494,6 @@ void TF_Kccx::btnCxClick()
         f.comparison = m_findComparison;
         f.stockBound = m_findBound;
     }
-    cxGrid1->setPages(std::make_unique<stock::CurrentStockPages>(MainDb(), f));
-    KeyFlag.clear();
     m_totalsFilter = stock::CurrentStockFilter();
     m_totalsFilter.warehouseSn = f.warehouseSn;
     m_totalsFilter.categorySn = f.categorySn;
@@ -495,19 +501,13 @@ void TF_Kccx::btnCxClick()
     m_totalsFilter.hideZero = f.hideZero;
     m_totalsFilter.showDisabled = f.showDisabled;
     lblSum->setText(QStringLiteral("合计："));
-    // Once, after the page is drawn, however many queries ran meanwhile.
-    if (!m_totalsDue) {
-        m_totalsDue = true;
-        QMetaObject::invokeMethod(this, &TF_Kccx::showTotals, Qt::QueuedConnection);
-    }
+    cxGrid1->setPages(std::make_unique<stock::CurrentStockPages>(MainDb(), f));
+    KeyFlag.clear();
 }
 
 void TF_Kccx::showTotals()
 {
-    if (!m_totalsDue)
-        return;
-    m_totalsDue = false;
-    const stock::StockTotals t = stock::currentStockTotals(MainDb(), m_totalsFilter);
+    const stock::StockTotals t = stock::stockTotalsOf(cxGrid1->separateTotals());
     QString text = QStringLiteral("合计：") + QString::number(cxGrid1->visibleRowCount()) + QStringLiteral("    当前库存：")
                    + qtyText(t.qty);
     if (IsTrue(GoodsReceiptOn) || IsTrue(GoodsIssueOn))

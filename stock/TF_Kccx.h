@@ -41,7 +41,7 @@ public:
     QPushButton *btnPrin;   // "打印"
     QPushButton *btnExport; // "导出"
     QPushButton *btnExit;   // "退出"
-    KeyedGrid *cxGrid1; // read page by page; counted and totalled once the page shows
+    KeyedGrid *cxGrid1; // read page by page; counted and totalled on a worker's connection
     QLabel *lblSum;     // "合计：" and the totals
     // "历史库存查询"
     QDateEdit *dateJz; // "截止时间："
@@ -77,8 +77,7 @@ public slots:
     void btnLbOKClick();
     void btnFindClick(); // "查找": the search conditions, then the query
     void openGoods();    // the goods browser of the chosen category
-    // The count and totals of the whole list, which the query leaves until its first page
-    // is on screen.
+    // The count and totals of the whole list, once the grid has them.
     void showTotals();
 
 protected:
@@ -90,7 +89,6 @@ private:
     void copyField(const QString &field);
 
     SharedQuery *m_history = nullptr;
-    bool m_totalsDue = false; // a query ran and its totals are not shown yet
     // The conditions of the totals, as the last query had them: those of the list without
     // the operator's warehouses and the conditions of "查找".
     stock::CurrentStockFilter m_totalsFilter;

@@ -4,8 +4,13 @@
 #include "TestSupport.h"
 #include "UiDriver.h"
 
+#include "database/Traffic.h"
+#include "frame/BackgroundRead.h"
+#include "frame/FooterBar.h"
 #include "frame/KeyedList.h"
 #include "platform/Workbook.h"
+
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <cmath>
@@ -348,4 +353,142 @@ TEST_F(KeyedListModelTest, ValuesBoundInTheColumnsStayOutOfTheAggregates)
     grid.setStatement(s);
     EXPECT_EQ(grid.visibleRowCount(), listed);
     EXPECT_EQ(grid.footerText(QStringLiteral("g_sn")), QString::number(stock, 'f', 1));
+}
+
+namespace {
+const FooterBar *footerBar(const KeyedGrid &grid)
+{
+    for (const QObject *child : grid.children())
+        if (const auto *bar = dynamic_cast<const FooterBar *>(child))
+            return bar;
+    return nullptr;
+}
+
+// A grid over the whole list with a stock footer: its count and totals are read by a worker.
+class KeyedGridCountTest : public KeyedListFixture {
+protected:
+    static void prepare(KeyedGrid &grid)
+    {
+        grid.setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                         {QStringLiteral("g_kc"), QStringLiteral("当前库存"), 1}});
+        grid.setTotals([] { return QPair<QString, Params>{QStringLiteral("sum(g.g_kc) as kc"), {}}; });
+        grid.setFooter(QStringLiteral("g_sn"), [](const KeyedGrid &g) { return QString::number(g.visibleRowCount()); });
+        grid.setFooter(QStringLiteral("g_kc"),
+                       [](const KeyedGrid &g) { return QString::number(g.totals().num(QStringLiteral("kc")), 'f', 1); });
+    }
+    // What the footer bar shows now, without asking for the figures.
+    static QStringList shownFooters(const KeyedGrid &grid)
+    {
+        const FooterBar *bar = footerBar(grid);
+        return bar ? QStringList{bar->texts.value(0), bar->texts.value(1)} : QStringList{QStringLiteral("no bar")};
+    }
+    // The footers the list with the condition ought to show.
+    QStringList footersOf(const QString &where) const
+    {
+        const QString from = QStringLiteral(" from jxc_goods g where g.g_sn like '3%'") + where;
+        return {QString::number(qint64(db().number(QStringLiteral("select count(*)") + from))),
+                QString::number(db().number(QStringLiteral("select coalesce(sum(g.g_kc), 0)") + from), 'f', 1)};
+    }
+    KeyedStatement listed(const QString &where) const
+    {
+        KeyedStatement s = statement(QStringLiteral("g.g_sn"), false);
+        s.from = QStringLiteral("jxc_goods g");
+        s.columns = QStringLiteral("g.id, g.g_sn, g.g_kc");
+        s.where = QStringLiteral("g.g_sn like '3%'") + where;
+        return s;
+    }
+    Database &db() const { return MainDb(); }
+};
+} // namespace
+
+// Until the worker answers the footers show nothing; its answer fills them with the whole
+// list's figures, and the window's connection ran none of their statements.
+TEST_F(KeyedGridCountTest, TheFootersComeFromTheWorkersConnection)
+{
+    KeyedGrid grid(MainDb());
+    prepare(grid);
+    QSignalSpy counted(&grid, &KeyedGrid::counted);
+    const qint64 sentBefore = SentByThisThread(db().engine()).statements;
+    grid.setStatement(listed({}));
+    const qint64 sentByOpening = SentByThisThread(db().engine()).statements - sentBefore;
+    EXPECT_EQ(grid.model()->rowCount(), KeyedListModel::PageRows);
+    EXPECT_FALSE(grid.isCounted());
+    EXPECT_EQ(shownFooters(grid), (QStringList{QString(), QString()}));
+    ASSERT_TRUE(counted.wait(60000));
+    // The window's connection read the first page only: the count went to the worker's.
+    EXPECT_EQ(SentByThisThread(db().engine()).statements - sentBefore, sentByOpening);
+    EXPECT_EQ(shownFooters(grid), footersOf({}));
+    EXPECT_EQ(counted.size(), 1);
+}
+
+// A list opened while the count of the one before is read drops that count: whether its
+// own figures arrive from the worker or are asked for at once, they are the new list's, and
+// stay so once every read has ended.
+TEST_F(KeyedGridCountTest, AListOpenedWhileTheCountIsReadShowsOnlyItsOwnFigures)
+{
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "asked for at once" : "from the worker");
+        KeyedGrid grid(MainDb());
+        prepare(grid);
+        QSignalSpy counted(&grid, &KeyedGrid::counted);
+        grid.setStatement(listed({}));
+        const QString narrower = QStringLiteral(" and g.g_jy = 1");
+        grid.setStatement(listed(narrower));
+        if (atOnce)
+            EXPECT_EQ(grid.visibleRowCount(), footersOf(narrower).first().toInt());
+        else
+            ASSERT_TRUE(counted.wait(60000));
+        EXPECT_EQ(shownFooters(grid), footersOf(narrower));
+        BackgroundRead::waitForAll();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownFooters(grid), footersOf(narrower));
+        EXPECT_EQ(counted.size(), 1);
+    }
+}
+
+// A grid closed while its count is read goes at once; the read ends on its own and hands
+// nothing to it, and the next grid is counted as before.
+TEST_F(KeyedGridCountTest, AGridClosedWhileItsCountIsReadEndsCleanly)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto grid = std::make_unique<KeyedGrid>(MainDb());
+        prepare(*grid);
+        grid->setStatement(listed({}));
+        grid->show();
+        grid.reset();
+    }
+    BackgroundRead::waitForAll();
+    QCoreApplication::processEvents();
+    KeyedGrid grid(MainDb());
+    prepare(grid);
+    QSignalSpy counted(&grid, &KeyedGrid::counted);
+    grid.setStatement(listed({}));
+    ASSERT_TRUE(counted.wait(60000));
+    EXPECT_EQ(shownFooters(grid), footersOf({}));
+}
+
+// Books that cannot be opened twice (a database in memory) are counted on the grid's own
+// connection once the first page is shown.
+TEST(KeyedGridInMemoryTest, BooksOpenedOnceAreCountedOnTheGridsConnection)
+{
+    auto books = Database::openMemory();
+    books->exec(QStringLiteral("create table list_t (id bigint primary key, k varchar(20), v numeric(28,8))"));
+    books->exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 500) "
+                               "insert into list_t (id, k, v) select i, 'k' || (1000 + i), i * 0.5 from n"));
+    KeyedGrid grid(*books);
+    grid.setColumns({{QStringLiteral("k"), QStringLiteral("编号")}});
+    grid.setTotals([] { return QPair<QString, Params>{QStringLiteral("sum(v) as v"), {}}; });
+    grid.setFooter(QStringLiteral("k"), [](const KeyedGrid &g) {
+        return QString::number(g.visibleRowCount()) + QLatin1Char('/') + QString::number(g.totals().num(QStringLiteral("v")));
+    });
+    KeyedStatement s;
+    s.columns = QStringLiteral("id, k");
+    s.from = QStringLiteral("list_t");
+    s.key = QStringLiteral("k");
+    QSignalSpy counted(&grid, &KeyedGrid::counted);
+    grid.setStatement(s);
+    EXPECT_FALSE(grid.isCounted());
+    ASSERT_TRUE(counted.wait(60000));
+    ASSERT_TRUE(footerBar(grid));
+    EXPECT_EQ(footerBar(grid)->texts.value(0), QStringLiteral("500/62625"));
 }

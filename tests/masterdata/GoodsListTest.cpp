@@ -5,6 +5,7 @@
 #include "WhenShown.h"
 
 #include "common/Ledger.h"
+#include "frame/BackgroundRead.h"
 #include "frame/KeyedList.h"
 #include "masterdata/CategoryTree.h"
 #include "masterdata/GoodsData.h"
@@ -25,11 +26,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -648,6 +651,56 @@ TEST_F(LongGoodsListTest, OpensOnItsFirstPageWithFootersOverEveryListedGoods)
     EXPECT_EQ(grid->footerText(QStringLiteral("g_name")),
               QString::number(count(QStringLiteral("select count(*) from jxc_goods"))));
     EXPECT_DOUBLE_EQ(grid->footerText(QStringLiteral("g_kc")).toDouble(), enabledStock);
+}
+
+// The footers follow the first page from a worker's connection; a search typed while the
+// whole list's figures are read drops them: only its own show, also once every read has ended.
+TEST_F(LongGoodsListTest, TheFootersFollowFromAWorkerAndASearchTypedMeanwhileShowsOnlyItsOwn)
+{
+    auto list = std::make_unique<TF_Spxxgl>();
+    KeyedGrid *grid = list->grid();
+    QSignalSpy counted(grid, &KeyedGrid::counted);
+    list->show();
+    EXPECT_EQ(grid->model()->rowCount(), KeyedListModel::PageRows);
+    EXPECT_FALSE(grid->isCounted());
+    ASSERT_TRUE(counted.wait(60000));
+    EXPECT_EQ(grid->footerText(QStringLiteral("g_name")), QString::number(enabled));
+    EXPECT_DOUBLE_EQ(grid->footerText(QStringLiteral("g_kc")).toDouble(), enabledStock);
+
+    counted.clear();
+    QTest::mouseClick(list->chkDisp, Qt::LeftButton); // every goods, counted anew
+    ASSERT_FALSE(grid->isCounted());
+    list->tkey->setFocus();
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("h899"));
+    QApplication::sendEvent(list->tkey, &typed);
+    ASSERT_TRUE(counted.wait(60000));
+    const QStringList searched{QStringLiteral("1"), QString::number(899 % 7)};
+    const auto shown = [&] {
+        return QStringList{grid->footerText(QStringLiteral("g_name")),
+                           QString::number(grid->footerText(QStringLiteral("g_kc")).toDouble())};
+    };
+    EXPECT_EQ(shown(), searched);
+    BackgroundRead::waitForAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), searched);
+    EXPECT_EQ(counted.size(), 1);
+}
+
+// Closed while its footers are read, the window goes at once; the read hands nothing to it,
+// and the window opened next shows its footers as before.
+TEST_F(LongGoodsListTest, ClosingWhileTheFootersAreReadEndsCleanly)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto list = std::make_unique<TF_Spxxgl>();
+        list->show();
+        ASSERT_FALSE(list->grid()->isCounted());
+        list->close();
+    }
+    BackgroundRead::waitForAll();
+    QCoreApplication::processEvents();
+    auto list = openList();
+    EXPECT_EQ(list->grid()->footerText(QStringLiteral("g_name")), QString::number(enabled));
 }
 
 // A typed search finds goods beyond the first page, whatever field holds the text, and the

@@ -4,6 +4,7 @@
 #include "UiDriver.h"
 
 #include "database/DataModule.h"
+#include "frame/BackgroundRead.h"
 #include "frame/KeyedList.h"
 #include "frame/ListWindow.h"
 #include "platform/WindowRegistry.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +74,18 @@ protected:
     }
     static QString DiscountGoodsSnText() { return QStringLiteral("00000000"); }
     KeyedListModel *list() const { return window->cxGrid1->model(); }
+    // The footer line of the list and that of the goods browser, once their grid's worker has
+    // answered.
+    QString totalsShown() const
+    {
+        window->cxGrid1->countNow();
+        return window->lblSum->text();
+    }
+    QString goodsCountShown() const
+    {
+        window->cxGrid3->countNow();
+        return window->lblSum3->text();
+    }
     int listed() const { return list()->rowCount(); }
     std::optional<Row> rowOf(const QString &goods) const
     {
@@ -107,7 +121,7 @@ TEST_F(KccxWindowTest, AllWarehousesSumTheStockAndWeighTheCostByBookQuantity)
     EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("kczje")), 120);
     EXPECT_DOUBLE_EQ(pencil->num(QStringLiteral("xszje")), 180);
     EXPECT_DOUBLE_EQ(rowOf(QStringLiteral("10000003"))->num(QStringLiteral("cbjj")), 4.25);
-    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：23.00")));
+    EXPECT_TRUE(totalsShown().contains(QStringLiteral("当前库存：23.00")));
     window->grab().save(buildPath(QStringLiteral("kccx-window.png")));
 
     // The discount goods stays out even when its code is searched for.
@@ -237,7 +251,7 @@ TEST_F(KccxWindowTest, GoodsBrowserFiltersAsTheOperatorTypes)
     EXPECT_EQ(window->cxGrid3->visibleRowCount(), 3); // never the discount goods
     ui::typeText(window->edtSpKey, QStringLiteral("10000002"));
     EXPECT_EQ(window->cxGrid3->visibleRowCount(), 1);
-    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：1"));
+    EXPECT_EQ(goodsCountShown(), QStringLiteral("商品合计：1"));
     window->grab().save(buildPath(QStringLiteral("kccx-goods.png")));
 }
 
@@ -253,7 +267,7 @@ TEST_F(KccxWindowTest, GoodsBrowserPagesAListLongerThanAPage)
     KeyedListModel *m = window->cxGrid3->model();
     // The first page is shown; the footer counts the whole list.
     EXPECT_EQ(m->rowCount(), KeyedListModel::PageRows);
-    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：1002"));
+    EXPECT_EQ(goodsCountShown(), QStringLiteral("商品合计：1002"));
     // Scrolling to the end reads the rest, in code order, the disabled goods left out.
     window->cxGrid3->view()->scrollToBottom();
     while (m->canFetchMore({}))
@@ -268,10 +282,10 @@ TEST_F(KccxWindowTest, GoodsBrowserPagesAListLongerThanAPage)
     // The typed text finds goods beyond the first page, in the database; the disabled one
     // only with "显示禁用商品".
     ui::typeText(window->edtSpKey, QStringLiteral("hp50"));
-    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：10"));
+    EXPECT_EQ(goodsCountShown(), QStringLiteral("商品合计：10"));
     EXPECT_EQ(m->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("20000050"));
     window->chkSpJy->setChecked(true);
-    EXPECT_EQ(window->lblSum3->text(), QStringLiteral("商品合计：11"));
+    EXPECT_EQ(goodsCountShown(), QStringLiteral("商品合计：11"));
     EXPECT_EQ(window->cxGrid3->visibleRowCount(), 11);
 }
 
@@ -284,11 +298,11 @@ TEST_F(KccxWindowTest, ALongListOpensOnItsFirstPageAndSortsFindsCountsAndExports
     // The first page at once; the count and the totals of the whole list once it is drawn.
     EXPECT_EQ(m->rowCount(), KeyedListModel::PageRows);
     ui::settle();
-    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')))
-        << window->lblSum->text().toStdString();
+    EXPECT_TRUE(totalsShown().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')))
+        << totalsShown().toStdString();
     const double stock = db().number(QStringLiteral("select sum(kc_sl) from jxc_kcsp where g_sn <> '00000000'"));
-    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：") + QString::number(stock, 'f', 2)))
-        << window->lblSum->text().toStdString();
+    EXPECT_TRUE(totalsShown().contains(QStringLiteral("当前库存：") + QString::number(stock, 'f', 2)))
+        << totalsShown().toStdString();
     EXPECT_EQ(window->cxGrid1->visibleRowCount(), listedAll);
 
     // The figures in their decimals, as the list always showed them.
@@ -365,8 +379,59 @@ TEST_F(KccxWindowTest, ALongListOpensOnItsFirstPageAndSortsFindsCountsAndExports
     EXPECT_EQ(sheet->rows.at(listedAll).first(), QStringLiteral("30001200"));
     EXPECT_EQ(sheet->columnCount(), window->cxGrid1->visibleColumns().size());
     ui::settle();
-    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')));
+    EXPECT_TRUE(totalsShown().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')));
     window->grab().save(buildPath(QStringLiteral("kccx-long-list.png")));
+}
+
+// The count and totals of the long list follow its first page from a worker's connection;
+// a keyword entered while they are read drops them: only its own show, also once every read
+// has ended.
+TEST_F(KccxWindowTest, TheTotalsFollowFromAWorkerAndAKeywordEnteredMeanwhileShowsOnlyItsOwn)
+{
+    const int listedAll = addLongList();
+    const double stock = db().number(QStringLiteral("select sum(kc_sl) from jxc_kcsp where g_sn <> '00000000'"));
+    QSignalSpy counted(window->cxGrid1, &KeyedGrid::counted);
+    QTest::mouseClick(window->btnCx, Qt::LeftButton);
+    EXPECT_EQ(list()->rowCount(), KeyedListModel::PageRows);
+    EXPECT_EQ(window->lblSum->text(), QStringLiteral("合计：")); // no figure before it is known
+    ASSERT_TRUE(counted.wait(60000));
+    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')))
+        << window->lblSum->text().toStdString();
+    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：") + QString::number(stock, 'f', 2)));
+
+    counted.clear();
+    QTest::mouseClick(window->btnCx, Qt::LeftButton);
+    ASSERT_FALSE(window->cxGrid1->isCounted());
+    QTest::keyClicks(window->edtKey, QStringLiteral("10000002"));
+    QTest::keyClick(window->edtKey, Qt::Key_Return);
+    ASSERT_TRUE(counted.wait(60000));
+    const auto erasersOnly = [&] {
+        return window->lblSum->text().startsWith(QStringLiteral("合计：1 "))
+               && window->lblSum->text().contains(QStringLiteral("当前库存：3.00"));
+    };
+    EXPECT_TRUE(erasersOnly()) << window->lblSum->text().toStdString();
+    BackgroundRead::waitForAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(erasersOnly()) << window->lblSum->text().toStdString();
+    EXPECT_EQ(counted.size(), 1);
+}
+
+// Closed while its totals are read, the window goes at once; the read hands nothing to it,
+// and the window opened next shows its totals as before.
+TEST_F(KccxWindowTest, ClosingWhileTheTotalsAreReadEndsCleanly)
+{
+    const int listedAll = addLongList();
+    QTest::mouseClick(window->btnCx, Qt::LeftButton);
+    ASSERT_FALSE(window->cxGrid1->isCounted());
+    window->close();
+    window.reset();
+    BackgroundRead::waitForAll();
+    QCoreApplication::processEvents();
+    window = std::make_unique<TF_Kccx>();
+    window->show();
+    ui::settle();
+    EXPECT_TRUE(totalsShown().startsWith(QStringLiteral("合计：") + QString::number(listedAll) + QLatin1Char(' ')))
+        << totalsShown().toStdString();
 }
 
 // The long list above, opened afresh in each order (by code, by stock descending: runs of
@@ -455,10 +520,10 @@ TEST_F(KccxWindowTest, TheCategoryPanelNarrowsTheListAndItsTotals)
     EXPECT_EQ(window->edtLb->text(), QStringLiteral("文具"));
     ASSERT_EQ(listed(), 1);
     EXPECT_EQ(list()->rowAt(0).text(QStringLiteral("g_sn")), QStringLiteral("10000002"));
-    EXPECT_TRUE(window->lblSum->text().startsWith(QStringLiteral("合计：1 ")));
-    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：3.00"))) << window->lblSum->text().toStdString();
+    EXPECT_TRUE(totalsShown().startsWith(QStringLiteral("合计：1 ")));
+    EXPECT_TRUE(totalsShown().contains(QStringLiteral("当前库存：3.00"))) << totalsShown().toStdString();
     choose(QStringLiteral("所有类别"));
     EXPECT_EQ(window->edtLb->text(), QStringLiteral("所有类别"));
     EXPECT_EQ(listed(), 3);
-    EXPECT_TRUE(window->lblSum->text().contains(QStringLiteral("当前库存：23.00")));
+    EXPECT_TRUE(totalsShown().contains(QStringLiteral("当前库存：23.00")));
 }

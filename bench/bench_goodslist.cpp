@@ -202,6 +202,13 @@ void BM_KeyedPage(benchmark::State &state)
                                                         {QString::fromLatin1(middle)}));
     middleRow.set(QStringLiteral("list_key_"), QString::fromLatin1(middle));
     model.setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")}});
+    // Both sides once before the timing: their statements prepared, the pages they read cached.
+    if (kind == 1)
+        benchmark::DoNotOptimize(middlePages.after(middleRow, PageRows));
+    else
+        model.setStatement(listStatement(kind == 2 ? QStringLiteral("g_sptm") : QString(), kind == 2));
+    benchmark::DoNotOptimize(kind == 2 ? floorByBarcodeDescending()
+                                       : floorPageAfter(kind == 1 ? middle : QByteArray()));
     double ms = 0, floorMs = 0;
     int rows = 0, floorRows = 0;
     for (auto _ : state) {
@@ -260,9 +267,16 @@ void BM_OpenStockWindow(benchmark::State &state)
     growTo(state, int(state.range(0)));
     double ms = 0, floorMs = 0;
     int floorRows = 0;
-    double cpu = 0, floorCpu = 0, firstMs = -1;
+    double cpu = 0, floorCpu = 0;
     TF_Kccx stockWindow;
     stockWindow.resize(1280, 720);
+    // The window's first opening at this size, its statements prepared anew, timed apart; the
+    // floor once too, so that both sides are timed with their statements prepared.
+    QElapsedTimer first;
+    first.start();
+    stockWindow.FormActivate();
+    const double firstMs = double(first.nsecsElapsed()) / 1e6;
+    benchmark::DoNotOptimize(floorStockFirstPage());
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -270,8 +284,6 @@ void BM_OpenStockWindow(benchmark::State &state)
         stockWindow.FormActivate();
         ms += double(t.nsecsElapsed()) / 1e6;
         cpu += cpuMs() - c;
-        if (firstMs < 0)
-            firstMs = ms; // the window's first opening, its statements prepared anew
         state.PauseTiming();
         t.start();
         c = cpuMs();
@@ -345,6 +357,14 @@ void BM_OpenList(benchmark::State &state)
     growTo(state, int(state.range(0)));
     double ms = 0, floorMs = 0, footersMs = 0;
     int floorRows = 0;
+    // Both sides once before the timing, as in the stock window's: the window's first opening
+    // at this size (timed apart), then the floor, its statement prepared.
+    QElapsedTimer first;
+    first.start();
+    window->FormActivate();
+    const double firstMs = double(first.nsecsElapsed()) / 1e6;
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(floorFirstPage());
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -365,6 +385,7 @@ void BM_OpenList(benchmark::State &state)
     state.counters["floor_rows"] = floorRows;
     state.counters["floor_ms"] = floorMs / double(state.iterations());
     state.counters["footers_ms"] = footersMs / double(state.iterations());
+    state.counters["first_ms"] = firstMs;
     state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
     state.counters["rss_mb"] = residentMb();
 }

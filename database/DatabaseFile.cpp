@@ -1,6 +1,8 @@
 // Telling a database of ours from other files.
 #include "database/DatabaseFile.h"
 
+#include "database/Engine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +37,7 @@ DatabaseFileCheck CheckDatabaseFile(const QString &path)
         return verdict(DatabaseFileState::NotSqlite, QStringLiteral("这个文件不是数据库文件"), path);
     file.close();
 
+    dbengine::prepareSqlite();
     sqlite3 *db = nullptr;
     // Read-only: neither the journal mode nor anything else of the file is touched.
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -57,6 +57,8 @@ public:
     virtual sqlite3 *sqliteHandle() const { return nullptr; }
 };
 
+// Readies SQLite for this process before its first connection (each opening of a file calls it).
+void prepareSqlite();
 std::unique_ptr<Engine> openSqlite(const QString &path, bool create);
 std::unique_ptr<Engine> openSqliteMemory();
 std::unique_ptr<Engine> openPostgres(const ServerSettings &settings, const QString &name);

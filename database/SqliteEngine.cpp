@@ -66,30 +66,46 @@ QString friendlyMessage(const QString &raw)
     return raw;
 }
 
+// The text of a cell (its bytes as UTF-8, a blob's too).
+QString cellText(sqlite3_value *cell)
+{
+    // The text first, then its length: the length is that of the text form.
+    const char *t = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+    return QString::fromUtf8(t, sqlite3_value_bytes(cell));
+}
+
+// A cell of the current row as a value: a whole number, a double, a text or NULL; a blob as
+// its bytes (a Row's) or as text (a streamed row's). The statement is asked for the cell once,
+// and the cell for its type and contents: each call on the statement is one on the connection.
+QVariant cellValue(sqlite3_stmt *stmt, int i, bool blobAsBytes)
+{
+    sqlite3_value *cell = sqlite3_column_value(stmt, i);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_value_int64(cell)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(cell));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_BLOB:
+        if (blobAsBytes) {
+            const char *b = static_cast<const char *>(sqlite3_value_blob(cell));
+            return QVariant(QByteArray(b, sqlite3_value_bytes(cell)));
+        }
+        [[fallthrough]];
+    default:
+        return QVariant(cellText(cell));
+    }
+}
+
 class SqliteRow final : public RowView {
 public:
     explicit SqliteRow(sqlite3_stmt *stmt) : m_stmt(stmt) {}
     bool isNull(int i) const override { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
     double num(int i) const override { return sqlite3_column_double(m_stmt, i); }
     qint64 integer(int i) const override { return sqlite3_column_int64(m_stmt, i); }
-    QString text(int i) const override
-    {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
-                                 sqlite3_column_bytes(m_stmt, i));
-    }
-    QVariant value(int i) const override
-    {
-        switch (sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qint64>(sqlite3_column_int64(m_stmt, i)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_stmt, i));
-        case SQLITE_NULL:
-            return QVariant();
-        default:
-            return QVariant(text(i));
-        }
-    }
+    QString text(int i) const override { return cellText(sqlite3_column_value(m_stmt, i)); }
+    QVariant value(int i) const override { return cellValue(m_stmt, i, false); }
     sqlite3_stmt *stmt() const { return m_stmt; }
 
 private:
@@ -190,27 +206,8 @@ public:
         for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             QVariantList values;
             values.reserve(n);
-            for (int i = 0; i < n; ++i) {
-                switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER:
-                    values.append(QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, i))));
-                    break;
-                case SQLITE_FLOAT:
-                    values.append(QVariant(sqlite3_column_double(stmt, i)));
-                    break;
-                case SQLITE_TEXT:
-                    values.append(
-                        QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                                                   sqlite3_column_bytes(stmt, i))));
-                    break;
-                case SQLITE_BLOB:
-                    values.append(QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)),
-                                                      sqlite3_column_bytes(stmt, i))));
-                    break;
-                default:
-                    values.append(QVariant());
-                }
-            }
+            for (int i = 0; i < n; ++i)
+                values.append(cellValue(stmt, i, true));
             rows.append(Row(names, bits, std::move(values)));
         }
         if (rc != SQLITE_DONE) {
@@ -433,8 +430,21 @@ int SqliteHeld::run()
 
 } // namespace
 
+void prepareSqlite()
+{
+    // Nothing here reads SQLite's count of the memory it holds, and keeping it takes a lock of
+    // the whole process for every allocation: each text a statement copies, each row a sort
+    // keeps. It can only be turned off before SQLite starts; later the call does nothing.
+    static const bool prepared = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(prepared);
+}
+
 std::unique_ptr<Engine> openSqlite(const QString &path, bool create)
 {
+    prepareSqlite();
     const QString native = QDir::toNativeSeparators(path);
     if (!create && !QFileInfo::exists(path))
         throw DatabaseError(DbFault::CannotOpen, QStringLiteral("找不到数据库文件：") + native, native, SQLITE_CANTOPEN);
@@ -447,7 +457,10 @@ std::unique_ptr<Engine> openSqlite(const QString &path, bool create)
         }
     }
     sqlite3 *db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    // A connection is used by one thread at a time: no Database is shared between threads (its
+    // statement cache could not be), and a thread that reads beside the window opens its own.
+    // So SQLite need not lock the connection on each call, as it did for every cell read.
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -471,8 +484,9 @@ std::unique_ptr<Engine> openSqlite(const QString &path, bool create)
 
 std::unique_ptr<Engine> openSqliteMemory()
 {
+    prepareSqlite();
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     configure(db);
     return std::make_unique<SqliteEngine>(db, QStringLiteral(":memory:"));
 }

@@ -52,15 +52,21 @@ void CategoryTree::reload()
     q->open();
     QHash<int, QTreeWidgetItem *> byKey;
     QVector<QPair<int, QTreeWidgetItem *>> pending;
-    for (const Row &r : q->rows()) {
-        auto *item = new QTreeWidgetItem(QStringList{r.text(QStringLiteral("gc_name"))});
-        const int key = int(r.integer(QStringLiteral("gc_key")));
+    const Rows &rows = q->rows();
+    // The columns found once by name, not in every row.
+    const Row columns = rows.isEmpty() ? Row() : rows.first();
+    const int name = columns.indexOf(QStringLiteral("gc_name")), keyAt = columns.indexOf(QStringLiteral("gc_key")),
+              sn = columns.indexOf(QStringLiteral("gc_sn")), cid = columns.indexOf(QStringLiteral("gc_cid")),
+              pid = columns.indexOf(QStringLiteral("gc_pid"));
+    for (const Row &r : rows) {
+        auto *item = new QTreeWidgetItem(QStringList{r.text(name)});
+        const int key = int(r.value(keyAt).toLongLong());
         item->setData(0, KeyRole, key);
-        item->setData(0, SnRole, r.text(QStringLiteral("gc_sn")));
-        item->setData(0, CidRole, int(r.integer(QStringLiteral("gc_cid"))));
+        item->setData(0, SnRole, r.text(sn));
+        item->setData(0, CidRole, int(r.value(cid).toLongLong()));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         byKey.insert(key, item);
-        pending << qMakePair(int(r.integer(QStringLiteral("gc_pid"))), item);
+        pending << qMakePair(int(r.value(pid).toLongLong()), item);
     }
     for (const auto &p : pending) {
         if (QTreeWidgetItem *parentItem = byKey.value(p.first); parentItem && parentItem != p.second)

@@ -91,6 +91,46 @@ TEST(Engine, AmountsReadBackAsWholeNumbersOrDoubles)
     EXPECT_EQ(streamed, QStringList({"3/c0", "12.5/c1"}));
 }
 
+// Each kind of stored value reads back as one and the same value whether the rows are kept or
+// streamed: a whole number beyond a double's digits, a double, a text with Chinese, an empty
+// text (not NULL) and NULL.
+TEST(Engine, EveryKindOfValueReadsBackAlikeKeptAndStreamed)
+{
+    auto db = withTable(QStringLiteral("create table v (id integer primary key, i integer, d real, t text, e text, "
+                                       "n text)"),
+                        QStringLiteral("create table v (id bigint primary key, i bigint, d double precision, t text, "
+                                       "e text, n text)"));
+    db->exec(QStringLiteral("insert into v (id, i, d, t, e, n) values (1, ?, ?, ?, ?, ?)"),
+             {qint64(9007199254740993), -2.5e-7, QStringLiteral("甲乙 Ab"), QString(""), QVariant()});
+    const QVariantList expected{qint64(9007199254740993), -2.5e-7, QStringLiteral("甲乙 Ab"), QStringLiteral(""),
+                                QVariant()};
+    const QString sql = QStringLiteral("select i, d, t, e, n from v where id = ?");
+    const Rows kept = db->query(sql, {1});
+    ASSERT_EQ(kept.size(), 1);
+    QVariantList streamed;
+    QStringList texts;
+    QList<bool> nulls;
+    db->forEach(sql, {1}, [&](const RowView &r) {
+        for (int c = 0; c < int(expected.size()); ++c) {
+            streamed << r.value(c);
+            nulls << r.isNull(c);
+            if (c >= 2)
+                texts << r.text(c);
+        }
+    });
+    ASSERT_EQ(streamed.size(), expected.size());
+    for (int c = 0; c < int(expected.size()); ++c) {
+        const QVariant &want = expected[c];
+        for (const QVariant &got : {kept[0].value(c), streamed[c]}) {
+            EXPECT_EQ(got.typeId(), want.typeId()) << c;
+            EXPECT_EQ(got.isNull(), want.isNull()) << c;
+            EXPECT_TRUE(got == want) << c << ": " << got.toString().toStdString();
+        }
+        EXPECT_EQ(nulls[c], want.isNull()) << c;
+    }
+    EXPECT_EQ(texts, QStringList({QStringLiteral("甲乙 Ab"), QString(), QString()}));
+}
+
 TEST(Engine, KeysCompareWithoutCaseAndSortByCode)
 {
     auto db = accounts();

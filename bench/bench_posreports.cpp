@@ -129,7 +129,8 @@ const posreports::PosFilter &wholeYear()
 
 // The input of an aggregate's floor: the statement giving its rows (date dt, group key k, then
 // the columns named in `columns`, with their types), and what the floor computes of them per
-// key.
+// key: every figure of the report that is taken from the rows, so that the floor gives the same
+// answer.
 struct Input {
     QString sql;
     QString columns;
@@ -207,12 +208,17 @@ const Input posLines{QStringLiteral("select d.ls_xsrq, l.g_sn, l.ls_sl, l.ls_zje
                      QStringLiteral("a numeric, b numeric"), QStringLiteral("sum(a), sum(b)")};
 const Input headers{QStringLiteral("select ls_xsrq, a_name, ls_yfje, ls_sfje from jxc_lsxsd"),
                     QStringLiteral("a numeric, b numeric"), QStringLiteral("sum(a), sum(b)")};
-Input markedRows(const char *key)
+// A ranking sums the quantity, the amount and the profit of the rows; the goods ranking also
+// shows the greatest of the names its rows carry, compared without regard to letter case.
+Input markedRows(const char *key, bool named = false)
 {
     return {QStringLiteral("select gl.gl_kdrq, ") + QLatin1String(key)
-                + QStringLiteral(", gl.gl_sl, gl.gl_zje from jxc_goodslist gl join jxc_goods g on g.g_sn = gl.g_sn "
-                                 "where gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'"),
-            QStringLiteral("a numeric, b numeric"), QStringLiteral("sum(a), sum(b)")};
+                + (named ? QStringLiteral(", gl.g_name") : QString())
+                + QStringLiteral(", gl.gl_sl, gl.gl_zje, gl.gl_lr from jxc_goodslist gl join jxc_goods g on "
+                                 "g.g_sn = gl.g_sn where gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'"),
+            (named ? QStringLiteral("n text collate nocase, ") : QString())
+                + QStringLiteral("a numeric, b numeric, c numeric"),
+            (named ? QStringLiteral("max(n), ") : QString()) + QStringLiteral("sum(a), sum(b), sum(c)")};
 }
 
 QString rankGoods(const posreports::PosFilter &f, Params &p)
@@ -243,7 +249,10 @@ void BM_CashierSummaryMonth(benchmark::State &s)
 }
 // Arg 0 a month, 1 the whole year.
 const posreports::PosFilter &periodOf(const benchmark::State &s) { return s.range(0) ? wholeYear() : march(); }
-void BM_RankingGoods(benchmark::State &s) { measure(s, "rank1", rankGoods, {}, markedRows("gl.g_sn"), periodOf(s)); }
+void BM_RankingGoods(benchmark::State &s)
+{
+    measure(s, "rank1", rankGoods, {}, markedRows("gl.g_sn", true), periodOf(s));
+}
 void BM_RankingCashiers(benchmark::State &s)
 {
     measure(s, "rank2", rankCashiers, {}, markedRows("gl.a_name"), periodOf(s));

@@ -2,16 +2,18 @@
 // of five lines, 20 cashiers, 1,000 goods in 10 categories, one sale in ten a front-desk or
 // wholesale one, one line in twenty returned at the till) with the stock ledger the postings
 // leave: a month of the journal (documents and lines), a month of the goods statistics, the
-// cashier summary of a month, and the three rankings of a month. Each statement also runs, in
-// the same program, against its floor: the same result rows read from a bare SQLite table that
-// already holds them, one plain table clustered on the date, the least any such query must read.
-// POSREPORTS_SALES=20000 makes it a year of 100,000 lines. Each ratio is given twice: of the
-// wall times and of the thread's CPU times, which a loaded machine moves less.
+// cashier summary of a month, and the three rankings of a month and of the whole year. Each
+// statement also runs, in the same program, against its floor: the same result rows read from a
+// bare SQLite table that already holds them, one plain table clustered on the date, the least
+// any such query must read. POSREPORTS_SALES=20000 makes it a year of 100,000 lines. Each ratio
+// is given twice: of the wall times and of the thread's CPU times, which a loaded machine moves
+// less.
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "statistics/PosReports.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -118,17 +120,37 @@ const posreports::PosFilter &march()
     return f;
 }
 
-// The floor of an aggregate: its input rows (date dt, group key k, figures a and b) of the
-// whole year in a bare table clustered on the date, summed per key over the month.
-Floor makeInputFloor(const QString &name, const QString &inputSql)
+const posreports::PosFilter &wholeYear()
+{
+    static const posreports::PosFilter f{.from = QStringLiteral("2025-01-01"),
+                                         .to = QStringLiteral("2025-12-31 23:59:59")};
+    return f;
+}
+
+// The input of an aggregate's floor: the statement giving its rows (date dt, group key k, then
+// the columns named in `columns`, with their types), and what the floor computes of them per
+// key: every figure of the report that is taken from the rows, so that the floor gives the same
+// answer.
+struct Input {
+    QString sql;
+    QString columns;
+    QString aggregates;
+};
+
+// The floor of an aggregate: its input rows of the whole year in a bare table clustered on the
+// date, summed per key over the period.
+Floor makeInputFloor(const QString &name, const Input &input)
 {
     const QString table = QStringLiteral("floor_") + name;
-    bare->exec(QStringLiteral("create table ") + table
-               + QStringLiteral(" (dt text, rid integer, k text, a numeric, b numeric, primary key (dt, rid)) "
-                                "without rowid"));
+    bare->exec(QStringLiteral("create table ") + table + QStringLiteral(" (dt text, rid integer, k text, ")
+               + input.columns + QStringLiteral(", primary key (dt, rid)) without rowid"));
+    QStringList names;
+    for (const QString &column : input.columns.split(QLatin1Char(',')))
+        names << column.trimmed().section(QLatin1Char(' '), 0, 0);
     // The year's database is attached to the bare one: its tables are read where they are.
-    bare->exec(QStringLiteral("with src (dt, k, a, b) as (") + inputSql + QStringLiteral(") insert into ") + table
-               + QStringLiteral(" select dt, row_number() over (), k, a, b from src"));
+    bare->exec(QStringLiteral("with src (dt, k, ") + names.join(", ") + QStringLiteral(") as (") + input.sql
+               + QStringLiteral(") insert into ") + table + QStringLiteral(" select dt, row_number() over (), k, ")
+               + names.join(", ") + QStringLiteral(" from src"));
     return {table, QStringLiteral("dt")};
 }
 
@@ -140,19 +162,22 @@ double threadCpuMs()
 }
 
 void measure(benchmark::State &state, const char *name, QString (*statement)(const posreports::PosFilter &, Params &),
-             const QString &dateColumn, const QString &inputSql = {})
+             const QString &dateColumn, const Input &input = {}, const posreports::PosFilter &period = march())
 {
     Params params;
-    const QString sql = statement(march(), params);
-    const Floor floor = inputSql.isEmpty() ? makeFloor(QLatin1String(name), sql, params, dateColumn)
-                                           : makeInputFloor(QLatin1String(name), inputSql);
+    const QString sql = statement(period, params);
+    // A floor table is made once and read for every period.
+    static QHash<QString, Floor> floors;
+    if (!floors.contains(QLatin1String(name)))
+        floors.insert(QLatin1String(name), input.sql.isEmpty() ? makeFloor(QLatin1String(name), sql, params, dateColumn)
+                                                               : makeInputFloor(QLatin1String(name), input));
+    const Floor floor = floors.value(QLatin1String(name));
     const QString floorSql =
-        inputSql.isEmpty()
-            ? QStringLiteral("select * from ") + floor.table + QStringLiteral(" where ") + dateColumn
-                  + QStringLiteral(" >= ? and ") + dateColumn + QStringLiteral(" <= ?")
-            : QStringLiteral("select k, sum(a), sum(b) from ") + floor.table
-                  + QStringLiteral(" where dt >= ? and dt <= ? group by k");
-    const Params floorParams{march().from, march().to};
+        input.sql.isEmpty() ? QStringLiteral("select * from ") + floor.table + QStringLiteral(" where ") + dateColumn
+                                  + QStringLiteral(" >= ? and ") + dateColumn + QStringLiteral(" <= ?")
+                            : QStringLiteral("select k, ") + input.aggregates + QStringLiteral(" from ") + floor.table
+                                  + QStringLiteral(" where dt >= ? and dt <= ? group by k");
+    const Params floorParams{period.from, period.to};
     int rows = 0, floorRows = 0;
     double ms = 0, floorMs = 0, cpuMs = 0, floorCpuMs = 0;
     for (auto _ : state) {
@@ -178,14 +203,22 @@ void measure(benchmark::State &state, const char *name, QString (*statement)(con
 }
 
 // The input rows of the aggregates: counter-sale lines, every header, the marked ledger rows.
-const QString posLines = QStringLiteral("select d.ls_xsrq, l.g_sn, l.ls_sl, l.ls_zje from jxc_lsxssp l join jxc_lsxsd "
-                                        "d on d.gl_djh = l.gl_djh where d.ls_zt = 'pos'");
-const QString headers = QStringLiteral("select ls_xsrq, a_name, ls_yfje, ls_sfje from jxc_lsxsd");
-QString markedRows(const char *key)
+const Input posLines{QStringLiteral("select d.ls_xsrq, l.g_sn, l.ls_sl, l.ls_zje from jxc_lsxssp l join jxc_lsxsd d on "
+                                    "d.gl_djh = l.gl_djh where d.ls_zt = 'pos'"),
+                     QStringLiteral("a numeric, b numeric"), QStringLiteral("sum(a), sum(b)")};
+const Input headers{QStringLiteral("select ls_xsrq, a_name, ls_yfje, ls_sfje from jxc_lsxsd"),
+                    QStringLiteral("a numeric, b numeric"), QStringLiteral("sum(a), sum(b)")};
+// A ranking sums the quantity, the amount and the profit of the rows; the goods ranking also
+// shows the greatest of the names its rows carry, compared without regard to letter case.
+Input markedRows(const char *key, bool named = false)
 {
-    return QStringLiteral("select gl.gl_kdrq, ") + QLatin1String(key)
-           + QStringLiteral(", gl.gl_sl, gl.gl_zje from jxc_goodslist gl join jxc_goods g on g.g_sn = gl.g_sn "
-                            "where gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
+    return {QStringLiteral("select gl.gl_kdrq, ") + QLatin1String(key)
+                + (named ? QStringLiteral(", gl.g_name") : QString())
+                + QStringLiteral(", gl.gl_sl, gl.gl_zje, gl.gl_lr from jxc_goodslist gl join jxc_goods g on "
+                                 "g.g_sn = gl.g_sn where gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'"),
+            (named ? QStringLiteral("n text collate nocase, ") : QString())
+                + QStringLiteral("a numeric, b numeric, c numeric"),
+            (named ? QStringLiteral("max(n), ") : QString()) + QStringLiteral("sum(a), sum(b), sum(c)")};
 }
 
 QString rankGoods(const posreports::PosFilter &f, Params &p)
@@ -214,19 +247,27 @@ void BM_CashierSummaryMonth(benchmark::State &s)
 {
     measure(s, "cashiers", posreports::cashierSummarySql, {}, headers);
 }
-void BM_RankingGoodsMonth(benchmark::State &s) { measure(s, "rank1", rankGoods, {}, markedRows("gl.g_sn")); }
-void BM_RankingCashiersMonth(benchmark::State &s) { measure(s, "rank2", rankCashiers, {}, markedRows("gl.a_name")); }
-void BM_RankingCategoriesMonth(benchmark::State &s)
+// Arg 0 a month, 1 the whole year.
+const posreports::PosFilter &periodOf(const benchmark::State &s) { return s.range(0) ? wholeYear() : march(); }
+void BM_RankingGoods(benchmark::State &s)
 {
-    measure(s, "rank3", rankCategories, {}, markedRows("g.gc_sn"));
+    measure(s, "rank1", rankGoods, {}, markedRows("gl.g_sn", true), periodOf(s));
+}
+void BM_RankingCashiers(benchmark::State &s)
+{
+    measure(s, "rank2", rankCashiers, {}, markedRows("gl.a_name"), periodOf(s));
+}
+void BM_RankingCategories(benchmark::State &s)
+{
+    measure(s, "rank3", rankCategories, {}, markedRows("g.gc_sn"), periodOf(s));
 }
 BENCHMARK(BM_JournalDocumentsMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_JournalLinesMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GoodsStatisticsMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CashierSummaryMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RankingGoodsMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RankingCashiersMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RankingCategoriesMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RankingGoods)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RankingCashiers)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RankingCategories)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -99,18 +99,21 @@ QString salesDocumentLedgerSql(const QString &billNo, Params &params)
 QString salesSummarySql(const SalesQueryFilter &f, Params &params)
 {
     params.clear();
-    // The range's rows are read by the ledger's date index and summed on the lower-cased code:
-    // the same groups as the code compared without regard to letter case. (Grouped on the code
-    // itself, they would be read in the order of the ledger's goods key, every row of every
-    // range.) Each code's sums then find its goods (and its category, when one is chosen),
-    // once per goods instead of once per row.
+    // The range's rows are read by the ledger's date index and summed on the code as it is
+    // stored, compared byte by byte ("binary", as a server knows it too), so that they are sorted
+    // on the stored text itself; those few sums are then summed on the lower-cased code, the same
+    // groups as the code compared without regard to letter case. (Grouped on the code itself,
+    // the rows would be read in the order of the ledger's goods key, every row of every range.)
+    // Each code's sums then find its goods (and its category, when one is chosen), once per
+    // goods instead of once per row.
     QString sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
-                                 "g.g_bz, gc.gc_name, h.sl, h.zje from (select max(l.g_sn) g_sn, sum(l.gl_sl) sl, "
+                                 "g.g_bz, gc.gc_name, h.sl, h.zje from (select max(t.g_sn) g_sn, sum(t.sl) sl, "
+                                 "sum(t.zje) zje from (select l.g_sn collate \"binary\" g_sn, sum(l.gl_sl) sl, "
                                  "sum(l.gl_zje) zje from jxc_goodslist l join jxc_ckxx c on c.ck_sn = l.ck_sn")
                   + memberForKey(f);
     sql += ledgerConditions(f, summaryKey(), false, params);
-    sql += QStringLiteral(" group by lower(l.g_sn)) h join jxc_goods g on g.g_sn = h.g_sn "
-                          "left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn");
+    sql += QStringLiteral(" group by l.g_sn collate \"binary\") t group by lower(t.g_sn)) h "
+                          "join jxc_goods g on g.g_sn = h.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn");
     if (!f.categorySn.isEmpty()) {
         sql += QStringLiteral(" where g.gc_sn like ? escape '\\'");
         params << LikeContains(f.categorySn).mid(1);

@@ -80,11 +80,22 @@ QString baseColumn(MarginBase base) { return base == MarginBase::Total ? QString
 
 QString salesDetailSql(const SalesFilter &f, Params &params)
 {
-    return QStringLiteral("select l.g_sn, l.g_name, l.gl_djh, l.gl_kdrq, l.dw_name, l.gl_dj, l.gl_sl, l.gl_zje, l.gl_tax, "
-                          "l.gl_taxdj, l.gl_je, l.gl_taxje, l.gl_lr, l.gg_name, l.color_name, l.ghs_name, l.u_name, "
-                          "l.ck_name, l.g_jm, l.gl_cbj, l.gl_zcb, l.gl_bz, ")
-           + margin(QStringLiteral("l.gl_lr"), QStringLiteral("l.gl_zje")) + QStringLiteral(" as lrl from jxc_goodslist l")
-           + salesConditions(f, params) + QStringLiteral(" order by l.gl_kdrq desc, l.id desc");
+    const QString rows =
+        QStringLiteral("select l.g_sn, l.g_name, l.gl_djh, l.gl_kdrq, l.dw_name, l.gl_dj, l.gl_sl, l.gl_zje, l.gl_tax, "
+                       "l.gl_taxdj, l.gl_je, l.gl_taxje, l.gl_lr, l.gg_name, l.color_name, l.ghs_name, l.u_name, "
+                       "l.ck_name, l.g_jm, l.gl_cbj, l.gl_zcb, l.gl_bz, ")
+        + margin(QStringLiteral("l.gl_lr"), QStringLiteral("l.gl_zje"))
+        + QStringLiteral(" as lrl from jxc_goodslist l");
+    const QString order = QStringLiteral(" order by l.gl_kdrq desc, l.id desc");
+    // A goods text lists few of the period's rows: they are found by the ledger's date index and
+    // other part alone, and only they are read whole, by id. (Read whole as the index gives them,
+    // each row of the period would first be found again by its goods key, for the document
+    // number the index does not hold.) Without one nearly every row is listed, read in the
+    // index's order.
+    if (!f.goodsText.isEmpty())
+        return rows + QStringLiteral(" where l.id in (select l.id from jxc_goodslist l") + salesConditions(f, params)
+               + QLatin1Char(')') + order;
+    return rows + salesConditions(f, params) + order;
 }
 
 namespace {

@@ -223,6 +223,49 @@ TEST_F(SalesStatisticsTest, ThePagesGiveWhatTheyGaveWithTheGoodsAsAListOfCodes)
         }
 }
 
+// A goods text matches a row's own code, initials, name or specification, as the row carries
+// them: a goods renamed since keeps its old name on its old rows, and a code keyed in another
+// case is found by either. The detail lists the matching rows of the plain detail, in its
+// order: newest first, rows of one moment by id from the last.
+TEST_F(SalesStatisticsTest, TheDetailWithAGoodsTextListsTheMatchingRowsOfThePlainDetailInItsOrder)
+{
+    addGoods(QStringLiteral("AB01"), QStringLiteral("尺子"), QStringLiteral("2001"));
+    const qint64 old = sold(QStringLiteral("10000001"), QStringLiteral("2024-03-02"), 1, 10, 6);
+    db().exec(QStringLiteral("update jxc_goods set g_name = '钢笔' where g_sn = '10000001'"));
+    sold(QStringLiteral("10000001"), QStringLiteral("2024-03-09"), 2, 10, 6);
+    sold(QStringLiteral("ab01"), QStringLiteral("2024-03-09"), 3, 3.3, 2);
+    sold(QStringLiteral("AB01"), QStringLiteral("2024-03-09"), -1, 3.3, 2);
+    sold(QStringLiteral("10000002"), QStringLiteral("2024-03-09"), 4, 2, 1);
+    sold(QStringLiteral("Ab01"), QStringLiteral("2024-03-31 23:59:59"), 5, 3.3, 2);
+    sold(QStringLiteral("AB01"), QStringLiteral("2024-04-01"), 6, 3.3, 2);
+    db().exec(QStringLiteral("update jxc_goodslist set gg_name = '30cm' where id = ?"), {old});
+    const auto ids = [&](const QString &text) {
+        SalesFilter f = march();
+        f.goodsText = text;
+        QStringList listed;
+        for (const Row &r : run([&](Params &p) { return salesDetailSql(f, p); }))
+            listed << r.text("g_sn") + QLatin1Char(':') + r.text("gl_sl");
+        return listed;
+    };
+    const QStringList all = ids({});
+    ASSERT_EQ(all, (QStringList{"Ab01:5", "10000002:4", "AB01:-1", "ab01:3", "10000001:2", "10000001:1"}));
+    const struct {
+        const char *text;
+        QStringList rows;
+    } cases[] = {
+        {"ab0", {"Ab01:5", "AB01:-1", "ab01:3"}}, // the code in any case
+        {"铅笔", {"10000001:1"}},                 // the name the old row carries
+        {"钢笔", {"10000001:2"}},                 // the new name, on the new row alone
+        {"30CM", {"10000001:1"}},                 // the specification
+        {"00000", {"10000002:4", "10000001:2", "10000001:1"}},
+        {"没有", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ids(QString::fromUtf8(c.text)), c.rows);
+    }
+}
+
 // ---------------------------------------------------------------- member page
 
 class MemberPageTest : public SalesStatisticsTest {

@@ -642,8 +642,9 @@ public:
     // the rows come through a cursor of the transaction, a batch per round trip. Outside a
     // transaction a read-only one is opened for the cursor (a Transaction inside `each` then
     // becomes a savepoint of it, taking the write lock) and committed at the end. The statements
-    // queued before a batch (those `each` queued among them) go with its fetch; the writes queued
-    // in the read are sent by its end, so that their failure is the read's.
+    // queued before a batch (those `each` queued among them) go with its fetch; inside a
+    // transaction the last ones and the cursor's close go with the next statement, so a failure
+    // among them is thrown there, at the latest by the commit.
     void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each) override
     {
         ensureConnected();
@@ -679,10 +680,9 @@ public:
                 if (count < 1000)
                     break;
             }
-            // The close alone may wait for the next statement.
+            // The close and the writes `each` queued wait for the next statement, as every queued
+            // write does: a round trip of their own would tell nothing.
             m_queued.push_back({QByteArray(), close, sql, {}});
-            if (!wrap && m_queued.size() > 1)
-                sendQueued();
         } catch (...) {
             if (wrap) {
                 m_queued.clear(); // all of it the read's
@@ -769,9 +769,11 @@ public:
     // statement runs after the wait, so it sees what the writer before committed, and a wait
     // longer than the busy time fails it as busy, the transaction not yet having done anything.
     //
-    // Where the server's commits wait for their flush to disk, the lock statement lets this
-    // transaction's commit go without waiting (see commit()): the lock is given back as soon as
-    // the commit is written, and the flush is waited for after it, while the next writer works.
+    // The lock's wait is bounded in the same statement, whose values the server computes in
+    // their order: the setting first, then the wait. Where the server's commits wait for their
+    // flush to disk, it also lets this transaction's commit go without waiting (see commit()):
+    // the lock is given back as soon as the commit is written, and the flush is waited for after
+    // it, while the next writer works.
     void begin() override
     {
         if (m_readWrap > 0) {
@@ -784,12 +786,11 @@ public:
         m_asSavepoint.push_back(false);
         const QString shown = QStringLiteral("begin");
         m_queued.push_back({QByteArray(), "begin isolation level read committed", shown, {}});
-        m_queued.push_back({QByteArray(), lockTimeout(), shown, {}});
         m_flushAfterCommit = m_commitsWait;
         m_queued.push_back({QByteArray(),
-                            m_flushAfterCommit ? "select set_config('synchronous_commit', 'off', true), "
-                                                     + lockStatement().mid(7)
-                                               : lockStatement(),
+                            "select set_config('lock_timeout', '" + QByteArray::number(m_busyMs) + "', true), "
+                                + (m_flushAfterCommit ? "set_config('synchronous_commit', 'off', true), " : "")
+                                + lockStatement().mid(7),
                             shown,
                             {}});
         m_locked = true;

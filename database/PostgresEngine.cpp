@@ -847,7 +847,13 @@ public:
             return;
         }
         if (m_queued.empty()) {
-            simple("commit", QStringLiteral("commit"));
+            ensureConnected();
+            Result res(PQexec(m_conn, "commit"));
+            countSent(DatabaseEngine::Postgres, 1, 1);
+            if (PQresultStatus(res.res) != PGRES_COMMAND_OK)
+                fail(res.res, QStringLiteral("commit"));
+            if (rolledBackAtCommit(res.res))
+                throwRolledBack();
         } else {
             // The writes still queued go with it.
             m_queued.push_back({QByteArray(), "commit", QStringLiteral("commit"), {}});
@@ -1038,7 +1044,7 @@ public:
         PGresult *failure = nullptr;
         PGresult *last = nullptr;
         const QString *failed = nullptr;
-        bool done = false;
+        bool done = false, rolledBack = false;
         // Each statement's results end with a null; the sync's own result ends the lot. A lost
         // connection gives nulls alone.
         for (std::size_t at = 0; synced && !done && at <= sent;) {
@@ -1060,10 +1066,13 @@ public:
                 } else {
                     PQclear(res);
                 }
-            } else if (keepLast && at + 1 + back == queued.size() && sent == queued.size() && !last) {
-                last = res;
             } else {
-                PQclear(res);
+                if (at < queued.size() && isCommit(queued[at]) && rolledBackAtCommit(res) && !failure)
+                    rolledBack = true;
+                if (keepLast && at + 1 + back == queued.size() && sent == queued.size() && !last)
+                    last = res;
+                else
+                    PQclear(res);
             }
         }
         if (PQpipelineStatus(m_conn) != PQ_PIPELINE_OFF)
@@ -1077,6 +1086,10 @@ public:
             PQclear(last);
             fail(nullptr, queued.at(std::min(sent, queued.size() - 1)).shown);
         }
+        if (rolledBack) {
+            PQclear(last);
+            throwRolledBack();
+        }
         lockTaken();
         return last;
     }
@@ -1089,6 +1102,22 @@ private:
         QString shown;
         std::vector<Param> params;
     };
+    static bool isCommit(const Queued &q) { return q.name.isEmpty() && q.text == "commit"; }
+
+    // A commit of a transaction that an earlier statement failed (its error passed over by the
+    // caller without a rollback) is answered as a rollback, not as an error: it must not be
+    // reported as saved.
+    static bool rolledBackAtCommit(const PGresult *res)
+    {
+        return PQresultStatus(res) == PGRES_COMMAND_OK
+               && qstrcmp(PQcmdStatus(const_cast<PGresult *>(res)), "ROLLBACK") == 0;
+    }
+    [[noreturn]] void throwRolledBack() const
+    {
+        throw DatabaseError(DbFault::Statement,
+                            QStringLiteral("事务中先前的语句已出错，服务器撤销了整个事务，没有保存任何内容"), m_name,
+                            codeOf("25P02"));
+    }
     std::vector<Queued> m_queued;
 
     // Consecutive writes of one update, each to a row of its own, as one statement over arrays

@@ -351,6 +351,52 @@ INSTANTIATE_TEST_SUITE_P(
                       EngineFaultCase{"NoSuchTable", "update nowhere set x = 1", DbFault::Statement, "数据库语句出错："}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A failure passed over inside a transaction, without a savepoint of its own: the embedded
+// engine undoes that statement alone and the commit keeps the rest; the server has undone the
+// whole transaction, so its commit is refused, whether it goes alone, after a queued write, or
+// waiting for its flush. Either way it reports saved only what is there, and the connection
+// goes on.
+TEST(Engine, ACommitReportsSavedOnlyWhatIsThereAfterAFailurePassedOver)
+{
+    struct Case {
+        const char *name;
+        bool queuedWrite;
+        bool commitWaits;
+    };
+    for (const Case c : {Case{"alone", false, false}, Case{"after a queued write", true, false},
+                         Case{"waiting for its flush", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const QByteArray options = qgetenv("PGOPTIONS");
+        if (c.commitWaits)
+            qputenv("PGOPTIONS", options + " -c synchronous_commit=on");
+        auto db = accounts();
+        qputenv("PGOPTIONS", options);
+        db->exec(QStringLiteral("insert into a (code, amount) values ('x1', 1)"));
+        bool saved = false;
+        try {
+            Transaction tx(*db);
+            db->exec(QStringLiteral("update a set amount = 2"));
+            try {
+                db->exec(QStringLiteral("insert into a (code) values ('X1')"));
+                ADD_FAILURE() << "a duplicate went in";
+            } catch (const DatabaseError &e) {
+                EXPECT_EQ(e.kind(), DbFault::Constraint) << e.text().toStdString();
+            }
+            if (c.queuedWrite)
+                db->queue(QStringLiteral("update a set amount = amount + 2"));
+            tx.commit();
+            saved = true;
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(onServer(*db)) << e.text().toStdString();
+            EXPECT_EQ(e.kind(), DbFault::Statement) << e.text().toStdString();
+        }
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(saved, !onServer(*db));
+        EXPECT_EQ(db->text(QStringLiteral("select amount from a")), !saved ? "1" : c.queuedWrite ? "4" : "2");
+        EXPECT_EQ(db->exec(QStringLiteral("update a set amount = 3")), 1);
+    }
+}
+
 // A second program on the same books.
 class SecondConnectionTest : public HomeTest {
 protected:

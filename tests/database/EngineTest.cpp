@@ -15,9 +15,11 @@
 #include "platform/AppSettings.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -578,10 +580,11 @@ TEST_F(SecondConnectionTest, TheChangeMarkMovesWhenTheOtherConnectionCommits)
 }
 
 // Where the server's commits wait for their flush to disk (a shop's server; the tests' server
-// does not wait, so the connection asks for it), a writer's commit goes without waiting, so that
-// the write lock is free at once, and the flush is waited for after it: the commit returns with
-// the transaction on disk, one round trip later, and only when it wrote something.
-TEST(Engine, ACommitWaitingForItsFlushWaitsAfterTheLockIsFreeAndOnlyWhenItWrote)
+// does not wait, so the connection asks for it), a writer whom another writer waits for commits
+// without waiting, so that the write lock is free at once, and the flush is waited for after it:
+// the commit returns with the transaction on disk, one round trip later, and only when it wrote
+// something. With nobody waiting the commit waits for its flush itself, in its own round trip.
+TEST(Engine, ACommitWaitingForItsFlushWaitsAfterTheLockIsFreeWhenAnotherWaitsAndOnlyWhenItWrote)
 {
     const QByteArray options = qgetenv("PGOPTIONS");
     qputenv("PGOPTIONS", options + " -c synchronous_commit=on");
@@ -599,22 +602,50 @@ TEST(Engine, ACommitWaitingForItsFlushWaitsAfterTheLockIsFreeAndOnlyWhenItWrote)
         commit();
         return SentByThisThread(DatabaseEngine::Postgres).roundTrips - before;
     };
+    const auto flushed = [&](const QString &written) {
+        return db->text(QStringLiteral("select case when pg_current_wal_flush_lsn() >= cast(? as pg_lsn) "
+                                       "then 'flushed' else 'not yet' end"),
+                        {written});
+    };
+    const QString where = QStringLiteral("select pg_current_wal_insert_lsn()");
     EXPECT_EQ(db->text(waits), "on");
     {
         Transaction tx(*db);
         db->exec(update);
         EXPECT_EQ(db->text(waits), "off"); // this transaction's commit alone
-        const QString written = db->text(QStringLiteral("select pg_current_wal_insert_lsn()"));
-        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 2); // the commit, then the wait for its flush
-        EXPECT_EQ(db->text(QStringLiteral("select case when pg_current_wal_flush_lsn() >= cast(? as pg_lsn) "
-                                          "then 'flushed' else 'not yet' end"),
-                           {written}),
-                  "flushed");
+        const QString written = db->text(where);
+        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 1); // nobody waits: the commit waits itself
+        EXPECT_EQ(flushed(written), "flushed");
     }
     EXPECT_EQ(db->text(waits), "on");
     {
+        // Another writer, on a connection of its own, waits for the lock while this one commits.
+        ServerSettings same = *ServerSettings::fromTestEnvironment();
+        same.dbname = db->path();
+        auto other = Database::openServer(same);
         Transaction tx(*db);
-        EXPECT_EQ(db->text(QStringLiteral("select v from n")), "2");
+        db->exec(update);
+        std::thread second([&] {
+            Transaction otherTx(*other);
+            other->exec(QStringLiteral("update n set v = v * 10"));
+            otherTx.commit();
+        });
+        // The other's wait shows among the server's locks; bounded, not timed.
+        const QString waiting = QStringLiteral("select count(*) from pg_catalog.pg_locks l join pg_catalog.pg_database "
+                                               "d on d.oid = l.database where l.locktype = 'advisory' and not "
+                                               "l.granted and d.datname = current_database()");
+        for (int i = 0; i < 3000 && db->text(waiting) != QLatin1String("1"); ++i)
+            QThread::msleep(10);
+        EXPECT_EQ(db->text(waiting), "1");
+        const QString written = db->text(where);
+        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 2); // the commit, then the wait for its flush
+        EXPECT_EQ(flushed(written), "flushed");
+        second.join();
+    }
+    EXPECT_EQ(db->text(QStringLiteral("select v from n")), "30");
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(db->text(QStringLiteral("select v from n")), "30");
         EXPECT_EQ(tripsOf([&] { tx.commit(); }), 1); // nothing written, nothing to wait for
     }
     // A commit the server refuses is undone as before, and the next transaction goes the same way.
@@ -632,9 +663,9 @@ TEST(Engine, ACommitWaitingForItsFlushWaitsAfterTheLockIsFreeAndOnlyWhenItWrote)
         Transaction tx(*db);
         db->exec(update);
         EXPECT_EQ(db->text(waits), "off");
-        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 2);
+        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 1);
     }
-    EXPECT_EQ(db->text(QStringLiteral("select v from n")), "3");
+    EXPECT_EQ(db->text(QStringLiteral("select v from n")), "31");
     EXPECT_EQ(db->text(QStringLiteral("select count(*) from u")), "1");
 }
 

@@ -35,6 +35,9 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid 
 // holds only while commit order is id order. The key is ours alone (pg_advisory_xact_lock's
 // 64-bit space is shared with any other program on the server).
 constexpr qint64 kWriteLock = 0x53544f524c414e45; // "STORLANE"
+// Held shared by every writer from before its wait for the write lock to its end: a writer about
+// to commit that can take it alone knows that nobody waits for the lock after it.
+constexpr qint64 kWriters = 0x53544f524c414e57; // "STORLANW"
 
 // A statement of `?` placeholders in the server's `$1, $2 …` form; counts them. Quoted texts,
 // quoted names and comments are left alone.
@@ -216,15 +219,21 @@ int codeOf(const QByteArray &state)
 }
 
 // What every connection is set to, the first and each one made again after a loss: every text
-// is UTF-8, whatever the PC's locale; dates and numbers in the forms we write. Returns whether a
-// commit waits there for its flush to disk (the server's synchronous_commit is not off), read in
-// the same round trip.
-bool startSession(PGconn *conn)
+// is UTF-8, whatever the PC's locale; dates and numbers in the forms we write. Returns how a
+// commit waits there for its flush to disk (the server's synchronous_commit, "on" unless it
+// reads otherwise), or nothing where it does not wait, read in the same round trip.
+QByteArray startSession(PGconn *conn)
 {
     PGresult *res = PQexec(conn, "set client_encoding = 'UTF8'; set datestyle = 'ISO, YMD'; "
                                  "set extra_float_digits = 1; show synchronous_commit");
-    const bool waits = PQresultStatus(res) != PGRES_TUPLES_OK || PQntuples(res) != 1
-                       || qstrcmp(PQgetvalue(res, 0, 0), "off") != 0;
+    QByteArray waits = "on";
+    if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1) {
+        const QByteArray shown = PQgetvalue(res, 0, 0);
+        // One of the setting's words; it goes back into statements as it stands.
+        if (!shown.isEmpty()
+            && std::all_of(shown.begin(), shown.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; }))
+            waits = shown == "off" ? QByteArray() : shown;
+    }
     PQclear(res);
     return waits;
 }
@@ -298,8 +307,8 @@ private:
 
 class PgEngine final : public Engine {
 public:
-    PgEngine(PGconn *conn, QString name, bool commitsWait)
-        : m_conn(conn), m_name(std::move(name)), m_commitsWait(commitsWait)
+    PgEngine(PGconn *conn, QString name, QByteArray commitWait)
+        : m_conn(conn), m_name(std::move(name)), m_commitWait(std::move(commitWait))
     {
     }
     ~PgEngine() override
@@ -382,7 +391,7 @@ public:
             throw DatabaseError(DbFault::NotConnected,
                                 QStringLiteral("不能连接数据库服务器：") + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
                                 m_name, codeOf("08006"));
-        m_commitsWait = startSession(m_conn);
+        m_commitWait = startSession(m_conn);
     }
 
     // Runs a prepared statement; the result is checked. Statements queued before it go in the
@@ -642,8 +651,9 @@ public:
     // the rows come through a cursor of the transaction, a batch per round trip. Outside a
     // transaction a read-only one is opened for the cursor (a Transaction inside `each` then
     // becomes a savepoint of it, taking the write lock) and committed at the end. The statements
-    // queued before a batch (those `each` queued among them) go with its fetch; the writes queued
-    // in the read are sent by its end, so that their failure is the read's.
+    // queued before a batch (those `each` queued among them) go with its fetch; inside a
+    // transaction the last ones and the cursor's close go with the next statement, so a failure
+    // among them is thrown there, at the latest by the commit.
     void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each) override
     {
         ensureConnected();
@@ -679,10 +689,9 @@ public:
                 if (count < 1000)
                     break;
             }
-            // The close alone may wait for the next statement.
+            // The close and the writes `each` queued wait for the next statement, as every queued
+            // write does: a round trip of their own would tell nothing.
             m_queued.push_back({QByteArray(), close, sql, {}});
-            if (!wrap && m_queued.size() > 1)
-                sendQueued();
         } catch (...) {
             if (wrap) {
                 m_queued.clear(); // all of it the read's
@@ -769,9 +778,10 @@ public:
     // statement runs after the wait, so it sees what the writer before committed, and a wait
     // longer than the busy time fails it as busy, the transaction not yet having done anything.
     //
-    // Where the server's commits wait for their flush to disk, the lock statement lets this
-    // transaction's commit go without waiting (see commit()): the lock is given back as soon as
-    // the commit is written, and the flush is waited for after it, while the next writer works.
+    // The lock's wait is bounded in the same statement, whose values the server computes in
+    // their order: the settings first, then the mark of a writer (see kWriters), then the wait.
+    // Where the server's commits wait for their flush to disk, it also lets this transaction's
+    // commit go without waiting (see commitThenFlush()).
     void begin() override
     {
         if (m_readWrap > 0) {
@@ -784,12 +794,12 @@ public:
         m_asSavepoint.push_back(false);
         const QString shown = QStringLiteral("begin");
         m_queued.push_back({QByteArray(), "begin isolation level read committed", shown, {}});
-        m_queued.push_back({QByteArray(), lockTimeout(), shown, {}});
-        m_flushAfterCommit = m_commitsWait;
+        m_flushAfterCommit = !m_commitWait.isEmpty();
         m_queued.push_back({QByteArray(),
-                            m_flushAfterCommit ? "select set_config('synchronous_commit', 'off', true), "
-                                                     + lockStatement().mid(7)
-                                               : lockStatement(),
+                            "select set_config('lock_timeout', '" + QByteArray::number(m_busyMs) + "', true), "
+                                + (m_flushAfterCommit ? "set_config('synchronous_commit', 'off', true), " : "")
+                                + "pg_advisory_xact_lock_shared(" + QByteArray::number(kWriters) + "), "
+                                + lockStatement().mid(7),
                             shown,
                             {}});
         m_locked = true;
@@ -846,7 +856,13 @@ public:
             return;
         }
         if (m_queued.empty()) {
-            simple("commit", QStringLiteral("commit"));
+            ensureConnected();
+            Result res(PQexec(m_conn, "commit"));
+            countSent(DatabaseEngine::Postgres, 1, 1);
+            if (PQresultStatus(res.res) != PGRES_COMMAND_OK)
+                fail(res.res, QStringLiteral("commit"));
+            if (rolledBackAtCommit(res.res))
+                throwRolledBack();
         } else {
             // The writes still queued go with it.
             m_queued.push_back({QByteArray(), "commit", QStringLiteral("commit"), {}});
@@ -857,19 +873,27 @@ public:
         lockFreed();
     }
 
-    // The commit of a transaction begun to commit without waiting for its flush. Whether it
-    // wrote anything (it has a transaction id) is asked in the commit's round trip; when it did,
-    // the lock is free once the commit is answered, and the flush is waited for after that by a
-    // transaction of its own that writes one record to the server's log (a logical message,
-    // which nothing reads) and commits waiting as the server's setting says: the log is written
-    // in order, so its flush is that of this commit too. Nobody is told of a saved document
-    // before it is on disk, and a crash of the server loses at most the last transactions in
-    // the log's order, never one that a later kept transaction read. A failure of the wait
-    // (the connection lost) is thrown with the transaction already ended, as a lost answer of a
+    // The commit of a transaction begun to commit without waiting for its flush. In the commit's
+    // round trip it asks whether the transaction wrote anything (it has a transaction id) and
+    // whether another writer waits for the lock: it does when this one cannot take the writers'
+    // mark for itself alone (which it then holds to its end, so that a writer coming later waits
+    // as it would have for the write lock). With nobody waiting the commit waits for its
+    // flush itself, as the server's setting says: nothing is gained by giving the lock back
+    // earlier, and the wait costs no round trip of its own. With a writer waiting the commit
+    // goes without waiting, so the lock is free once it is answered, and the flush is waited for
+    // after that by a transaction of its own that writes one record to the server's log (a
+    // logical message, which nothing reads) and commits waiting: the log is written in order, so
+    // its flush is that of this commit too. Either way nobody is told of a saved document before
+    // it is on disk, and a crash of the server loses at most the last transactions in the log's
+    // order, never one that a later kept transaction read. A failure of the wait (the
+    // connection lost) is thrown with the transaction already ended, as a lost answer of a
     // commit would leave it: done or not, the program cannot tell.
     void commitThenFlush()
     {
-        m_queued.push_back({QByteArray(), "select pg_current_xact_id_if_assigned() is not null",
+        m_queued.push_back({QByteArray(),
+                            "select pg_current_xact_id_if_assigned() is not null, set_config('synchronous_commit', "
+                            "case when pg_try_advisory_xact_lock(" + QByteArray::number(kWriters) + ") then '"
+                                + m_commitWait + "' else 'off' end, true) = 'off'",
                             QStringLiteral("commit"), {}});
         m_queued.push_back({QByteArray(), "commit", QStringLiteral("commit"), {}});
         Result wrote(sendQueued(true, 1));
@@ -877,7 +901,8 @@ public:
         m_locked = false;
         m_flushAfterCommit = false;
         lockFreed();
-        if (PQntuples(wrote.res) != 1 || qstrcmp(PQgetvalue(wrote.res, 0, 0), "t") != 0)
+        if (PQntuples(wrote.res) != 1 || qstrcmp(PQgetvalue(wrote.res, 0, 0), "t") != 0
+            || qstrcmp(PQgetvalue(wrote.res, 0, 1), "t") != 0)
             return;
         Result flushed(PQexec(m_conn, "select pg_logical_emit_message(true, 'storlane', '')"));
         countSent(DatabaseEngine::Postgres, 1, 1);
@@ -1037,7 +1062,7 @@ public:
         PGresult *failure = nullptr;
         PGresult *last = nullptr;
         const QString *failed = nullptr;
-        bool done = false;
+        bool done = false, rolledBack = false;
         // Each statement's results end with a null; the sync's own result ends the lot. A lost
         // connection gives nulls alone.
         for (std::size_t at = 0; synced && !done && at <= sent;) {
@@ -1059,10 +1084,13 @@ public:
                 } else {
                     PQclear(res);
                 }
-            } else if (keepLast && at + 1 + back == queued.size() && sent == queued.size() && !last) {
-                last = res;
             } else {
-                PQclear(res);
+                if (at < queued.size() && isCommit(queued[at]) && rolledBackAtCommit(res) && !failure)
+                    rolledBack = true;
+                if (keepLast && at + 1 + back == queued.size() && sent == queued.size() && !last)
+                    last = res;
+                else
+                    PQclear(res);
             }
         }
         if (PQpipelineStatus(m_conn) != PQ_PIPELINE_OFF)
@@ -1076,6 +1104,10 @@ public:
             PQclear(last);
             fail(nullptr, queued.at(std::min(sent, queued.size() - 1)).shown);
         }
+        if (rolledBack) {
+            PQclear(last);
+            throwRolledBack();
+        }
         lockTaken();
         return last;
     }
@@ -1088,6 +1120,22 @@ private:
         QString shown;
         std::vector<Param> params;
     };
+    static bool isCommit(const Queued &q) { return q.name.isEmpty() && q.text == "commit"; }
+
+    // A commit of a transaction that an earlier statement failed (its error passed over by the
+    // caller without a rollback) is answered as a rollback, not as an error: it must not be
+    // reported as saved.
+    static bool rolledBackAtCommit(const PGresult *res)
+    {
+        return PQresultStatus(res) == PGRES_COMMAND_OK
+               && qstrcmp(PQcmdStatus(const_cast<PGresult *>(res)), "ROLLBACK") == 0;
+    }
+    [[noreturn]] void throwRolledBack() const
+    {
+        throw DatabaseError(DbFault::Statement,
+                            QStringLiteral("事务中先前的语句已出错，服务器撤销了整个事务，没有保存任何内容"), m_name,
+                            codeOf("25P02"));
+    }
     std::vector<Queued> m_queued;
 
     // Consecutive writes of one update, each to a row of its own, as one statement over arrays
@@ -1252,9 +1300,10 @@ private:
     int m_busyMs = 10000;
     bool m_locked = false;
     QString m_lockedAt;
-    // Whether the server's commits wait for their flush to disk, and whether the open
-    // transaction commits without waiting, to wait for the flush after its lock is free.
-    bool m_commitsWait = true;
+    // How the server's commits wait for their flush to disk (its synchronous_commit; empty where
+    // they do not), and whether the open transaction may commit without waiting, to wait for the
+    // flush after its lock is free.
+    QByteArray m_commitWait = "on";
     bool m_flushAfterCommit = false;
     // Whether the lock of the open transaction has gone to the server, and since when it is held.
     bool m_lockSent = true;
@@ -1286,7 +1335,7 @@ void PgHeld::queue() { m_engine.queue(m_sql, m_params); }
 
 // Connects with the given keys; the keys libpq is not given come from its PG* variables.
 PGconn *connect(const QVector<QPair<QByteArray, QByteArray>> &keys, const QString &shownHost,
-                bool *commitsWait = nullptr)
+                QByteArray *commitWait = nullptr)
 {
     std::vector<const char *> k, v;
     for (const auto &[key, value] : keys) {
@@ -1305,9 +1354,9 @@ PGconn *connect(const QVector<QPair<QByteArray, QByteArray>> &keys, const QStrin
         throw DatabaseError(DbFault::CannotOpen,
                             QStringLiteral("不能连接数据库服务器 %1：%2").arg(host, reason), host, codeOf("08001"));
     }
-    const bool waits = startSession(conn);
-    if (commitsWait)
-        *commitsWait = waits;
+    const QByteArray waits = startSession(conn);
+    if (commitWait)
+        *commitWait = waits;
     return conn;
 }
 
@@ -1334,9 +1383,9 @@ QVector<QPair<QByteArray, QByteArray>> keysOf(const ServerSettings &s)
 
 std::unique_ptr<Engine> openPostgres(const ServerSettings &settings, const QString &name)
 {
-    bool commitsWait = true;
-    PGconn *conn = connect(keysOf(settings), settings.host, &commitsWait);
-    return std::make_unique<PgEngine>(conn, name, commitsWait);
+    QByteArray commitWait;
+    PGconn *conn = connect(keysOf(settings), settings.host, &commitWait);
+    return std::make_unique<PgEngine>(conn, name, commitWait);
 }
 
 std::unique_ptr<Engine> openPostgresScratch(QString *name)
@@ -1364,15 +1413,15 @@ std::unique_ptr<Engine> openPostgresScratch(QString *name)
     ServerSettings own = s;
     own.dbname = db;
     PGconn *conn = nullptr;
-    bool commitsWait = true;
+    QByteArray commitWait;
     try {
-        conn = connect(keysOf(own), s.host, &commitsWait);
+        conn = connect(keysOf(own), s.host, &commitWait);
     } catch (...) {
         PQclear(PQexec(admin, ("drop database \"" + db.toUtf8() + "\"").constData()));
         PQfinish(admin);
         throw;
     }
-    auto engine = std::make_unique<PgEngine>(conn, db, commitsWait);
+    auto engine = std::make_unique<PgEngine>(conn, db, commitWait);
     engine->ownScratch(admin, db);
     *name = db;
     return engine;

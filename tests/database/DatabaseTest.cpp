@@ -281,7 +281,7 @@ TEST(DatabaseLayer, QueuedWritesAreSeenNextAndGoWithARollback)
     EXPECT_EQ(db->number(total), 2 * sum);
 
     // The row given another's id fails early in the loop, in a later sending of the queue, or
-    // among the last ones, sent as the read ends.
+    // among the last ones, sent with the commit.
     for (const int failing : {3, 1500, Rows}) {
         SCOPED_TRACE(failing);
         try {
@@ -377,6 +377,68 @@ TEST(DatabaseLayer, QueuedWritesAndRowsGoWithTheNextStatement)
     db->append(QStringLiteral("t"), row(QStringLiteral("alone"), 8));
     db->rollbackAbandoned(); // nothing was left waiting for a statement that never came
     EXPECT_EQ(joined(*db, amounts), "7,0,1,2,30,4,8");
+}
+
+// The writes a streamed read queues last, and its cursor's close, wait for the statement after
+// the read and go in its round trip. That statement sees them; one of them that fails is thrown
+// there as its kind, whether a read or the commit comes next, and nothing of the transaction
+// is kept.
+TEST(DatabaseLayer, AStreamedReadsLastWritesGoWithTheStatementAfterIt)
+{
+    auto db = scratch();
+    const bool onServer = db->engine() == DatabaseEngine::Postgres;
+    db->exec(QStringLiteral("create unique index t_name on t (name)"));
+    for (const char *name : {"a", "b", "c"})
+        db->exec(QStringLiteral("insert into t (name, amount) values (?, 1)"), {QString::fromLatin1(name)});
+    const QString all = QStringLiteral("select id, name from t order by id");
+    const QString total = QStringLiteral("select sum(amount) from t");
+    const QString names = QStringLiteral("select name from t order by id");
+    const auto trips = [] { return SentByThisThread(DatabaseEngine::Postgres).roundTrips; };
+    // Every row's name gets an "x", but the last one's is given; each amount goes up by 1.
+    const auto rename = [&](const QString &last) {
+        HeldStatement write(*db, QStringLiteral("update t set name = ?, amount = amount + 1 where id = ?"));
+        db->forEach(all, {}, [&](const RowView &r) {
+            write.bind(1, r.text(1).startsWith(QLatin1Char('c')) ? last : r.text(1) + QLatin1Char('x'))
+                .bindColumn(2, r, 0)
+                .queue();
+        });
+    };
+    {
+        // Every statement prepared once, as a till's are after its first sale; rolled back.
+        Transaction tx(*db);
+        rename(QStringLiteral("cx"));
+        EXPECT_EQ(db->number(total), 6);
+    }
+    {
+        Transaction tx(*db);
+        const qint64 before = trips();
+        rename(QStringLiteral("cx"));
+        if (onServer)
+            EXPECT_EQ(trips() - before, 1); // the begin, the lock and the read's first rows
+        EXPECT_EQ(db->number(total), 6);
+        if (onServer)
+            EXPECT_EQ(trips() - before, 2); // the writes and the close with the sum
+        tx.commit();
+    }
+    EXPECT_EQ(joined(*db, names), "ax,bx,cx");
+    // The last row's write takes the first row's name.
+    for (const bool readAfter : {true, false}) {
+        SCOPED_TRACE(readAfter);
+        try {
+            Transaction tx(*db);
+            db->exec(QStringLiteral("update t set amount = 0"));
+            rename(QStringLiteral("axx"));
+            if (readAfter)
+                db->number(total);
+            tx.commit();
+            ADD_FAILURE() << "written";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.kind(), DbFault::Constraint) << e.text().toStdString();
+        }
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(joined(*db, names), "ax,bx,cx");
+        EXPECT_EQ(db->number(total), 6);
+    }
 }
 
 struct RoundCase {

@@ -15,9 +15,11 @@
 #include "platform/AppSettings.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -391,6 +393,52 @@ INSTANTIATE_TEST_SUITE_P(
                       EngineFaultCase{"NoSuchTable", "update nowhere set x = 1", DbFault::Statement, "数据库语句出错："}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A failure passed over inside a transaction, without a savepoint of its own: the embedded
+// engine undoes that statement alone and the commit keeps the rest; the server has undone the
+// whole transaction, so its commit is refused, whether it goes alone, after a queued write, or
+// waiting for its flush. Either way it reports saved only what is there, and the connection
+// goes on.
+TEST(Engine, ACommitReportsSavedOnlyWhatIsThereAfterAFailurePassedOver)
+{
+    struct Case {
+        const char *name;
+        bool queuedWrite;
+        bool commitWaits;
+    };
+    for (const Case c : {Case{"alone", false, false}, Case{"after a queued write", true, false},
+                         Case{"waiting for its flush", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const QByteArray options = qgetenv("PGOPTIONS");
+        if (c.commitWaits)
+            qputenv("PGOPTIONS", options + " -c synchronous_commit=on");
+        auto db = accounts();
+        qputenv("PGOPTIONS", options);
+        db->exec(QStringLiteral("insert into a (code, amount) values ('x1', 1)"));
+        bool saved = false;
+        try {
+            Transaction tx(*db);
+            db->exec(QStringLiteral("update a set amount = 2"));
+            try {
+                db->exec(QStringLiteral("insert into a (code) values ('X1')"));
+                ADD_FAILURE() << "a duplicate went in";
+            } catch (const DatabaseError &e) {
+                EXPECT_EQ(e.kind(), DbFault::Constraint) << e.text().toStdString();
+            }
+            if (c.queuedWrite)
+                db->queue(QStringLiteral("update a set amount = amount + 2"));
+            tx.commit();
+            saved = true;
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(onServer(*db)) << e.text().toStdString();
+            EXPECT_EQ(e.kind(), DbFault::Statement) << e.text().toStdString();
+        }
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(saved, !onServer(*db));
+        EXPECT_EQ(db->text(QStringLiteral("select amount from a")), !saved ? "1" : c.queuedWrite ? "4" : "2");
+        EXPECT_EQ(db->exec(QStringLiteral("update a set amount = 3")), 1);
+    }
+}
+
 // A second program on the same books.
 class SecondConnectionTest : public HomeTest {
 protected:
@@ -572,10 +620,11 @@ TEST_F(SecondConnectionTest, TheChangeMarkMovesWhenTheOtherConnectionCommits)
 }
 
 // Where the server's commits wait for their flush to disk (a shop's server; the tests' server
-// does not wait, so the connection asks for it), a writer's commit goes without waiting, so that
-// the write lock is free at once, and the flush is waited for after it: the commit returns with
-// the transaction on disk, one round trip later, and only when it wrote something.
-TEST(Engine, ACommitWaitingForItsFlushWaitsAfterTheLockIsFreeAndOnlyWhenItWrote)
+// does not wait, so the connection asks for it), a writer whom another writer waits for commits
+// without waiting, so that the write lock is free at once, and the flush is waited for after it:
+// the commit returns with the transaction on disk, one round trip later, and only when it wrote
+// something. With nobody waiting the commit waits for its flush itself, in its own round trip.
+TEST(Engine, ACommitWaitingForItsFlushWaitsAfterTheLockIsFreeWhenAnotherWaitsAndOnlyWhenItWrote)
 {
     const QByteArray options = qgetenv("PGOPTIONS");
     qputenv("PGOPTIONS", options + " -c synchronous_commit=on");
@@ -593,22 +642,50 @@ TEST(Engine, ACommitWaitingForItsFlushWaitsAfterTheLockIsFreeAndOnlyWhenItWrote)
         commit();
         return SentByThisThread(DatabaseEngine::Postgres).roundTrips - before;
     };
+    const auto flushed = [&](const QString &written) {
+        return db->text(QStringLiteral("select case when pg_current_wal_flush_lsn() >= cast(? as pg_lsn) "
+                                       "then 'flushed' else 'not yet' end"),
+                        {written});
+    };
+    const QString where = QStringLiteral("select pg_current_wal_insert_lsn()");
     EXPECT_EQ(db->text(waits), "on");
     {
         Transaction tx(*db);
         db->exec(update);
         EXPECT_EQ(db->text(waits), "off"); // this transaction's commit alone
-        const QString written = db->text(QStringLiteral("select pg_current_wal_insert_lsn()"));
-        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 2); // the commit, then the wait for its flush
-        EXPECT_EQ(db->text(QStringLiteral("select case when pg_current_wal_flush_lsn() >= cast(? as pg_lsn) "
-                                          "then 'flushed' else 'not yet' end"),
-                           {written}),
-                  "flushed");
+        const QString written = db->text(where);
+        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 1); // nobody waits: the commit waits itself
+        EXPECT_EQ(flushed(written), "flushed");
     }
     EXPECT_EQ(db->text(waits), "on");
     {
+        // Another writer, on a connection of its own, waits for the lock while this one commits.
+        ServerSettings same = *ServerSettings::fromTestEnvironment();
+        same.dbname = db->path();
+        auto other = Database::openServer(same);
         Transaction tx(*db);
-        EXPECT_EQ(db->text(QStringLiteral("select v from n")), "2");
+        db->exec(update);
+        std::thread second([&] {
+            Transaction otherTx(*other);
+            other->exec(QStringLiteral("update n set v = v * 10"));
+            otherTx.commit();
+        });
+        // The other's wait shows among the server's locks; bounded, not timed.
+        const QString waiting = QStringLiteral("select count(*) from pg_catalog.pg_locks l join pg_catalog.pg_database "
+                                               "d on d.oid = l.database where l.locktype = 'advisory' and not "
+                                               "l.granted and d.datname = current_database()");
+        for (int i = 0; i < 3000 && db->text(waiting) != QLatin1String("1"); ++i)
+            QThread::msleep(10);
+        EXPECT_EQ(db->text(waiting), "1");
+        const QString written = db->text(where);
+        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 2); // the commit, then the wait for its flush
+        EXPECT_EQ(flushed(written), "flushed");
+        second.join();
+    }
+    EXPECT_EQ(db->text(QStringLiteral("select v from n")), "30");
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(db->text(QStringLiteral("select v from n")), "30");
         EXPECT_EQ(tripsOf([&] { tx.commit(); }), 1); // nothing written, nothing to wait for
     }
     // A commit the server refuses is undone as before, and the next transaction goes the same way.
@@ -626,9 +703,9 @@ TEST(Engine, ACommitWaitingForItsFlushWaitsAfterTheLockIsFreeAndOnlyWhenItWrote)
         Transaction tx(*db);
         db->exec(update);
         EXPECT_EQ(db->text(waits), "off");
-        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 2);
+        EXPECT_EQ(tripsOf([&] { tx.commit(); }), 1);
     }
-    EXPECT_EQ(db->text(QStringLiteral("select v from n")), "3");
+    EXPECT_EQ(db->text(QStringLiteral("select v from n")), "31");
     EXPECT_EQ(db->text(QStringLiteral("select count(*) from u")), "1");
 }
 

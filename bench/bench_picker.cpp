@@ -1,9 +1,11 @@
 // The goods picker's list at 10^4 and 10^5 goods: opening it (the first page of 400 rows)
 // against a floor reading that page by index on the C API, reading its search index (done by
-// a worker while the window opens) with the memory it holds, one typed key, and scrolling.
+// a worker while the window opens) with the memory it holds, a column sorted while that index
+// is read, one typed key, and scrolling.
 #include "BenchFloor.h"
 #include "database/Database.h"
 #include "database/Schema.h"
+#include "frame/BackgroundWork.h"
 #include "frame/GoodsList.h"
 
 #include <QCoreApplication>
@@ -145,6 +147,51 @@ void BM_BuildSearchIndex(benchmark::State &state)
     state.counters["closed_rss_mb"] = rssClosed;
 }
 BENCHMARK(BM_BuildSearchIndex)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A column header clicked as soon as the list shows: the sorted list's first page, while the
+// worker still reads the index of the list before (dropped, never waited for), against the
+// floor reading that page on the C API; and the heap left once every read has ended and the
+// list is closed, against the heap before (the dropped reads' rows freed).
+void BM_SortWhileIndexed(benchmark::State &state)
+{
+    Shop &s = shop(int(state.range(0)));
+    GoodsListModel m(*s.db);
+    setUpList(m);
+    sqlite3_stmt *floorSorted =
+        prepareFloor(s.floor, "select g.*, g.g_kc as kc_sl from jxc_goods g where g.g_jy = 0 and g.g_sn <> '00000000' "
+                              "order by g.g_sn desc limit 400");
+    malloc_trim(0);
+    const double heap = heapMb();
+    double project = 0, floor = 0, left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.setQuery(listSql, {});
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        m.sortBy(QStringLiteral("g.g_sn desc"));
+        benchmark::DoNotOptimize(m.data(m.index(0, 1), Qt::DisplayRole));
+        project += t.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        m.completeIndex();
+        m.clear();
+        BackgroundWork::waitForAll();
+        QCoreApplication::sendPostedEvents(); // and what the list posted to itself
+        malloc_trim(0);
+        left = std::max(left, heapMb() - heap);
+        state.ResumeTiming();
+        t.restart();
+        benchmark::DoNotOptimize(readEveryRow(floorSorted));
+        floor += t.nsecsElapsed() / 1e6;
+    }
+    sqlite3_finalize(floorSorted);
+    const double n = double(state.iterations());
+    state.counters["project_ms"] = project / n;
+    state.counters["floor_ms"] = floor / n;
+    state.counters["ratio"] = project / floor;
+    state.counters["left_heap_mb"] = left;
+}
+BENCHMARK(BM_SortWhileIndexed)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One keystroke's filter: typing "12345" key by key, then keys that start afresh.
 void BM_FilterKeystroke(benchmark::State &state)

@@ -1,9 +1,9 @@
-// Statements read on a worker thread on a connection of its own (database/ReadConnection.h),
-// so that a long aggregate over a whole list does not hold the window: each gives its first
+// Statements read on a worker thread on a connection of its own (frame/BackgroundWork.h), so
+// that a long aggregate over a whole list does not hold the window: each gives its first
 // row, handed back on the GUI thread. Statements are built on the GUI thread, by the window's
 // connection; the worker only runs them.
 #pragma once
-#include "database/Database.h"
+#include "frame/BackgroundWork.h"
 
 #include <QPair>
 #include <QVector>
@@ -22,29 +22,22 @@ public:
     // Nothing: the worker failed (its connection could not be opened, or a statement failed).
     using Done = std::function<void(Answer)>;
 
-    explicit BackgroundRead(Database &db);
-    ~BackgroundRead();
-    BackgroundRead(const BackgroundRead &) = delete;
-    BackgroundRead &operator=(const BackgroundRead &) = delete;
+    explicit BackgroundRead(Database &db) : m_work(db) {}
 
     // Starts the read; `done` is called on the GUI thread once it is done, unless it was
     // dropped or waited for meanwhile. False when the books cannot be opened a second time
     // (an in-memory database): nothing starts, and the caller reads on its own connection.
     bool start(QVector<Statement> statements, Done done);
-    bool pending() const { return bool(m_job); }
+    bool pending() const { return m_work.pending(); }
     void drop();
     // Waits for the pending read and gives its answer instead of `done`; nothing when none
     // is pending or the worker failed.
     Answer wait();
 
-    // Waits until every read started has ended, dropped ones too, and lets their answers be
-    // handed over: a test's deterministic wait, never the operator's.
-    static void waitForAll();
+    // BackgroundWork::waitForAll(), for the tests of the lists that read so.
+    static void waitForAll() { BackgroundWork::waitForAll(); }
 
 private:
-    struct Job;
-    static void handOver(const std::shared_ptr<Job> &job);
-
-    Database &m_db;
-    std::shared_ptr<Job> m_job;
+    BackgroundWork m_work;
+    std::shared_ptr<Rows> m_rows; // the pending read's, once it is done
 };

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 const Row &emptyRow()
@@ -21,7 +22,7 @@ const Row &emptyRow()
 }
 } // namespace
 
-GoodsListModel::GoodsListModel(Database &db, QObject *parent) : QAbstractTableModel(parent), m_db(db) {}
+GoodsListModel::GoodsListModel(Database &db, QObject *parent) : QAbstractTableModel(parent), m_db(db), m_read(db) {}
 
 GoodsListModel::~GoodsListModel() { stopIndex(); }
 
@@ -51,10 +52,13 @@ GoodsListModel::Columns GoodsListModel::columnsOf(const Row &sample) const
 }
 
 void GoodsListModel::readIndex(Database &db, const QString &sql, const Params &params, const Columns &columns,
-                               Index &into)
+                               Index &into, const std::atomic_bool *stop)
 {
     QStringList texts;
     db.forEach(sql, params, [&](const RowView &r) {
+        // A server's rows come a batch at a time: a dropped read ends at the next one.
+        if (stop && *stop)
+            throw std::runtime_error("the read was dropped");
         texts.clear();
         for (int c : columns.fields)
             texts << (c < 0 ? QString() : r.text(c));
@@ -65,11 +69,9 @@ void GoodsListModel::readIndex(Database &db, const QString &sql, const Params &p
 
 void GoodsListModel::stopIndex()
 {
-    if (m_worker) {
-        m_worker->wait();
-        delete m_worker;
-        m_worker = nullptr;
-    }
+    // The read of the list before is dropped, never waited for: it stops where its engine
+    // lets it, and the rows it read are freed as it ends.
+    m_read.drop();
     m_pending.reset();
 }
 
@@ -146,41 +148,27 @@ void GoodsListModel::sortBy(const QString &orderExpression)
 
 void GoodsListModel::startIndex(const Row &sample)
 {
-    // The whole list is read on a connection of the worker's own (the database is in WAL
-    // mode, so the reader sees the last committed state and blocks nobody). The rows are
-    // streamed: only their ids and search texts are kept.
+    // The whole list is read on a connection of the worker's own (the same file, whose
+    // reader sees the last commit and blocks nobody, or the same server database). The rows
+    // are streamed: only their ids and search texts are kept.
     auto result = std::make_shared<Index>();
-    m_pending = result;
-    const QString path = m_db.path(), sql = m_sql;
-    const Params params = m_params;
-    const Columns columns = columnsOf(sample);
-    m_worker = QThread::create([result, path, sql, params, columns] {
-        try {
-            auto reader = Database::open(path);
-            readIndex(*reader, sql, params, columns, *result);
-        } catch (const std::exception &) {
-            *result = Index();
-            result->ok = false; // the list then reads its index on the window's connection
-        }
+    auto read = [result, sql = m_sql, params = m_params, columns = columnsOf(sample)](Database &reader,
+                                                                                      const std::atomic_bool &stop) {
+        readIndex(reader, sql, params, columns, *result, &stop);
+    };
+    const bool started = m_read.start(std::move(read), [this](bool ok) {
+        const std::shared_ptr<Index> index = std::move(m_pending);
+        if (ok)
+            takeIndex(std::move(*index));
+        // else the list reads its index on the window's connection when it needs it
     });
-    connect(m_worker, &QThread::finished, this, [this, result] {
-        if (m_pending == result)
-            takeIndex(result);
-    });
-    m_worker->start();
+    if (started)
+        m_pending = std::move(result);
 }
 
-void GoodsListModel::takeIndex(std::shared_ptr<Index> index)
+void GoodsListModel::takeIndex(Index &&index)
 {
-    if (m_worker) {
-        m_worker->wait();
-        m_worker->deleteLater();
-        m_worker = nullptr;
-    }
-    m_pending.reset();
-    if (m_complete || !index->ok)
-        return;
-    m_index = std::move(*index);
+    m_index = std::move(index);
     m_complete = true;
     m_total = int(m_index.ids.size());
     emit totalCountChanged();
@@ -190,20 +178,16 @@ void GoodsListModel::completeIndex()
 {
     if (m_complete || m_sql.isEmpty())
         return;
-    if (m_worker) {
-        m_worker->wait();
-        if (m_pending)
-            takeIndex(m_pending);
+    if (m_read.pending()) {
+        const bool ok = m_read.wait();
+        const std::shared_ptr<Index> index = std::move(m_pending);
+        if (ok)
+            return takeIndex(std::move(*index));
     }
-    if (m_complete)
-        return;
-    // The worker failed (its own connection could not be opened): read it here.
+    // No worker could read it (the books cannot be opened twice, or its read failed): read it here.
     Index index;
     readIndex(m_db, m_sql, m_params, columnsOf(m_kept.isEmpty() ? Row() : m_kept.begin().value()), index);
-    m_index = std::move(index);
-    m_complete = true;
-    m_total = int(m_index.ids.size());
-    emit totalCountChanged();
+    takeIndex(std::move(index));
 }
 
 void GoodsListModel::setFilter(const QString &text)

@@ -1,15 +1,17 @@
 // The goods list of a picker. It shows the first 400 rows of its query at once and the
 // next 400 as the operator scrolls down; the footer counts the whole query. A typed filter
 // runs over a search index of the whole list, which a worker reads on a connection of its
-// own while the window opens (the first key typed before it is complete waits for it).
+// own while the window opens (the first key typed before it is complete waits for it); a
+// list opened again or sorted meanwhile drops that read and starts its own at once.
 // The index holds only each row's id and its search texts: the rows shown are read again
 // page by page by their ids, and only a few pages of them are kept.
 #pragma once
 #include "database/SharedQuery.h"
+#include "frame/BackgroundWork.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QThread>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <QWidget>
@@ -75,7 +77,6 @@ private:
         std::vector<qint64> ids;
         QString text;
         std::vector<qsizetype> starts{0};
-        bool ok = true;
         void add(qint64 id, const QStringList &fields);
         QStringView hay(int i) const { return QStringView(text).mid(starts[i], starts[i + 1] - starts[i]); }
     };
@@ -85,10 +86,12 @@ private:
         QVector<int> fields;
     };
     Columns columnsOf(const Row &sample) const;
-    // Streams the whole statement into the index.
-    static void readIndex(Database &db, const QString &sql, const Params &params, const Columns &columns, Index &into);
+    // Streams the whole statement into the index; a worker's read ends, throwing, once its
+    // flag is set.
+    static void readIndex(Database &db, const QString &sql, const Params &params, const Columns &columns, Index &into,
+                          const std::atomic_bool *stop = nullptr);
     void startIndex(const Row &sample);
-    void takeIndex(std::shared_ptr<Index> index);
+    void takeIndex(Index &&index);
     void stopIndex();
     void reset();
     int shownLimit() const;
@@ -108,8 +111,8 @@ private:
     std::vector<int> m_matches;        // rows that pass the filter
     int m_shown = 0;                   // rows (or matches) shown
     mutable QHash<qint64, Row> m_kept; // rows read, by id
-    QThread *m_worker = nullptr;
-    std::shared_ptr<Index> m_pending; // the worker's result, once it is done
+    std::shared_ptr<Index> m_pending;  // what the pending read fills: the GUI thread's once it is done
+    BackgroundWork m_read;
 };
 
 // The view of a goods list with its footer.

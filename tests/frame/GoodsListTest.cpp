@@ -1,9 +1,19 @@
 // The pickers' goods list: pages of 400 rows, the whole list behind a typed filter.
 #include "TestSupport.h"
 
+#include "database/Traffic.h"
+#include "frame/BackgroundWork.h"
 #include "frame/GoodsList.h"
 
+#include <QSignalSpy>
+
+#include <functional>
+
 namespace {
+
+// The pickers' plain list: the goods in use, the most bought first.
+const QString listSql = QStringLiteral("select g.* from jxc_goods g where g.g_jy = 0 and g.g_sn <> '00000000' "
+                                       "order by g.g_cgpl desc, g.g_sn");
 
 class GoodsListTest : public DbTest {
 protected:
@@ -21,12 +31,14 @@ protected:
                                  "select '' || (20000000 + i), '货品' || i, 'HP' || i, 1000 - i, 0 from n"));
         list = std::make_unique<GoodsListModel>(MainDb());
         m = list.get();
-        m->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                       {QStringLiteral("g_name"), QStringLiteral("商品名称")}});
-        m->setSearchFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
-        m->setQuery(QStringLiteral("select g.* from jxc_goods g where g.g_jy = 0 and g.g_sn <> '00000000' "
-                                   "order by g.g_cgpl desc, g.g_sn"),
-                    {});
+        prepare(*m);
+        m->setQuery(listSql, {});
+    }
+    static void prepare(GoodsListModel &model)
+    {
+        model.setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                          {QStringLiteral("g_name"), QStringLiteral("商品名称")}});
+        model.setSearchFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
     }
     QString codeAt(int row) const { return m->rowAt(row).text(QStringLiteral("g_sn")); }
 
@@ -149,3 +161,115 @@ INSTANTIATE_TEST_SUITE_P(
                                  "and k.ck_sn = '001' order by g.g_name",
                                  "20000001", "20000999"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The search index of a long list comes from the worker's own connection, on the server as
+// in the file: the window's connection read the first page and nothing more until a filter
+// finds goods beyond it.
+TEST_F(GoodsListTest, TheSearchIndexComesFromTheWorkersConnection)
+{
+    QSignalSpy indexed(m, &GoodsListModel::totalCountChanged);
+    const qint64 before = SentByThisThread(db().engine()).statements;
+    m->setQuery(listSql, {});
+    const qint64 byOpening = SentByThisThread(db().engine()).statements - before;
+    EXPECT_FALSE(m->indexComplete());
+    EXPECT_EQ(m->totalCount(), -1);
+    ASSERT_TRUE(indexed.wait(60000));
+    EXPECT_TRUE(m->indexComplete());
+    EXPECT_EQ(m->totalCount(), 1000);
+    m->setFilter(QStringLiteral("hp99"));
+    EXPECT_EQ(m->rowCount(), 11);
+    EXPECT_EQ(SentByThisThread(db().engine()).statements - before, byOpening);
+    EXPECT_EQ(codeAt(10), QStringLiteral("20000999"));
+}
+
+// A list sorted or opened again while the index of the one before is read drops that read:
+// whether the new index comes from the worker or is asked for at once by a filter, it is the
+// new list's, and stays so once every read has ended.
+struct ReplacedCase {
+    const char *name;
+    std::function<void(GoodsListModel &)> replace;
+    int total;
+    const char *first;         // the first row of the new list
+    int filtered;              // the rows of "hp99" in it
+    const char *firstFiltered; // and the first of them
+};
+class GoodsListReplacedTest : public GoodsListTest, public ::testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(GoodsListReplacedTest, TheIndexReadBeforeIsNeverUsed)
+{
+    const ReplacedCase &c = GetParam();
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "asked for at once" : "from the worker");
+        m->setQuery(listSql, {});
+        QSignalSpy indexed(m, &GoodsListModel::totalCountChanged);
+        c.replace(*m);
+        EXPECT_EQ(codeAt(0), QString::fromLatin1(c.first));
+        if (atOnce)
+            m->setFilter(QStringLiteral("hp99"));
+        else
+            ASSERT_TRUE(indexed.wait(60000));
+        EXPECT_EQ(m->totalCount(), c.total);
+        m->setFilter(QStringLiteral("hp99"));
+        ASSERT_EQ(m->rowCount(), c.filtered);
+        EXPECT_EQ(codeAt(0), QString::fromLatin1(c.firstFiltered));
+        BackgroundWork::waitForAll();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(indexed.size(), 1);
+        EXPECT_EQ(m->totalCount(), c.total);
+        EXPECT_EQ(codeAt(0), QString::fromLatin1(c.firstFiltered));
+        m->setFilter(QString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, GoodsListReplacedTest,
+    ::testing::Values(ReplacedCase{"SortedByCode", [](GoodsListModel &l) { l.sortBy(QStringLiteral("g.g_sn desc")); },
+                                   1000, "20001000", 11, "20000999"},
+                      // Goods 501 to 1000 (the fewer bought): still longer than a page.
+                      ReplacedCase{"OpenedNarrower",
+                                   [](GoodsListModel &l) {
+                                       l.setQuery(QStringLiteral(
+                                                      "select g.* from jxc_goods g where g.g_jy = 0 and g.g_cgpl < 500 "
+                                                      "order by g.g_cgpl desc, g.g_sn"),
+                                                  {});
+                                   },
+                                   500, "20000501", 10, "20000990"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A list whose index would take longer than any test to read (two thousand million rows): a
+// list opened again and a list closed while it is read go at once, the read stops (every
+// read ends), and the next list gets its own index from the worker.
+TEST_F(GoodsListTest, AListReplacedOrClosedWhileItsIndexIsReadStopsTheRead)
+{
+    const QString endless =
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000000000) "
+                       "select n.i as id, 'X' || n.i as g_sn, '无尽' || n.i as g_name, 'WJ' || n.i as g_jm from n");
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "opened again");
+        auto window = std::make_unique<GoodsList>();
+        GoodsListModel &shown = *window->model();
+        prepare(shown);
+        shown.setQuery(endless, {});
+        window->show();
+        ASSERT_EQ(shown.rowCount(), GoodsListModel::PageRows);
+        EXPECT_EQ(shown.rowAt(399).text(QStringLiteral("g_name")), QStringLiteral("无尽400"));
+        EXPECT_FALSE(shown.indexComplete());
+        QSignalSpy indexed(&shown, &GoodsListModel::totalCountChanged);
+        if (closed)
+            window.reset();
+        else
+            shown.setQuery(listSql, {});
+        BackgroundWork::waitForAll();
+        QCoreApplication::processEvents();
+        if (!closed) {
+            EXPECT_EQ(indexed.size(), 1);
+            EXPECT_EQ(shown.totalCount(), 1000);
+            shown.setFilter(QStringLiteral("hp100"));
+            EXPECT_EQ(shown.rowCount(), 2); // hp100 and hp1000
+        }
+    }
+    QSignalSpy indexed(m, &GoodsListModel::totalCountChanged);
+    m->setQuery(listSql, {});
+    ASSERT_TRUE(indexed.wait(60000));
+    EXPECT_EQ(m->totalCount(), 1000);
+}

@@ -17,6 +17,7 @@
 #include "database/Rounding.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <cmath>
 #include <functional>
@@ -52,11 +53,13 @@ QString headerFacts(const QString &h, const QString &dateColumn)
 // leaves its name empty and the money and stock are posted all the same. A document
 // whose warehouse or goods are gone cannot be posted: its ledger rows would be lost
 // (the header tells whether its warehouse has a record, the refusals below look).
+// `more` is more of the select list, after a comma.
 Row readHeader(Database &db, const QString &billNo, const QString &header, const QString &dateColumn,
-               const QString &kindName)
+               const QString &kindName, const QString &more = {})
 {
     const auto head =
         db.one(QStringLiteral("select h.*, ") + headerFacts(QStringLiteral("h"), dateColumn)
+                   + (more.isEmpty() ? QString() : QStringLiteral(", ") + more)
                    + QStringLiteral(", coalesce(u.u_name, '') as staff_name, "
                                     "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name from ")
                    + header
@@ -231,25 +234,29 @@ void addTotalSpend(Database &db, const QString &member, double amount)
 }
 
 // The lines of a sale or return with the goods data the ledger copies, in line order.
-Rows saleLines(Database &db, const QString &table, const QString &billNo)
+// `more` is more of the select list, after a comma.
+Rows saleLines(Database &db, const QString &table, const QString &billNo, const QString &more = {})
 {
     return db.query(QStringLiteral("select l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-                                   "coalesce(g.g_pjjj, 0) as goods_average from ")
-                        + table + QStringLiteral(" l join jxc_goods g on g.id = ") + goodsOfLine
+                                   "coalesce(g.g_pjjj, 0) as goods_average")
+                        + (more.isEmpty() ? QString() : QStringLiteral(", ") + more) + QStringLiteral(" from ") + table
+                        + QStringLiteral(" l join jxc_goods g on g.id = ") + goodsOfLine
                         + QStringLiteral(" where l.gl_djh = ? order by l.id"),
                     {billNo});
 }
 
 // The same lines read at once for the refusals (`checked`, the head of the select list) and for
-// the ledger rows, with the last running values of their goods in the warehouse: a line whose
-// goods is gone is refused, so the outer join gives the rows saleLines gives.
+// the ledger rows, with the last running values of their goods in the warehouse and the points
+// base of the lines: a line whose goods is gone is refused, so the outer join gives the rows
+// saleLines gives.
 Rows saleLinesChecked(Database &db, const QString &billNo, const QString &warehouse, const QString &checked)
 {
     return db.query(QStringLiteral("select ") + checked
                         + QStringLiteral(", l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-                                         "coalesce(g.g_pjjj, 0) as goods_average")
-                        + LastRunningSql().columns + QStringLiteral(" from jxc_lsxssp l left join jxc_goods g on g.id = ")
-                        + goodsOfLine + LastRunningSql().join + QStringLiteral(" where l.gl_djh = ? order by l.id"),
+                                         "coalesce(g.g_pjjj, 0) as goods_average, ")
+                        + SalePointsBaseColumns() + LastRunningSql().columns
+                        + QStringLiteral(" from jxc_lsxssp l left join jxc_goods g on g.id = ") + goodsOfLine
+                        + LastRunningSql().join + QStringLiteral(" where l.gl_djh = ? order by l.id"),
                     {warehouse, warehouse, billNo});
 }
 
@@ -291,6 +298,7 @@ QString SaleHeaderReturning()
 {
     // The names as readHeader's outer joins give them, a code being its record's.
     return QStringLiteral("*, ") + headerFacts(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"))
+           + QStringLiteral(", ") + SaleMemberColumns(QStringLiteral("jxc_lsxsd.kh_sn"))
            + QStringLiteral(", coalesce((select u.u_name from jxc_user u where u.u_sn = jxc_lsxsd.u_sn order by u.id "
                             "limit 1), '') as staff_name, coalesce((select m.hy_name from jxc_hyxx m where m.hy_sn = "
                             "jxc_lsxsd.kh_sn order by m.id limit 1), '') as member_name, (select c.ck_name from "
@@ -313,7 +321,7 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
         tx.emplace(db);
     const Row h = caller.header ? *caller.header
                                  : readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
-                                              QStringLiteral("销售单"));
+                                              QStringLiteral("销售单"), SaleMemberColumns(QStringLiteral("h.kh_sn")));
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
@@ -368,14 +376,6 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
                             l.integer(QStringLiteral("id2")), QStringLiteral("xs"),
                             R(l.num(QStringLiteral("ls_sl")), LedgerQtyDecimals()));
     }
-    // The header's profit is that of its lines at the cost they now carry: under
-    // first-in-first-out costing the layers gave them their cost only just now.
-    db.queue(
-        QStringLiteral(
-            "update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
-            "from jxc_lsxssp where gl_djh = ?) where gl_djh = ?"),
-        {td, billNo, billNo});
-
     // One "xs" row per line, in line order; the round-off carried by the discount goods is
     // profit or loss as a whole. A row that is the last of its goods gets its running values
     // at insert, so that its re-run below writes nothing.
@@ -388,7 +388,7 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
         lines = std::move(checked);
         KeepLastRunning(db, lines, warehouse);
     } else {
-        lines = saleLines(db, QStringLiteral("jxc_lsxssp"), billNo);
+        lines = saleLines(db, QStringLiteral("jxc_lsxssp"), billNo, SalePointsBaseColumns());
         ReadLastRunning(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), billNo, warehouse);
     }
     // The rows the stock step moves, as they were written: each with its line's issued quantity.
@@ -399,6 +399,11 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
     };
     QVector<Written> written;
     const int qd = LedgerQtyDecimals();
+    // A goods on one line only gives its row's id to nothing but the stock step, which finds
+    // the row without it when the row is written at its end; the discount goods' rows to nothing.
+    QHash<QString, int> linesOfGoods;
+    for (const Row &l : lines)
+        ++linesOfGoods[l.text(QStringLiteral("g_sn")).toCaseFolded()];
     for (const Row &l : lines) {
         LedgerEntry e = lineEntry(l, QStringLiteral("ls"), 1, h);
         e.flag = QStringLiteral("xs");
@@ -413,7 +418,10 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
         e.linkedBillNo = h.text(QStringLiteral("gl_djh2"));
         e.writtenOff = l.num(QStringLiteral("ls_qxsl"));
         e.mark = ledgerMark;
-        const qint64 id = AddLedgerEntry(db, e);
+        const qint64 id = AddLedgerEntry(db, e,
+                                         e.goodsSn == DiscountGoodsSn                        ? LedgerIdUse::Unread
+                                         : linesOfGoods.value(e.goodsSn.toCaseFolded()) == 1 ? LedgerIdUse::StockStep
+                                                                                             : LedgerIdUse::Read);
         // The discount goods moves no stock. Its quantity and cost as the row stores them.
         if (e.goodsSn != DiscountGoodsSn)
             written.append({id, e.goodsSn, R(e.qty, qd), e.cost, R(l.num(QStringLiteral("ls_cksl")), qd)});
@@ -470,8 +478,20 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
 
     const double due = h.text(QStringLiteral("ls_jsfs")) == QLatin1String("0") ? h.num(QStringLiteral("ls_sfje"))
                                                                                : h.num(QStringLiteral("ls_yfje"));
-    addTotalSpend(db, member, due);
-    ApplySaleMemberEffects(db, billNo, member);
+    // The member's figures and total spend in one update, read with the header and the lines.
+    const std::optional<SalePoints> earned = ApplySaleMemberEffects(db, billNo, member, h, lines, due);
+    if (!earned)
+        addTotalSpend(db, member, due);
+    // The header's profit is that of its lines at the cost they now carry (under
+    // first-in-first-out costing the layers gave them their cost only above), with the points.
+    const QString profit = QStringLiteral(
+        "update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
+        "from jxc_lsxssp where gl_djh = ?)");
+    if (earned)
+        db.queue(profit + QStringLiteral(", pos_sdjf = ?, pos_jfye = ? where gl_djh = ?"),
+                 {td, billNo, earned->points, earned->credit, billNo});
+    else
+        db.queue(profit + QStringLiteral(" where gl_djh = ?"), {td, billNo, billNo});
     if (tx)
         tx->commit();
 }

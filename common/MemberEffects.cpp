@@ -386,30 +386,41 @@ void ApplySaleMemberEffects(Database &db, const QString &bill)
                 false);
 }
 
-QString SaleMemberColumns(const QString &memberSn)
+QString SaleMemberColumns(const std::function<QString()> &memberSn)
 {
-    const QString member =
-        QStringLiteral(" from jxc_hyxx mm where mm.hy_sn = ") + memberSn + QStringLiteral(" order by mm.id limit 1)");
-    const auto column = [&](const char *name, const char *as) {
-        return QStringLiteral("(select mm.") + QLatin1String(name) + member + QStringLiteral(" as ")
-               + QLatin1String(as);
+    QString sql = QStringLiteral("case when exists (select 1 from jxc_hyxx mm where mm.hy_sn = ");
+    sql += memberSn();
+    sql += QStringLiteral(") then 1 else 0 end as mf_found");
+    const auto member = [&](const char *column, const char *as) {
+        sql += QStringLiteral(", (select mm.") + QLatin1String(column)
+               + QStringLiteral(" from jxc_hyxx mm where mm.hy_sn = ");
+        sql += memberSn();
+        sql += QStringLiteral(" order by mm.id limit 1) as ") + QLatin1String(as);
     };
-    const auto rule = [&](const char *name, const char *as) {
-        return QStringLiteral("(select mr.") + QLatin1String(name)
-               + QStringLiteral(" from jxc_hyyh mr where mr.hh_sn = coalesce((select mm.hh_sn") + member
-               + QStringLiteral(", '') order by mr.id limit 1) as ") + QLatin1String(as);
+    member("hy_zjf", "mf_zjf");
+    member("hy_ye", "mf_ye");
+    member("hy_sj", "mf_sj");
+    member("hl_sn", "mf_hl");
+    member("hh_sn", "mf_hh");
+    member("hy_sr", "mf_sr");
+    // The member's cash-back rule, as readCashBackRule finds it by the member's rule code.
+    const auto rule = [&](const char *column, const char *as) {
+        sql += QStringLiteral(", (select mr.") + QLatin1String(column)
+               + QStringLiteral(" from jxc_hyyh mr where mr.hh_sn = coalesce((select mm.hh_sn from jxc_hyxx mm where "
+                                "mm.hy_sn = ");
+        sql += memberSn();
+        sql += QStringLiteral(" order by mm.id limit 1), '') order by mr.id limit 1) as ") + QLatin1String(as);
     };
+    rule("hh_yh2", "mf_rule_step");
+    rule("hh_yh3", "mf_rule_credit");
     // The instalments are looked for only where a member's are paid at all.
-    return QStringLiteral("case when exists (select 1 from jxc_hyxx mm where mm.hy_sn = ") + memberSn
-           + QStringLiteral(") then 1 else 0 end as mf_found, ") + column("hy_zjf", "mf_zjf") + QStringLiteral(", ")
-           + column("hy_ye", "mf_ye") + QStringLiteral(", ") + column("hy_sj", "mf_sj") + QStringLiteral(", ")
-           + column("hl_sn", "mf_hl") + QStringLiteral(", ") + column("hh_sn", "mf_hh") + QStringLiteral(", ")
-           + column("hy_sr", "mf_sr") + QStringLiteral(", ") + rule("hh_yh2", "mf_rule_step") + QStringLiteral(", ")
-           + rule("hh_yh3", "mf_rule_credit") + QStringLiteral(", case when ") + memberSn
-           + QStringLiteral(" is null or ") + memberSn + QStringLiteral(" = '' or ") + memberSn + QStringLiteral(" = '")
-           + WalkInMemberSn + QStringLiteral("' then 0 when exists (select 1 from jxc_hyxf mf where mf.hy_sn = ")
-           + memberSn
-           + QStringLiteral(" and mf.hs_zsfs = 2 and mf.hs_zsje > mf.hs_myje) then 1 else 0 end as mf_instalments");
+    sql += QStringLiteral(", case when coalesce(");
+    sql += memberSn();
+    sql += QStringLiteral(", '') in ('', '") + WalkInMemberSn
+           + QStringLiteral("') then 0 when exists (select 1 from jxc_hyxf mf where mf.hy_sn = ");
+    sql += memberSn();
+    sql += QStringLiteral(" and mf.hs_zsfs = 2 and mf.hs_zsje > mf.hs_myje) then 1 else 0 end as mf_instalments");
+    return sql;
 }
 
 QString SalePointsBaseColumns()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class Database;
@@ -30,10 +31,10 @@ QString GetMemberLevel(Database &db, const QString &member, qint64 added);
 void ApplySaleMemberEffects(Database &db, const QString &bill);
 
 // For a poster that reads what the member steps of a sale read along with its header and lines:
-// the select-list columns of the header's read, its member code being `memberSn` (an expression
-// of the header's row), and those of the lines' read (the lines as l, each with its goods record
-// as g, by an outer join), which give on every line the points base of all the lines.
-QString SaleMemberColumns(const QString &memberSn);
+// the select-list columns of the header's read, `memberSn` giving the SQL of its member code at
+// each of its uses (binding it, or naming the header's column), and those of the lines' read (the lines as l, each with
+// its goods record as g, by an outer join), which give on every line the points base of all the lines.
+QString SaleMemberColumns(const std::function<QString()> &memberSn);
 QString SalePointsBaseColumns();
 // The points and cash-back a sale gave its member.
 struct SalePoints {

@@ -26,27 +26,44 @@ namespace {
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
-// What a posting reads with a header beyond its own columns, the header named `h` and its
-// columns' prefix that of its date: its date, whether its warehouse has a record, whether the
-// month snapshot of its date lacks a row of some warehouse (or a warehouse its empty stock row),
-// and whether its account or its customer has money rows dated after it. Only when the month
-// lacks a row do the snapshot's inserts run, and only when money rows come after do the running
-// balances walk on from its date.
-QString headerFacts(const QString &h, const QString &dateColumn)
+// A header's column as a subquery of its read names it: the column of the header's alias, or its
+// value bound (a subquery of a returning list that names the row being inserted keeps the
+// embedded engine from its indexes).
+using HeaderColumn = std::function<QString(const QString &column)>;
+
+// What a posting reads with a header beyond its own columns, its date being `date` and its
+// columns' prefix that of its date column: its date, whether its warehouse has a record, whether
+// the month snapshot of its date lacks a row of some warehouse (or a warehouse its empty stock
+// row), and whether its account or its customer has money rows dated after it. Only when the
+// month lacks a row do the snapshot's inserts run, and only when money rows come after do the
+// running balances walk on from its date. `in` names a header's column in a subquery (see
+// HeaderColumn).
+QString headerFacts(const QString &date, const QString &dateColumn, const HeaderColumn &in)
 {
-    const QString date = h + QLatin1Char('.') + dateColumn;
-    const QString day = QStringLiteral("substr(") + date + QStringLiteral(", 1, 10)");
-    return date + QStringLiteral(" as doc_date, case when exists (select 1 from jxc_ckxx w where w.ck_sn = ") + h
-           + QStringLiteral(".ck_sn) then 1 else 0 end as warehouse_found, case when exists (select 1 from jxc_ckxx cw "
-                            "where not exists (select 1 from jxc_kcjs j where j.js_rq = substr(")
-           + date
-           + QStringLiteral(", 1, 7) and j.ck_sn = cw.ck_sn) or not exists (select 1 from jxc_kcsp k where "
-                            "k.g_sn = '00000000' and k.ck_sn = cw.ck_sn)) then 1 else 0 end as snapshot_missing, "
-                            "case when exists (select 1 from jxc_xjyh_run x where x.xj_kmmc = ")
-           + h + QLatin1Char('.') + dateColumn.left(3) + QStringLiteral("kmmc and x.xj_chk = '1' and x.xj_rq > ") + day
-           + QStringLiteral(") then 1 else 0 end as cash_after, case when exists (select 1 from jxc_ysyfk_run a where "
-                            "a.k_type = 'kh' and a.k_ghskh = ")
-           + h + QStringLiteral(".kh_sn and a.k_rq > ") + day + QStringLiteral(") then 1 else 0 end as account_after");
+    QString sql = date + QStringLiteral(" as doc_date, case when exists (select 1 from jxc_ckxx w where w.ck_sn = ");
+    sql += in(QStringLiteral("ck_sn"));
+    sql += QStringLiteral(") then 1 else 0 end as warehouse_found, case when exists (select 1 from jxc_ckxx cw where "
+                          "not exists (select 1 from jxc_kcjs j where j.js_rq = substr(");
+    sql += in(dateColumn);
+    sql += QStringLiteral(", 1, 7) and j.ck_sn = cw.ck_sn) or not exists (select 1 from jxc_kcsp k where "
+                          "k.g_sn = '00000000' and k.ck_sn = cw.ck_sn)) then 1 else 0 end as snapshot_missing, "
+                          "case when exists (select 1 from jxc_xjyh_run x where x.xj_kmmc = ");
+    sql += in(dateColumn.left(3) + QStringLiteral("kmmc"));
+    sql += QStringLiteral(" and x.xj_chk = '1' and x.xj_rq > substr(");
+    sql += in(dateColumn);
+    sql += QStringLiteral(", 1, 10)) then 1 else 0 end as cash_after, case when exists (select 1 from jxc_ysyfk_run a "
+                          "where a.k_type = 'kh' and a.k_ghskh = ");
+    sql += in(QStringLiteral("kh_sn"));
+    sql += QStringLiteral(" and a.k_rq > substr(");
+    sql += in(dateColumn);
+    sql += QStringLiteral(", 1, 10)) then 1 else 0 end as account_after");
+    return sql;
+}
+
+// The header's columns in its read's subqueries by its alias `h`.
+HeaderColumn columnOf(const QString &h)
+{
+    return [h](const QString &column) { return h + QLatin1Char('.') + column; };
 }
 
 // Header and the three names, by outer joins: a salesperson or member that is gone
@@ -58,7 +75,8 @@ Row readHeader(Database &db, const QString &billNo, const QString &header, const
                const QString &kindName, const QString &more = {})
 {
     const auto head =
-        db.one(QStringLiteral("select h.*, ") + headerFacts(QStringLiteral("h"), dateColumn)
+        db.one(QStringLiteral("select h.*, ")
+                   + headerFacts(QStringLiteral("h.") + dateColumn, dateColumn, columnOf(QStringLiteral("h")))
                    + (more.isEmpty() ? QString() : QStringLiteral(", ") + more)
                    + QStringLiteral(", coalesce(u.u_name, '') as staff_name, "
                                     "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name from ")
@@ -294,15 +312,30 @@ LedgerEntry lineEntry(const Row &l, const QString &prefix, double sign, const Ro
 
 } // namespace
 
-QString SaleHeaderReturning()
+std::pair<QString, Params> SaleHeaderReturning(const std::function<QVariant(const QString &column)> &value)
 {
-    // The names as readHeader's outer joins give them, a code being its record's.
-    return QStringLiteral("*, ") + headerFacts(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"))
-           + QStringLiteral(", ") + SaleMemberColumns(QStringLiteral("jxc_lsxsd.kh_sn"))
-           + QStringLiteral(", coalesce((select u.u_name from jxc_user u where u.u_sn = jxc_lsxsd.u_sn order by u.id "
-                            "limit 1), '') as staff_name, coalesce((select m.hy_name from jxc_hyxx m where m.hy_sn = "
-                            "jxc_lsxsd.kh_sn order by m.id limit 1), '') as member_name, (select c.ck_name from "
-                            "jxc_ckxx c where c.ck_sn = jxc_lsxsd.ck_sn order by c.id limit 1) as warehouse_name");
+    // The subqueries take the values written as bound values: naming the row being inserted
+    // would keep the embedded engine from their indexes. The names as readHeader's outer joins
+    // give them, a code being its record's.
+    Params params;
+    const HeaderColumn bound = [&](const QString &column) {
+        params << value(column);
+        return QStringLiteral("?");
+    };
+    QString sql = QStringLiteral("*, ")
+                  + headerFacts(QStringLiteral("jxc_lsxsd.ls_xsrq"), QStringLiteral("ls_xsrq"), bound)
+                  + QStringLiteral(", ");
+    sql += SaleMemberColumns([&] { return bound(QStringLiteral("kh_sn")); });
+    sql += QStringLiteral(", coalesce((select u.u_name from jxc_user u where u.u_sn = ");
+    sql += bound(QStringLiteral("u_sn"));
+    sql += QStringLiteral(" order by u.id limit 1), '') as staff_name, coalesce((select m.hy_name from jxc_hyxx m "
+                          "where m.hy_sn = ");
+    sql += bound(QStringLiteral("kh_sn"));
+    sql += QStringLiteral(" order by m.id limit 1), '') as member_name, (select c.ck_name from jxc_ckxx c where "
+                          "c.ck_sn = ");
+    sql += bound(QStringLiteral("ck_sn"));
+    sql += QStringLiteral(" order by c.id limit 1) as warehouse_name");
+    return {sql, params};
 }
 
 void PostSale(Database &db, const QString &billNo) { PostSale(db, billNo, QString()); }
@@ -321,7 +354,8 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
         tx.emplace(db);
     const Row h = caller.header ? *caller.header
                                  : readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
-                                              QStringLiteral("销售单"), SaleMemberColumns(QStringLiteral("h.kh_sn")));
+                                              QStringLiteral("销售单"),
+                                              SaleMemberColumns([] { return QStringLiteral("h.kh_sn"); }));
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));

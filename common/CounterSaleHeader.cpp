@@ -61,17 +61,25 @@ void WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h)
     db.append(QStringLiteral("jxc_lsxsd"), headerValues(h));
 }
 
-Row WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h, const QString &returning)
+Row WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h,
+                           const std::function<std::pair<QString, Params>(const HeaderValue &)> &returning)
 {
+    const QVector<QPair<QString, QVariant>> values = headerValues(h);
     QStringList columns, marks;
     Params params;
-    for (const auto &[column, value] : headerValues(h)) {
+    for (const auto &[column, value] : values) {
         columns << column;
         marks << QStringLiteral("?");
         params << value;
     }
+    const auto [list, listParams] = returning([&values](const QString &column) {
+        for (const auto &[c, v] : values)
+            if (c.compare(column, Qt::CaseInsensitive) == 0)
+                return v;
+        return QVariant();
+    });
     return *db.one(QStringLiteral("insert into jxc_lsxsd (") + columns.join(QLatin1Char(','))
                        + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(") returning ")
-                       + returning,
-                   params);
+                       + list,
+                   params + listParams);
 }

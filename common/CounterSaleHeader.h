@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 struct CounterSaleHeader {
     QString billNo;
     QString memberSn; // also the customer code kh_sn
@@ -25,5 +28,8 @@ struct CounterSaleHeader {
 // Appends the audited header, dated now or today as SaleDateWithTime says and checked
 // by the signed-in operator today.
 void WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h);
-// The same, giving back the row as written with the columns of `returning` (a returning list).
-Row WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h, const QString &returning);
+// The same, giving back the row as written with the columns of a returning list that `returning`
+// makes from the values written (by column): its text and the values it binds.
+using HeaderValue = std::function<QVariant(const QString &column)>;
+Row WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h,
+                           const std::function<std::pair<QString, Params>(const HeaderValue &)> &returning);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 int LedgerQtyDecimals() { return QtyDecimals; }
 int LedgerAmountDecimals() { return AmountDecimals; }
@@ -474,7 +475,7 @@ void DeleteLedgerRows(Database &db, const QString &runWhere, const Params &runPa
         runParams);
 }
 
-qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
+qint64 AddLedgerEntry(Database &db, const LedgerEntry &e, LedgerIdUse use)
 {
     const double qty = R(e.qty, LedgerQtyDecimals());
     const QString what =
@@ -538,51 +539,64 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e)
             run = start;
         }
     }
-    const qint64 id = db.insert(QStringLiteral("jxc_goodslist"), {{"gl_flag", e.flag},
-                                                                  {"gl_djh", e.billNo},
-                                                                  {"gl_kdrq", e.date},
-                                                                  {"g_sn", e.goodsSn},
-                                                                  {"g_name", e.goodsName},
-                                                                  {"g_jm", e.pinyin},
-                                                                  {"dw_name", e.unit},
-                                                                  {"gl_dj", e.price},
-                                                                  {"gl_cbj", e.cost},
-                                                                  {"gl_zcb", e.totalCost},
-                                                                  {"gl_sl", qty},
-                                                                  {"gl_dzl", e.discount},
-                                                                  {"gl_zje", e.grossAmount},
-                                                                  {"gl_je", e.amount},
-                                                                  {"gl_tax", e.taxRate},
-                                                                  {"gl_taxdj", e.taxPrice},
-                                                                  {"gl_taxje", e.tax},
-                                                                  {"gl_lsj", e.retailPrice},
-                                                                  {"gl_lr", e.profit},
-                                                                  {"gl_qxsl", e.writtenOff},
-                                                                  {"gl_checker", e.checker},
-                                                                  {"gl_chkrq", e.checkDate},
-                                                                  {"gl_sqsl", sqsl},
-                                                                  {"gl_sqje", sqje},
-                                                                  {"gl_pjjj", run.A},
-                                                                  {"gl_kc", run.Q},
-                                                                  {"gl_kczje", run.V},
-                                                                  {"gl_note", e.note},
-                                                                  {"gl_bz", e.lineNote},
-                                                                  {"u_name", e.handler},
-                                                                  {"a_name", e.operatorName},
-                                                                  {"ck_sn", e.warehouseSn},
-                                                                  {"ck_name", e.warehouseName},
-                                                                  {"ghs_sn", e.partnerSn},
-                                                                  {"ghs_name", e.partnerName},
-                                                                  {"gg_name", e.size},
-                                                                  {"color_name", e.colour},
-                                                                  {"gl_sysl", e.sourceQty},
-                                                                  {"id2", e.lineId ? QVariant(*e.lineId) : QVariant()},
-                                                                  {"gl_djh2", e.linkedBillNo},
-                                                                  {"gl_fdmc", e.mark},
-                                                                  {"gl_dqkc", 0.0}});
+    const QVector<QPair<QString, QVariant>> values{{"gl_flag", e.flag},
+                                                   {"gl_djh", e.billNo},
+                                                   {"gl_kdrq", e.date},
+                                                   {"g_sn", e.goodsSn},
+                                                   {"g_name", e.goodsName},
+                                                   {"g_jm", e.pinyin},
+                                                   {"dw_name", e.unit},
+                                                   {"gl_dj", e.price},
+                                                   {"gl_cbj", e.cost},
+                                                   {"gl_zcb", e.totalCost},
+                                                   {"gl_sl", qty},
+                                                   {"gl_dzl", e.discount},
+                                                   {"gl_zje", e.grossAmount},
+                                                   {"gl_je", e.amount},
+                                                   {"gl_tax", e.taxRate},
+                                                   {"gl_taxdj", e.taxPrice},
+                                                   {"gl_taxje", e.tax},
+                                                   {"gl_lsj", e.retailPrice},
+                                                   {"gl_lr", e.profit},
+                                                   {"gl_qxsl", e.writtenOff},
+                                                   {"gl_checker", e.checker},
+                                                   {"gl_chkrq", e.checkDate},
+                                                   {"gl_sqsl", sqsl},
+                                                   {"gl_sqje", sqje},
+                                                   {"gl_pjjj", run.A},
+                                                   {"gl_kc", run.Q},
+                                                   {"gl_kczje", run.V},
+                                                   {"gl_note", e.note},
+                                                   {"gl_bz", e.lineNote},
+                                                   {"u_name", e.handler},
+                                                   {"a_name", e.operatorName},
+                                                   {"ck_sn", e.warehouseSn},
+                                                   {"ck_name", e.warehouseName},
+                                                   {"ghs_sn", e.partnerSn},
+                                                   {"ghs_name", e.partnerName},
+                                                   {"gg_name", e.size},
+                                                   {"color_name", e.colour},
+                                                   {"gl_sysl", e.sourceQty},
+                                                   {"id2", e.lineId ? QVariant(*e.lineId) : QVariant()},
+                                                   {"gl_djh2", e.linkedBillNo},
+                                                   {"gl_fdmc", e.mark},
+                                                   {"gl_dqkc", 0.0}};
+    // A row at its end whose stock row is there is moved by MoveStockOfLastRows, which finds it
+    // by its goods.
+    const bool stockStepOnly = use == LedgerIdUse::StockStep && atEnd
+                               && std::any_of(written.stocked.cbegin(), written.stocked.cend(), [&](const Stocked &s) {
+                                      return s.goods == e.goodsSn && s.warehouse == e.warehouseSn;
+                                  });
+    qint64 id = 0;
+    if (use == LedgerIdUse::Unread || stockStepOnly)
+        db.append(QStringLiteral("jxc_goodslist"), values);
+    else
+        id = db.insert(QStringLiteral("jxc_goodslist"), values);
     if (rows) {
-        rows->removeIf([id](const WrittenRow &w) { return w.id == id; });
-        if (atEnd)
+        if (id != 0)
+            rows->removeIf([id](const WrittenRow &w) { return w.id == id; });
+        // A row nobody reads the id of has no re-run to come.
+        if (atEnd && (id != 0 || stockStepOnly))
             rows->append({id, e.goodsSn, e.warehouseSn, run.A,
                           !IsTrue(UseFixedCost) && FlagRefreshesWarehouseCost(e.flag), false});
     }
@@ -657,9 +671,15 @@ QVector<bool> MoveStockOfLastRows(Database &db, const QString &warehouseSn, cons
     };
     // Looked up by id and by goods, so that a document of thousands of lines does not search
     // every written row and stock row for each line.
+    // A row written without its id is found by its goods (one row of a goods is held at a time).
     QHash<qint64, const WrittenRow *> rowById;
-    for (const WrittenRow &r : *rows)
-        rowById.insert(r.id, &r);
+    QHash<QString, const WrittenRow *> unreadByGoods;
+    for (const WrittenRow &r : *rows) {
+        if (r.id != 0)
+            rowById.insert(r.id, &r);
+        else if (r.warehouse == warehouseSn)
+            unreadByGoods.insert(r.goods, &r);
+    }
     QSet<QString> stockedHere;
     for (const Stocked &s : written.stocked)
         if (s.warehouse == warehouseSn)
@@ -667,12 +687,13 @@ QVector<bool> MoveStockOfLastRows(Database &db, const QString &warehouseSn, cons
     QVector<Chosen> chosen;
     for (int i = 0; i < moves.size(); ++i) {
         const StockMove &m = moves.at(i);
-        if (times.value(m.goodsSn.toCaseFolded()) != 1)
-            continue;
-        const WrittenRow *w = rowById.value(m.entryId);
-        if (!w || w->goods != m.goodsSn || w->warehouse != warehouseSn)
-            continue;
-        if (!stockedHere.contains(m.goodsSn))
+        const WrittenRow *w = m.entryId != 0 ? rowById.value(m.entryId) : unreadByGoods.value(m.goodsSn);
+        const bool fits = times.value(m.goodsSn.toCaseFolded()) == 1 && w && w->goods == m.goodsSn
+                          && w->warehouse == warehouseSn && stockedHere.contains(m.goodsSn);
+        // Nothing else could move the stock of a row whose id was never read.
+        if (!fits && m.entryId == 0)
+            throw std::logic_error("a ledger row written without its id has no stock move of its own");
+        if (!fits)
             continue;
         // The cost AddToStockRow would take along: the written row's, when its re-run sets it.
         chosen.append({i, w->setsCost && !w->costSet ? std::optional<double>(w->average) : std::nullopt});
@@ -724,11 +745,17 @@ QVector<bool> MoveStockOfLastRows(Database &db, const QString &warehouseSn, cons
     }
     // Their re-runs would only have set the cost the update set.
     QSet<qint64> moved;
+    QSet<QString> movedUnread;
     for (const Chosen &c : chosen) {
         made[c.at] = true;
-        moved.insert(moves.at(c.at).entryId);
+        if (moves.at(c.at).entryId != 0)
+            moved.insert(moves.at(c.at).entryId);
+        else
+            movedUnread.insert(moves.at(c.at).goodsSn);
     }
-    rows->removeIf([&moved](const WrittenRow &w) { return moved.contains(w.id); });
+    rows->removeIf([&](const WrittenRow &w) {
+        return w.id != 0 ? moved.contains(w.id) : w.warehouse == warehouseSn && movedUnread.contains(w.goods);
+    });
     return made;
 }
 

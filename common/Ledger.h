@@ -111,9 +111,20 @@ struct LastRunningRead {
 const LastRunningRead &LastRunningSql();
 void KeepLastRunning(Database &db, const QVector<Row> &lines, const QString &warehouseSn);
 
+// What the poster does with a ledger row's id once it is written.
+enum class LedgerIdUse {
+    Read,      // reads it
+    StockStep, // gives it only to its row's move of MoveStockOfLastRows, the goods on no other row
+    Unread,    // nothing
+};
+
 // The one writer of ledger rows: appends the entry and returns its id. Refuses
-// (PostingRefused) a number that does not fit its column.
-qint64 AddLedgerEntry(Database &db, const LedgerEntry &entry);
+// (PostingRefused) a number that does not fit its column. A row whose id is not read, or is read
+// only for a stock move that finds the row without it (the row written with its running values
+// under a FollowingReruns scope, its goods' stock row in the warehouse known to be there), is
+// written without reading its id back: on a server it goes with the next statement. Its id is
+// then given as 0.
+qint64 AddLedgerEntry(Database &db, const LedgerEntry &entry, LedgerIdUse use = LedgerIdUse::Read);
 
 // Deletes the ledger rows whose run columns meet `runWhere` and whose other columns meet
 // `dataWhere` (either may be empty; unqualified column names, `?` bound in that order), on
@@ -130,7 +141,7 @@ void AddToStockRow(Database &db, const QString &goodsSn, const QString &warehous
 
 // A ledger row's move of its goods' stock row, as AddToStockRow takes it.
 struct StockMove {
-    qint64 entryId; // the ledger row just written
+    qint64 entryId; // the ledger row just written; 0 for one AddLedgerEntry wrote for its stock step
     QString goodsSn;
     double physical, book, price, sold;
 };
@@ -141,6 +152,7 @@ struct StockMove {
 // the goods on no other move of the list), makes those updates in one statement for the
 // document, each row's figures as AddToStockRow gives them, and takes those re-runs as done.
 // Returns for each move whether it was made; the caller moves the others one by one as before.
+// A move of a row written without its id is always made (its goods on no other move).
 QVector<bool> MoveStockOfLastRows(Database &db, const QString &warehouseSn, const QVector<StockMove> &moves);
 
 // For a document's statement over several goods: "case <column> when ? then <each> ... else

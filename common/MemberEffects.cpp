@@ -2,6 +2,7 @@
 #include "common/MemberEffects.h"
 
 #include "common/BillNo.h"
+#include "common/Ledger.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "database/Database.h"
@@ -96,18 +97,17 @@ qint64 applyMultiples(qint64 p, const QString &docDate, const QString &birthday)
     return p;
 }
 
+// The cash-back rule's step and credit (hh_yh2, hh_yh3); 0 for a rule that is not there.
+struct CashBackRule {
+    double step, credit;
+};
+
 // Cash-back of the member's discount rule: hh_yh3 for every full hh_yh2 of the amount.
-double cashBack(Database &db, const QString &ruleSn, qint64 wholeAmount)
+double cashBack(const CashBackRule &rule, qint64 wholeAmount)
 {
-    const auto rule =
-        db.one(QStringLiteral("select hh_yh2, hh_yh3 from jxc_hyyh where hh_sn = ? order by id"), {ruleSn});
-    if (!rule)
+    if (rule.step == 0 || rule.credit == 0)
         return 0;
-    const double step = rule->num(QStringLiteral("hh_yh2"));
-    const double credit = rule->num(QStringLiteral("hh_yh3"));
-    if (step == 0 || credit == 0)
-        return 0;
-    return static_cast<double>(wholePart(static_cast<double>(wholePart(wholeAmount / step)) * credit));
+    return static_cast<double>(wholePart(static_cast<double>(wholePart(wholeAmount / rule.step)) * rule.credit));
 }
 
 QString rangeLevel(Database &db, qint64 total)
@@ -168,14 +168,29 @@ struct DocumentSide {
     QString header, lines, date, qty, amount;
 };
 
-// Points and cash-back of a sale (sign +1) or a return (sign −1); see the two entries.
-// `m` is the member's row as memberRow reads it.
-void applyPoints(Database &db, const QString &bill, const QString &member, const Row &m, const DocumentSide &side,
-                 bool isReturn)
+// The member's columns the points read, as the member's row holds them.
+struct MemberFigures {
+    double totalPoints, remainder;
+    QString automatic, level, rule, birthday;
+};
+
+MemberFigures figuresOf(const Row &m)
 {
-    // The header's date and stored-value part, with the base amount of ordinary goods (the
-    // discount goods line included) and the fixed points of special goods; a line whose goods
-    // record is gone counts as ordinary.
+    return {m.num(QStringLiteral("hy_zjf")), m.num(QStringLiteral("hy_ye")),  m.text(QStringLiteral("hy_sj")),
+            m.text(QStringLiteral("hl_sn")), m.text(QStringLiteral("hh_sn")), m.text(QStringLiteral("hy_sr"))};
+}
+
+// What the points take from the document: its date, its stored-value part, and its lines' fixed
+// points of special goods and base amount of ordinary goods (the discount goods line included).
+struct PointsBase {
+    QString docDate;
+    double storedValuePaid, special, base;
+};
+
+// The base of a document read from its header and lines; a line whose goods record is gone
+// counts as ordinary. None when the header is gone.
+std::optional<PointsBase> readPointsBase(Database &db, const QString &bill, const DocumentSide &side)
+{
     const auto head =
         db.one(QStringLiteral("select h.") + side.date
                    + QStringLiteral(" as doc_date, h.pos_czk, s.special, s.base from ") + side.header
@@ -188,50 +203,97 @@ void applyPoints(Database &db, const QString &bill, const QString &member, const
                                     "where h.gl_djh = ?"),
                {bill, bill});
     if (!head)
-        return;
-    const QString docDate = dateOnly(head->text(QStringLiteral("doc_date")));
-    const double storedValuePaid = head->num(QStringLiteral("pos_czk"));
-    const double remainder = !isReturn && IsTrue(CarryRemainder) ? m.num(QStringLiteral("hy_ye")) : 0;
-    const std::optional<Row> &sums = head;
-    double base = sums->num(QStringLiteral("base"));
-    const qint64 special = wholePart(sums->num(QStringLiteral("special")));
+        return std::nullopt;
+    return PointsBase{dateOnly(head->text(QStringLiteral("doc_date"))), head->num(QStringLiteral("pos_czk")),
+                      head->num(QStringLiteral("special")), head->num(QStringLiteral("base"))};
+}
+
+CashBackRule readCashBackRule(Database &db, const QString &ruleSn)
+{
+    const auto rule =
+        db.one(QStringLiteral("select hh_yh2, hh_yh3 from jxc_hyyh where hh_sn = ? order by id"), {ruleSn});
+    if (!rule)
+        return {0, 0};
+    return {rule->num(QStringLiteral("hh_yh2")), rule->num(QStringLiteral("hh_yh3"))};
+}
+
+struct EarnedPoints {
+    qint64 points;
+    double credit;
+};
+
+// Points and cash-back of a sale (sign +1) or a return (sign −1), written to the member with
+// its level; `spend` is added to its total spend in the same update. The header's figures are
+// the caller's to write.
+EarnedPoints earnPoints(Database &db, const QString &member, const MemberFigures &m, const PointsBase &doc,
+                        const CashBackRule &rule, bool isReturn, std::optional<double> spend)
+{
+    const double remainder = !isReturn && IsTrue(CarryRemainder) ? m.remainder : 0;
+    double base = doc.base;
+    const qint64 special = wholePart(doc.special);
     // Points on top-up: what stored value paid earned its points at the top-up. A return's
     // pos_czk is negative when the refund goes to stored value, so adding it leaves that part out.
     if (pointsOnTopUp())
-        base = isReturn ? base + storedValuePaid : base - storedValuePaid;
+        base = isReturn ? base + doc.storedValuePaid : base - doc.storedValuePaid;
     if (base < 0)
         base = 0;
     const qint64 whole = wholePart(base + remainder);
 
     qint64 points = 0;
-    QString level = m.text(QStringLiteral("hl_sn"));
+    // The level as the member has it, or the one whose points range holds the new total (the
+    // walk-in level when none does), looked up by the update itself.
+    QString levelSql = QStringLiteral("?");
+    Params levelParams{m.level};
     if (pointsOn()) {
         const double perPoint = moneyPerPointText().toDouble();
         // A sale truncates, a return rounds: 95 at 10 a point gives 9, and takes back 10.
         points = isReturn ? static_cast<qint64>(R(whole / perPoint, 0)) : wholePart(whole / perPoint);
-        points = applyMultiples(points, docDate, m.text(QStringLiteral("hy_sr")));
+        points = applyMultiples(points, doc.docDate, m.birthday);
         points += special;
         if (referralOn())
             AddReferrerPoints(db, member, isReturn ? -points : points);
-        const qint64 total = wholePart(m.num(QStringLiteral("hy_zjf"))) + (isReturn ? -points : points);
-        if (levelAutomatic(m.text(QStringLiteral("hy_sj"))))
-            level = GetLevelForPoints(db, total);
+        const qint64 total = wholePart(m.totalPoints) + (isReturn ? -points : points);
+        if (levelAutomatic(m.automatic)) {
+            levelSql = QStringLiteral("coalesce(nullif((select f.hl_sn from jxc_hyfl f where f.hl_jfxx <= ? and "
+                                      "f.hl_jfsx >= ? order by f.id limit 1), ''), ?)");
+            levelParams = {total, total, WalkInMemberSn};
+        }
     }
     if (!isReturn)
         ModeFlag = QString::number(points);
 
     // With points switched off the cash-back still has its base: the rule is the member's
     // own discount and does not depend on the points settings.
-    const double credit = cashBack(db, m.text(QStringLiteral("hh_sn")), whole);
+    const double credit = cashBack(rule, whole);
     const qint64 signedPoints = isReturn ? -points : points;
-    const double storedChange = isReturn ? -storedValuePaid - credit : -storedValuePaid + credit;
-    db.queue(QStringLiteral("update jxc_hyxx set hy_zjf = coalesce(hy_zjf, 0) + ?, hy_jf = coalesce(hy_jf, 0) + ?, "
-                            "hl_sn = ?, hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?) where hy_sn = ?"),
-             {signedPoints, signedPoints, level, storedChange, totalDecimals(), member});
+    const double storedChange = isReturn ? -doc.storedValuePaid - credit : -doc.storedValuePaid + credit;
+    QString sql =
+        QStringLiteral("update jxc_hyxx set hy_zjf = coalesce(hy_zjf, 0) + ?, hy_jf = coalesce(hy_jf, 0) + ?, "
+                       "hl_sn = ")
+        + levelSql + QStringLiteral(", hy_zhje = R(coalesce(hy_zhje, 0) + ?, ?)");
+    Params params = Params{signedPoints, signedPoints} + levelParams + Params{storedChange, totalDecimals()};
+    if (spend) {
+        sql += QStringLiteral(", hy_zje = R(coalesce(hy_zje, 0) + ?, ?)");
+        params << *spend << LedgerTotalDecimals();
+    }
+    db.queue(sql + QStringLiteral(" where hy_sn = ?"), params << member);
+    UpdateSpendRemainder(db, member);
+    return {points, credit};
+}
+
+// Points and cash-back of a document read from its header and lines, written to the member and
+// the header; see the two entries. `m` is the member's row as memberRow reads it.
+void applyPoints(Database &db, const QString &bill, const QString &member, const Row &m, const DocumentSide &side,
+                 bool isReturn)
+{
+    const std::optional<PointsBase> doc = readPointsBase(db, bill, side);
+    if (!doc)
+        return;
+    const EarnedPoints earned =
+        earnPoints(db, member, figuresOf(m), *doc, readCashBackRule(db, m.text(QStringLiteral("hh_sn"))), isReturn, {});
     db.queue(QStringLiteral("update ") + side.header
                  + QStringLiteral(" set pos_sdjf = ?, pos_jfye = ? where gl_djh = ?"),
-             {points, credit, bill});
-    UpdateSpendRemainder(db, member);
+             {earned.points, earned.credit, bill});
 }
 
 // The member's row for the points, when the document's member is one: none for a walk-in
@@ -313,11 +375,7 @@ QString GetMemberLevel(Database &db, const QString &member, qint64 added)
 
 void ApplySaleMemberEffects(Database &db, const QString &bill)
 {
-    ApplySaleMemberEffects(db, bill, db.text(QStringLiteral("select kh_sn from jxc_lsxsd where gl_djh = ?"), {bill}));
-}
-
-void ApplySaleMemberEffects(Database &db, const QString &bill, const QString &member)
-{
+    const QString member = db.text(QStringLiteral("select kh_sn from jxc_lsxsd where gl_djh = ?"), {bill});
     const std::optional<Row> m = memberRow(db, member);
     if (!m)
         return;
@@ -326,6 +384,73 @@ void ApplySaleMemberEffects(Database &db, const QString &bill, const QString &me
                 {QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("ls_xsrq"),
                  QStringLiteral("ls_sl"), QStringLiteral("ls_zje")},
                 false);
+}
+
+QString SaleMemberColumns(const std::function<QString()> &memberSn)
+{
+    QString sql = QStringLiteral("case when exists (select 1 from jxc_hyxx mm where mm.hy_sn = ");
+    sql += memberSn();
+    sql += QStringLiteral(") then 1 else 0 end as mf_found");
+    const auto member = [&](const char *column, const char *as) {
+        sql += QStringLiteral(", (select mm.") + QLatin1String(column)
+               + QStringLiteral(" from jxc_hyxx mm where mm.hy_sn = ");
+        sql += memberSn();
+        sql += QStringLiteral(" order by mm.id limit 1) as ") + QLatin1String(as);
+    };
+    member("hy_zjf", "mf_zjf");
+    member("hy_ye", "mf_ye");
+    member("hy_sj", "mf_sj");
+    member("hl_sn", "mf_hl");
+    member("hh_sn", "mf_hh");
+    member("hy_sr", "mf_sr");
+    // The member's cash-back rule, as readCashBackRule finds it by the member's rule code.
+    const auto rule = [&](const char *column, const char *as) {
+        sql += QStringLiteral(", (select mr.") + QLatin1String(column)
+               + QStringLiteral(" from jxc_hyyh mr where mr.hh_sn = coalesce((select mm.hh_sn from jxc_hyxx mm where "
+                                "mm.hy_sn = ");
+        sql += memberSn();
+        sql += QStringLiteral(" order by mm.id limit 1), '') order by mr.id limit 1) as ") + QLatin1String(as);
+    };
+    rule("hh_yh2", "mf_rule_step");
+    rule("hh_yh3", "mf_rule_credit");
+    // The instalments are looked for only where a member's are paid at all.
+    sql += QStringLiteral(", case when coalesce(");
+    sql += memberSn();
+    sql += QStringLiteral(", '') in ('', '") + WalkInMemberSn
+           + QStringLiteral("') then 0 when exists (select 1 from jxc_hyxf mf where mf.hy_sn = ");
+    sql += memberSn();
+    sql += QStringLiteral(" and mf.hs_zsfs = 2 and mf.hs_zsje > mf.hs_myje) then 1 else 0 end as mf_instalments");
+    return sql;
+}
+
+QString SalePointsBaseColumns()
+{
+    return QStringLiteral("coalesce(sum(case when coalesce(g.g_tssp, 0) <> 0 then l.ls_sl * coalesce(g.g_tsjf, 0) "
+                          "else 0 end) over (), 0) as points_special, coalesce(sum(case when coalesce(g.g_tssp, 0) = 0 "
+                          "then l.ls_zje else 0 end) over (), 0) as points_base");
+}
+
+std::optional<SalePoints> ApplySaleMemberEffects(Database &db, const QString &bill, const QString &member,
+                                                 const Row &header, const QVector<Row> &lines, double spend)
+{
+    if (member.isEmpty() || member == WalkInMemberSn || header.integer(QStringLiteral("mf_found")) == 0)
+        return std::nullopt;
+    if (header.integer(QStringLiteral("mf_instalments")) != 0)
+        payInstalmentAtSale(db, bill, member);
+    // The yes/no column as the member's own row gives its text.
+    const MemberFigures m{header.num(QStringLiteral("mf_zjf")),
+                          header.num(QStringLiteral("mf_ye")),
+                          valueText(header.value(QStringLiteral("mf_sj")), true),
+                          header.text(QStringLiteral("mf_hl")),
+                          header.text(QStringLiteral("mf_hh")),
+                          header.text(QStringLiteral("mf_sr"))};
+    const PointsBase doc{dateOnly(header.text(QStringLiteral("doc_date"))), header.num(QStringLiteral("pos_czk")),
+                         lines.isEmpty() ? 0 : lines.first().num(QStringLiteral("points_special")),
+                         lines.isEmpty() ? 0 : lines.first().num(QStringLiteral("points_base"))};
+    const EarnedPoints earned = earnPoints(
+        db, member, m, doc, {header.num(QStringLiteral("mf_rule_step")), header.num(QStringLiteral("mf_rule_credit"))},
+        false, spend);
+    return SalePoints{earned.points, earned.credit};
 }
 
 void ApplyReturnMemberEffects(Database &db, const QString &bill)

@@ -3,8 +3,13 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QVector>
+
+#include <functional>
+#include <optional>
 
 class Database;
+class Row;
 
 // Passes points up the chain of referrers (hy_fsn): each referrer gets the whole part of
 // the points divided by jf_jsrjf and the walk goes on while that share is at least the
@@ -24,8 +29,24 @@ QString GetMemberLevel(Database &db, const QString &member, qint64 added);
 // Nothing happens for the walk-in member, an empty member code or a member that no
 // longer exists.
 void ApplySaleMemberEffects(Database &db, const QString &bill);
-// The same for a poster that has read the sale's member (kh_sn) already.
-void ApplySaleMemberEffects(Database &db, const QString &bill, const QString &member);
+
+// For a poster that reads what the member steps of a sale read along with its header and lines:
+// the select-list columns of the header's read, `memberSn` giving the SQL of its member code at
+// each of its uses (binding it, or naming the header's column), and those of the lines' read (the lines as l, each with
+// its goods record as g, by an outer join), which give on every line the points base of all the lines.
+QString SaleMemberColumns(const std::function<QString()> &memberSn);
+QString SalePointsBaseColumns();
+// The points and cash-back a sale gave its member.
+struct SalePoints {
+    qint64 points;
+    double credit;
+};
+// The member steps of ApplySaleMemberEffects from the header read with SaleMemberColumns (and
+// its date as doc_date) and the lines read with SalePointsBaseColumns: the member's total spend
+// rises by `spend` in its update, and the points and cash-back are the caller's to write into
+// the header's pos_sdjf and pos_jfye. None, with nothing written, where the steps do not apply.
+std::optional<SalePoints> ApplySaleMemberEffects(Database &db, const QString &bill, const QString &member,
+                                                 const Row &header, const QVector<Row> &lines, double spend);
 // The same for an audited sales return: points, cash-back and stored value come back.
 void ApplyReturnMemberEffects(Database &db, const QString &bill);
 

@@ -17,6 +17,7 @@
 #include "database/Rounding.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <cmath>
 #include <functional>
@@ -25,38 +26,58 @@ namespace {
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
-// What a posting reads with a header beyond its own columns, the header named `h` and its
-// columns' prefix that of its date: its date, whether its warehouse has a record, whether the
-// month snapshot of its date lacks a row of some warehouse (or a warehouse its empty stock row),
-// and whether its account or its customer has money rows dated after it. Only when the month
-// lacks a row do the snapshot's inserts run, and only when money rows come after do the running
-// balances walk on from its date.
-QString headerFacts(const QString &h, const QString &dateColumn)
+// A header's column as a subquery of its read names it: the column of the header's alias, or its
+// value bound (a subquery of a returning list that names the row being inserted keeps the
+// embedded engine from its indexes).
+using HeaderColumn = std::function<QString(const QString &column)>;
+
+// What a posting reads with a header beyond its own columns, its date being `date` and its
+// columns' prefix that of its date column: its date, whether its warehouse has a record, whether
+// the month snapshot of its date lacks a row of some warehouse (or a warehouse its empty stock
+// row), and whether its account or its customer has money rows dated after it. Only when the
+// month lacks a row do the snapshot's inserts run, and only when money rows come after do the
+// running balances walk on from its date. `in` names a header's column in a subquery (see
+// HeaderColumn).
+QString headerFacts(const QString &date, const QString &dateColumn, const HeaderColumn &in)
 {
-    const QString date = h + QLatin1Char('.') + dateColumn;
-    const QString day = QStringLiteral("substr(") + date + QStringLiteral(", 1, 10)");
-    return date + QStringLiteral(" as doc_date, case when exists (select 1 from jxc_ckxx w where w.ck_sn = ") + h
-           + QStringLiteral(".ck_sn) then 1 else 0 end as warehouse_found, case when exists (select 1 from jxc_ckxx cw "
-                            "where not exists (select 1 from jxc_kcjs j where j.js_rq = substr(")
-           + date
-           + QStringLiteral(", 1, 7) and j.ck_sn = cw.ck_sn) or not exists (select 1 from jxc_kcsp k where "
-                            "k.g_sn = '00000000' and k.ck_sn = cw.ck_sn)) then 1 else 0 end as snapshot_missing, "
-                            "case when exists (select 1 from jxc_xjyh_run x where x.xj_kmmc = ")
-           + h + QLatin1Char('.') + dateColumn.left(3) + QStringLiteral("kmmc and x.xj_chk = '1' and x.xj_rq > ") + day
-           + QStringLiteral(") then 1 else 0 end as cash_after, case when exists (select 1 from jxc_ysyfk_run a where "
-                            "a.k_type = 'kh' and a.k_ghskh = ")
-           + h + QStringLiteral(".kh_sn and a.k_rq > ") + day + QStringLiteral(") then 1 else 0 end as account_after");
+    QString sql = date + QStringLiteral(" as doc_date, case when exists (select 1 from jxc_ckxx w where w.ck_sn = ");
+    sql += in(QStringLiteral("ck_sn"));
+    sql += QStringLiteral(") then 1 else 0 end as warehouse_found, case when exists (select 1 from jxc_ckxx cw where "
+                          "not exists (select 1 from jxc_kcjs j where j.js_rq = substr(");
+    sql += in(dateColumn);
+    sql += QStringLiteral(", 1, 7) and j.ck_sn = cw.ck_sn) or not exists (select 1 from jxc_kcsp k where "
+                          "k.g_sn = '00000000' and k.ck_sn = cw.ck_sn)) then 1 else 0 end as snapshot_missing, "
+                          "case when exists (select 1 from jxc_xjyh_run x where x.xj_kmmc = ");
+    sql += in(dateColumn.left(3) + QStringLiteral("kmmc"));
+    sql += QStringLiteral(" and x.xj_chk = '1' and x.xj_rq > substr(");
+    sql += in(dateColumn);
+    sql += QStringLiteral(", 1, 10)) then 1 else 0 end as cash_after, case when exists (select 1 from jxc_ysyfk_run a "
+                          "where a.k_type = 'kh' and a.k_ghskh = ");
+    sql += in(QStringLiteral("kh_sn"));
+    sql += QStringLiteral(" and a.k_rq > substr(");
+    sql += in(dateColumn);
+    sql += QStringLiteral(", 1, 10)) then 1 else 0 end as account_after");
+    return sql;
+}
+
+// The header's columns in its read's subqueries by its alias `h`.
+HeaderColumn columnOf(const QString &h)
+{
+    return [h](const QString &column) { return h + QLatin1Char('.') + column; };
 }
 
 // Header and the three names, by outer joins: a salesperson or member that is gone
 // leaves its name empty and the money and stock are posted all the same. A document
 // whose warehouse or goods are gone cannot be posted: its ledger rows would be lost
 // (the header tells whether its warehouse has a record, the refusals below look).
+// `more` is more of the select list, after a comma.
 Row readHeader(Database &db, const QString &billNo, const QString &header, const QString &dateColumn,
-               const QString &kindName)
+               const QString &kindName, const QString &more = {})
 {
     const auto head =
-        db.one(QStringLiteral("select h.*, ") + headerFacts(QStringLiteral("h"), dateColumn)
+        db.one(QStringLiteral("select h.*, ")
+                   + headerFacts(QStringLiteral("h.") + dateColumn, dateColumn, columnOf(QStringLiteral("h")))
+                   + (more.isEmpty() ? QString() : QStringLiteral(", ") + more)
                    + QStringLiteral(", coalesce(u.u_name, '') as staff_name, "
                                     "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name from ")
                    + header
@@ -231,25 +252,29 @@ void addTotalSpend(Database &db, const QString &member, double amount)
 }
 
 // The lines of a sale or return with the goods data the ledger copies, in line order.
-Rows saleLines(Database &db, const QString &table, const QString &billNo)
+// `more` is more of the select list, after a comma.
+Rows saleLines(Database &db, const QString &table, const QString &billNo, const QString &more = {})
 {
     return db.query(QStringLiteral("select l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-                                   "coalesce(g.g_pjjj, 0) as goods_average from ")
-                        + table + QStringLiteral(" l join jxc_goods g on g.id = ") + goodsOfLine
+                                   "coalesce(g.g_pjjj, 0) as goods_average")
+                        + (more.isEmpty() ? QString() : QStringLiteral(", ") + more) + QStringLiteral(" from ") + table
+                        + QStringLiteral(" l join jxc_goods g on g.id = ") + goodsOfLine
                         + QStringLiteral(" where l.gl_djh = ? order by l.id"),
                     {billNo});
 }
 
 // The same lines read at once for the refusals (`checked`, the head of the select list) and for
-// the ledger rows, with the last running values of their goods in the warehouse: a line whose
-// goods is gone is refused, so the outer join gives the rows saleLines gives.
+// the ledger rows, with the last running values of their goods in the warehouse and the points
+// base of the lines: a line whose goods is gone is refused, so the outer join gives the rows
+// saleLines gives.
 Rows saleLinesChecked(Database &db, const QString &billNo, const QString &warehouse, const QString &checked)
 {
     return db.query(QStringLiteral("select ") + checked
                         + QStringLiteral(", l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-                                         "coalesce(g.g_pjjj, 0) as goods_average")
-                        + LastRunningSql().columns + QStringLiteral(" from jxc_lsxssp l left join jxc_goods g on g.id = ")
-                        + goodsOfLine + LastRunningSql().join + QStringLiteral(" where l.gl_djh = ? order by l.id"),
+                                         "coalesce(g.g_pjjj, 0) as goods_average, ")
+                        + SalePointsBaseColumns() + LastRunningSql().columns
+                        + QStringLiteral(" from jxc_lsxssp l left join jxc_goods g on g.id = ") + goodsOfLine
+                        + LastRunningSql().join + QStringLiteral(" where l.gl_djh = ? order by l.id"),
                     {warehouse, warehouse, billNo});
 }
 
@@ -287,14 +312,30 @@ LedgerEntry lineEntry(const Row &l, const QString &prefix, double sign, const Ro
 
 } // namespace
 
-QString SaleHeaderReturning()
+std::pair<QString, Params> SaleHeaderReturning(const std::function<QVariant(const QString &column)> &value)
 {
-    // The names as readHeader's outer joins give them, a code being its record's.
-    return QStringLiteral("*, ") + headerFacts(QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"))
-           + QStringLiteral(", coalesce((select u.u_name from jxc_user u where u.u_sn = jxc_lsxsd.u_sn order by u.id "
-                            "limit 1), '') as staff_name, coalesce((select m.hy_name from jxc_hyxx m where m.hy_sn = "
-                            "jxc_lsxsd.kh_sn order by m.id limit 1), '') as member_name, (select c.ck_name from "
-                            "jxc_ckxx c where c.ck_sn = jxc_lsxsd.ck_sn order by c.id limit 1) as warehouse_name");
+    // The subqueries take the values written as bound values: naming the row being inserted
+    // would keep the embedded engine from their indexes. The names as readHeader's outer joins
+    // give them, a code being its record's.
+    Params params;
+    const HeaderColumn bound = [&](const QString &column) {
+        params << value(column);
+        return QStringLiteral("?");
+    };
+    QString sql = QStringLiteral("*, ")
+                  + headerFacts(QStringLiteral("jxc_lsxsd.ls_xsrq"), QStringLiteral("ls_xsrq"), bound)
+                  + QStringLiteral(", ");
+    sql += SaleMemberColumns([&] { return bound(QStringLiteral("kh_sn")); });
+    sql += QStringLiteral(", coalesce((select u.u_name from jxc_user u where u.u_sn = ");
+    sql += bound(QStringLiteral("u_sn"));
+    sql += QStringLiteral(" order by u.id limit 1), '') as staff_name, coalesce((select m.hy_name from jxc_hyxx m "
+                          "where m.hy_sn = ");
+    sql += bound(QStringLiteral("kh_sn"));
+    sql += QStringLiteral(" order by m.id limit 1), '') as member_name, (select c.ck_name from jxc_ckxx c where "
+                          "c.ck_sn = ");
+    sql += bound(QStringLiteral("ck_sn"));
+    sql += QStringLiteral(" order by c.id limit 1) as warehouse_name");
+    return {sql, params};
 }
 
 void PostSale(Database &db, const QString &billNo) { PostSale(db, billNo, QString()); }
@@ -313,7 +354,8 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
         tx.emplace(db);
     const Row h = caller.header ? *caller.header
                                  : readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
-                                              QStringLiteral("销售单"));
+                                              QStringLiteral("销售单"),
+                                              SaleMemberColumns([] { return QStringLiteral("h.kh_sn"); }));
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
@@ -368,14 +410,6 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
                             l.integer(QStringLiteral("id2")), QStringLiteral("xs"),
                             R(l.num(QStringLiteral("ls_sl")), LedgerQtyDecimals()));
     }
-    // The header's profit is that of its lines at the cost they now carry: under
-    // first-in-first-out costing the layers gave them their cost only just now.
-    db.queue(
-        QStringLiteral(
-            "update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
-            "from jxc_lsxssp where gl_djh = ?) where gl_djh = ?"),
-        {td, billNo, billNo});
-
     // One "xs" row per line, in line order; the round-off carried by the discount goods is
     // profit or loss as a whole. A row that is the last of its goods gets its running values
     // at insert, so that its re-run below writes nothing.
@@ -388,7 +422,7 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
         lines = std::move(checked);
         KeepLastRunning(db, lines, warehouse);
     } else {
-        lines = saleLines(db, QStringLiteral("jxc_lsxssp"), billNo);
+        lines = saleLines(db, QStringLiteral("jxc_lsxssp"), billNo, SalePointsBaseColumns());
         ReadLastRunning(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), billNo, warehouse);
     }
     // The rows the stock step moves, as they were written: each with its line's issued quantity.
@@ -399,6 +433,11 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
     };
     QVector<Written> written;
     const int qd = LedgerQtyDecimals();
+    // A goods on one line only gives its row's id to nothing but the stock step, which finds
+    // the row without it when the row is written at its end; the discount goods' rows to nothing.
+    QHash<QString, int> linesOfGoods;
+    for (const Row &l : lines)
+        ++linesOfGoods[l.text(QStringLiteral("g_sn")).toCaseFolded()];
     for (const Row &l : lines) {
         LedgerEntry e = lineEntry(l, QStringLiteral("ls"), 1, h);
         e.flag = QStringLiteral("xs");
@@ -413,7 +452,10 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
         e.linkedBillNo = h.text(QStringLiteral("gl_djh2"));
         e.writtenOff = l.num(QStringLiteral("ls_qxsl"));
         e.mark = ledgerMark;
-        const qint64 id = AddLedgerEntry(db, e);
+        const qint64 id = AddLedgerEntry(db, e,
+                                         e.goodsSn == DiscountGoodsSn                        ? LedgerIdUse::Unread
+                                         : linesOfGoods.value(e.goodsSn.toCaseFolded()) == 1 ? LedgerIdUse::StockStep
+                                                                                             : LedgerIdUse::Read);
         // The discount goods moves no stock. Its quantity and cost as the row stores them.
         if (e.goodsSn != DiscountGoodsSn)
             written.append({id, e.goodsSn, R(e.qty, qd), e.cost, R(l.num(QStringLiteral("ls_cksl")), qd)});
@@ -470,8 +512,20 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
 
     const double due = h.text(QStringLiteral("ls_jsfs")) == QLatin1String("0") ? h.num(QStringLiteral("ls_sfje"))
                                                                                : h.num(QStringLiteral("ls_yfje"));
-    addTotalSpend(db, member, due);
-    ApplySaleMemberEffects(db, billNo, member);
+    // The member's figures and total spend in one update, read with the header and the lines.
+    const std::optional<SalePoints> earned = ApplySaleMemberEffects(db, billNo, member, h, lines, due);
+    if (!earned)
+        addTotalSpend(db, member, due);
+    // The header's profit is that of its lines at the cost they now carry (under
+    // first-in-first-out costing the layers gave them their cost only above), with the points.
+    const QString profit = QStringLiteral(
+        "update jxc_lsxsd set ls_lr = (select R(coalesce(sum(coalesce(ls_je, 0) - coalesce(ls_zcb, 0)), 0), ?) "
+        "from jxc_lsxssp where gl_djh = ?)");
+    if (earned)
+        db.queue(profit + QStringLiteral(", pos_sdjf = ?, pos_jfye = ? where gl_djh = ?"),
+                 {td, billNo, earned->points, earned->credit, billNo});
+    else
+        db.queue(profit + QStringLiteral(" where gl_djh = ?"), {td, billNo, billNo});
     if (tx)
         tx->commit();
 }

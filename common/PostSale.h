@@ -9,7 +9,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 // Posts the audited sale. Joins the caller's transaction (the audit's header update), so
 // on any failure nothing of it remains. Leaves in ModeFlag the points the member earned.
@@ -29,8 +31,9 @@ struct WrittenSale {
     int handlerCountedAlso = 0;
 };
 void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, const WrittenSale &written);
-// The returning list of a sale header's insert that gives the row PostSale reads.
-QString SaleHeaderReturning();
+// The returning list of a sale header's insert that gives the row PostSale reads, for the
+// values the insert writes (`value` gives a column's): its text and the values it binds.
+std::pair<QString, Params> SaleHeaderReturning(const std::function<QVariant(const QString &column)> &value);
 // Posts the audited customer return, likewise.
 void PostSalesReturn(Database &db, const QString &billNo);
 // Posts the audited customer return that closes the quantities of a sale that will never

@@ -617,7 +617,7 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
             WriteCounterSaleHeader(db, header);
             SpreadSaleDiscount(db, sale.saleNo, pay.due - s.roundOff, pay.due);
         } else {
-            written.header = WriteCounterSaleHeader(db, header, SaleHeaderReturning());
+            written.header = WriteCounterSaleHeader(db, header, SaleHeaderReturning);
         }
         ModeFlag = QStringLiteral("0");
         PostSale(db, sale.saleNo, QStringLiteral("99"), written);

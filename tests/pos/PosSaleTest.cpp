@@ -427,6 +427,167 @@ TEST_F(PosTest, SalesKeepTheMonthRowsAndRunningBalancesARecountGives)
     EXPECT_DOUBLE_EQ(num(QStringLiteral("select xj_ljje from jxc_xjyh where gl_djh = 'SK-L'")), 5 * 45 + 7.25);
 }
 
+// A member's sale at the till earns the points, level, stored value, cash-back and spend worked
+// out by hand from the settings, the member and the lines (10 yuan a point, the member's price
+// 45 for the towel G1 and 10.8 for the toothbrush G2, their costs 10 and 2.4); a member that is
+// gone gets nothing and the header no points.
+TEST_F(PosTest, AMembersSaleEarnsThePointsAndFiguresWorkedByHand)
+{
+    // Levels by points: 1 to 99, then 100 to 199; none above. A rule of 1.5 back for every 10.
+    db().exec(QStringLiteral("update jxc_hyfl set hl_jfsx = 99 where hl_sn = '100002'"));
+    db().exec(QStringLiteral("insert into jxc_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) values "
+                             "('100004', '银卡', 1, 100, 199, 0)"));
+    db().exec(QStringLiteral("insert into jxc_hyyh (hh_sn, hh_name, hh_zl, hh_yh1, hh_yh2, hh_yh3) values "
+                             "('100009', '满十返', 2, 1, 10, 1.5)"));
+    // The toothbrush earns 3 points a piece instead of its amount's.
+    db().exec(QStringLiteral("update jxc_goods set g_tssp = 1, g_tsjf = 3 where g_sn = 'G2'"));
+    const QString twoMonthsAgo = QDate::currentDate().addMonths(-2).toString(QStringLiteral("yyyy-MM-dd"));
+    // The member before: points, remainder, total spend, automatic level, cash-back rule.
+    struct Before {
+        double points, remainder, spend;
+        int automatic;
+        const char *rule;
+    };
+    // After: points earned, the member's points, level, stored value, spend and remainder, the
+    // header's cash-back and profit.
+    struct After {
+        qint64 earned;
+        double points;
+        const char *level;
+        double stored, spend, remainder, cashBack, profit;
+    };
+    struct Case {
+        const char *what, *member;
+        QStringList goods;
+        double cash, storedValue;
+        const char *pointsRule, *carry;
+        bool instalmentDue;
+        Before before;
+        After after;
+    };
+    const QStringList towel{QStringLiteral("G1")};
+    const Case cases[] = {
+        Case{"45 in cash", "200001", towel, 45, 0, "1", "False", false, Before{0, 0, 0, 0, "100001"},
+             After{4, 4, "100003", 100, 45, 0, 0, 35}},
+        // 45 less the 20 the card paid earns 2, the toothbrush 3: 103 points take the next level,
+        // and 2 full tens of the base give 3 back onto the card.
+        Case{"stored value on the top-up rule, a goods of fixed points, cash-back, the next level", "200001",
+             towel + QStringList{QStringLiteral("G2")}, 35.8, 20, "0", "False", false, Before{98, 0, 0, 1, "100009"},
+             After{5, 103, "100004", 100 - 20 + 3, 55.8, 0, 3, 55.8 - 10 - 2.4}},
+        // 45 and the 7 carried earn 5; 1,005 points hold no level's range; 102 spent carries 2.
+        Case{"the remainder carried, points beyond every level", "200001", towel, 45, 0, "1", "True", false,
+             Before{1000, 7, 57, 1, "100001"}, After{5, 1005, "100001", 100, 102, 2, 0, 35}},
+        // The month's instalment of 10 reaches the card before the points.
+        Case{"a top-up bonus instalment due", "200001", towel, 45, 0, "1", "False", true, Before{0, 0, 0, 0, "100001"},
+             After{4, 4, "100003", 110, 45, 0, 0, 35}},
+        Case{"a member that is gone", "200404", towel, 50, 0, "1", "False", false, Before{0, 0, 0, 0, "100001"},
+             After{0, 0, "100003", 100, 0, 0, 0, 40}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Before &b = c.before;
+        const After &a = c.after;
+        PointsRule = QString::fromLatin1(c.pointsRule);
+        CarryRemainder = QString::fromLatin1(c.carry);
+        db().exec(QStringLiteral("update jxc_hyxx set hy_jf = ?, hy_zjf = ?, hy_ye = ?, hy_zje = ?, hy_sj = ?, "
+                                 "hh_sn = ?, hl_sn = '100003', hy_zhje = 100 where hy_sn = '200001'"),
+                  {b.points, b.points, b.remainder, b.spend, b.automatic, QString::fromLatin1(b.rule)});
+        db().exec(QStringLiteral("delete from jxc_hyxf"));
+        if (c.instalmentDue)
+            db().exec(QStringLiteral("insert into jxc_hyxf (gl_djh, hy_sn, xf_rq, xf_zsrq, hs_zsfs, hs_myje, hs_zsje) "
+                                     "values ('CZ1', '200001', ?, ?, 2, 10, 30)"),
+                      {twoMonthsAgo, twoMonthsAgo});
+        pos::Sale s = memberSale();
+        s.memberSn = QString::fromLatin1(c.member);
+        if (s.memberSn != QLatin1String("200001")) {
+            s.levelSn = QStringLiteral("100001");
+            s.levelRate = QStringLiteral("1");
+        }
+        for (const QString &g : c.goods)
+            pos::addGoods(db(), s, g);
+        double due = 0;
+        for (const Row &r : pos::cart(db(), s))
+            due += r.num(QStringLiteral("ls_zje"));
+        const pos::SaveResult saved = pos::saveSale(db(), s,
+                                                    {.due = due,
+                                                     .split = {.cash = c.cash, .storedValue = c.storedValue},
+                                                     .handlerSn = QStringLiteral("100001")});
+        EXPECT_EQ(saved.points, QString::number(a.earned));
+        const auto h = db().one(QStringLiteral("select * from jxc_lsxsd where gl_djh = ?"), {s.saleNo});
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->integer(QStringLiteral("pos_sdjf")), a.earned);
+        EXPECT_DOUBLE_EQ(h->num(QStringLiteral("pos_jfye")), a.cashBack);
+        EXPECT_NEAR(h->num(QStringLiteral("ls_lr")), a.profit, 1e-9);
+        EXPECT_EQ(h->text(QStringLiteral("ls_zftype")) == QLatin1String("1"), c.instalmentDue);
+        const auto m = db().one(QStringLiteral("select * from jxc_hyxx where hy_sn = '200001'"));
+        ASSERT_TRUE(m);
+        EXPECT_DOUBLE_EQ(m->num(QStringLiteral("hy_zjf")), a.points);
+        EXPECT_DOUBLE_EQ(m->num(QStringLiteral("hy_jf")), a.points);
+        EXPECT_EQ(m->text(QStringLiteral("hl_sn")), QLatin1String(a.level));
+        EXPECT_DOUBLE_EQ(m->num(QStringLiteral("hy_zhje")), a.stored);
+        EXPECT_DOUBLE_EQ(m->num(QStringLiteral("hy_zje")), a.spend);
+        EXPECT_DOUBLE_EQ(m->num(QStringLiteral("hy_ye")), a.remainder);
+    }
+}
+
+// Two lines of one goods and a line of another: each line its ledger row in line order, the
+// running values going on from the goods' last row (a sale before it; no receipt, so from the
+// goods' average 10 and 0 in stock), the stock rows and goods moved by every line.
+TEST_F(PosTest, TwoLinesOfOneGoodsTakeTheirLedgerAndStockRowsInTurn)
+{
+    const pos::Payment pay{.due = 50, .split = {.cash = 50}, .handlerSn = QStringLiteral("100001")};
+    pos::Sale first = walkInSale();
+    pos::addGoods(db(), first, QStringLiteral("G1"));
+    pos::saveSale(db(), first, pay);
+    pos::Sale s = memberSale();
+    for (const char *g : {"G1", "G2", "G1"})
+        pos::addGoods(db(), s, QString::fromLatin1(g));
+    pos::saveSale(db(), s, {.due = 100.8, .split = {.cash = 100.8}, .handlerSn = QStringLiteral("100001")});
+    struct Expected {
+        const char *goods;
+        double qty, qtyBefore, valueBefore, average, stock, value;
+    };
+    const Expected rows[] = {{"G1", 1, 0, 0, 10, -1, -10},
+                             {"G1", 1, -1, -10, 10, -2, -20},
+                             {"G2", 1, 0, 0, 2.4, -1, -2.4},
+                             {"G1", 1, -2, -20, 10, -3, -30}};
+    const Rows ledger = db().query(QStringLiteral("select g_sn, gl_sl, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, "
+                                                  "gl_fdmc, id2 from jxc_goodslist order by id"));
+    ASSERT_EQ(ledger.size(), std::size(rows));
+    const Rows saleLines = lines(db(), s);
+    for (int i = 0; i < ledger.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Row &r = ledger[i];
+        EXPECT_EQ(r.text(QStringLiteral("g_sn")), QLatin1String(rows[i].goods));
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_sl")), rows[i].qty);
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_sqsl")), rows[i].qtyBefore);
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_sqje")), rows[i].valueBefore);
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_pjjj")), rows[i].average);
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_kc")), rows[i].stock);
+        EXPECT_DOUBLE_EQ(r.num(QStringLiteral("gl_kczje")), rows[i].value);
+        EXPECT_EQ(r.text(QStringLiteral("gl_fdmc")), QStringLiteral("99"));
+        if (i > 0)
+            EXPECT_EQ(r.integer(QStringLiteral("id2")), saleLines[i - 1].integer(QStringLiteral("id")));
+    }
+    struct Stock {
+        const char *goods;
+        double physical, book, sold, goodsStock, goodsSales;
+    };
+    for (const Stock &st : {Stock{"G1", 7, 7, 3, 7, 3}, Stock{"G2", 19, 19, 1, 19, 1}}) {
+        SCOPED_TRACE(st.goods);
+        const auto k = db().one(QStringLiteral("select k.kc_sl, k.kc_zsl, k.kc_xssl, g.g_kc, g.g_xspl from jxc_kcsp k "
+                                               "join jxc_goods g on g.g_sn = k.g_sn where k.g_sn = ? and k.ck_sn = "
+                                               "'100001'"),
+                                {QString::fromLatin1(st.goods)});
+        ASSERT_TRUE(k);
+        EXPECT_DOUBLE_EQ(k->num(QStringLiteral("kc_sl")), st.physical);
+        EXPECT_DOUBLE_EQ(k->num(QStringLiteral("kc_zsl")), st.book);
+        EXPECT_DOUBLE_EQ(k->num(QStringLiteral("kc_xssl")), st.sold);
+        EXPECT_DOUBLE_EQ(k->num(QStringLiteral("g_kc")), st.goodsStock);
+        EXPECT_DOUBLE_EQ(k->num(QStringLiteral("g_xspl")), st.goodsSales);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -458,7 +619,7 @@ TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
     EXPECT_EQ(indexed[2], QStringList{QStringLiteral("G1")});
     EXPECT_TRUE(indexed[4].isEmpty()); // renamed
     EXPECT_TRUE(codes(pos::searchGoods(db(), QStringLiteral("100001"), QStringLiteral("苹果")))
-                    .contains(QStringLiteral("A100")));            // A200 has no stock
+                    .contains(QStringLiteral("A100"))); // A200 has no stock
     // Not ready: the plain search (on a server the same condition read from every goods).
     db().exec(server ? QStringLiteral("drop index goods_search_trgm")
                      : QStringLiteral("drop trigger pos_goods_search_au"));
@@ -514,18 +675,18 @@ TEST_P(ScanTest, FindsEveryGoodsHoldingTheCodeWhicheverWayItNarrows)
 
 INSTANTIATE_TEST_SUITE_P(
     Barcodes, ScanTest,
-    ::testing::Values(
-        ScanCase{"BottleFindsItsCaseNameCodeAndPinyin",
-                 "6901234567892",
-                 {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B4"), QStringLiteral("B5"),
-                  QStringLiteral("X6901234567892")}},
-        ScanCase{"CaseFindsItselfAlone", "16901234567892", {QStringLiteral("B2")}},
-        ScanCase{"LongerThanEveryCodeFindsNothing", "169012345678921", {}},
-        ScanCase{"CapitalsMatchSmallLetters", "AB1234567890C", {QStringLiteral("B7")}},
-        ScanCase{"SmallLettersMatchCapitals", "x6901234567892", {QStringLiteral("X6901234567892")}},
-        ScanCase{"PartOfTheCodes", "0123456789", {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3"),
-                                                  QStringLiteral("B4"), QStringLiteral("B5"), QStringLiteral("G1"),
-                                                  QStringLiteral("X6901234567892")}}),
+    ::testing::Values(ScanCase{"BottleFindsItsCaseNameCodeAndPinyin",
+                               "6901234567892",
+                               {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B4"), QStringLiteral("B5"),
+                                QStringLiteral("X6901234567892")}},
+                      ScanCase{"CaseFindsItselfAlone", "16901234567892", {QStringLiteral("B2")}},
+                      ScanCase{"LongerThanEveryCodeFindsNothing", "169012345678921", {}},
+                      ScanCase{"CapitalsMatchSmallLetters", "AB1234567890C", {QStringLiteral("B7")}},
+                      ScanCase{"SmallLettersMatchCapitals", "x6901234567892", {QStringLiteral("X6901234567892")}},
+                      ScanCase{"PartOfTheCodes",
+                               "0123456789",
+                               {QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3"), QStringLiteral("B4"),
+                                QStringLiteral("B5"), QStringLiteral("G1"), QStringLiteral("X6901234567892")}}),
     [](const ::testing::TestParamInfo<ScanCase> &info) { return std::string(info.param.label); });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "common/SystemParams.h"
 #include "database/DataModule.h"
 #include "database/Schema.h"
+#include "frame/BackgroundWork.h"
 #include "frame/KeyedList.h"
 #include "frame/ListWindow.h"
 #include "masterdata/GoodsList.h"
@@ -285,6 +286,8 @@ void BM_OpenStockWindow(benchmark::State &state)
         ms += double(t.nsecsElapsed()) / 1e6;
         cpu += cpuMs() - c;
         state.PauseTiming();
+        BackgroundWork::waitForAll(); // the totals of this opening, read by the worker
+        QCoreApplication::processEvents();
         t.start();
         c = cpuMs();
         floorRows = floorStockFirstPage();
@@ -371,7 +374,10 @@ void BM_OpenList(benchmark::State &state)
         window->FormActivate();
         ms += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
+        // The count and footers arrive from the worker; the next opening starts once they
+        // are in, as an operator's would, not beside a read it would drop.
         t.start();
+        BackgroundWork::waitForAll();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window->grid()->visibleRowCount());
         footersMs += double(t.nsecsElapsed()) / 1e6;

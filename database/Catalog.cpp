@@ -67,10 +67,11 @@ const RawIndex indexes[] = {
     {"jxc_cklist", "idx_cklist_layer", "gl_djh2, rkid"},
     {"jxc_goodslist", "idx_goodslist_goods", "g_sn, ck_sn, gl_kdrq, id"},
     {"jxc_goodslist", "idx_goodslist_djh", "gl_djh"},
-    // A period's rows by date, with the kind, quantity, amount and price the statistics sum, so
-    // that they are read from the index and the other part alone; the ids of a date in order,
-    // so that the other part is read in its own order.
-    {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, id, gl_flag, gl_sl, gl_je, gl_dj"},
+    // A period's rows by date, with the kind, quantity, amount and price the statistics sum and
+    // the document number the sales detail lists, so that they are read from the index and the
+    // other part alone; the ids of a date in order, so that the other part is read in its own
+    // order.
+    {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj"},
     // The opening rows that the stock recalculation deletes before it re-runs: few among
     // many, and only they are kept in it.
     {"jxc_goodslist", "idx_goodslist_qc", "id", "gl_flag = 'qc'"},

@@ -1040,6 +1040,15 @@ const std::vector<Step> list = {
                     "lc_ctype = %L)', 'C', (select datctype from pg_database where datname = current_database())); "
                     "end $$");
      }},
+    // The ledger's date index holds the document number, so that the sales detail of a period
+    // reads its rows from the index and the other part alone.
+    {"2027-02-21", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist"))) {
+             w.exec("drop index if exists idx_goodslist_date");
+             createCatalogIndexes(w, *t);
+         }
+     }},
 };
 
 } // namespace

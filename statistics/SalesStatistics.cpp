@@ -87,11 +87,10 @@ QString salesDetailSql(const SalesFilter &f, Params &params)
         + margin(QStringLiteral("l.gl_lr"), QStringLiteral("l.gl_zje"))
         + QStringLiteral(" as lrl from jxc_goodslist l");
     const QString order = QStringLiteral(" order by l.gl_kdrq desc, l.id desc");
-    // A goods text lists few of the period's rows: they are found by the ledger's date index and
-    // other part alone, and only they are read whole, by id. (Read whole as the index gives them,
-    // each row of the period would first be found again by its goods key, for the document
-    // number the index does not hold.) Without one nearly every row is listed, read in the
-    // index's order.
+    // The period's rows are read from the ledger's date index, which holds the document number,
+    // and the other part alone. A goods text lists few of them: they are found first and only
+    // they are read whole, by id. Without one nearly every row is listed, read in the index's
+    // order.
     if (!f.goodsText.isEmpty())
         return rows + QStringLiteral(" where l.id in (select l.id from jxc_goodslist l") + salesConditions(f, params)
                + QLatin1Char(')') + order;

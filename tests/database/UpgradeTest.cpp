@@ -108,8 +108,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 114u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-20"));
+    ASSERT_EQ(upgrade::steps().size(), 115u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-21"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -216,6 +216,31 @@ TEST_F(UpgradeTest, AServerComesToKnowTheByteOrderByTheFilesName)
     EXPECT_EQ(mark(), upgrade::currentMark());
     EXPECT_EQ(db().text(twoCases), QStringLiteral("2"));
     EXPECT_EQ(dumpRows(db()), rows);
+}
+
+// Books whose ledger date index was made before it held the document number are given the
+// catalogue's index on either engine, with the ledger's rows found by it as before.
+TEST_F(UpgradeTest, TheLedgersDateIndexComesToHoldTheDocumentNumber)
+{
+    db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_sn"), QStringLiteral("G1")},
+                                                  {QStringLiteral("gl_flag"), QStringLiteral("xs")},
+                                                  {QStringLiteral("gl_djh"), QStringLiteral("XS1")},
+                                                  {QStringLiteral("gl_kdrq"), QStringLiteral("2027-02-03 10:00:00")},
+                                                  {QStringLiteral("gl_sl"), 2}});
+    const QStringList schemaNow = dumpSchema(db());
+    const QStringList rows = dumpRows(db());
+    db().exec(QStringLiteral("drop index idx_goodslist_date"));
+    db().exec(QStringLiteral("create index idx_goodslist_date on %1 (gl_kdrq, id, gl_flag, gl_sl, gl_je, gl_dj)")
+                  .arg(onServer() ? QStringLiteral("jxc_goodslist") : QStringLiteral("jxc_goodslist_run")));
+    ASSERT_NE(dumpSchema(db()), schemaNow);
+    setMark("2027-02-20");
+    upgrade::UpgradeDatabase(db(), kContext);
+    EXPECT_EQ(mark(), upgrade::currentMark());
+    EXPECT_EQ(dumpSchema(db()), schemaNow);
+    EXPECT_EQ(dumpRows(db()), rows);
+    EXPECT_EQ(db().text(QStringLiteral("select gl_djh from jxc_goodslist where gl_kdrq >= '2027-02-01' and gl_kdrq "
+                                       "<= '2027-02-28' and gl_flag in ('xs', 'xt')")),
+              QStringLiteral("XS1"));
 }
 
 TEST_F(UpgradeTest, OnlyStepsAfterTheMarkRunAndTheMarkEndsAtTheLast)
@@ -413,14 +438,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "2027-01-31",
                  "drop index idx_goodslist_date; "
                  "create index idx_goodslist_date on jxc_goodslist_run (gl_kdrq, gl_flag);",
-                 {{"select count(*) from pragma_index_info('idx_goodslist_date')", "6"}}},
+                 {{"select count(*) from pragma_index_info('idx_goodslist_date')", "7"}}},
         StepCase{"TheLedgersDateIndexHoldsADatesIdsInOrder",
                  "2027-02-01",
                  "drop index idx_goodslist_date; "
                  "create index idx_goodslist_date on jxc_goodslist_run (gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj);",
                  {{"select group_concat(name, ',') from (select name from pragma_index_info('idx_goodslist_date') "
                    "order by seqno)",
-                   "gl_kdrq,id,gl_flag,gl_sl,gl_je,gl_dj"}}},
+                   "gl_kdrq,id,gl_flag,gl_djh,gl_sl,gl_je,gl_dj"}}},
         StepCase{
             "MakersSizesAndColoursGetTheirSearchIndex",
             "2027-02-05",

@@ -3,6 +3,7 @@
 
 #include "common/BillNo.h"
 #include "common/CashJournal.h"
+#include "common/InsertParts.h"
 #include "common/MasterRecords.h"
 #include "common/Ledger.h"
 #include "common/OperationLog.h"
@@ -47,22 +48,13 @@ void AppendAccountRow(Database &db, const AccountRow &row)
 
 void AppendLastAccountRow(Database &db, const AccountRow &row)
 {
-    QStringList columns, marks;
-    Params params;
-    for (const auto &[column, value] : accountRowValues(row)) {
-        if (column == QLatin1String("k_ljje"))
-            continue;
-        columns << column;
-        marks << QStringLiteral("?");
-        params << value;
-    }
+    const InsertParts parts = InsertPartsOf(accountRowValues(row), QStringLiteral("k_ljje"));
     // The amounts as their columns keep them, added in the re-run's order.
-    db.queue(QStringLiteral("insert into jxc_ysyfk (") + columns.join(QLatin1Char(','))
-                 + QStringLiteral(",k_ljje) values (") + marks.join(QLatin1Char(','))
+    db.queue(QStringLiteral("insert into jxc_ysyfk (") + parts.columns + QStringLiteral(",k_ljje) values (") + parts.marks
                  + QStringLiteral(",R(coalesce((select p.k_ljje from jxc_ysyfk_run p where p.k_type = ? and "
                                   "p.k_ghskh = ? and p.k_rq <= ? order by p.k_rq desc, p.id desc limit 1), 0) + "
                                   "cast(? as numeric(28,8)) + cast(? as numeric(28,8)) - cast(? as numeric(28,8)), ?))"),
-             params + Params{row.type, row.partnerSn, row.date, row.opening, row.due, row.paid, ColumnScale});
+             parts.params + Params{row.type, row.partnerSn, row.date, row.opening, row.due, row.paid, ColumnScale});
 }
 
 QString GetBalanceBefore(Database &db, const QString &partnerSn, const QString &type, qint64 entryId,

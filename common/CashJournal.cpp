@@ -1,6 +1,7 @@
 // Cash and bank journal rows and their running balances.
 #include "common/CashJournal.h"
 
+#include "common/InsertParts.h"
 #include "common/Ledger.h"
 #include "common/PostingRefused.h"
 #include "database/Catalog.h"
@@ -42,22 +43,13 @@ void AppendCashJournalRow(Database &db, const CashJournalRow &row)
 
 void AppendLastCashJournalRow(Database &db, const CashJournalRow &row)
 {
-    QStringList columns, marks;
-    Params params;
-    for (const auto &[column, value] : cashRowValues(row)) {
-        if (column == QLatin1String("xj_ljje"))
-            continue;
-        columns << column;
-        marks << QStringLiteral("?");
-        params << value;
-    }
+    const InsertParts parts = InsertPartsOf(cashRowValues(row), QStringLiteral("xj_ljje"));
     // The amount as its column keeps it, added as the re-run adds it.
-    db.queue(QStringLiteral("insert into jxc_xjyh (") + columns.join(QLatin1Char(','))
-                 + QStringLiteral(",xj_ljje) values (") + marks.join(QLatin1Char(','))
+    db.queue(QStringLiteral("insert into jxc_xjyh (") + parts.columns + QStringLiteral(",xj_ljje) values (") + parts.marks
                  + QStringLiteral(",R(coalesce((select p.xj_ljje from jxc_xjyh_run p where p.xj_kmmc = ? and "
                                   "p.xj_chk = '1' and p.xj_rq <= ? order by p.xj_rq desc, p.id desc limit 1), 0) + "
                                   "cast(? as numeric(28,8)), ?))"),
-             params + Params{row.account, row.date, R(row.amount, ColumnScale), ColumnScale});
+             parts.params + Params{row.account, row.date, R(row.amount, ColumnScale), ColumnScale});
 }
 
 QString GetAccountBalance(Database &db, const QString &account)

@@ -1,6 +1,7 @@
 // Header row of a counter sale.
 #include "common/CounterSaleHeader.h"
 
+#include "common/InsertParts.h"
 #include "common/Session.h"
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
@@ -65,21 +66,14 @@ Row WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h,
                            const std::function<std::pair<QString, Params>(const HeaderValue &)> &returning)
 {
     const QVector<QPair<QString, QVariant>> values = headerValues(h);
-    QStringList columns, marks;
-    Params params;
-    for (const auto &[column, value] : values) {
-        columns << column;
-        marks << QStringLiteral("?");
-        params << value;
-    }
+    const InsertParts row = InsertPartsOf(values);
     const auto [list, listParams] = returning([&values](const QString &column) {
         for (const auto &[c, v] : values)
             if (c.compare(column, Qt::CaseInsensitive) == 0)
                 return v;
         return QVariant();
     });
-    return *db.one(QStringLiteral("insert into jxc_lsxsd (") + columns.join(QLatin1Char(','))
-                       + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(") returning ")
-                       + list,
-                   params + listParams);
+    return *db.one(QStringLiteral("insert into jxc_lsxsd (") + row.columns + QStringLiteral(") values (") + row.marks
+                       + QStringLiteral(") returning ") + list,
+                   row.params + listParams);
 }

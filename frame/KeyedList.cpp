@@ -4,6 +4,7 @@
 #include "frame/FooterBar.h"
 #include "frame/GridColumns.h"
 #include "frame/ListWindow.h"
+#include "frame/RightClick.h"
 #include "platform/Messages.h"
 #include "platform/Workbook.h"
 
@@ -756,18 +757,9 @@ bool KeyedGrid::eventFilter(QObject *watched, QEvent *event)
         if (e->key() == Qt::Key_End && (e->modifiers() & Qt::ControlModifier))
             m_model->showEnd();
     }
-    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto *e = static_cast<QMouseEvent *>(event);
-        if (e->button() == Qt::RightButton) {
-            const QModelIndex index = m_view->indexAt(e->position().toPoint());
-            // A row of a multi-row selection keeps the selection; another row becomes the selection.
-            if (index.isValid() && m_view->selectionModel()->isSelected(index))
-                m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-            else if (index.isValid())
-                m_view->setCurrentIndex(index);
-            emit rightButtonReleased(e->globalPosition().toPoint());
-            return true;
-        }
+    if (const auto at = RightClickOnRow(m_view, watched, event)) {
+        emit rightButtonReleased(*at);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

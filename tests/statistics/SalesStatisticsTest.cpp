@@ -223,7 +223,7 @@ TEST_F(SalesStatisticsTest, ThePagesGiveWhatTheyGaveWithTheGoodsAsAListOfCodes)
         }
 }
 
-// A goods text matches a row's own code, initials, name or specification, as the row carries
+// A goods text matches a row's own code, initials, name or size (gg_name), as the row carries
 // them: a goods renamed since keeps its old name on its old rows, and a code keyed in another
 // case is found by either. The detail lists the matching rows of the plain detail, in its
 // order: newest first, rows of one moment by id from the last.
@@ -256,7 +256,7 @@ TEST_F(SalesStatisticsTest, TheDetailWithAGoodsTextListsTheMatchingRowsOfThePlai
         {"ab0", {"Ab01:5", "AB01:-1", "ab01:3"}}, // the code in any case
         {"铅笔", {"10000001:1"}},                 // the name the old row carries
         {"钢笔", {"10000001:2"}},                 // the new name, on the new row alone
-        {"30CM", {"10000001:1"}},                 // the specification
+        {"30CM", {"10000001:1"}},                 // the size
         {"00000", {"10000002:4", "10000001:2", "10000001:1"}},
         {"没有", {}},
     };

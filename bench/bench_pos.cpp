@@ -176,10 +176,15 @@ Shop &shopOf(int goods)
     return *s;
 }
 
-// The floor of a paid sale: what the payment must write, by the C API, durably.
+// The floor of a paid sale: what the payment must write, by the C API, durably: the header with its
+// profit, the lines, each goods' ledger row going on from its last running values, the stock and
+// the goods, the cash row and the customer's account row with their balances, the handler's
+// count, the operation log's row, the customer's spending and the snapshot's marks.
 struct BareSale {
     sqlite3 *db = nullptr;
-    sqlite3_stmt *head = nullptr, *line = nullptr, *data = nullptr, *run = nullptr, *stock = nullptr, *goods = nullptr;
+    sqlite3_stmt *head = nullptr, *line = nullptr, *data = nullptr, *run = nullptr, *stock = nullptr, *goods = nullptr,
+                 *last = nullptr, *handler = nullptr, *cashData = nullptr, *cashRun = nullptr, *accountData = nullptr,
+                 *accountRun = nullptr, *log = nullptr, *member = nullptr;
     explicit BareSale(const QString &file)
     {
         sqlite3_open(file.toUtf8().constData(), &db);
@@ -190,16 +195,35 @@ struct BareSale {
                 std::abort();
             }
         };
-        prepare("insert into jxc_lsxsd (gl_djh, ls_xsrq, ck_sn, kh_sn, ls_yfje, ls_sfje, ls_status) "
-                "values (?, '2026-12-16 10:00:00', '100001', '100001', 30, 30, 1)",
+        prepare("insert into jxc_lsxsd (gl_djh, ls_xsrq, ck_sn, kh_sn, ls_yfje, ls_sfje, ls_status, ls_lr) "
+                "values (?, '2026-12-16 10:00:00', '100001', '100001', 30, 30, 1, 15)",
                 &head);
         prepare("insert into jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_dj, ls_je, a_name) values (?, ?, 1, 10, 10, 'admin')",
                 &line);
         prepare("insert into jxc_goodslist_data (gl_zje, ck_name, g_name) values (10, '仓库', '商品')", &data);
         prepare("insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
                 "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) values (?, ?, '100001', '2026-12-16 10:00:00', 'xs', ?, "
-                "1, 10, 10, 100, 500, 5, 99, 495)",
+                "1, 10, 10, ?, ?, ?, ?, ?)",
                 &run);
+        prepare("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run where g_sn = ? and ck_sn = '100001' "
+                "order by gl_kdrq desc, id desc limit 1",
+                &last);
+        prepare("update jxc_user set u_xspl = coalesce(u_xspl, 0) + 1 where u_sn = '100001'", &handler);
+        prepare("insert into jxc_xjyh_data (xj_dlx, a_name) values ('商品销售', 'admin')", &cashData);
+        prepare("insert into jxc_xjyh_run (id, xj_kmmc, xj_rq, xj_chk, xj_je, xj_ljje, gl_djh) values (?, '现金', "
+                "'2026-12-16', '1', 30, coalesce((select xj_ljje from jxc_xjyh_run where xj_kmmc = '现金' and "
+                "xj_chk = '1' and xj_rq <= '2026-12-16' order by xj_rq desc, id desc limit 1), 0) + 30, ?)",
+                &cashRun);
+        prepare("insert into jxc_ysyfk_data (a_name, u_sn, k_fkfs, k_yhje, k_djlx, k_djtxt, k_flag) values "
+                "('admin', '100001', '现金', 0, 'XS', '商品销售单', 1)",
+                &accountData);
+        prepare("insert into jxc_ysyfk_run (id, k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje, k_ljje, gl_djh) values "
+                "(?, 'kh', '100001', '2026-12-16', 0, 30, 30, coalesce((select k_ljje from jxc_ysyfk_run where "
+                "k_type = 'kh' and k_ghskh = '100001' and k_rq <= '2026-12-16' order by k_rq desc, id desc "
+                "limit 1), 0), ?)",
+                &accountRun);
+        prepare("insert into jxc_log (log_time, a_name, log_note) values ('2026-12-16 10:00:00', 'admin', ?)", &log);
+        prepare("update jxc_hyxx set hy_zje = coalesce(hy_zje, 0) + 30 where hy_sn = '100001'", &member);
         prepare("update jxc_kcsp set kc_sl = kc_sl - 1, kc_zsl = kc_zsl - 1, kc_xssl = kc_xssl + 1 "
                 "where g_sn = ? and ck_sn = '100001'",
                 &stock);
@@ -207,7 +231,8 @@ struct BareSale {
     }
     ~BareSale()
     {
-        for (sqlite3_stmt *s : {head, line, data, run, stock, goods})
+        for (sqlite3_stmt *s : {head, line, data, run, stock, goods, last, handler, cashData, cashRun, accountData,
+                                accountRun, log, member})
             sqlite3_finalize(s);
         sqlite3_close(db);
     }
@@ -217,7 +242,10 @@ struct BareSale {
     }
     static void step(sqlite3_stmt *s)
     {
-        sqlite3_step(s);
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            fprintf(stderr, "%s: %s\n", sqlite3_sql(s), sqlite3_errmsg(sqlite3_db_handle(s)));
+            std::abort();
+        }
         sqlite3_reset(s);
     }
     double run3(const QByteArray &no, const QList<QByteArray> &codes)
@@ -230,22 +258,49 @@ struct BareSale {
                      nullptr);
         text(head, 1, no);
         step(head);
+        step(handler);
+        step(cashData);
+        sqlite3_bind_int64(cashRun, 1, sqlite3_last_insert_rowid(db));
+        text(cashRun, 2, no);
+        step(cashRun);
+        step(accountData);
+        sqlite3_bind_int64(accountRun, 1, sqlite3_last_insert_rowid(db));
+        text(accountRun, 2, no);
+        step(accountRun);
         for (const QByteArray &g : codes) {
             text(line, 1, no);
             text(line, 2, g);
             step(line);
+            // The goods' last running values, which the new row goes on from.
+            text(last, 1, g);
+            double q = 0, a = 0, v = 0;
+            if (sqlite3_step(last) == SQLITE_ROW) {
+                q = sqlite3_column_double(last, 0);
+                a = sqlite3_column_double(last, 1);
+                v = sqlite3_column_double(last, 2);
+            }
+            sqlite3_reset(last);
             step(data);
             sqlite3_bind_int64(run, 1, sqlite3_last_insert_rowid(db));
             text(run, 2, g);
             text(run, 3, no);
+            sqlite3_bind_double(run, 4, q);
+            sqlite3_bind_double(run, 5, v);
+            sqlite3_bind_double(run, 6, a);
+            sqlite3_bind_double(run, 7, q - 1);
+            sqlite3_bind_double(run, 8, a * (q - 1));
             step(run);
             text(stock, 1, g);
             step(stock);
             text(goods, 1, g);
             step(goods);
         }
+        const QByteArray note = "审核销售单" + no + "，共" + QByteArray::number(codes.size()) + "种商品";
+        text(log, 1, note);
+        step(log);
         sqlite3_exec(db, "update jxc_kcjs set js_stale = 1 where ck_sn = '100001' and js_stale = 2", nullptr, nullptr,
                      nullptr);
+        step(member);
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
         return t.nsecsElapsed() / 1e6;
     }

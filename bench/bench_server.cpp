@@ -382,8 +382,9 @@ private:
 
 // The floor of a till's payment: one pipeline reads the cart's lines with each goods' last
 // running values in the warehouse (through the re-run index) and the cash account's balance; a
-// second writes the lines as saved, the header, the ledger rows, the stock rows, the goods, the
-// member's points and spending, the cash row with its balance, the handler's count and the
+// second writes the lines as saved, the header with its profit and points, the ledger rows, the
+// stock rows, the goods, the member's points, spending and level, the member's account row and
+// the cash row with their balances, the operation log's row, the handler's count and the
 // snapshot's marks, and commits. With `flushAfterLock` it commits as the program does on a server
 // whose commits wait for their flush: without waiting, so that the lock is free at once, and then
 // waits for the flush by a transaction of its own (a third round trip, outside the lock). One till
@@ -399,7 +400,7 @@ public:
                                            : LockSql);
         m_p.prepare("flush", "select pg_logical_emit_message(true, 'storlane', '')");
         m_p.prepare("cart",
-                    "select l.id, l.g_sn, l.ls_sl, l.ls_je, l.ls_dj, b.gl_kc, b.gl_pjjj, b.gl_kczje "
+                    "select l.id, l.g_sn, l.ls_sl, l.ls_je, l.ls_dj, b.gl_kc, b.gl_pjjj, b.gl_kczje, l.ls_cbj "
                     "from jxc_lsxssp l left join lateral (select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist g "
                     "where g.g_sn = l.g_sn and g.ck_sn = '100001' order by g.gl_kdrq desc, g.id desc limit 1) b "
                     "on true where l.gl_djh = $1 order by l.id");
@@ -408,8 +409,8 @@ public:
         m_p.prepare("saved", "update jxc_lsxssp set ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, ls_je = ls_zje, "
                              "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = '-' where gl_djh = $1");
         m_p.prepare("head", "insert into jxc_lsxsd (gl_djh, ls_xsrq, ck_sn, kh_sn, ls_yfje, ls_sfje, u_sn, a_name, "
-                            "ls_status, ls_checker, ls_chkrq, ls_jsfs, ls_kmmc) values ($1, $2, '100001', $3, $4, $4, "
-                            "'100001', 'admin', 1, 'admin', $5, 1, '现金')");
+                            "ls_status, ls_checker, ls_chkrq, ls_jsfs, ls_kmmc, ls_lr, pos_sdjf, pos_jfye) values ($1, "
+                            "$2, '100001', $3, $4, $4, '100001', 'admin', 1, 'admin', $5, 1, '现金', $6, $7, $8)");
         m_p.prepare("add",
                     "insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_sqsl, "
                     "gl_sqje, gl_pjjj, gl_kc, gl_kczje, ck_sn, gl_zje, ck_name, gl_fdmc, id2) select 'xs', $1, $2, "
@@ -423,7 +424,15 @@ public:
         m_p.prepare("goods", "update jxc_goods g set g_kc = g_kc - u.q, g_xspl = coalesce(g_xspl, 0) + 1 from "
                              "unnest($1::citext[], $2::numeric[]) u(g, q) where g.g_sn = u.g");
         m_p.prepare("member", "update jxc_hyxx set hy_jf = coalesce(hy_jf, 0) + $2, hy_zjf = coalesce(hy_zjf, 0) + $2, "
-                              "hy_zje = coalesce(hy_zje, 0) + $3 where hy_sn = $1");
+                              "hl_sn = coalesce(nullif((select f.hl_sn from jxc_hyfl f where f.hl_jfxx <= "
+                              "coalesce(hy_zjf, 0) + $2 and f.hl_jfsx >= coalesce(hy_zjf, 0) + $2 order by f.id "
+                              "limit 1), ''), hl_sn), hy_zje = coalesce(hy_zje, 0) + $3 where hy_sn = $1");
+        m_p.prepare("account",
+                    "insert into jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_yfje, k_type, "
+                    "k_djlx, k_djtxt, k_flag, k_rq, gl_djh, k_ljje) select $1, 'admin', '100001', '现金', $2, 0, 0, "
+                    "$2, 'kh', 'XS', '商品销售单', 1, $3, $4, coalesce((select p.k_ljje from jxc_ysyfk p where "
+                    "p.k_type = 'kh' and p.k_ghskh = $1 and p.k_rq <= $3 order by p.k_rq desc, p.id desc limit 1), 0)");
+        m_p.prepare("log", "insert into jxc_log (log_time, a_name, log_note) values ($1, 'admin', $2)");
         m_p.prepare("cashBefore",
                     "select xj_ljje from jxc_xjyh where xj_kmmc = '现金' and xj_chk = '1' and xj_rq <= $1 "
                     "order by xj_rq desc, id desc limit 1");
@@ -448,7 +457,7 @@ public:
         std::vector<PGresult *> read = m_p.flush();
         const PGresult *cart = read[2];
         QList<QByteArray> g, p, q, e, sq, sv, a, k, v, l;
-        double total = 0;
+        double total = 0, cost = 0;
         for (int r = 0; r < PQntuples(cart); ++r) {
             double Q = numAt(cart, r, 5), A = numAt(cart, r, 6), V = numAt(cart, r, 7);
             const double qty = numAt(cart, r, 2), amount = numAt(cart, r, 3);
@@ -465,17 +474,21 @@ public:
             k << num(Q);
             v << num(V);
             total += amount;
+            cost += qty * numAt(cart, r, 8);
         }
         const QByteArray all = num(total);
         m_p.send("mark");
         m_p.send("saved", {n});
-        m_p.send("head", {n, now, member.toUtf8(), all, today});
+        const QByteArray points = num(std::floor(total / 10));
+        m_p.send("head", {n, now, member.toUtf8(), all, today, num(R(total - cost, 2)), points, points});
         m_p.send("add",
                  {n, now, arrayOf(g, true), arrayOf(p, false), arrayOf(q, false), arrayOf(e, false), arrayOf(sq, false),
                   arrayOf(sv, false), arrayOf(a, false), arrayOf(k, false), arrayOf(v, false), arrayOf(l, false)});
         m_p.send("stock", {arrayOf(g, true), arrayOf(q, false)});
         m_p.send("goods", {arrayOf(g, true), arrayOf(q, false)});
-        m_p.send("member", {member.toUtf8(), num(std::floor(total / 10)), all});
+        m_p.send("member", {member.toUtf8(), points, all});
+        m_p.send("account", {member.toUtf8(), all, today, n});
+        m_p.send("log", {now, "审核销售单" + n + "，共" + QByteArray::number(PQntuples(cart)) + "种商品"});
         // Dated by the day, as the program dates a sale's cash row, after the day's rows.
         const double balance = R((PQntuples(read[3]) ? numAt(read[3], 0, 0) : 0) + total, 8);
         m_p.send("cash", {today, n, all, num(balance)});
@@ -554,9 +567,59 @@ BENCHMARK(BM_ReceiptBackDated)
 
 // ---------------------------------------------------------------- the till
 
-constexpr int TillGoods = 100000, TillMembers = 100000;
+constexpr int TillGoods = 100000, TillMembers = 100000, TillHistory = 20000;
 
-// 100,000 goods with 100 in stock each and 100,000 members of the second level.
+// A till that has been selling a while: `sales` saved sales of three goods at 10 each on the
+// days before the benchmark's (200 a day), paid in cash by members, with their ledger rows, cash
+// journal rows and member account rows as a posting writes them. Each goods is sold at most once.
+// Without them every table a checkout looks up starts empty, so the server's planner reads them
+// by scanning, and each checkout costs more than the one before it.
+void fillTillHistory(Books &b, int sales)
+{
+    Database &db = *b.db;
+    const DatabaseEngine e = b.engine;
+    const QString day = QStringLiteral("(i / 200)");
+    const QString date = onServer(e) ? QStringLiteral("to_char(date '2026-06-01' + %1, 'YYYY-MM-DD')").arg(day)
+                                     : QStringLiteral("date('2026-06-01', '+' || %1 || ' days')").arg(day);
+    const QString sales_ = QStringLiteral(" from (") + numbers(e, sales) + QStringLiteral(") n");
+    const QString lines = QStringLiteral(" from (") + numbers(e, sales * 3) + QStringLiteral(") n");
+    const auto saleNo = [e](const QString &i) { return QStringLiteral("'LS' || ") + padded(e, i, 10); };
+    const QString member = QStringLiteral("'M' || ") + padded(e, QStringLiteral("i % %1").arg(TillMembers), 6);
+    const QString goods = padded(e, QStringLiteral("10000001 + i % %1").arg(TillGoods), 8);
+    db.exec(QStringLiteral("insert into jxc_lsxsd (gl_djh, kh_sn, hy_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, "
+                           "a_name, ls_status, ls_checker, ls_chkrq, ls_jsfs, ls_kmmc, ls_dhbz, ls_zt, ls_lr) select ")
+            + saleNo(QStringLiteral("i")) + QStringLiteral(", ") + member + QStringLiteral(", ") + member
+            + QStringLiteral(", '100001', '100001', ") + date
+            + QStringLiteral(", 30, 30, 'admin', 1, 'admin', ") + date
+            + QStringLiteral(", 0, '现金', 1, 'pos', 15") + sales_);
+    const QString dayOfLine = QStringLiteral("(i / 600)");
+    const QString lineDate = onServer(e)
+                                 ? QStringLiteral("to_char(date '2026-06-01' + %1, 'YYYY-MM-DD')").arg(dayOfLine)
+                                 : QStringLiteral("date('2026-06-01', '+' || %1 || ' days')").arg(dayOfLine);
+    db.exec(QStringLiteral("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_dzl, ls_dhdj, ls_sl, ls_cksl, ls_zje, "
+                           "ls_zhje, ls_je, ls_taxdj, ls_lsj, ls_cbj, ls_cbj2, ls_zcb, a_name, a_mark, id2) select ")
+            + saleNo(QStringLiteral("i / 3")) + QStringLiteral(", ") + goods
+            + QStringLiteral(", 10, 1, 10, 1, 1, 10, 10, 10, 10, 10, 5, 5, 5, 'admin', '-', i + 1") + lines);
+    db.exec(QStringLiteral("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_cbj, gl_zcb, gl_sl, "
+                           "gl_dzl, gl_zje, gl_je, gl_taxdj, gl_lsj, gl_lr, gl_checker, gl_chkrq, gl_pjjj, gl_kc, "
+                           "gl_kczje, a_name, ck_sn, ck_name, gl_sysl, gl_fdmc) select 'xs', ")
+            + saleNo(QStringLiteral("i / 3")) + QStringLiteral(", ") + lineDate + QStringLiteral(", ") + goods
+            + QStringLiteral(", 10, 5, 5, 1, 1, 10, 10, 10, 10, 5, 'admin', ") + lineDate
+            + QStringLiteral(", 5, -1, -5, 'admin', '100001', '主仓库', 1, '99'") + lines);
+    db.exec(QStringLiteral("update jxc_kcsp set kc_sl = 99, kc_zsl = 99, kc_xssl = 1 where ck_sn = '100001' and "
+                           "g_sn in (select g_sn from jxc_lsxssp)"));
+    db.exec(QStringLiteral("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, xj_chk, xj_ljje, a_name) "
+                           "select ")
+            + date + QStringLiteral(", ") + saleNo(QStringLiteral("i"))
+            + QStringLiteral(", '商品销售', 30, '现金', '1', 30 * (i + 1), 'admin'") + sales_);
+    db.exec(QStringLiteral("insert into jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_yfje, "
+                           "k_type, k_djlx, k_djtxt, k_flag, k_rq, gl_djh, k_ljje) select ")
+            + member + QStringLiteral(", 'admin', '100001', '现金', 30, 0, 0, 30, 'kh', 'XS', '商品销售单', 1, ") + date
+            + QStringLiteral(", ") + saleNo(QStringLiteral("i")) + QStringLiteral(", 0") + sales_);
+}
+
+// 100,000 goods with 100 in stock each, 100,000 members of the second level, and the sales of
+// the months before.
 void fillTill(Books &b)
 {
     Database &db = *b.db;
@@ -578,6 +641,7 @@ void fillTill(Books &b)
             + QStringLiteral(", 'C' || i, '会员' || i, '100002', '100001', 1, 0, 0, 0, 0, "
                              "0, 1, 0, 0, 0, 0, 0, 0")
             + QStringLiteral(" from (") + numbers(e, TillMembers) + QStringLiteral(") n"));
+    fillTillHistory(b, TillHistory);
     tx.commit();
     b.settle();
 }

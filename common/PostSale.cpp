@@ -14,6 +14,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/Database.h"
+#include "database/KeyText.h"
 #include "database/Rounding.h"
 
 #include <QDate>
@@ -28,8 +29,9 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-d
 
 // A header's column as a subquery of its read names it: the column of the header's alias, or its
 // value bound (a subquery of a returning list that names the row being inserted keeps the
-// embedded engine from its indexes).
-using HeaderColumn = std::function<QString(const QString &column)>;
+// embedded engine from its indexes). A length above 0 asks for the column's first characters (a
+// date's day or month), compared with a key column through that column's index.
+using HeaderColumn = std::function<QString(const QString &column, int length)>;
 
 // What a posting reads with a header beyond its own columns, its date being `date` and its
 // columns' prefix that of its date column: its date, whether its warehouse has a record, whether
@@ -37,33 +39,39 @@ using HeaderColumn = std::function<QString(const QString &column)>;
 // row), and whether its account or its customer has money rows dated after it. Only when the
 // month lacks a row do the snapshot's inserts run, and only when money rows come after do the
 // running balances walk on from its date. `in` names a header's column in a subquery (see
-// HeaderColumn).
+// HeaderColumn). The money rows after it are looked for as the last of them in their index's
+// order: the server's plan of a prepared statement, made for any date, then reads them through
+// the index, where as an existence test it would scan the whole journal for a row that a
+// document of today never finds.
 QString headerFacts(const QString &date, const QString &dateColumn, const HeaderColumn &in)
 {
     QString sql = date + QStringLiteral(" as doc_date, case when exists (select 1 from jxc_ckxx w where w.ck_sn = ");
-    sql += in(QStringLiteral("ck_sn"));
+    sql += in(QStringLiteral("ck_sn"), 0);
     sql += QStringLiteral(") then 1 else 0 end as warehouse_found, case when exists (select 1 from jxc_ckxx cw where "
-                          "not exists (select 1 from jxc_kcjs j where j.js_rq = substr(");
-    sql += in(dateColumn);
-    sql += QStringLiteral(", 1, 7) and j.ck_sn = cw.ck_sn) or not exists (select 1 from jxc_kcsp k where "
+                          "not exists (select 1 from jxc_kcjs j where j.js_rq = ");
+    sql += in(dateColumn, 7);
+    sql += QStringLiteral(" and j.ck_sn = cw.ck_sn) or not exists (select 1 from jxc_kcsp k where "
                           "k.g_sn = '00000000' and k.ck_sn = cw.ck_sn)) then 1 else 0 end as snapshot_missing, "
-                          "case when exists (select 1 from jxc_xjyh_run x where x.xj_kmmc = ");
-    sql += in(dateColumn.left(3) + QStringLiteral("kmmc"));
-    sql += QStringLiteral(" and x.xj_chk = '1' and x.xj_rq > substr(");
-    sql += in(dateColumn);
-    sql += QStringLiteral(", 1, 10)) then 1 else 0 end as cash_after, case when exists (select 1 from jxc_ysyfk_run a "
+                          "coalesce((select 1 from jxc_xjyh_run x where x.xj_kmmc = ");
+    sql += in(dateColumn.left(3) + QStringLiteral("kmmc"), 0);
+    sql += QStringLiteral(" and x.xj_chk = '1' and x.xj_rq > ");
+    sql += in(dateColumn, 10);
+    sql += QStringLiteral(" order by x.xj_rq desc limit 1), 0) as cash_after, coalesce((select 1 from jxc_ysyfk_run a "
                           "where a.k_type = 'kh' and a.k_ghskh = ");
-    sql += in(QStringLiteral("kh_sn"));
-    sql += QStringLiteral(" and a.k_rq > substr(");
-    sql += in(dateColumn);
-    sql += QStringLiteral(", 1, 10)) then 1 else 0 end as account_after");
+    sql += in(QStringLiteral("kh_sn"), 0);
+    sql += QStringLiteral(" and a.k_rq > ");
+    sql += in(dateColumn, 10);
+    sql += QStringLiteral(" order by a.k_rq desc limit 1), 0) as account_after");
     return sql;
 }
 
 // The header's columns in its read's subqueries by its alias `h`.
-HeaderColumn columnOf(const QString &h)
+HeaderColumn columnOf(const Database &db, const QString &h)
 {
-    return [h](const QString &column) { return h + QLatin1Char('.') + column; };
+    return [&db, h](const QString &column, int length) {
+        const QString c = h + QLatin1Char('.') + column;
+        return length > 0 ? KeyText(db, QStringLiteral("substr(%1, 1, %2)").arg(c).arg(length)) : c;
+    };
 }
 
 // Header and the three names, by outer joins: a salesperson or member that is gone
@@ -76,7 +84,7 @@ Row readHeader(Database &db, const QString &billNo, const QString &header, const
 {
     const auto head =
         db.one(QStringLiteral("select h.*, ")
-                   + headerFacts(QStringLiteral("h.") + dateColumn, dateColumn, columnOf(QStringLiteral("h")))
+                   + headerFacts(QStringLiteral("h.") + dateColumn, dateColumn, columnOf(db, QStringLiteral("h")))
                    + (more.isEmpty() ? QString() : QStringLiteral(", ") + more)
                    + QStringLiteral(", coalesce(u.u_name, '') as staff_name, "
                                     "coalesce(m.hy_name, '') as member_name, c.ck_name as warehouse_name from ")
@@ -318,22 +326,23 @@ std::pair<QString, Params> SaleHeaderReturning(const std::function<QVariant(cons
     // would keep the embedded engine from their indexes. The names as readHeader's outer joins
     // give them, a code being its record's.
     Params params;
-    const HeaderColumn bound = [&](const QString &column) {
-        params << value(column);
+    const HeaderColumn bound = [&](const QString &column, int length) {
+        const QVariant v = value(column);
+        params << (length > 0 && !v.isNull() ? QVariant(v.toString().left(length)) : v);
         return QStringLiteral("?");
     };
     QString sql = QStringLiteral("*, ")
                   + headerFacts(QStringLiteral("jxc_lsxsd.ls_xsrq"), QStringLiteral("ls_xsrq"), bound)
                   + QStringLiteral(", ");
-    sql += SaleMemberColumns([&] { return bound(QStringLiteral("kh_sn")); });
+    sql += SaleMemberColumns([&] { return bound(QStringLiteral("kh_sn"), 0); });
     sql += QStringLiteral(", coalesce((select u.u_name from jxc_user u where u.u_sn = ");
-    sql += bound(QStringLiteral("u_sn"));
+    sql += bound(QStringLiteral("u_sn"), 0);
     sql += QStringLiteral(" order by u.id limit 1), '') as staff_name, coalesce((select m.hy_name from jxc_hyxx m "
                           "where m.hy_sn = ");
-    sql += bound(QStringLiteral("kh_sn"));
+    sql += bound(QStringLiteral("kh_sn"), 0);
     sql += QStringLiteral(" order by m.id limit 1), '') as member_name, (select c.ck_name from jxc_ckxx c where "
                           "c.ck_sn = ");
-    sql += bound(QStringLiteral("ck_sn"));
+    sql += bound(QStringLiteral("ck_sn"), 0);
     sql += QStringLiteral(" order by c.id limit 1) as warehouse_name");
     return {sql, params};
 }

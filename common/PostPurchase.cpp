@@ -344,6 +344,12 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
         line.set(QStringLiteral("jh_qxsl"), 0);
     }
     KeepLastRunning(db, lines, warehouse);
+    // A goods on one line only gives its row's id to nothing but the stock step, which finds the
+    // row without it when the row is written at its end; the discount goods' rows to nothing (the
+    // cost layers name the line, not the row).
+    QHash<QString, int> linesOfGoods;
+    for (const Row &line : lines)
+        ++linesOfGoods[line.text("g_sn").toCaseFolded()];
     QVector<Posted> posted;
     for (const Row &line : lines) {
         LedgerEntry e = lineEntry(line, QStringLiteral("jh"), 1, cash);
@@ -356,7 +362,10 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
         e.sourceQty = line.num("jh_sl");
         e.stockValue = line.num("jh_je");
         e.linkedBillNo = head->text("j_sn2");
-        const qint64 id = AddLedgerEntry(db, e);
+        const qint64 id = AddLedgerEntry(db, e,
+                                         e.goodsSn == DiscountGoodsSn                        ? LedgerIdUse::Unread
+                                         : linesOfGoods.value(e.goodsSn.toCaseFolded()) == 1 ? LedgerIdUse::StockStep
+                                                                                             : LedgerIdUse::Read);
         // Quantities are posted at the quantity decimals, so a cancel takes back exactly this.
         posted.append(
             {id, e.goodsSn, e.qty, e.price, e.grossAmount, R(line.num("jh_rksl"), LedgerQtyDecimals()), *e.lineId});

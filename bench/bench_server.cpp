@@ -130,6 +130,9 @@ void fillLedger(Books &b, int goods, int days)
     db.exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) select g_sn, '100001', "
                            "?, ?, 10, 0 from jxc_goods where g_sn <> '00000000'"),
             {days, days});
+    // The accounts' opening rows, which a new database dates on its own day, on the shop's first
+    // day: a receipt dated after every row is then after them too.
+    db.exec(QStringLiteral("update jxc_xjyh set xj_rq = '2023-01-01'"));
     tx.commit();
     b.settle();
 }

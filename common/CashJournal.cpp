@@ -52,6 +52,13 @@ void AppendLastCashJournalRow(Database &db, const CashJournalRow &row)
              parts.params + Params{row.account, row.date, R(row.amount, ColumnScale), ColumnScale});
 }
 
+QString CashRowsAfter(const QString &account, const QString &day)
+{
+    return QStringLiteral("coalesce((select 1 from jxc_xjyh_run x where x.xj_kmmc = ") + account
+           + QStringLiteral(" and x.xj_chk = '1' and x.xj_rq > ") + day
+           + QStringLiteral(" order by x.xj_rq desc limit 1), 0)");
+}
+
 QString GetAccountBalance(Database &db, const QString &account)
 {
     const auto row = db.one(QStringLiteral("select xj_ljje from jxc_xjyh_run where xj_kmmc = ? and xj_chk = '1' "

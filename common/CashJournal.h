@@ -32,6 +32,13 @@ void AppendCashJournalRow(Database &db, const CashJournalRow &row);
 // the account's last one plus its amount, as RecalcAccountBalances from its date gives it on
 // balances that are as it leaves them, written by the one statement.
 void AppendLastCashJournalRow(Database &db, const CashJournalRow &row);
+// For a document's read: 1 when a counted row of the account `account` (an expression of the
+// statement) is dated after the day `day` (another, a key text: a bound value or KeyText()), else
+// 0; with 0 the document's cash row is written by AppendLastCashJournalRow. The last such row is
+// looked for in the index's order: a server's plan made for any day then reads it through the
+// index, where an existence test would scan the whole journal for a row that a document of
+// today never finds.
+QString CashRowsAfter(const QString &account, const QString &day);
 
 // xj_ljje of the account's last counted row (greatest xj_rq, then id) in its text form;
 // "0" when there is none.

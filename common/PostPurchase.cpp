@@ -14,6 +14,7 @@
 #include "common/SystemParams.h"
 #include "common/TextUtil.h"
 #include "database/Database.h"
+#include "database/KeyText.h"
 #include "database/Rounding.h"
 
 #include <QDate>
@@ -223,8 +224,15 @@ CashJournalRow postPurchaseMoney(Database &db, const Row &head, const DocumentKi
     cash.account = head.text(column + QStringLiteral("kmmc"));
     cash.note = head.text(column + QStringLiteral("note"));
     cash.operatorName = CurAdminName;
-    AppendCashJournalRow(db, cash);
-    RecalcAccountBalances(db, cash.account, D);
+    // A row that nothing comes after takes its balance as it is written (where the header's read
+    // tells); the walk from its date, which would find it alone, is left out.
+    if (head.has(QStringLiteral("cash_after")) && head.integer("cash_after") == 0 && !D.isEmpty()
+        && !cash.account.isEmpty()) {
+        AppendLastCashJournalRow(db, cash);
+    } else {
+        AppendCashJournalRow(db, cash);
+        RecalcAccountBalances(db, cash.account, D);
+    }
 
     AccountRow account;
     account.partnerSn = supplier;
@@ -314,7 +322,9 @@ void PostPurchaseReceipt(Database &db, const QString &billNo)
     Transaction tx(db);
     const auto head =
         db.one(QStringLiteral("select h.*, u.u_name, s.ghs_name, c.ck_name, case when exists (select 1 from jxc_ckxx w "
-                              "where w.ck_sn = h.ck_sn) then 1 else 0 end as warehouse_found from jxc_jhd h "
+                              "where w.ck_sn = h.ck_sn) then 1 else 0 end as warehouse_found, ")
+                   + CashRowsAfter(QStringLiteral("h.j_kmmc"), KeyText(db, QStringLiteral("substr(h.j_jhrq, 1, 10)")))
+                   + QStringLiteral(" as cash_after from jxc_jhd h "
                               "left join jxc_user u on u.u_sn = h.u_sn "
                               "left join jxc_ghsxx s on s.ghs_sn = h.ghs_sn "
                               "left join jxc_ckxx c on c.ck_sn = h.ck_sn where h.j_sn = ? limit 1"),

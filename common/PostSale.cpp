@@ -39,10 +39,7 @@ using HeaderColumn = std::function<QString(const QString &column, int length)>;
 // row), and whether its account or its customer has money rows dated after it. Only when the
 // month lacks a row do the snapshot's inserts run, and only when money rows come after do the
 // running balances walk on from its date. `in` names a header's column in a subquery (see
-// HeaderColumn). The money rows after it are looked for as the last of them in their index's
-// order: the server's plan of a prepared statement, made for any date, then reads them through
-// the index, where as an existence test it would scan the whole journal for a row that a
-// document of today never finds.
+// HeaderColumn). The money rows after it are looked for as CashRowsAfter() looks for them.
 QString headerFacts(const QString &date, const QString &dateColumn, const HeaderColumn &in)
 {
     QString sql = date + QStringLiteral(" as doc_date, case when exists (select 1 from jxc_ckxx w where w.ck_sn = ");
@@ -51,12 +48,11 @@ QString headerFacts(const QString &date, const QString &dateColumn, const Header
                           "not exists (select 1 from jxc_kcjs j where j.js_rq = ");
     sql += in(dateColumn, 7);
     sql += QStringLiteral(" and j.ck_sn = cw.ck_sn) or not exists (select 1 from jxc_kcsp k where "
-                          "k.g_sn = '00000000' and k.ck_sn = cw.ck_sn)) then 1 else 0 end as snapshot_missing, "
-                          "coalesce((select 1 from jxc_xjyh_run x where x.xj_kmmc = ");
-    sql += in(dateColumn.left(3) + QStringLiteral("kmmc"), 0);
-    sql += QStringLiteral(" and x.xj_chk = '1' and x.xj_rq > ");
-    sql += in(dateColumn, 10);
-    sql += QStringLiteral(" order by x.xj_rq desc limit 1), 0) as cash_after, coalesce((select 1 from jxc_ysyfk_run a "
+                          "k.g_sn = '00000000' and k.ck_sn = cw.ck_sn)) then 1 else 0 end as snapshot_missing, ");
+    // In the order of their marks: the account, then the day.
+    const QString account = in(dateColumn.left(3) + QStringLiteral("kmmc"), 0);
+    sql += CashRowsAfter(account, in(dateColumn, 10));
+    sql += QStringLiteral(" as cash_after, coalesce((select 1 from jxc_ysyfk_run a "
                           "where a.k_type = 'kh' and a.k_ghskh = ");
     sql += in(QStringLiteral("kh_sn"), 0);
     sql += QStringLiteral(" and a.k_rq > ");

@@ -95,11 +95,13 @@ struct ListParts {
 QString costExpression(const CurrentStockFilter &f)
 {
     // One warehouse: its own cost price; all: the average weighted by the book quantities,
-    // or the goods' average when they sum to 0.
-    return f.warehouseSn != QLatin1String("-1") ? QStringLiteral("round(max(k.kc_cbj), ?)")
-                                                : QStringLiteral("(case when sum(k.kc_zsl) <> 0 then "
-                                                                 "abs(round(sum(k.kc_zsl * k.kc_cbj) / sum(k.kc_zsl), ?)) "
-                                                                 "else g.g_pjjj end)");
+    // or the goods' average when they sum to 0. The embedded engine keeps whole numbers as
+    // integers and divides two of them without the fraction: "+ 0.0" makes the quotient exact
+    // there, and leaves the server's numbers, and their scale, as they are.
+    return f.warehouseSn != QLatin1String("-1")
+               ? QStringLiteral("round(max(k.kc_cbj), ?)")
+               : QStringLiteral("(case when sum(k.kc_zsl) <> 0 then "
+                                "abs(round((sum(k.kc_zsl * k.kc_cbj) + 0.0) / sum(k.kc_zsl), ?)) else g.g_pjjj end)");
 }
 
 // The text columns the list shows, of the goods or their category row.

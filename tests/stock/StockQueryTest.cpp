@@ -290,6 +290,21 @@ INSTANTIATE_TEST_SUITE_P(
                                })}),
     [](const ::testing::TestParamInfo<ListCase> &i) { return std::string(i.param.name); });
 
+// Over every warehouse, whole book quantities at whole cost prices average with their fraction,
+// on either engine: 10 at 13 and 3 at 12 are 166 for 13, 12.77 each, 166.01 in all.
+TEST_F(StockQueryTest, AveragesWholeQuantitiesAtWholePricesWithTheirFraction)
+{
+    addGoods(QStringLiteral("50000001"), QStringLiteral("整数"), 1, 2, QStringLiteral("1001"));
+    addStock(QStringLiteral("50000001"), QStringLiteral("100001"), 10, 13, 10);
+    addStock(QStringLiteral("50000001"), QStringLiteral("100002"), 3, 12, 3);
+    Params params;
+    QStringList figures;
+    for (const Row &r : db().query(stock::currentStockSql(db(), stock::CurrentStockFilter(), params), params))
+        if (r.text(QStringLiteral("g_sn")) == QLatin1String("50000001"))
+            figures << r.text(QStringLiteral("cbjj")) << r.text(QStringLiteral("kczje"));
+    EXPECT_EQ(figures, (QStringList{QStringLiteral("12.77"), QStringLiteral("166.01")}));
+}
+
 // The list read page by page, a few rows at a time so that pages end inside runs of equal
 // values, against the whole list read by one statement: the same rows with the same figures
 // in the same order, each row found again where it stands; on a shop with codes that differ

@@ -3,7 +3,8 @@
 // one in 100002 too: the list of every warehouse, a keyword that finds one goods, and the
 // stock of warehouse 100001 at the end of a past day. Beside each, the same program computes
 // the same rows on the bare SQLite C API on the same file, the floor: the goods in code order
-// with their stock rows by index (the category names read once), for the keyword the goods that
+// with their stock rows by index (the category names read once) and the list's figures computed
+// from them (a counter tells that they sum to the list's), for the keyword the goods that
 // the trigram indexes of the goods offer, tested, and one seek per goods into the clustered run
 // part of the ledger.
 #include "common/SystemParams.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -96,11 +99,30 @@ QHash<QByteArray, QByteArray> categoryNames(sqlite3 *db)
     return names;
 }
 
-// The list's floor: the goods in code order joined to their stock rows by index, summed per
-// goods as they come, the average cost weighted by the book quantities. A keyword takes the
-// goods whose indexed columns hold its phrase, and tests them.
-int listFloor(sqlite3 *db, const char *keywordPattern, const char *keywordPhrase)
+// Rounds to n decimals, halves away from zero, a double's last-place error below a half taken
+// as the half it stands for, as the list's round() does.
+double rounded(double x, int n)
 {
+    static const double scale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double s = scale[std::clamp(n, 0, 8)];
+    const double v = std::fabs(x) * s;
+    return std::copysign(std::floor(v + 0.5 + v * 3e-16) / s, x);
+}
+
+// The figures both sides computed, summed over the rows, to tell that they gave the same.
+struct ListSums {
+    double cost = 0, saleValue = 0, stockValue = 0;
+    bool operator==(const ListSums &) const = default;
+};
+
+// The list's floor: the goods in code order joined to their stock rows by index, summed per
+// goods as they come, the cost price the average weighted by the book quantities, rounded,
+// (the goods' own average when they sum to 0), the sale value and the rounded stock value. A
+// keyword takes the goods whose indexed columns hold its phrase, and tests them.
+int listFloor(sqlite3 *db, const char *keywordPattern, const char *keywordPhrase, ListSums &sums)
+{
+    const int priceDecimals = AmountDecimals;
+    const int totalDecimals = IsTrue(TotalDecimalsOn) ? TotalDecimals.toInt() : AmountDecimals;
     const QHash<QByteArray, QByteArray> names = categoryNames(db);
     QByteArray sql = "select g.g_sn, g.g_name, g.gc_sn, g.g_scjj, g.g_sj, g.g_pjjj, g.dw_name, g.gg_name, "
                      "g.color_name, g.g_sccs, g.g_jy, g.g_bz, g.g_zdkc, k.kc_sl, k.kc_zsl, k.kc_xssl, k.kc_cbj "
@@ -118,13 +140,22 @@ int listFloor(sqlite3 *db, const char *keywordPattern, const char *keywordPhrase
     }
     int rows = 0;
     QByteArray current;
-    double qty = 0, book = 0, sold = 0, cost = 0;
+    double qty = 0, book = 0, sold = 0, cost = 0, price = 0, average = 0;
+    sums = {};
     const auto finishGoods = [&] {
         if (current.isEmpty())
             return;
-        benchmark::DoNotOptimize(book != 0 ? cost / book : 0);
+        const double cbjj = book != 0 ? std::fabs(rounded(cost / book, priceDecimals)) : average;
+        const double saleValue = price * qty, stockValue = rounded(cbjj * qty, totalDecimals);
+        benchmark::DoNotOptimize(cbjj);
+        benchmark::DoNotOptimize(saleValue);
+        benchmark::DoNotOptimize(stockValue);
         benchmark::DoNotOptimize(qty);
+        benchmark::DoNotOptimize(book);
         benchmark::DoNotOptimize(sold);
+        sums.cost += cbjj;
+        sums.saleValue += saleValue;
+        sums.stockValue += stockValue;
         ++rows;
     };
     while (sqlite3_step(s) == SQLITE_ROW) {
@@ -135,12 +166,15 @@ int listFloor(sqlite3 *db, const char *keywordPattern, const char *keywordPhrase
             qty = book = sold = cost = 0;
             for (int c = 1; c < 13; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            price = sqlite3_column_double(s, 4);
+            average = sqlite3_column_double(s, 5);
             benchmark::DoNotOptimize(names.value(reinterpret_cast<const char *>(sqlite3_column_text(s, 2))));
         }
+        const double bookQty = sqlite3_column_double(s, 14);
         qty += sqlite3_column_double(s, 13);
-        book += sqlite3_column_double(s, 14);
+        book += bookQty;
         sold += sqlite3_column_double(s, 15);
-        cost += sqlite3_column_double(s, 14) * sqlite3_column_double(s, 16);
+        cost += bookQty * sqlite3_column_double(s, 16);
     }
     finishGoods();
     sqlite3_finalize(s);
@@ -153,6 +187,18 @@ stock::CurrentStockFilter everyWarehouse()
     return f;
 }
 
+// The list's figures summed, read once more untimed.
+ListSums listSums(Database &db, const QString &sql, const Params &params)
+{
+    ListSums sums;
+    db.forEach(sql, params, [&](const RowView &r) {
+        sums.cost += r.num(7);
+        sums.saleValue += r.num(9);
+        sums.stockValue += r.num(10);
+    });
+    return sums;
+}
+
 void measureList(benchmark::State &state, const stock::CurrentStockFilter &f, const char *floorPattern,
                  const char *floorPhrase)
 {
@@ -161,6 +207,7 @@ void measureList(benchmark::State &state, const stock::CurrentStockFilter &f, co
     const QString sql = stock::currentStockSql(*shop.db, f, params);
     int rows = 0, floorRows = 0;
     double ms = 0, floorMs = 0;
+    ListSums floorSums;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -168,11 +215,13 @@ void measureList(benchmark::State &state, const stock::CurrentStockFilter &f, co
         ms += msSince(t);
         state.PauseTiming();
         t.start();
-        floorRows = listFloor(shop.bare, floorPattern, floorPhrase);
+        floorRows = listFloor(shop.bare, floorPattern, floorPhrase, floorSums);
         floorMs += msSince(t);
         state.ResumeTiming();
     }
     report(state, rows, floorRows, ms, floorMs);
+    // 1 when the floor's cost prices, sale and stock values sum to the list's.
+    state.counters["same_figures"] = listSums(*shop.db, sql, params) == floorSums;
 }
 
 void BM_ListEveryWarehouse(benchmark::State &state) { measureList(state, everyWarehouse(), nullptr, nullptr); }

@@ -95,12 +95,37 @@ struct ListParts {
 QString costExpression(const CurrentStockFilter &f)
 {
     // One warehouse: its own cost price; all: the average weighted by the book quantities,
-    // or the goods' average when they sum to 0.
-    return f.warehouseSn != QLatin1String("-1") ? QStringLiteral("round(max(k.kc_cbj), ?)")
-                                                : QStringLiteral("(case when sum(k.kc_zsl) <> 0 then "
-                                                                 "abs(round(sum(k.kc_zsl * k.kc_cbj) / sum(k.kc_zsl), ?)) "
-                                                                 "else g.g_pjjj end)");
+    // or the goods' average when they sum to 0. The embedded engine keeps whole numbers as
+    // integers and divides two of them without the fraction: "+ 0.0" makes the quotient exact
+    // there, and leaves the server's numbers, and their scale, as they are.
+    return f.warehouseSn != QLatin1String("-1")
+               ? QStringLiteral("round(max(k.kc_cbj), ?)")
+               : QStringLiteral("(case when sum(k.kc_zsl) <> 0 then "
+                                "abs(round((sum(k.kc_zsl * k.kc_cbj) + 0.0) / sum(k.kc_zsl), ?)) else g.g_pjjj end)");
 }
+
+// The text columns the list shows, of the goods or their category row.
+const QStringList textColumns{QStringLiteral("g_sn"),    QStringLiteral("g_name"),  QStringLiteral("gc_name"),
+                              QStringLiteral("dw_name"), QStringLiteral("gg_name"), QStringLiteral("color_name"),
+                              QStringLiteral("g_sccs"),  QStringLiteral("g_bz")};
+
+QString textColumn(const QString &name)
+{
+    return (name == QLatin1String("gc_name") ? QStringLiteral("c.") : QStringLiteral("g.")) + name;
+}
+
+// A text column in the select list, under its own name. The embedded engine hands a grouped
+// row's column to the reader as a copy of its own (a new string every row), but the value of
+// an expression over it as it stands: coalesce(x, null) is x, on either engine, without the copy.
+// It has no collation of its own, so the list orders by the column itself (orderTerm).
+QString shownText(const QString &name)
+{
+    return QStringLiteral("coalesce(") + textColumn(name) + QStringLiteral(", null) ") + name;
+}
+
+// A sort column as the order names it: a text column as the column, with its collation (the
+// codes and names sort without regard to letter case); a figure by its name in the select list.
+QString orderTerm(const QString &field) { return textColumns.contains(field) ? textColumn(field) : field; }
 
 ListParts listParts(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed)
 {
@@ -112,11 +137,14 @@ ListParts listParts(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowi
     // code, id and category row, over a range of the code index that every goods with stock
     // rows lies in. A category code given twice shows the goods once under each name.
     const QString kcsl = QStringLiteral("sum(k.kc_sl)");
-    p.select = QStringLiteral("select g.g_sn, g.g_name, c.gc_name, ") + kcsl
-               + QStringLiteral(" kcsl, sum(k.kc_zsl) kczsl, sum(k.kc_xssl) xssl, g.g_scjj, ") + cbjj
+    const auto text = [](const char *name) { return shownText(QString::fromLatin1(name)); };
+    const QString comma = QStringLiteral(", ");
+    p.select = QStringLiteral("select ") + text("g_sn") + comma + text("g_name") + comma + text("gc_name") + comma
+               + kcsl + QStringLiteral(" kcsl, sum(k.kc_zsl) kczsl, sum(k.kc_xssl) xssl, g.g_scjj, ") + cbjj
                + QStringLiteral(" cbjj, g.g_sj, g.g_sj * ") + kcsl + QStringLiteral(" xszje, round(") + cbjj
-               + QStringLiteral(" * ") + kcsl
-               + QStringLiteral(", ?) kczje, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_jy, g.g_bz, g.g_zdkc");
+               + QStringLiteral(" * ") + kcsl + QStringLiteral(", ?) kczje, ") + text("dw_name") + comma
+               + text("gg_name") + comma + text("color_name") + comma + text("g_sccs") + QStringLiteral(", g.g_jy, ")
+               + text("g_bz") + QStringLiteral(", g.g_zdkc");
     p.selectParams << AmountDecimals << AmountDecimals << totalDecimals();
     p.body = QStringLiteral(" from jxc_goods g left join jxc_goodsclass c on c.gc_sn = g.gc_sn");
     p.body += stockRowsJoin(f, p.bodyParams);
@@ -145,7 +173,7 @@ ListParts listParts(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowi
         p.order = QStringLiteral(" order by g.g_sn") + direction + QStringLiteral(", g.id") + direction
                   + QStringLiteral(", c.id") + direction;
     else
-        p.order = QStringLiteral(" order by ") + field + direction + QStringLiteral(", g.g_sn");
+        p.order = QStringLiteral(" order by ") + orderTerm(field) + direction + QStringLiteral(", g.g_sn");
     return p;
 }
 
@@ -225,7 +253,7 @@ QString CurrentStockPages::order(bool reversed) const
                + QStringLiteral(", c.id") + direction;
     // Equal values in code order, then by the ids, whichever way the column is sorted.
     const QString ties = reversed ? QStringLiteral(" desc") : QString();
-    return QStringLiteral(" order by ") + m_field + direction + QStringLiteral(", g.g_sn") + ties
+    return QStringLiteral(" order by ") + orderTerm(m_field) + direction + QStringLiteral(", g.g_sn") + ties
            + QStringLiteral(", g.id") + ties + QStringLiteral(", c.id") + ties;
 }
 

@@ -1,8 +1,8 @@
 // The stock query's statements against the statements they replaced, kept here as they
 // stood: every filter, warehouse choice and sort gives the same rows with the same figures,
 // on a shop with the awkward cases (stock rows of no goods, two rows of one goods and
-// warehouse, a code spelt in two cases, a category code given twice, a book stock that sums
-// to 0, disabled goods, a warehouse bound to an operator).
+// warehouse, a code spelt in two cases, names and units in both cases, a category code given
+// twice, a book stock that sums to 0, disabled goods, a warehouse bound to an operator).
 #include "StockFixture.h"
 
 #include <QSet>
@@ -183,6 +183,13 @@ protected:
         addStock(QStringLiteral("10000006"), QStringLiteral("100002"), 0, 8, 0);
         db().exec(QStringLiteral("update jxc_goods set ghs_sn = '100002', g_jm = 'CB', color_name = '红' "
                                  "where g_sn = '10000006'"));
+        // Names and units whose order without regard to letter case is not their byte order.
+        addGoods(QStringLiteral("40000001"), QStringLiteral("Banana"), 2, 3, QStringLiteral("1001"));
+        addStock(QStringLiteral("40000001"), QStringLiteral("100001"), 2, 2, 2);
+        addGoods(QStringLiteral("40000002"), QStringLiteral("apple"), 2, 3, QStringLiteral("1001"));
+        addStock(QStringLiteral("40000002"), QStringLiteral("100001"), 3, 2, 3);
+        db().exec(QStringLiteral("update jxc_goods set dw_name = case g_sn when '40000001' then 'box' else 'Can' end "
+                                 "where g_sn in ('40000001', '40000002')"));
         addStock(QStringLiteral("99999999"), QStringLiteral("100001"), 5, 1, 5); // no such goods
         addStock(DiscountGoodsSn, QStringLiteral("100001"), 1, 1, 1);
         // A goods with an empty code, and stock rows of a code that no goods can have.
@@ -271,12 +278,32 @@ INSTANTIATE_TEST_SUITE_P(
                                    f.descending = true;
                                })},
                       ListCase{"ByCategoryName", listFilter([](F &f) { f.sortField = "gc_name"; })},
+                      ListCase{"ByNameInEitherCase", listFilter([](F &f) { f.sortField = "g_name"; })},
+                      ListCase{"ByUnitDescending", listFilter([](F &f) {
+                                   f.sortField = "dw_name";
+                                   f.descending = true;
+                               })},
                       ListCase{"ByStockValue", listFilter([](F &f) { f.sortField = "kczje"; })},
                       ListCase{"BySaleValueOneWarehouse", listFilter([](F &f) {
                                    f.sortField = "xszje";
                                    f.warehouseSn = "100002";
                                })}),
     [](const ::testing::TestParamInfo<ListCase> &i) { return std::string(i.param.name); });
+
+// Over every warehouse, whole book quantities at whole cost prices average with their fraction,
+// on either engine: 10 at 13 and 3 at 12 are 166 for 13, 12.77 each, 166.01 in all.
+TEST_F(StockQueryTest, AveragesWholeQuantitiesAtWholePricesWithTheirFraction)
+{
+    addGoods(QStringLiteral("50000001"), QStringLiteral("整数"), 1, 2, QStringLiteral("1001"));
+    addStock(QStringLiteral("50000001"), QStringLiteral("100001"), 10, 13, 10);
+    addStock(QStringLiteral("50000001"), QStringLiteral("100002"), 3, 12, 3);
+    Params params;
+    QStringList figures;
+    for (const Row &r : db().query(stock::currentStockSql(db(), stock::CurrentStockFilter(), params), params))
+        if (r.text(QStringLiteral("g_sn")) == QLatin1String("50000001"))
+            figures << r.text(QStringLiteral("cbjj")) << r.text(QStringLiteral("kczje"));
+    EXPECT_EQ(figures, (QStringList{QStringLiteral("12.77"), QStringLiteral("166.01")}));
+}
 
 // The list read page by page, a few rows at a time so that pages end inside runs of equal
 // values, against the whole list read by one statement: the same rows with the same figures

@@ -617,7 +617,8 @@ constexpr int TillGoods = 100000, TillMembers = 100000, TillHistory = 20000;
 
 // A till that has been selling a while: `sales` saved sales of three goods at 10 each on the
 // days before the benchmark's (200 a day), paid in cash by members, with their ledger rows, cash
-// journal rows and member account rows as a posting writes them. Each goods is sold at most once.
+// journal rows and member account rows as a posting writes them, and as many stored-value top-ups.
+// Each goods is sold at most once.
 // Without them every table a checkout looks up starts empty, so the server's planner reads them
 // by scanning, and each checkout costs more than the one before it.
 void fillTillHistory(Books &b, int sales)
@@ -662,6 +663,12 @@ void fillTillHistory(Books &b, int sales)
                            "k_type, k_djlx, k_djtxt, k_flag, k_rq, gl_djh, k_ljje) select ")
             + member + QStringLiteral(", 'admin', '100001', '现金', 30, 0, 0, 30, 'kh', 'XS', '商品销售单', 1, ") + date
             + QStringLiteral(", ") + saleNo(QStringLiteral("i")) + QStringLiteral(", 0") + sales_);
+    // A stored-value top-up of 100 in cash beside each sale, its bonus given at once (a member's
+    // sale looks up the member's top-ups for instalments still to pay).
+    db.exec(QStringLiteral("insert into jxc_hyxf (gl_djh, hy_sn, xf_rq, xf_je, xf_yhje, xf_djq, xf_czk, xf_xj, xf_xyk, "
+                           "xf_wxje, xf_zfbje, xf_zlje, xf_zt, hs_zsfs, hs_myje, hs_zsje, a_name) select 'XF' || ")
+            + padded(e, QStringLiteral("i"), 10) + QStringLiteral(", ") + member + QStringLiteral(", ") + date
+            + QStringLiteral(", 100, 0, 0, 0, 100, 0, 0, 0, 0, '储值卡续费', 0, 0, 0, 'admin'") + sales_);
 }
 
 // 100,000 goods with 100 in stock each, 100,000 members of the second level, and the sales of

@@ -2,7 +2,8 @@
 // benchmark on the embedded SQLite file and beside a design floor: a bare libpq program giving the
 // same answer with the fewest round trips (the reads in one pipeline, the writes in a second one
 // that ends with the commit) and the re-run through the re-run index in its order.
-//   - a 20-line purchase receipt dated after every ledger row, audited (1,000 goods x 1,000 days);
+//   - a 20-line purchase receipt dated after every ledger row, audited (1,000 goods x 1,000 days,
+//     after 20,000 earlier receipts with their cash and supplier account rows);
 //   - the same receipt dated back to the first day: every goods re-runs 1,000 rows;
 //   - a till's checkout of three goods to a member, with 100,000 goods and 100,000 members;
 //   - four tills checking out at once, each a process with its own connection: the median and
@@ -38,7 +39,7 @@
 
 namespace {
 
-constexpr int LedgerGoods = 1000, LedgerDays = 1000;
+constexpr int LedgerGoods = 1000, LedgerDays = 1000, ReceiptHistory = 20000;
 
 bool onServer(DatabaseEngine e) { return e == DatabaseEngine::Postgres; }
 const char *engineName(DatabaseEngine e) { return onServer(e) ? "postgresql" : "sqlite"; }
@@ -95,6 +96,47 @@ QString padded(DatabaseEngine e, const QString &x, int width)
                : QStringLiteral("printf('%0") + QString::number(width) + QStringLiteral("d', ") + x + QLatin1Char(')');
 }
 
+// A shop that has been buying a while before the ledger's first day: `receipts` audited receipts
+// of three lines each from a hundred suppliers (20 a day), paid in cash, with their cash journal
+// rows and supplier account rows as a posting writes them (paid in full, so the accounts stand at
+// 0). Dated before every ledger row and every benchmark receipt, they are never re-run; without
+// them the purchase headers and lines, the cash journal and the supplier accounts start empty, so
+// the server's planner reads them by scanning and a scan of their history never shows.
+void fillReceiptHistory(Books &b, int receipts)
+{
+    Database &db = *b.db;
+    const DatabaseEngine e = b.engine;
+    const QString back = QStringLiteral("(%1 - i / 20)").arg(receipts / 20);
+    const QString date = onServer(e) ? QStringLiteral("to_char(date '2023-01-01' - %1, 'YYYY-MM-DD')").arg(back)
+                                     : QStringLiteral("date('2023-01-01', '-' || %1 || ' days')").arg(back);
+    const QString from = QStringLiteral(" from (") + numbers(e, receipts) + QStringLiteral(") n");
+    const auto receiptNo = [e](const QString &i) { return QStringLiteral("'CH' || ") + padded(e, i, 8); };
+    const QString supplier = padded(e, QStringLiteral("100001 + i % 100"), 6);
+    // The shop opened on the first of these days: its accounts' opening rows move there.
+    db.exec(QStringLiteral("update jxc_xjyh set xj_rq = ?"),
+            {QDate(2023, 1, 1).addDays(-(receipts / 20)).toString(Qt::ISODate)});
+    db.exec(QStringLiteral("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, j_hkje, u_sn, "
+                           "a_name, j_status, j_checker, j_chkrq, j_jsfs, j_kmmc) select ")
+            + receiptNo(QStringLiteral("i")) + QStringLiteral(", ") + supplier + QStringLiteral(", '100001', ") + date
+            + QStringLiteral(", 30, 30, 0, 0, '100001', 'admin', 1, 'admin', ") + date
+            + QStringLiteral(", 1, '现金'") + from);
+    db.exec(QStringLiteral("insert into jxc_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_je, jh_zje, jh_rksl, jh_tax, a_name, "
+                           "id2) select ")
+            + receiptNo(QStringLiteral("i / 3")) + QStringLiteral(", ")
+            + padded(e, QStringLiteral("i % %1").arg(LedgerGoods), 6)
+            + QStringLiteral(", 10, 1, 10, 10, 1, 0, 'admin', i + 1 from (") + numbers(e, receipts * 3)
+            + QStringLiteral(") n"));
+    db.exec(QStringLiteral("insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, xj_chk, xj_ljje, ghs_sn, "
+                           "a_name) select ")
+            + date + QStringLiteral(", ") + receiptNo(QStringLiteral("i")) + QStringLiteral(", '采购进货', -30, '现金', '1', "
+                                                                                          "-30 * (i + 1), ")
+            + supplier + QStringLiteral(", 'admin'") + from);
+    db.exec(QStringLiteral("insert into jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_yfje, "
+                           "k_type, k_djlx, k_djtxt, k_flag, k_rq, gl_djh, k_ljje) select ")
+            + supplier + QStringLiteral(", 'admin', '100001', '现金', 30, 0, 0, 30, 'ghs', 'CJ', '采购进货单', 1, ")
+            + date + QStringLiteral(", ") + receiptNo(QStringLiteral("i")) + QStringLiteral(", 0") + from);
+}
+
 // The ledger shop: `goods` goods in warehouse 100001 with one receipt of 1 at 10 per goods and
 // day, written day after day (one goods' rows spread through the table), every running value
 // settled (at a constant price they are the row's count and ten times it). The floor posts into
@@ -133,6 +175,7 @@ void fillLedger(Books &b, int goods, int days)
     // The accounts' opening rows, which a new database dates on its own day, on the shop's first
     // day: a receipt dated after every row is then after them too.
     db.exec(QStringLiteral("update jxc_xjyh set xj_rq = '2023-01-01'"));
+    fillReceiptHistory(b, ReceiptHistory);
     tx.commit();
     b.settle();
 }
@@ -574,7 +617,8 @@ constexpr int TillGoods = 100000, TillMembers = 100000, TillHistory = 20000;
 
 // A till that has been selling a while: `sales` saved sales of three goods at 10 each on the
 // days before the benchmark's (200 a day), paid in cash by members, with their ledger rows, cash
-// journal rows and member account rows as a posting writes them. Each goods is sold at most once.
+// journal rows and member account rows as a posting writes them, and as many stored-value top-ups.
+// Each goods is sold at most once.
 // Without them every table a checkout looks up starts empty, so the server's planner reads them
 // by scanning, and each checkout costs more than the one before it.
 void fillTillHistory(Books &b, int sales)
@@ -619,6 +663,12 @@ void fillTillHistory(Books &b, int sales)
                            "k_type, k_djlx, k_djtxt, k_flag, k_rq, gl_djh, k_ljje) select ")
             + member + QStringLiteral(", 'admin', '100001', '现金', 30, 0, 0, 30, 'kh', 'XS', '商品销售单', 1, ") + date
             + QStringLiteral(", ") + saleNo(QStringLiteral("i")) + QStringLiteral(", 0") + sales_);
+    // A stored-value top-up of 100 in cash beside each sale, its bonus given at once (a member's
+    // sale looks up the member's top-ups for instalments still to pay).
+    db.exec(QStringLiteral("insert into jxc_hyxf (gl_djh, hy_sn, xf_rq, xf_je, xf_yhje, xf_djq, xf_czk, xf_xj, xf_xyk, "
+                           "xf_wxje, xf_zfbje, xf_zlje, xf_zt, hs_zsfs, hs_myje, hs_zsje, a_name) select 'XF' || ")
+            + padded(e, QStringLiteral("i"), 10) + QStringLiteral(", ") + member + QStringLiteral(", ") + date
+            + QStringLiteral(", 100, 0, 0, 0, 100, 0, 0, 0, 0, '储值卡续费', 0, 0, 0, 'admin'") + sales_);
 }
 
 // 100,000 goods with 100 in stock each, 100,000 members of the second level, and the sales of

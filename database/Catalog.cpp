@@ -96,6 +96,8 @@ const RawIndex indexes[] = {
     // The counter-sale reports read the sale headers of a period.
     {"jxc_lsxsd", "idx_lsxsd_xsrq", "ls_xsrq"},
     {"jxc_lsxssp", "idx_lsxssp_djh", "gl_djh"},
+    // The sale line that a goods issue or its cancellation counts out against.
+    {"jxc_lsxssp", "idx_lsxssp_id2", "id2"},
     {"jxc_lsxssptemp", "idx_lsxssptemp_djh", "gl_djh"},
     {"jxc_posxssp", "idx_posxssp_djh", "gl_djh"},
     {"jxc_xsthd", "idx_xsthd_djh", "gl_djh"},
@@ -119,6 +121,8 @@ const RawIndex indexes[] = {
     {"jxc_kbsp", "idx_kbsp_djh", "gl_djh"},
     {"jxc_ysyfk_dj", "idx_ysyfk_dj_djh", "gl_djh"},
     {"jxc_hyxf", "idx_hyxf_djh", "gl_djh"},
+    // A member's top-ups and instalments, looked for at each of the member's sales.
+    {"jxc_hyxf", "idx_hyxf_member", "hy_sn"},
     {"jxc_hycsjl", "idx_hycsjl_djh", "gl_djh"},
     {"jxc_dhd", "idx_dhd_djh", "gl_djh"},
     {"jxc_smshy", "idx_smshy_djh", "gl_djh"},

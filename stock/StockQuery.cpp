@@ -4,6 +4,7 @@
 #include "common/Ledger.h"
 #include "common/SystemParams.h"
 #include "database/GoodsSearchIndex.h"
+#include "database/KeyText.h"
 #include "database/NullOrder.h"
 
 #include <algorithm>
@@ -416,14 +417,19 @@ QString historyStockSql(Database &db, const HistoryFilter &f, const QString &ope
     // Per goods the row with the highest id among its rows of the latest day up to the cut-off.
     // Only the goods with a stock row in the warehouse are listed, so only they are looked up:
     // two seeks each in the ledger's own order (goods, warehouse, date), one for the latest
-    // day and one for that day's rows.
+    // day and one for that day's rows. The latest day, cut from a date, is compared with the
+    // ledger's dates as a key text, so that the second seek starts at that day on a server too.
+    const QString latestDay =
+        KeyText(db, QStringLiteral("substr((select max(m.gl_kdrq) from jxc_goodslist m where m.g_sn = k.g_sn "
+                                   "and m.ck_sn = k.ck_sn and m.gl_kdrq <= ?), 1, 10)"));
     db.exec(QStringLiteral(
                 "insert into jxc_jxchz (g_sn, ck_sn, id2, a_name) "
                 "select p.g_sn, p.ck_sn, (select max(l.id) from jxc_goodslist l where l.g_sn = p.g_sn "
                 "and l.ck_sn = p.ck_sn and l.gl_kdrq >= p.d and l.gl_kdrq <= ? and substr(l.gl_kdrq, 1, 10) = p.d), ? "
-                "from (select k.g_sn, k.ck_sn, substr((select max(m.gl_kdrq) from jxc_goodslist m "
-                "where m.g_sn = k.g_sn and m.ck_sn = k.ck_sn and m.gl_kdrq <= ?), 1, 10) d "
-                "from (select distinct g_sn, ck_sn from jxc_kcsp where ck_sn = ?) k) p where p.d is not null"),
+                "from (select k.g_sn, k.ck_sn, ")
+                + latestDay
+                + QStringLiteral(" d from (select distinct g_sn, ck_sn from jxc_kcsp where ck_sn = ?) k) p "
+                                 "where p.d is not null"),
             {cutOff, operatorName, cutOff, f.warehouseSn});
     params.clear();
     QString sql = QStringLiteral(

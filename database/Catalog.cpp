@@ -95,12 +95,15 @@ const RawIndex indexes[] = {
     {"jxc_lsxsd", "idx_lsxsd_djh", "gl_djh"},
     // The counter-sale reports read the sale headers of a period.
     {"jxc_lsxsd", "idx_lsxsd_xsrq", "ls_xsrq"},
+    // A member's sales and returns, counted and listed as the front desk takes the member.
+    {"jxc_lsxsd", "idx_lsxsd_member", "hy_sn"},
     {"jxc_lsxssp", "idx_lsxssp_djh", "gl_djh"},
     // The sale line that a goods issue or its cancellation counts out against.
     {"jxc_lsxssp", "idx_lsxssp_id2", "id2"},
     {"jxc_lsxssptemp", "idx_lsxssptemp_djh", "gl_djh"},
     {"jxc_posxssp", "idx_posxssp_djh", "gl_djh"},
     {"jxc_xsthd", "idx_xsthd_djh", "gl_djh"},
+    {"jxc_xsthd", "idx_xsthd_member", "hy_sn"},
     {"jxc_xsthsp", "idx_xsthsp_djh", "gl_djh"},
     {"jxc_rkd", "idx_rkd_djh", "gl_djh"},
     {"jxc_rksp", "idx_rksp_djh", "gl_djh"},

@@ -1049,12 +1049,13 @@ const std::vector<Step> list = {
              createCatalogIndexes(w, *t);
          }
      }},
-    // The sale lines by the line a goods issue counts out against and the members' top-ups by
-    // member, so that a goods issue, its cancellation and a member's sale seek their rows where
+    // The sale lines by the line a goods issue counts out against, the members' top-ups by
+    // member and the counter sales and returns by member, so that a goods issue, its
+    // cancellation, a member's sale and the front desk's taking of a member seek their rows where
     // they read the whole table.
     {"2027-02-22", nullptr,
      [](Work &w) {
-         for (const char *table : {"jxc_lsxssp", "jxc_hyxf"})
+         for (const char *table : {"jxc_lsxssp", "jxc_hyxf", "jxc_lsxsd", "jxc_xsthd"})
              if (const schema::TableDef *t = schema::findTable(QString::fromLatin1(table)))
                  createCatalogIndexes(w, *t);
      }},

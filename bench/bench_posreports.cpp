@@ -208,14 +208,18 @@ const Input posLines{QStringLiteral("select d.ls_xsrq, l.g_sn, l.ls_sl, l.ls_zje
                      QStringLiteral("a numeric, b numeric"), QStringLiteral("sum(a), sum(b)")};
 const Input headers{QStringLiteral("select ls_xsrq, a_name, ls_yfje, ls_sfje from jxc_lsxsd"),
                     QStringLiteral("a numeric, b numeric"), QStringLiteral("sum(a), sum(b)")};
-// A ranking sums the quantity, the amount and the profit of the rows; the goods ranking also
-// shows the greatest of the names its rows carry, compared without regard to letter case.
-Input markedRows(const char *key, bool named = false)
+// A ranking sums the quantity, the amount and the profit of the marked rows whose warehouse
+// exists; the goods ranking also shows the greatest of the names its rows carry, compared without
+// regard to letter case; the category ranking counts the rows of goods that exist, under their
+// category.
+Input markedRows(const char *key, bool named = false, bool ofGoods = false)
 {
     return {QStringLiteral("select gl.gl_kdrq, ") + QLatin1String(key)
                 + (named ? QStringLiteral(", gl.g_name") : QString())
-                + QStringLiteral(", gl.gl_sl, gl.gl_zje, gl.gl_lr from jxc_goodslist gl join jxc_goods g on "
-                                 "g.g_sn = gl.g_sn where gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'"),
+                + QStringLiteral(", gl.gl_sl, gl.gl_zje, gl.gl_lr from jxc_goodslist gl join jxc_ckxx c on "
+                                 "c.ck_sn = gl.ck_sn")
+                + (ofGoods ? QStringLiteral(" join jxc_goods g on g.g_sn = gl.g_sn") : QString())
+                + QStringLiteral(" where gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'"),
             (named ? QStringLiteral("n text collate nocase, ") : QString())
                 + QStringLiteral("a numeric, b numeric, c numeric"),
             (named ? QStringLiteral("max(n), ") : QString()) + QStringLiteral("sum(a), sum(b), sum(c)")};
@@ -259,7 +263,7 @@ void BM_RankingCashiers(benchmark::State &s)
 }
 void BM_RankingCategories(benchmark::State &s)
 {
-    measure(s, "rank3", rankCategories, {}, markedRows("g.gc_sn"), periodOf(s));
+    measure(s, "rank3", rankCategories, {}, markedRows("g.gc_sn", false, true), periodOf(s));
 }
 BENCHMARK(BM_JournalDocumentsMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_JournalLinesMonth)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,8 +2,10 @@
 // a stock ledger of 1,000,000 sale and return rows (1,000 goods over two years, two
 // warehouses) with their 100,000 audited documents. The summary's floor, in the same program on
 // the bare SQLite C API on the same file: the range's sale and return rows read once from the
-// two parts of the ledger and summed per goods in memory. The summary's ratio is given twice: of
-// the wall times and of the thread's CPU times, which a loaded machine moves less.
+// two parts of the ledger and, those of warehouses that exist, summed per goods code in memory
+// without regard to letter case; the sums of goods that exist are listed. The summary's ratio
+// is given twice: of the wall times and of the thread's CPU times, which a loaded machine moves
+// less.
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "sales/SalesQuery.h"
@@ -12,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -89,21 +92,40 @@ void run(benchmark::State &state)
 
 sqlite3 *bare = nullptr;
 
+// The codes of a table, lower-cased: codes compare without regard to letter case.
+QSet<QByteArray> codesOf(const char *sql)
+{
+    QSet<QByteArray> codes;
+    sqlite3_stmt *s = prepareFloor(bare, sql);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        codes.insert(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))).toLower());
+    sqlite3_finalize(s);
+    return codes;
+}
+
 int summaryFloor(const sales::SalesQueryFilter &f)
 {
-    sqlite3_stmt *s = prepareFloor(bare, "select r.g_sn, r.gl_sl, d.gl_zje from jxc_goodslist_run r "
+    const QSet<QByteArray> warehouses = codesOf("select ck_sn from jxc_ckxx");
+    sqlite3_stmt *s = prepareFloor(bare, "select r.g_sn, r.ck_sn, r.gl_sl, d.gl_zje from jxc_goodslist_run r "
                                          "join jxc_goodslist_data d on d.id = r.id "
                                          "where r.gl_flag in ('xs', 'xt') and r.gl_kdrq >= ?1 and r.gl_kdrq <= ?2");
     bindText(s, 1, f.from.toUtf8());
     bindText(s, 2, f.to.toUtf8());
     QHash<QByteArray, QPair<double, double>> sums;
     while (sqlite3_step(s) == SQLITE_ROW) {
-        auto &sum = sums[reinterpret_cast<const char *>(sqlite3_column_text(s, 0))];
-        sum.first += sqlite3_column_double(s, 1);
-        sum.second += sqlite3_column_double(s, 2);
+        if (!warehouses.contains(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))).toLower()))
+            continue;
+        auto &sum = sums[QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))).toLower()];
+        sum.first += sqlite3_column_double(s, 2);
+        sum.second += sqlite3_column_double(s, 3);
     }
     sqlite3_finalize(s);
-    return int(sums.size());
+    // The sums of goods that exist are listed.
+    const QSet<QByteArray> goods = codesOf("select g_sn from jxc_goods");
+    int listed = 0;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        listed += goods.contains(it.key()) ? 1 : 0;
+    return listed;
 }
 
 void BM_Documents(benchmark::State &state) { run<sales::salesDocumentsSql>(state); }

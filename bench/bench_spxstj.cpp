@@ -2,7 +2,10 @@
 // once a day from 2022-01-01, so one month holds about 30,000 rows; 1,000 suppliers, one per
 // goods): the detail with a goods text, the goods and the category summaries of a month and
 // of a year, the supplier page of a month and of a year, and the single-goods analysis over
-// 100,000 document lines.
+// 100,000 document lines. The detail's floor, in the same program on the bare SQLite C API on
+// the same file: its statement, which reads the period's rows by the ledger's date index in the
+// order shown and each row's other part by id, with every column's text read as a list shows it.
+#include "BenchFloor.h"
 #include "BenchSettings.h"
 
 #include "database/DataModule.h"
@@ -85,10 +88,26 @@ salesstats::SalesFilter period(const char *from, const char *to)
 
 enum Kind { Detail, Summary, Category };
 
+sqlite3 *bare = nullptr;
+
+// The detail's rows read on the bare connection.
+int detailFloor(const QString &sql, const Params &params)
+{
+    sqlite3_stmt *s = prepareFloor(bare, sql.toUtf8().constData());
+    for (int i = 0; i < params.size(); ++i)
+        bindText(s, i + 1, params.at(i).toString().toUtf8());
+    const int rows = readEveryRow(s);
+    sqlite3_finalize(s);
+    return rows;
+}
+
 void view(benchmark::State &state, const salesstats::SalesFilter &f)
 {
-    int rows = 0;
+    int rows = 0, floorRows = 0;
+    double ms = 0, floorMs = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         Params params;
         QString sql;
         switch (Kind(state.range(0))) {
@@ -103,8 +122,21 @@ void view(benchmark::State &state, const salesstats::SalesFilter &f)
             break;
         }
         rows = int(MainDb().query(sql, params).size());
+        ms += double(t.nsecsElapsed()) / 1e6;
+        if (Kind(state.range(0)) == Detail) {
+            state.PauseTiming();
+            t.start();
+            floorRows = detailFloor(sql, params);
+            floorMs += double(t.nsecsElapsed()) / 1e6;
+            state.ResumeTiming();
+        }
     }
     state.counters["rows"] = rows;
+    if (Kind(state.range(0)) == Detail) {
+        state.counters["floor_rows"] = floorRows;
+        state.counters["floor_ms"] = floorMs / double(state.iterations());
+        state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+    }
 }
 
 void BM_MonthWithGoodsText(benchmark::State &state)
@@ -191,8 +223,10 @@ int main(int argc, char **argv)
     useBenchSettings();
     CurAdminSn = QStringLiteral("100001");
 
+    bare = openFloorDatabase(mainPath);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sqlite3_close(bare);
     return 0;
 }

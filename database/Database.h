@@ -98,6 +98,9 @@ private:
     QVariantList m_values;
 };
 
+// Its pointers and list move with their bytes: a growing list of rows moves them so.
+Q_DECLARE_TYPEINFO(Row, Q_RELOCATABLE_TYPE);
+
 using Rows = QVector<Row>;
 
 // The text form of a stored value, the one rule every "0"/"1"/"True"/"False"/"" test

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <vector>
 
 namespace dbengine {
 
@@ -203,11 +204,42 @@ public:
             (*bits)[i] = decl && qstricmp(decl, "bit") == 0;
         }
         Rows rows;
+        // The texts of each column decoded so far: a text that comes again down a column (a
+        // unit, a warehouse, a goods' name, an empty note) shares the string decoded first
+        // instead of being decoded and stored again. A column whose texts hardly repeat (a
+        // document number) stops being kept after a few thousand.
+        struct Column {
+            QHash<QByteArray, QString> texts;
+            bool keeping = true;
+        };
+        constexpr qsizetype KeptTexts = 4096;
+        std::vector<Column> columns(static_cast<size_t>(n));
         for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
-            QVariantList values;
-            values.reserve(n);
-            for (int i = 0; i < n; ++i)
-                values.append(cellValue(stmt, i, true));
+            QVariantList values(n);
+            QVariant *out = values.data();
+            for (int i = 0; i < n; ++i) {
+                sqlite3_value *cell = sqlite3_column_value(stmt, i);
+                Column &c = columns[size_t(i)];
+                if (sqlite3_value_type(cell) != SQLITE_TEXT || !c.keeping) {
+                    out[i] = cellValue(stmt, i, true);
+                    continue;
+                }
+                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+                const qsizetype size = sqlite3_value_bytes(cell);
+                const auto found = c.texts.constFind(QByteArray::fromRawData(t, size));
+                if (found != c.texts.cend()) {
+                    out[i] = QVariant(*found);
+                    continue;
+                }
+                const QString text = QString::fromUtf8(t, size);
+                out[i] = QVariant(text);
+                if (c.texts.size() < KeptTexts)
+                    c.texts.insert(QByteArray(t, size), text);
+                else {
+                    c.keeping = false;
+                    c.texts.clear();
+                }
+            }
             rows.append(Row(names, bits, std::move(values)));
         }
         if (rc != SQLITE_DONE) {

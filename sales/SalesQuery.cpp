@@ -14,9 +14,15 @@ QString dateColumn(const SalesQueryFilter &f)
     return f.auditDate ? QStringLiteral("l.gl_chkrq") : QStringLiteral("l.gl_kdrq");
 }
 
+// The warehouse of the ledger row l: joined as c, or looked up in the warehouses.
+enum class Warehouse { Joined, LookedUp };
+
 // The ledger rows of the views: flag, range, search text over the columns, binding, advanced
-// filters; the category on the goods alias g when `withCategory`.
-QString ledgerConditions(const SalesQueryFilter &f, const QStringList &keyColumns, bool withCategory, Params &params)
+// filters; the category on the goods alias g when `withCategory`. A row's warehouse must exist:
+// joined as c, or else looked up by the code the date index holds before the row's other part
+// is read.
+QString ledgerConditions(const SalesQueryFilter &f, const QStringList &keyColumns, bool withCategory, Params &params,
+                         Warehouse warehouse = Warehouse::Joined)
 {
     QString sql;
     if (f.kind == QLatin1String("xs") || f.kind == QLatin1String("xt")) {
@@ -36,10 +42,13 @@ QString ledgerConditions(const SalesQueryFilter &f, const QStringList &keyColumn
     sql += QStringLiteral(" and ") + date + QStringLiteral(" >= ? and ") + date + QStringLiteral(" <= ?");
     params << f.from << f.to;
     sql += ContainsAnyCondition(f.key, keyColumns, params);
-    if (!f.boundOperatorSn.isEmpty()) {
+    if (warehouse == Warehouse::LookedUp)
+        sql += QStringLiteral(" and l.ck_sn in (select c.ck_sn from jxc_ckxx c")
+               + QLatin1String(f.boundOperatorSn.isEmpty() ? ")" : " where c.ck_asn like ? escape '\\')");
+    else if (!f.boundOperatorSn.isEmpty())
         sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
+    if (!f.boundOperatorSn.isEmpty())
         params << LikeContains(f.boundOperatorSn + QLatin1Char(','));
-    }
     if (!f.warehouseSn.isEmpty()) {
         sql += QStringLiteral(" and l.ck_sn = ?");
         params << f.warehouseSn;
@@ -105,13 +114,14 @@ QString salesSummarySql(const SalesQueryFilter &f, Params &params)
     // groups as the code compared without regard to letter case. (Grouped on the code itself,
     // the rows would be read in the order of the ledger's goods key, every row of every range.)
     // Each code's sums then find its goods (and its category, when one is chosen), once per
-    // goods instead of once per row.
+    // goods instead of once per row. A row's warehouse is looked up by the code the index
+    // holds, not joined: a join's cursor would be moved and read for every row.
     QString sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
                                  "g.g_bz, gc.gc_name, h.sl, h.zje from (select max(t.g_sn) g_sn, sum(t.sl) sl, "
                                  "sum(t.zje) zje from (select l.g_sn collate \"binary\" g_sn, sum(l.gl_sl) sl, "
-                                 "sum(l.gl_zje) zje from jxc_goodslist l join jxc_ckxx c on c.ck_sn = l.ck_sn")
+                                 "sum(l.gl_zje) zje from jxc_goodslist l")
                   + memberForKey(f);
-    sql += ledgerConditions(f, summaryKey(), false, params);
+    sql += ledgerConditions(f, summaryKey(), false, params, Warehouse::LookedUp);
     sql += QStringLiteral(" group by l.g_sn collate \"binary\") t group by lower(t.g_sn)) h "
                           "join jxc_goods g on g.g_sn = h.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn");
     if (!f.categorySn.isEmpty()) {

@@ -133,6 +133,32 @@ TEST(Engine, EveryKindOfValueReadsBackAlikeKeptAndStreamed)
     EXPECT_EQ(texts, QStringList({QStringLiteral("甲乙 Ab"), QString(), QString()}));
 }
 
+// Texts that come again down a column (in another letter case, empty beside NULL, and in a
+// column of more different texts than are kept) read back as each row stored them.
+TEST(Engine, TextsThatComeAgainDownAColumnReadBackAsEachRowHasThem)
+{
+    auto db = Database::openMemory();
+    constexpr int Count = 6000, Different = 5000;
+    const Rows rows = db->query(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                       "select 'k' || (i % ?) as many, case i % 4 when 0 then 'a' when 1 then 'A' when 2 then '' "
+                       "end as few from n order by i"),
+        {Count, Different});
+    ASSERT_EQ(rows.size(), Count);
+    int wrong = 0;
+    for (int i = 1; i <= Count; ++i) {
+        const Row &r = rows[i - 1];
+        const QVariant few = r.value(1);
+        const bool fewRight = i % 4 == 3 ? few.isNull()
+                                         : !few.isNull() && few.toString() == QLatin1String(i % 4 == 0   ? "a"
+                                                                                            : i % 4 == 1 ? "A"
+                                                                                                         : "");
+        if (r.text(0) != QStringLiteral("k") + QString::number(i % Different) || !fewRight)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(Engine, KeysCompareWithoutCaseAndSortByCode)
 {
     auto db = accounts();

@@ -276,6 +276,23 @@ TEST_F(PosReportTest, TheRankingsSumACodeOrNameInEitherCaseWithinThePeriodsWhole
         EXPECT_TRUE(ranked(by, empty).isEmpty());
 }
 
+// The goods ranking names a code keyed in two cases by the greatest of the names its rows carry
+// compared without regard to letter case, whichever spelling carries it.
+TEST_F(PosReportTest, TheGoodsRankingNamesACodeInTwoCasesByItsGreatestNameWithoutRegardToCase)
+{
+    const QString upper = posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1", "G1"},
+                                  QStringLiteral("2024-03-02 10:00:00"));
+    const QString lower =
+        posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-03 10:00:00"));
+    db().exec(QStringLiteral("update jxc_goodslist set g_name = 'Banana' where gl_djh = ?"), {upper});
+    db().exec(QStringLiteral("update jxc_goodslist set g_sn = 'g1', g_name = 'apple' where gl_djh = ?"), {lower});
+    Params params;
+    const Rows goods = db().query(rankingSql(Ranking::Goods, march(), params), params);
+    ASSERT_EQ(goods.size(), 1);
+    EXPECT_EQ(goods[0].text("gname"), QStringLiteral("Banana"));
+    EXPECT_DOUBLE_EQ(goods[0].num("sl"), 3);
+}
+
 TEST_F(PosReportTest, TheCategoryRankingListsTheChosenClassAndItsChildrenEachOnItsOwnRow)
 {
     for (const auto &c : {std::pair{"20", "日用品"}, std::pair{"2001", "毛巾类"}, std::pair{"2002", "牙刷类"}})

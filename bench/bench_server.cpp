@@ -427,11 +427,11 @@ private:
 };
 
 // The floor of a till's payment: one pipeline reads the cart's lines with each goods' last
-// running values in the warehouse (through the re-run index) and the cash account's balance; a
-// second writes the lines as saved, the header with its profit and points, the ledger rows, the
-// stock rows, the goods, the member's points, spending and level, the member's account row and
-// the cash row with their balances, the operation log's row, the handler's count and the
-// snapshot's marks, and commits. With `flushAfterLock` it commits as the program does on a server
+// running values in the warehouse (through the re-run index), the cash account's balance and
+// whether the member pays instalments; a second writes the lines as saved with their posting
+// marks, the header with its profit and points, the ledger rows, the stock rows, the goods, the
+// member's points, spending and level, the member's account row and the cash row with their
+// balances, the operation log's row, the handler's count and the snapshot's marks, and commits. With `flushAfterLock` it commits as the program does on a server
 // whose commits wait for their flush: without waiting, so that the lock is free at once, and then
 // waits for the flush by a transaction of its own (a third round trip, outside the lock). One till
 // alone goes fastest the other way, its flush in its commit's round trip; four at once go the
@@ -453,7 +453,10 @@ public:
         m_p.prepare("mark", "update jxc_kcjs set js_stale = 2 where ck_sn = '100001' and js_stale = 1");
         m_p.prepare("unmark", "update jxc_kcjs set js_stale = 1 where ck_sn = '100001' and js_stale = 2");
         m_p.prepare("saved", "update jxc_lsxssp set ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, ls_je = ls_zje, "
-                             "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = '-' where gl_djh = $1");
+                             "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = '-', id2 = id, ls_qxsl = 0 "
+                             "where gl_djh = $1");
+        m_p.prepare("instalments", "select exists (select 1 from jxc_hyxf where hy_sn = $1 and hs_zsfs = 2 and "
+                                   "hs_zsje > hs_myje)");
         m_p.prepare("head", "insert into jxc_lsxsd (gl_djh, ls_xsrq, ck_sn, kh_sn, ls_yfje, ls_sfje, u_sn, a_name, "
                             "ls_status, ls_checker, ls_chkrq, ls_jsfs, ls_kmmc, ls_lr, pos_sdjf, pos_jfye) values ($1, "
                             "$2, '100001', $3, $4, $4, '100001', 'admin', 1, 'admin', $5, 1, '现金', $6, $7, $8)");
@@ -500,6 +503,8 @@ public:
         m_p.send("lock");
         m_p.send("cart", {n});
         m_p.send("cashBefore", {today});
+        // Whether the member pays instalments, which the member's figures go by.
+        m_p.send("instalments", {member.toUtf8()});
         std::vector<PGresult *> read = m_p.flush();
         const PGresult *cart = read[2];
         QList<QByteArray> g, p, q, e, sq, sv, a, k, v, l;

@@ -100,8 +100,8 @@ protected:
         if (!last)
             return {};
         std::vector<qint64> ids{lastId};
-        for (Rows page = pages.before(*last, n); !page.isEmpty(); page = pages.before(page.first(), n)) {
-            const std::vector<qint64> head = idsOf(page);
+        for (RowPage page = pages.before(*last, n); !page.isEmpty(); page = pages.before(page.first(), n)) {
+            const std::vector<qint64> head = idsOf(page.rows());
             ids.insert(ids.begin(), head.begin(), head.end());
             if (page.size() < n || ids.size() > 2000)
                 break;
@@ -113,8 +113,8 @@ protected:
     static std::vector<qint64> readByPages(const KeyedPages &pages, int n)
     {
         std::vector<qint64> ids;
-        for (Rows page = pages.first(n); !page.isEmpty(); page = pages.after(page.last(), n)) {
-            for (const qint64 id : idsOf(page))
+        for (RowPage page = pages.first(n); !page.isEmpty(); page = pages.after(page.last(), n)) {
+            for (const qint64 id : idsOf(page.rows()))
                 ids.push_back(id);
             if (page.size() < n || ids.size() > 2000)
                 break;

@@ -623,7 +623,7 @@ public:
         return rowsOf(res.res);
     }
 
-    RowPage queryPage(const QString &sql, const Params &params) override
+    RowPage queryPage(const QString &sql, const Params &params, int) override
     {
         Result res(run(sql, params));
         const int n = PQnfields(res.res);
@@ -632,7 +632,7 @@ public:
         describeColumns(res.res, names, bits);
         RowPage page(std::move(names), std::move(bits));
         const int count = PQntuples(res.res);
-        page.reserve(count);
+        page.reserve(count, 0);
         for (int r = 0; r < count; ++r)
             for (int i = 0; i < n; ++i)
                 page.add(valueOf(res.res, r, i));

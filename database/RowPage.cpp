@@ -109,10 +109,12 @@ Rows RowPage::rows() const
     return out;
 }
 
-void RowPage::reserve(int rows)
+void RowPage::reserve(int rows, qsizetype textBytes)
 {
     m_kinds.reserve(size_t(rows) * size_t(m_columns));
     m_cells.reserve(size_t(rows) * size_t(m_columns));
+    if (textBytes > m_bytes.size())
+        m_bytes.reserve(textBytes);
 }
 
 void RowPage::addNull()
@@ -180,15 +182,10 @@ void RowPage::append(const Row &row)
 {
     if (!m_names) {
         // The first row of an empty page gives it its columns.
-        const RowPage columns(std::make_shared<const QStringList>(row.columnNames()),
-                              std::make_shared<const QVector<bool>>(
-                                  [&] {
-                                      QVector<bool> bits(row.columnCount());
-                                      for (int i = 0; i < row.columnCount(); ++i)
-                                          bits[i] = row.isBit(i);
-                                      return bits;
-                                  }()));
-        *this = columns;
+        auto bits = std::make_shared<QVector<bool>>(row.columnCount());
+        for (int i = 0; i < row.columnCount(); ++i)
+            (*bits)[i] = row.isBit(i);
+        *this = RowPage(std::make_shared<const QStringList>(row.columnNames()), std::move(bits));
     }
     for (int i = 0; i < m_columns; ++i)
         add(row.value(i));

@@ -44,7 +44,9 @@ public:
     // The rows of a page of the same columns after this one's.
     void append(const RowPage &rows);
     void reverse();
-    void reserve(int rows);
+    // Room for so many rows in all and so many bytes of their texts.
+    void reserve(int rows, qsizetype textBytes);
+    qsizetype textBytes() const { return m_bytes.size(); }
 
 private:
     enum Kind : quint8 { Null, Integer, Double, Text, Bytes, Other };
@@ -55,7 +57,7 @@ private:
     union Cell {
         qint64 integer;
         double number;
-        Span span;  // Text and Bytes: in m_bytes
+        Span span;    // Text and Bytes: in m_bytes
         qint64 other; // Other: in m_others
     };
 

@@ -263,7 +263,7 @@ public:
         return rows;
     }
 
-    RowPage queryPage(const QString &sql, const Params &params) override
+    RowPage queryPage(const QString &sql, const Params &params, int expectedRows) override
     {
         countSent(DatabaseEngine::Sqlite, 1, 0);
         sqlite3_stmt *stmt = prepare(sql);
@@ -274,7 +274,7 @@ public:
         std::shared_ptr<const QVector<bool>> bits;
         describeColumns(stmt, names, bits);
         RowPage page(std::move(names), std::move(bits));
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+        for (bool first = true; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             // Each cell as it is stored, with no value object of its own (see cellValue).
             for (int i = 0; i < n; ++i) {
                 sqlite3_value *cell = sqlite3_column_value(stmt, i);
@@ -297,6 +297,10 @@ public:
                 }
                 }
             }
+            // Room for the rows expected, their texts as long as the first row's.
+            if (first && expectedRows > 1)
+                page.reserve(expectedRows, page.textBytes() * expectedRows);
+            first = false;
         }
         if (rc != SQLITE_DONE) {
             sqlite3_reset(stmt);

@@ -56,7 +56,7 @@ RowPage KeyedPages::keyed(const QVariant &afterKey, std::optional<qint64> afterI
         }
         p << n;
         return m_db.queryPage(
-            select() + condition(more) + QStringLiteral(" order by ") + idOrder() + QStringLiteral(" limit ?"), p);
+            select() + condition(more) + QStringLiteral(" order by ") + idOrder() + QStringLiteral(" limit ?"), p, n);
     }
     // A row value compares as the index orders (the key's own collation, then the id); a
     // row without a key never passes it, and is read in its own part of the list.
@@ -69,9 +69,9 @@ RowPage KeyedPages::keyed(const QVariant &afterKey, std::optional<qint64> afterI
     }
     p << n;
     const QString dir = m_s.descending ? QStringLiteral(" desc") : QString();
-    return m_db.queryPage(select() + condition(more) + QStringLiteral(" order by ") + m_s.key + dir + QStringLiteral(", ")
-                          + m_s.id + dir + QStringLiteral(" limit ?"),
-                      p);
+    return m_db.queryPage(select() + condition(more) + QStringLiteral(" order by ") + m_s.key + dir
+                              + QStringLiteral(", ") + m_s.id + dir + QStringLiteral(" limit ?"),
+                          p, n);
 }
 
 RowPage KeyedPages::unkeyed(std::optional<qint64> afterId, int n) const
@@ -84,13 +84,15 @@ RowPage KeyedPages::unkeyed(std::optional<qint64> afterId, int n) const
     }
     p << n;
     return m_db.queryPage(
-        select() + condition(more) + QStringLiteral(" order by ") + idOrder() + QStringLiteral(" limit ?"), p);
+        select() + condition(more) + QStringLiteral(" order by ") + idOrder() + QStringLiteral(" limit ?"), p, n);
 }
 
 namespace {
-// Appends the second part of a page to its first.
-RowPage joined(RowPage first, const RowPage &rest)
+// Appends the second part of a page to its first (often empty: then the page is the second).
+RowPage joined(RowPage first, RowPage rest)
 {
+    if (first.isEmpty())
+        return rest;
     first.append(rest);
     return first;
 }
@@ -104,11 +106,17 @@ RowPage KeyedPages::first(int n) const
         return keyed({}, std::nullopt, n);
     // Ascending: the rows without a key, then those with one; descending the other way round.
     if (!m_s.descending) {
-        const RowPage head = unkeyed(std::nullopt, n);
-        return head.size() < n ? joined(head, keyed({}, std::nullopt, n - int(head.size()))) : head;
+        RowPage head = unkeyed(std::nullopt, n);
+        const int more = n - head.size();
+        if (more <= 0)
+            return head;
+        return joined(std::move(head), keyed({}, std::nullopt, more));
     }
-    const RowPage head = keyed({}, std::nullopt, n);
-    return head.size() < n ? joined(head, unkeyed(std::nullopt, n - int(head.size()))) : head;
+    RowPage head = keyed({}, std::nullopt, n);
+    const int more = n - head.size();
+    if (more <= 0)
+        return head;
+    return joined(std::move(head), unkeyed(std::nullopt, more));
 }
 
 RowPage KeyedPages::after(const Row &last, int n) const
@@ -120,15 +128,17 @@ RowPage KeyedPages::after(const Row &last, int n) const
         return keyed({}, id, n);
     const QVariant key = last.value(KeyColumn);
     if (key.isNull()) {
-        const RowPage head = unkeyed(id, n);
+        RowPage head = unkeyed(id, n);
         if (m_s.descending || head.size() >= n)
             return head;
-        return joined(head, keyed({}, std::nullopt, n - int(head.size())));
+        const int more = n - head.size();
+        return joined(std::move(head), keyed({}, std::nullopt, more));
     }
-    const RowPage head = keyed(key, id, n);
+    RowPage head = keyed(key, id, n);
     if (!m_s.descending || head.size() >= n)
         return head;
-    return joined(head, unkeyed(std::nullopt, n - int(head.size())));
+    const int more = n - head.size();
+    return joined(std::move(head), unkeyed(std::nullopt, more));
 }
 
 RowPage KeyedPages::before(const Row &first, int n) const

@@ -65,6 +65,6 @@ private:
     bool m_popupEnabled = true;
     bool m_loading = false;
     int m_renamingKey = 0; // the node being renamed in place
-    QVector<Node> m_built;   // the categories the nodes show
-    bool m_edited = false;   // a node's text changed since (typed in place)
+    QVector<Node> m_built; // the categories the nodes show
+    bool m_edited = false; // a node's text changed since (typed in place)
 };

@@ -306,7 +306,7 @@ RowPage CurrentStockPages::page(const Row *from, bool backwards, int n) const
     const QString sql =
         statement(where, whereParams, having, havingParams, params) + order(backwards) + QStringLiteral(" limit ?");
     params << n;
-    RowPage rows = m_db.queryPage(sql, params);
+    RowPage rows = m_db.queryPage(sql, params, n);
     // Read backwards from the row (or the end), nearest first: given in the list's order.
     if (backwards)
         rows.reverse();

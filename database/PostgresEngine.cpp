@@ -154,6 +154,25 @@ double floatValue(const char *s, int len)
     return t.toDouble();
 }
 
+// Whether valueOf gives a column of the type as its text.
+bool isText(Oid type)
+{
+    switch (type) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+    case kBytea:
+        return false;
+    default:
+        return true;
+    }
+}
+
 QVariant valueOf(const PGresult *res, int row, int col)
 {
     if (PQgetisnull(res, row, col))
@@ -633,9 +652,19 @@ public:
         RowPage page(std::move(names), std::move(bits));
         const int count = PQntuples(res.res);
         page.reserve(count, 0);
+        std::vector<bool> asText(static_cast<size_t>(n), false);
+        for (int i = 0; i < n; ++i)
+            asText[size_t(i)] = isText(PQftype(res.res, i));
         for (int r = 0; r < count; ++r)
-            for (int i = 0; i < n; ++i)
-                page.add(valueOf(res.res, r, i));
+            for (int i = 0; i < n; ++i) {
+                // A text's bytes as the server sent them (see valueOf), the other kinds by value.
+                if (PQgetisnull(res.res, r, i))
+                    page.addNull();
+                else if (asText[size_t(i)])
+                    page.addText(PQgetvalue(res.res, r, i), PQgetlength(res.res, r, i));
+                else
+                    page.add(valueOf(res.res, r, i));
+            }
         return page;
     }
 

@@ -201,6 +201,19 @@ void Database::execScript(const QString &sql)
 
 Rows Database::query(const QString &sql, const Params &params) { return m_engine->query(sql, params); }
 
+RowPage Database::queryPage(const QString &sql, const Params &params, int expectedRows)
+{
+    return m_engine->queryPage(sql, params, expectedRows);
+}
+
+RowPage dbengine::Engine::queryPage(const QString &sql, const Params &params, int)
+{
+    RowPage page;
+    for (const Row &r : query(sql, params))
+        page.append(r);
+    return page;
+}
+
 void Database::copyIn(const QString &table, const QStringList &columns,
                       const std::function<void(const RowSink &)> &rows)
 {

@@ -144,6 +144,7 @@ struct ServerSettings {
 };
 
 class Database;
+class RowPage;
 
 // A statement a loop runs many times (the re-run of a running balance over thousands of
 // rows): prepared once for the loop, its values bound by position with no conversion, the
@@ -201,6 +202,9 @@ public:
     // Runs several statements without parameters (schema scripts).
     void execScript(const QString &sql);
     Rows query(const QString &sql, const Params &params = {});
+    // The same rows held lean (database/RowPage.h): for a page a list keeps and shows; room is
+    // made for the rows expected (a page's limit) once the first one is read.
+    RowPage queryPage(const QString &sql, const Params &params = {}, int expectedRows = 0);
     std::optional<Row> one(const QString &sql, const Params &params = {});
     // Hands each row to `each` as it is read, holding none of them: memory stays the same
     // however many rows match. `each` may run other statements, also on the same table

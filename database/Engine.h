@@ -2,6 +2,7 @@
 // their own way. Only the files of database/ include it.
 #pragma once
 #include "database/Database.h"
+#include "database/RowPage.h"
 
 struct sqlite3;
 
@@ -30,6 +31,8 @@ public:
     virtual void queue(const QString &sql, const Params &params) { exec(sql, params); }
     virtual void execScript(const QString &sql) = 0;
     virtual Rows query(const QString &sql, const Params &params) = 0;
+    // The rows of query() held lean; by default converted from them.
+    virtual RowPage queryPage(const QString &sql, const Params &params, int expectedRows);
     virtual void forEach(const QString &sql, const Params &params,
                          const std::function<void(const RowView &)> &each) = 0;
     virtual std::unique_ptr<Held> hold(const QString &sql) = 0;

@@ -154,6 +154,25 @@ double floatValue(const char *s, int len)
     return t.toDouble();
 }
 
+// Whether valueOf gives a column of the type as its text.
+bool isText(Oid type)
+{
+    switch (type) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+    case kBytea:
+        return false;
+    default:
+        return true;
+    }
+}
+
 QVariant valueOf(const PGresult *res, int row, int col)
 {
     if (PQgetisnull(res, row, col))
@@ -623,17 +642,54 @@ public:
         return rowsOf(res.res);
     }
 
+    RowPage queryPage(const QString &sql, const Params &params, int) override
+    {
+        Result res(run(sql, params));
+        const int n = PQnfields(res.res);
+        std::shared_ptr<const QStringList> names;
+        std::shared_ptr<const QVector<bool>> bits;
+        describeColumns(res.res, names, bits);
+        RowPage page(std::move(names), std::move(bits));
+        const int count = PQntuples(res.res);
+        page.reserve(count, 0);
+        std::vector<bool> asText(static_cast<size_t>(n), false);
+        for (int i = 0; i < n; ++i)
+            asText[size_t(i)] = isText(PQftype(res.res, i));
+        for (int r = 0; r < count; ++r)
+            for (int i = 0; i < n; ++i) {
+                // A text's bytes as the server sent them (see valueOf), the other kinds by value.
+                if (PQgetisnull(res.res, r, i))
+                    page.addNull();
+                else if (asText[size_t(i)])
+                    page.addText(PQgetvalue(res.res, r, i), PQgetlength(res.res, r, i));
+                else
+                    page.add(valueOf(res.res, r, i));
+            }
+        return page;
+    }
+
+    static void describeColumns(const PGresult *res, std::shared_ptr<const QStringList> &names,
+                                std::shared_ptr<const QVector<bool>> &bits)
+    {
+        const int n = PQnfields(res);
+        auto list = std::make_shared<QStringList>();
+        auto yesNo = std::make_shared<QVector<bool>>(n, false);
+        for (int i = 0; i < n; ++i) {
+            list->append(QString::fromUtf8(PQfname(res, i)));
+            // smallint is the type of yes/no columns alone (the yesno domain, which results
+            // report as its base type): no other column of the books is declared so.
+            (*yesNo)[i] = PQftype(res, i) == kBool || PQftype(res, i) == kInt2;
+        }
+        names = std::move(list);
+        bits = std::move(yesNo);
+    }
+
     static Rows rowsOf(const PGresult *res)
     {
         const int n = PQnfields(res);
-        auto names = std::make_shared<QStringList>();
-        auto bits = std::make_shared<QVector<bool>>(n, false);
-        for (int i = 0; i < n; ++i) {
-            names->append(QString::fromUtf8(PQfname(res, i)));
-            // smallint is the type of yes/no columns alone (the yesno domain, which results
-            // report as its base type): no other column of the books is declared so.
-            (*bits)[i] = PQftype(res, i) == kBool || PQftype(res, i) == kInt2;
-        }
+        std::shared_ptr<const QStringList> names;
+        std::shared_ptr<const QVector<bool>> bits;
+        describeColumns(res, names, bits);
         Rows rows;
         const int count = PQntuples(res);
         rows.reserve(count);

@@ -99,6 +99,23 @@ QVariant cellValue(sqlite3_stmt *stmt, int i, bool blobAsBytes)
     }
 }
 
+// The names of a stepped statement's columns, and which of them are yes/no ("bit") columns.
+void describeColumns(sqlite3_stmt *stmt, std::shared_ptr<const QStringList> &names,
+                     std::shared_ptr<const QVector<bool>> &bits)
+{
+    const int n = sqlite3_column_count(stmt);
+    auto list = std::make_shared<QStringList>();
+    auto yesNo = std::make_shared<QVector<bool>>(n, false);
+    list->reserve(n);
+    for (int i = 0; i < n; ++i) {
+        list->append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+        const char *decl = sqlite3_column_decltype(stmt, i);
+        (*yesNo)[i] = decl && qstricmp(decl, "bit") == 0;
+    }
+    names = std::move(list);
+    bits = std::move(yesNo);
+}
+
 class SqliteRow final : public RowView {
 public:
     explicit SqliteRow(sqlite3_stmt *stmt) : m_stmt(stmt) {}
@@ -196,13 +213,9 @@ public:
         // schema ("select *" of a table that lost a column) is prepared again by it.
         int rc = sqlite3_step(stmt);
         const int n = sqlite3_column_count(stmt);
-        auto names = std::make_shared<QStringList>();
-        auto bits = std::make_shared<QVector<bool>>(n, false);
-        for (int i = 0; i < n; ++i) {
-            names->append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
-            const char *decl = sqlite3_column_decltype(stmt, i);
-            (*bits)[i] = decl && qstricmp(decl, "bit") == 0;
-        }
+        std::shared_ptr<const QStringList> names;
+        std::shared_ptr<const QVector<bool>> bits;
+        describeColumns(stmt, names, bits);
         Rows rows;
         // The texts of each column decoded so far: a text that comes again down a column (a
         // unit, a warehouse, a goods' name, an empty note) shares the string decoded first
@@ -248,6 +261,53 @@ public:
         }
         sqlite3_reset(stmt);
         return rows;
+    }
+
+    RowPage queryPage(const QString &sql, const Params &params, int expectedRows) override
+    {
+        countSent(DatabaseEngine::Sqlite, 1, 0);
+        sqlite3_stmt *stmt = prepare(sql);
+        bind(stmt, params, sql);
+        int rc = sqlite3_step(stmt);
+        const int n = sqlite3_column_count(stmt);
+        std::shared_ptr<const QStringList> names;
+        std::shared_ptr<const QVector<bool>> bits;
+        describeColumns(stmt, names, bits);
+        RowPage page(std::move(names), std::move(bits));
+        for (bool first = true; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+            // Each cell as it is stored, with no value object of its own (see cellValue).
+            for (int i = 0; i < n; ++i) {
+                sqlite3_value *cell = sqlite3_column_value(stmt, i);
+                switch (sqlite3_value_type(cell)) {
+                case SQLITE_INTEGER:
+                    page.addInteger(sqlite3_value_int64(cell));
+                    break;
+                case SQLITE_FLOAT:
+                    page.addDouble(sqlite3_value_double(cell));
+                    break;
+                case SQLITE_NULL:
+                    page.addNull();
+                    break;
+                case SQLITE_BLOB:
+                    page.addBytes(static_cast<const char *>(sqlite3_value_blob(cell)), sqlite3_value_bytes(cell));
+                    break;
+                default: {
+                    const char *t = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+                    page.addText(t, sqlite3_value_bytes(cell));
+                }
+                }
+            }
+            // Room for the rows expected, their texts as long as the first row's.
+            if (first && expectedRows > 1)
+                page.reserve(expectedRows, page.textBytes() * expectedRows);
+            first = false;
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            fail(sql, rc);
+        }
+        sqlite3_reset(stmt);
+        return page;
     }
 
     void forEach(const QString &sql, const Params &params, const std::function<void(const RowView &)> &each) override

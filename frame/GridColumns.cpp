@@ -4,6 +4,7 @@
 #include "frame/NumberEdit.h"
 #include "frame/ListWindow.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
@@ -21,6 +22,21 @@ QString usualContent(const QString &field)
     if (field.endsWith(QLatin1String("rq"), Qt::CaseInsensitive))
         return QStringLiteral("2026-12-16");
     return {};
+}
+
+// The width of a text in a widget's font, measured once per font and text: the lists size
+// their columns by their captions every time they open, and each measure shapes the text anew.
+int textWidth(const QWidget *widget, const QString &text)
+{
+    static QHash<std::pair<QFont, QString>, int> widths;
+    const std::pair<QFont, QString> key{widget->font(), text};
+    if (const auto it = widths.constFind(key); it != widths.constEnd())
+        return it.value();
+    if (widths.size() > 4096)
+        widths.clear();
+    const int width = widget->fontMetrics().horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
 }
 
 } // namespace
@@ -78,10 +94,10 @@ void sizeColumnsToUsualWidth(QTableView *view, const QVector<QueryModel::Column>
     const int cellMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
     for (int i = 0; i < columns.size() && i < header->count(); ++i) {
         const QueryModel::Column &c = columns.at(i);
-        int width = header->fontMetrics().horizontalAdvance(c.caption) + headerMargin + arrow;
+        int width = textWidth(header, c.caption) + headerMargin + arrow;
         const QString usual = usualContent(c.field);
         if (!usual.isEmpty())
-            width = std::max(width, view->fontMetrics().horizontalAdvance(usual) + cellMargin);
+            width = std::max(width, textWidth(view, usual) + cellMargin);
         view->setColumnWidth(i, std::max(width, header->defaultSectionSize()));
     }
 }

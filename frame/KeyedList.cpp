@@ -45,7 +45,7 @@ QString KeyedPages::condition(const QString &more) const
 
 QString KeyedPages::idOrder() const { return m_s.id + (m_s.descending ? QStringLiteral(" desc") : QString()); }
 
-Rows KeyedPages::keyed(const QVariant &afterKey, std::optional<qint64> afterId, int n) const
+RowPage KeyedPages::keyed(const QVariant &afterKey, std::optional<qint64> afterId, int n) const
 {
     Params p = rowParams();
     QString more;
@@ -55,8 +55,8 @@ Rows KeyedPages::keyed(const QVariant &afterKey, std::optional<qint64> afterId, 
             p << *afterId;
         }
         p << n;
-        return m_db.query(
-            select() + condition(more) + QStringLiteral(" order by ") + idOrder() + QStringLiteral(" limit ?"), p);
+        return m_db.queryPage(
+            select() + condition(more) + QStringLiteral(" order by ") + idOrder() + QStringLiteral(" limit ?"), p, n);
     }
     // A row value compares as the index orders (the key's own collation, then the id); a
     // row without a key never passes it, and is read in its own part of the list.
@@ -69,12 +69,12 @@ Rows KeyedPages::keyed(const QVariant &afterKey, std::optional<qint64> afterId, 
     }
     p << n;
     const QString dir = m_s.descending ? QStringLiteral(" desc") : QString();
-    return m_db.query(select() + condition(more) + QStringLiteral(" order by ") + m_s.key + dir + QStringLiteral(", ")
-                          + m_s.id + dir + QStringLiteral(" limit ?"),
-                      p);
+    return m_db.queryPage(select() + condition(more) + QStringLiteral(" order by ") + m_s.key + dir
+                              + QStringLiteral(", ") + m_s.id + dir + QStringLiteral(" limit ?"),
+                          p, n);
 }
 
-Rows KeyedPages::unkeyed(std::optional<qint64> afterId, int n) const
+RowPage KeyedPages::unkeyed(std::optional<qint64> afterId, int n) const
 {
     Params p = rowParams();
     QString more = m_s.key + QStringLiteral(" is null");
@@ -83,21 +83,22 @@ Rows KeyedPages::unkeyed(std::optional<qint64> afterId, int n) const
         p << *afterId;
     }
     p << n;
-    return m_db.query(
-        select() + condition(more) + QStringLiteral(" order by ") + idOrder() + QStringLiteral(" limit ?"), p);
+    return m_db.queryPage(
+        select() + condition(more) + QStringLiteral(" order by ") + idOrder() + QStringLiteral(" limit ?"), p, n);
 }
 
 namespace {
-// Appends the second part of a page to its first.
-Rows joined(Rows first, const Rows &rest)
+// Appends the second part of a page to its first (often empty: then the page is the second).
+RowPage joined(RowPage first, RowPage rest)
 {
-    for (const Row &r : rest)
-        first << r;
+    if (first.isEmpty())
+        return rest;
+    first.append(rest);
     return first;
 }
 } // namespace
 
-Rows KeyedPages::first(int n) const
+RowPage KeyedPages::first(int n) const
 {
     if (n <= 0)
         return {};
@@ -105,14 +106,20 @@ Rows KeyedPages::first(int n) const
         return keyed({}, std::nullopt, n);
     // Ascending: the rows without a key, then those with one; descending the other way round.
     if (!m_s.descending) {
-        const Rows head = unkeyed(std::nullopt, n);
-        return head.size() < n ? joined(head, keyed({}, std::nullopt, n - int(head.size()))) : head;
+        RowPage head = unkeyed(std::nullopt, n);
+        const int more = n - head.size();
+        if (more <= 0)
+            return head;
+        return joined(std::move(head), keyed({}, std::nullopt, more));
     }
-    const Rows head = keyed({}, std::nullopt, n);
-    return head.size() < n ? joined(head, unkeyed(std::nullopt, n - int(head.size()))) : head;
+    RowPage head = keyed({}, std::nullopt, n);
+    const int more = n - head.size();
+    if (more <= 0)
+        return head;
+    return joined(std::move(head), unkeyed(std::nullopt, more));
 }
 
-Rows KeyedPages::after(const Row &last, int n) const
+RowPage KeyedPages::after(const Row &last, int n) const
 {
     if (n <= 0)
         return {};
@@ -121,33 +128,35 @@ Rows KeyedPages::after(const Row &last, int n) const
         return keyed({}, id, n);
     const QVariant key = last.value(KeyColumn);
     if (key.isNull()) {
-        const Rows head = unkeyed(id, n);
+        RowPage head = unkeyed(id, n);
         if (m_s.descending || head.size() >= n)
             return head;
-        return joined(head, keyed({}, std::nullopt, n - int(head.size())));
+        const int more = n - head.size();
+        return joined(std::move(head), keyed({}, std::nullopt, more));
     }
-    const Rows head = keyed(key, id, n);
+    RowPage head = keyed(key, id, n);
     if (!m_s.descending || head.size() >= n)
         return head;
-    return joined(head, unkeyed(std::nullopt, n - int(head.size())));
+    const int more = n - head.size();
+    return joined(std::move(head), unkeyed(std::nullopt, more));
 }
 
-Rows KeyedPages::before(const Row &first, int n) const
+RowPage KeyedPages::before(const Row &first, int n) const
 {
     // The rows before it are those after it in the reversed order, read back.
     KeyedStatement reversed = m_s;
     reversed.descending = !m_s.descending;
-    Rows rows = KeyedPages(m_db, std::move(reversed)).after(first, n);
-    std::reverse(rows.begin(), rows.end());
+    RowPage rows = KeyedPages(m_db, std::move(reversed)).after(first, n);
+    rows.reverse();
     return rows;
 }
 
-Rows KeyedPages::last(int n) const
+RowPage KeyedPages::last(int n) const
 {
     KeyedStatement reversed = m_s;
     reversed.descending = !m_s.descending;
-    Rows rows = KeyedPages(m_db, std::move(reversed)).first(n);
-    std::reverse(rows.begin(), rows.end());
+    RowPage rows = KeyedPages(m_db, std::move(reversed)).first(n);
+    rows.reverse();
     return rows;
 }
 
@@ -248,6 +257,8 @@ void KeyedListModel::setColumns(const QVector<QueryModel::Column> &columns)
         return;
     beginResetModel();
     m_columns = columns;
+    m_at.clear();
+    m_colourRow = -1;
     endResetModel();
 }
 
@@ -259,6 +270,8 @@ void KeyedListModel::clear()
     m_lastOfPage.clear();
     m_kept.clear();
     m_keptOrder.clear();
+    m_at.clear();
+    m_colourRow = -1;
     m_shown = 0;
     m_atEnd = true;
     endResetModel();
@@ -272,13 +285,15 @@ void KeyedListModel::setStatement(const KeyedStatement &statement)
 void KeyedListModel::setPages(std::unique_ptr<KeyedPages> pages)
 {
     // Read before the reset: a statement the database refuses leaves the list as it was.
-    Rows first = pages->first(PageRows);
+    RowPage first = pages->first(PageRows);
     beginResetModel();
     m_pages = std::move(pages);
     m_firstOfPage.clear();
     m_lastOfPage.clear();
     m_kept.clear();
     m_keptOrder.clear();
+    m_at.clear();
+    m_colourRow = -1;
     m_shown = int(first.size());
     m_atEnd = first.size() < PageRows;
     remember(0, first);
@@ -286,8 +301,10 @@ void KeyedListModel::setPages(std::unique_ptr<KeyedPages> pages)
     endResetModel();
 }
 
-void KeyedListModel::keep(int p, Rows rows) const
+void KeyedListModel::keep(int p, RowPage rows) const
 {
+    placeColumns(rows);
+    m_colourRow = -1;
     if (!m_kept.contains(p)) {
         if (int(m_keptOrder.size()) >= KeptPages) {
             m_kept.remove(m_keptOrder.front());
@@ -298,7 +315,16 @@ void KeyedListModel::keep(int p, Rows rows) const
     m_kept.insert(p, std::move(rows));
 }
 
-void KeyedListModel::remember(int p, const Rows &rows) const
+void KeyedListModel::placeColumns(const RowPage &rows) const
+{
+    if (!m_at.isEmpty() || rows.isEmpty())
+        return;
+    m_at.reserve(m_columns.size());
+    for (const auto &c : m_columns)
+        m_at << rows.indexOf(c.field);
+}
+
+void KeyedListModel::remember(int p, const RowPage &rows) const
 {
     if (rows.isEmpty())
         return;
@@ -310,7 +336,7 @@ void KeyedListModel::remember(int p, const Rows &rows) const
     m_lastOfPage[p] = rows.last();
 }
 
-Rows KeyedListModel::readPage(int p) const
+RowPage KeyedListModel::readPage(int p) const
 {
     const auto known = [](const std::vector<Row> &ends, int q) { return ends.at(q).columnCount() > 0; };
     const int pages = int(m_lastOfPage.size());
@@ -330,7 +356,7 @@ Rows KeyedListModel::readPage(int p) const
         ++up;
     if (up >= pages || p - down <= up - p) {
         for (int q = down; q < p; ++q) {
-            const Rows rows = q == 0 ? m_pages->first(PageRows) : m_pages->after(m_lastOfPage[q - 1], PageRows);
+            const RowPage rows = q == 0 ? m_pages->first(PageRows) : m_pages->after(m_lastOfPage[q - 1], PageRows);
             if (rows.isEmpty())
                 return {}; // the list has shrunk since it was counted
             remember(q, rows);
@@ -338,7 +364,7 @@ Rows KeyedListModel::readPage(int p) const
         return m_pages->after(m_lastOfPage[p - 1], PageRows);
     }
     for (int q = up - 1; q > p; --q) {
-        const Rows rows = m_pages->before(m_firstOfPage[q + 1], PageRows);
+        const RowPage rows = m_pages->before(m_firstOfPage[q + 1], PageRows);
         if (rows.isEmpty())
             return {};
         remember(q, rows);
@@ -346,14 +372,14 @@ Rows KeyedListModel::readPage(int p) const
     return m_pages->before(m_firstOfPage[p + 1], PageRows);
 }
 
-const Rows &KeyedListModel::page(int p) const
+const RowPage &KeyedListModel::page(int p) const
 {
     auto it = m_kept.constFind(p);
     if (it != m_kept.constEnd())
         return it.value();
     // A page scrolled away from, read again by the last row of the page before it or the
     // first row of the page after it.
-    Rows rows = readPage(p);
+    RowPage rows = readPage(p);
     remember(p, rows);
     keep(p, std::move(rows));
     return m_kept[p];
@@ -363,16 +389,15 @@ Row KeyedListModel::rowAt(int row) const
 {
     if (!m_pages || row < 0 || row >= m_shown)
         return {};
-    const Rows &rows = page(row / PageRows);
-    const int at = row % PageRows;
-    return at < rows.size() ? rows.at(at) : Row();
+    const RowPage &rows = page(row / PageRows);
+    return rows.row(row % PageRows);
 }
 
 int KeyedListModel::keptRowCount() const
 {
     int n = 0;
-    for (const Rows &rows : m_kept)
-        n += int(rows.size());
+    for (const RowPage &rows : m_kept)
+        n += rows.size();
     return n;
 }
 
@@ -382,11 +407,12 @@ bool KeyedListModel::showPageOf(int at, const Row &row)
     const int p = at / PageRows, before = at % PageRows;
     if (p <= int(m_lastOfPage.size()))
         return false; // the next page to read, or one read already
-    Rows rows = m_pages->before(row, before);
+    RowPage rows = m_pages->before(row, before);
     if (rows.size() != before)
         return false; // the list changed since it was counted
-    const Rows after = m_pages->after(row, PageRows - 1 - before);
-    rows << row << after;
+    const RowPage after = m_pages->after(row, PageRows - 1 - before);
+    rows.append(row);
+    rows.append(after);
     beginInsertRows({}, m_shown, p * PageRows + int(rows.size()) - 1);
     m_shown = p * PageRows + int(rows.size());
     m_atEnd = after.size() < PageRows - 1 - before;
@@ -423,7 +449,7 @@ void KeyedListModel::showEnd()
 {
     if (!m_pages || m_atEnd)
         return;
-    const Rows tail = m_pages->last(1);
+    const RowPage tail = m_pages->last(1);
     if (!tail.isEmpty())
         seek(tail.first().integer(QStringLiteral("id")));
 }
@@ -437,21 +463,31 @@ QVariant KeyedListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::ForegroundRole && m_rowColour) {
-        const QColor colour = m_rowColour(rowAt(index.row()));
-        return colour.isValid() ? QVariant(colour) : QVariant();
+        if (m_colourRow != index.row()) {
+            m_colour = m_rowColour(rowAt(index.row()));
+            m_colourRow = index.row();
+        }
+        return m_colour.isValid() ? QVariant(m_colour) : QVariant();
     }
     if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
         return {};
     const auto &c = m_columns.at(index.column());
     if (role == Qt::TextAlignmentRole)
         return c.decimals >= 0 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    const Row r = rowAt(index.row());
+    if (!m_pages || index.row() >= m_shown)
+        return QString();
+    // The cell read from its page where it is held, not through a whole row.
+    const RowPage &rows = page(index.row() / PageRows);
+    placeColumns(rows);
+    const int r = index.row() % PageRows, at = m_at.value(index.column(), -1);
+    if (r >= rows.size() || at < 0)
+        return QString();
     if (c.decimals >= 0) {
-        if (r.value(c.field).isNull())
+        if (rows.isNull(r, at))
             return QString();
-        return QString::number(r.num(c.field), 'f', c.decimals);
+        return QString::number(rows.num(r, at), 'f', c.decimals);
     }
-    const QString text = r.text(c.field);
+    const QString text = rows.text(r, at);
     // Yes/no columns show a tick, not the stored "True"/"False", as on a list grid.
     if (text == QLatin1String("True"))
         return QStringLiteral("√");
@@ -476,7 +512,7 @@ void KeyedListModel::fetchMore(const QModelIndex &parent)
     if (!canFetchMore(parent) || m_lastOfPage.empty())
         return;
     const int p = int(m_lastOfPage.size());
-    Rows rows = m_pages->after(m_lastOfPage.back(), PageRows);
+    RowPage rows = m_pages->after(m_lastOfPage.back(), PageRows);
     m_atEnd = rows.size() < PageRows;
     if (rows.isEmpty())
         return;
@@ -497,12 +533,12 @@ bool KeyedListModel::exportXlsx(const QVector<QueryModel::Column> &columns, cons
         captions << c.caption;
     // The columns' places are found by name in the first row, before the stream starts (one
     // statement at a time on a connection).
-    const Rows probe = m_pages->first(1);
+    const RowPage probe = m_pages->first(1);
     QVector<int> at;
     QVector<bool> bit;
     for (const auto &c : columns) {
-        at << (probe.isEmpty() ? -1 : probe.first().indexOf(c.field));
-        bit << (at.last() >= 0 && probe.first().isBit(at.last()));
+        at << (probe.isEmpty() ? -1 : probe.indexOf(c.field));
+        bit << (at.last() >= 0 && probe.isBit(at.last()));
     }
     return workbook::writeSheetStreamed(path, sheetName, captions, [&](const workbook::RowPut &put) {
         QVariantList line;

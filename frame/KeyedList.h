@@ -6,6 +6,7 @@
 // does not grow with the list. The whole list is met only by one aggregate statement (the
 // footer's count and sums) and by reading the statement once as it goes (the export).
 #pragma once
+#include "database/RowPage.h"
 #include "database/SharedQuery.h"
 #include "frame/BackgroundRead.h"
 #include "frame/DatabaseSort.h"
@@ -46,12 +47,12 @@ public:
 
     const KeyedStatement &statement() const { return m_s; }
     // The first n rows of the list, and the n after a row of it (one these functions read).
-    virtual Rows first(int n) const;
-    virtual Rows after(const Row &last, int n) const;
+    virtual RowPage first(int n) const;
+    virtual RowPage after(const Row &last, int n) const;
     // The n rows before a row of the list (one these functions read), in the list's order.
-    virtual Rows before(const Row &first, int n) const;
+    virtual RowPage before(const Row &first, int n) const;
     // The last n rows of the list, in its order.
-    virtual Rows last(int n) const;
+    virtual RowPage last(int n) const;
     // Every row in order, by one statement read as it goes.
     virtual void forEach(const std::function<void(const RowView &)> &each) const;
     // Every row in order, read at once: for a report over the whole list.
@@ -72,8 +73,8 @@ public:
 private:
     // A page of the rows with a key (after the key and id when given), or of those without
     // one (after the id when given).
-    Rows keyed(const QVariant &afterKey, std::optional<qint64> afterId, int n) const;
-    Rows unkeyed(std::optional<qint64> afterId, int n) const;
+    RowPage keyed(const QVariant &afterKey, std::optional<qint64> afterId, int n) const;
+    RowPage unkeyed(std::optional<qint64> afterId, int n) const;
     QString select() const;
     Params rowParams() const; // the values a statement through select() binds first
     QString condition(const QString &more) const;
@@ -131,11 +132,13 @@ public:
                     const QString &sheetName = QStringLiteral("Sheet1")) const;
 
 private:
-    const Rows &page(int p) const;
-    Rows readPage(int p) const;
-    void keep(int p, Rows rows) const;
-    void remember(int p, const Rows &rows) const;
+    const RowPage &page(int p) const;
+    RowPage readPage(int p) const;
+    void keep(int p, RowPage rows) const;
+    void remember(int p, const RowPage &rows) const;
     bool showPageOf(int at, const Row &row);
+    // Where each column's field is in the rows read (every page of a list has the same columns).
+    void placeColumns(const RowPage &rows) const;
 
     Database &m_db;
     QVector<QueryModel::Column> m_columns;
@@ -147,8 +150,12 @@ private:
     mutable std::vector<Row> m_lastOfPage;
     int m_shown = 0;
     bool m_atEnd = true;
-    mutable QHash<int, Rows> m_kept;
+    mutable QHash<int, RowPage> m_kept;
     mutable std::vector<int> m_keptOrder; // pages kept, the oldest first
+    mutable QVector<int> m_at;            // by column: its field's place in a row; empty until placed
+    // The last row the colour was asked for, whole: a view asks for each of its cells in turn.
+    mutable int m_colourRow = -1;
+    mutable QColor m_colour;
 };
 
 // A read-only grid over a keyed list: the pages as the operator scrolls, the whole list's

@@ -35,7 +35,10 @@ CategoryTree::CategoryTree(QWidget *parent) : QTreeWidget(parent)
     // Only the end of an in-place rename stores a name: fonts and icons change items too.
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) {
         const int key = item->data(0, KeyRole).toInt();
-        if (m_loading || key == 0 || key != m_renamingKey)
+        if (m_loading)
+            return;
+        m_edited = true;
+        if (key == 0 || key != m_renamingKey)
             return;
         m_renamingKey = 0;
         finishRename(key, item->text(0));
@@ -45,28 +48,45 @@ CategoryTree::CategoryTree(QWidget *parent) : QTreeWidget(parent)
 void CategoryTree::reload()
 {
     const int keep = currentKey();
-    m_loading = true;
-    clear();
     SharedQuery *q = F_DataModule->query(QStringLiteral("Q_GoodsClass"));
     q->setSQL(QStringLiteral("select * from jxc_goodsclass order by gc_sn, gc_key"));
     q->open();
-    QHash<int, QTreeWidgetItem *> byKey;
-    QVector<QPair<int, QTreeWidgetItem *>> pending;
     const Rows &rows = q->rows();
     // The columns found once by name, not in every row.
     const Row columns = rows.isEmpty() ? Row() : rows.first();
     const int name = columns.indexOf(QStringLiteral("gc_name")), keyAt = columns.indexOf(QStringLiteral("gc_key")),
               sn = columns.indexOf(QStringLiteral("gc_sn")), cid = columns.indexOf(QStringLiteral("gc_cid")),
               pid = columns.indexOf(QStringLiteral("gc_pid"));
-    for (const Row &r : rows) {
-        auto *item = new QTreeWidgetItem(QStringList{r.text(name)});
-        const int key = int(r.value(keyAt).toLongLong());
-        item->setData(0, KeyRole, key);
-        item->setData(0, SnRole, r.text(sn));
-        item->setData(0, CidRole, int(r.value(cid).toLongLong()));
+    QVector<Node> nodes;
+    nodes.reserve(rows.size());
+    for (const Row &r : rows)
+        nodes << Node{r.text(name), int(r.value(keyAt).toLongLong()), r.text(sn), int(r.value(cid).toLongLong()),
+                      int(r.value(pid).toLongLong())};
+    // The categories the nodes show already, none of them typed over since: the nodes stay, and
+    // the tree is opened and its node chosen as after building it.
+    int shown = 0;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        ++shown;
+    if (!m_edited && !nodes.isEmpty() && nodes == m_built && shown == nodes.size()) {
+        expandAll();
+        if (!selectKey(keep))
+            setCurrentItem(topLevelItem(0));
+        return;
+    }
+    m_loading = true;
+    clear();
+    QHash<int, QTreeWidgetItem *> byKey;
+    QVector<QPair<int, QTreeWidgetItem *>> pending;
+    for (const Node &n : std::as_const(nodes)) {
+        auto *item = new QTreeWidgetItem(QStringList{n.name});
+        item->setData(0, KeyRole, n.key);
+        item->setData(0, SnRole, n.sn);
+        item->setData(0, CidRole, n.cid);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
-        byKey.insert(key, item);
-        pending << qMakePair(int(r.value(pid).toLongLong()), item);
+        // The font markCurrent draws the others in, set before the node is in the tree.
+        item->setFont(0, QFont());
+        byKey.insert(n.key, item);
+        pending << qMakePair(n.pid, item);
     }
     for (const auto &p : pending) {
         if (QTreeWidgetItem *parentItem = byKey.value(p.first); parentItem && parentItem != p.second)
@@ -75,6 +95,8 @@ void CategoryTree::reload()
             addTopLevelItem(p.second);
     }
     m_count = byKey.size();
+    m_built = nodes;
+    m_edited = false;
     const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
     for (QTreeWidgetItem *item : std::as_const(byKey))
@@ -131,9 +153,13 @@ void CategoryTree::markCurrent()
 {
     QTreeWidgetItemIterator it(this);
     m_loading = true;
+    // Only the nodes whose weight changes: each change redraws its node.
     for (; *it; ++it) {
         QFont f = (*it)->font(0);
-        f.setBold(*it == currentItem());
+        const bool bold = *it == currentItem();
+        if (f.bold() == bold && (*it)->data(0, Qt::FontRole).isValid())
+            continue;
+        f.setBold(bold);
         (*it)->setFont(0, f);
     }
     m_loading = false;

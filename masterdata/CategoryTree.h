@@ -2,6 +2,7 @@
 // gc_key, the current node drawn bold, and the popup "创建类别", "重命名", "删除类别".
 #pragma once
 #include <QTreeWidget>
+#include <QVector>
 
 class QMenu;
 
@@ -47,6 +48,16 @@ protected:
 private:
     void markCurrent();
 
+    // A category as the tree was last built from it.
+    struct Node {
+        QString name;
+        int key;
+        QString sn;
+        int cid;
+        int pid;
+        bool operator==(const Node &) const = default;
+    };
+
     QMenu *m_popup;
     QAction *m_create, *m_rename, *m_delete;
     int m_count = 0;
@@ -54,4 +65,6 @@ private:
     bool m_popupEnabled = true;
     bool m_loading = false;
     int m_renamingKey = 0; // the node being renamed in place
+    QVector<Node> m_built; // the categories the nodes show
+    bool m_edited = false; // a node's text changed since (typed in place)
 };

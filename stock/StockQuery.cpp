@@ -295,7 +295,7 @@ void CurrentStockPages::beyond(const Row &r, bool before, QString &where, Params
     havingParams = p;
 }
 
-Rows CurrentStockPages::page(const Row *from, bool backwards, int n) const
+RowPage CurrentStockPages::page(const Row *from, bool backwards, int n) const
 {
     if (n <= 0)
         return {};
@@ -306,20 +306,20 @@ Rows CurrentStockPages::page(const Row *from, bool backwards, int n) const
     const QString sql =
         statement(where, whereParams, having, havingParams, params) + order(backwards) + QStringLiteral(" limit ?");
     params << n;
-    Rows rows = m_db.query(sql, params);
+    RowPage rows = m_db.queryPage(sql, params, n);
     // Read backwards from the row (or the end), nearest first: given in the list's order.
     if (backwards)
-        std::reverse(rows.begin(), rows.end());
+        rows.reverse();
     return rows;
 }
 
-Rows CurrentStockPages::first(int n) const { return page(nullptr, false, n); }
+RowPage CurrentStockPages::first(int n) const { return page(nullptr, false, n); }
 
-Rows CurrentStockPages::after(const Row &last, int n) const { return page(&last, false, n); }
+RowPage CurrentStockPages::after(const Row &last, int n) const { return page(&last, false, n); }
 
-Rows CurrentStockPages::before(const Row &first, int n) const { return page(&first, true, n); }
+RowPage CurrentStockPages::before(const Row &first, int n) const { return page(&first, true, n); }
 
-Rows CurrentStockPages::last(int n) const { return page(nullptr, true, n); }
+RowPage CurrentStockPages::last(int n) const { return page(nullptr, true, n); }
 
 void CurrentStockPages::forEach(const std::function<void(const RowView &)> &each) const
 {

@@ -47,10 +47,10 @@ class CurrentStockPages : public KeyedPages {
 public:
     CurrentStockPages(Database &db, const CurrentStockFilter &filter);
 
-    Rows first(int n) const override;
-    Rows after(const Row &last, int n) const override;
-    Rows before(const Row &first, int n) const override;
-    Rows last(int n) const override;
+    RowPage first(int n) const override;
+    RowPage after(const Row &last, int n) const override;
+    RowPage before(const Row &first, int n) const override;
+    RowPage last(int n) const override;
     // The rows of currentStockSql, streamed or at once.
     void forEach(const std::function<void(const RowView &)> &each) const override;
     Rows all() const override;
@@ -69,7 +69,7 @@ private:
     void beyond(const Row &r, bool before, QString &where, Params &whereParams, QString &having,
                 Params &havingParams) const;
     // n rows after the row (from the start without one), or the n before it (the last n).
-    Rows page(const Row *from, bool backwards, int n) const;
+    RowPage page(const Row *from, bool backwards, int n) const;
 
     Database &m_db;
     CurrentStockFilter m_filter;

@@ -5,9 +5,11 @@
 #include "database/ErrorText.h"
 #include "database/LikePattern.h"
 #include "database/Rounding.h"
+#include "database/RowPage.h"
 #include "database/Traffic.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <limits>
 
@@ -129,6 +131,62 @@ INSTANTIATE_TEST_SUITE_P(Forms, ValueTextTest,
                                            TextCase{"select '2026-12-15 08:30:00'", "2026-12-15 08:30:00"},
                                            TextCase{"select 2.0 * 1.5", "3"}, TextCase{"select R(2.345, 2)", "2.35"}),
                          [](const auto &info) { return caseName({info.param.sql}); });
+
+// A page holds its cells lean; each one must come back as the row of the same query gives it:
+// its value and type, its text (whole numbers stored as doubles, yes/no, NULL, empty and
+// Chinese texts), its number, also after the page is turned round or joined to another.
+TEST(DatabaseLayer, APageGivesEveryCellAsTheQuerysRow)
+{
+    auto db = scratch();
+    db->exec(QStringLiteral("insert into t (name, amount, flag) values ('abc', 12.5, 1)"));
+    db->exec(QStringLiteral("insert into t (name, amount, flag) values ('', 3, 0)"));
+    db->exec(QStringLiteral("insert into t (name, amount, flag) values (null, null, 0)"));
+    db->exec(QStringLiteral("insert into t (name, amount, flag) values ('货品一号', -0.25, 1)"));
+    db->exec(QStringLiteral("insert into t (name, amount, flag) values ('12.5', 1e15, 0)"));
+    const QString sql = QStringLiteral("select id, name, amount, flag, amount * 2 as twice, id * 10 as whole, "
+                                       "'2026-12-16' as day from t where id > ? order by id");
+    const Rows rows = db->query(sql, {0});
+    const RowPage page = db->queryPage(sql, {0});
+    ASSERT_EQ(rows.size(), 5);
+    const auto same = [](const RowPage &page, const Rows &rows) {
+        ASSERT_EQ(page.size(), rows.size());
+        ASSERT_EQ(page.columnNames(), rows.first().columnNames());
+        for (int r = 0; r < page.size(); ++r) {
+            for (int c = 0; c < page.columnCount(); ++c) {
+                const Row &want = rows.at(r);
+                SCOPED_TRACE(testing::Message() << "row " << r << " column " << want.columnName(c).toStdString());
+                EXPECT_EQ(page.value(r, c).typeId(), want.value(c).typeId());
+                EXPECT_EQ(page.value(r, c), want.value(c));
+                EXPECT_EQ(page.text(r, c), want.text(c));
+                EXPECT_EQ(page.isNull(r, c), want.value(c).isNull());
+                EXPECT_EQ(page.num(r, c), want.value(c).toDouble());
+                EXPECT_EQ(page.integer(r, c), want.value(c).toLongLong());
+                EXPECT_EQ(page.isBit(c), want.isBit(c));
+            }
+            EXPECT_EQ(page.row(r).values(), rows.at(r).values());
+        }
+    };
+    same(page, rows);
+    EXPECT_EQ(page.indexOf(QStringLiteral("AMOUNT")), 2);
+    EXPECT_EQ(page.indexOf(QStringLiteral("none")), -1);
+
+    RowPage reversed = page;
+    reversed.reverse();
+    Rows backwards = rows;
+    std::reverse(backwards.begin(), backwards.end());
+    same(reversed, backwards);
+
+    // A page joined from a part and a row and another part, as a list reads the page around a row.
+    RowPage joined = db->queryPage(sql + QStringLiteral(" limit 2"), {0});
+    joined.append(rows.at(2));
+    joined.append(db->queryPage(sql, {3}));
+    same(joined, rows);
+    RowPage fromEmpty = db->queryPage(sql, {99});
+    EXPECT_TRUE(fromEmpty.isEmpty());
+    fromEmpty.append(page);
+    same(fromEmpty, rows);
+    EXPECT_EQ(page.row(5).columnCount(), 0);
+}
 
 TEST(DatabaseLayer, FailedStatementRollsBackTheWholeTransaction)
 {

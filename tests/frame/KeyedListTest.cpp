@@ -100,8 +100,8 @@ protected:
         if (!last)
             return {};
         std::vector<qint64> ids{lastId};
-        for (Rows page = pages.before(*last, n); !page.isEmpty(); page = pages.before(page.first(), n)) {
-            const std::vector<qint64> head = idsOf(page);
+        for (RowPage page = pages.before(*last, n); !page.isEmpty(); page = pages.before(page.first(), n)) {
+            const std::vector<qint64> head = idsOf(page.rows());
             ids.insert(ids.begin(), head.begin(), head.end());
             if (page.size() < n || ids.size() > 2000)
                 break;
@@ -113,8 +113,8 @@ protected:
     static std::vector<qint64> readByPages(const KeyedPages &pages, int n)
     {
         std::vector<qint64> ids;
-        for (Rows page = pages.first(n); !page.isEmpty(); page = pages.after(page.last(), n)) {
-            for (const qint64 id : idsOf(page))
+        for (RowPage page = pages.first(n); !page.isEmpty(); page = pages.after(page.last(), n)) {
+            for (const qint64 id : idsOf(page.rows()))
                 ids.push_back(id);
             if (page.size() < n || ids.size() > 2000)
                 break;
@@ -244,6 +244,52 @@ TEST_F(KeyedListModelTest, ScrollingReadsPagesAndKeepsOnlyAFew)
     model->clear();
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_EQ(model->keptRowCount(), 0);
+}
+
+// Every cell the grid shows, on pages read forwards, backwards and around a sought row, is
+// the one its statement's row gives: a text as stored, NULL empty, a yes/no column a tick, a
+// whole number as such, an amount with its decimals.
+TEST_F(KeyedListModelTest, EveryShownCellIsTheStatementsRowInTheColumnsFormat)
+{
+    model->setColumns({{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                       {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+                       {QStringLiteral("g_kc"), QStringLiteral("当前库存"), 2},
+                       {QStringLiteral("g_kc"), QStringLiteral("库存"), 0},
+                       {QStringLiteral("g_jy"), QStringLiteral("禁用")},
+                       {QStringLiteral("gc_name"), QStringLiteral("类别")},
+                       {QStringLiteral("id"), QStringLiteral("序号")},
+                       {QStringLiteral("nothing"), QStringLiteral("无")}});
+    model->setStatement(statement(QStringLiteral("g.g_sn"), false));
+    const KeyedStatement s = statement(QStringLiteral("g.g_sn"), false);
+    const Rows rows = db().query(QStringLiteral("select ") + s.columns + QStringLiteral(" from ") + s.from
+                                     + QStringLiteral(" where ") + s.where + QStringLiteral(" order by g.g_sn, g.id"),
+                                 s.params);
+    ASSERT_EQ(rows.size(), 1000);
+    const auto shown = [](const Row &r, const QueryModel::Column &c) -> QString {
+        if (c.decimals >= 0)
+            return r.value(c.field).isNull() ? QString() : QString::number(r.num(c.field), 'f', c.decimals);
+        const QString text = r.text(c.field);
+        return text == QLatin1String("True") ? QStringLiteral("√") : text == QLatin1String("False") ? QString() : text;
+    };
+    const auto check = [&](int from, int to) {
+        for (int r = from; r < to; ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                ASSERT_EQ(model->data(model->index(r, c), Qt::DisplayRole).toString(),
+                          shown(rows.at(r), model->columns().at(c)))
+                    << "row " << r << " column " << c;
+    };
+    // Far down first (its page read around it), then the pages above it read back from it.
+    const int far = 900;
+    ASSERT_EQ(model->seek(rows.at(far).integer(QStringLiteral("id"))), far);
+    check(far - 50, far + 50);
+    check(0, 1000);
+    check(0, 10); // read again after the pages were dropped
+    EXPECT_EQ(model->data(model->index(0, 4), Qt::TextAlignmentRole), QVariant());
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::TextAlignmentRole), QVariant(Qt::AlignRight | Qt::AlignVCenter));
+    // The rows a window reads whole are the statement's too (with the key the pages read by).
+    for (const int r : {0, 399, 400, far, 999})
+        for (const QString &name : rows.at(r).columnNames())
+            EXPECT_EQ(model->rowAt(r).value(name), rows.at(r).value(name)) << r << " " << name.toStdString();
 }
 
 TEST_F(KeyedListModelTest, SeekShowsARowBeyondThePagesRead)

@@ -75,6 +75,43 @@ TEST_F(GoodsAddTest, CategoriesGetPathCodesAndTheirOwnKeys)
     EXPECT_EQ(count(QStringLiteral("select count(*) from jxc_goodsclass where gc_key = 4")), 0);
 }
 
+// The tree read again shows what the books hold, whether it builds its nodes anew or keeps
+// them: a name typed over in place and not stored comes back, a name changed elsewhere shows,
+// and only the current node is drawn bold as it moves.
+TEST_F(GoodsAddTest, TheTreeReadAgainShowsTheStoredNamesAndOnlyTheCurrentNodeBold)
+{
+    CategoryTree tree;
+    tree.reload();
+    ASSERT_TRUE(tree.selectKey(2));
+    const QString stored = tree.currentName();
+    const auto boldNodes = [&] {
+        QStringList names;
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+            if ((*it)->font(0).bold())
+                names << (*it)->text(0);
+        return names;
+    };
+    EXPECT_EQ(boldNodes(), QStringList{stored});
+
+    tree.currentItem()->setText(0, QStringLiteral("手改的名字")); // typed in place, never stored
+    tree.reload();
+    EXPECT_EQ(tree.currentKey(), 2);
+    EXPECT_EQ(tree.currentName(), stored);
+    EXPECT_EQ(boldNodes(), QStringList{stored});
+
+    tree.reload(); // nothing changed
+    EXPECT_EQ(tree.currentName(), stored);
+    db().exec(QStringLiteral("update jxc_goodsclass set gc_name = ? where gc_key = 2"), {QStringLiteral("别处改名")});
+    tree.reload();
+    EXPECT_EQ(tree.currentName(), QStringLiteral("别处改名"));
+
+    ASSERT_TRUE(tree.selectKey(goods::RootClassKey));
+    EXPECT_EQ(boldNodes(), QStringList{tree.currentName()});
+    tree.reload();
+    EXPECT_EQ(tree.currentKey(), goods::RootClassKey);
+    EXPECT_EQ(boldNodes(), QStringList{tree.currentName()});
+}
+
 TEST_F(GoodsAddTest, KeysThatAreMultiplesOfTenAreSkipped)
 {
     for (int i = 0; i < 17; ++i) // keys 3 .. 19

@@ -413,8 +413,8 @@ TEST_F(StockPagedTest, PagesGiveTheWholeListsRowsInItsOrderAndFindEachRowWhereIt
         const QStringList columns = whole.first().columnNames();
         const stock::CurrentStockPages pages(db(), f);
         Rows paged;
-        for (Rows page = pages.first(3); !page.isEmpty(); page = pages.after(page.last(), 3)) {
-            paged << page;
+        for (RowPage page = pages.first(3); !page.isEmpty(); page = pages.after(page.last(), 3)) {
+            paged << page.rows();
             if (page.size() < 3)
                 break;
         }
@@ -459,20 +459,20 @@ TEST_F(StockPagedTest, PagesBackFromTheEndGiveTheForwardPagesRowsAndEachRowByIts
         set(f);
         const stock::CurrentStockPages pages(db(), f);
         Rows forward;
-        for (Rows page = pages.first(3); !page.isEmpty(); page = pages.after(page.last(), 3)) {
-            forward << page;
+        for (RowPage page = pages.first(3); !page.isEmpty(); page = pages.after(page.last(), 3)) {
+            forward << page.rows();
             if (page.size() < 3)
                 break;
         }
         ASSERT_GT(forward.size(), 3);
         QList<qint64> back;
-        for (Rows page = pages.last(3); !page.isEmpty(); page = pages.before(page.first(), 3)) {
-            back = idsOf(page) + back;
+        for (RowPage page = pages.last(3); !page.isEmpty(); page = pages.before(page.first(), 3)) {
+            back = idsOf(page.rows()) + back;
             if (page.size() < 3 || back.size() > forward.size())
                 break;
         }
         EXPECT_EQ(back, idsOf(forward));
-        EXPECT_EQ(idsOf(pages.last(1)), QList<qint64>{forward.last().integer(QStringLiteral("id"))});
+        EXPECT_EQ(idsOf(pages.last(1).rows()), QList<qint64>{forward.last().integer(QStringLiteral("id"))});
         for (qsizetype i = 0; i < forward.size(); ++i) {
             const qint64 id = forward.at(i).integer(QStringLiteral("id"));
             const std::optional<Row> row = pages.rowWithId(id);
@@ -480,7 +480,7 @@ TEST_F(StockPagedTest, PagesBackFromTheEndGiveTheForwardPagesRowsAndEachRowByIts
             EXPECT_EQ(row->text(QStringLiteral("g_sn")), forward.at(i).text(QStringLiteral("g_sn"))) << i;
             EXPECT_EQ(pages.positionOf(*row), int(i)) << i;
             // The two rows before it, as the page around it is read.
-            EXPECT_EQ(idsOf(pages.before(*row, 2)), idsOf(forward.mid(std::max<qsizetype>(0, i - 2), std::min<qsizetype>(i, 2))))
+            EXPECT_EQ(idsOf(pages.before(*row, 2).rows()), idsOf(forward.mid(std::max<qsizetype>(0, i - 2), std::min<qsizetype>(i, 2))))
                 << i;
         }
     }
@@ -491,7 +491,7 @@ TEST_F(StockPagedTest, PagesBackFromTheEndGiveTheForwardPagesRowsAndEachRowByIts
     EXPECT_FALSE(hiding.rowWithId(-1));
     const stock::CurrentStockPages all(db(), F());
     int zeroRows = 0;
-    for (const Row &r : all.first(1000)) {
+    for (const Row &r : all.first(1000).rows()) {
         const std::optional<Row> found = hiding.rowWithId(r.integer(QStringLiteral("id")));
         EXPECT_EQ(bool(found), r.num(QStringLiteral("kcsl")) != 0) << r.text(QStringLiteral("g_sn")).toStdString();
         zeroRows += r.num(QStringLiteral("kcsl")) == 0;

@@ -178,6 +178,14 @@ public:
     sqlite3 *db() const { return m_db; }
     const QString &path() const { return m_path; }
 
+    // A statement stepped to its end made ready for its next use; a step that failed is told.
+    void finish(sqlite3_stmt *stmt, int rc, const QString &sql) const
+    {
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE)
+            fail(sql, rc);
+    }
+
     int exec(const QString &sql, const Params &params) override
     {
         countSent(DatabaseEngine::Sqlite, 1, 0);
@@ -185,11 +193,7 @@ public:
         bind(stmt, params, sql);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
-        if (rc != SQLITE_DONE) {
-            sqlite3_reset(stmt);
-            fail(sql, rc);
-        }
-        sqlite3_reset(stmt);
+        finish(stmt, rc, sql);
         return sqlite3_changes(m_db);
     }
 
@@ -204,23 +208,37 @@ public:
         }
     }
 
-    Rows query(const QString &sql, const Params &params) override
-    {
-        countSent(DatabaseEngine::Sqlite, 1, 0);
-        sqlite3_stmt *stmt = prepare(sql);
-        bind(stmt, params, sql);
-        // The columns are read after the first step: a statement kept from before a change of the
-        // schema ("select *" of a table that lost a column) is prepared again by it.
-        int rc = sqlite3_step(stmt);
-        const int n = sqlite3_column_count(stmt);
+    // A read stepped to its first row, with its columns.
+    struct Opened {
+        sqlite3_stmt *stmt;
+        int rc;
+        int columns;
         std::shared_ptr<const QStringList> names;
         std::shared_ptr<const QVector<bool>> bits;
-        describeColumns(stmt, names, bits);
+    };
+    Opened openRead(const QString &sql, const Params &params)
+    {
+        countSent(DatabaseEngine::Sqlite, 1, 0);
+        Opened o;
+        o.stmt = prepare(sql);
+        bind(o.stmt, params, sql);
+        // The columns are read after the first step: a statement kept from before a change of the
+        // schema ("select *" of a table that lost a column) is prepared again by it.
+        o.rc = sqlite3_step(o.stmt);
+        o.columns = sqlite3_column_count(o.stmt);
+        describeColumns(o.stmt, o.names, o.bits);
+        return o;
+    }
+
+    Rows query(const QString &sql, const Params &params) override
+    {
+        auto [stmt, rc, n, names, bits] = openRead(sql, params);
         Rows rows;
-        // The texts of each column decoded so far: a text that comes again down a column (a
-        // unit, a warehouse, a goods' name, an empty note) shares the string decoded first
-        // instead of being decoded and stored again. A column whose texts hardly repeat (a
-        // document number) stops being kept after a few thousand.
+        // The texts of each column decoded so far, from the second row on: a text that comes
+        // again down a column (a unit, a warehouse, a goods' name, an empty note) shares the
+        // string decoded first instead of being decoded and stored again. A read of one row, as
+        // a posting makes many, keeps nothing. A column whose texts hardly repeat (a document
+        // number) stops being kept after a few thousand.
         struct Column {
             QHash<QByteArray, QString> texts;
             bool keeping = true;
@@ -233,7 +251,7 @@ public:
             for (int i = 0; i < n; ++i) {
                 sqlite3_value *cell = sqlite3_column_value(stmt, i);
                 Column &c = columns[size_t(i)];
-                if (sqlite3_value_type(cell) != SQLITE_TEXT || !c.keeping) {
+                if (sqlite3_value_type(cell) != SQLITE_TEXT || !c.keeping || rows.isEmpty()) {
                     out[i] = cellValue(stmt, i, true);
                     continue;
                 }
@@ -255,24 +273,13 @@ public:
             }
             rows.append(Row(names, bits, std::move(values)));
         }
-        if (rc != SQLITE_DONE) {
-            sqlite3_reset(stmt);
-            fail(sql, rc);
-        }
-        sqlite3_reset(stmt);
+        finish(stmt, rc, sql);
         return rows;
     }
 
     RowPage queryPage(const QString &sql, const Params &params, int expectedRows) override
     {
-        countSent(DatabaseEngine::Sqlite, 1, 0);
-        sqlite3_stmt *stmt = prepare(sql);
-        bind(stmt, params, sql);
-        int rc = sqlite3_step(stmt);
-        const int n = sqlite3_column_count(stmt);
-        std::shared_ptr<const QStringList> names;
-        std::shared_ptr<const QVector<bool>> bits;
-        describeColumns(stmt, names, bits);
+        auto [stmt, rc, n, names, bits] = openRead(sql, params);
         RowPage page(std::move(names), std::move(bits));
         for (bool first = true; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             // Each cell as it is stored, with no value object of its own (see cellValue).
@@ -302,11 +309,7 @@ public:
                 page.reserve(expectedRows, page.textBytes() * expectedRows);
             first = false;
         }
-        if (rc != SQLITE_DONE) {
-            sqlite3_reset(stmt);
-            fail(sql, rc);
-        }
-        sqlite3_reset(stmt);
+        finish(stmt, rc, sql);
         return page;
     }
 

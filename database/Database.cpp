@@ -56,21 +56,25 @@ Row::Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const QVector
 {
 }
 
-const QStringList &Row::columnNames() const
+const QStringList &ResultColumns(const std::shared_ptr<const QStringList> &names)
 {
     static const QStringList empty;
-    return m_names ? *m_names : empty;
+    return names ? *names : empty;
 }
 
-int Row::indexOf(const QString &column) const
+int ResultColumn(const std::shared_ptr<const QStringList> &names, const QString &column)
 {
-    if (!m_names)
+    if (!names)
         return -1;
-    for (int i = 0; i < m_names->size(); ++i)
-        if (m_names->at(i).compare(column, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < names->size(); ++i)
+        if (names->at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
+
+const QStringList &Row::columnNames() const { return ResultColumns(m_names); }
+
+int Row::indexOf(const QString &column) const { return ResultColumn(m_names, column); }
 
 QVariant Row::value(const QString &column) const
 {

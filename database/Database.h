@@ -66,6 +66,11 @@ struct YesNo {
     bool value;
 };
 
+// The column names of a result, shared by its rows (none when there are none), and where one
+// stands, found case-insensitively (-1 when it is not there).
+const QStringList &ResultColumns(const std::shared_ptr<const QStringList> &names);
+int ResultColumn(const std::shared_ptr<const QStringList> &names, const QString &column);
+
 // One result row. Columns are looked up case-insensitively, as the original engine did.
 class Row {
 public:

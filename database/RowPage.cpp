@@ -8,21 +8,9 @@ RowPage::RowPage(std::shared_ptr<const QStringList> names, std::shared_ptr<const
 {
 }
 
-const QStringList &RowPage::columnNames() const
-{
-    static const QStringList empty;
-    return m_names ? *m_names : empty;
-}
+const QStringList &RowPage::columnNames() const { return ResultColumns(m_names); }
 
-int RowPage::indexOf(const QString &column) const
-{
-    if (!m_names)
-        return -1;
-    for (int i = 0; i < m_names->size(); ++i)
-        if (m_names->at(i).compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+int RowPage::indexOf(const QString &column) const { return ResultColumn(m_names, column); }
 
 QVariant RowPage::value(int row, int column) const
 {

@@ -89,6 +89,10 @@ const RawIndex indexes[] = {
     {"jxc_jhd", "idx_jhd_djh", "j_sn"},
     {"jxc_jhsp", "idx_jhsp_djh", "j_sn"},
     {"jxc_jhsp", "idx_jhsp_id2", "id2"},
+    // A goods' purchase lines, for a sales return's cost. The receipt's number after the code,
+    // so that a statement naming both seeks both: by the code alone it would read the discount
+    // line of every receipt.
+    {"jxc_jhsp", "idx_jhsp_goods", "g_sn, j_sn"},
     {"jxc_thd", "idx_thd_djh", "gl_djh"},
     {"jxc_thsp", "idx_thsp_djh", "gl_djh"},
     {"jxc_thsp", "idx_thsp_id2", "id2"},
@@ -102,9 +106,16 @@ const RawIndex indexes[] = {
     {"jxc_lsxssp", "idx_lsxssp_id2", "id2"},
     {"jxc_lsxssptemp", "idx_lsxssptemp_djh", "gl_djh"},
     {"jxc_posxssp", "idx_posxssp_djh", "gl_djh"},
+    {"jxc_posxsd", "idx_posxsd_djh", "gl_djh"},
+    // The till's records of a day, for a shift's start; the held sales by date, few among the
+    // returns, so that those of the days before are deleted without reading the returns.
+    {"jxc_posxsd", "idx_posxsd_xsrq", "pos_xsrq"},
+    {"jxc_posxsd", "idx_posxsd_held", "pos_xsrq", "pos_note = 'gd'"},
     {"jxc_xsthd", "idx_xsthd_djh", "gl_djh"},
     {"jxc_xsthd", "idx_xsthd_member", "hy_sn"},
     {"jxc_xsthsp", "idx_xsthsp_djh", "gl_djh"},
+    // What earlier returns took back of a sale line.
+    {"jxc_xsthsp", "idx_xsthsp_sale", "gl_djh2, id2"},
     {"jxc_rkd", "idx_rkd_djh", "gl_djh"},
     {"jxc_rksp", "idx_rksp_djh", "gl_djh"},
     {"jxc_ckd", "idx_ckd_djh", "gl_djh"},
@@ -113,6 +124,8 @@ const RawIndex indexes[] = {
     {"jxc_kcdbd", "idx_kcdbd_djh", "gl_djh"},
     {"jxc_dbsp", "idx_dbsp_djh", "gl_djh"},
     {"jxc_kcpd", "idx_kcpd_djh", "gl_djh"},
+    // A warehouse's stocktakes after a date.
+    {"jxc_kcpd", "idx_kcpd_ck", "ck_sn, pd_rq"},
     {"jxc_kcpdsp", "idx_kcpdsp_djh", "gl_djh"},
     {"jxc_bsd", "idx_bsd_djh", "gl_djh"},
     {"jxc_bssp", "idx_bssp_djh", "gl_djh"},

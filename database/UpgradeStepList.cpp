@@ -1059,6 +1059,16 @@ const std::vector<Step> list = {
              if (const schema::TableDef *t = schema::findTable(QString::fromLatin1(table)))
                  createCatalogIndexes(w, *t);
      }},
+    // The purchase lines by goods, the till's records by number and by date, the return lines by
+    // the sale line they take back and the stocktakes by warehouse and date, so that a sales
+    // return's cost, a shift's start, a return from a sale and the check for a later stocktake
+    // seek their rows where they read the whole table.
+    {"2027-02-23", nullptr,
+     [](Work &w) {
+         for (const char *table : {"jxc_jhsp", "jxc_posxsd", "jxc_xsthsp", "jxc_kcpd"})
+             if (const schema::TableDef *t = schema::findTable(QString::fromLatin1(table)))
+                 createCatalogIndexes(w, *t);
+     }},
 };
 
 } // namespace

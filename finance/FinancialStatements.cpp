@@ -4,6 +4,7 @@
 #include "database/LikePattern.h"
 #include "database/Rounding.h"
 #include "frame/DateRange.h"
+#include "frame/MonthRange.h"
 
 #include <QDate>
 
@@ -306,11 +307,15 @@ void drawPie(Database &db, const QString &operatorName, PieKind kind, const Peri
 
 QString monthlyChartSql(MonthlyKind kind, const Period &months, Params &params)
 {
-    params << months.from << months.to;
-    if (kind == MonthlyKind::Profit)
+    if (kind == MonthlyKind::Profit) {
+        // The ledger's rows of the months by its date index.
+        const MonthDates dates = MonthDateBounds(months.from, months.to);
+        params << dates.from << dates.before;
         return u("select substr(gl_kdrq, 1, 7) as js_rq, sum(gl_lr) as xslr from jxc_goodslist where gl_flag in "
-                 "('xs', 'xt') and ck_sn in (select ck_sn from jxc_ckxx) and substr(gl_kdrq, 1, 7) >= ? and "
-                 "substr(gl_kdrq, 1, 7) <= ? group by substr(gl_kdrq, 1, 7) order by 1");
+                 "('xs', 'xt') and ck_sn in (select ck_sn from jxc_ckxx) and gl_kdrq >= ? and gl_kdrq < ? "
+                 "group by substr(gl_kdrq, 1, 7) order by 1");
+    }
+    params << months.from << months.to;
     return u("select substr(fy_rq, 1, 7) as js_rq, sum(fy_je) * -1 as xslr from jxc_yyfy where fy_sc = '费用' and "
              "fy_chk = '1' and substr(fy_rq, 1, 7) >= ? and substr(fy_rq, 1, 7) <= ? group by substr(fy_rq, 1, 7) "
              "order by 1");

@@ -24,6 +24,14 @@ QString MonthText(int year, int month)
     return QString::number(year) + QLatin1Char('-') + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
 }
 
+MonthDates MonthDateBounds(const QString &fromMonth, const QString &toMonth)
+{
+    QString before = toMonth;
+    if (!before.isEmpty())
+        before.back() = QChar(before.back().unicode() + 1);
+    return {fromMonth, before};
+}
+
 MonthRangeBar::MonthRangeBar(const QString &caption, QWidget *parent) : QWidget(parent)
 {
     auto *lay = new QHBoxLayout(this);

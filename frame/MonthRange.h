@@ -22,3 +22,15 @@ public:
 
 // "yyyy-MM" of a year and a month typed as it may be ("3" gives "03").
 QString MonthText(int year, int month);
+
+// The bounds of a date column ("yyyy-MM-dd[ HH:mm:ss]") for the months from `fromMonth` to
+// `toMonth` ("yyyy-MM"): `column >= from and column < before` holds for the dates of those months
+// and no other, so that an index of the column serves where the month cut from each date would
+// be compared. `before` is the last month with its last character one further ("2024-03" gives
+// "2024-04", "2024-12" "2024-13"): it follows every text that begins with the last month and
+// comes before the next month's, for a month as typed too ("2024-00").
+struct MonthDates {
+    QString from;
+    QString before;
+};
+MonthDates MonthDateBounds(const QString &fromMonth, const QString &toMonth);

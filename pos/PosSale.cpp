@@ -530,19 +530,24 @@ void ClearExpiredPromotions(Database &db, const QDate &today)
 
 QString shiftStart(Database &db, const QString &operatorName, const QDateTime &now)
 {
+    // Today's records, with a time or without: from the day on, before the next. The highest id
+    // is taken of a number computed from it, so that the server reads today's records by the date
+    // index: for the column's own maximum the plan it keeps for any day would walk the ids down
+    // from the newest, through every record before the day's first.
     const QString day = todayText(now.date());
+    const QString nextDay = todayText(now.date().addDays(1));
     const QVariant lastOther =
-        db.scalar(QStringLiteral("select max(id) from jxc_posxsd where substr(pos_xsrq, 1, 10) = ? and "
+        db.scalar(QStringLiteral("select max(id + 0) from jxc_posxsd where pos_xsrq >= ? and pos_xsrq < ? and "
                                  "coalesce(a_name, '') <> ?"),
-                  {day, operatorName});
+                  {day, nextDay, operatorName});
     const QString taken =
         lastOther.isNull()
-            ? db.text(QStringLiteral("select pos_xsrq from jxc_posxsd where substr(pos_xsrq, 1, 10) = ? and a_name = ? "
-                                     "order by id limit 1"),
-                      {day, operatorName})
-            : db.text(QStringLiteral("select pos_xsrq from jxc_posxsd where substr(pos_xsrq, 1, 10) = ? and a_name = ? "
-                                     "and id > ? order by id limit 1"),
-                      {day, operatorName, lastOther});
+            ? db.text(QStringLiteral("select pos_xsrq from jxc_posxsd where pos_xsrq >= ? and pos_xsrq < ? and "
+                                     "a_name = ? order by id limit 1"),
+                      {day, nextDay, operatorName})
+            : db.text(QStringLiteral("select pos_xsrq from jxc_posxsd where pos_xsrq >= ? and pos_xsrq < ? and "
+                                     "a_name = ? and id > ? order by id limit 1"),
+                      {day, nextDay, operatorName, lastOther});
     return taken.size() > 10 ? taken : now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 

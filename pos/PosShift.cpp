@@ -214,13 +214,16 @@ Rows handoverHistory(Database &db, const QString &from, const QString &to, const
 
 Statement cashierDetailStatement(const QString &cashier, const QString &from, const QString &to)
 {
+    // The returns are picked by their number's prefix from the period's rows, which the date
+    // index finds: the prefix as it stands would lead the embedded engine to every return by the
+    // index of the numbers.
     return {
         QStringLiteral("select t.g_sn, g.g_name as gname, R(sum(t.sl), 8) as sl, R(sum(t.zje), 8) as zje from ("
                        "select l.g_sn, l.ls_sl as sl, l.ls_zje as zje from jxc_lsxssp l join jxc_lsxsd h on "
                        "h.gl_djh = l.gl_djh where h.ls_zt = 'pos' and h.a_name = ? and h.ls_xsrq >= ? and "
                        "h.ls_xsrq <= ? "
                        "union all select p.g_sn, p.pos_sl, p.pos_zje from jxc_posxssp p join jxc_posxsd d on "
-                       "d.gl_djh = p.gl_djh where d.gl_djh like 'XT%' and coalesce(d.pos_note, '') <> 'gd' and "
+                       "d.gl_djh = p.gl_djh where lower(d.gl_djh) like 'xt%' and coalesce(d.pos_note, '') <> 'gd' and "
                        "p.pos_sl < 0 and d.a_name = ? and d.pos_xsrq >= ? and d.pos_xsrq <= ?"
                        ") t left join jxc_goods g on g.g_sn = t.g_sn group by t.g_sn, g.g_name order by t.g_sn desc"),
         {cashier, from, endOfDay(to), cashier, from, endOfDay(to)}};

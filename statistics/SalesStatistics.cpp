@@ -4,6 +4,7 @@
 #include "common/SalesDocuments.h"
 #include "database/LikePattern.h"
 #include "database/Rounding.h"
+#include "frame/MonthRange.h"
 
 namespace salesstats {
 namespace {
@@ -337,9 +338,10 @@ QString dailyQuantitiesSql(const QString &goodsSn, const QString &from, const QS
 
 QString monthlyQuantitiesSql(const QString &goodsSn, const QString &fromMonth, const QString &toMonth, Params &params)
 {
-    params << goodsSn << fromMonth << toMonth;
+    const MonthDates dates = MonthDateBounds(fromMonth, toMonth);
+    params << goodsSn << dates.from << dates.before;
     return QStringLiteral("select substr(gl_kdrq, 1, 7) as kdrq, sum(gl_sl) as sl from jxc_goodslist where g_sn = ? "
-                          "and gl_flag in ('xs', 'xt') and substr(gl_kdrq, 1, 7) >= ? and substr(gl_kdrq, 1, 7) <= ? "
+                          "and gl_flag in ('xs', 'xt') and gl_kdrq >= ? and gl_kdrq < ? "
                           "group by substr(gl_kdrq, 1, 7) order by substr(gl_kdrq, 1, 7)");
 }
 

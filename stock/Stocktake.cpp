@@ -131,7 +131,9 @@ QString checkStocktakeSave(Database &db, const StocktakeHeader &h, const QString
                     + QStringLiteral(" limit 1"),
                 own))
         return QStringLiteral("单据中没有业务发生，不能保存！");
-    if (db.one(QStringLiteral("select id from jxc_kcpd where ck_sn = ? and pd_rq > ? limit 1"),
+    // The first of them in date order: the server then seeks them by the warehouse's date index
+    // even with the plan it keeps for any warehouse and date.
+    if (db.one(QStringLiteral("select id from jxc_kcpd where ck_sn = ? and pd_rq > ? order by pd_rq limit 1"),
                {h.warehouseSn, h.date}))
         return QStringLiteral("在【") + h.date + QStringLiteral("】日期之后已有盘点单，不能再次盘点！");
     // A movement later on the same day carries a time and is not after the day.

@@ -108,8 +108,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 116u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-22"));
+    ASSERT_EQ(upgrade::steps().size(), 117u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-23"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -454,7 +454,15 @@ INSTANTIATE_TEST_SUITE_P(
             "insert into jxc_goods (g_sn, g_name, g_sccs, gg_name) values ('G9', '毛巾', '华纺织造厂', '70x140');",
             {{"select count(*) from sqlite_master where type = 'trigger' and name like 'goods_detail_search%'", "3"},
              {"select count(*) from goods_detail_search where goods_detail_search match '\"纺织造\"'", "1"},
-             {"select count(*) from goods_detail_search where goods_detail_search match '\"0X1\"'", "1"}}}),
+             {"select count(*) from goods_detail_search where goods_detail_search match '\"0X1\"'", "1"}}},
+        StepCase{"LinesTillRecordsAndStocktakesAreFoundByIndex",
+                 "2027-02-23",
+                 "drop index idx_jhsp_goods; drop index idx_posxsd_djh; drop index idx_posxsd_xsrq; "
+                 "drop index idx_posxsd_held; drop index idx_xsthsp_sale; drop index idx_kcpd_ck;",
+                 {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_jhsp_goods', "
+                   "'idx_posxsd_djh', 'idx_posxsd_xsrq', 'idx_posxsd_held', 'idx_xsthsp_sale', 'idx_kcpd_ck')",
+                   "6"},
+                  {"select partial from pragma_index_list('jxc_posxsd') where name = 'idx_posxsd_held'", "1"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

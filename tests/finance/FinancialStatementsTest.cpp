@@ -307,6 +307,20 @@ TEST_F(StatementTest, MonthlyPointsSkipEmptyMonthsAndUnknownWarehouses)
     EXPECT_EQ(points(MonthlyKind::Expenses), QStringList{"2024-02=42"});
 }
 
+TEST_F(StatementTest, MonthlyProfitTakesTheMonthsToTheirLastSecondAndNoMore)
+{
+    saleRow(QStringLiteral("xs"), QStringLiteral("2023-12-31 23:59:59"), 100, 60, 1);
+    saleRow(QStringLiteral("xs"), QStringLiteral("2024-01-01"), 100, 60, 2);
+    saleRow(QStringLiteral("xs"), QStringLiteral("2024-12-31 23:59:59"), 100, 60, 4);
+    saleRow(QStringLiteral("xs"), QStringLiteral("2025-01-01 00:00:00"), 100, 60, 8);
+    Params params;
+    const QString sql = monthlyChartSql(MonthlyKind::Profit, monthBounds({2024, 1, 2024, 12}), params);
+    QStringList points;
+    for (const Row &r : db().query(sql, params))
+        points << r.text("js_rq") + QLatin1Char('=') + QString::number(r.num("xslr"));
+    EXPECT_EQ(points, (QStringList{"2024-01=2", "2024-12=4"}));
+}
+
 TEST_F(StatementTest, StatementLinesLeaveTheCartOfTheSameOperatorAlone)
 {
     db().insert(QStringLiteral("jxc_tempspxf"), {{QStringLiteral("g_sn"), QStringLiteral("10000001")},

@@ -215,6 +215,23 @@ TEST_F(PosTest, TheShiftStartsAtTheCashiersFirstRowAfterAnotherCashier)
     EXPECT_EQ(pos::shiftStart(db(), QStringLiteral("admin"), now), nowText);
 }
 
+TEST_F(PosTest, TheShiftCountsOnlyTodaysRowsToTheLastSecond)
+{
+    // The last day of a month: the day after it is the next month's first.
+    const QDateTime now(QDate(2026, 3, 31), QTime(12, 0));
+    const auto add = [&](const char *no, const char *when, const char *cashier) {
+        db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh, pos_xsrq, a_name) values (?, ?, ?)"),
+                  {QString::fromLatin1(no), QString::fromLatin1(when), QString::fromLatin1(cashier)});
+    };
+    add("A", "2026-03-30 23:59:59", "admin");
+    add("B", "2026-03-31 07:00:00", "admin");
+    add("C", "2026-04-01", "other"); // a day ahead, without a time
+    EXPECT_EQ(pos::shiftStart(db(), QStringLiteral("admin"), now), QStringLiteral("2026-03-31 07:00:00"));
+    add("D", "2026-03-31", "other"); // held today, without a time
+    add("E", "2026-04-01 00:00:00", "admin");
+    EXPECT_EQ(pos::shiftStart(db(), QStringLiteral("admin"), now), QStringLiteral("2026-03-31 12:00:00"));
+}
+
 TEST_F(PosTest, APaidSaleIsSavedAuditedAndPostedOnce)
 {
     pos::Sale s = memberSale();

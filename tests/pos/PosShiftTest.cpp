@@ -170,6 +170,17 @@ TEST_F(PosShiftTest, CashierDetailNetsTheCashiersReturnsAndLeavesOthersOut)
     EXPECT_DOUBLE_EQ(rows[0].num(QStringLiteral("zje")), 160);
 }
 
+TEST_F(PosShiftTest, CashierDetailTakesAReturnWhateverTheCaseOfItsNumber)
+{
+    sale(QStringLiteral("XS1"), at("09:10:00"), 200, 0);
+    counterReturn(40, at("12:00:00"));
+    db().exec(QStringLiteral("update jxc_posxsd set gl_djh = 'xt1'"));
+    db().exec(QStringLiteral("update jxc_posxssp set gl_djh = 'xt1'"));
+    const Rows rows = pos::cashierDetail(db(), QStringLiteral("C"), today, today);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0].num(QStringLiteral("zje")), 160);
+}
+
 TEST_F(PosShiftTest, TakingBackAHeldSaleMovesItIntoTheCartWhoeverHeldIt)
 {
     CurAdminName = QStringLiteral("other");

@@ -512,4 +512,32 @@ TEST_F(SalesStatisticsTest, TheDailyChartHasOnePointPerDayAndTheMonthlyOnePerMon
     EXPECT_EQ(months, (QStringList{"2024-01=7", "2024-03=4"}));
 }
 
+TEST_F(SalesStatisticsTest, TheMonthlyChartTakesTheMonthsToTheirLastSecondAndNoMore)
+{
+    // Each row one unit more than the one before, so that a point's sum names its rows.
+    int units = 1;
+    for (const char *date : {"2023-12-31 23:59:59", "2024-01-01", "2024-09-30 23:59:59", "2024-10-01",
+                             "2024-12-31 23:59:59", "2025-01-01 00:00:00"})
+        sold(QStringLiteral("10000001"), QString::fromLatin1(date), units++, 1, 0);
+    const struct {
+        const char *from, *to, *points;
+    } cases[] = {
+        {"2024-01", "2024-09", "2024-01=2 2024-09=3"},
+        {"2024-10", "2024-12", "2024-10=4 2024-12=5"},
+        {"2023-12", "2025-01", "2023-12=1 2024-01=2 2024-09=3 2024-10=4 2024-12=5 2025-01=6"},
+        {"2024-02", "2024-08", ""},
+        // A month typed as "0" reads "00": the year's months follow it.
+        {"2024-00", "2024-01", "2024-01=2"},
+    };
+    for (const auto &c : cases) {
+        QStringList points;
+        for (const Row &r : run([&](Params &p) {
+                 return monthlyQuantitiesSql(QStringLiteral("10000001"), QString::fromLatin1(c.from),
+                                             QString::fromLatin1(c.to), p);
+             }))
+            points << r.text("kdrq") + QLatin1Char('=') + r.text("sl");
+        EXPECT_EQ(points.join(QLatin1Char(' ')), QString::fromLatin1(c.points)) << c.from << " " << c.to;
+    }
+}
+
 } // namespace

@@ -64,7 +64,8 @@ pos::Sale sale()
 }
 
 // The floor of a scan: the goods found by its barcode's index, the line written and committed
-// durably, the cart read again with the till's statement, all by the C API on the same file.
+// durably, the cart read again with the till's statement and its values read, all by the C API
+// on the same file.
 struct BareScan {
     sqlite3 *db = nullptr;
     sqlite3_stmt *find = nullptr, *line = nullptr, *cart = nullptr, *begin = nullptr, *commit = nullptr;
@@ -107,9 +108,17 @@ struct BareScan {
         bindText(cart, 3, "admin");
         bindText(cart, 4, mark);
         bindText(cart, 5, mark);
+        // Every value of the cart's rows read, as its grid shows them.
         int rows = 0;
-        while (sqlite3_step(cart) == SQLITE_ROW)
+        const int columns = sqlite3_column_count(cart);
+        while (sqlite3_step(cart) == SQLITE_ROW) {
             ++rows;
+            for (int c = 0; c < columns; ++c)
+                if (sqlite3_column_type(cart, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(cart, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(cart, c));
+        }
         sqlite3_reset(cart);
         return rows;
     }

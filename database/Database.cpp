@@ -263,7 +263,11 @@ QString Database::text(const QString &sql, const Params &params)
 
 double Database::number(const QString &sql, const Params &params) { return scalar(sql, params).toDouble(); }
 
-void Database::rollbackAbandoned() { m_engine->rollbackAbandoned(m_depth > 0); }
+void Database::rollbackAbandoned()
+{
+    m_catalogueCounts.clear();
+    m_engine->rollbackAbandoned(m_depth > 0);
+}
 
 void Database::setBusyTimeout(int milliseconds) { m_engine->setBusyTimeout(milliseconds); }
 
@@ -274,6 +278,20 @@ bool Database::tableExists(const QString &table) { return m_engine->tableExists(
 QStringList Database::columns(const QString &table) { return m_engine->columns(table); }
 
 bool Database::isView(const QString &table) { return m_engine->isView(table); }
+
+double Database::catalogueCount(const QString &sql)
+{
+    if (engine() != DatabaseEngine::Sqlite)
+        return number(sql);
+    // The version moves with every change of the schema, this connection's or another's; a
+    // rollback, which can bring an earlier version back, forgets every answer.
+    const qint64 version = scalar(QStringLiteral("pragma schema_version")).toLongLong();
+    if (const auto it = m_catalogueCounts.constFind(sql); it != m_catalogueCounts.constEnd() && it->first == version)
+        return it->second;
+    const double n = number(sql);
+    m_catalogueCounts.insert(sql, {version, n});
+    return n;
+}
 
 namespace {
 
@@ -416,6 +434,7 @@ void Transaction::rollback()
         return;
     m_done = true;
     --m_db.m_depth;
+    m_db.m_catalogueCounts.clear();
     if (m_savepoint.isEmpty())
         m_db.m_engine->rollback();
     else

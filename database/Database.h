@@ -223,6 +223,10 @@ public:
     qint64 lastInsertId() const;
 
     bool tableExists(const QString &table);
+    // A count over SQLite's catalogue (which tables, indexes and triggers there are), read
+    // again only after the schema has changed: a look-up made at every scan reads the
+    // catalogue's pages once, not each time. On a server it is read every time.
+    double catalogueCount(const QString &sql);
     // Whether the name is a view (the SQLite form of a table kept in two parts).
     bool isView(const QString &table);
     QStringList columns(const QString &table);
@@ -262,6 +266,8 @@ private:
     int m_depth = 0;
     // Catalogue tables found as the view of a split table, by name.
     QHash<QString, bool> m_views;
+    // catalogueCount's answers, each with the schema version it was read at.
+    QHash<QString, QPair<qint64, double>> m_catalogueCounts;
 };
 
 // All or nothing: begins a transaction (or a savepoint inside one that is already

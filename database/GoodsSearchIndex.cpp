@@ -3,6 +3,8 @@
 
 #include "database/LikePattern.h"
 
+#include <algorithm>
+
 namespace GoodsSearchIndex {
 
 namespace {
@@ -29,6 +31,41 @@ void createIndex(Database &db, const QString &name, const QStringList &columns)
                 .arg(name, list, remove, add));
     db.exec(QStringLiteral("insert into %1 (%1) values ('rebuild')").arg(name));
 }
+
+// How many of the ten digits a column holds: the expression of an index of its own, and of
+// the condition that uses it, written the same in both.
+QString digitCount(const QString &column)
+{
+    QString stripped = column;
+    for (char d = '0'; d <= '9'; ++d)
+        stripped = QStringLiteral("replace(%1, '%2', '')").arg(stripped).arg(QLatin1Char(d));
+    return QStringLiteral("(length(%1) - length(%2))").arg(column, stripped);
+}
+
+const QStringList digitIndexes{QStringLiteral("idx_goods_name_digits"), QStringLiteral("idx_goods_jm_digits")};
+const QStringList digitColumns{QStringLiteral("g_name"), QStringLiteral("g_jm")};
+const QStringList digitCounts{digitCount(digitColumns[0]), digitCount(digitColumns[1])};
+
+// The search tables and their triggers, and the digits' indexes.
+const QString searchObjects = QStringLiteral(
+    "select count(*) from sqlite_master where (type = 'table' and name in ('pos_goods_search', 'pos_goods_names')) "
+    "or (type = 'trigger' and name in ('pos_goods_search_ai', 'pos_goods_search_ad', 'pos_goods_search_au', "
+    "'pos_goods_names_ai', 'pos_goods_names_ad', 'pos_goods_names_au'))");
+constexpr int SearchObjects = 8;
+
+// How many goods, up to one more than a few, have a longer barcode and code (b, c) than a text,
+// and as many digits in their names and pinyin codes (d0, d1) as it.
+const QString longerCounts =
+    QStringLiteral("select (select count(*) from (select 1 from jxc_goods where length(g_sptm) > ? limit ?)) as b, "
+                   "(select count(*) from (select 1 from jxc_goods where length(g_sn) > ? limit ?)) as c");
+const QString longerAndDigitCounts =
+    longerCounts
+    + QStringLiteral(", (select count(*) from (select 1 from jxc_goods where %1 >= ? limit ?)) as d0, "
+                     "(select count(*) from (select 1 from jxc_goods where %2 >= ? limit ?)) as d1")
+          .arg(digitCounts[0], digitCounts[1]);
+const QString searchAndDigitObjects =
+    searchObjects
+    + QStringLiteral(" or (type = 'index' and name in ('%1'))").arg(digitIndexes.join(QStringLiteral("', '")));
 
 // A phrase of the index's query language: the text as it stands, quotes doubled.
 QString phrase(const QString &text)
@@ -99,7 +136,16 @@ void create(Database &db)
     createIndex(db, QStringLiteral("pos_goods_names"), {QStringLiteral("g_name"), QStringLiteral("g_jm")});
     createIndex(db, QStringLiteral("goods_detail_search"),
                 {QStringLiteral("g_sccs"), QStringLiteral("gg_name"), QStringLiteral("color_name")});
+    createDigitIndexes(db);
     tx.commit();
+}
+
+void createDigitIndexes(Database &db)
+{
+    if (db.engine() == DatabaseEngine::Postgres)
+        return;
+    for (int i = 0; i < digitIndexes.size(); ++i)
+        db.exec(QStringLiteral("create index if not exists %1 on jxc_goods %2").arg(digitIndexes[i], digitCounts[i]));
 }
 
 bool ready(Database &db)
@@ -109,11 +155,7 @@ bool ready(Database &db)
                                         "tablename = 'jxc_goods' and indexname in ('goods_search_trgm', "
                                         "'goods_detail_trgm')"))
                == 2;
-    return db.number(QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name in "
-                                    "('pos_goods_search', 'pos_goods_names')) or (type = 'trigger' and name in "
-                                    "('pos_goods_search_ai', 'pos_goods_search_ad', 'pos_goods_search_au', "
-                                    "'pos_goods_names_ai', 'pos_goods_names_ad', 'pos_goods_names_au'))"))
-           == 8;
+    return db.catalogueCount(searchObjects) == SearchObjects;
 }
 
 Narrowing narrowing(Database &db, const QString &upperText, const QString &alias)
@@ -126,7 +168,9 @@ Narrowing narrowing(Database &db, const QString &upperText, const QString &alias
         return {};
     if (db.engine() == DatabaseEngine::Postgres)
         return serverNarrowing(QStringLiteral("upper"), serverSearchColumns, LikeContains(upperText), alias);
-    if (!ready(db))
+    // One look at the catalogue where everything is there.
+    const bool everyIndex = db.catalogueCount(searchAndDigitObjects) == SearchObjects + digitIndexes.size();
+    if (!everyIndex && !ready(db))
         return {};
     const QString id = alias + QStringLiteral(".id");
     // A scanned code's trigrams are shared by every barcode (country and maker prefixes,
@@ -134,25 +178,42 @@ Narrowing narrowing(Database &db, const QString &upperText, const QString &alias
     // have a code or barcode longer than the text, a code containing it is either equal to
     // it, found by the code's index, or one of those few; names and pinyin codes are looked
     // up in their own index, where a code's trigrams are rare.
-    const auto counts = db.one(
-        QStringLiteral("select (select count(*) from (select 1 from jxc_goods where length(g_sptm) > ? limit ?)) as b, "
-                       "(select count(*) from (select 1 from jxc_goods where length(g_sn) > ? limit ?)) as c"),
-        {length, FewLongerCodes + 1, length, FewLongerCodes + 1});
+    const qsizetype digits =
+        std::count_if(characters.cbegin(), characters.cend(), [](uint c) { return c >= '0' && c <= '9'; });
+    const bool digitsIndexed = everyIndex && digits > 0;
+    Params countParams{length, FewLongerCodes + 1, length, FewLongerCodes + 1};
+    if (digitsIndexed)
+        countParams << digits << FewLongerCodes + 1 << digits << FewLongerCodes + 1;
+    const auto counts = db.one(digitsIndexed ? longerAndDigitCounts : longerCounts, countParams);
     if (counts->num(QStringLiteral("b")) > FewLongerCodes || counts->num(QStringLiteral("c")) > FewLongerCodes)
         return {id + QStringLiteral(" in (select rowid from pos_goods_search where pos_goods_search match ?)"),
                 {phrase(upperText)}};
-    // A name holding the text holds its first and its last three characters: two lists read
-    // where the whole phrase reads one for each of its trigrams, and the test decides.
-    const auto part = [&](qsizetype from) {
-        return phrase(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()) + from, 3));
-    };
-    const QString names = part(0) + QStringLiteral(" AND ") + part(length - 3);
-    // Equal codes compare without regard to letter case, as the containment test does.
-    return {id + QStringLiteral(" in (select id from jxc_goods where g_sptm = ? union select id from jxc_goods "
-                                "where g_sn = ? union select id from jxc_goods where length(g_sptm) > ? "
-                                "union select id from jxc_goods where length(g_sn) > ? "
-                                "union select rowid from pos_goods_names where pos_goods_names match ?)"),
-            {upperText, upperText, length, length, names}};
+    QString sql = QStringLiteral("%1 in (select id from jxc_goods where g_sptm = ? union all select id from jxc_goods "
+                                 "where g_sn = ? union all select id from jxc_goods where length(g_sptm) > ? "
+                                 "union all select id from jxc_goods where length(g_sn) > ? ")
+                      .arg(id);
+    // Equal codes compare without regard to letter case, as the containment test does. "in"
+    // keeps each goods once, so the lists go in as they come.
+    Params params{upperText, upperText, length, length};
+    // A name holding the text holds at least as many digits. A scanned barcode is all digits,
+    // and few names or pinyin codes hold as many: those are read by their digits' indexes,
+    // where the names' trigram index would read a list for each digit trigram in any name.
+    if (digitsIndexed && counts->num(QStringLiteral("d0")) <= FewLongerCodes
+        && counts->num(QStringLiteral("d1")) <= FewLongerCodes) {
+        for (const QString &count : digitCounts) {
+            sql += QStringLiteral("union all select id from jxc_goods where %1 >= ? ").arg(count);
+            params << digits;
+        }
+    } else {
+        // A name holding the text holds its first and its last three characters: two lists read
+        // where the whole phrase reads one for each of its trigrams, and the test decides.
+        const auto part = [&](qsizetype from) {
+            return phrase(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()) + from, 3));
+        };
+        sql += QStringLiteral("union all select rowid from pos_goods_names where pos_goods_names match ? ");
+        params << part(0) + QStringLiteral(" AND ") + part(length - 3);
+    }
+    return {sql.trimmed() + QLatin1Char(')'), params};
 }
 
 Narrowing detailNarrowing(Database &db, const QString &text, const QString &alias)
@@ -165,9 +226,10 @@ Narrowing detailNarrowing(Database &db, const QString &text, const QString &alia
     // upper-casing first could change the text's length ("ß" is "SS").
     Narrowing n = narrowing(db, text, alias);
     if (n.sql.isEmpty()
-        || db.number(QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name = "
-                                    "'goods_detail_search') or (type = 'trigger' and name in "
-                                    "('goods_detail_search_ai', 'goods_detail_search_ad', 'goods_detail_search_au'))"))
+        || db.catalogueCount(
+               QStringLiteral("select count(*) from sqlite_master where (type = 'table' and name = "
+                              "'goods_detail_search') or (type = 'trigger' and name in "
+                              "('goods_detail_search_ai', 'goods_detail_search_ad', 'goods_detail_search_au'))"))
                != 4)
         return {};
     n.sql = QStringLiteral("(") + n.sql + QStringLiteral(" or ") + alias

@@ -15,6 +15,9 @@ namespace GoodsSearchIndex {
 
 // Makes the indexes and their triggers where missing and fills them from the goods.
 void create(Database &db);
+// The embedded file's indexes of how many digits each name and pinyin code holds (create makes
+// them too), by which a scanned barcode finds the few names that could hold it.
+void createDigitIndexes(Database &db);
 // The indexes of code, name, pinyin code and barcode and their six triggers are there (on a
 // server: its two indexes).
 bool ready(Database &db);

@@ -226,7 +226,16 @@ public:
         // schema ("select *" of a table that lost a column) is prepared again by it.
         o.rc = sqlite3_step(o.stmt);
         o.columns = sqlite3_column_count(o.stmt);
-        describeColumns(o.stmt, o.names, o.bits);
+        // The names of a kept statement's columns are read once, and again after SQLite has
+        // prepared it again.
+        const int prepared = sqlite3_stmt_status(o.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (const auto it = m_columns.constFind(o.stmt); it != m_columns.cend() && it->prepared == prepared) {
+            o.names = it->names;
+            o.bits = it->bits;
+        } else {
+            describeColumns(o.stmt, o.names, o.bits);
+            m_columns.insert(o.stmt, {o.names, o.bits, prepared});
+        }
         return o;
     }
 
@@ -234,16 +243,17 @@ public:
     {
         auto [stmt, rc, n, names, bits] = openRead(sql, params);
         Rows rows;
-        // The texts of each column decoded so far, from the second row on: a text that comes
+        // The texts of each column decoded so far, once a read is long: a text that comes
         // again down a column (a unit, a warehouse, a goods' name, an empty note) shares the
-        // string decoded first instead of being decoded and stored again. A read of one row, as
-        // a posting makes many, keeps nothing. A column whose texts hardly repeat (a document
-        // number) stops being kept after a few thousand.
+        // string decoded first instead of being decoded and stored again. A short read, as a
+        // posting and a cart make many, keeps nothing: looking its texts up costs more than
+        // it saves. A column whose texts hardly repeat (a document number) stops being kept
+        // after a few thousand.
         struct Column {
             QHash<QByteArray, QString> texts;
             bool keeping = true;
         };
-        constexpr qsizetype KeptTexts = 4096;
+        constexpr qsizetype KeptTexts = 4096, ShortRead = 64;
         std::vector<Column> columns(static_cast<size_t>(n));
         for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             QVariantList values(n);
@@ -251,7 +261,7 @@ public:
             for (int i = 0; i < n; ++i) {
                 sqlite3_value *cell = sqlite3_column_value(stmt, i);
                 Column &c = columns[size_t(i)];
-                if (sqlite3_value_type(cell) != SQLITE_TEXT || !c.keeping || rows.isEmpty()) {
+                if (sqlite3_value_type(cell) != SQLITE_TEXT || !c.keeping || rows.size() < ShortRead) {
                     out[i] = cellValue(stmt, i, true);
                     continue;
                 }
@@ -408,6 +418,7 @@ private:
         for (sqlite3_stmt *s : std::as_const(m_statements))
             sqlite3_finalize(s);
         m_statements.clear();
+        m_columns.clear();
     }
 
     sqlite3_stmt *prepare(const QString &sql)
@@ -490,6 +501,13 @@ private:
     sqlite3 *m_db;
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_statements;
+    // The columns of the kept statements (openRead).
+    struct Columns {
+        std::shared_ptr<const QStringList> names;
+        std::shared_ptr<const QVector<bool>> bits;
+        int prepared;
+    };
+    QHash<sqlite3_stmt *, Columns> m_columns;
     // Streamed queries, kept apart: the flush of the statement cache must not finalize a
     // statement that is still being stepped.
     QHash<QString, sqlite3_stmt *> m_streams;

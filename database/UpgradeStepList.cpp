@@ -1069,6 +1069,9 @@ const std::vector<Step> list = {
              if (const schema::TableDef *t = schema::findTable(QString::fromLatin1(table)))
                  createCatalogIndexes(w, *t);
      }},
+    // A scanned barcode finds the names and pinyin codes that could hold it by how many digits
+    // they hold, where the names' trigram index read a list for each of its digit trigrams.
+    {"2027-02-25", nullptr, [](Work &w) { GoodsSearchIndex::createDigitIndexes(w.db()); }},
 };
 
 } // namespace

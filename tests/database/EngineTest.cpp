@@ -201,6 +201,12 @@ TEST(Engine, AStatementReadAgainAfterAColumnWentSeesTheTableAsItIs)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->columnCount(), 2);
     EXPECT_FALSE(row->has(QStringLiteral("amount")));
+    // As many columns as before, one of another name.
+    db->exec(QStringLiteral("alter table a rename column code to kod"));
+    const auto renamed = db->one(first);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->text(QStringLiteral("kod")), QStringLiteral("a1"));
+    EXPECT_FALSE(renamed->has(QStringLiteral("code")));
 }
 
 // More rows than one round trip of a server cursor brings: every row is handed on once, in
@@ -516,6 +522,31 @@ TEST_F(SecondConnectionTest, AWriterWaitsForTheOtherAndGivesUpAsBusyButReadsGoOn
     second->exec(QStringLiteral("update n set v = 3"));
     tx.commit();
     EXPECT_EQ(first->text(QStringLiteral("select v from n")), "3");
+}
+
+// A count of what the catalogue holds follows each change of the schema: this connection's, the
+// other program's, and one rolled back.
+TEST_F(SecondConnectionTest, ACatalogueCountFollowsEveryChangeOfTheSchema)
+{
+    if (first->engine() != DatabaseEngine::Sqlite)
+        GTEST_SKIP() << "a server's catalogue is read each time";
+    const QString count = QStringLiteral("select count(*) from sqlite_master where name in ('x1', 'x2')");
+    EXPECT_EQ(first->catalogueCount(count), 0);
+    first->exec(QStringLiteral("create table x1 (v integer)"));
+    EXPECT_EQ(first->catalogueCount(count), 1);
+    second->exec(QStringLiteral("create table x2 (v integer)"));
+    EXPECT_EQ(first->catalogueCount(count), 2);
+    {
+        Transaction tx(*first);
+        first->exec(QStringLiteral("drop table x1"));
+        EXPECT_EQ(first->catalogueCount(count), 1);
+        tx.rollback();
+    }
+    // The other program's change brings the schema to the version the rolled back one had.
+    second->exec(QStringLiteral("create table x3 (v integer)"));
+    EXPECT_EQ(first->catalogueCount(count), 2);
+    second->exec(QStringLiteral("drop table x2"));
+    EXPECT_EQ(first->catalogueCount(count), 1);
 }
 
 // A posting inside a streamed read takes the write lock like any other writer.

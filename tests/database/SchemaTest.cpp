@@ -306,6 +306,9 @@ TEST_F(SchemaTest, TheGoodsSearchNarrowingsLoseNoGoodsTheSearchesFind)
         {"S7", "a\\b", "", "", "", "", ""},
         {"S8", "可口可乐 Coca-Cola", "KKKL", "16901234567892", "华纺织造厂", "0.5mm黑芯", "天蓝色"},
         {"s9x", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+        // A barcode in a name, part of one in a pinyin code: found by how many digits they hold.
+        {"S10", "赠品6901234567892装", "ZP6901234", "", "", "", ""},
+        {"S11", "12号电池", "D12345678", "", "", "", ""},
     };
     for (const auto &g : goods) {
         QVector<QPair<QString, QVariant>> values;
@@ -315,7 +318,8 @@ TEST_F(SchemaTest, TheGoodsSearchNarrowingsLoseNoGoodsTheSearchesFind)
         db().insert(QStringLiteral("jxc_goods"), values);
     }
     const char *const texts[] = {"soap", "SOAP", "ſoa",    "ist",    "İst",     "ıst",    "kel", "KELVIN", "straß",
-                                 "0%_",  "a\\b", "可口可", "coca-c", "6901234", "纺织造", "5mm", "天蓝色", "S9X"};
+                                 "0%_",  "a\\b", "可口可", "coca-c", "6901234", "纺织造", "5mm", "天蓝色", "S9X",
+                                 "6901234567892", "P69012", "D1234", "12号电"};
     const QString tillTest = QStringLiteral(
         "(instr(upper(g.g_sn), ?) > 0 or instr(upper(coalesce(g.g_name, '')), ?) > 0 or instr(upper(coalesce(g.g_jm, "
         "'')), ?) > 0 or instr(upper(coalesce(g.g_sptm, '')), ?) > 0)");
@@ -364,8 +368,21 @@ TEST_F(SchemaTest, TheGoodsSearchNarrowingsLoseNoGoodsTheSearchesFind)
     };
     ASSERT_TRUE(GoodsSearchIndex::ready(db()));
     EXPECT_EQ(check("indexed"), int(std::size(texts)));
-    if (!server)
+    if (!server) {
+        // A scanned barcode reads no list of the names' trigram index.
+        const GoodsSearchIndex::Narrowing n =
+            GoodsSearchIndex::narrowing(db(), QStringLiteral("6901234567892"), QStringLiteral("g"));
+        EXPECT_FALSE(n.sql.contains(QStringLiteral("pos_goods_names"))) << n.sql.toStdString();
+        // Where many names hold as many digits, they are looked up by their trigrams again.
+        Transaction tx(db());
+        for (int i = 0; i < 101; ++i)
+            db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("M%1").arg(i)},
+                                                      {QStringLiteral("g_name"), QStringLiteral("电池%1").arg(1000000 + i)}});
+        EXPECT_EQ(check("many digits"), int(std::size(texts)));
+        EXPECT_TRUE(GoodsSearchIndex::narrowing(db(), QStringLiteral("1000007"), QStringLiteral("g"))
+                        .sql.contains(QStringLiteral("pos_goods_names")));
         return;
+    }
     // Each condition is one the server answers from its index.
     db().exec(QStringLiteral("set enable_seqscan = off"));
     for (const GoodsSearchIndex::Narrowing &n :
@@ -467,7 +484,7 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
                           Want{"cs_activate", "True"}, Want{"cs_activatets", "0"},
                           Want{"cs_cs013", "True"},    Want{"cs_posrq", "True"},
                           Want{"cs_cs032", "0"},       Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""},           Want{"cs_employdate", "2027-02-23"},
+                          Want{"cs_ts", ""},           Want{"cs_employdate", "2027-02-25"},
                           Want{"cs_mchid", ""},        Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }

@@ -108,8 +108,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 117u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-23"));
+    ASSERT_EQ(upgrade::steps().size(), 118u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-25"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());

@@ -674,12 +674,17 @@ protected:
 };
 
 // The same goods whether the few longer codes are looked up by their length or the goods
-// are narrowed by the index of every column (many longer codes), and without any index.
+// are narrowed by the index of every column (many longer codes), the names by their digits or
+// (many names holding as many) by their trigrams, and without any index.
 TEST_P(ScanTest, FindsEveryGoodsHoldingTheCodeWhicheverWayItNarrows)
 {
     const QString text = QString::fromUtf8(GetParam().text);
     const auto found = [&] { return codes(pos::searchGoods(db(), QStringLiteral("100001"), text)); };
     EXPECT_EQ(found(), GetParam().want) << "few longer codes";
+    db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 120) "
+                             "insert into jxc_goods (g_sn, g_name, g_jm) select 'N' || (1000 + i), "
+                             "'电池' || (5000000000000 + i), 'DC' || (5000000000000 + i) from n"));
+    EXPECT_EQ(found(), GetParam().want) << "many names with as many digits";
     db().exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 120) "
                              "insert into jxc_goods (g_sn, g_sptm) select 'L' || (1000 + i), "
                              "'6900000000000' || (10000 + i) from n"));

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace dbengine {
@@ -78,9 +79,8 @@ QString cellText(sqlite3_value *cell)
 // A cell of the current row as a value: a whole number, a double, a text or NULL; a blob as
 // its bytes (a Row's) or as text (a streamed row's). The statement is asked for the cell once,
 // and the cell for its type and contents: each call on the statement is one on the connection.
-QVariant cellValue(sqlite3_stmt *stmt, int i, bool blobAsBytes)
+QVariant cellValue(sqlite3_value *cell, bool blobAsBytes)
 {
-    sqlite3_value *cell = sqlite3_column_value(stmt, i);
     switch (sqlite3_value_type(cell)) {
     case SQLITE_INTEGER:
         return QVariant(static_cast<qint64>(sqlite3_value_int64(cell)));
@@ -99,6 +99,11 @@ QVariant cellValue(sqlite3_stmt *stmt, int i, bool blobAsBytes)
     }
 }
 
+QVariant cellValue(sqlite3_stmt *stmt, int i, bool blobAsBytes)
+{
+    return cellValue(sqlite3_column_value(stmt, i), blobAsBytes);
+}
+
 // The names of a stepped statement's columns, and which of them are yes/no ("bit") columns.
 void describeColumns(sqlite3_stmt *stmt, std::shared_ptr<const QStringList> &names,
                      std::shared_ptr<const QVector<bool>> &bits)
@@ -115,6 +120,16 @@ void describeColumns(sqlite3_stmt *stmt, std::shared_ptr<const QStringList> &nam
     names = std::move(list);
     bits = std::move(yesNo);
 }
+
+// A text's bytes with their hash: a lookup compares the bytes only of a text of the same hash,
+// where texts of one length that begin alike (goods names, numbers) would be compared byte by
+// byte at every step.
+struct HashedBytes {
+    size_t hash;
+    QByteArray bytes;
+    bool operator==(const HashedBytes &other) const { return hash == other.hash && bytes == other.bytes; }
+};
+size_t qHash(const HashedBytes &key, size_t = 0) { return key.hash; }
 
 class SqliteRow final : public RowView {
 public:
@@ -246,40 +261,64 @@ public:
         // The texts of each column decoded so far, once a read is long: a text that comes
         // again down a column (a unit, a warehouse, a goods' name, an empty note) shares the
         // string decoded first instead of being decoded and stored again. A short read, as a
-        // posting and a cart make many, keeps nothing: looking its texts up costs more than
-        // it saves. A column whose texts hardly repeat (a document number) stops being kept
-        // after a few thousand.
+        // posting and a cart make many, keeps nothing: looking its texts up costs more than it
+        // saves. A column whose texts hardly repeat (a document number) stops being kept after a
+        // few thousand. Each text is first compared with the column's text of the row before:
+        // down a list in its order a text often comes again at once (a document's number, a day,
+        // a unit), and is then taken without being looked up, also in a column that keeps none.
         struct Column {
-            QHash<QByteArray, QString> texts;
+            QHash<HashedBytes, QString> texts;
             bool keeping = true;
+            bool hasLast = false;
+            QByteArray lastBytes;
+            QString last;
         };
         constexpr qsizetype KeptTexts = 4096, ShortRead = 64;
         std::vector<Column> columns(static_cast<size_t>(n));
         for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
-            QVariantList values(n);
-            QVariant *out = values.data();
+            QVariantList values;
+            values.reserve(n);
             for (int i = 0; i < n; ++i) {
                 sqlite3_value *cell = sqlite3_column_value(stmt, i);
-                Column &c = columns[size_t(i)];
-                if (sqlite3_value_type(cell) != SQLITE_TEXT || !c.keeping || rows.size() < ShortRead) {
-                    out[i] = cellValue(stmt, i, true);
+                if (sqlite3_value_type(cell) != SQLITE_TEXT || rows.isEmpty()) {
+                    values.emplaceBack(cellValue(cell, true));
                     continue;
                 }
+                Column &c = columns[size_t(i)];
                 const char *t = reinterpret_cast<const char *>(sqlite3_value_text(cell));
                 const qsizetype size = sqlite3_value_bytes(cell);
-                const auto found = c.texts.constFind(QByteArray::fromRawData(t, size));
-                if (found != c.texts.cend()) {
-                    out[i] = QVariant(*found);
+                if (c.hasLast && size == c.lastBytes.size()
+                    && std::memcmp(t, c.lastBytes.constData(), size_t(size)) == 0) {
+                    values.emplaceBack(c.last);
                     continue;
                 }
+                const bool looking = c.keeping && rows.size() >= ShortRead;
+                const size_t hash = looking ? qHash(QByteArrayView(t, size)) : 0;
+                if (looking) {
+                    const auto found = c.texts.constFind(HashedBytes{hash, QByteArray::fromRawData(t, size)});
+                    if (found != c.texts.cend()) {
+                        c.lastBytes = found.key().bytes;
+                        c.last = *found;
+                        c.hasLast = true;
+                        values.emplaceBack(*found);
+                        continue;
+                    }
+                }
                 const QString text = QString::fromUtf8(t, size);
-                out[i] = QVariant(text);
-                if (c.texts.size() < KeptTexts)
-                    c.texts.insert(QByteArray(t, size), text);
-                else {
+                values.emplaceBack(text);
+                c.last = text;
+                c.hasLast = true;
+                if (looking && c.texts.size() < KeptTexts) {
+                    c.lastBytes = c.texts.insert(HashedBytes{hash, QByteArray(t, size)}, text).key().bytes;
+                    continue;
+                }
+                if (looking) {
                     c.keeping = false;
                     c.texts.clear();
                 }
+                // The bytes of the row before, in the room the ones before them took.
+                c.lastBytes.resize(size);
+                std::memcpy(c.lastBytes.data(), t, size_t(size));
             }
             rows.append(Row(names, bits, std::move(values)));
         }

@@ -21,6 +21,20 @@ QString periodAndBinding(const QString &dateColumn, const PosFilter &f, Params &
     return sql;
 }
 
+// The ledger row gl's date within the bounds, and its warehouse looked up by the code the
+// ledger's date index holds (one of the operator's when he is bound), before the row's other
+// part is read: a joined warehouse's cursor would be moved and read for every row.
+QString periodAndWarehouse(const PosFilter &f, Params &params)
+{
+    params << f.from << f.to;
+    if (f.boundOperator.isEmpty())
+        return QStringLiteral(" where gl.gl_kdrq >= ? and gl.gl_kdrq <= ? and gl.ck_sn in (select c.ck_sn from "
+                              "jxc_ckxx c)");
+    params << LikeContains(f.boundOperator + QLatin1Char(','));
+    return QStringLiteral(" where gl.gl_kdrq >= ? and gl.gl_kdrq <= ? and gl.ck_sn in (select c.ck_sn from "
+                          "jxc_ckxx c where c.ck_asn like ? escape '\\')");
+}
+
 // Saved sale lines with their header d, goods g and the header's warehouse c.
 const QString saleLinesFrom =
     QStringLiteral(" from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh join jxc_goods g on g.g_sn = l.g_sn "
@@ -178,13 +192,12 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
                + QStringLiteral(" * 100.0 / ") + zjeSum + QStringLiteral(", 2) else 0 end lrl");
     };
     const QString ledgerFigures = figures("gl.gl_sl", "gl.gl_zje", "gl.gl_lr");
-    // The period's marked rows, read by the ledger's date index in the order of their ids, so
-    // that each row's other part is the next one read. (Summed on a key compared without regard
-    // to letter case, the rows would be read in the order of the ledger's goods key, every row of
-    // every period.)
+    // The period's marked rows of warehouses that exist, read by the ledger's date index in the
+    // order of their ids, so that each row's other part is the next one read. (Summed on a key
+    // compared without regard to letter case, the rows would be read in the order of the
+    // ledger's goods key, every row of every period.)
     const auto marked = [&f, &params] {
-        return QStringLiteral(" from jxc_goodslist gl join jxc_ckxx c on c.ck_sn = gl.ck_sn")
-               + periodAndBinding(QStringLiteral("gl.gl_kdrq"), f, params)
+        return QStringLiteral(" from jxc_goodslist gl") + periodAndWarehouse(f, params)
                + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
     };
     // A key as it is stored, compared byte by byte ("binary", which a server knows by that name

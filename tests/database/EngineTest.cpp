@@ -133,8 +133,9 @@ TEST(Engine, EveryKindOfValueReadsBackAlikeKeptAndStreamed)
     EXPECT_EQ(texts, QStringList({QStringLiteral("甲乙 Ab"), QString(), QString()}));
 }
 
-// Texts that come again down a column (in another letter case, empty beside NULL, and in a
-// column of more different texts than are kept) read back as each row stored them.
+// Texts that come again down a column (in another letter case, empty beside NULL, in a column
+// of more different texts than are kept, and in runs of rows broken by a NULL) read back as
+// each row stored them.
 TEST(Engine, TextsThatComeAgainDownAColumnReadBackAsEachRowHasThem)
 {
     auto db = Database::openMemory();
@@ -142,7 +143,8 @@ TEST(Engine, TextsThatComeAgainDownAColumnReadBackAsEachRowHasThem)
     const Rows rows = db->query(
         QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
                        "select 'k' || (i % ?) as many, case i % 4 when 0 then 'a' when 1 then 'A' when 2 then '' "
-                       "end as few from n order by i"),
+                       "end as few, case when i % 7 = 0 then null else 'r' || (10000 + i * 3 / 4) end as runs "
+                       "from n order by i"),
         {Count, Different});
     ASSERT_EQ(rows.size(), Count);
     int wrong = 0;
@@ -153,7 +155,11 @@ TEST(Engine, TextsThatComeAgainDownAColumnReadBackAsEachRowHasThem)
                                          : !few.isNull() && few.toString() == QLatin1String(i % 4 == 0   ? "a"
                                                                                             : i % 4 == 1 ? "A"
                                                                                                          : "");
-        if (r.text(0) != QStringLiteral("k") + QString::number(i % Different) || !fewRight)
+        const QVariant runs = r.value(2);
+        const bool runsRight = i % 7 == 0
+                                   ? runs.isNull()
+                                   : !runs.isNull() && runs.toString() == QStringLiteral("r%1").arg(10000 + i * 3 / 4);
+        if (r.text(0) != QStringLiteral("k") + QString::number(i % Different) || !fewRight || !runsRight)
             ++wrong;
     }
     EXPECT_EQ(wrong, 0);

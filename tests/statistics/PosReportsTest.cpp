@@ -276,12 +276,56 @@ TEST_F(PosReportTest, TheRankingsSumACodeOrNameInEitherCaseWithinThePeriodsWhole
         EXPECT_TRUE(ranked(by, empty).isEmpty());
 }
 
+// A ranking sums the rows of the warehouses that exist, and of a bound operator's own only: the
+// till's rows in the main warehouse, in a second one bound to the operator and in one that is
+// gone.
+TEST_F(PosReportTest, TheRankingsSumTheRowsOfWarehousesThatExistAndOfABoundOperatorsOwn)
+{
+    db().exec(QStringLiteral("insert into jxc_goodsclass (gc_sn, gc_name) select '1001', '日用品' "
+                             "where not exists (select 1 from jxc_goodsclass where gc_sn = '1001')"));
+    posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1", "G1"}, QStringLiteral("2024-03-05 09:00:00"));
+    const QString second =
+        posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-06 09:00:00"));
+    db().exec(QStringLiteral("update jxc_goodslist set ck_sn = '100002' where gl_djh = ?"), {second});
+    bindWarehouse(QStringLiteral("100002"), QStringLiteral("100007,"));
+    const QString gone =
+        posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2", "G2"}, QStringLiteral("2024-03-07 09:00:00"));
+    db().exec(QStringLiteral("update jxc_goodslist set ck_sn = '100009' where gl_djh = ?"), {gone});
+
+    const struct {
+        Ranking by;
+        const char *key;
+    } rankings[] = {{Ranking::Goods, "g_sn"}, {Ranking::Cashiers, "a_name"}, {Ranking::Categories, "gc_sn"}};
+    const struct {
+        const char *operatorSn;
+        double sl, zje;
+    } bindings[] = {{"", 3, 150}, {"100007", 1, 50}, {"100008", 0, 0}};
+    for (const auto &r : rankings)
+        for (const auto &b : bindings) {
+            SCOPED_TRACE(std::string(r.key) + " bound to " + b.operatorSn);
+            PosFilter f = march();
+            f.boundOperator = QLatin1String(b.operatorSn);
+            Params params;
+            const Rows got = db().query(rankingSql(r.by, f, params), params);
+            if (b.sl == 0) {
+                EXPECT_TRUE(got.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(got.size(), 1);
+            EXPECT_EQ(got[0].text(r.key), r.by == Ranking::Goods      ? QStringLiteral("G1")
+                                          : r.by == Ranking::Cashiers ? QStringLiteral("王芳")
+                                                                      : QStringLiteral("1001"));
+            EXPECT_DOUBLE_EQ(got[0].num("sl"), b.sl);
+            EXPECT_DOUBLE_EQ(got[0].num("zje"), b.zje);
+        }
+}
+
 // The goods ranking names a code keyed in two cases by the greatest of the names its rows carry
 // compared without regard to letter case, whichever spelling carries it.
 TEST_F(PosReportTest, TheGoodsRankingNamesACodeInTwoCasesByItsGreatestNameWithoutRegardToCase)
 {
-    const QString upper = posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1", "G1"},
-                                  QStringLiteral("2024-03-02 10:00:00"));
+    const QString upper =
+        posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1", "G1"}, QStringLiteral("2024-03-02 10:00:00"));
     const QString lower =
         posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-03 10:00:00"));
     db().exec(QStringLiteral("update jxc_goodslist set g_name = 'Banana' where gl_djh = ?"), {upper});

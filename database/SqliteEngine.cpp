@@ -11,6 +11,7 @@
 #include <QHash>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -37,6 +38,97 @@ void sqlRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_double(ctx, R(sqlite3_value_double(argv[0]), n));
 }
 
+// SQLite's own round(x, n), asked of a connection of this thread on which it is not replaced;
+// false when that connection could not be opened.
+bool roundOfSqlite(sqlite3_value *x, int n, double &out)
+{
+    struct Plain {
+        sqlite3 *db = nullptr;
+        sqlite3_stmt *round = nullptr;
+        Plain()
+        {
+            sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            sqlite3_prepare_v2(db, "select round(?1, ?2)", -1, &round, nullptr);
+        }
+        ~Plain()
+        {
+            sqlite3_finalize(round);
+            sqlite3_close_v2(db);
+        }
+    };
+    thread_local Plain plain;
+    if (!plain.round)
+        return false;
+    sqlite3_bind_value(plain.round, 1, x);
+    sqlite3_bind_int(plain.round, 2, n);
+    const bool done = sqlite3_step(plain.round) == SQLITE_ROW;
+    out = sqlite3_column_double(plain.round, 0);
+    sqlite3_reset(plain.round);
+    return done;
+}
+
+// What SQLite's round() gives for r to n (0..30) decimals, where that is known without its way
+// through text; false where it is not. SQLite prints |r| plus half the nth decimal's unit (and
+// |r| × 3e-16, so that a double just below the half it stands for rounds as the half, when the
+// digits printed are few) with n decimals in long double arithmetic, and reads the text back.
+// With at most 15 digits up to the nth decimal, the printed digits are those of the sum times
+// 10^n cut to a whole number, unless the sum lies so close to the next digit that the printing's
+// own rounding errors decide; such values are left to SQLite.
+bool roundAsSqlite(double r, int n, double &out)
+{
+    if (std::isnan(r))
+        return false;
+    if (r < -4503599627370496.0 || r > 4503599627370496.0) {
+        out = r; // no fraction to round
+        return true;
+    }
+    if (n == 0) {
+        out = double(qint64(r + (r < 0 ? -0.5 : 0.5)));
+        return true;
+    }
+    static constexpr long double scale[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L};
+    static constexpr double half[] = {5e-1, 5e-2, 5e-3, 5e-4, 5e-5, 5e-6, 5e-7, 5e-8, 5e-9};
+    static constexpr double below[] = {1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8, 1e7};
+    const double a = std::fabs(r);
+    if (n > 8 || !(a < below[n]))
+        return false;
+    quint64 bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int exponent = int((bits >> 52) & 0x7ff) - 1023;
+    double rounder = half[n];
+    long double sum = a;
+    if (n + exponent / 3 < 15)
+        rounder += sum * 3e-16;
+    sum += rounder;
+    const long double shifted = sum * scale[n];
+    const long double whole = std::floor(shifted);
+    const long double edge = shifted * 0x1p-56L + 0x1p-60L;
+    if (shifted - whole <= edge || whole + 1 - shifted <= edge)
+        return false;
+    const double v = double(whole / scale[n]);
+    out = r < 0 ? -v : v;
+    return true;
+}
+
+// round(x, n) with SQLite's result, which a list asks for on every row: SQLite's own way through
+// text costs more than reading the row.
+void sqlBuiltInRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    int n = 0;
+    if (argc > 1) {
+        if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+            return; // NULL
+        n = std::clamp(sqlite3_value_int(argv[1]), 0, 30);
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    double r;
+    if (roundAsSqlite(sqlite3_value_double(argv[0]), n, r) || roundOfSqlite(argv[0], n, r))
+        sqlite3_result_double(ctx, r);
+    else
+        sqlite3_result_error_nomem(ctx);
+}
+
 void configure(sqlite3 *db)
 {
     sqlite3_busy_timeout(db, 10000);
@@ -53,6 +145,9 @@ void configure(sqlite3 *db)
     sqlite3_exec(db, "pragma cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_create_function(db, "R", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound, nullptr, nullptr);
     sqlite3_create_function(db, "R", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound, nullptr, nullptr);
+    for (int args : {1, 2})
+        sqlite3_create_function(db, "round", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                sqlBuiltInRound, nullptr, nullptr);
     registerRunRewrite(db);
 }
 

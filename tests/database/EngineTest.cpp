@@ -16,7 +16,9 @@
 
 #include <QTemporaryDir>
 #include <QThread>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -67,6 +69,99 @@ TEST(Engine, RoundOfNullIsNull)
 {
     auto db = Database::openMemory();
     EXPECT_TRUE(db->scalar(QStringLiteral("select R(null, 2)")).isNull());
+}
+
+// The embedded engine computes round() for a list's rows without SQLite's way through text; it
+// must give SQLite's own result to the last bit (and its NULLs), which a connection of SQLite
+// alone still computes: for halves of either sign, doubles just beside a half, amounts too long
+// to be computed the quick way, places beyond the range, and texts and whole numbers.
+TEST(SqliteRound, GivesWhatSqliteItselfGives)
+{
+    auto db = Database::openMemory();
+    sqlite3 *plain = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &plain), SQLITE_OK);
+    // 17 digits tell every double apart, and -0 from 0.
+    const auto bits = [](const QVariant &v) {
+        return v.isNull() ? QStringLiteral("NULL") : QString::number(v.toDouble(), 'g', 17);
+    };
+    // The first result that differs, with its place, or "" when none does.
+    const auto firstDifference = [](const QStringList &got, const QStringList &want) {
+        for (qsizetype i = 0; i < std::max(got.size(), want.size()); ++i)
+            if (got.value(i) != want.value(i))
+                return QStringLiteral("result %1: %2, SQLite's %3").arg(i).arg(got.value(i), want.value(i)).toStdString();
+        return std::string();
+    };
+    const auto sqlite = [&](const QByteArray &sql, const QVariant &x, const QVariant &n) {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(plain, sql.constData(), -1, &s, nullptr);
+        for (int i = 1; i <= 2; ++i) {
+            const QVariant &v = i == 1 ? x : n;
+            if (v.isNull())
+                sqlite3_bind_null(s, i);
+            else if (v.typeId() == QMetaType::QString)
+                sqlite3_bind_text(s, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            else if (v.typeId() == QMetaType::Int)
+                sqlite3_bind_int(s, i, v.toInt());
+            else
+                sqlite3_bind_double(s, i, v.toDouble());
+        }
+        QStringList got;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                got << bits(sqlite3_column_type(s, c) == SQLITE_NULL ? QVariant() : sqlite3_column_double(s, c));
+        sqlite3_finalize(s);
+        return got;
+    };
+    const auto ours = [&](const char *sql, const QVariant &x, const QVariant &n) {
+        const int columns = int(QByteArray(sql).count("round("));
+        QStringList got;
+        db->forEach(QString::fromLatin1(sql), {x, n}, [&](const RowView &r) {
+            for (int c = 0; c < columns; ++c)
+                got << bits(r.isNull(c) ? QVariant() : r.num(c));
+        });
+        return got;
+    };
+    const char *one = "select round(?1, ?2), round(-?1, ?2), round(?1)";
+    struct Case {
+        QVariant x, n;
+    };
+    const QList<Case> cases{
+        {2.5, 0},
+        {0.125, 2},
+        {2.675, 2},
+        {1.005, 2},
+        {1.235, 2},
+        {std::nextafter(2.675, 0.0), 2},
+        {std::nextafter(0.125, 0.0), 2},
+        {std::nextafter(0.125, 1.0), 2},
+        {0.0049999999999999999, 2},
+        {0.0004, 2},
+        {123456789.125, 2},
+        {99999999.995, 2},
+        {1234567890123.455, 2},
+        {4503599627370497.0, 2},
+        {1e300, 3},
+        {1.23456789012345, 8},
+        {1.234567891, 12},
+        {1234.5678, -1},
+        {1234.5678, 31},
+        {QStringLiteral("2.675"), 2},
+        {7, 2},
+        {3.14159, QVariant()},
+        {QVariant(), 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(firstDifference(ours(one, c.x, c.n), sqlite(one, c.x, c.n)), "")
+            << QString::number(c.x.toDouble(), 'g', 17).toStdString() << " to " << c.n.toString().toStdString();
+    // Every thousandth, half cent, and cost price by quantity of a small shop, to 0..9 places.
+    const char *sweep = "with recursive k(i) as (select -3000 union all select i + 1 from k where i < 3000), "
+                        "p(n) as (select ?1 union all select n + 1 from p where n < ?2) "
+                        "select round(i / 1000.0, n), round((i + 0.5) / 100, n), round(i * 12.35 / 7, n), "
+                        "round(i * 0.01 * 3.3, n), round(i * 1e6 / 7 + 0.005, n), round(i / 3.0, n) from k, p";
+    const QStringList swept = ours(sweep, 0, 9);
+    EXPECT_EQ(swept.size(), 6001 * 10 * 6);
+    EXPECT_EQ(firstDifference(swept, sqlite(sweep, 0, 9)), "");
+    sqlite3_close(plain);
 }
 
 // An amount reads back as SQLite's NUMERIC gives it: a whole number as an integer, any other as

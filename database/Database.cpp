@@ -197,6 +197,50 @@ int Database::exec(const QString &sql, const Params &params) { return m_engine->
 
 void Database::queue(const QString &sql, const Params &params) { m_engine->queue(sql, params); }
 
+Ahead::Ahead(Database &db, std::shared_ptr<dbengine::Answer> answer) : m_db(&db), m_answer(std::move(answer)) {}
+
+const dbengine::Answer &Ahead::answered() const
+{
+    if (!m_answer->answered)
+        m_db->m_engine->sendAhead();
+    // Left unanswered only by a failure already thrown, or a rollback that dropped it.
+    if (!m_answer->answered)
+        throw DatabaseError(DbFault::Statement, QStringLiteral("语句没有执行（事务已经撤销）"), m_db->path());
+    return *m_answer;
+}
+
+int Ahead::changed() const { return answered().changed; }
+const Rows &Ahead::rows() const { return answered().rows; }
+
+std::optional<Row> Ahead::one() const
+{
+    const Rows &r = rows();
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.first();
+}
+
+Ahead Database::execAhead(const QString &sql, const Params &params)
+{
+    return Ahead(*this, m_engine->ahead(sql, params, false));
+}
+
+Ahead Database::queryAhead(const QString &sql, const Params &params)
+{
+    return Ahead(*this, m_engine->ahead(sql, params, true));
+}
+
+std::shared_ptr<dbengine::Answer> dbengine::Engine::ahead(const QString &sql, const Params &params, bool rows)
+{
+    auto answer = std::make_shared<Answer>();
+    if (rows)
+        answer->rows = query(sql, params);
+    else
+        answer->changed = exec(sql, params);
+    answer->answered = true;
+    return answer;
+}
+
 void Database::execScript(const QString &sql)
 {
     m_views.clear(); // the script may make or drop a view

@@ -586,18 +586,14 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
     {
         Transaction tx(db);
         // The lines become the saved sale's: no place's unsaved lines any more, unless a sale of
-        // that number is saved already. None taken is one of the two, told apart only then; the
-        // transaction's end takes nothing back. They take the posting's marks of a line too.
-        if (db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, ls_je = ls_zje, "
-                                   "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = ?, id2 = id, ls_qxsl = 0 where ")
-                        + kOwnLines + QStringLiteral(" and not exists (select 1 from jxc_lsxsd where gl_djh = ?)"),
-                    Params{SavedLinesMark} + ownLines(sale.saleNo) + Params{sale.saleNo})
-            == 0) {
-            if (db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo}))
-                throw PostingRefused(QStringLiteral("单据号") + sale.saleNo
-                                     + QStringLiteral("已经存在，不能重复保存！"));
-            throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
-        }
+        // that number is saved already. They take the posting's marks of a line too. The header
+        // and the posting's read of the lines follow at once, in the same round trip; none taken
+        // is told apart below, and the transaction's end then takes the header back.
+        const Ahead saved = db.execAhead(
+            QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, ls_je = ls_zje, "
+                           "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = ?, id2 = id, ls_qxsl = 0 where ")
+                + kOwnLines + QStringLiteral(" and not exists (select 1 from jxc_lsxsd where gl_djh = ?)"),
+            Params{SavedLinesMark} + ownLines(sale.saleNo) + Params{sale.saleNo});
         const CounterSaleHeader header{.billNo = sale.saleNo,
                                        .memberSn = sale.memberSn,
                                        .warehouseSn = sale.warehouseSn,
@@ -618,11 +614,28 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
             IncUserSaleCount(db, pay.handlerSn);
         else
             written.handlerCountedAlso = 1;
+        // A sale whose round-off is spread has its lines and header rewritten before the posting
+        // reads them.
+        if (s.roundOff == 0) {
+            written.header = WriteCounterSaleHeader(db, header, SaleHeaderReturning);
+            written.lines = SaleLinesAhead(db, sale.saleNo, sale.warehouseSn);
+        }
+        if (saved.changed() == 0) {
+            // Another sale of the number, beside the header just written.
+            Params other{sale.saleNo};
+            QString notOurs;
+            if (written.header) {
+                notOurs = QStringLiteral(" and id <> ?");
+                other << written.header->rows().at(0).value(QStringLiteral("id"));
+            }
+            if (db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?") + notOurs, other))
+                throw PostingRefused(QStringLiteral("单据号") + sale.saleNo
+                                     + QStringLiteral("已经存在，不能重复保存！"));
+            throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
+        }
         if (s.roundOff != 0) {
             WriteCounterSaleHeader(db, header);
             SpreadSaleDiscount(db, sale.saleNo, pay.due - s.roundOff, pay.due);
-        } else {
-            written.header = WriteCounterSaleHeader(db, header, SaleHeaderReturning);
         }
         ModeFlag = QStringLiteral("0");
         PostSale(db, sale.saleNo, QStringLiteral("99"), written);

@@ -66,8 +66,11 @@ int ResultColumn(const std::shared_ptr<const QStringList> &names, const QString 
 {
     if (!names)
         return -1;
+    // A name's other case has its length (the names are ASCII, or letters without case), so a
+    // name of another length is never the one: most are passed over without comparing letters,
+    // which counts where a posting looks up many columns of wide rows.
     for (int i = 0; i < names->size(); ++i)
-        if (names->at(i).compare(column, Qt::CaseInsensitive) == 0)
+        if (names->at(i).size() == column.size() && names->at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

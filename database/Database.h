@@ -185,7 +185,8 @@ private:
 // the connection makes, and its answer is kept when the trip comes back; asking for it makes
 // that trip when none has gone yet. A failure among what the trip carried is thrown where the
 // trip is made, as its kind. Elsewhere (the embedded engine, or outside a transaction) the
-// statement has run at once. Read it while its transaction is open.
+// statement has run at once. Read it while its transaction is open, or after the commit that
+// carried it.
 class Ahead {
 public:
     // The number of rows the statement changed.

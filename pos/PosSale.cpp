@@ -3,6 +3,7 @@
 
 #include "common/BillNo.h"
 #include "common/CounterSaleHeader.h"
+#include "common/InsertParts.h"
 #include "common/Ledger.h"
 #include "common/PostSale.h"
 #include "common/PriceProposal.h"
@@ -84,32 +85,37 @@ void promotionPrice(const PricingInput &in, LinePrice &out)
         out = {in.specialPrice, 1};
 }
 
-qint64 appendLine(Database &db, const Sale &sale, const QString &goodsSn, double price, double rate, double qty,
-                  double amount, double retail, double cost)
+// The line's insert, sent ahead: its one row gives the line's id. On a server it goes with the
+// commit of the line's transaction, in one round trip.
+Ahead appendLine(Database &db, const Sale &sale, const QString &goodsSn, double price, double rate, double qty,
+                 double amount, double retail, double cost)
 {
     for (double x : {price, rate, qty, amount, retail, cost})
         if (!FitsNumericColumn(x))
             throw PostingRefused(QStringLiteral("商品的价格或数量不是有效的数字！"));
-    return db.insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), sale.saleNo},
-                                                    {QStringLiteral("g_sn"), goodsSn},
-                                                    {QStringLiteral("ls_dj"), price},
-                                                    {QStringLiteral("ls_dzl"), rate},
-                                                    {QStringLiteral("ls_dhdj"), price * rate},
-                                                    {QStringLiteral("ls_sl"), qty},
-                                                    {QStringLiteral("ls_cksl"), qty},
-                                                    {QStringLiteral("ls_zje"), amount},
-                                                    {QStringLiteral("ls_zhje"), amount},
-                                                    {QStringLiteral("ls_je"), amount},
-                                                    {QStringLiteral("ls_tax"), 0},
-                                                    {QStringLiteral("ls_taxdj"), price},
-                                                    {QStringLiteral("ls_taxje"), 0},
-                                                    {QStringLiteral("ls_lsj"), retail},
-                                                    {QStringLiteral("ls_cbj"), cost},
-                                                    {QStringLiteral("ls_cbj2"), cost},
-                                                    {QStringLiteral("ls_zcb"), qty * cost},
-                                                    {QStringLiteral("a_name"), CurAdminName},
-                                                    {QStringLiteral("a_mark"), SessionMark()},
-                                                    {QStringLiteral("t_zp"), QString()}});
+    const InsertParts row = InsertPartsOf({{QStringLiteral("gl_djh"), sale.saleNo},
+                                           {QStringLiteral("g_sn"), goodsSn},
+                                           {QStringLiteral("ls_dj"), price},
+                                           {QStringLiteral("ls_dzl"), rate},
+                                           {QStringLiteral("ls_dhdj"), price * rate},
+                                           {QStringLiteral("ls_sl"), qty},
+                                           {QStringLiteral("ls_cksl"), qty},
+                                           {QStringLiteral("ls_zje"), amount},
+                                           {QStringLiteral("ls_zhje"), amount},
+                                           {QStringLiteral("ls_je"), amount},
+                                           {QStringLiteral("ls_tax"), 0},
+                                           {QStringLiteral("ls_taxdj"), price},
+                                           {QStringLiteral("ls_taxje"), 0},
+                                           {QStringLiteral("ls_lsj"), retail},
+                                           {QStringLiteral("ls_cbj"), cost},
+                                           {QStringLiteral("ls_cbj2"), cost},
+                                           {QStringLiteral("ls_zcb"), qty * cost},
+                                           {QStringLiteral("a_name"), CurAdminName},
+                                           {QStringLiteral("a_mark"), SessionMark()},
+                                           {QStringLiteral("t_zp"), QString()}});
+    return db.queryAhead(QStringLiteral("insert into jxc_lsxssp (") + row.columns + QStringLiteral(") values (")
+                             + row.marks + QStringLiteral(") returning id"),
+                         row.params);
 }
 
 } // namespace
@@ -285,8 +291,10 @@ Rows searchGoods(Database &db, const QString &warehouseSn, const QString &text)
 
 void ensureSaleNumber(Database &db, Sale &sale)
 {
-    const bool saved = db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo}).has_value();
-    if (!saved && !BillNoExists(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), sale.saleNo))
+    // Both asked at once: on a server in the round trip that takes the write lock.
+    const Ahead saved = db.queryAhead(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo});
+    const bool linesTaken = BillNoExists(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), sale.saleNo);
+    if (saved.rows().isEmpty() && !linesTaken)
         return;
     // After the highest of every cashier's lines and of the saved sales, so a number another
     // cashier keys under is never drawn again.
@@ -323,9 +331,9 @@ qint64 addGoods(Database &db, Sale &sale, const QString &goodsSn)
             return id;
         }
     }
-    const qint64 id = appendLine(db, sale, goodsSn, lp.price, lp.rate, 1, lp.price * lp.rate, retail, cost);
+    const Ahead line = appendLine(db, sale, goodsSn, lp.price, lp.rate, 1, lp.price * lp.rate, retail, cost);
     tx.commit();
-    return id;
+    return line.rows().at(0).integer(QStringLiteral("id"));
 }
 
 bool addScaleGoods(Database &db, Sale &sale, const QString &code, const PosParams &params)

@@ -62,8 +62,8 @@ void WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h)
     db.append(QStringLiteral("jxc_lsxsd"), headerValues(h));
 }
 
-Row WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h,
-                           const std::function<std::pair<QString, Params>(const HeaderValue &)> &returning)
+Ahead WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h,
+                             const std::function<std::pair<QString, Params>(const HeaderValue &)> &returning)
 {
     const QVector<QPair<QString, QVariant>> values = headerValues(h);
     const InsertParts row = InsertPartsOf(values);
@@ -73,7 +73,7 @@ Row WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h,
                 return v;
         return QVariant();
     });
-    return *db.one(QStringLiteral("insert into jxc_lsxsd (") + row.columns + QStringLiteral(") values (") + row.marks
-                       + QStringLiteral(") returning ") + list,
-                   row.params + listParams);
+    return db.queryAhead(QStringLiteral("insert into jxc_lsxsd (") + row.columns + QStringLiteral(") values (")
+                             + row.marks + QStringLiteral(") returning ") + list,
+                         row.params + listParams);
 }

@@ -28,8 +28,9 @@ struct CounterSaleHeader {
 // Appends the audited header, dated now or today as SaleDateWithTime says and checked
 // by the signed-in operator today.
 void WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h);
-// The same, giving back the row as written with the columns of a returning list that `returning`
-// makes from the values written (by column): its text and the values it binds.
+// The same, sent ahead (see Ahead): its one row is the row as written with the columns of a
+// returning list that `returning` makes from the values written (by column): its text and the
+// values it binds.
 using HeaderValue = std::function<QVariant(const QString &column)>;
-Row WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h,
-                           const std::function<std::pair<QString, Params>(const HeaderValue &)> &returning);
+Ahead WriteCounterSaleHeader(Database &db, const CounterSaleHeader &h,
+                             const std::function<std::pair<QString, Params>(const HeaderValue &)> &returning);

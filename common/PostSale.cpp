@@ -113,30 +113,30 @@ Rows refuseUnfitDocument(Database &db, const QString &kind, const QString &billN
     return lines;
 }
 
+// The numbers of a sale's lines that its posting checks.
+const std::initializer_list<NumberField> saleLineFields = {
+    {"ls_dj", "单价"},      {"ls_sl", "数量"},        {"ls_je", "金额"},    {"ls_zje", "价税合计"},
+    {"ls_tax", "税率"},     {"ls_taxdj", "含税单价"}, {"ls_taxje", "税额"}, {"ls_cbj", "成本价"},
+    {"ls_zcb", "成本金额"}, {"ls_cksl", "出库数量"},  {"ls_lsj", "零售价"}, {"ls_dzl", "折扣率"}};
+
 Rows refuseUnfitSale(Database &db, const QString &billNo, const Row &head,
                      const std::function<Rows(const QString &)> &linesRead)
 {
     return refuseUnfitDocument(db, QStringLiteral("销售单"), billNo, head, QStringLiteral("jxc_lsxssp"),
-                        {{"ls_yfje", "应收金额"},
-                         {"ls_sfje", "实收金额"},
-                         {"ls_fpje", "开票金额"},
-                         {"pos_czk", "储值卡金额"},
-                         {"pos_jfye", "返现金额"},
-                         {"pos_sdjf", "积分"}},
-                        {{"ls_dj", "单价"},
-                         {"ls_sl", "数量"},
-                         {"ls_je", "金额"},
-                         {"ls_zje", "价税合计"},
-                         {"ls_tax", "税率"},
-                         {"ls_taxdj", "含税单价"},
-                         {"ls_taxje", "税额"},
-                         {"ls_cbj", "成本价"},
-                         {"ls_zcb", "成本金额"},
-                         {"ls_cksl", "出库数量"},
-                         {"ls_lsj", "零售价"},
-                         {"ls_dzl", "折扣率"}},
-                        linesRead);
+                               {{"ls_yfje", "应收金额"},
+                                {"ls_sfje", "实收金额"},
+                                {"ls_fpje", "开票金额"},
+                                {"pos_czk", "储值卡金额"},
+                                {"pos_jfye", "返现金额"},
+                                {"pos_sdjf", "积分"}},
+                               saleLineFields, linesRead);
 }
+
+// Without cost synchronisation or first-in-first-out costing nothing of a posting changes the
+// lines before their ledger rows but their id2 and ls_qxsl: the refusals' read serves those
+// rows too, with their goods' last running values (nothing writes the goods, stock or ledger
+// meanwhile).
+bool saleLinesStay() { return !IsTrue(SyncCostOnAudit) && !FifoCostingOn(); }
 
 void refuseUnfitSalesReturn(Database &db, const QString &billNo, const Row &head)
 {
@@ -267,19 +267,18 @@ Rows saleLines(Database &db, const QString &table, const QString &billNo, const 
                     {billNo});
 }
 
-// The same lines read at once for the refusals (`checked`, the head of the select list) and for
-// the ledger rows, with the last running values of their goods in the warehouse and the points
-// base of the lines: a line whose goods is gone is refused, so the outer join gives the rows
-// saleLines gives.
-Rows saleLinesChecked(Database &db, const QString &billNo, const QString &warehouse, const QString &checked)
+// The same lines read at once for the refusals (the head of the select list) and for the ledger
+// rows, with the last running values of their goods in the warehouse and the points base of the
+// lines: a line whose goods is gone is refused, so the outer join gives the rows saleLines gives.
+Ahead saleLinesChecked(Database &db, const QString &billNo, const QString &warehouse)
 {
-    return db.query(QStringLiteral("select ") + checked
-                        + QStringLiteral(", l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-                                         "coalesce(g.g_pjjj, 0) as goods_average, ")
-                        + SalePointsBaseColumns() + LastRunningSql().columns
-                        + QStringLiteral(" from jxc_lsxssp l left join jxc_goods g on g.id = ") + goodsOfLine
-                        + LastRunningSql().join + QStringLiteral(" where l.gl_djh = ? order by l.id"),
-                    {warehouse, warehouse, billNo});
+    return db.queryAhead(QStringLiteral("select ") + LinesToCheckColumns(saleLineFields)
+                             + QStringLiteral(", l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
+                                              "coalesce(g.g_pjjj, 0) as goods_average, ")
+                             + SalePointsBaseColumns() + LastRunningSql().columns
+                             + QStringLiteral(" from jxc_lsxssp l left join jxc_goods g on g.id = ") + goodsOfLine
+                             + LastRunningSql().join + QStringLiteral(" where l.gl_djh = ? order by l.id"),
+                         {warehouse, warehouse, billNo});
 }
 
 // The ledger entry of a sale or return line under the line prefix ("ls" / "th"), with
@@ -343,6 +342,13 @@ std::pair<QString, Params> SaleHeaderReturning(const std::function<QVariant(cons
     return {sql, params};
 }
 
+std::optional<Ahead> SaleLinesAhead(Database &db, const QString &billNo, const QString &warehouse)
+{
+    if (!saleLinesStay())
+        return std::nullopt;
+    return saleLinesChecked(db, billNo, warehouse);
+}
+
 void PostSale(Database &db, const QString &billNo) { PostSale(db, billNo, QString()); }
 
 void PostSale(Database &db, const QString &billNo, const QString &ledgerMark)
@@ -357,24 +363,22 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, co
     std::optional<Transaction> tx;
     if (!caller.header || !db.inTransaction())
         tx.emplace(db);
-    const Row h = caller.header ? *caller.header
-                                 : readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
-                                              QStringLiteral("销售单"),
-                                              SaleMemberColumns([] { return QStringLiteral("h.kh_sn"); }));
+    const Row h = caller.header ? caller.header->rows().at(0)
+                                : readHeader(db, billNo, QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"),
+                                             QStringLiteral("销售单"),
+                                             SaleMemberColumns([] { return QStringLiteral("h.kh_sn"); }));
     const QString date = h.text(QStringLiteral("doc_date")).left(10);
     const QString warehouse = h.text(QStringLiteral("ck_sn"));
     const QString member = h.text(QStringLiteral("kh_sn"));
     const int td = LedgerTotalDecimals();
-    // Without cost synchronisation or first-in-first-out costing nothing below changes the lines
-    // before their ledger rows but their id2 and ls_qxsl: the refusals' read serves those rows too,
-    // with their goods' last running values (nothing writes the goods, stock or ledger meanwhile).
-    const bool linesStay = !IsTrue(SyncCostOnAudit) && !FifoCostingOn();
+    const bool linesStay = saleLinesStay();
     FollowingReruns follow(db);
-    Rows checked = refuseUnfitSale(db, billNo, h,
-                                   linesStay ? std::function<Rows(const QString &)>([&](const QString &columns) {
-                                       return saleLinesChecked(db, billNo, warehouse, columns);
-                                   })
-                                             : std::function<Rows(const QString &)>());
+    Rows checked =
+        refuseUnfitSale(db, billNo, h,
+                        linesStay ? std::function<Rows(const QString &)>([&](const QString &) {
+                            return caller.lines ? caller.lines->rows() : saleLinesChecked(db, billNo, warehouse).rows();
+                        })
+                                  : std::function<Rows(const QString &)>());
     HoldStockSnapshot(db, warehouse, date.left(7));
 
     if (caller.handlerCountedAlso == 0)

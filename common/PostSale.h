@@ -26,11 +26,17 @@ void PostSale(Database &db, const QString &billNo, const QString &ledgerMark);
 // inserted, with the columns SaleHeaderReturning() names (the posting then does not read it
 // again); `handlerCountedAlso` the times the caller would have counted the sale for its handler
 // itself (the posting counts them with its own).
+// Both are sent ahead (see Ahead), so that they go with the caller's writing in its round trip;
+// `lines` is the posting's first read of the lines (SaleLinesAhead), when it reads them so.
 struct WrittenSale {
-    std::optional<Row> header;
+    std::optional<Ahead> header;
+    std::optional<Ahead> lines;
     int handlerCountedAlso = 0;
 };
 void PostSale(Database &db, const QString &billNo, const QString &ledgerMark, const WrittenSale &written);
+// The posting's first read of the lines of a sale in `warehouse` (see WrittenSale), sent ahead;
+// nullopt when the settings have the posting read them its own way.
+std::optional<Ahead> SaleLinesAhead(Database &db, const QString &billNo, const QString &warehouse);
 // The returning list of a sale header's insert that gives the row PostSale reads, for the
 // values the insert writes (`value` gives a column's): its text and the values it binds.
 std::pair<QString, Params> SaleHeaderReturning(const std::function<QVariant(const QString &column)> &value);

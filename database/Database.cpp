@@ -66,8 +66,11 @@ int ResultColumn(const std::shared_ptr<const QStringList> &names, const QString 
 {
     if (!names)
         return -1;
+    // A name's other case has its length (the names are ASCII, or letters without case), so a
+    // name of another length is never the one: most are passed over without comparing letters,
+    // which counts where a posting looks up many columns of wide rows.
     for (int i = 0; i < names->size(); ++i)
-        if (names->at(i).compare(column, Qt::CaseInsensitive) == 0)
+        if (names->at(i).size() == column.size() && names->at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -196,6 +199,50 @@ void HeldStatement::queue() { m_held->queue(); }
 int Database::exec(const QString &sql, const Params &params) { return m_engine->exec(sql, params); }
 
 void Database::queue(const QString &sql, const Params &params) { m_engine->queue(sql, params); }
+
+Ahead::Ahead(Database &db, std::shared_ptr<dbengine::Answer> answer) : m_db(&db), m_answer(std::move(answer)) {}
+
+const dbengine::Answer &Ahead::answered() const
+{
+    if (!m_answer->answered)
+        m_db->m_engine->sendAhead();
+    // Left unanswered only by a failure already thrown, or a rollback that dropped it.
+    if (!m_answer->answered)
+        throw DatabaseError(DbFault::Statement, QStringLiteral("语句没有执行（事务已经撤销）"), m_db->path());
+    return *m_answer;
+}
+
+int Ahead::changed() const { return answered().changed; }
+const Rows &Ahead::rows() const { return answered().rows; }
+
+std::optional<Row> Ahead::one() const
+{
+    const Rows &r = rows();
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.first();
+}
+
+Ahead Database::execAhead(const QString &sql, const Params &params)
+{
+    return Ahead(*this, m_engine->ahead(sql, params, false));
+}
+
+Ahead Database::queryAhead(const QString &sql, const Params &params)
+{
+    return Ahead(*this, m_engine->ahead(sql, params, true));
+}
+
+std::shared_ptr<dbengine::Answer> dbengine::Engine::ahead(const QString &sql, const Params &params, bool rows)
+{
+    auto answer = std::make_shared<Answer>();
+    if (rows)
+        answer->rows = query(sql, params);
+    else
+        answer->changed = exec(sql, params);
+    answer->answered = true;
+    return answer;
+}
 
 void Database::execScript(const QString &sql)
 {

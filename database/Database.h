@@ -19,6 +19,7 @@ struct TableDef;
 namespace dbengine {
 class Engine;
 class Held;
+struct Answer;
 } // namespace dbengine
 
 // What went wrong, as far as the program must tell the user. Only the first two leave
@@ -179,6 +180,29 @@ private:
     std::unique_ptr<dbengine::Held> m_held;
 };
 
+// The answer of a statement sent ahead (Database::execAhead, Database::queryAhead). Inside a
+// transaction on a server the statement waits, as a queued write does, for the next round trip
+// the connection makes, and its answer is kept when the trip comes back; asking for it makes
+// that trip when none has gone yet. A failure among what the trip carried is thrown where the
+// trip is made, as its kind. Elsewhere (the embedded engine, or outside a transaction) the
+// statement has run at once. Read it while its transaction is open, or after the commit that
+// carried it.
+class Ahead {
+public:
+    // The number of rows the statement changed.
+    int changed() const;
+    // Its rows: a query's, or the returning list of a write.
+    const Rows &rows() const;
+    std::optional<Row> one() const;
+
+private:
+    friend class Database;
+    Ahead(Database &db, std::shared_ptr<dbengine::Answer> answer);
+    const dbengine::Answer &answered() const;
+    Database *m_db;
+    std::shared_ptr<dbengine::Answer> m_answer;
+};
+
 class Database {
 public:
     // Opens (or, with create, creates) the file. Throws DatabaseError naming the file
@@ -204,6 +228,11 @@ public:
     // next statement the connection sends, in its round trip (see HeldStatement::queue: its
     // failure is thrown there, as its kind); elsewhere it runs at once.
     void queue(const QString &sql, const Params &params = {});
+    // Sends a statement whose answer is read later (see Ahead): a write whose count, or a read
+    // whose rows, the caller needs only after more has been sent, so that on a server they go
+    // together in one round trip.
+    Ahead execAhead(const QString &sql, const Params &params = {});
+    Ahead queryAhead(const QString &sql, const Params &params = {});
     // Runs several statements without parameters (schema scripts).
     void execScript(const QString &sql);
     Rows query(const QString &sql, const Params &params = {});
@@ -256,6 +285,7 @@ public:
 private:
     friend class Transaction;
     friend class HeldStatement;
+    friend class Ahead;
     Database(std::unique_ptr<dbengine::Engine> engine, QString path);
     // The catalogue entry of a table stored in two parts in this database, else nullptr.
     const schema::TableDef *splitTable(const QString &table);

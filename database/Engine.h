@@ -21,6 +21,13 @@ public:
     virtual void queue() { run(); }
 };
 
+// What a statement sent ahead answered (see Ahead), once its round trip has come back.
+struct Answer {
+    bool answered = false;
+    int changed = 0;
+    Rows rows;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -29,6 +36,11 @@ public:
     virtual int exec(const QString &sql, const Params &params) = 0;
     // A write whose count nobody reads (Database::queue); runs at once unless the engine can wait.
     virtual void queue(const QString &sql, const Params &params) { exec(sql, params); }
+    // A statement whose answer is read later (Database::execAhead, queryAhead; `rows` tells
+    // which); runs at once unless the engine can wait. sendAhead() makes the round trip that
+    // answers what waits.
+    virtual std::shared_ptr<Answer> ahead(const QString &sql, const Params &params, bool rows);
+    virtual void sendAhead() {}
     virtual void execScript(const QString &sql) = 0;
     virtual Rows query(const QString &sql, const Params &params) = 0;
     // The rows of query() held lean; by default converted from them.

@@ -1065,18 +1065,42 @@ public:
 
     // A held statement's write whose answer nobody reads: inside a transaction it waits for the
     // next statement the connection sends and goes with it in one round trip (a pipeline), at
-    // most so many at a time. Its statement is prepared now.
-    void queue(const QString &sql, const std::vector<Param> &params)
+    // most so many at a time. Its statement is prepared now. A statement sent ahead waits the
+    // same way, its answer kept in `answer` when the trip comes back.
+    void queue(const QString &sql, const std::vector<Param> &params, std::shared_ptr<Answer> answer = nullptr)
     {
         if (!inTransaction()) {
             Result res(run(sql, params));
+            if (answer)
+                keepAnswer(*answer, res.res);
             return;
         }
         if (m_queued.size() >= 1000)
             sendQueued();
         ensureConnected();
         const QByteArray name = prepared(sql, int(params.size()));
-        m_queued.push_back({name, QByteArray(), sql, params});
+        m_queued.push_back({name, QByteArray(), sql, params, std::move(answer)});
+    }
+
+    std::shared_ptr<Answer> ahead(const QString &sql, const Params &params, bool) override
+    {
+        std::vector<Param> values;
+        values.reserve(params.size());
+        for (int i = 0; i < params.size(); ++i)
+            values.push_back(paramOf(params.at(i), i + 1, sql, m_name));
+        auto answer = std::make_shared<Answer>();
+        queue(sql, values, answer);
+        return answer;
+    }
+
+    void sendAhead() override { sendQueued(); }
+
+    static void keepAnswer(Answer &answer, const PGresult *res)
+    {
+        answer.changed = changed(res);
+        if (PQresultStatus(res) == PGRES_TUPLES_OK)
+            answer.rows = rowsOf(res);
+        answer.answered = true;
     }
 
     // Sends what is queued as one pipeline and reads every answer, so the connection is ready for
@@ -1143,6 +1167,10 @@ public:
             } else {
                 if (at < queued.size() && isCommit(queued[at]) && rolledBackAtCommit(res) && !failure)
                     rolledBack = true;
+                // Only what ran before a failure answers: the statements after it were skipped.
+                if (at < queued.size() && queued[at].answer && !failure
+                    && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK))
+                    keepAnswer(*queued[at].answer, res);
                 if (keepLast && at + 1 + back == queued.size() && sent == queued.size() && !last)
                     last = res;
                 else
@@ -1169,12 +1197,14 @@ public:
     }
 
 private:
-    // A statement waiting to be sent: a prepared one by name, or a text sent unprepared.
+    // A statement waiting to be sent: a prepared one by name, or a text sent unprepared; one
+    // sent ahead keeps its answer.
     struct Queued {
         QByteArray name;
         QByteArray text;
         QString shown;
         std::vector<Param> params;
+        std::shared_ptr<Answer> answer;
     };
     static bool isCommit(const Queued &q) { return q.name.isEmpty() && q.text == "commit"; }
 
@@ -1201,8 +1231,9 @@ private:
         std::vector<Queued> out;
         for (std::size_t i = 0; i < queued.size();) {
             std::size_t j = i + 1;
-            if (!queued[i].name.isEmpty())
-                while (j < queued.size() && queued[j].name == queued[i].name)
+            // A statement sent ahead answers on its own.
+            if (!queued[i].name.isEmpty() && !queued[i].answer)
+                while (j < queued.size() && queued[j].name == queued[i].name && !queued[j].answer)
                     ++j;
             if (j - i > 1)
                 if (std::optional<Queued> one = overArrays(queued, i, j)) {

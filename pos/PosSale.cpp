@@ -3,6 +3,7 @@
 
 #include "common/BillNo.h"
 #include "common/CounterSaleHeader.h"
+#include "common/InsertParts.h"
 #include "common/Ledger.h"
 #include "common/PostSale.h"
 #include "common/PriceProposal.h"
@@ -84,32 +85,37 @@ void promotionPrice(const PricingInput &in, LinePrice &out)
         out = {in.specialPrice, 1};
 }
 
-qint64 appendLine(Database &db, const Sale &sale, const QString &goodsSn, double price, double rate, double qty,
-                  double amount, double retail, double cost)
+// The line's insert, sent ahead: its one row gives the line's id. On a server it goes with the
+// commit of the line's transaction, in one round trip.
+Ahead appendLine(Database &db, const Sale &sale, const QString &goodsSn, double price, double rate, double qty,
+                 double amount, double retail, double cost)
 {
     for (double x : {price, rate, qty, amount, retail, cost})
         if (!FitsNumericColumn(x))
             throw PostingRefused(QStringLiteral("商品的价格或数量不是有效的数字！"));
-    return db.insert(QStringLiteral("jxc_lsxssp"), {{QStringLiteral("gl_djh"), sale.saleNo},
-                                                    {QStringLiteral("g_sn"), goodsSn},
-                                                    {QStringLiteral("ls_dj"), price},
-                                                    {QStringLiteral("ls_dzl"), rate},
-                                                    {QStringLiteral("ls_dhdj"), price * rate},
-                                                    {QStringLiteral("ls_sl"), qty},
-                                                    {QStringLiteral("ls_cksl"), qty},
-                                                    {QStringLiteral("ls_zje"), amount},
-                                                    {QStringLiteral("ls_zhje"), amount},
-                                                    {QStringLiteral("ls_je"), amount},
-                                                    {QStringLiteral("ls_tax"), 0},
-                                                    {QStringLiteral("ls_taxdj"), price},
-                                                    {QStringLiteral("ls_taxje"), 0},
-                                                    {QStringLiteral("ls_lsj"), retail},
-                                                    {QStringLiteral("ls_cbj"), cost},
-                                                    {QStringLiteral("ls_cbj2"), cost},
-                                                    {QStringLiteral("ls_zcb"), qty * cost},
-                                                    {QStringLiteral("a_name"), CurAdminName},
-                                                    {QStringLiteral("a_mark"), SessionMark()},
-                                                    {QStringLiteral("t_zp"), QString()}});
+    const InsertParts row = InsertPartsOf({{QStringLiteral("gl_djh"), sale.saleNo},
+                                           {QStringLiteral("g_sn"), goodsSn},
+                                           {QStringLiteral("ls_dj"), price},
+                                           {QStringLiteral("ls_dzl"), rate},
+                                           {QStringLiteral("ls_dhdj"), price * rate},
+                                           {QStringLiteral("ls_sl"), qty},
+                                           {QStringLiteral("ls_cksl"), qty},
+                                           {QStringLiteral("ls_zje"), amount},
+                                           {QStringLiteral("ls_zhje"), amount},
+                                           {QStringLiteral("ls_je"), amount},
+                                           {QStringLiteral("ls_tax"), 0},
+                                           {QStringLiteral("ls_taxdj"), price},
+                                           {QStringLiteral("ls_taxje"), 0},
+                                           {QStringLiteral("ls_lsj"), retail},
+                                           {QStringLiteral("ls_cbj"), cost},
+                                           {QStringLiteral("ls_cbj2"), cost},
+                                           {QStringLiteral("ls_zcb"), qty * cost},
+                                           {QStringLiteral("a_name"), CurAdminName},
+                                           {QStringLiteral("a_mark"), SessionMark()},
+                                           {QStringLiteral("t_zp"), QString()}});
+    return db.queryAhead(QStringLiteral("insert into jxc_lsxssp (") + row.columns + QStringLiteral(") values (")
+                             + row.marks + QStringLiteral(") returning id"),
+                         row.params);
 }
 
 } // namespace
@@ -285,8 +291,10 @@ Rows searchGoods(Database &db, const QString &warehouseSn, const QString &text)
 
 void ensureSaleNumber(Database &db, Sale &sale)
 {
-    const bool saved = db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo}).has_value();
-    if (!saved && !BillNoExists(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), sale.saleNo))
+    // Both asked at once: on a server in the round trip that takes the write lock.
+    const Ahead saved = db.queryAhead(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo});
+    const bool linesTaken = BillNoExists(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), sale.saleNo);
+    if (saved.rows().isEmpty() && !linesTaken)
         return;
     // After the highest of every cashier's lines and of the saved sales, so a number another
     // cashier keys under is never drawn again.
@@ -323,9 +331,9 @@ qint64 addGoods(Database &db, Sale &sale, const QString &goodsSn)
             return id;
         }
     }
-    const qint64 id = appendLine(db, sale, goodsSn, lp.price, lp.rate, 1, lp.price * lp.rate, retail, cost);
+    const Ahead line = appendLine(db, sale, goodsSn, lp.price, lp.rate, 1, lp.price * lp.rate, retail, cost);
     tx.commit();
-    return id;
+    return line.rows().at(0).integer(QStringLiteral("id"));
 }
 
 bool addScaleGoods(Database &db, Sale &sale, const QString &code, const PosParams &params)
@@ -586,18 +594,14 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
     {
         Transaction tx(db);
         // The lines become the saved sale's: no place's unsaved lines any more, unless a sale of
-        // that number is saved already. None taken is one of the two, told apart only then; the
-        // transaction's end takes nothing back. They take the posting's marks of a line too.
-        if (db.exec(QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, ls_je = ls_zje, "
-                                   "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = ?, id2 = id, ls_qxsl = 0 where ")
-                        + kOwnLines + QStringLiteral(" and not exists (select 1 from jxc_lsxsd where gl_djh = ?)"),
-                    Params{SavedLinesMark} + ownLines(sale.saleNo) + Params{sale.saleNo})
-            == 0) {
-            if (db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo}))
-                throw PostingRefused(QStringLiteral("单据号") + sale.saleNo
-                                     + QStringLiteral("已经存在，不能重复保存！"));
-            throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
-        }
+        // that number is saved already. They take the posting's marks of a line too. The header
+        // and the posting's read of the lines follow at once, in the same round trip; none taken
+        // is told apart below, and the transaction's end then takes the header back.
+        const Ahead saved = db.execAhead(
+            QStringLiteral("update jxc_lsxssp set ls_cksl = ls_sl, ls_zcb = ls_cbj * ls_sl, ls_je = ls_zje, "
+                           "ls_taxdj = ls_dj, ls_cbj2 = ls_cbj, a_mark = ?, id2 = id, ls_qxsl = 0 where ")
+                + kOwnLines + QStringLiteral(" and not exists (select 1 from jxc_lsxsd where gl_djh = ?)"),
+            Params{SavedLinesMark} + ownLines(sale.saleNo) + Params{sale.saleNo});
         const CounterSaleHeader header{.billNo = sale.saleNo,
                                        .memberSn = sale.memberSn,
                                        .warehouseSn = sale.warehouseSn,
@@ -618,11 +622,28 @@ SaveResult saveSale(Database &db, const Sale &sale, const Payment &pay)
             IncUserSaleCount(db, pay.handlerSn);
         else
             written.handlerCountedAlso = 1;
+        // A sale whose round-off is spread has its lines and header rewritten before the posting
+        // reads them.
+        if (s.roundOff == 0) {
+            written.header = WriteCounterSaleHeader(db, header, SaleHeaderReturning);
+            written.lines = SaleLinesAhead(db, sale.saleNo, sale.warehouseSn);
+        }
+        if (saved.changed() == 0) {
+            // Another sale of the number, beside the header just written.
+            Params other{sale.saleNo};
+            QString notOurs;
+            if (written.header) {
+                notOurs = QStringLiteral(" and id <> ?");
+                other << written.header->rows().at(0).value(QStringLiteral("id"));
+            }
+            if (db.one(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?") + notOurs, other))
+                throw PostingRefused(QStringLiteral("单据号") + sale.saleNo
+                                     + QStringLiteral("已经存在，不能重复保存！"));
+            throw PostingRefused(QStringLiteral("单据中没有商品，不能保存！"));
+        }
         if (s.roundOff != 0) {
             WriteCounterSaleHeader(db, header);
             SpreadSaleDiscount(db, sale.saleNo, pay.due - s.roundOff, pay.due);
-        } else {
-            written.header = WriteCounterSaleHeader(db, header, SaleHeaderReturning);
         }
         ModeFlag = QStringLiteral("0");
         PostSale(db, sale.saleNo, QStringLiteral("99"), written);

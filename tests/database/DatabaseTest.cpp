@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <QFile>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -435,6 +436,79 @@ TEST(DatabaseLayer, QueuedWritesAndRowsGoWithTheNextStatement)
     db->append(QStringLiteral("t"), row(QStringLiteral("alone"), 8));
     db->rollbackAbandoned(); // nothing was left waiting for a statement that never came
     EXPECT_EQ(joined(*db, amounts), "7,0,1,2,30,4,8");
+}
+
+// Statements whose answers are read later: inside a transaction on a server they wait as queued
+// writes do and go together in one round trip, made when the first answer is asked for (or by the
+// next statement); each answers as if run alone in its order, a read seeing the writes before it.
+// One that fails is thrown as its kind, and nothing of its transaction is kept. Outside a
+// transaction each runs at once.
+TEST(DatabaseLayer, StatementsSentAheadAnswerTogetherInTheirOrder)
+{
+    auto db = scratch();
+    const bool onServer = db->engine() == DatabaseEngine::Postgres;
+    db->exec(QStringLiteral("create unique index t_name on t (name)"));
+    for (const char *name : {"a", "b"})
+        db->exec(QStringLiteral("insert into t (name, amount) values (?, 1)"), {QString::fromLatin1(name)});
+    const QString raise = QStringLiteral("update t set amount = amount + ? where name <> ?");
+    const QString add = QStringLiteral("insert into t (name, amount) values (?, ?) returning id, name");
+    const QString all = QStringLiteral("select name, amount from t order by id");
+    const QString lastId = QStringLiteral("select max(id) from t");
+    const QString total = QStringLiteral("select sum(amount) from t");
+    const auto trips = [] { return SentByThisThread(DatabaseEngine::Postgres).roundTrips; };
+    const auto send = [&](const QString &added) {
+        const Ahead raised = db->execAhead(raise, {2, QStringLiteral("b")});
+        const Ahead inserted = db->queryAhead(add, {added, 5});
+        const Ahead read = db->queryAhead(all);
+        return std::tuple{raised, inserted, read};
+    };
+    {
+        // Every statement prepared once, as a till's are after its first sale; rolled back.
+        Transaction tx(*db);
+        send(QStringLiteral("warm"));
+        db->number(lastId);
+        db->number(total);
+    }
+    {
+        Transaction tx(*db);
+        const qint64 before = trips();
+        const auto [raised, inserted, read] = send(QStringLiteral("c"));
+        if (onServer)
+            EXPECT_EQ(trips(), before);
+        QStringList seen;
+        for (const Row &r : read.rows())
+            seen << r.text(0) + QLatin1Char('=') + r.text(1);
+        EXPECT_EQ(seen.join(QLatin1Char(',')), "a=3,b=1,c=5");
+        EXPECT_EQ(raised.changed(), 1);
+        ASSERT_TRUE(inserted.one());
+        EXPECT_EQ(inserted.one()->text(QStringLiteral("name")), "c");
+        EXPECT_EQ(inserted.one()->integer(QStringLiteral("id")), db->number(lastId));
+        if (onServer)
+            EXPECT_EQ(trips() - before, 2); // the three, then the max
+        // Sent by the next statement, before it: it sees them.
+        const Ahead again = db->execAhead(raise, {10, QStringLiteral("c")});
+        EXPECT_EQ(db->number(total), 13 + 11 + 5);
+        EXPECT_EQ(again.changed(), 2);
+        if (onServer)
+            EXPECT_EQ(trips() - before, 3);
+        tx.commit();
+    }
+    // A name taken: the insert fails, the read after it never answers, the raise is undone.
+    try {
+        Transaction tx(*db);
+        const auto [raised, inserted, read] = send(QStringLiteral("A"));
+        read.rows();
+        ADD_FAILURE() << "answered";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.kind(), DbFault::Constraint);
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(db->number(total), 29);
+    const qint64 before = trips();
+    EXPECT_EQ(db->execAhead(raise, {1, QStringLiteral("a")}).changed(), 2);
+    if (onServer)
+        EXPECT_EQ(trips() - before, 1);
+    EXPECT_EQ(db->number(total), 31);
 }
 
 // The writes a streamed read queues last, and its cursor's close, wait for the statement after

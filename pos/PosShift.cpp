@@ -235,13 +235,15 @@ Rows cashierDetail(Database &db, const QString &cashier, const QString &from, co
     return db.query(st.sql, st.params);
 }
 
+// Ordered by "id + 0": ordered by the id itself, SQLite would walk every till sale in id order
+// rather than the few held ones through their own date index.
 Statement heldSalesStatement(const QString &from, const QString &to, const QString &key)
 {
     return {QStringLiteral("select d.gl_djh, d.pos_xsrq, coalesce(m.hy_bh, '') as hybh, "
                                    "coalesce(m.hy_name, '') as hyname, d.pos_yfje, d.a_name from jxc_posxsd d "
                                    "left join jxc_hyxx m on m.hy_sn = d.hy_sn where d.pos_note = 'gd' and "
                                    "d.pos_xsrq >= ? and d.pos_xsrq <= ? and (instr(lower(coalesce(m.hy_name, '')), "
-                                   "lower(?)) > 0 or instr(lower(coalesce(m.hy_bh, '')), lower(?)) > 0) order by d.id"),
+                                   "lower(?)) > 0 or instr(lower(coalesce(m.hy_bh, '')), lower(?)) > 0) order by d.id + 0"),
                     {from, endOfDay(to), key.trimmed(), key.trimmed()}};
 }
 

@@ -181,6 +181,28 @@ TEST_F(PosShiftTest, CashierDetailTakesAReturnWhateverTheCaseOfItsNumber)
     EXPECT_DOUBLE_EQ(rows[0].num(QStringLiteral("zje")), 160);
 }
 
+TEST_F(PosShiftTest, TheHeldListShowsTheDaysHeldSalesInTheOrderTheyWereHeld)
+{
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    // number, time, note: held later in the day first, so the order by time and by id differ; a
+    // note in capitals is held too, as texts compare without regard to case.
+    const struct {
+        const char *number;
+        QString time;
+        const char *note;
+    } rows[] = {{"GD1", at("23:59:59"), "gd"},         {"GD2", at("08:00:00"), "GD"},
+                {"XS3", at("09:00:00"), ""},           {"GD4", yesterday + QStringLiteral(" 23:59:59"), "gd"},
+                {"GD5", at("12:00:00"), "gd"}};
+    for (const auto &r : rows)
+        db().exec(QStringLiteral("insert into jxc_posxsd (gl_djh, pos_xsrq, pos_note, pos_yfje, a_name) "
+                                 "values (?, ?, ?, 10, 'admin')"),
+                  {QString::fromLatin1(r.number), r.time, QString::fromLatin1(r.note)});
+    QStringList shown;
+    for (const Row &r : pos::heldSales(db(), today, today, QString()))
+        shown << r.text(QStringLiteral("gl_djh"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("GD1"), QStringLiteral("GD2"), QStringLiteral("GD5")}));
+}
+
 TEST_F(PosShiftTest, TakingBackAHeldSaleMovesItIntoTheCartWhoeverHeldIt)
 {
     CurAdminName = QStringLiteral("other");

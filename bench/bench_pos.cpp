@@ -1,6 +1,7 @@
 // The checkout: a scanned barcode reaching the cart (search, the priced line written, the cart
 // read again) with 10,000, 100,000 and 1,000,000 goods in stock beside its durable floor (the goods by its
-// barcode's index, the line written, committed as durably, the cart read by the C API); a
+// barcode's index, the line written, committed as durably, the cart read by the C API), with
+// another connection writing between two scans and with the till alone; a
 // search by part of a name, code, pinyin or barcode with 100,000 goods; and the payment of a
 // 3-line sale (saved, audited and posted) with 10,000, 100,000 and 1,000,000 goods in stock, beside its
 // durable floor: the same rows written by the SQLite C API on the same file in one transaction
@@ -124,21 +125,35 @@ struct BareScan {
     }
 };
 
-// Argument: the goods in stock. A barcode scanned reaches the cart: the search, the priced
-// line written, the cart's grid read again; the floor scans the same barcode into a cart of
-// its own right after. Both carts are emptied (untimed) every 20 lines, as at a till.
+// Arguments: the goods in stock; whether another connection writes between two scans. A
+// barcode scanned reaches the cart: the search, the priced line written, the cart's grid read
+// again. With 1 the floor scans the same barcode into a cart of its own right after, so each
+// side's commit empties the other's page cache, as at a shop whose other places post between
+// two scans; with 0 the till scans 20 barcodes alone, then the floor the same 20 alone, and so
+// on. Both carts are emptied (untimed) every 20 lines, as at a till.
 void BM_ScanToCart(benchmark::State &state)
 {
     const int goodsCount = int(state.range(0));
+    const bool interleaved = state.range(1) != 0;
     Shop &sh = shopOf(goodsCount);
     Database &db = *sh.db;
     BareScan bare(sh.file);
     pos::Sale s = sale();
     const QByteArray floorSale = "FL26121610001", mark = SessionMark().toUtf8();
+    const auto barcodeOf = [goodsCount](int i) { return QString::asprintf("69%011d", 1 + (i * 7919) % goodsCount); };
+    const auto floorScan = [&](int i) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(bare.scan(floorSale, barcodeOf(i).toUtf8(), mark));
+        const double ms = t.nsecsElapsed() / 1e6;
+        if ((i + 1) % 20 == 0)
+            db.exec(QStringLiteral("delete from jxc_lsxssp where gl_djh = ?"), {QString::fromUtf8(floorSale)});
+        return ms;
+    };
     double project = 0, floor = 0;
     int i = 0;
     for (auto _ : state) {
-        const QString barcode = QString::asprintf("69%011d", 1 + (i++ * 7919) % goodsCount);
+        const QString barcode = barcodeOf(i);
         QElapsedTimer t;
         t.start();
         const Rows found = pos::searchGoods(db, s.warehouseSn, barcode);
@@ -148,12 +163,13 @@ void BM_ScanToCart(benchmark::State &state)
         benchmark::DoNotOptimize(pos::cart(db, s));
         project += t.nsecsElapsed() / 1e6;
         state.PauseTiming();
-        t.restart();
-        benchmark::DoNotOptimize(bare.scan(floorSale, barcode.toUtf8(), mark));
-        floor += t.nsecsElapsed() / 1e6;
-        if (i % 20 == 0) {
+        if (interleaved)
+            floor += floorScan(i);
+        if (++i % 20 == 0) {
             pos::deleteCart(db, s);
-            db.exec(QStringLiteral("delete from jxc_lsxssp where gl_djh = ?"), {QString::fromUtf8(floorSale)});
+            if (!interleaved)
+                for (int j = i - 20; j < i; ++j)
+                    floor += floorScan(j);
         }
         state.ResumeTiming();
     }
@@ -162,7 +178,11 @@ void BM_ScanToCart(benchmark::State &state)
     state.counters["floor_ms"] = floor / n;
     state.counters["ratio"] = project / floor;
 }
-BENCHMARK(BM_ScanToCart)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_ScanToCart)
+    ->ArgNames({"goods", "others_write"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400);
 
 void BM_SearchGoods(benchmark::State &state)
 {

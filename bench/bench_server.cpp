@@ -531,9 +531,12 @@ public:
         m_p.send("mark");
         m_p.send("saved", {n});
         const QByteArray points = num(std::floor(total / 10));
-        m_p.send("head", {n, now, member.toUtf8(), all, today, num(R(total - cost, 2)), points, points});
+        // The sale and its ledger rows dated by the day, as the till dates a sale without its
+        // time: a row dated with one would sort after the program's next sale of the goods that
+        // day, which would re-run it.
+        m_p.send("head", {n, today, member.toUtf8(), all, today, num(R(total - cost, 2)), points, points});
         m_p.send("add",
-                 {n, now, arrayOf(g, true), arrayOf(p, false), arrayOf(q, false), arrayOf(e, false), arrayOf(sq, false),
+                 {n, today, arrayOf(g, true), arrayOf(p, false), arrayOf(q, false), arrayOf(e, false), arrayOf(sq, false),
                   arrayOf(sv, false), arrayOf(a, false), arrayOf(k, false), arrayOf(v, false), arrayOf(l, false)});
         m_p.send("stock", {arrayOf(g, true), arrayOf(q, false)});
         m_p.send("goods", {arrayOf(g, true), arrayOf(q, false)});

@@ -492,9 +492,11 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e, LedgerIdUse use)
         RequireFits(v, what + QString::fromUtf8(caption));
 
     // The running values as the re-run would give them, when the row is the last of its goods
-    // and warehouse: the last row before it is dated earlier (the re-run starts there), or
-    // there is none (it starts from the goods' average). A counted-card use is left to the
-    // re-run, and so are numbers a column would store rounded (the re-run reads them back).
+    // and warehouse: the last row before it is dated earlier or on its day (the re-run walks a
+    // day's rows in id order, and the new row's id is above every other), so that its values are
+    // the state the row starts from, or there is none (it starts from the goods' average). A
+    // counted-card use is left to the re-run, and so are numbers a column would store rounded
+    // (the re-run reads them back).
     std::optional<LastRunning> read = takeLast(db, e.goodsSn, e.warehouseSn);
     forgetWritten(db, e.goodsSn, e.warehouseSn);
     QVector<WrittenRow> *rows = writtenRows(db);
@@ -505,7 +507,7 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e, LedgerIdUse use)
     const bool mayBeUse = norm(e.flag) == QLatin1String("xs") && e.price == 0 && e.amount == 0;
     const auto stored = [](double v) { return R(v, ColumnScale) == v; };
     if (rows && e.goodsSn != DiscountGoodsSn && !mayBeUse && stored(qty) && stored(e.amount) && stored(e.price)) {
-        static const QString last = QStringLiteral("select case when gl_kdrq < ? then 1 else 0 end as earlier, "
+        static const QString last = QStringLiteral("select case when gl_kdrq <= ? then 1 else 0 end as earlier, "
                                                    "gl_kc, gl_pjjj, gl_kczje, case when ")
                                     + CountedUseRowSql(QStringLiteral("jxc_goodslist_run."))
                                     + QStringLiteral(" then 1 else 0 end as used from jxc_goodslist_run where g_sn = ? "
@@ -516,7 +518,7 @@ qint64 AddLedgerEntry(Database &db, const LedgerEntry &e, LedgerIdUse use)
             if (!read->found) {
                 start.A = read->goodsAverage;
                 atEnd = true;
-            } else if (read->date < e.date && !read->used) {
+            } else if (read->date <= e.date && !read->used) {
                 start.Q = read->kc;
                 start.V = read->kczje;
                 start.A = read->pjjj;

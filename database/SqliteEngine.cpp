@@ -682,8 +682,13 @@ void prepareSqlite()
     // Nothing here reads SQLite's count of the memory it holds, and keeping it takes a lock of
     // the whole process for every allocation: each text a statement copies, each row a sort
     // keeps. It can only be turned off before SQLite starts; later the call does nothing.
+    // A sort is kept in memory up to 16,384 pages (64 MB of the files' 4 KB pages), where it was
+    // written out to a scratch file and merged back once it outgrew the page cache (32 MB):
+    // summing a million ledger rows per goods code sorts about 40 MB of them, and writing them
+    // out took a tenth of the statement's time.
     static const bool prepared = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_PMASZ, 16384);
         return true;
     }();
     Q_UNUSED(prepared);

@@ -232,20 +232,23 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
     case Ranking::Categories: {
         // Summed per goods code as stored first; each goods' sums then find its goods (whose
         // code compares without regard to letter case, so a code stored in two cases brings its
-        // goods both sums) and so its category.
+        // goods both sums) and so its category code. Only the few category sums look their
+        // category up, for its name and whether it exists (a goods of a deleted category counts
+        // nowhere): the category a code names is the same for every goods summed under it.
         QString sql = QStringLiteral("with m as (select ") + stored("g_sn")
                       + QStringLiteral(" g_sn, sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, sum(gl.gl_lr) lr") + marked()
                       + QStringLiteral(" group by ") + stored("g_sn")
-                      + QStringLiteral(") select g.gc_sn, max(k.gc_name) gcname, ") + figures("m.sl", "m.zje", "m.lr")
-                      + QStringLiteral(" from m join jxc_goods g on g.g_sn = m.g_sn join "
-                                       "(select gc_sn, max(gc_name) gc_name from jxc_goodsclass group by gc_sn) k "
-                                       "on k.gc_sn = g.gc_sn");
+                      + QStringLiteral(") select g.gc_sn, (select max(k.gc_name) from jxc_goodsclass k where "
+                                       "k.gc_sn = g.gc_sn) gcname, ")
+                      + figures("m.sl", "m.zje", "m.lr")
+                      + QStringLiteral(" from m join jxc_goods g on g.g_sn = m.g_sn");
         if (!f.categorySn.isEmpty()) {
             sql += QStringLiteral(" where g.gc_sn like ? escape '\\'");
             params << LikeContains(f.categorySn).mid(1);
         }
         // Equal rates by code from the last, as the embedded engine has always given them.
-        return sql + QStringLiteral(" group by g.gc_sn order by lrl desc, g.gc_sn desc");
+        return sql + QStringLiteral(" group by g.gc_sn having exists (select 1 from jxc_goodsclass k where "
+                                    "k.gc_sn = g.gc_sn) order by lrl desc, g.gc_sn desc");
     }
     }
     return {};

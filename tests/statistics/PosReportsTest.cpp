@@ -6,6 +6,8 @@
 #include "database/LikePattern.h"
 #include "statistics/PosReports.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace posreports;
@@ -354,6 +356,115 @@ TEST_F(PosReportTest, TheCategoryRankingListsTheChosenClassAndItsChildrenEachOnI
     EXPECT_EQ(categories().size(), 2);
     f.categorySn = QStringLiteral("2002");
     EXPECT_EQ(categories(), QStringList{"牙刷类"});
+}
+
+// The category ranking as one grouped join of the marked rows with their goods and categories,
+// as it was summed before the rows were summed per goods ahead of their categories.
+QString categoryRankingJoinedSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select g.gc_sn, max(k.gc_name) gcname, sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, "
+                                 "sum(gl.gl_lr) lr from jxc_goodslist gl join jxc_goods g on g.g_sn = gl.g_sn "
+                                 "join (select gc_sn, max(gc_name) gc_name from jxc_goodsclass group by gc_sn) k "
+                                 "on k.gc_sn = g.gc_sn where gl.gl_kdrq >= ? and gl.gl_kdrq <= ? "
+                                 "and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99' "
+                                 "and gl.ck_sn in (select c.ck_sn from jxc_ckxx c");
+    params << f.from << f.to;
+    if (f.boundOperator.isEmpty()) {
+        sql += QLatin1Char(')');
+    } else {
+        sql += QStringLiteral(" where c.ck_asn like ? escape '\\')");
+        params << LikeContains(f.boundOperator + QLatin1Char(','));
+    }
+    if (!f.categorySn.isEmpty()) {
+        sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
+        params << LikeContains(f.categorySn).mid(1);
+    }
+    return sql + QStringLiteral(" group by g.gc_sn");
+}
+
+// A category code keyed in two cases on its goods and on two category rows of different names,
+// a goods of a category that is gone, a goods that is gone, a return, a sale in a second
+// warehouse bound to an operator and one in a warehouse that is gone: the category ranking
+// gives what the grouped join gave, under every filter.
+TEST_F(PosReportTest, TheCategoryRankingGivesWhatTheGroupedJoinGave)
+{
+    for (const auto &c : {std::pair{"2001", "毛巾类"}, std::pair{"A1", "Cups"}, std::pair{"a1", "glasses"},
+                          std::pair{"A2", "Mugs"}})
+        db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QLatin1String(c.first)},
+                                                       {QStringLiteral("gc_name"), QString::fromUtf8(c.second)}});
+    insertShopGoods(db(), QStringLiteral("G3"), 20, 100, QStringLiteral("杯子"));
+    insertShopGoods(db(), QStringLiteral("G4"), 30, 100, QStringLiteral("花瓶"));
+    insertShopGoods(db(), QStringLiteral("G5"), 40, 100, QStringLiteral("茶壶"));
+    for (const auto &[goods, category] : {std::pair{"G1", "2001"}, std::pair{"G2", "A1"}, std::pair{"G3", "a1"},
+                                          std::pair{"G4", "2009"}, std::pair{"G5", "A2"}})
+        db().exec(QStringLiteral("update jxc_goods set gc_sn = ? where g_sn = ?"),
+                  {QLatin1String(category), QLatin1String(goods)});
+    const QString first = posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1", "G1", "G2"},
+                                  QStringLiteral("2024-03-01 00:00:00"));
+    posReturn(QStringLiteral("王芳"), first, 1, QStringLiteral("2024-03-10 09:00:00"));
+    posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G3", "G3", "G4", "G5"},
+            QStringLiteral("2024-03-31 23:59:59"));
+    db().exec(QStringLiteral("delete from jxc_goods where g_sn = 'G5'"));
+    const QString second =
+        posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2", "G1"}, QStringLiteral("2024-03-15 12:00:00"));
+    db().exec(QStringLiteral("update jxc_goodslist set ck_sn = '100002' where gl_djh = ?"), {second});
+    bindWarehouse(QStringLiteral("100002"), QStringLiteral("100007,"));
+    const QString gone =
+        posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G3"}, QStringLiteral("2024-03-16 12:00:00"));
+    db().exec(QStringLiteral("update jxc_goodslist set ck_sn = '100009' where gl_djh = ?"), {gone});
+    posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-04-01 00:00:00"));
+
+    const auto with = [this](auto change) {
+        PosFilter f = march();
+        change(f);
+        return f;
+    };
+    const struct {
+        const char *name;
+        PosFilter f;
+        int rows;
+    } cases[] = {
+        {"march", march(), 2},
+        {"binding", with([](PosFilter &f) { f.boundOperator = QStringLiteral("100007"); }), 2},
+        {"category", with([](PosFilter &f) { f.categorySn = QStringLiteral("a"); }), 1},
+        {"lastDay", with([](PosFilter &f) { f.from = QStringLiteral("2024-03-31"); }), 1},
+        {"noSales", with([](PosFilter &f) {
+             f.from = QStringLiteral("2024-05-01");
+             f.to = QStringLiteral("2024-05-31 23:59:59");
+         }),
+         0},
+    };
+    const auto byCode = [](Rows rows) {
+        std::sort(rows.begin(), rows.end(),
+                  [](const Row &a, const Row &b) { return a.text("gc_sn").toUpper() < b.text("gc_sn").toUpper(); });
+        return rows;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Params params, beforeParams;
+        const Rows got = byCode(db().query(rankingSql(Ranking::Categories, c.f, params), params));
+        const Rows before = byCode(db().query(categoryRankingJoinedSql(c.f, beforeParams), beforeParams));
+        ASSERT_EQ(got.size(), before.size());
+        EXPECT_EQ(got.size(), c.rows);
+        for (int i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].text("gc_sn").toUpper(), before[i].text("gc_sn").toUpper());
+            EXPECT_EQ(got[i].text("gcname"), before[i].text("gcname"));
+            EXPECT_DOUBLE_EQ(got[i].num("sl"), before[i].num("sl"));
+            EXPECT_DOUBLE_EQ(got[i].num("zje"), before[i].num("zje"));
+            EXPECT_DOUBLE_EQ(got[i].num("lr"), before[i].num("lr"));
+        }
+    }
+    // The two spellings of a category are one row, named by the greater of its names without
+    // regard to letter case, its goods' sums together (the return takes back one towel and the
+    // first sale's toothbrush).
+    Params params;
+    const Rows rows = byCode(db().query(rankingSql(Ranking::Categories, march(), params), params));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].text("gc_sn").toUpper(), QStringLiteral("A1"));
+    EXPECT_EQ(rows[1].text("gcname"), QStringLiteral("glasses"));
+    EXPECT_DOUBLE_EQ(rows[1].num("sl"), 1 - 1 + 1 + 2);
+    EXPECT_DOUBLE_EQ(rows[0].num("sl"), 2 - 1 + 1);
 }
 
 // The goods statistics as one grouped join of the lines with their headers, goods and

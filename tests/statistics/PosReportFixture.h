@@ -131,6 +131,13 @@ protected:
         f.to = QStringLiteral("2024-03-31 23:59:59");
         return f;
     }
+    // March with one change of the filter.
+    template <class Change> posreports::PosFilter marchWith(Change change) const
+    {
+        posreports::PosFilter f = march();
+        change(f);
+        return f;
+    }
     Rows run(QString (*statement)(const posreports::PosFilter &, Params &), const posreports::PosFilter &f)
     {
         Params params;

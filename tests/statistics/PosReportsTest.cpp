@@ -414,21 +414,16 @@ TEST_F(PosReportTest, TheCategoryRankingGivesWhatTheGroupedJoinGave)
     db().exec(QStringLiteral("update jxc_goodslist set ck_sn = '100009' where gl_djh = ?"), {gone});
     posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-04-01 00:00:00"));
 
-    const auto with = [this](auto change) {
-        PosFilter f = march();
-        change(f);
-        return f;
-    };
     const struct {
         const char *name;
         PosFilter f;
         int rows;
     } cases[] = {
         {"march", march(), 2},
-        {"binding", with([](PosFilter &f) { f.boundOperator = QStringLiteral("100007"); }), 2},
-        {"category", with([](PosFilter &f) { f.categorySn = QStringLiteral("a"); }), 1},
-        {"lastDay", with([](PosFilter &f) { f.from = QStringLiteral("2024-03-31"); }), 1},
-        {"noSales", with([](PosFilter &f) {
+        {"binding", marchWith([](PosFilter &f) { f.boundOperator = QStringLiteral("100007"); }), 2},
+        {"category", marchWith([](PosFilter &f) { f.categorySn = QStringLiteral("a"); }), 1},
+        {"lastDay", marchWith([](PosFilter &f) { f.from = QStringLiteral("2024-03-31"); }), 1},
+        {"noSales", marchWith([](PosFilter &f) {
              f.from = QStringLiteral("2024-05-01");
              f.to = QStringLiteral("2024-05-31 23:59:59");
          }),
@@ -515,22 +510,17 @@ TEST_F(PosReportTest, TheGoodsStatisticsGiveWhatTheGroupedJoinGave)
     posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G3"}, QStringLiteral("2024-03-17 12:00:00"));
     db().exec(QStringLiteral("delete from jxc_goods where g_sn = 'G3'"));
 
-    const auto with = [this](auto change) {
-        PosFilter f = march();
-        change(f);
-        return f;
-    };
     const struct {
         const char *name;
         PosFilter f;
         int rows;
     } cases[] = {
         {"march", march(), 2},
-        {"name", with([](PosFilter &f) { f.key = QStringLiteral("毛巾"); }), 1},
-        {"code", with([](PosFilter &f) { f.key = QStringLiteral("g2"); }), 1},
-        {"binding", with([](PosFilter &f) { f.boundOperator = QStringLiteral("100007"); }), 2},
-        {"lastDay", with([](PosFilter &f) { f.from = QStringLiteral("2024-03-31"); }), 1},
-        {"noSales", with([](PosFilter &f) {
+        {"name", marchWith([](PosFilter &f) { f.key = QStringLiteral("毛巾"); }), 1},
+        {"code", marchWith([](PosFilter &f) { f.key = QStringLiteral("g2"); }), 1},
+        {"binding", marchWith([](PosFilter &f) { f.boundOperator = QStringLiteral("100007"); }), 2},
+        {"lastDay", marchWith([](PosFilter &f) { f.from = QStringLiteral("2024-03-31"); }), 1},
+        {"noSales", marchWith([](PosFilter &f) {
              f.from = QStringLiteral("2024-05-01");
              f.to = QStringLiteral("2024-05-31 23:59:59");
          }),

@@ -138,6 +138,20 @@ protected:
         change(f);
         return f;
     }
+    // A month without sales.
+    posreports::PosFilter may() const
+    {
+        posreports::PosFilter f;
+        f.from = QStringLiteral("2024-05-01");
+        f.to = QStringLiteral("2024-05-31 23:59:59");
+        return f;
+    }
+    // A filter of a table of cases and the rows it gives.
+    struct FilterCase {
+        const char *name;
+        posreports::PosFilter f;
+        int rows;
+    };
     Rows run(QString (*statement)(const posreports::PosFilter &, Params &), const posreports::PosFilter &f)
     {
         Params params;

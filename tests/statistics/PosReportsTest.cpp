@@ -414,20 +414,12 @@ TEST_F(PosReportTest, TheCategoryRankingGivesWhatTheGroupedJoinGave)
     db().exec(QStringLiteral("update jxc_goodslist set ck_sn = '100009' where gl_djh = ?"), {gone});
     posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-04-01 00:00:00"));
 
-    const struct {
-        const char *name;
-        PosFilter f;
-        int rows;
-    } cases[] = {
+    const FilterCase cases[] = {
         {"march", march(), 2},
         {"binding", marchWith([](PosFilter &f) { f.boundOperator = QStringLiteral("100007"); }), 2},
         {"category", marchWith([](PosFilter &f) { f.categorySn = QStringLiteral("a"); }), 1},
         {"lastDay", marchWith([](PosFilter &f) { f.from = QStringLiteral("2024-03-31"); }), 1},
-        {"noSales", marchWith([](PosFilter &f) {
-             f.from = QStringLiteral("2024-05-01");
-             f.to = QStringLiteral("2024-05-31 23:59:59");
-         }),
-         0},
+        {"noSales", may(), 0},
     };
     const auto byCode = [](Rows rows) {
         std::sort(rows.begin(), rows.end(),
@@ -510,21 +502,13 @@ TEST_F(PosReportTest, TheGoodsStatisticsGiveWhatTheGroupedJoinGave)
     posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G3"}, QStringLiteral("2024-03-17 12:00:00"));
     db().exec(QStringLiteral("delete from jxc_goods where g_sn = 'G3'"));
 
-    const struct {
-        const char *name;
-        PosFilter f;
-        int rows;
-    } cases[] = {
+    const FilterCase cases[] = {
         {"march", march(), 2},
         {"name", marchWith([](PosFilter &f) { f.key = QStringLiteral("毛巾"); }), 1},
         {"code", marchWith([](PosFilter &f) { f.key = QStringLiteral("g2"); }), 1},
         {"binding", marchWith([](PosFilter &f) { f.boundOperator = QStringLiteral("100007"); }), 2},
         {"lastDay", marchWith([](PosFilter &f) { f.from = QStringLiteral("2024-03-31"); }), 1},
-        {"noSales", marchWith([](PosFilter &f) {
-             f.from = QStringLiteral("2024-05-01");
-             f.to = QStringLiteral("2024-05-31 23:59:59");
-         }),
-         0},
+        {"noSales", may(), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

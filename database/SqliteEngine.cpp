@@ -171,6 +171,26 @@ QString cellText(sqlite3_value *cell)
     return QString::fromUtf8(t, sqlite3_value_bytes(cell));
 }
 
+// A stored text's string. ASCII alone (codes, numbers, dates) is widened byte by byte, for
+// less than its decoding costs; the string is the same.
+QString decodedText(const char *t, qsizetype size)
+{
+    if (size <= 0 || size > 64)
+        return QString::fromUtf8(t, size);
+    quint64 high = 0;
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word;
+        std::memcpy(&word, t + at, sizeof word);
+        high |= word;
+    }
+    for (; at < size; ++at)
+        high |= quint8(t[at]);
+    if (high & 0x8080808080808080ull)
+        return QString::fromUtf8(t, size);
+    return QString::fromLatin1(t, size);
+}
+
 // A cell of the current row as a value: a whole number, a double, a text or NULL; a blob as
 // its bytes (a Row's) or as text (a streamed row's). The statement is asked for the cell once,
 // and the cell for its type and contents: each call on the statement is one on the connection.
@@ -300,7 +320,7 @@ private:
             m_last.resize(size_t(sqlite3_column_count(m_stmt)));
         Last &c = m_last[size_t(i)];
         if (!t) {
-            c.text = QString::fromUtf8(t, size);
+            c.text = decodedText(t, size);
             c.held = false;
             return c.text;
         }
@@ -322,7 +342,7 @@ private:
                 ++c.found;
                 c.text = *found;
             } else {
-                c.text = QString::fromUtf8(t, size);
+                c.text = decodedText(t, size);
                 if (c.texts.size() >= LookedUp && c.found < c.texts.size()) {
                     c.keeping = false;
                     c.texts = {};
@@ -330,7 +350,7 @@ private:
                     c.texts.insert(HashedBytes::kept(hash, t, size), c.text);
             }
         } else
-            c.text = QString::fromUtf8(t, size);
+            c.text = decodedText(t, size);
         if (c.comparing) {
             // The bytes in the room the ones before them took.
             c.bytes.resize(size);
@@ -534,7 +554,7 @@ public:
                         continue;
                     }
                 }
-                const QString text = QString::fromUtf8(t, size);
+                QString text = decodedText(t, size);
                 values.emplaceBack(text);
                 if (looking) {
                     if (c.texts.size() < KeptTexts)
@@ -548,7 +568,7 @@ public:
                     // The bytes of the row before, in the room the ones before them took.
                     c.lastBytes.resize(size);
                     std::memcpy(c.lastBytes.data(), t, size_t(size));
-                    c.last = text;
+                    c.last = std::move(text);
                     c.hasLast = true;
                 }
             }

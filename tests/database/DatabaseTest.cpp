@@ -209,7 +209,8 @@ TEST(DatabaseLayer, ALongReadGivesEveryCellAsStored)
     };
     const QVariant null;
     const QVariant turns[] = {QStringLiteral("类别甲"), QStringLiteral("ABC"), QStringLiteral(""), null,
-                              QStringLiteral("类别乙"), QStringLiteral("ABD")};
+                              QStringLiteral("类别乙"), QStringLiteral("ABD"), QStringLiteral("货品ABCDEFGH"),
+                              QStringLiteral("ABCDEFGHIJKLMNOP货"), QStringLiteral("ABCDEFGHIJKLMNOPQ")};
     std::vector<Want> want;
     {
         Transaction tx(*db);
@@ -217,7 +218,7 @@ TEST(DatabaseLayer, ALongReadGivesEveryCellAsStored)
             const int block = r / 7;
             Want w;
             w.code = r % 50 == 49 ? null : QVariant(QStringLiteral("C%1").arg(r, 5, 10, QLatin1Char('0')));
-            w.turn = turns[r % 6];
+            w.turn = turns[size_t(r) % std::size(turns)];
             w.before = want.empty() ? null : want.back().code;
             w.note = block % 3 == 0 ? QVariant(QStringLiteral("")) : block % 3 == 1 ? null : QVariant(QStringLiteral("备注%1").arg(block));
             w.late = r < 400 ? QVariant(QStringLiteral("码%1").arg(r)) : QVariant(QStringLiteral("码1"));

@@ -305,6 +305,8 @@ public:
         }
     }
     sqlite3_stmt *stmt() const { return m_stmt; }
+    // The next row has been stepped to.
+    void next() { ++m_rows; }
 
 private:
     // A text cell's string. Down a streamed read a text often comes again in its column: at once
@@ -335,7 +337,7 @@ private:
             }
         }
         c.held = false;
-        if (c.keeping) {
+        if (c.keeping && m_rows >= ShortRead) {
             const size_t hash = qHash(QByteArrayView(t, size));
             const auto found = c.texts.constFind(HashedBytes::lookup(hash, t, size));
             if (found != c.texts.cend()) {
@@ -361,7 +363,8 @@ private:
     }
 
     static constexpr int Compared = 16;
-    static constexpr qsizetype LookedUp = 64, KeptTexts = 1024;
+    // A short read (a posting's few rows) looks nothing up: keeping its texts costs more than it saves.
+    static constexpr qsizetype ShortRead = 64, LookedUp = 64, KeptTexts = 1024;
     struct Last {
         QByteArray bytes;
         QString text;
@@ -374,6 +377,7 @@ private:
         bool keeping = true;
     };
     sqlite3_stmt *m_stmt;
+    qsizetype m_rows = 0;
     mutable std::vector<Last> m_last;
 };
 
@@ -644,9 +648,9 @@ public:
             }
         } done{stmt, own};
         bind(stmt, params, sql);
-        const SqliteRow row(stmt);
+        SqliteRow row(stmt);
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        for (; (rc = sqlite3_step(stmt)) == SQLITE_ROW; row.next())
             each(row);
         if (rc != SQLITE_DONE)
             fail(sql, rc);

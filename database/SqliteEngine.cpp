@@ -522,7 +522,24 @@ public:
             values.reserve(n);
             for (int i = 0; i < n; ++i) {
                 sqlite3_value *cell = sqlite3_column_value(stmt, i);
-                if (sqlite3_value_type(cell) != SQLITE_TEXT || rows.isEmpty()) {
+                // As cellValue gives it (a blob as its bytes), with the cell's type asked once.
+                switch (sqlite3_value_type(cell)) {
+                case SQLITE_INTEGER:
+                    values.emplaceBack(static_cast<qint64>(sqlite3_value_int64(cell)));
+                    continue;
+                case SQLITE_FLOAT:
+                    values.emplaceBack(sqlite3_value_double(cell));
+                    continue;
+                case SQLITE_NULL:
+                    values.emplaceBack();
+                    continue;
+                case SQLITE_TEXT:
+                    break;
+                default:
+                    values.emplaceBack(cellValue(cell, true));
+                    continue;
+                }
+                if (rows.isEmpty()) {
                     values.emplaceBack(cellValue(cell, true));
                     continue;
                 }

@@ -171,6 +171,26 @@ QString cellText(sqlite3_value *cell)
     return QString::fromUtf8(t, sqlite3_value_bytes(cell));
 }
 
+// A stored text's string. ASCII alone (codes, numbers, dates) is widened byte by byte, for
+// less than its decoding costs; the string is the same.
+QString decodedText(const char *t, qsizetype size)
+{
+    if (size <= 0 || size > 64)
+        return QString::fromUtf8(t, size);
+    quint64 high = 0;
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word;
+        std::memcpy(&word, t + at, sizeof word);
+        high |= word;
+    }
+    for (; at < size; ++at)
+        high |= quint8(t[at]);
+    if (high & 0x8080808080808080ull)
+        return QString::fromUtf8(t, size);
+    return QString::fromLatin1(t, size);
+}
+
 // A cell of the current row as a value: a whole number, a double, a text or NULL; a blob as
 // its bytes (a Row's) or as text (a streamed row's). The statement is asked for the cell once,
 // and the cell for its type and contents: each call on the statement is one on the connection.
@@ -218,11 +238,41 @@ void describeColumns(sqlite3_stmt *stmt, std::shared_ptr<const QStringList> &nam
 
 // A text's bytes with their hash: a lookup compares the bytes only of a text of the same hash,
 // where texts of one length that begin alike (goods names, numbers) would be compared byte by
-// byte at every step.
+// byte at every step. A short text's bytes stand in the key itself, beside its hash, so that a
+// text found is told equal without a read of memory elsewhere; a key looked up only points to
+// the bytes of the cell.
 struct HashedBytes {
-    size_t hash;
-    QByteArray bytes;
-    bool operator==(const HashedBytes &other) const { return hash == other.hash && bytes == other.bytes; }
+    static constexpr qsizetype Inline = 24;
+    size_t hash = 0;
+    qsizetype size = 0;
+    const char *looked = nullptr;
+    char inlineBytes[Inline];
+    QByteArray heapBytes;
+
+    static HashedBytes lookup(size_t hash, const char *t, qsizetype size)
+    {
+        HashedBytes k;
+        k.hash = hash;
+        k.size = size;
+        k.looked = t;
+        return k;
+    }
+    static HashedBytes kept(size_t hash, const char *t, qsizetype size)
+    {
+        HashedBytes k;
+        k.hash = hash;
+        k.size = size;
+        if (size <= Inline)
+            std::memcpy(k.inlineBytes, t, size_t(size));
+        else
+            k.heapBytes = QByteArray(t, size);
+        return k;
+    }
+    const char *data() const { return looked ? looked : size <= Inline ? inlineBytes : heapBytes.constData(); }
+    bool operator==(const HashedBytes &other) const
+    {
+        return hash == other.hash && size == other.size && std::memcmp(data(), other.data(), size_t(size)) == 0;
+    }
 };
 size_t qHash(const HashedBytes &key, size_t = 0) { return key.hash; }
 
@@ -232,12 +282,103 @@ public:
     bool isNull(int i) const override { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
     double num(int i) const override { return sqlite3_column_double(m_stmt, i); }
     qint64 integer(int i) const override { return sqlite3_column_int64(m_stmt, i); }
-    QString text(int i) const override { return cellText(sqlite3_column_value(m_stmt, i)); }
-    QVariant value(int i) const override { return cellValue(m_stmt, i, false); }
+    QString text(int i) const override
+    {
+        sqlite3_value *cell = sqlite3_column_value(m_stmt, i);
+        return sqlite3_value_type(cell) == SQLITE_TEXT ? storedText(i, cell) : cellText(cell);
+    }
+    // As cellValue gives it (a blob as text), with the cell's type asked once.
+    QVariant value(int i) const override
+    {
+        sqlite3_value *cell = sqlite3_column_value(m_stmt, i);
+        switch (sqlite3_value_type(cell)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qint64>(sqlite3_value_int64(cell)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_value_double(cell));
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_TEXT:
+            return QVariant(storedText(i, cell));
+        default:
+            return QVariant(cellText(cell));
+        }
+    }
     sqlite3_stmt *stmt() const { return m_stmt; }
+    // The next row has been stepped to.
+    void next() { ++m_rows; }
 
 private:
+    // A text cell's string. Down a streamed read a text often comes again in its column: at once
+    // (a unit, a maker, an empty note), or among a few that take turns (a category's name). It
+    // is then handed on as the string decoded before, found by its bytes, not decoded and
+    // allocated again. A column whose texts hardly repeat (a code, a name) is no longer
+    // compared with the row before after a few rows, and no longer looked up after a few dozen.
+    const QString &storedText(int i, sqlite3_value *cell) const
+    {
+        const char *t = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+        const qsizetype size = sqlite3_value_bytes(cell);
+        if (m_last.empty())
+            m_last.resize(size_t(sqlite3_column_count(m_stmt)));
+        Last &c = m_last[size_t(i)];
+        if (!t) {
+            c.text = decodedText(t, size);
+            c.held = false;
+            return c.text;
+        }
+        if (c.comparing) {
+            if (c.held && size == c.bytes.size() && std::memcmp(t, c.bytes.constData(), size_t(size)) == 0) {
+                ++c.same;
+                return c.text;
+            }
+            if (++c.changed >= Compared && c.changed > 4 * c.same) {
+                c.comparing = false;
+                c.bytes = QByteArray();
+            }
+        }
+        c.held = false;
+        if (c.keeping && m_rows >= ShortRead) {
+            const size_t hash = qHash(QByteArrayView(t, size));
+            const auto found = c.texts.constFind(HashedBytes::lookup(hash, t, size));
+            if (found != c.texts.cend()) {
+                ++c.found;
+                c.text = *found;
+            } else {
+                c.text = decodedText(t, size);
+                if (c.texts.size() >= LookedUp && c.found < c.texts.size()) {
+                    c.keeping = false;
+                    c.texts = {};
+                } else if (c.texts.size() < KeptTexts)
+                    c.texts.insert(HashedBytes::kept(hash, t, size), c.text);
+            }
+        } else
+            c.text = decodedText(t, size);
+        if (c.comparing) {
+            // The bytes in the room the ones before them took.
+            c.bytes.resize(size);
+            std::memcpy(c.bytes.data(), t, size_t(size));
+            c.held = true;
+        }
+        return c.text;
+    }
+
+    static constexpr int Compared = 16;
+    // A short read (a posting's few rows) looks nothing up: keeping its texts costs more than it saves.
+    static constexpr qsizetype ShortRead = 64, LookedUp = 64, KeptTexts = 1024;
+    struct Last {
+        QByteArray bytes;
+        QString text;
+        QHash<HashedBytes, QString> texts;
+        int same = 0;
+        int changed = 0;
+        qsizetype found = 0;
+        bool held = false;
+        bool comparing = true;
+        bool keeping = true;
+    };
     sqlite3_stmt *m_stmt;
+    qsizetype m_rows = 0;
+    mutable std::vector<Last> m_last;
 };
 
 class SqliteEngine;
@@ -364,56 +505,93 @@ public:
         struct Column {
             QHash<HashedBytes, QString> texts;
             bool keeping = true;
+            // Whether the text of the row before is still compared: not in a column whose texts
+            // change from row to row (a goods code down a day's rows), after a few rows.
+            bool comparing = true;
             bool hasLast = false;
+            int same = 0;
+            int changed = 0;
             QByteArray lastBytes;
             QString last;
         };
         constexpr qsizetype KeptTexts = 4096, ShortRead = 64;
+        constexpr int Compared = 16;
         std::vector<Column> columns(static_cast<size_t>(n));
         for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             QVariantList values;
             values.reserve(n);
             for (int i = 0; i < n; ++i) {
                 sqlite3_value *cell = sqlite3_column_value(stmt, i);
-                if (sqlite3_value_type(cell) != SQLITE_TEXT || rows.isEmpty()) {
+                // As cellValue gives it (a blob as its bytes), with the cell's type asked once.
+                switch (sqlite3_value_type(cell)) {
+                case SQLITE_INTEGER:
+                    values.emplaceBack(static_cast<qint64>(sqlite3_value_int64(cell)));
+                    continue;
+                case SQLITE_FLOAT:
+                    values.emplaceBack(sqlite3_value_double(cell));
+                    continue;
+                case SQLITE_NULL:
+                    values.emplaceBack();
+                    continue;
+                case SQLITE_TEXT:
+                    break;
+                default:
+                    values.emplaceBack(cellValue(cell, true));
+                    continue;
+                }
+                if (rows.isEmpty()) {
                     values.emplaceBack(cellValue(cell, true));
                     continue;
                 }
                 Column &c = columns[size_t(i)];
                 const char *t = reinterpret_cast<const char *>(sqlite3_value_text(cell));
                 const qsizetype size = sqlite3_value_bytes(cell);
-                if (c.hasLast && size == c.lastBytes.size()
-                    && std::memcmp(t, c.lastBytes.constData(), size_t(size)) == 0) {
-                    values.emplaceBack(c.last);
-                    continue;
+                if (c.comparing) {
+                    if (c.hasLast && size == c.lastBytes.size()
+                        && std::memcmp(t, c.lastBytes.constData(), size_t(size)) == 0) {
+                        ++c.same;
+                        values.emplaceBack(c.last);
+                        continue;
+                    }
+                    if (++c.changed >= Compared && c.changed > 4 * c.same) {
+                        c.comparing = false;
+                        c.hasLast = false;
+                        c.lastBytes = QByteArray();
+                        c.last = QString();
+                    }
                 }
                 const bool looking = c.keeping && rows.size() >= ShortRead;
                 const size_t hash = looking ? qHash(QByteArrayView(t, size)) : 0;
                 if (looking) {
-                    const auto found = c.texts.constFind(HashedBytes{hash, QByteArray::fromRawData(t, size)});
+                    const auto found = c.texts.constFind(HashedBytes::lookup(hash, t, size));
                     if (found != c.texts.cend()) {
-                        c.lastBytes = found.key().bytes;
-                        c.last = *found;
-                        c.hasLast = true;
                         values.emplaceBack(*found);
+                        if (c.comparing) {
+                            c.lastBytes.resize(size);
+                            std::memcpy(c.lastBytes.data(), t, size_t(size));
+                            c.last = *found;
+                            c.hasLast = true;
+                        }
                         continue;
                     }
                 }
-                const QString text = QString::fromUtf8(t, size);
+                QString text = decodedText(t, size);
                 values.emplaceBack(text);
-                c.last = text;
-                c.hasLast = true;
-                if (looking && c.texts.size() < KeptTexts) {
-                    c.lastBytes = c.texts.insert(HashedBytes{hash, QByteArray(t, size)}, text).key().bytes;
-                    continue;
-                }
                 if (looking) {
-                    c.keeping = false;
-                    c.texts.clear();
+                    if (c.texts.size() < KeptTexts)
+                        c.texts.insert(HashedBytes::kept(hash, t, size), text);
+                    else {
+                        c.keeping = false;
+                        c.texts.clear();
+                    }
                 }
-                // The bytes of the row before, in the room the ones before them took.
-                c.lastBytes.resize(size);
-                std::memcpy(c.lastBytes.data(), t, size_t(size));
+                if (c.comparing) {
+                    // The bytes of the row before, in the room the ones before them took.
+                    c.lastBytes.resize(size);
+                    std::memcpy(c.lastBytes.data(), t, size_t(size));
+                    c.last = std::move(text);
+                    c.hasLast = true;
+                }
             }
             rows.append(Row(names, bits, std::move(values)));
         }
@@ -487,9 +665,9 @@ public:
             }
         } done{stmt, own};
         bind(stmt, params, sql);
-        const SqliteRow row(stmt);
+        SqliteRow row(stmt);
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        for (; (rc = sqlite3_step(stmt)) == SQLITE_ROW; row.next())
             each(row);
         if (rc != SQLITE_DONE)
             fail(sql, rc);

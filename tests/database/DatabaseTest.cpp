@@ -189,6 +189,92 @@ TEST(DatabaseLayer, APageGivesEveryCellAsTheQuerysRow)
     EXPECT_EQ(page.row(5).columnCount(), 0);
 }
 
+// A long read, whose texts the reader may hand on as strings it decoded before: every cell read
+// streamed, as rows and as a page is the stored value, over columns whose texts come again at
+// once, take turns among a few, never come again, or repeat only after many rows, mixing ASCII,
+// Chinese, empty texts and NULLs, one column holding the text the row before held in another,
+// and a column of whole numbers and fractions.
+TEST(DatabaseLayer, ALongReadGivesEveryCellAsStored)
+{
+    auto db = Database::openMemory();
+    const bool server = db->engine() == DatabaseEngine::Postgres;
+    db->exec(server ? QStringLiteral("create table v (id bigint primary key, code text, turn text, before text, "
+                                     "note text, late text, n numeric(28,8))")
+                    : QStringLiteral("create table v (id integer primary key, code varchar(20), turn varchar(20), "
+                                     "before varchar(20), note varchar(20), late varchar(20), n numeric(28,8))"));
+    struct Want {
+        QVariant code, turn, before, note, late;
+        double n;
+        bool whole;
+    };
+    const QVariant null;
+    const QVariant turns[] = {QStringLiteral("类别甲"), QStringLiteral("ABC"), QStringLiteral(""), null,
+                              QStringLiteral("类别乙"), QStringLiteral("ABD"), QStringLiteral("货品ABCDEFGH"),
+                              QStringLiteral("ABCDEFGHIJKLMNOP货"), QStringLiteral("ABCDEFGHIJKLMNOPQ")};
+    std::vector<Want> want;
+    {
+        Transaction tx(*db);
+        for (int r = 0; r < 700; ++r) {
+            const int block = r / 7;
+            Want w;
+            w.code = r % 50 == 49 ? null : QVariant(QStringLiteral("C%1").arg(r, 5, 10, QLatin1Char('0')));
+            w.turn = turns[size_t(r) % std::size(turns)];
+            w.before = want.empty() ? null : want.back().code;
+            w.note = block % 3 == 0 ? QVariant(QStringLiteral("")) : block % 3 == 1 ? null : QVariant(QStringLiteral("备注%1").arg(block));
+            w.late = r < 400 ? QVariant(QStringLiteral("码%1").arg(r)) : QVariant(QStringLiteral("码1"));
+            w.whole = r % 4 != 1;
+            w.n = w.whole ? r : r + 0.5;
+            db->exec(QStringLiteral("insert into v (id, code, turn, before, note, late, n) values (?, ?, ?, ?, ?, ?, ?)"),
+                     {r, w.code, w.turn, w.before, w.note, w.late, w.n});
+            want.push_back(w);
+        }
+        tx.commit();
+    }
+    const QString sql = QStringLiteral("select code, turn, before, note, late, n from v where id >= ? order by id");
+    const auto check = [&](int r, int c, const QVariant &got, const QString &text) {
+        SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+        const Want &w = want[size_t(r)];
+        const QVariant texts[] = {w.code, w.turn, w.before, w.note, w.late};
+        if (c < 5) {
+            const QVariant &stored = texts[c];
+            if (stored.isNull()) {
+                EXPECT_FALSE(got.isValid());
+                EXPECT_TRUE(text.isEmpty());
+                return;
+            }
+            ASSERT_EQ(got.typeId(), QMetaType::QString);
+            EXPECT_EQ(got.toString(), stored.toString());
+            EXPECT_FALSE(got.toString().isNull());
+            EXPECT_EQ(text, stored.toString());
+            return;
+        }
+        EXPECT_EQ(got.toDouble(), w.n);
+        if (!server)
+            EXPECT_EQ(got.typeId(), w.whole ? QMetaType::LongLong : QMetaType::Double);
+    };
+    int streamed = 0;
+    db->forEach(sql, {0}, [&](const RowView &row) {
+        for (int c = 0; c < 6; ++c) {
+            // Read twice, as value and as text, in the order a grid and a report mix them.
+            const QString text = c % 2 ? row.text(c) : QString();
+            const QVariant value = row.value(c);
+            check(streamed, c, value, c % 2 ? text : (c < 5 ? row.text(c) : QString()));
+            EXPECT_EQ(row.isNull(c), !value.isValid());
+        }
+        ++streamed;
+    });
+    EXPECT_EQ(streamed, 700);
+    const Rows rows = db->query(sql, {0});
+    ASSERT_EQ(rows.size(), 700);
+    const RowPage page = db->queryPage(sql, {0});
+    ASSERT_EQ(page.size(), 700);
+    for (int r = 0; r < 700; ++r)
+        for (int c = 0; c < 6; ++c) {
+            check(r, c, rows.at(r).value(c), c < 5 ? rows.at(r).text(c) : QString());
+            check(r, c, page.value(r, c), c < 5 ? page.text(r, c) : QString());
+        }
+}
+
 TEST(DatabaseLayer, FailedStatementRollsBackTheWholeTransaction)
 {
     auto db = scratch();

@@ -191,12 +191,13 @@ QString decodedText(const char *t, qsizetype size)
     return QString::fromLatin1(t, size);
 }
 
-// A cell of the current row as a value: a whole number, a double, a text or NULL; a blob as
-// its bytes (a Row's) or as text (a streamed row's). The statement is asked for the cell once,
-// and the cell for its type and contents: each call on the statement is one on the connection.
-QVariant cellValue(sqlite3_value *cell, bool blobAsBytes)
+// A cell of the current row, of the type given, as a value: a whole number, a double, a text or
+// NULL; a blob as its bytes (a Row's) or as text (a streamed row's). The statement is asked for
+// the cell once, and the cell for its type and contents: each call on the statement is one on
+// the connection.
+QVariant cellValue(sqlite3_value *cell, int type, bool blobAsBytes)
 {
-    switch (sqlite3_value_type(cell)) {
+    switch (type) {
     case SQLITE_INTEGER:
         return QVariant(static_cast<qint64>(sqlite3_value_int64(cell)));
     case SQLITE_FLOAT:
@@ -216,7 +217,8 @@ QVariant cellValue(sqlite3_value *cell, bool blobAsBytes)
 
 QVariant cellValue(sqlite3_stmt *stmt, int i, bool blobAsBytes)
 {
-    return cellValue(sqlite3_column_value(stmt, i), blobAsBytes);
+    sqlite3_value *cell = sqlite3_column_value(stmt, i);
+    return cellValue(cell, sqlite3_value_type(cell), blobAsBytes);
 }
 
 // The names of a stepped statement's columns, and which of them are yes/no ("bit") columns.
@@ -291,18 +293,8 @@ public:
     QVariant value(int i) const override
     {
         sqlite3_value *cell = sqlite3_column_value(m_stmt, i);
-        switch (sqlite3_value_type(cell)) {
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qint64>(sqlite3_value_int64(cell)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_value_double(cell));
-        case SQLITE_NULL:
-            return QVariant();
-        case SQLITE_TEXT:
-            return QVariant(storedText(i, cell));
-        default:
-            return QVariant(cellText(cell));
-        }
+        const int type = sqlite3_value_type(cell);
+        return type == SQLITE_TEXT ? QVariant(storedText(i, cell)) : cellValue(cell, type, false);
     }
     sqlite3_stmt *stmt() const { return m_stmt; }
     // The next row has been stepped to.
@@ -523,24 +515,9 @@ public:
             for (int i = 0; i < n; ++i) {
                 sqlite3_value *cell = sqlite3_column_value(stmt, i);
                 // As cellValue gives it (a blob as its bytes), with the cell's type asked once.
-                switch (sqlite3_value_type(cell)) {
-                case SQLITE_INTEGER:
-                    values.emplaceBack(static_cast<qint64>(sqlite3_value_int64(cell)));
-                    continue;
-                case SQLITE_FLOAT:
-                    values.emplaceBack(sqlite3_value_double(cell));
-                    continue;
-                case SQLITE_NULL:
-                    values.emplaceBack();
-                    continue;
-                case SQLITE_TEXT:
-                    break;
-                default:
-                    values.emplaceBack(cellValue(cell, true));
-                    continue;
-                }
-                if (rows.isEmpty()) {
-                    values.emplaceBack(cellValue(cell, true));
+                const int type = sqlite3_value_type(cell);
+                if (type != SQLITE_TEXT || rows.isEmpty()) {
+                    values.emplaceBack(cellValue(cell, type, true));
                     continue;
                 }
                 Column &c = columns[size_t(i)];

@@ -278,6 +278,79 @@ struct HashedBytes {
 };
 size_t qHash(const HashedBytes &key, size_t = 0) { return key.hash; }
 
+// A read of fewer rows (a posting's look-ups, a cart) looks none of its texts up: keeping them
+// costs more than it saves.
+constexpr qsizetype ShortRead = 64;
+
+// One column's texts down a read. A text that comes again (a unit, a maker, an empty note at
+// once; a goods' or a category's name among others) is handed on as the string decoded before,
+// not decoded and allocated again: compared first with the row before's, then, once the read
+// is long, found by its bytes in the column's table. A column whose texts change from row to row
+// (a code down a day's rows) stops being compared after a few rows; one whose texts hardly
+// repeat stops being kept once its table is full, or, given a giving-up count, once it holds that
+// many texts with fewer found.
+class ColumnTexts {
+public:
+    ColumnTexts(qsizetype keptTexts, qsizetype givingUp) : m_keptTexts(keptTexts), m_givingUp(givingUp) {}
+
+    // The string of a text cell's bytes; lookUp: whether the read is long enough for the table.
+    const QString &text(const char *t, qsizetype size, bool lookUp)
+    {
+        if (!t) {
+            m_text = decodedText(t, size);
+            m_held = false;
+            return m_text;
+        }
+        if (m_comparing) {
+            if (m_held && size == m_bytes.size() && std::memcmp(t, m_bytes.constData(), size_t(size)) == 0) {
+                ++m_same;
+                return m_text;
+            }
+            if (++m_changed >= Compared && m_changed > 4 * m_same) {
+                m_comparing = false;
+                m_bytes = QByteArray();
+            }
+        }
+        m_held = false;
+        if (m_keeping && lookUp) {
+            const size_t hash = qHash(QByteArrayView(t, size));
+            if (const auto found = m_texts.constFind(HashedBytes::lookup(hash, t, size)); found != m_texts.cend()) {
+                ++m_found;
+                m_text = *found;
+            } else {
+                m_text = decodedText(t, size);
+                const bool givenUp = m_givingUp > 0 && m_texts.size() >= m_givingUp && m_found < m_texts.size();
+                if (givenUp || m_texts.size() >= m_keptTexts) {
+                    m_keeping = false;
+                    m_texts = {};
+                } else
+                    m_texts.insert(HashedBytes::kept(hash, t, size), m_text);
+            }
+        } else
+            m_text = decodedText(t, size);
+        if (m_comparing) {
+            // The bytes in the room the ones before them took.
+            m_bytes.resize(size);
+            std::memcpy(m_bytes.data(), t, size_t(size));
+            m_held = true;
+        }
+        return m_text;
+    }
+
+private:
+    static constexpr int Compared = 16;
+    qsizetype m_keptTexts, m_givingUp;
+    QByteArray m_bytes;
+    QString m_text;
+    QHash<HashedBytes, QString> m_texts;
+    int m_same = 0;
+    int m_changed = 0;
+    qsizetype m_found = 0;
+    bool m_held = false;
+    bool m_comparing = true;
+    bool m_keeping = true;
+};
+
 class SqliteRow final : public RowView {
 public:
     explicit SqliteRow(sqlite3_stmt *stmt) : m_stmt(stmt) {}
@@ -301,76 +374,20 @@ public:
     void next() { ++m_rows; }
 
 private:
-    // A text cell's string. Down a streamed read a text often comes again in its column: at once
-    // (a unit, a maker, an empty note), or among a few that take turns (a category's name). It
-    // is then handed on as the string decoded before, found by its bytes, not decoded and
-    // allocated again. A column whose texts hardly repeat (a code, a name) is no longer
-    // compared with the row before after a few rows, and no longer looked up after a few dozen.
+    // A text cell's string: down a streamed read the callback asks for each of its texts.
     const QString &storedText(int i, sqlite3_value *cell) const
     {
-        const char *t = reinterpret_cast<const char *>(sqlite3_value_text(cell));
-        const qsizetype size = sqlite3_value_bytes(cell);
-        if (m_last.empty())
-            m_last.resize(size_t(sqlite3_column_count(m_stmt)));
-        Last &c = m_last[size_t(i)];
-        if (!t) {
-            c.text = decodedText(t, size);
-            c.held = false;
-            return c.text;
-        }
-        if (c.comparing) {
-            if (c.held && size == c.bytes.size() && std::memcmp(t, c.bytes.constData(), size_t(size)) == 0) {
-                ++c.same;
-                return c.text;
-            }
-            if (++c.changed >= Compared && c.changed > 4 * c.same) {
-                c.comparing = false;
-                c.bytes = QByteArray();
-            }
-        }
-        c.held = false;
-        if (c.keeping && m_rows >= ShortRead) {
-            const size_t hash = qHash(QByteArrayView(t, size));
-            const auto found = c.texts.constFind(HashedBytes::lookup(hash, t, size));
-            if (found != c.texts.cend()) {
-                ++c.found;
-                c.text = *found;
-            } else {
-                c.text = decodedText(t, size);
-                if (c.texts.size() >= LookedUp && c.found < c.texts.size()) {
-                    c.keeping = false;
-                    c.texts = {};
-                } else if (c.texts.size() < KeptTexts)
-                    c.texts.insert(HashedBytes::kept(hash, t, size), c.text);
-            }
-        } else
-            c.text = decodedText(t, size);
-        if (c.comparing) {
-            // The bytes in the room the ones before them took.
-            c.bytes.resize(size);
-            std::memcpy(c.bytes.data(), t, size_t(size));
-            c.held = true;
-        }
-        return c.text;
+        if (m_texts.empty())
+            m_texts.assign(size_t(sqlite3_column_count(m_stmt)), ColumnTexts(KeptTexts, GivingUp));
+        return m_texts[size_t(i)].text(reinterpret_cast<const char *>(sqlite3_value_text(cell)),
+                                       sqlite3_value_bytes(cell), m_rows >= ShortRead);
     }
 
-    static constexpr int Compared = 16;
-    // A short read (a posting's few rows) looks nothing up: keeping its texts costs more than it saves.
-    static constexpr qsizetype ShortRead = 64, LookedUp = 64, KeptTexts = 1024;
-    struct Last {
-        QByteArray bytes;
-        QString text;
-        QHash<HashedBytes, QString> texts;
-        int same = 0;
-        int changed = 0;
-        qsizetype found = 0;
-        bool held = false;
-        bool comparing = true;
-        bool keeping = true;
-    };
+    // A streamed read holds no rows: a column gives up keeping when its texts hardly come again.
+    static constexpr qsizetype KeptTexts = 1024, GivingUp = 64;
     sqlite3_stmt *m_stmt;
     qsizetype m_rows = 0;
-    mutable std::vector<Last> m_last;
+    mutable std::vector<ColumnTexts> m_texts;
 };
 
 class SqliteEngine;
@@ -486,29 +503,12 @@ public:
     {
         auto [stmt, rc, n, names, bits] = openRead(sql, params);
         Rows rows;
-        // The texts of each column decoded so far, once a read is long: a text that comes
-        // again down a column (a unit, a warehouse, a goods' name, an empty note) shares the
-        // string decoded first instead of being decoded and stored again. A short read, as a
-        // posting and a cart make many, keeps nothing: looking its texts up costs more than it
-        // saves. A column whose texts hardly repeat (a document number) stops being kept after a
-        // few thousand. Each text is first compared with the column's text of the row before:
-        // down a list in its order a text often comes again at once (a document's number, a day,
-        // a unit), and is then taken without being looked up, also in a column that keeps none.
-        struct Column {
-            QHash<HashedBytes, QString> texts;
-            bool keeping = true;
-            // Whether the text of the row before is still compared: not in a column whose texts
-            // change from row to row (a goods code down a day's rows), after a few rows.
-            bool comparing = true;
-            bool hasLast = false;
-            int same = 0;
-            int changed = 0;
-            QByteArray lastBytes;
-            QString last;
-        };
-        constexpr qsizetype KeptTexts = 4096, ShortRead = 64;
-        constexpr int Compared = 16;
-        std::vector<Column> columns(static_cast<size_t>(n));
+        // Each column's texts (ColumnTexts): a text that comes again down a column (a unit, a
+        // warehouse, a goods' name, an empty note) shares the string decoded first instead of
+        // being decoded and stored again. A column whose texts hardly repeat (a document number)
+        // stops being kept after a few thousand.
+        constexpr qsizetype KeptTexts = 4096;
+        std::vector<ColumnTexts> columns(static_cast<size_t>(n), ColumnTexts(KeptTexts, 0));
         for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             QVariantList values;
             values.reserve(n);
@@ -520,55 +520,8 @@ public:
                     values.emplaceBack(cellValue(cell, type, true));
                     continue;
                 }
-                Column &c = columns[size_t(i)];
-                const char *t = reinterpret_cast<const char *>(sqlite3_value_text(cell));
-                const qsizetype size = sqlite3_value_bytes(cell);
-                if (c.comparing) {
-                    if (c.hasLast && size == c.lastBytes.size()
-                        && std::memcmp(t, c.lastBytes.constData(), size_t(size)) == 0) {
-                        ++c.same;
-                        values.emplaceBack(c.last);
-                        continue;
-                    }
-                    if (++c.changed >= Compared && c.changed > 4 * c.same) {
-                        c.comparing = false;
-                        c.hasLast = false;
-                        c.lastBytes = QByteArray();
-                        c.last = QString();
-                    }
-                }
-                const bool looking = c.keeping && rows.size() >= ShortRead;
-                const size_t hash = looking ? qHash(QByteArrayView(t, size)) : 0;
-                if (looking) {
-                    const auto found = c.texts.constFind(HashedBytes::lookup(hash, t, size));
-                    if (found != c.texts.cend()) {
-                        values.emplaceBack(*found);
-                        if (c.comparing) {
-                            c.lastBytes.resize(size);
-                            std::memcpy(c.lastBytes.data(), t, size_t(size));
-                            c.last = *found;
-                            c.hasLast = true;
-                        }
-                        continue;
-                    }
-                }
-                QString text = decodedText(t, size);
-                values.emplaceBack(text);
-                if (looking) {
-                    if (c.texts.size() < KeptTexts)
-                        c.texts.insert(HashedBytes::kept(hash, t, size), text);
-                    else {
-                        c.keeping = false;
-                        c.texts.clear();
-                    }
-                }
-                if (c.comparing) {
-                    // The bytes of the row before, in the room the ones before them took.
-                    c.lastBytes.resize(size);
-                    std::memcpy(c.lastBytes.data(), t, size_t(size));
-                    c.last = std::move(text);
-                    c.hasLast = true;
-                }
+                values.emplaceBack(columns[size_t(i)].text(reinterpret_cast<const char *>(sqlite3_value_text(cell)),
+                                                           sqlite3_value_bytes(cell), rows.size() >= ShortRead));
             }
             rows.append(Row(names, bits, std::move(values)));
         }

@@ -131,8 +131,9 @@ void BM_DetailMonthWithText(benchmark::State &state)
     };
     double floor = 0;
     int rows = 0, bareRows = 0;
+    double mineMs = 0;
     for (auto _ : state) {
-        rows = run(MainDb());
+        mineMs += timed([&] { return run(MainDb()); }, rows);
         state.PauseTiming();
         floor += timed([&] { return run(*bare); }, bareRows);
         state.ResumeTiming();
@@ -140,6 +141,7 @@ void BM_DetailMonthWithText(benchmark::State &state)
     state.counters["rows"] = rows;
     state.counters["bare_rows"] = bareRows;
     state.counters["bare_ms"] = floor / double(state.iterations());
+    state.counters["ratio"] = floor > 0 ? mineMs / floor : 0;
 }
 BENCHMARK(BM_DetailMonthWithText)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -2,7 +2,7 @@
 // once a day from 2022-01-01, so one month holds about 30,000 rows; 1,000 suppliers, one per
 // goods): the detail with a goods text, the goods and the category summaries of a month and
 // of a year, the supplier page of a month and of a year, and the single-goods analysis over
-// 100,000 document lines. The detail's floor, in the same program on the bare SQLite C API on
+// 100,000 document lines; SPXSTJ_GOODS=100 makes it a ledger of 10^5 rows. The detail's floor, in the same program on the bare SQLite C API on
 // the same file: its statement, which reads the period's rows by the ledger's date index in the
 // order shown and each row's other part by id, with every column's text read as a list shows it.
 #include "BenchFloor.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int Goods = 1000;
+const int Goods = qEnvironmentVariableIntValue("SPXSTJ_GOODS") > 0 ? qEnvironmentVariableIntValue("SPXSTJ_GOODS") : 1000;
 constexpr int Days = 1002; // 1,002,000 rows up to 2024-09-28
 
 void makeLedger(Database &db)

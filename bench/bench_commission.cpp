@@ -3,7 +3,8 @@
 // behind them with their lines and customer account rows, and 50 salespersons, half paid on
 // their sales amount and half on profit (with and without a minimum). Times the summary
 // (computed into the work table and read back, in the listing's and the counter-sale form)
-// and the detail of every rule.
+// and the detail of every rule. COMMISSION_SALES=10000 makes it 10^5 ledger rows behind 10^4
+// sales.
 #include "BenchSettings.h"
 
 #include "common/SystemParams.h"
@@ -22,7 +23,8 @@ namespace {
 
 constexpr int Goods = 1000;
 constexpr int Staff = 50;
-constexpr int Sales = 100000;
+const int Sales =
+    qEnvironmentVariableIntValue("COMMISSION_SALES") > 0 ? qEnvironmentVariableIntValue("COMMISSION_SALES") : 100000;
 constexpr int LinesPerSale = 10; // 1,000,000 ledger rows
 
 void makeMonth(Database &db)

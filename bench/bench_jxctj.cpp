@@ -131,8 +131,9 @@ void BM_DetailMonthWithText(benchmark::State &state)
     };
     double floor = 0;
     int rows = 0, bareRows = 0;
+    double mineMs = 0;
     for (auto _ : state) {
-        rows = run(MainDb());
+        mineMs += timed([&] { return run(MainDb()); }, rows);
         state.PauseTiming();
         floor += timed([&] { return run(*bare); }, bareRows);
         state.ResumeTiming();
@@ -140,6 +141,7 @@ void BM_DetailMonthWithText(benchmark::State &state)
     state.counters["rows"] = rows;
     state.counters["bare_rows"] = bareRows;
     state.counters["bare_ms"] = floor / double(state.iterations());
+    state.counters["ratio"] = floor > 0 ? mineMs / floor : 0;
 }
 BENCHMARK(BM_DetailMonthWithText)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -313,11 +315,16 @@ BENCHMARK(BM_SummaryYear)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_CostSynchronisationAllGoods(benchmark::State &state)
 {
     int changed = 0;
-    double floor = 0;
+    double floor = 0, mineMs = 0;
     int bareRows = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         const double before = MainDb().number(QStringLiteral("select sum(gl_cbj) from jxc_goodslist_data"));
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
         statistics::synchroniseIssueCosts(MainDb(), QStringLiteral("2022-01-01"), QStringLiteral("-1"), false);
+        mineMs += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         changed = MainDb().number(QStringLiteral("select sum(gl_cbj) from jxc_goodslist_data")) != before;
         floor += timed(
@@ -335,6 +342,7 @@ void BM_CostSynchronisationAllGoods(benchmark::State &state)
     state.counters["changed"] = changed;
     state.counters["bare_rows"] = bareRows;
     state.counters["bare_ms"] = floor / double(state.iterations());
+    state.counters["ratio"] = floor > 0 ? mineMs / floor : 0;
 }
 BENCHMARK(BM_CostSynchronisationAllGoods)->Unit(benchmark::kMillisecond)->Iterations(1);
 

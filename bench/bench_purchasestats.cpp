@@ -1,10 +1,11 @@
 // The sales ranking, the purchase statistics and the business analysis over a ledger of 10^6
-// rows (1,000 goods, 20 suppliers and customers, three years) and 10^5 document headers on
-// disk: the goods ranking and the slow movers for a month and for a year, the price
+// rows (1,000 goods, 20 suppliers and customers, three years; PURCHASESTATS_ROWS=100000 makes
+// it 10^5) and 10^5 document headers on disk: the goods ranking and the slow movers for a month and for a year, the price
 // comparison for a year, the business summary of a month (about 25 aggregates), its daily
 // page for a month and its monthly page for a year. Each statement also runs,
 // in the same program, on a bare SQLite copy of the ledger (one plain table with an index on
-// the date), the floor it is held against.
+// the date), the floor it is held against; the ratio is of the two times, wall and thread CPU,
+// which a loaded machine moves less.
 #include "BenchSettings.h"
 
 #include "database/DataModule.h"
@@ -18,11 +19,13 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
 constexpr int Goods = 1000;
-constexpr int Rows = 1000000;
+const int Rows =
+    qEnvironmentVariableIntValue("PURCHASESTATS_ROWS") > 0 ? qEnvironmentVariableIntValue("PURCHASESTATS_ROWS") : 1000000;
 
 std::unique_ptr<Database> bare;
 
@@ -102,12 +105,22 @@ void makeBareCopy(const QString &mainPath, const QString &barePath)
     bare->exec(QStringLiteral("detach database m"));
 }
 
-double timed(const std::function<int()> &run, int &count)
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Runs once; adds its wall and thread CPU milliseconds.
+void timed(const std::function<int()> &run, int &count, double &ms, double &cpuMs)
 {
     QElapsedTimer t;
     t.start();
+    const double cpu = threadCpuMs();
     count = run();
-    return double(t.nsecsElapsed()) / 1e6;
+    cpuMs += threadCpuMs() - cpu;
+    ms += double(t.nsecsElapsed()) / 1e6;
 }
 
 void measure(benchmark::State &state, const std::function<QString(Params &)> &statement)
@@ -117,17 +130,19 @@ void measure(benchmark::State &state, const std::function<QString(Params &)> &st
         const QString sql = statement(params);
         return int(db.query(sql, params).size());
     };
-    double floor = 0;
+    double ms = 0, cpuMs = 0, floor = 0, floorCpu = 0;
     int rows = 0, bareRows = 0;
     for (auto _ : state) {
-        rows = run(MainDb());
+        timed([&] { return run(MainDb()); }, rows, ms, cpuMs);
         state.PauseTiming();
-        floor += timed([&] { return run(*bare); }, bareRows);
+        timed([&] { return run(*bare); }, bareRows, floor, floorCpu);
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
     state.counters["bare_rows"] = bareRows;
     state.counters["bare_ms"] = floor / double(state.iterations());
+    state.counters["ratio"] = floor > 0 ? ms / floor : 0;
+    state.counters["cpu_ratio"] = floorCpu > 0 ? cpuMs / floorCpu : 0;
 }
 
 statistics::RankingFilter ranking(bool year)

@@ -2,9 +2,13 @@
 // once a day from 2022-01-01, so one month holds about 30,000 rows; 1,000 suppliers, one per
 // goods): the detail with a goods text, the goods and the category summaries of a month and
 // of a year, the supplier page of a month and of a year, and the single-goods analysis over
-// 100,000 document lines. The detail's floor, in the same program on the bare SQLite C API on
+// 100,000 document lines; SPXSTJ_GOODS=100 makes it a ledger of 10^5 rows. The detail's floor, in the same program on the bare SQLite C API on
 // the same file: its statement, which reads the period's rows by the ledger's date index in the
 // order shown and each row's other part by id, with every column's text read as a list shows it.
+// The summaries' floor: the period's sales and returns read once by that index with each row's
+// other part by id (with a goods text, only those whose code, pinyin code, name or model holds
+// it), summed per goods code without regard to letter case in memory; the sums of goods that
+// exist are listed, or summed again per category.
 #include "BenchFloor.h"
 #include "BenchSettings.h"
 
@@ -16,12 +20,13 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int Goods = 1000;
+const int Goods = qEnvironmentVariableIntValue("SPXSTJ_GOODS") > 0 ? qEnvironmentVariableIntValue("SPXSTJ_GOODS") : 1000;
 constexpr int Days = 1002; // 1,002,000 rows up to 2024-09-28
 
 void makeLedger(Database &db)
@@ -101,6 +106,60 @@ int detailFloor(const QString &sql, const Params &params)
     return rows;
 }
 
+const char *columnText(sqlite3_stmt *s, int c)
+{
+    const unsigned char *t = sqlite3_column_text(s, c);
+    return t ? reinterpret_cast<const char *>(t) : "";
+}
+
+int summaryFloor(const salesstats::SalesFilter &f, bool perCategory)
+{
+    QHash<QByteArray, QByteArray> categoryOf; // goods code, lower-cased
+    sqlite3_stmt *g = prepareFloor(bare, "select g_sn, gc_sn from jxc_goods");
+    while (sqlite3_step(g) == SQLITE_ROW)
+        categoryOf.insert(QByteArray(columnText(g, 0)).toLower(), QByteArray(columnText(g, 1)));
+    sqlite3_finalize(g);
+    const QByteArray text = f.goodsText.toUtf8().toLower();
+    sqlite3_stmt *s = prepareFloor(bare, "select r.g_sn, r.gl_sl, d.gl_zcb, d.gl_zje, d.gl_lr, r.gl_je, d.gl_taxje, "
+                                         "d.g_jm, d.g_name, d.gg_name from jxc_goodslist_run r join jxc_goodslist_data "
+                                         "d on d.id = r.id where r.gl_flag in ('xs', 'xt') and r.gl_kdrq >= ?1 and "
+                                         "r.gl_kdrq <= ?2");
+    bindText(s, 1, f.from.toUtf8());
+    bindText(s, 2, f.to.toUtf8());
+    struct Sums {
+        double v[6] = {};
+    };
+    QHash<QByteArray, Sums> sums;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const QByteArray code = QByteArray(columnText(s, 0)).toLower();
+        if (!text.isEmpty()) {
+            bool holds = code.contains(text);
+            for (int c = 7; c < 10 && !holds; ++c)
+                holds = QByteArray(columnText(s, c)).toLower().contains(text);
+            if (!holds)
+                continue;
+        }
+        Sums &sum = sums[code];
+        for (int c = 0; c < 6; ++c)
+            sum.v[c] += sqlite3_column_double(s, c + 1);
+    }
+    sqlite3_finalize(s);
+    QHash<QByteArray, Sums> categories;
+    int listed = 0;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        const auto goods = categoryOf.constFind(it.key());
+        if (goods == categoryOf.cend())
+            continue;
+        ++listed;
+        if (perCategory) {
+            Sums &c = categories[goods.value()];
+            for (int i = 0; i < 6; ++i)
+                c.v[i] += it.value().v[i];
+        }
+    }
+    return perCategory ? int(categories.size()) : listed;
+}
+
 void view(benchmark::State &state, const salesstats::SalesFilter &f)
 {
     int rows = 0, floorRows = 0;
@@ -123,20 +182,17 @@ void view(benchmark::State &state, const salesstats::SalesFilter &f)
         }
         rows = int(MainDb().query(sql, params).size());
         ms += double(t.nsecsElapsed()) / 1e6;
-        if (Kind(state.range(0)) == Detail) {
-            state.PauseTiming();
-            t.start();
-            floorRows = detailFloor(sql, params);
-            floorMs += double(t.nsecsElapsed()) / 1e6;
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        t.start();
+        const Kind kind = Kind(state.range(0));
+        floorRows = kind == Detail ? detailFloor(sql, params) : summaryFloor(f, kind == Category);
+        floorMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
     }
     state.counters["rows"] = rows;
-    if (Kind(state.range(0)) == Detail) {
-        state.counters["floor_rows"] = floorRows;
-        state.counters["floor_ms"] = floorMs / double(state.iterations());
-        state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
-    }
+    state.counters["floor_rows"] = floorRows;
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
 }
 
 void BM_MonthWithGoodsText(benchmark::State &state)

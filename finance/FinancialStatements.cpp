@@ -77,11 +77,36 @@ void writeLines(Database &db, const QString &operatorName, const QVector<Line> &
     tx.commit();
 }
 
-const QString salesRevenue = u("select k_yfje as v, k_rq as d from jxc_ysyfk where k_djlx in ('XS', 'XT', 'YS') "
-                               "and coalesce(gl_djh, '') not like 'WX%'");
 const QString costOfSales = u("select gl_zcb as v, gl_kdrq as d from jxc_goodslist where gl_flag in ('xs', 'xt')");
-const QString outsourced = u("select k_yfje as v, k_rq as d from jxc_ysyfk where k_type = 'ghs' and coalesce(gl_djh, '') like 'WS%'");
-const QString payables = u("select coalesce(k_yfje, 0) - coalesce(k_sfje, 0) as v, k_rq as d from jxc_ysyfk where k_djlx = 'YF'");
+
+// The account rows' three sums of the statement, each of all time and of the period.
+struct AccountSums {
+    double sales = 0, salesP = 0, outsourced = 0, outsourcedP = 0, payables = 0, payablesP = 0;
+};
+
+// One pass over the partner accounts for the sales revenue, the outsourcing charges and the
+// payables. The account kind is a key column, never NULL, so k_type >= '' keeps every row; it
+// makes SQLite read the rows in their stored order, where it would otherwise walk the id index
+// and seek each row in the clustered part again.
+AccountSums accountSums(Database &db, const Period &period)
+{
+    const QString sales = u("k_djlx in ('XS', 'XT', 'YS') and coalesce(gl_djh, '') not like 'WX%'");
+    const QString outsourced = u("k_type = 'ghs' and coalesce(gl_djh, '') like 'WS%'");
+    const QString payables = u("k_djlx = 'YF'");
+    const QString due = u("coalesce(k_yfje, 0) - coalesce(k_sfje, 0)");
+    const QString inPeriod = u(" and k_rq >= ? and k_rq <= ?");
+    const auto sum = [](const QString &when, const QString &v) {
+        return u("coalesce(sum(case when ") + when + u(" then ") + v + u(" end), 0)");
+    };
+    const auto r = db.one(u("select ") + sum(sales, u("k_yfje")) + u(" as s, ") + sum(sales + inPeriod, u("k_yfje"))
+                              + u(" as sp, ") + sum(outsourced, u("k_yfje")) + u(" as o, ")
+                              + sum(outsourced + inPeriod, u("k_yfje")) + u(" as op, ") + sum(payables, due)
+                              + u(" as p, ") + sum(payables + inPeriod, due)
+                              + u(" as pp from jxc_ysyfk where k_type >= ''"),
+                          {period.from, period.to, period.from, period.to, period.from, period.to});
+    return {r->num(QStringLiteral("s")), r->num(QStringLiteral("sp")), r->num(QStringLiteral("o")),
+            r->num(QStringLiteral("op")), r->num(QStringLiteral("p")), r->num(QStringLiteral("pp"))};
+}
 
 // The kind lines of one side: all time in ts_zje, the period's sum of the same kind in ts_dj.
 QVector<Line> kindLines(Database &db, const QString &prefix, const QString &side, double sign, const Period &period)
@@ -173,12 +198,12 @@ void clearStatementLines(Database &db, const QString &operatorName)
 
 void drawOperatingStatement(Database &db, const QString &operatorName, const Period &period, const ReadBack &readBack)
 {
-    const auto [sales, salesP] = sumsOf(db, salesRevenue, period);
+    const AccountSums a = accountSums(db, period);
+    const double sales = a.sales, salesP = a.salesP, out = a.outsourced, outP = a.outsourcedP, due = a.payables,
+                 dueP = a.payablesP;
     const QVector<Line> incomeKinds = kindLines(db, u("102"), u("收入"), 1, period);
     const auto [cost, costP] = sumsOf(db, costOfSales, period);
     const QVector<Line> expenseKinds = kindLines(db, u("202"), u("费用"), -1, period);
-    const auto [out, outP] = sumsOf(db, outsourced, period);
-    const auto [due, dueP] = sumsOf(db, payables, period);
 
     const double income = sumLines(incomeKinds, true), incomeP = sumLines(incomeKinds, false);
     const double expenses = sumLines(expenseKinds, true), expensesP = sumLines(expenseKinds, false);

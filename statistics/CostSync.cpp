@@ -37,7 +37,7 @@ struct LedgerRow {
     qint64 id;
     QString flag, billNo, date;
     double price, qty, stock, grossAmount;
-    QVariant cost, average;
+    std::optional<double> cost, average;
 };
 
 // The document lines a row's cost is written to. The tables of department issues and
@@ -106,8 +106,12 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
                               "on d.id = r.id where r.g_sn = ? and r.ck_sn = ? and r.gl_kdrq >= ?")
                    + notUse + QStringLiteral(" order by r.gl_kdrq, r.id"),
                {goodsSn, warehouseSn, startDate}, [&](const RowView &v) {
-                   rows.append({v.integer(0), v.text(1).trimmed().toLower(), v.text(2), v.text(3), v.num(4), v.num(5),
-                                v.num(6), v.num(7), v.value(8), v.value(9)});
+                   const auto number = [&v](int i) {
+                       return v.isNull(i) ? std::nullopt : std::optional<double>(v.num(i));
+                   };
+                   // The bill number serves only to rewrite the document lines.
+                   rows.append({v.integer(0), v.text(1).trimmed().toLower(), rewriteLines ? v.text(2) : QString(),
+                                v.text(3), v.num(4), v.num(5), v.num(6), v.num(7), number(8), number(9)});
                });
 
     // Rows are found by the run part's key, not through its index on id.
@@ -125,7 +129,7 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
             std::optional<double> d = fixed;
             for (int j = i - 1; !d && j >= start; --j)
                 if (rows[j].flag != QLatin1String("qc")) {
-                    d = valueOf(rows[j].average);
+                    d = rows[j].average;
                     break;
                 }
             if (!d)
@@ -133,14 +137,14 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
             if (!d)
                 d = earlierAny;
             if (!d)
-                d = valueOf(rows[end - 1].average);
+                d = rows[end - 1].average;
             if (!d)
                 d = lastResort();
             const double cost = R(d.value_or(0), ad);
             const bool sale = row.flag == QLatin1String("xs") || row.flag == QLatin1String("xt");
             const Params key{goodsSn, warehouseSn, row.date, row.id};
-            const double stored = sale ? row.cost.toDouble() : row.price;
-            if (stored != cost || (sale && row.cost.isNull())) {
+            const double stored = sale ? row.cost.value_or(0) : row.price;
+            if (stored != cost || (sale && !row.cost)) {
                 const double product = R(row.qty * cost, ColumnScale);
                 if (sale) {
                     db.exec(
@@ -152,7 +156,7 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
                     db.exec(runUpdate.arg(QStringLiteral("gl_dj = ?, gl_je = ?")), Params{cost, product} + key);
                     row.price = cost;
                 }
-            } else if (!row.average.isNull() && row.average.toDouble() == 0) {
+            } else if (row.average && *row.average == 0) {
                 db.exec(runUpdate.arg(QStringLiteral("gl_pjjj = ?, gl_kczje = ?")),
                         Params{cost, R(row.stock * cost, ColumnScale)} + key);
                 row.average = cost;
@@ -163,10 +167,10 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
         }
         for (int j = end - 1; j >= start; --j)
             if (rows[j].flag != QLatin1String("qc")) {
-                earlierNonOpening = valueOf(rows[j].average);
+                earlierNonOpening = rows[j].average;
                 break;
             }
-        earlierAny = valueOf(rows[end - 1].average);
+        earlierAny = rows[end - 1].average;
         start = end;
     }
 }
@@ -176,8 +180,9 @@ void synchroniseIssueCosts(Database &db, const QString &startDate, const QString
 {
     Transaction tx(db);
     Params params{startDate};
+    // The kind compares without regard to letter case on both engines.
     QString sql = QStringLiteral("select distinct g_sn, ck_sn from jxc_goodslist_run where gl_kdrq >= ? "
-                                 "and g_sn <> '00000000' and lower(gl_flag) in ")
+                                 "and g_sn <> '00000000' and gl_flag in ")
                   + costPricedList();
     if (warehouseSn != QLatin1String("-1")) {
         sql += QStringLiteral(" and ck_sn = ?");

@@ -42,15 +42,23 @@ QString boundCondition(const QString &warehouseColumn, const QString &boundOpera
         .arg(warehouseColumn);
 }
 
-// The sales page's conditions on the ledger row l of a goods that exists. Each row of the
-// period, read by the ledger's date index, looks its goods up; with the goods given as a list
-// of codes instead, every row of every goods would be read, of every period.
-QString salesConditions(const SalesFilter &f, Params &params)
+// The goods of ledger row l exists (and is of the category, when one is chosen).
+QString goodsExists(const SalesFilter &f, Params &params)
 {
-    QString sql = QStringLiteral(" where l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ? and exists "
-                                 "(select 1 from jxc_goods b where b.g_sn = l.g_sn");
+    return QStringLiteral("exists (select 1 from jxc_goods b where b.g_sn = l.g_sn")
+           + categoryCondition(QStringLiteral("b.gc_sn"), f.categorySn, params) + QLatin1Char(')');
+}
+
+// The sales page's conditions on the ledger row l, of a goods that exists unless the caller
+// asks after the goods itself. Each row of the period, read by the ledger's date index, looks
+// its goods up; with the goods given as a list of codes instead, every row of every goods
+// would be read, of every period.
+QString salesConditions(const SalesFilter &f, Params &params, bool goodsPerRow = true)
+{
+    QString sql = QStringLiteral(" where l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
     params << f.from << f.to;
-    sql += categoryCondition(QStringLiteral("b.gc_sn"), f.categorySn, params) + QLatin1Char(')');
+    if (goodsPerRow)
+        sql += QStringLiteral(" and ") + goodsExists(f, params);
     if (!f.memberText.isEmpty()) {
         // The member box matches the code and name the row carries, and the member's card number.
         const QString like = LikeContains(f.memberText);
@@ -101,10 +109,12 @@ QString salesDetailSql(const SalesFilter &f, Params &params)
 namespace {
 
 // The period's sums per goods; the goods and their categories are joined to these few rows.
+// Whether the goods exists is asked once a code, not once a row.
 QString perGoods(const SalesFilter &f, Params &params)
 {
-    return QStringLiteral("(select l.g_sn, ") + kSums + QStringLiteral(" from jxc_goodslist l") + salesConditions(f, params)
-           + QStringLiteral(" group by l.g_sn)");
+    QString sql = QStringLiteral("(select l.g_sn, ") + kSums + QStringLiteral(" from jxc_goodslist l")
+                  + salesConditions(f, params, false) + QStringLiteral(" group by l.g_sn having ");
+    return sql + goodsExists(f, params) + QLatin1Char(')');
 }
 
 } // namespace

@@ -117,6 +117,27 @@ TEST_F(StatementTest, SalesCostAndPayablesComeFromTheAccountsAndTheLedger)
     EXPECT_EQ(detail(QStringLiteral("201"), QStringLiteral("  销售成本")).size(), 1);
 }
 
+TEST_F(StatementTest, OutsourcingChargesAreTheSuppliersWsRowsAndCountAsSpending)
+{
+    account(QStringLiteral("ghs"), QStringLiteral("300001"), QStringLiteral("2024-03-04"), 0, QStringLiteral("WS"), 150,
+            0, QStringLiteral("WS24030410001"));
+    account(QStringLiteral("ghs"), QStringLiteral("300001"), QStringLiteral("2024-01-04"), 0, QStringLiteral("WS"), 40,
+            0, QStringLiteral("WS24010410001"));
+    // A customer's row under such a number is revenue, not an outsourcing charge.
+    account(QStringLiteral("kh"), QStringLiteral("200001"), QStringLiteral("2024-03-04"), 0, QStringLiteral("XS"), 60, 0,
+            QStringLiteral("WS24030410002"));
+    const Lines l = statement();
+    EXPECT_DOUBLE_EQ(l.all("  外发加工费用"), 190);
+    EXPECT_DOUBLE_EQ(l.period("  外发加工费用"), 150);
+    EXPECT_DOUBLE_EQ(l.all("  销售收入"), 60);
+    EXPECT_DOUBLE_EQ(l.period("  销售收入"), 60);
+    EXPECT_DOUBLE_EQ(l.all("[支出类]"), 190);
+    EXPECT_DOUBLE_EQ(l.period("[支出类]"), 150);
+    EXPECT_DOUBLE_EQ(l.all("  应付款项"), 0);
+    EXPECT_DOUBLE_EQ(l.all("[总利润]"), 60 - 190);
+    EXPECT_DOUBLE_EQ(l.period("[总利润]"), 60 - 150);
+}
+
 TEST_F(StatementTest, AKindsDetailListsItsAuditedEntriesWithTheirStoredSigns)
 {
     entry(QStringLiteral("2024-03-05"), QStringLiteral("运费"), QStringLiteral("费用"), -300, true, QStringLiteral("三月"));

@@ -117,7 +117,8 @@ TEST_F(CostSyncTest, AFailureInTheMiddleOfARunLeavesNothingWritten)
 }
 
 // The ordered pass gives every row the cost the ledger's own look-up finds before it, over a
-// ledger with opening rows, several rows a day, averages missing, and rows before the start.
+// ledger with opening rows, several rows a day, averages and sale costs missing, kinds in
+// capitals, and rows before the start.
 TEST_F(CostSyncTest, EveryRowGetsTheCostTheLedgerLookUpFindsBeforeIt)
 {
     db().insert(QStringLiteral("jxc_kcsp"), {{QStringLiteral("g_sn"), QStringLiteral("10000001")},
@@ -127,7 +128,10 @@ TEST_F(CostSyncTest, EveryRowGetsTheCostTheLedgerLookUpFindsBeforeIt)
     const char *flags[] = {"qc", "cj", "xs", "xt", "bs", "by", "dh", "pd", "db"};
     QVector<qint64> ids;
     for (int i = 0; i < 120; ++i) {
-        const QString flag = QLatin1String(flags[rng.bounded(9)]);
+        // A kind compares without regard to letter case.
+        QString flag = QLatin1String(flags[rng.bounded(9)]);
+        if (rng.bounded(4) == 0)
+            flag = flag.toUpper();
         const QString date = QStringLiteral("2024-03-%1").arg(1 + rng.bounded(6), 2, 10, QLatin1Char('0'));
         const QString warehouse = rng.bounded(2) ? QStringLiteral("100001") : QStringLiteral("100002");
         ids << ledger({.flag = flag,
@@ -141,12 +145,14 @@ TEST_F(CostSyncTest, EveryRowGetsTheCostTheLedgerLookUpFindsBeforeIt)
                        .average = 1 + rng.bounded(40) / 4.0});
         if (rng.bounded(10) == 0)
             db().exec(QStringLiteral("update jxc_goodslist set gl_pjjj = null where id = ?"), {ids.last()});
+        if (rng.bounded(8) == 0)
+            db().exec(QStringLiteral("update jxc_goodslist set gl_cbj = null where id = ?"), {ids.last()});
     }
     statistics::synchroniseIssueCosts(db(), QStringLiteral("2024-03-03"), QStringLiteral("-1"), false);
     int checked = 0;
     for (const qint64 id : ids) {
         const Row r = ledgerRow(id);
-        const QString flag = r.text("gl_flag");
+        const QString flag = r.text("gl_flag").toLower();
         if (r.text("gl_kdrq") < QLatin1String("2024-03-03")
             || !QStringList{"xs", "xt", "bs", "by", "dh"}.contains(flag))
             continue;

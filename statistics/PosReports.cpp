@@ -76,17 +76,24 @@ QString journalDocumentsSql(const PosFilter &f, Params &params)
 
 QString journalLinesSql(const PosFilter &f, Params &params)
 {
+    // The headers of the period newest first, as the journal's documents are listed, each with
+    // its warehouse and member, then its lines in their order: an order the headers' date index
+    // and the lines' number index give as they are read, so that the warehouse and the member
+    // are found once a header and no line is sorted. (By the lines' number instead, every line
+    // would be sorted, and the warehouse and member found again for each.) Only a row repeated
+    // by a warehouse or member code that two rows share is placed otherwise: beside its twin.
     QString sql = QStringLiteral("select l.id, l.gl_djh, l.g_sn, l.ls_dj, l.ls_sl, l.ls_zje, l.a_name, l.ls_dzl, "
                                  "l.ls_zhje, l.t_zp, ")
                   + shownGoodsName
                   + QStringLiteral(" g_name, g.dw_name, g.gg_name, g.color_name, d.ls_xsrq, d.hy_sn, h.hy_bh, "
-                                   "h.hy_name")
-                  + saleLinesFrom + QStringLiteral(" left join jxc_hyxx h on h.hy_sn = d.hy_sn")
+                                   "h.hy_name from jxc_lsxsd d join jxc_ckxx c on c.ck_sn = d.ck_sn "
+                                   "left join jxc_hyxx h on h.hy_sn = d.hy_sn join jxc_lsxssp l on l.gl_djh = d.gl_djh "
+                                   "join jxc_goods g on g.g_sn = l.g_sn")
                   + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params);
     sql += AnyColumnContains({QStringLiteral("l.gl_djh"), QStringLiteral("h.hy_bh"), QStringLiteral("h.hy_name"),
                               QStringLiteral("l.g_sn"), shownGoodsName},
                              f.key, params);
-    return sql + QStringLiteral(" order by d.ls_xsrq desc, l.gl_djh desc, l.id");
+    return sql + QStringLiteral(" order by d.ls_xsrq desc, d.id desc, c.id, h.id, l.id");
 }
 
 QString goodsTotalsSql(const PosFilter &f, Params &params)

@@ -169,14 +169,18 @@ QString cashierDetailSql(const PosFilter &f, Params &params)
 
 QString cashierSummarySql(const PosFilter &f, Params &params)
 {
-    // Summed per name first, then given the operator's code (see rankingSql).
+    // Summed per name as stored first, the headers sorted on the stored text itself, then those
+    // few sums per lower-cased name (the same groups as the name compared without regard to
+    // letter case), each then given the operator's code (see rankingSql).
     QString sql = QStringLiteral("select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) sn, r.* "
-                                 "from (select d.a_name, sum(d.ls_yfje) yfje, sum(d.ls_sfje) sfje from jxc_lsxsd d "
-                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn")
+                                 "from (select max(t.a_name) a_name, sum(t.yfje) yfje, sum(t.sfje) sfje from "
+                                 "(select d.a_name collate \"binary\" a_name, sum(d.ls_yfje) yfje, sum(d.ls_sfje) sfje "
+                                 "from jxc_lsxsd d join jxc_ckxx c on c.ck_sn = d.ck_sn")
                   + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params);
     sql += CashierCondition(QStringLiteral("d.a_name"), f.cashier, params);
     return sql
-           + QStringLiteral(" group by d.a_name) r where exists (select 1 from jxc_admin a where a.a_name = r.a_name)");
+           + QStringLiteral(" group by d.a_name collate \"binary\") t group by lower(t.a_name)) r "
+                            "where exists (select 1 from jxc_admin a where a.a_name = r.a_name)");
 }
 
 QString cashierDocumentsSql(const PosFilter &f, Params &params)

@@ -618,4 +618,23 @@ TEST_F(PosReportTest, TheJournalsLinesAreTheJoinsInTheOrderOfItsDocuments)
     }
 }
 
+// A cashier's name keyed in two cases is one operator: the summary gives it one row with his
+// code and both sales' money; a name that no operator has is not listed.
+TEST_F(PosReportTest, TheCashierSummaryTakesANameInEitherCaseAsOneOperator)
+{
+    db().exec(QStringLiteral("insert into jxc_admin (a_sn, a_name, r_sn, a_pos, a_pwd, a_jyt) values "
+                             "('100004', 'Li', '100001', 1, '', 0)"));
+    posSale(QStringLiteral("Li"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-05 09:00:00"));
+    posSale(QStringLiteral("LI"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-03-06 09:00:00"));
+    otherSale(QStringLiteral("qtxs"), QStringLiteral("li"), QStringLiteral("G1"), 2, 50,
+              QStringLiteral("2024-03-07 09:00:00"));
+    posSale(QStringLiteral("Zhao"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-08 09:00:00"));
+    const Rows summary = run(cashierSummarySql, march());
+    ASSERT_EQ(summary.size(), 1);
+    EXPECT_EQ(summary[0].text("sn"), QStringLiteral("100004"));
+    EXPECT_EQ(summary[0].text("a_name").toLower(), QStringLiteral("li"));
+    EXPECT_DOUBLE_EQ(summary[0].num("yfje"), 50 + 12 + 100);
+    EXPECT_DOUBLE_EQ(summary[0].num("sfje"), 50 + 12 + 100);
+}
+
 } // namespace

@@ -203,9 +203,14 @@ void measure(benchmark::State &state, const char *name, QString (*statement)(con
 }
 
 // The input rows of the aggregates: counter-sale lines, every header, the marked ledger rows.
-const Input posLines{QStringLiteral("select d.ls_xsrq, l.g_sn, l.ls_sl, l.ls_zje from jxc_lsxssp l join jxc_lsxsd d on "
-                                    "d.gl_djh = l.gl_djh where d.ls_zt = 'pos'"),
-                     QStringLiteral("a numeric, b numeric"), QStringLiteral("sum(a), sum(b)")};
+// The goods statistics list the goods that exist, in warehouses that exist, each with its
+// name: the lines' floor rows carry the name of their goods, of which it shows the greatest
+// compared without regard to letter case (one for each code of goods that exist).
+const Input posLines{QStringLiteral("select d.ls_xsrq, l.g_sn, g.g_name, l.ls_sl, l.ls_zje from jxc_lsxssp l "
+                                    "join jxc_lsxsd d on d.gl_djh = l.gl_djh join jxc_ckxx c on c.ck_sn = d.ck_sn "
+                                    "join jxc_goods g on g.g_sn = l.g_sn where d.ls_zt = 'pos'"),
+                     QStringLiteral("n text collate nocase, a numeric, b numeric"),
+                     QStringLiteral("max(n), sum(a), sum(b)")};
 const Input headers{QStringLiteral("select ls_xsrq, a_name, ls_yfje, ls_sfje from jxc_lsxsd"),
                     QStringLiteral("a numeric, b numeric"), QStringLiteral("sum(a), sum(b)")};
 // A ranking sums the quantity, the amount and the profit of the marked rows whose warehouse

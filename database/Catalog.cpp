@@ -34,6 +34,9 @@ struct RawIndex {
 // order); the document-number indexes serve the number drawing and the look-ups by number.
 const RawIndex indexes[] = {
     {"jxc_goods", "idxgsngoods", "g_sn"},
+    // The names and texts a line of a sale shows of its goods, so that a report of many lines
+    // reads them from the index without going to each goods' row.
+    {"jxc_goods", "idx_goods_shown", "g_sn, g_name, dw_name, gg_name, color_name"},
     // Codes that postings and windows look up by equality: a scanned barcode, a member's
     // code or card, a supplier, customer, warehouse or staff code.
     {"jxc_goods", "idx_goods_sptm", "g_sptm"},

@@ -1072,6 +1072,13 @@ const std::vector<Step> list = {
     // A scanned barcode finds the names and pinyin codes that could hold it by how many digits
     // they hold, where the names' trigram index read a list for each of its digit trigrams.
     {"2027-02-25", nullptr, [](Work &w) { GoodsSearchIndex::createDigitIndexes(w.db()); }},
+    // The goods by code with the names and texts a sale line shows of them, so that the
+    // counter-sale journal reads them from the index for each of its lines.
+    {"2027-02-26", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goods")))
+             createCatalogIndexes(w, *t);
+     }},
 };
 
 } // namespace

@@ -21,18 +21,21 @@ QString periodAndBinding(const QString &dateColumn, const PosFilter &f, Params &
     return sql;
 }
 
-// The ledger row gl's date within the bounds, and its warehouse looked up by the code the
-// ledger's date index holds (one of the operator's when he is bound), before the row's other
-// part is read: a joined warehouse's cursor would be moved and read for every row.
-QString periodAndWarehouse(const PosFilter &f, Params &params)
+// The row's date within the bounds, and its warehouse looked up by its code (one of the
+// operator's when he is bound) as a condition of the row: a joined warehouse's cursor would be
+// moved and read for every row, and for every line of a header joined before its lines. For
+// the ledger, the code its date index holds, before the row's other part is read.
+QString periodAndWarehouse(const QString &dateColumn, const QString &warehouseColumn, const PosFilter &f,
+                           Params &params)
 {
     params << f.from << f.to;
+    const QString sql = QStringLiteral(" where ") + dateColumn + QStringLiteral(" >= ? and ") + dateColumn
+                        + QStringLiteral(" <= ? and ") + warehouseColumn
+                        + QStringLiteral(" in (select c.ck_sn from jxc_ckxx c");
     if (f.boundOperator.isEmpty())
-        return QStringLiteral(" where gl.gl_kdrq >= ? and gl.gl_kdrq <= ? and gl.ck_sn in (select c.ck_sn from "
-                              "jxc_ckxx c)");
+        return sql + QLatin1Char(')');
     params << LikeContains(f.boundOperator + QLatin1Char(','));
-    return QStringLiteral(" where gl.gl_kdrq >= ? and gl.gl_kdrq <= ? and gl.ck_sn in (select c.ck_sn from "
-                          "jxc_ckxx c where c.ck_asn like ? escape '\\')");
+    return sql + QStringLiteral(" where c.ck_asn like ? escape '\\')");
 }
 
 // Saved sale lines with their header d, goods g and the header's warehouse c.
@@ -76,32 +79,44 @@ QString journalDocumentsSql(const PosFilter &f, Params &params)
 
 QString journalLinesSql(const PosFilter &f, Params &params)
 {
+    // The headers of the period newest first, as the journal's documents are listed, each with
+    // its warehouse and member, then its lines in their order: an order the headers' date index
+    // and the lines' number index give as they are read, so that the warehouse and the member
+    // are found once a header and no line is sorted. (By the lines' number instead, every line
+    // would be sorted, and the warehouse and member found again for each.) Only a row repeated
+    // by a warehouse or member code that two rows share is placed otherwise: beside its twin.
     QString sql = QStringLiteral("select l.id, l.gl_djh, l.g_sn, l.ls_dj, l.ls_sl, l.ls_zje, l.a_name, l.ls_dzl, "
                                  "l.ls_zhje, l.t_zp, ")
                   + shownGoodsName
                   + QStringLiteral(" g_name, g.dw_name, g.gg_name, g.color_name, d.ls_xsrq, d.hy_sn, h.hy_bh, "
-                                   "h.hy_name")
-                  + saleLinesFrom + QStringLiteral(" left join jxc_hyxx h on h.hy_sn = d.hy_sn")
+                                   "h.hy_name from jxc_lsxsd d join jxc_ckxx c on c.ck_sn = d.ck_sn "
+                                   "left join jxc_hyxx h on h.hy_sn = d.hy_sn join jxc_lsxssp l on l.gl_djh = d.gl_djh "
+                                   "join jxc_goods g on g.g_sn = l.g_sn")
                   + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params);
     sql += AnyColumnContains({QStringLiteral("l.gl_djh"), QStringLiteral("h.hy_bh"), QStringLiteral("h.hy_name"),
                               QStringLiteral("l.g_sn"), shownGoodsName},
                              f.key, params);
-    return sql + QStringLiteral(" order by d.ls_xsrq desc, l.gl_djh desc, l.id");
+    return sql + QStringLiteral(" order by d.ls_xsrq desc, d.id desc, c.id, h.id, l.id");
 }
 
 QString goodsTotalsSql(const PosFilter &f, Params &params)
 {
-    // The period's counter lines are summed per code first; each sum then finds its goods (the
-    // search text a condition of that join), whose name and texts are read once per goods
-    // instead of once per line.
-    QString sql = QStringLiteral("select t.g_sn, g.g_name gname, t.sl, t.zje from (select l.g_sn, sum(l.ls_sl) sl, "
-                                 "sum(l.ls_zje) zje from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh = l.gl_djh "
-                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn")
-                  + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params)
-                  + QStringLiteral(" and d.ls_zt = 'pos' group by l.g_sn) t join jxc_goods g on g.g_sn = t.g_sn");
+    // The period's counter lines are summed per code as stored first, sorted on the stored text
+    // itself, then those sums per lower-cased code (the same groups as the code compared without
+    // regard to letter case); each sum then finds its goods (the search text a condition of that
+    // join), whose name and texts are read once per goods instead of once per line.
+    QString sql = QStringLiteral("select t.g_sn, g.g_name gname, t.sl, t.zje from (select max(s.g_sn) g_sn, "
+                                 "sum(s.sl) sl, sum(s.zje) zje from (select l.g_sn collate \"binary\" g_sn, "
+                                 "sum(l.ls_sl) sl, sum(l.ls_zje) zje from jxc_lsxsd d "
+                                 "join jxc_lsxssp l on l.gl_djh = d.gl_djh")
+                  + periodAndWarehouse(QStringLiteral("d.ls_xsrq"), QStringLiteral("d.ck_sn"), f, params)
+                  + QStringLiteral(" and d.ls_zt = 'pos' group by l.g_sn collate \"binary\") s "
+                                   "group by lower(s.g_sn)) t join jxc_goods g on g.g_sn = t.g_sn");
     sql += AnyColumnContains({QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_sn")}, f.key,
                              params);
-    return sql + QStringLiteral(" order by t.g_sn");
+    // By the goods' code, which ignores letter case as the lines' code did (the sum's own code
+    // is the greatest of its spellings byte by byte).
+    return sql + QStringLiteral(" order by g.g_sn");
 }
 
 QString goodsDetailSql(const PosFilter &f, Params &params)
@@ -162,14 +177,18 @@ QString cashierDetailSql(const PosFilter &f, Params &params)
 
 QString cashierSummarySql(const PosFilter &f, Params &params)
 {
-    // Summed per name first, then given the operator's code (see rankingSql).
+    // Summed per name as stored first, the headers sorted on the stored text itself, then those
+    // few sums per lower-cased name (the same groups as the name compared without regard to
+    // letter case), each then given the operator's code (see rankingSql).
     QString sql = QStringLiteral("select (select max(a.a_sn) from jxc_admin a where a.a_name = r.a_name) sn, r.* "
-                                 "from (select d.a_name, sum(d.ls_yfje) yfje, sum(d.ls_sfje) sfje from jxc_lsxsd d "
-                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn")
+                                 "from (select max(t.a_name) a_name, sum(t.yfje) yfje, sum(t.sfje) sfje from "
+                                 "(select d.a_name collate \"binary\" a_name, sum(d.ls_yfje) yfje, sum(d.ls_sfje) sfje "
+                                 "from jxc_lsxsd d join jxc_ckxx c on c.ck_sn = d.ck_sn")
                   + periodAndBinding(QStringLiteral("d.ls_xsrq"), f, params);
     sql += CashierCondition(QStringLiteral("d.a_name"), f.cashier, params);
     return sql
-           + QStringLiteral(" group by d.a_name) r where exists (select 1 from jxc_admin a where a.a_name = r.a_name)");
+           + QStringLiteral(" group by d.a_name collate \"binary\") t group by lower(t.a_name)) r "
+                            "where exists (select 1 from jxc_admin a where a.a_name = r.a_name)");
 }
 
 QString cashierDocumentsSql(const PosFilter &f, Params &params)
@@ -197,7 +216,8 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
     // compared without regard to letter case, the rows would be read in the order of the
     // ledger's goods key, every row of every period.)
     const auto marked = [&f, &params] {
-        return QStringLiteral(" from jxc_goodslist gl") + periodAndWarehouse(f, params)
+        return QStringLiteral(" from jxc_goodslist gl")
+               + periodAndWarehouse(QStringLiteral("gl.gl_kdrq"), QStringLiteral("gl.ck_sn"), f, params)
                + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
     };
     // A key as it is stored, compared byte by byte ("binary", which a server knows by that name

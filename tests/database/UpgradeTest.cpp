@@ -108,8 +108,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 118u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-25"));
+    ASSERT_EQ(upgrade::steps().size(), 119u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-26"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -462,7 +462,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"select count(*) from sqlite_master where type = 'index' and name in ('idx_jhsp_goods', "
                    "'idx_posxsd_djh', 'idx_posxsd_xsrq', 'idx_posxsd_held', 'idx_xsthsp_sale', 'idx_kcpd_ck')",
                    "6"},
-                  {"select partial from pragma_index_list('jxc_posxsd') where name = 'idx_posxsd_held'", "1"}}}),
+                  {"select partial from pragma_index_list('jxc_posxsd') where name = 'idx_posxsd_held'", "1"}}},
+        StepCase{"TheNamesASaleLineShowsOfItsGoodsAreInAnIndex",
+                 "2027-02-26",
+                 "drop index idx_goods_shown;",
+                 {{"select group_concat(name, ',') from (select name from pragma_index_info('idx_goods_shown') "
+                   "order by seqno)",
+                   "g_sn,g_name,dw_name,gg_name,color_name"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

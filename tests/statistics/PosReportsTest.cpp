@@ -528,3 +528,113 @@ TEST_F(PosReportTest, TheGoodsStatisticsGiveWhatTheGroupedJoinGave)
 }
 
 } // namespace
+
+namespace {
+
+using namespace posreports;
+
+// The journal's lines as one join of the lines with their headers, goods, warehouses and
+// members, as they were read before the headers were read ahead of their lines; in line order.
+QString journalLinesJoinedSql(const PosFilter &f, Params &params)
+{
+    QString sql = QStringLiteral("select l.id, l.gl_djh, l.ls_sl, (g.g_name || coalesce(l.t_zp, '')) g_name, "
+                                 "g.dw_name, d.ls_xsrq, d.hy_sn, h.hy_bh, h.hy_name from jxc_lsxssp l "
+                                 "join jxc_lsxsd d on d.gl_djh = l.gl_djh join jxc_goods g on g.g_sn = l.g_sn "
+                                 "join jxc_ckxx c on c.ck_sn = d.ck_sn left join jxc_hyxx h on h.hy_sn = d.hy_sn "
+                                 "where d.ls_xsrq >= ? and d.ls_xsrq <= ?");
+    params << f.from << f.to;
+    if (!f.boundOperator.isEmpty()) {
+        sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
+        params << LikeContains(f.boundOperator + QLatin1Char(','));
+    }
+    sql += AnyColumnContains({QStringLiteral("l.gl_djh"), QStringLiteral("h.hy_bh"), QStringLiteral("h.hy_name"),
+                              QStringLiteral("l.g_sn"), QStringLiteral("(g.g_name || coalesce(l.t_zp, ''))")},
+                             f.key, params);
+    return sql + QStringLiteral(" order by l.id");
+}
+
+// Two sales in one second, a sale of a member without a record, one in the second warehouse,
+// one in a warehouse that is gone, a gift line, the period's first and last seconds and just
+// outside them: the journal lists the lines the join listed, under every filter, in the order
+// of its documents (newest first, of one second the last saved first), each sale's lines in the
+// order they were keyed.
+TEST_F(PosReportTest, TheJournalsLinesAreTheJoinsInTheOrderOfItsDocuments)
+{
+    const QString first =
+        posSale(QStringLiteral("王芳"), QStringLiteral("200001"), {"G1", "G2"}, QStringLiteral("2024-03-01 00:00:00"));
+    const QString early = posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2", "G1", "G2"},
+                                  QStringLiteral("2024-03-07 10:00:00"));
+    const QString late =
+        posSale(QStringLiteral("王"), QStringLiteral("200001"), {"G1", "G2"}, QStringLiteral("2024-03-07 10:00:00"));
+    const QString unknown =
+        posSale(QStringLiteral("王芳"), QStringLiteral("200001"), {"G2"}, QStringLiteral("2024-03-08 10:00:00"));
+    db().exec(QStringLiteral("update jxc_lsxsd set hy_sn = '999999' where gl_djh = ?"), {unknown});
+    const QString last = otherSale(QStringLiteral("qtxs"), QStringLiteral("王芳"), QStringLiteral("G1"), 1, 50,
+                                   QStringLiteral("2024-03-31 23:59:59"));
+    db().exec(QStringLiteral("update jxc_lsxssp set t_zp = '(赠品)' where gl_djh = ?"), {last});
+    const QString second =
+        posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-03-15 12:00:00"));
+    db().exec(QStringLiteral("update jxc_lsxsd set ck_sn = '100002' where gl_djh = ?"), {second});
+    bindWarehouse(QStringLiteral("100002"), QStringLiteral("100007,"));
+    const QString gone =
+        posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-16 12:00:00"));
+    db().exec(QStringLiteral("update jxc_lsxsd set ck_sn = '100009' where gl_djh = ?"), {gone});
+    posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-02-29 23:59:59"));
+    posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-04-01 00:00:00"));
+
+    const auto lineIds = [&](const QString &no) {
+        QStringList ids;
+        for (const Row &r : db().query(QStringLiteral("select id from jxc_lsxssp where gl_djh = ? order by id"), {no}))
+            ids << r.text(QStringLiteral("id"));
+        return ids;
+    };
+    const Rows all = run(journalLinesSql, march());
+    EXPECT_EQ(texts(all, "id"),
+              lineIds(last) + lineIds(second) + lineIds(unknown) + lineIds(late) + lineIds(early) + lineIds(first));
+    EXPECT_EQ(all[0].text("g_name"), QStringLiteral("纯棉毛巾(赠品)"));
+
+    const FilterCase cases[] = {
+        {"march", march(), 9},
+        {"gift", marchWith([](PosFilter &f) { f.key = QStringLiteral("赠品"); }), 1},
+        {"member", marchWith([](PosFilter &f) { f.key = QStringLiteral("VIP01"); }), 5},
+        {"number", marchWith([&](PosFilter &f) { f.key = early; }), 2}, // the second toothbrush is counted on the first
+        {"binding", marchWith([](PosFilter &f) { f.boundOperator = QStringLiteral("100007"); }), 1},
+        {"lastDay", marchWith([](PosFilter &f) { f.from = QStringLiteral("2024-03-31"); }), 1},
+        {"noSales", may(), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows got = run(journalLinesSql, c.f);
+        const Rows before = run(journalLinesJoinedSql, c.f);
+        EXPECT_EQ(got.size(), c.rows);
+        std::sort(got.begin(), got.end(), [](const Row &a, const Row &b) { return a.num("id") < b.num("id"); });
+        ASSERT_EQ(got.size(), before.size());
+        for (int i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            for (const char *field :
+                 {"id", "gl_djh", "ls_sl", "g_name", "dw_name", "ls_xsrq", "hy_sn", "hy_bh", "hy_name"})
+                EXPECT_EQ(got[i].text(QLatin1String(field)), before[i].text(QLatin1String(field))) << field;
+        }
+    }
+}
+
+// A cashier's name keyed in two cases is one operator: the summary gives it one row with his
+// code and both sales' money; a name that no operator has is not listed.
+TEST_F(PosReportTest, TheCashierSummaryTakesANameInEitherCaseAsOneOperator)
+{
+    db().exec(QStringLiteral("insert into jxc_admin (a_sn, a_name, r_sn, a_pos, a_pwd, a_jyt) values "
+                             "('100004', 'Li', '100001', 1, '', 0)"));
+    posSale(QStringLiteral("Li"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-05 09:00:00"));
+    posSale(QStringLiteral("LI"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-03-06 09:00:00"));
+    otherSale(QStringLiteral("qtxs"), QStringLiteral("li"), QStringLiteral("G1"), 2, 50,
+              QStringLiteral("2024-03-07 09:00:00"));
+    posSale(QStringLiteral("Zhao"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-08 09:00:00"));
+    const Rows summary = run(cashierSummarySql, march());
+    ASSERT_EQ(summary.size(), 1);
+    EXPECT_EQ(summary[0].text("sn"), QStringLiteral("100004"));
+    EXPECT_EQ(summary[0].text("a_name").toLower(), QStringLiteral("li"));
+    EXPECT_DOUBLE_EQ(summary[0].num("yfje"), 50 + 12 + 100);
+    EXPECT_DOUBLE_EQ(summary[0].num("sfje"), 50 + 12 + 100);
+}
+
+} // namespace

@@ -322,26 +322,60 @@ bool BillNoExists(const QString &table, const QString &field, const QString &bil
     return BillNoExists(MainDb(), table, field, billNo);
 }
 
+namespace {
+
+// Whether a number is taken, in one read (a till asks at every line it adds, holding the write
+// lock on a server): the lines of the number, this place's own among them and those of others;
+// for a sale's number ("XS") whether held or parked lines hold it; with a header table, whether
+// a saved document has it. Own lines are this place's: the same operator keying at another
+// place, or a saved document's lines, make the number taken.
+bool numberTaken(Database &db, const QString &table, const QString &field, const QString &billNo,
+                 const QString &headerTable)
+{
+    static const QString counts = QStringLiteral(
+        "select count(*) as n_lines, "
+        "coalesce(sum(case when a_name = ? and coalesce(a_mark, ?) = ? then 1 else 0 end), 0) as n_own, "
+        "coalesce(sum(case when (a_name <> ? and a_name is not null and a_name <> '') "
+        "or (a_name = ? and coalesce(a_mark, ?) <> ?) then 1 else 0 end), 0) as n_others");
+    static const QString held =
+        QStringLiteral(", case when exists (select 1 from jxc_lsxssptemp where gl_djh = ?) or exists (select 1 from "
+                       "jxc_posxssp where gl_djh = ?) then 1 else 0 end as n_held");
+    const bool sale = billNo.startsWith(QLatin1String("XS"));
+    Params params{CurAdminName, SessionMark(), SessionMark(), CurAdminName, CurAdminName, SessionMark(), SessionMark()};
+    QString sql = counts;
+    if (sale) {
+        sql += held;
+        params << billNo << billNo;
+    }
+    if (!headerTable.isEmpty()) {
+        sql += QStringLiteral(", case when exists (select 1 from ") + SqlName(headerTable) + QStringLiteral(" where ")
+               + SqlName(field) + QStringLiteral(" = ?) then 1 else 0 end as n_saved");
+        params << billNo;
+    }
+    sql += QStringLiteral(" from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field)
+           + QStringLiteral(" = ?");
+    params << billNo;
+    const auto r = db.one(sql, params);
+    if (!r)
+        return false;
+    if (r->integer(QStringLiteral("n_lines")) > 0
+        && (r->integer(QStringLiteral("n_own")) == 0 || r->integer(QStringLiteral("n_others")) > 0))
+        return true;
+    return (sale && r->integer(QStringLiteral("n_held")) != 0)
+           || (!headerTable.isEmpty() && r->integer(QStringLiteral("n_saved")) != 0);
+}
+
+} // namespace
+
 bool BillNoExists(Database &db, const QString &table, const QString &field, const QString &billNo)
 {
-    // The lines of the number, this place's own among them and those of others, in one read (a
-    // till asks at every line it adds, holding the write lock on a server). Own lines are this
-    // place's: the same operator keying at another place, or a saved document's lines, make the
-    // number taken.
-    const auto counts = db.one(
-        QStringLiteral("select count(*) as n_lines, "
-                       "coalesce(sum(case when a_name = ? and coalesce(a_mark, ?) = ? then 1 else 0 end), 0) as n_own, "
-                       "coalesce(sum(case when (a_name <> ? and a_name is not null and a_name <> '') "
-                       "or (a_name = ? and coalesce(a_mark, ?) <> ?) then 1 else 0 end), 0) as n_others from ")
-            + SqlName(table) + QStringLiteral(" where ") + SqlName(field) + QStringLiteral(" = ?"),
-        {CurAdminName, SessionMark(), SessionMark(), CurAdminName, CurAdminName, SessionMark(), SessionMark(), billNo});
-    if (counts && counts->integer(QStringLiteral("n_lines")) > 0
-        && (counts->integer(QStringLiteral("n_own")) == 0 || counts->integer(QStringLiteral("n_others")) > 0))
-        return true;
-    if (!billNo.startsWith(QLatin1String("XS")))
-        return false;
-    return tableHas(db, QStringLiteral("jxc_lsxssptemp"), QStringLiteral("gl_djh"), billNo)
-           || tableHas(db, QStringLiteral("jxc_posxssp"), QStringLiteral("gl_djh"), billNo);
+    return numberTaken(db, table, field, billNo, {});
+}
+
+bool BillNoTakenOrSaved(Database &db, const QString &lineTable, const QString &field, const QString &billNo,
+                        const QString &headerTable)
+{
+    return numberTaken(db, lineTable, field, billNo, headerTable);
 }
 
 bool GetLastId(const QString &table, const QString &field, const QString &value)

@@ -10,6 +10,7 @@
 #include "database/SqlName.h"
 
 #include <QDate>
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -325,44 +326,45 @@ bool BillNoExists(const QString &table, const QString &field, const QString &bil
 namespace {
 
 // Whether a number is taken, in one read (a till asks at every line it adds, holding the write
-// lock on a server): the lines of the number, this place's own among them and those of others;
-// for a sale's number ("XS") whether held or parked lines hold it; with a header table, whether
-// a saved document has it. Own lines are this place's: the same operator keying at another
-// place, or a saved document's lines, make the number taken.
+// lock on a server): by the lines of the number, this place's own among them and those of
+// others; for a sale's number ("XS") by held or parked lines; with a header table, by a saved
+// document. Own lines are this place's: the same operator keying at another place, or a saved
+// document's lines, make the number taken.
 bool numberTaken(Database &db, const QString &table, const QString &field, const QString &billNo,
                  const QString &headerTable)
 {
-    static const QString counts = QStringLiteral(
-        "select count(*) as n_lines, "
-        "coalesce(sum(case when a_name = ? and coalesce(a_mark, ?) = ? then 1 else 0 end), 0) as n_own, "
-        "coalesce(sum(case when (a_name <> ? and a_name is not null and a_name <> '') "
-        "or (a_name = ? and coalesce(a_mark, ?) <> ?) then 1 else 0 end), 0) as n_others");
-    static const QString held =
-        QStringLiteral(", case when exists (select 1 from jxc_lsxssptemp where gl_djh = ?) or exists (select 1 from "
-                       "jxc_posxssp where gl_djh = ?) then 1 else 0 end as n_held");
     const bool sale = billNo.startsWith(QLatin1String("XS"));
-    Params params{CurAdminName, SessionMark(), SessionMark(), CurAdminName, CurAdminName, SessionMark(), SessionMark()};
-    QString sql = counts;
-    if (sale) {
-        sql += held;
+    // Each table's text made once: a till asks at every line.
+    thread_local QHash<QString, QString> texts;
+    const QString key = table + QLatin1Char(' ') + field + QLatin1Char(' ') + headerTable
+                        + (sale ? QStringLiteral(" XS") : QString());
+    auto text = texts.constFind(key);
+    if (text == texts.constEnd()) {
+        // Taken by a line of somebody else's, or by lines none of which is this place's. Each
+        // test stops at its first row but the first, which reads the number's lines: a cart's own.
+        const QString lines = QStringLiteral("select 1 from ") + SqlName(table) + QStringLiteral(" where ")
+                              + SqlName(field) + QStringLiteral(" = ?");
+        QString sql = QStringLiteral("select case when exists (") + lines
+                      + QStringLiteral(" and ((a_name <> ? and a_name is not null and a_name <> '') "
+                                       "or (a_name = ? and coalesce(a_mark, ?) <> ?))) or (exists (")
+                      + lines + QStringLiteral(") and not exists (") + lines
+                      + QStringLiteral(" and a_name = ? and coalesce(a_mark, ?) = ?))");
+        if (sale)
+            sql += QStringLiteral(" or exists (select 1 from jxc_lsxssptemp where gl_djh = ?) or exists (select 1 "
+                                  "from jxc_posxssp where gl_djh = ?)");
+        if (!headerTable.isEmpty())
+            sql += QStringLiteral(" or exists (select 1 from ") + SqlName(headerTable) + QStringLiteral(" where ")
+                   + SqlName(field) + QStringLiteral(" = ?)");
+        text = texts.insert(key, sql + QStringLiteral(" then 1 else 0 end as taken"));
+    }
+    Params params{billNo, CurAdminName, CurAdminName, SessionMark(), SessionMark(),
+                  billNo, billNo,       CurAdminName, SessionMark(), SessionMark()};
+    if (sale)
         params << billNo << billNo;
-    }
-    if (!headerTable.isEmpty()) {
-        sql += QStringLiteral(", case when exists (select 1 from ") + SqlName(headerTable) + QStringLiteral(" where ")
-               + SqlName(field) + QStringLiteral(" = ?) then 1 else 0 end as n_saved");
+    if (!headerTable.isEmpty())
         params << billNo;
-    }
-    sql += QStringLiteral(" from ") + SqlName(table) + QStringLiteral(" where ") + SqlName(field)
-           + QStringLiteral(" = ?");
-    params << billNo;
-    const auto r = db.one(sql, params);
-    if (!r)
-        return false;
-    if (r->integer(QStringLiteral("n_lines")) > 0
-        && (r->integer(QStringLiteral("n_own")) == 0 || r->integer(QStringLiteral("n_others")) > 0))
-        return true;
-    return (sale && r->integer(QStringLiteral("n_held")) != 0)
-           || (!headerTable.isEmpty() && r->integer(QStringLiteral("n_saved")) != 0);
+    const QString &sql = *text;
+    return db.number(sql, params) != 0;
 }
 
 } // namespace

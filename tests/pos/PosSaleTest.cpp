@@ -13,6 +13,7 @@
 #include "database/Rounding.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace {
 
@@ -758,6 +759,30 @@ TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
     for (int i = 0; i < texts.size(); ++i)
         EXPECT_EQ(codes(pos::searchGoods(db(), QStringLiteral("100001"), texts[i])), indexed[i])
             << texts[i].toStdString();
+}
+
+TEST_F(PosTest, TheSearchGivesAGoodsOnceForEachOfItsStocksInTheWarehouse)
+{
+    AllowNegativeStock = QStringLiteral("True");
+    const auto found = [&](const QString &code) {
+        QList<double> stocks;
+        for (const Row &r : pos::searchGoods(db(), QStringLiteral("100001"), code))
+            stocks << r.num(QStringLiteral("kc_sl"));
+        std::sort(stocks.begin(), stocks.end());
+        return stocks;
+    };
+    EXPECT_EQ(found(QStringLiteral("G2")), QList<double>{20});
+    // A second row of the same stock is the same; one of another stock, or of another
+    // warehouse's, is not; two rows without a stock are one.
+    const QString stock = QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl) values ('G2', ?, ?)");
+    db().exec(stock, {QStringLiteral("100001"), 20});
+    EXPECT_EQ(found(QStringLiteral("G2")), QList<double>{20});
+    db().exec(stock, {QStringLiteral("100001"), 7});
+    db().exec(stock, {QStringLiteral("100002"), 9});
+    EXPECT_EQ(found(QStringLiteral("G2")), (QList<double>{7, 20}));
+    db().exec(stock, {QStringLiteral("100001"), QVariant()});
+    db().exec(stock, {QStringLiteral("100001"), QVariant()});
+    EXPECT_EQ(found(QStringLiteral("G2")), (QList<double>{0, 7, 20}));
 }
 
 // A scanned barcode, and the goods whose code, barcode, name or pinyin code hold it.

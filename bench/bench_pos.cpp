@@ -125,6 +125,28 @@ struct BareScan {
     }
 };
 
+// Counts the top-level statements a connection runs (a trigger's are not counted); with
+// BENCH_STATEMENT_LOG set, writes each to the error output.
+int countStatement(unsigned, void *count, void *, void *sql)
+{
+    if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0) {
+        ++*static_cast<long *>(count);
+        static const bool log = std::getenv("BENCH_STATEMENT_LOG") != nullptr;
+        if (log)
+            fprintf(stderr, "stmt: %s\n", static_cast<const char *>(sql));
+    }
+    return 0;
+}
+
+// The pages a connection read, from its cache or the file, since it was last asked.
+long pagesRead(sqlite3 *db)
+{
+    int hit = 0, miss = 0, high = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_HIT, &hit, &high, 1);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &miss, &high, 1);
+    return long(hit) + miss;
+}
+
 // Arguments: the goods in stock; whether another connection writes between two scans. A
 // barcode scanned reaches the cart: the search, the priced line written, the cart's grid read
 // again. With 1 the floor scans the same barcode into a cart of its own right after, so each
@@ -151,9 +173,12 @@ void BM_ScanToCart(benchmark::State &state)
         return ms;
     };
     double project = 0, floor = 0;
+    long statements = 0, pages = 0;
     int i = 0;
     for (auto _ : state) {
         const QString barcode = barcodeOf(i);
+        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, countStatement, &statements);
+        pagesRead(db.handle());
         QElapsedTimer t;
         t.start();
         const Rows found = pos::searchGoods(db, s.warehouseSn, barcode);
@@ -163,6 +188,8 @@ void BM_ScanToCart(benchmark::State &state)
         benchmark::DoNotOptimize(pos::cart(db, s));
         project += t.nsecsElapsed() / 1e6;
         state.PauseTiming();
+        pages += pagesRead(db.handle());
+        sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
         if (interleaved)
             floor += floorScan(i);
         if (++i % 20 == 0) {
@@ -177,6 +204,8 @@ void BM_ScanToCart(benchmark::State &state)
     state.counters["project_ms"] = project / n;
     state.counters["floor_ms"] = floor / n;
     state.counters["ratio"] = project / floor;
+    state.counters["statements"] = double(statements) / n;
+    state.counters["pages"] = double(pages) / n;
 }
 BENCHMARK(BM_ScanToCart)
     ->ArgNames({"goods", "others_write"})
@@ -341,18 +370,6 @@ double threadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// Counts the top-level statements a connection runs (a trigger's are not counted); with
-// BENCH_STATEMENT_LOG set, writes each to the error output.
-int countStatement(unsigned, void *count, void *, void *sql)
-{
-    if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0) {
-        ++*static_cast<long *>(count);
-        if (std::getenv("BENCH_STATEMENT_LOG"))
-            fprintf(stderr, "stmt: %s\n", static_cast<const char *>(sql));
-    }
-    return 0;
 }
 
 // Argument: the goods in stock. The cart is filled (untimed), then paid; the floor writes

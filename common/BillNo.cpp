@@ -10,6 +10,7 @@
 #include "database/SqlName.h"
 
 #include <QDate>
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -322,26 +323,61 @@ bool BillNoExists(const QString &table, const QString &field, const QString &bil
     return BillNoExists(MainDb(), table, field, billNo);
 }
 
+namespace {
+
+// Whether a number is taken, in one read (a till asks at every line it adds, holding the write
+// lock on a server): by the lines of the number, this place's own among them and those of
+// others; for a sale's number ("XS") by held or parked lines; with a header table, by a saved
+// document. Own lines are this place's: the same operator keying at another place, or a saved
+// document's lines, make the number taken.
+bool numberTaken(Database &db, const QString &table, const QString &field, const QString &billNo,
+                 const QString &headerTable)
+{
+    const bool sale = billNo.startsWith(QLatin1String("XS"));
+    // Each table's text made once: a till asks at every line.
+    thread_local QHash<QString, QString> texts;
+    const QString key = table + QLatin1Char(' ') + field + QLatin1Char(' ') + headerTable
+                        + (sale ? QStringLiteral(" XS") : QString());
+    auto text = texts.constFind(key);
+    if (text == texts.constEnd()) {
+        // Taken by a line of somebody else's, or by lines none of which is this place's. Each
+        // test stops at its first row but the first, which reads the number's lines: a cart's own.
+        const QString lines = QStringLiteral("select 1 from ") + SqlName(table) + QStringLiteral(" where ")
+                              + SqlName(field) + QStringLiteral(" = ?");
+        QString sql = QStringLiteral("select case when exists (") + lines
+                      + QStringLiteral(" and ((a_name <> ? and a_name is not null and a_name <> '') "
+                                       "or (a_name = ? and coalesce(a_mark, ?) <> ?))) or (exists (")
+                      + lines + QStringLiteral(") and not exists (") + lines
+                      + QStringLiteral(" and a_name = ? and coalesce(a_mark, ?) = ?))");
+        if (sale)
+            sql += QStringLiteral(" or exists (select 1 from jxc_lsxssptemp where gl_djh = ?) or exists (select 1 "
+                                  "from jxc_posxssp where gl_djh = ?)");
+        if (!headerTable.isEmpty())
+            sql += QStringLiteral(" or exists (select 1 from ") + SqlName(headerTable) + QStringLiteral(" where ")
+                   + SqlName(field) + QStringLiteral(" = ?)");
+        text = texts.insert(key, sql + QStringLiteral(" then 1 else 0 end as taken"));
+    }
+    Params params{billNo, CurAdminName, CurAdminName, SessionMark(), SessionMark(),
+                  billNo, billNo,       CurAdminName, SessionMark(), SessionMark()};
+    if (sale)
+        params << billNo << billNo;
+    if (!headerTable.isEmpty())
+        params << billNo;
+    const QString &sql = *text;
+    return db.number(sql, params) != 0;
+}
+
+} // namespace
+
 bool BillNoExists(Database &db, const QString &table, const QString &field, const QString &billNo)
 {
-    // The lines of the number, this place's own among them and those of others, in one read (a
-    // till asks at every line it adds, holding the write lock on a server). Own lines are this
-    // place's: the same operator keying at another place, or a saved document's lines, make the
-    // number taken.
-    const auto counts = db.one(
-        QStringLiteral("select count(*) as n_lines, "
-                       "coalesce(sum(case when a_name = ? and coalesce(a_mark, ?) = ? then 1 else 0 end), 0) as n_own, "
-                       "coalesce(sum(case when (a_name <> ? and a_name is not null and a_name <> '') "
-                       "or (a_name = ? and coalesce(a_mark, ?) <> ?) then 1 else 0 end), 0) as n_others from ")
-            + SqlName(table) + QStringLiteral(" where ") + SqlName(field) + QStringLiteral(" = ?"),
-        {CurAdminName, SessionMark(), SessionMark(), CurAdminName, CurAdminName, SessionMark(), SessionMark(), billNo});
-    if (counts && counts->integer(QStringLiteral("n_lines")) > 0
-        && (counts->integer(QStringLiteral("n_own")) == 0 || counts->integer(QStringLiteral("n_others")) > 0))
-        return true;
-    if (!billNo.startsWith(QLatin1String("XS")))
-        return false;
-    return tableHas(db, QStringLiteral("jxc_lsxssptemp"), QStringLiteral("gl_djh"), billNo)
-           || tableHas(db, QStringLiteral("jxc_posxssp"), QStringLiteral("gl_djh"), billNo);
+    return numberTaken(db, table, field, billNo, {});
+}
+
+bool BillNoTakenOrSaved(Database &db, const QString &lineTable, const QString &field, const QString &billNo,
+                        const QString &headerTable)
+{
+    return numberTaken(db, lineTable, field, billNo, headerTable);
 }
 
 bool GetLastId(const QString &table, const QString &field, const QString &value)

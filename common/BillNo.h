@@ -66,6 +66,9 @@ QString GetNextSalesReturnNo(Database &db);
 // (CurAdminName); "XS" numbers also count as taken by held and counter sales.
 bool BillNoExists(const QString &table, const QString &field, const QString &billNo);
 bool BillNoExists(Database &db, const QString &table, const QString &field, const QString &billNo);
+// BillNoExists on the lines, or a document under the number saved in headerTable, in one read.
+bool BillNoTakenOrSaved(Database &db, const QString &lineTable, const QString &field, const QString &billNo,
+                        const QString &headerTable);
 // Whether a row of table has field = value.
 bool GetLastId(const QString &table, const QString &field, const QString &value);
 bool GetLastId(Database &db, const QString &table, const QString &field, const QString &value);

@@ -822,6 +822,34 @@ double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &wareh
     return rounded(v);
 }
 
+CostColumns CostPriceAtColumns(const QString &warehouseSn, const QString &date)
+{
+    // The lookups of GetCostPriceAt after the fixed cost, in its order; the ledger's is left
+    // out where the fixed cost is the rule.
+    static const QString stock =
+        QStringLiteral("(select k.kc_cbj from jxc_kcsp k where k.g_sn = g.g_sn and k.ck_sn = ? limit 1) as cost_stock");
+    static const QString withLedger =
+        QStringLiteral(", (select r.gl_pjjj from jxc_goodslist_run r where r.g_sn = g.g_sn and r.ck_sn = ? and "
+                       "r.gl_kdrq <= ? and not ")
+        + CountedUseRowSql(QStringLiteral("r.")) + QStringLiteral(" order by r.gl_kdrq desc, r.id desc limit 1) as cost_run, ")
+        + stock;
+    static const QString withoutLedger = QStringLiteral(", null as cost_run, ") + stock;
+    if (IsTrue(UseFixedCost))
+        return {withoutLedger, {warehouseSn}};
+    return {withLedger, {warehouseSn, date, warehouseSn}};
+}
+
+double CostPriceAtOf(const Row &goods)
+{
+    std::optional<double> v;
+    if (goods.yes(QStringLiteral("g_gdcbj")))
+        v = found(goods.value(QStringLiteral("g_jj")));
+    for (const char *next : {"cost_run", "cost_stock", "g_pjjj"})
+        if (!v)
+            v = found(goods.value(QString::fromLatin1(next)));
+    return rounded(v);
+}
+
 double GetCostPriceAtEntry(Database &db, const QString &goodsSn, const QString &warehouseSn, const QString &date,
                            qint64 entryId)
 {

@@ -166,6 +166,15 @@ QString CaseOfGoods(const QString &column, const QStringList &goods, const QStri
 double GetCostPrice(Database &db, const QString &goodsSn, const QString &warehouseSn);
 // Cost as of a date (sale posting, line entry, transfers).
 double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &warehouseSn, const QString &date);
+// GetCostPriceAt read with the goods' own row: columns to select beside those of jxc_goods
+// aliased "g" (their parameters bound first, in order), and the cost from a row read with them
+// and g_jj, g_gdcbj and g_pjjj.
+struct CostColumns {
+    QString sql;
+    QVariantList params;
+};
+CostColumns CostPriceAtColumns(const QString &warehouseSn, const QString &date);
+double CostPriceAtOf(const Row &goods);
 // Cost just before a given ledger row (cost synchronisation of sales).
 double GetCostPriceAtEntry(Database &db, const QString &goodsSn, const QString &warehouseSn, const QString &date,
                            qint64 entryId);

@@ -3,6 +3,7 @@
 
 #include "database/LikePattern.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace GoodsSearchIndex {
@@ -118,6 +119,16 @@ Narrowing serverNarrowing(const QString &fold, const QStringList &columns, const
     return n;
 }
 
+// The goods of an equal code or barcode and those of a longer one, by their indexes: the start
+// of a narrowing's list, open for more.
+QString codesAndLonger(const QString &id)
+{
+    return QStringLiteral("%1 in (select id from jxc_goods where g_sptm = ? union all select id from jxc_goods "
+                          "where g_sn = ? union all select id from jxc_goods where length(g_sptm) > ? "
+                          "union all select id from jxc_goods where length(g_sn) > ? ")
+        .arg(id);
+}
+
 } // namespace
 
 void create(Database &db)
@@ -188,10 +199,6 @@ Narrowing narrowing(Database &db, const QString &upperText, const QString &alias
     if (counts->num(QStringLiteral("b")) > FewLongerCodes || counts->num(QStringLiteral("c")) > FewLongerCodes)
         return {id + QStringLiteral(" in (select rowid from pos_goods_search where pos_goods_search match ?)"),
                 {phrase(upperText)}};
-    QString sql = QStringLiteral("%1 in (select id from jxc_goods where g_sptm = ? union all select id from jxc_goods "
-                                 "where g_sn = ? union all select id from jxc_goods where length(g_sptm) > ? "
-                                 "union all select id from jxc_goods where length(g_sn) > ? ")
-                      .arg(id);
     // Equal codes compare without regard to letter case, as the containment test does. "in"
     // keeps each goods once, so the lists go in as they come.
     Params params{upperText, upperText, length, length};
@@ -200,20 +207,27 @@ Narrowing narrowing(Database &db, const QString &upperText, const QString &alias
     // where the names' trigram index would read a list for each digit trigram in any name.
     if (digitsIndexed && counts->num(QStringLiteral("d0")) <= FewLongerCodes
         && counts->num(QStringLiteral("d1")) <= FewLongerCodes) {
-        for (const QString &count : digitCounts) {
-            sql += QStringLiteral("union all select id from jxc_goods where %1 >= ? ").arg(count);
-            params << digits;
+        // The same text for every scan: made once for each alias.
+        thread_local QHash<QString, QString> byDigits;
+        auto text = byDigits.constFind(alias);
+        if (text == byDigits.constEnd()) {
+            QString sql = codesAndLonger(id);
+            for (const QString &count : digitCounts)
+                sql += QStringLiteral("union all select id from jxc_goods where %1 >= ? ").arg(count);
+            text = byDigits.insert(alias, sql.trimmed() + QLatin1Char(')'));
         }
-    } else {
-        // A name holding the text holds its first and its last three characters: two lists read
-        // where the whole phrase reads one for each of its trigrams, and the test decides.
-        const auto part = [&](qsizetype from) {
-            return phrase(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()) + from, 3));
-        };
-        sql += QStringLiteral("union all select rowid from pos_goods_names where pos_goods_names match ? ");
-        params << part(0) + QStringLiteral(" AND ") + part(length - 3);
+        params << digits << digits;
+        return {*text, params};
     }
-    return {sql.trimmed() + QLatin1Char(')'), params};
+    // A name holding the text holds its first and its last three characters: two lists read
+    // where the whole phrase reads one for each of its trigrams, and the test decides.
+    const auto part = [&](qsizetype from) {
+        return phrase(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()) + from, 3));
+    };
+    params << part(0) + QStringLiteral(" AND ") + part(length - 3);
+    return {codesAndLonger(id) + QStringLiteral("union all select rowid from pos_goods_names where pos_goods_names "
+                                                "match ?)"),
+            params};
 }
 
 Narrowing detailNarrowing(Database &db, const QString &text, const QString &alias)

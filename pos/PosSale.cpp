@@ -3,7 +3,6 @@
 
 #include "common/BillNo.h"
 #include "common/CounterSaleHeader.h"
-#include "common/InsertParts.h"
 #include "common/Ledger.h"
 #include "common/PostSale.h"
 #include "common/PriceProposal.h"
@@ -55,7 +54,31 @@ std::optional<double> itemDiscount(Database &db, const QString &goodsSn, const Q
     return d.toDouble();
 }
 
-PricingInput pricingOf(Database &db, const Sale &sale, const Row &g, double price)
+// itemDiscount as a column beside those of jxc_goods aliased "g", "item_rate"; its parameters
+// go into `params`.
+const QString &itemDiscountColumn(const Sale &sale, Params &params)
+{
+    static const QString member =
+        QStringLiteral(", (select d.hl_dxzk from jxc_dxdz d where d.g_sn = g.g_sn and d.hl_sn = ? order by d.id "
+                       "limit 1) as item_rate");
+    static const QString walkIn =
+        QStringLiteral(", (select d.hl_dxzk from jxc_dxdz d where d.g_sn = g.g_sn and coalesce(d.hl_sn, '') = '' "
+                       "order by d.id limit 1) as item_rate");
+    if (!sale.realMember())
+        return walkIn;
+    params << sale.levelSn;
+    return member;
+}
+
+std::optional<double> itemDiscountOf(const Row &g)
+{
+    if (g.isNull(QStringLiteral("item_rate")))
+        return std::nullopt;
+    return g.num(QStringLiteral("item_rate"));
+}
+
+// The pricing of a goods row read with its item discount (itemDiscountColumn).
+PricingInput pricingOf(const Sale &sale, const Row &g, double price)
 {
     PricingInput in;
     in.price = price;
@@ -67,7 +90,7 @@ PricingInput pricingOf(Database &db, const Sale &sale, const Row &g, double pric
         in.memberPrice = g.num(QStringLiteral("g_hyj"));
     }
     in.realMember = sale.realMember();
-    in.itemDiscount = itemDiscount(db, g.text(QStringLiteral("g_sn")), sale.levelSn, in.realMember);
+    in.itemDiscount = itemDiscountOf(g);
     in.levelRate = sale.levelRate;
     in.memberDay = MemberDayActive == QLatin1String("1");
     in.memberDayDiscount = usableRate(MemberDayDiscount.toDouble());
@@ -93,29 +116,13 @@ Ahead appendLine(Database &db, const Sale &sale, const QString &goodsSn, double 
     for (double x : {price, rate, qty, amount, retail, cost})
         if (!FitsNumericColumn(x))
             throw PostingRefused(QStringLiteral("商品的价格或数量不是有效的数字！"));
-    const InsertParts row = InsertPartsOf({{QStringLiteral("gl_djh"), sale.saleNo},
-                                           {QStringLiteral("g_sn"), goodsSn},
-                                           {QStringLiteral("ls_dj"), price},
-                                           {QStringLiteral("ls_dzl"), rate},
-                                           {QStringLiteral("ls_dhdj"), price * rate},
-                                           {QStringLiteral("ls_sl"), qty},
-                                           {QStringLiteral("ls_cksl"), qty},
-                                           {QStringLiteral("ls_zje"), amount},
-                                           {QStringLiteral("ls_zhje"), amount},
-                                           {QStringLiteral("ls_je"), amount},
-                                           {QStringLiteral("ls_tax"), 0},
-                                           {QStringLiteral("ls_taxdj"), price},
-                                           {QStringLiteral("ls_taxje"), 0},
-                                           {QStringLiteral("ls_lsj"), retail},
-                                           {QStringLiteral("ls_cbj"), cost},
-                                           {QStringLiteral("ls_cbj2"), cost},
-                                           {QStringLiteral("ls_zcb"), qty * cost},
-                                           {QStringLiteral("a_name"), CurAdminName},
-                                           {QStringLiteral("a_mark"), SessionMark()},
-                                           {QStringLiteral("t_zp"), QString()}});
-    return db.queryAhead(QStringLiteral("insert into jxc_lsxssp (") + row.columns + QStringLiteral(") values (")
-                             + row.marks + QStringLiteral(") returning id"),
-                         row.params);
+    // A line of the till: taxes none, the cost as the line's both costs.
+    static const QString insert = QStringLiteral(
+        "insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_dzl, ls_dhdj, ls_sl, ls_cksl, ls_zje, ls_zhje, ls_je, ls_tax, "
+        "ls_taxdj, ls_taxje, ls_lsj, ls_cbj, ls_cbj2, ls_zcb, a_name, a_mark, t_zp) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?, ?, ?, ?, ?, ?, ?) returning id");
+    return db.queryAhead(insert, {sale.saleNo, goodsSn, price, rate, price * rate, qty, qty, amount, amount, amount,
+                                  price, retail, cost, cost, qty * cost, CurAdminName, SessionMark(), QString()});
 }
 
 } // namespace
@@ -267,8 +274,12 @@ Statement goodsSearch(Database &db, const QString &warehouseSn, const QString &t
 {
     const QString t = text.toUpper();
     Statement st;
-    st.sql = QStringLiteral("select distinct g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
-                            "where k.ck_sn = ? and g.g_sn <> '00000000' and coalesce(g.g_jy, 0) = 0 "
+    // A goods once for each of its stocks in the warehouse, two stock rows of the same stock
+    // being one: the first of them is kept, without sorting out every row found.
+    st.sql = QStringLiteral("select g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
+                            "where k.ck_sn = ? and not exists (select 1 from jxc_kcsp e where e.g_sn = g.g_sn "
+                            "and e.ck_sn = k.ck_sn and e.id < k.id and (e.kc_sl = k.kc_sl or (e.kc_sl is null "
+                            "and k.kc_sl is null))) and g.g_sn <> '00000000' and coalesce(g.g_jy, 0) = 0 "
                             "and (? = 1 or k.kc_sl > 0) ");
     st.params = {warehouseSn, IsTrue(AllowNegativeStock) ? 1 : 0};
     // The indexes narrow the goods, the test below decides.
@@ -291,10 +302,9 @@ Rows searchGoods(Database &db, const QString &warehouseSn, const QString &text)
 
 void ensureSaleNumber(Database &db, Sale &sale)
 {
-    // Both asked at once: on a server in the round trip that takes the write lock.
-    const Ahead saved = db.queryAhead(QStringLiteral("select id from jxc_lsxsd where gl_djh = ?"), {sale.saleNo});
-    const bool linesTaken = BillNoExists(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), sale.saleNo);
-    if (saved.rows().isEmpty() && !linesTaken)
+    // One read: on a server in the round trip that takes the write lock.
+    if (!BillNoTakenOrSaved(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), sale.saleNo,
+                            QStringLiteral("jxc_lsxsd")))
         return;
     // After the highest of every cashier's lines and of the saved sales, so a number another
     // cashier keys under is never drawn again.
@@ -305,15 +315,22 @@ void ensureSaleNumber(Database &db, Sale &sale)
 
 qint64 addGoods(Database &db, Sale &sale, const QString &goodsSn)
 {
-    const auto g = db.one(QStringLiteral("select * from jxc_goods where g_sn = ? order by id limit 1"), {goodsSn});
+    // The goods with its cost and item discount, in one read.
+    const CostColumns costs = CostPriceAtColumns(sale.warehouseSn, todayText());
+    Params params = costs.params;
+    const QString &item = itemDiscountColumn(sale, params);
+    params << goodsSn;
+    const auto g = db.one(QStringLiteral("select g.*") + costs.sql + item
+                              + QStringLiteral(" from jxc_goods g where g.g_sn = ? order by g.id limit 1"),
+                          params);
     if (!g)
         throw PostingRefused(QStringLiteral("仓库里没有所查询的商品信息，请重新输入！"));
     double price = g->num(QStringLiteral("g_sj"));
     if (SalePriceSource == QLatin1String("1"))
         price = GetLastSalePrice(db, goodsSn).toDouble();
     const double retail = g->num(QStringLiteral("g_lsj"));
-    const double cost = GetCostPriceAt(db, goodsSn, sale.warehouseSn, todayText());
-    const LinePrice lp = pickPrice(pricingOf(db, sale, *g, price));
+    const double cost = CostPriceAtOf(*g);
+    const LinePrice lp = pickPrice(pricingOf(sale, *g, price));
 
     Transaction tx(db);
     ensureSaleNumber(db, sale);
@@ -338,13 +355,17 @@ qint64 addGoods(Database &db, Sale &sale, const QString &goodsSn)
 
 bool addScaleGoods(Database &db, Sale &sale, const QString &code, const PosParams &params)
 {
-    const auto g = db.one(QStringLiteral("select g.*, k.kc_cbj from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
-                                         "where g.g_sptm = ? and k.ck_sn = ? and k.kc_sl > 0 order by g.g_sn limit 1"),
-                          {scaleGoodsKey(code), sale.warehouseSn});
+    Params bound;
+    const QString &item = itemDiscountColumn(sale, bound);
+    bound << scaleGoodsKey(code) << sale.warehouseSn;
+    const auto g = db.one(QStringLiteral("select g.*, k.kc_cbj") + item
+                              + QStringLiteral(" from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn where g.g_sptm = ? "
+                                               "and k.ck_sn = ? and k.kc_sl > 0 order by g.g_sn limit 1"),
+                          bound);
     if (!g)
         return false;
     const QString goodsSn = g->text(QStringLiteral("g_sn"));
-    const LinePrice lp = scalePrice(pricingOf(db, sale, *g, g->num(QStringLiteral("g_sj"))));
+    const LinePrice lp = scalePrice(pricingOf(sale, *g, g->num(QStringLiteral("g_sj"))));
     const ScaleLine l = readScaleBarcode(code, params, lp);
     Transaction tx(db);
     ensureSaleNumber(db, sale);

@@ -13,6 +13,7 @@
 #include "database/Rounding.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +37,78 @@ TEST_F(PosTest, APickedGoodsIsPricedForTheMemberAtItsCost)
     EXPECT_EQ(pos::cart(db(), s).size(), 1);
     EXPECT_EQ(pos::refreshTotals(db(), s).amount, QStringLiteral("45"));
 }
+
+// The line's cost and discount, read with the goods: G2 sells at 12 and costs 2.4 on the goods
+// and in the warehouse until a case says otherwise.
+struct LineCostCase {
+    const char *name;
+    const char *setUp; // run before the scan; empty for none
+    bool member;
+    bool fixedCostRule;
+    double cost, rate;
+};
+class LineCostTest : public PosTest, public ::testing::WithParamInterface<LineCostCase> {};
+
+TEST_P(LineCostTest, TheLineTakesTheCostAndItemDiscountInTheirOrder)
+{
+    const LineCostCase &c = GetParam();
+    UseFixedCost = c.fixedCostRule ? QStringLiteral("True") : QStringLiteral("False");
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // A ledger row of today at 4, and one of tomorrow at 8 that a sale of today does not see.
+    for (const auto &[date, average] : {std::pair{today, 4.0}, std::pair{QDate::currentDate().addDays(1).toString(
+                                                                             QStringLiteral("yyyy-MM-dd")),
+                                                                         8.0}})
+        db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("gl_flag"), QStringLiteral("cj")},
+                                                      {QStringLiteral("gl_djh"), QStringLiteral("CJ1")},
+                                                      {QStringLiteral("gl_kdrq"), date},
+                                                      {QStringLiteral("g_sn"), QStringLiteral("G2")},
+                                                      {QStringLiteral("ck_sn"), QStringLiteral("100001")},
+                                                      {QStringLiteral("gl_sl"), 1.0},
+                                                      {QStringLiteral("gl_dj"), average},
+                                                      {QStringLiteral("gl_je"), average},
+                                                      {QStringLiteral("gl_pjjj"), average}});
+    if (*c.setUp)
+        for (const QString &sql : QString::fromUtf8(c.setUp).split(QLatin1Char(';')))
+            db().exec(sql);
+    pos::Sale s = c.member ? memberSale() : walkInSale();
+    pos::addGoods(db(), s, QStringLiteral("G2"));
+    const Rows r = lines(db(), s);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_cbj")), c.cost);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_cbj2")), c.cost);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_dzl")), c.rate);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_zje")), 12 * c.rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineCostTest,
+    ::testing::Values(
+        LineCostCase{"TheLedgerOfTheDay", "", false, false, 4, 1},
+        LineCostCase{"AFixedCostFirst", "update jxc_goods set g_gdcbj = 1, g_jj = 3 where g_sn = 'G2'", false, false,
+                     3, 1},
+        LineCostCase{"AFixedCostWithoutAPriceFallsToTheLedger",
+                     "update jxc_goods set g_gdcbj = 1, g_jj = null where g_sn = 'G2'", false, false, 4, 1},
+        LineCostCase{"TheWarehouseWhereTheFixedCostIsTheRule", "", false, true, 2.4, 1},
+        LineCostCase{"TheWarehouseWithoutALedgerRow", "delete from jxc_goodslist_run", false, false, 2.4, 1},
+        LineCostCase{"TheGoodsAverageLast",
+                     "delete from jxc_goodslist_run;update jxc_kcsp set kc_cbj = null where g_sn = 'G2';"
+                     "update jxc_goods set g_pjjj = 1.5 where g_sn = 'G2'",
+                     false, false, 1.5, 1},
+        LineCostCase{"NothingIsNoCost",
+                     "delete from jxc_goodslist_run;update jxc_kcsp set kc_cbj = null where g_sn = 'G2';"
+                     "update jxc_goods set g_pjjj = null where g_sn = 'G2'",
+                     false, false, 0, 1},
+        LineCostCase{"TheWalkInsItemDiscount",
+                     "insert into jxc_dxdz (g_sn, hl_sn, hl_dxzk) values ('G2', '100003', 0.8);"
+                     "insert into jxc_dxdz (g_sn, hl_sn, hl_dxzk) values ('G2', '', 0.7)",
+                     false, false, 4, 0.7},
+        LineCostCase{"TheMembersLevelsItemDiscount",
+                     "insert into jxc_dxdz (g_sn, hl_sn, hl_dxzk) values ('G2', '', 0.7);"
+                     "insert into jxc_dxdz (g_sn, hl_sn, hl_dxzk) values ('G2', '100003', 0.8)",
+                     true, false, 4, 0.8},
+        LineCostCase{"AnotherLevelsItemDiscountIsTheMembersLevelRate",
+                     "insert into jxc_dxdz (g_sn, hl_sn, hl_dxzk) values ('G2', '100009', 0.5)", true, false, 4, 0.9}),
+    [](const ::testing::TestParamInfo<LineCostCase> &i) { return std::string(i.param.name); });
 
 TEST_F(PosTest, ScanningAgainAddsOneToTheLineOnlyWhenScansAccumulate)
 {
@@ -71,6 +144,48 @@ TEST_F(PosTest, ANumberTakenByAHeldSaleIsDrawnAgainBeforeTheLine)
     pos::addGoods(db(), t, QStringLiteral("G2"));
     EXPECT_NE(t.saleNo, others);
     EXPECT_NE(t.saleNo, s.saleNo);
+}
+
+// What under the sale's number, there before its first line, makes the line go under a new one.
+struct TakenCase {
+    const char *name;
+    const char *sql; // ? is the sale's number
+    bool taken;
+};
+class SaleNumberTest : public PosTest, public ::testing::WithParamInterface<TakenCase> {};
+
+TEST_P(SaleNumberTest, ALineGoesUnderANewNumberOnlyWhenTheNumberIsTaken)
+{
+    pos::Sale s = walkInSale();
+    const QString number = s.saleNo;
+    db().exec(QString::fromUtf8(GetParam().sql), {number});
+    pos::addGoods(db(), s, QStringLiteral("G2"));
+    EXPECT_EQ(s.saleNo != number, GetParam().taken);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ? and g_sn = 'G2'"), {s.saleNo}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, SaleNumberTest,
+    ::testing::Values(
+        TakenCase{"ASavedSale", "insert into jxc_lsxsd (gl_djh) values (?)", true},
+        TakenCase{"ParkedLines", "insert into jxc_lsxssptemp (gl_djh, g_sn, a_name) values (?, 'G1', 'admin')", true},
+        TakenCase{"HeldLines", "insert into jxc_posxssp (gl_djh, g_sn, a_name) values (?, 'G1', 'admin')", true},
+        TakenCase{"TheOperatorsLinesAtAnotherPlace",
+                  "insert into jxc_lsxssp (gl_djh, g_sn, a_name, a_mark) values (?, 'G1', 'admin', 'elsewhere')", true},
+        TakenCase{"ALineWithoutOperator", "insert into jxc_lsxssp (gl_djh, g_sn) values (?, 'G1')", true},
+        TakenCase{"ANumberOfAnotherKind", "insert into jxc_jhd (j_sn) values (?)", false}),
+    [](const ::testing::TestParamInfo<TakenCase> &i) { return std::string(i.param.name); });
+
+TEST_F(PosTest, TheCartsOwnLinesKeepTheNumber)
+{
+    pos::Sale s = walkInSale();
+    pos::addGoods(db(), s, QStringLiteral("G1"));
+    const QString number = s.saleNo;
+    // A line without operator beside the cart's own does not take the number from it.
+    db().exec(QStringLiteral("insert into jxc_lsxssp (gl_djh, g_sn) values (?, 'G1')"), {number});
+    pos::addGoods(db(), s, QStringLiteral("G2"));
+    EXPECT_EQ(s.saleNo, number);
+    EXPECT_EQ(num(QStringLiteral("select count(*) from jxc_lsxssp where gl_djh = ?"), {number}), 3);
 }
 
 TEST_F(PosTest, AScaleBarcodeAddsTheWeighedAmountOfTheGoodsWithStock)
@@ -644,6 +759,30 @@ TEST_F(PosTest, TheSearchIndexOffersExactlyTheGoodsOfThePlainSearch)
     for (int i = 0; i < texts.size(); ++i)
         EXPECT_EQ(codes(pos::searchGoods(db(), QStringLiteral("100001"), texts[i])), indexed[i])
             << texts[i].toStdString();
+}
+
+TEST_F(PosTest, TheSearchGivesAGoodsOnceForEachOfItsStocksInTheWarehouse)
+{
+    AllowNegativeStock = QStringLiteral("True");
+    const auto found = [&](const QString &code) {
+        QList<double> stocks;
+        for (const Row &r : pos::searchGoods(db(), QStringLiteral("100001"), code))
+            stocks << r.num(QStringLiteral("kc_sl"));
+        std::sort(stocks.begin(), stocks.end());
+        return stocks;
+    };
+    EXPECT_EQ(found(QStringLiteral("G2")), QList<double>{20});
+    // A second row of the same stock is the same; one of another stock, or of another
+    // warehouse's, is not; two rows without a stock are one.
+    const QString stock = QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl) values ('G2', ?, ?)");
+    db().exec(stock, {QStringLiteral("100001"), 20});
+    EXPECT_EQ(found(QStringLiteral("G2")), QList<double>{20});
+    db().exec(stock, {QStringLiteral("100001"), 7});
+    db().exec(stock, {QStringLiteral("100002"), 9});
+    EXPECT_EQ(found(QStringLiteral("G2")), (QList<double>{7, 20}));
+    db().exec(stock, {QStringLiteral("100001"), QVariant()});
+    db().exec(stock, {QStringLiteral("100001"), QVariant()});
+    EXPECT_EQ(found(QStringLiteral("G2")), (QList<double>{0, 7, 20}));
 }
 
 // A scanned barcode, and the goods whose code, barcode, name or pinyin code hold it.

@@ -208,7 +208,7 @@ void measureList(benchmark::State &state, const stock::CurrentStockFilter &f, co
                  const char *floorPhrase)
 {
     Shop &shop = shopOf(int(state.range(0)));
-    // The whole list as the window's export reads it.
+    // The whole list as the window's export reads it (its paging is measured elsewhere).
     const stock::CurrentStockPages list(*shop.db, f);
     int rows = 0, floorRows = 0;
     double ms = 0, floorMs = 0;

@@ -75,17 +75,22 @@ void report(benchmark::State &state, int rows, int floorRows, double ms, double 
 constexpr int ListColumns = 18;
 constexpr int DayEndColumns = 9;
 
-// Streams the statement's rows through the access layer, reading every column as a grid
-// does (the window's own paging is measured elsewhere).
-int readAll(Database &db, const QString &sql, const Params &params, int columns)
+// Reads every column of every row as a grid does.
+int readRows(const std::function<void(const std::function<void(const RowView &)> &)> &forEach, int columns)
 {
     int n = 0;
-    db.forEach(sql, params, [&](const RowView &r) {
+    forEach([&](const RowView &r) {
         for (int c = 0; c < columns; ++c)
             benchmark::DoNotOptimize(r.value(c));
         ++n;
     });
     return n;
+}
+
+// Streams the statement's rows through the access layer.
+int readAll(Database &db, const QString &sql, const Params &params, int columns)
+{
+    return readRows([&](const auto &each) { db.forEach(sql, params, each); }, columns);
 }
 
 QHash<QByteArray, QByteArray> categoryNames(sqlite3 *db)
@@ -188,10 +193,10 @@ stock::CurrentStockFilter everyWarehouse()
 }
 
 // The list's figures summed, read once more untimed.
-ListSums listSums(Database &db, const QString &sql, const Params &params)
+ListSums listSums(const stock::CurrentStockPages &list)
 {
     ListSums sums;
-    db.forEach(sql, params, [&](const RowView &r) {
+    list.forEach([&](const RowView &r) {
         sums.cost += r.num(7);
         sums.saleValue += r.num(9);
         sums.stockValue += r.num(10);
@@ -203,15 +208,15 @@ void measureList(benchmark::State &state, const stock::CurrentStockFilter &f, co
                  const char *floorPhrase)
 {
     Shop &shop = shopOf(int(state.range(0)));
-    Params params;
-    const QString sql = stock::currentStockSql(*shop.db, f, params);
+    // The whole list as the window's export reads it (its paging is measured elsewhere).
+    const stock::CurrentStockPages list(*shop.db, f);
     int rows = 0, floorRows = 0;
     double ms = 0, floorMs = 0;
     ListSums floorSums;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        rows = readAll(*shop.db, sql, params, ListColumns);
+        rows = readRows([&](const auto &each) { list.forEach(each); }, ListColumns);
         ms += msSince(t);
         state.PauseTiming();
         t.start();
@@ -221,7 +226,7 @@ void measureList(benchmark::State &state, const stock::CurrentStockFilter &f, co
     }
     report(state, rows, floorRows, ms, floorMs);
     // 1 when the floor's cost prices, sale and stock values sum to the list's.
-    state.counters["same_figures"] = listSums(*shop.db, sql, params) == floorSums;
+    state.counters["same_figures"] = listSums(list) == floorSums;
 }
 
 void BM_ListEveryWarehouse(benchmark::State &state) { measureList(state, everyWarehouse(), nullptr, nullptr); }

@@ -128,7 +128,12 @@ QString shownText(const QString &name)
 // codes and names sort without regard to letter case); a figure by its name in the select list.
 QString orderTerm(const QString &field) { return textColumns.contains(field) ? textColumn(field) : field; }
 
-ListParts listParts(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed)
+// The column of the category name, in the select list and in a row.
+constexpr int CategoryColumn = 2;
+
+// Without the category rows joined (`named` false), the category name's column holds the
+// goods' category code, which CategoryNames turns into the names of its category rows.
+ListParts listParts(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed, bool named = true)
 {
     ListParts p;
     const QString cbjj = costExpression(f);
@@ -140,14 +145,17 @@ ListParts listParts(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowi
     const QString kcsl = QStringLiteral("sum(k.kc_sl)");
     const auto text = [](const char *name) { return shownText(QString::fromLatin1(name)); };
     const QString comma = QStringLiteral(", ");
-    p.select = QStringLiteral("select ") + text("g_sn") + comma + text("g_name") + comma + text("gc_name") + comma
+    p.select = QStringLiteral("select ") + text("g_sn") + comma + text("g_name") + comma
+               + (named ? text("gc_name") : QStringLiteral("coalesce(g.gc_sn, null) gc_name")) + comma
                + kcsl + QStringLiteral(" kcsl, sum(k.kc_zsl) kczsl, sum(k.kc_xssl) xssl, g.g_scjj, ") + cbjj
                + QStringLiteral(" cbjj, g.g_sj, g.g_sj * ") + kcsl + QStringLiteral(" xszje, round(") + cbjj
                + QStringLiteral(" * ") + kcsl + QStringLiteral(", ?) kczje, ") + text("dw_name") + comma
                + text("gg_name") + comma + text("color_name") + comma + text("g_sccs") + QStringLiteral(", g.g_jy, ")
                + text("g_bz") + QStringLiteral(", g.g_zdkc");
     p.selectParams << AmountDecimals << AmountDecimals << totalDecimals();
-    p.body = QStringLiteral(" from jxc_goods g left join jxc_goodsclass c on c.gc_sn = g.gc_sn");
+    p.body = QStringLiteral(" from jxc_goods g");
+    if (named)
+        p.body += QStringLiteral(" left join jxc_goodsclass c on c.gc_sn = g.gc_sn");
     p.body += stockRowsJoin(f, p.bodyParams);
     // A stock row names its goods by code, so a goods without one (NULL) has none.
     p.body += QStringLiteral(" where g.g_sn >= ''");
@@ -157,7 +165,8 @@ ListParts listParts(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowi
         p.bodyParams << f.supplierSn;
     }
     // One group per goods and category row: their own columns depend on their ids alone.
-    p.group = QStringLiteral(" group by g.g_sn, g.id, c.id having 1 = 1");
+    p.group = named ? QStringLiteral(" group by g.g_sn, g.id, c.id having 1 = 1")
+                    : QStringLiteral(" group by g.g_sn, g.id having 1 = 1");
     if (f.hideZero)
         p.group += QStringLiteral(" and sum(k.kc_sl) <> 0");
     // The operator comes from this fixed list only; the number is bound.
@@ -172,15 +181,16 @@ ListParts listParts(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowi
     const QString direction = f.descending ? QStringLiteral(" desc") : QString();
     if (field == QLatin1String("g_sn"))
         p.order = QStringLiteral(" order by g.g_sn") + direction + QStringLiteral(", g.id") + direction
-                  + QStringLiteral(", c.id") + direction;
+                  + (named ? QStringLiteral(", c.id") + direction : QString());
     else
         p.order = QStringLiteral(" order by ") + orderTerm(field) + direction + QStringLiteral(", g.g_sn");
     return p;
 }
 
-QString listSql(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed, Params &params)
+QString listSql(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed, Params &params,
+                bool named = true)
 {
-    const ListParts p = listParts(f, narrowed);
+    const ListParts p = listParts(f, narrowed, named);
     params = p.selectParams + p.bodyParams + p.groupParams;
     return p.select + p.body + p.group + p.order;
 }
@@ -222,6 +232,71 @@ QString sortExpression(const CurrentStockFilter &f, const QString &field, Params
 }
 
 const QString Ties = QStringLiteral("(g.g_sn, g.id, coalesce(c.id, 0))");
+
+// The names of the category rows of the goods' category codes, in the order of the rows' ids,
+// looked up once per code where the join seeks them for every goods: a code that the category
+// rows hold as written gives the rows whose code equals it as the engine compares codes
+// (without regard to letter case), all read at the start; a goods' code written otherwise (in
+// other letter case, or of no category row) is asked of the engine once. No code or no such
+// row: one NULL name, as the outer join gives.
+class CategoryNames {
+public:
+    explicit CategoryNames(Database &db) : m_db(db)
+    {
+        qint64 current = -1;
+        QString code;
+        bool first = false;
+        db.forEach(QStringLiteral("select a.id, a.gc_sn, b.gc_name from jxc_goodsclass a "
+                                  "join jxc_goodsclass b on b.gc_sn = a.gc_sn order by a.id, b.id"),
+                   {}, [&](const RowView &r) {
+                       if (r.integer(0) != current) {
+                           current = r.integer(0);
+                           code = r.text(1);
+                           // A code written alike twice: its rows are read once.
+                           first = !m_names.contains(code);
+                       }
+                       if (first)
+                           m_names[code] << r.value(2);
+                   });
+    }
+
+    const QList<QVariant> &of(const QVariant &code)
+    {
+        if (code.isNull())
+            return m_none;
+        const QString text = code.toString();
+        if (const auto found = m_names.constFind(text); found != m_names.cend())
+            return *found;
+        QList<QVariant> &names = m_names[text];
+        for (const Row &r : m_db.query(QStringLiteral("select gc_name from jxc_goodsclass where gc_sn = ? order by id"),
+                                       {code}))
+            names << r.value(0);
+        if (names.isEmpty())
+            names = m_none;
+        return names;
+    }
+
+private:
+    Database &m_db;
+    QHash<QString, QList<QVariant>> m_names;
+    const QList<QVariant> m_none{QVariant()};
+};
+
+// A row of the list read without its category rows, with one of their names in place of the
+// code.
+class NamedRow final : public RowView {
+public:
+    NamedRow(const RowView &row, const QVariant &name) : m_row(row), m_name(name) {}
+    bool isNull(int i) const override { return i == CategoryColumn ? m_name.isNull() : m_row.isNull(i); }
+    double num(int i) const override { return i == CategoryColumn ? m_name.toDouble() : m_row.num(i); }
+    qint64 integer(int i) const override { return i == CategoryColumn ? m_name.toLongLong() : m_row.integer(i); }
+    QString text(int i) const override { return i == CategoryColumn ? m_name.toString() : m_row.text(i); }
+    QVariant value(int i) const override { return i == CategoryColumn ? m_name : m_row.value(i); }
+
+private:
+    const RowView &m_row;
+    const QVariant &m_name;
+};
 
 } // namespace
 
@@ -324,15 +399,39 @@ RowPage CurrentStockPages::last(int n) const { return page(nullptr, true, n); }
 void CurrentStockPages::forEach(const std::function<void(const RowView &)> &each) const
 {
     Params params;
-    const QString sql = listSql(m_filter, m_narrowed, params);
-    m_db.forEach(sql, params, each);
+    // In the order of the category names, the rows are joined to them.
+    if (m_field == QLatin1String("gc_name")) {
+        m_db.forEach(listSql(m_filter, m_narrowed, params), params, each);
+        return;
+    }
+    // A goods' rows by its category rows' ids, which the code order takes the same way.
+    const bool reversed = m_field == QLatin1String("g_sn") && m_filter.descending;
+    CategoryNames names(m_db);
+    m_db.forEach(listSql(m_filter, m_narrowed, params, false), params, [&](const RowView &r) {
+        const QList<QVariant> &of = names.of(r.value(CategoryColumn));
+        for (qsizetype i = 0; i < of.size(); ++i)
+            each(NamedRow(r, of.at(reversed ? of.size() - 1 - i : i)));
+    });
 }
 
 Rows CurrentStockPages::all() const
 {
     Params params;
-    const QString sql = listSql(m_filter, m_narrowed, params);
-    return m_db.query(sql, params);
+    if (m_field == QLatin1String("gc_name"))
+        return m_db.query(listSql(m_filter, m_narrowed, params), params);
+    const bool reversed = m_field == QLatin1String("g_sn") && m_filter.descending;
+    CategoryNames names(m_db);
+    const Rows read = m_db.query(listSql(m_filter, m_narrowed, params, false), params);
+    Rows rows;
+    rows.reserve(read.size());
+    for (const Row &r : read) {
+        const QList<QVariant> &of = names.of(r.value(CategoryColumn));
+        for (qsizetype i = 0; i < of.size(); ++i) {
+            rows << r;
+            rows.last().set(QStringLiteral("gc_name"), of.at(reversed ? of.size() - 1 - i : i));
+        }
+    }
+    return rows;
 }
 
 QPair<QString, Params> CurrentStockPages::aggregateStatement(const QString &expressions,

@@ -51,7 +51,8 @@ public:
     RowPage after(const Row &last, int n) const override;
     RowPage before(const Row &first, int n) const override;
     RowPage last(int n) const override;
-    // The rows of currentStockSql, streamed or at once.
+    // The rows of currentStockSql, streamed or at once. Unless they are ordered by the category
+    // name, they are read without the category rows joined, the names looked up once per code.
     void forEach(const std::function<void(const RowView &)> &each) const override;
     Rows all() const override;
     QPair<QString, Params> aggregateStatement(const QString &expressions,

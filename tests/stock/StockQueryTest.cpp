@@ -324,6 +324,16 @@ protected:
         addGoods(QStringLiteral("xA7"), QStringLiteral("大写"), 1, 4, QStringLiteral("1002"));
         addGoods(QStringLiteral("Xa7"), QStringLiteral("小写"), 1, 4, QStringLiteral("1002"));
         addStock(QStringLiteral("XA7"), QStringLiteral("100002"), 5, 2, 5);
+        // A category code in two cases, named by goods in either case and in a third: each goods
+        // is listed under both category rows.
+        addCategory(QStringLiteral("LB01"), QStringLiteral("礼品"));
+        addCategory(QStringLiteral("lb01"), QStringLiteral("赠品"));
+        int n = 0;
+        for (const char *category : {"LB01", "lb01", "Lb01"}) {
+            const QString sn = QStringLiteral("3000001%1").arg(n++);
+            addGoods(sn, QStringLiteral("礼盒"), 1, 4, QString::fromLatin1(category));
+            addStock(sn, QStringLiteral("100001"), 1, 1, 1);
+        }
         // Goods without any stock row: never listed.
         addGoods(QStringLiteral("30000002"), QStringLiteral("无库存"), 1, 4, QStringLiteral("1001"));
         addGoods(QStringLiteral("xa8"), QStringLiteral("无库存"), 1, 4, QStringLiteral("1002"));
@@ -436,8 +446,21 @@ TEST_F(StockPagedTest, PagesGiveTheWholeListsRowsInItsOrderAndFindEachRowWhereIt
             EXPECT_EQ(pages.positionOf(id), std::optional<int>(int(i))) << i;
         }
         EXPECT_EQ(pages.aggregate(QStringLiteral("count(*) as n")).integer(QStringLiteral("n")), whole.size());
-        // The export and the print read the whole statement itself.
-        EXPECT_EQ(shown(pages.all()), shown(whole));
+        // The print reads the whole list at once, the export streamed.
+        const Rows all = pages.all();
+        if (field == QLatin1String("g_sn"))
+            EXPECT_EQ(shown(all), shown(whole));
+        else
+            EXPECT_EQ(tiesInOrder(all, columns, field), tiesInOrder(whole, columns, field));
+        QStringList streamed;
+        pages.forEach([&](const RowView &r) {
+            QStringList cells;
+            for (int c = 0; c < columns.size(); ++c)
+                cells << columns.at(c) + QLatin1Char('=')
+                             + (r.isNull(c) ? QStringLiteral("NULL") : r.value(c).toString());
+            streamed << cells.join(QStringLiteral(" | "));
+        });
+        EXPECT_EQ(streamed, shown(all));
     }
 }
 

@@ -28,9 +28,10 @@ std::unique_ptr<Database> makeShop(const QString &path, int goods, int days)
                             "insert into jxc_goods (g_sn, g_name, g_pjjj, g_kc, g_cgpl, g_xspl, g_sptm) "
                             "select printf('%06d', i), 'G' || i, 10, 0, 0, 0, '69' || printf('%011d', i) from n"),
              {goods - 1});
-    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                            "insert into jxc_goodslist_data (id, ck_name, ghs_sn) select i + 1, '仓库', '100001' from n"),
-             {goods * days - 1});
+    db->exec(
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                       "insert into jxc_goodslist_data (id, ck_name, ghs_sn) select i + 1, '仓库', '100001' from n"),
+        {goods * days - 1});
     db->exec(
         QStringLiteral(
             "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "

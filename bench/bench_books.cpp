@@ -366,9 +366,10 @@ public:
         m_data = prepare("insert into jxc_goodslist_data (g_name, g_jm, dw_name, gl_qxsl, gl_checker, gl_chkrq, "
                          "ck_name, ghs_sn, ghs_name, gl_sysl, id2) values ('商品', 'SP', '件', 0, 'admin', ?1, "
                          "'二号库', '100001', '供货商', ?2, ?3)");
-        m_run = prepare("insert into jxc_goodslist_run (id, gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_sqsl, "
-                        "gl_sqje, gl_pjjj, gl_kc, gl_kczje, ck_sn, gl_zje) values (?, 'cj', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "?, '100002', ?)");
+        m_run =
+            prepare("insert into jxc_goodslist_run (id, gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_sqsl, "
+                    "gl_sqje, gl_pjjj, gl_kc, gl_kczje, ck_sn, gl_zje) values (?, 'cj', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, '100002', ?)");
         m_stock = prepare("update jxc_kcsp set kc_sl = kc_sl + ?1, kc_zsl = kc_zsl + ?1, kc_cbj = ?2 where g_sn = ?3 "
                           "and ck_sn = '100002'");
         m_goods = prepare("update jxc_goods set g_kc = g_kc + ?1, g_cgpl = coalesce(g_cgpl, 0) + 1, g_scjj = ?2, "

@@ -62,13 +62,12 @@ void makeLedger(Database &db)
                        RowsPerPair,
                        RowsPerPair};
     db.exec(rows
-                + QStringLiteral(
-                    " insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, gl_cbj, gl_zcb, "
-                    "ck_name, gg_name, color_name, ghs_name, gl_chkrq, gl_checker, gl_note) "
-                    "select id, '商品' || (cast(substr(g_sn, 5) as integer) - 10001), '', '件', "
-                    "case when f = 'xs' then prev + (case when k % 100 = 4 then 1 else 0 end) else 0 end, "
-                    "case when f = 'xs' then q * prev else 0 end, '仓库', '', '', '', d, "
-                    "'admin', '' from s"),
+                + QStringLiteral(" insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, gl_cbj, gl_zcb, "
+                                 "ck_name, gg_name, color_name, ghs_name, gl_chkrq, gl_checker, gl_note) "
+                                 "select id, '商品' || (cast(substr(g_sn, 5) as integer) - 10001), '', '件', "
+                                 "case when f = 'xs' then prev + (case when k % 100 = 4 then 1 else 0 end) else 0 end, "
+                                 "case when f = 'xs' then q * prev else 0 end, '仓库', '', '', '', d, "
+                                 "'admin', '' from s"),
             sizes);
     db.exec(rows
                 + QStringLiteral(

@@ -68,10 +68,11 @@ double floorWriteMs(const QString &path, const QDate &date)
         db, "insert into gone select id from jxc_goodslist_run where gl_kdrq < ? and id not in (select id from keep)");
     bindText(gone, 1, next);
     stepOnce(gone);
-    sqlite3_stmt *rewrite = prepareFloor(
-        db, "update jxc_goodslist_run set gl_sl = gl_kc, gl_dj = gl_pjjj, gl_je = gl_kczje, gl_zje = gl_kczje, gl_sqje = 0, "
-            "gl_sqsl = 0, "
-            "gl_djh = '', gl_flag = 'qc', gl_kdrq = ? where id in (select id from keep)");
+    sqlite3_stmt *rewrite =
+        prepareFloor(db, "update jxc_goodslist_run set gl_sl = gl_kc, gl_dj = gl_pjjj, gl_je = gl_kczje, gl_zje = "
+                         "gl_kczje, gl_sqje = 0, "
+                         "gl_sqsl = 0, "
+                         "gl_djh = '', gl_flag = 'qc', gl_kdrq = ? where id in (select id from keep)");
     bindText(rewrite, 1, end);
     QElapsedTimer t;
     t.start();

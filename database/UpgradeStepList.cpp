@@ -1076,7 +1076,8 @@ const std::vector<Step> list = {
     // rows into an index of their own with them, so that the counter rankings read a period's
     // rows from that index alone. On a server the one table stays; its parts' views and its
     // re-run index are made again.
-    {"2027-02-27", nullptr, [](Work &w) {
+    {"2027-02-27", nullptr,
+     [](Work &w) {
          const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist"));
          Database &db = w.db();
          if (db.engine() == DatabaseEngine::Postgres) {
@@ -1091,8 +1092,10 @@ const std::vector<Step> list = {
              createCatalogIndexes(w, *t);
              return;
          }
-         // A file made with the parts as they are now (or split by the step above) has nothing to move.
-         if (!db.tableExists(t->runTable()) || db.columns(t->runTable()).contains(QStringLiteral("gl_zje"), Qt::CaseInsensitive))
+         // A file made with the parts as they are now (or split by the step above) has nothing
+         // to move.
+         if (!db.tableExists(t->runTable())
+             || db.columns(t->runTable()).contains(QStringLiteral("gl_zje"), Qt::CaseInsensitive))
              return;
          const QVariant counter =
              db.scalar(QStringLiteral("select seq from sqlite_sequence where name = ?"), {t->dataTable()});
@@ -1116,7 +1119,8 @@ const std::vector<Step> list = {
              && db.exec(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = ?"),
                         {counter, t->dataTable()})
                     == 0)
-             db.exec(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"), {t->dataTable(), counter});
+             db.exec(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"),
+                     {t->dataTable(), counter});
          createCatalogIndexes(w, *t);
      }},
 };

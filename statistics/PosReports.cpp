@@ -200,7 +200,8 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
     // the ledger's view, the rows would still be joined to their other part one by one.
     const auto marked = [&f, &params](bool runPartOnly = true) {
         return (runPartOnly ? QStringLiteral(" from jxc_goodslist_run gl") : QStringLiteral(" from jxc_goodslist gl"))
-               + periodAndWarehouse(f, params) + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
+               + periodAndWarehouse(f, params)
+               + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
     };
     // A key as it is stored, compared byte by byte ("binary", which a server knows by that name
     // too, where the key's own type still ignores letter case): rows summed on it are sorted on
@@ -212,7 +213,8 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
     case Ranking::Goods: {
         // Summed on the lower-cased key: the same groups as the key compared without regard to
         // letter case, sorted as plain text, in one pass however many goods the period sold.
-        QString sql = QStringLiteral("select max(gl.g_sn) g_sn, max(gl.g_name) gname, ") + ledgerFigures + marked(false);
+        QString sql =
+            QStringLiteral("select max(gl.g_sn) g_sn, max(gl.g_name) gname, ") + ledgerFigures + marked(false);
         sql += AnyColumnContains({QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_name"), QStringLiteral("gl.g_jm")},
                                  f.key, params);
         return sql + QStringLiteral(" group by lower(gl.g_sn) order by lower(gl.g_sn)");

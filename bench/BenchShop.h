@@ -28,17 +28,17 @@ std::unique_ptr<Database> makeShop(const QString &path, int goods, int days)
                             "insert into jxc_goods (g_sn, g_name, g_pjjj, g_kc, g_cgpl, g_xspl, g_sptm) "
                             "select printf('%06d', i), 'G' || i, 10, 0, 0, 0, '69' || printf('%011d', i) from n"),
              {goods - 1});
-    db->exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
-                            "insert into jxc_goodslist_data (id, gl_zje, ck_name, ghs_sn) select i + 1, 10 + (i % 7), "
-                            "'仓库', '100001' from n"),
-             {goods * days - 1});
+    db->exec(
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
+                       "insert into jxc_goodslist_data (id, ck_name, ghs_sn) select i + 1, '仓库', '100001' from n"),
+        {goods * days - 1});
     db->exec(
         QStringLiteral(
             "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) "
             "insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-            "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
+            "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_zje) "
             "select i + 1, printf('%06d', i % ?), '100001', date(?, '+' || (i / ?) || ' days'), 'cj', 'CJ' || (i / ?), "
-            "1, 10 + (i % 7), 10 + (i % 7), 0, 0, 0, 0, 0 from n"),
+            "1, 10 + (i % 7), 10 + (i % 7), 0, 0, 0, 0, 0, 10 + (i % 7) from n"),
         {goods * days - 1, goods, firstDay.toString(Qt::ISODate), goods, goods});
     db->exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
                             "select g_sn, '100001', ?, ?, 10, 0 from jxc_goods where g_sn <> '00000000'"),

@@ -363,12 +363,13 @@ public:
         };
         m_before = prepare("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run where g_sn = ? and ck_sn = '100002' "
                            "order by gl_kdrq desc, id desc limit 1");
-        m_data = prepare("insert into jxc_goodslist_data (g_name, g_jm, dw_name, gl_zje, gl_qxsl, gl_checker, gl_chkrq, "
-                         "ck_name, ghs_sn, ghs_name, gl_sysl, id2) values ('商品', 'SP', '件', ?1, 0, 'admin', ?2, "
-                         "'二号库', '100001', '供货商', ?3, ?4)");
-        m_run = prepare("insert into jxc_goodslist_run (id, gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_sqsl, "
-                        "gl_sqje, gl_pjjj, gl_kc, gl_kczje, ck_sn) values (?, 'cj', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "'100002')");
+        m_data = prepare("insert into jxc_goodslist_data (g_name, g_jm, dw_name, gl_qxsl, gl_checker, gl_chkrq, "
+                         "ck_name, ghs_sn, ghs_name, gl_sysl, id2) values ('商品', 'SP', '件', 0, 'admin', ?1, "
+                         "'二号库', '100001', '供货商', ?2, ?3)");
+        m_run =
+            prepare("insert into jxc_goodslist_run (id, gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_je, gl_sqsl, "
+                    "gl_sqje, gl_pjjj, gl_kc, gl_kczje, ck_sn, gl_zje) values (?, 'cj', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, '100002', ?)");
         m_stock = prepare("update jxc_kcsp set kc_sl = kc_sl + ?1, kc_zsl = kc_zsl + ?1, kc_cbj = ?2 where g_sn = ?3 "
                           "and ck_sn = '100002'");
         m_goods = prepare("update jxc_goods set g_kc = g_kc + ?1, g_cgpl = coalesce(g_cgpl, 0) + 1, g_scjj = ?2, "
@@ -423,17 +424,16 @@ public:
             if (Q != 0)
                 A = R(std::abs((V + l.amount) / Q), 2);
             V = R(A * Q, 2);
-            sqlite3_bind_double(m_data, 1, l.amount);
-            bindText(m_data, 2, d);
-            sqlite3_bind_double(m_data, 3, l.qty);
-            sqlite3_bind_int64(m_data, 4, l.id);
+            bindText(m_data, 1, d);
+            sqlite3_bind_double(m_data, 2, l.qty);
+            sqlite3_bind_int64(m_data, 3, l.id);
             stepOnce(m_data);
             sqlite3_bind_int64(m_run, 1, sqlite3_last_insert_rowid(m_db));
             bindText(m_run, 2, n);
             bindText(m_run, 3, d);
             bindText(m_run, 4, l.goods);
             int i = 5;
-            for (double v : {l.price, l.qty, l.amount, sq, sv, A, Q, V})
+            for (double v : {l.price, l.qty, l.amount, sq, sv, A, Q, V, l.amount})
                 sqlite3_bind_double(m_run, i++, v);
             stepOnce(m_run);
             sqlite3_bind_double(m_stock, 1, l.qty);

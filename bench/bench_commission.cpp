@@ -77,17 +77,19 @@ void makeMonth(Database &db)
         "10000001 + g) g_sn from l)");
     const Params lineSizes{Sales * LinesPerSale - 1, LinesPerSale, Goods, Staff};
     db.exec(lines
-                + QStringLiteral(" insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, "
-                                 "gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) select id, g_sn, '100001', d, "
-                                 "f, djh, sg * 2, case when gift then 0 else sg * 20 end, case when gift then 0 else 10 "
-                                 "end, 0, 0, 6, 0, 0 from s"),
+                + QStringLiteral(
+                    " insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, "
+                    "gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_zje, gl_lr, a_name) select id, "
+                    "g_sn, '100001', d, f, djh, sg * 2, case when gift then 0 else sg * 20 end, case when "
+                    "gift then 0 else 10 end, 0, 0, 6, 0, 0, case when gift then 0 else sg * 20 end, case "
+                    "when gift then sg * -12 else sg * 8 end, 'admin' from s"),
             lineSizes);
-    db.exec(lines
-                + QStringLiteral(" insert into jxc_goodslist_data (id, g_name, u_name, gl_dzl, gl_cbj, gl_zcb, gl_zje, "
-                                 "gl_lr, ck_name, ghs_sn, a_name) select id, '商品' || g || case when gift then "
-                                 "'(赠品)' else '' end, u, 0.95, 6, sg * 12, case when gift then 0 else sg * 20 end, "
-                                 "case when gift then sg * -12 else sg * 8 end, '主仓库', '200001', 'admin' from s"),
-            lineSizes);
+    db.exec(
+        lines
+            + QStringLiteral(" insert into jxc_goodslist_data (id, g_name, u_name, gl_dzl, gl_cbj, gl_zcb, ck_name, "
+                             "ghs_sn) select id, '商品' || g || case when gift then '(赠品)' else '' end, u, 0.95, "
+                             "6, sg * 12, '主仓库', '200001' from s"),
+        lineSizes);
     db.exec(lines
                 + QStringLiteral(" insert into jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_zje, t_zp) select djh, g_sn, 2, "
                                  "case when gift then 0 else 20 end, case when gift then '赠品' else '' end from s where "

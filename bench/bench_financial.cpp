@@ -40,15 +40,16 @@ void makeBooks(Database &db)
 {
     Transaction tx(db);
     const QString n = QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ?) ");
-    db.exec(n + QStringLiteral("insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, "
-                               "gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) select i + 1, printf('%08d', "
-                               "10000001 + i % 1000), '100001', ")
+    db.exec(n
+                + QStringLiteral(
+                    "insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, "
+                    "gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_zje, gl_lr) select i + 1, printf('%08d', "
+                    "10000001 + i % 1000), '100001', ")
                 + spreadDate
                 + QStringLiteral(", case i % 10 when 0 then 'xt' when 1 then 'xs' when 2 then 'xs' when 3 then 'xs' "
-                                 "else 'cj' end, 'XS' || i, 1, 15, 15, 0, 0, 10, 0, 0 from n"),
+                                 "else 'cj' end, 'XS' || i, 1, 15, 15, 0, 0, 10, 0, 0, 15, 5 from n"),
             {LedgerRows - 1, LedgerRows});
-    db.exec(n + QStringLiteral("insert into jxc_goodslist_data (id, g_name, gl_zcb, gl_zje, gl_lr) "
-                               "select i + 1, '商品', 10, 15, 5 from n"),
+    db.exec(n + QStringLiteral("insert into jxc_goodslist_data (id, g_name, gl_zcb) select i + 1, '商品', 10 from n"),
             {LedgerRows - 1});
     db.exec(n + QStringLiteral("insert into jxc_ysyfk_run (id, k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje, k_ljje, "
                                "gl_djh, gl_djh2) select i + 1, case when i % 1000 < 500 then 'kh' else 'ghs' end, "

@@ -62,24 +62,23 @@ void makeLedger(Database &db)
                        RowsPerPair,
                        RowsPerPair};
     db.exec(rows
-                + QStringLiteral(
-                    " insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, gl_cbj, gl_zcb, gl_zje, gl_lr, "
-                    "ck_name, a_name, gg_name, color_name, ghs_name, gl_chkrq, gl_checker, gl_note) "
-                    "select id, '商品' || (cast(substr(g_sn, 5) as integer) - 10001), '', '件', "
-                    "case when f = 'xs' then prev + (case when k % 100 = 4 then 1 else 0 end) else 0 end, "
-                    "case when f = 'xs' then q * prev else 0 end, q * 15, q * 5, '仓库', 'admin', '', '', '', d, "
-                    "'admin', '' from s"),
+                + QStringLiteral(" insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, gl_cbj, gl_zcb, "
+                                 "ck_name, gg_name, color_name, ghs_name, gl_chkrq, gl_checker, gl_note) "
+                                 "select id, '商品' || (cast(substr(g_sn, 5) as integer) - 10001), '', '件', "
+                                 "case when f = 'xs' then prev + (case when k % 100 = 4 then 1 else 0 end) else 0 end, "
+                                 "case when f = 'xs' then q * prev else 0 end, '仓库', '', '', '', d, "
+                                 "'admin', '' from s"),
             sizes);
     db.exec(rows
                 + QStringLiteral(
                     " insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-                    "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
+                    "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_zje, gl_lr, a_name) "
                     "select id, g_sn, ck_sn, d, f, upper(f) || replace(substr(d, 3), '-', '') || '10001', "
                     "case when f in ('bs') or (f = 'db' and k % 20 = 18) then -q else q end, "
                     "case when f = 'cj' then q * avg when f = 'xs' then q * 15 else q * prev end, "
                     "case when f = 'cj' then avg when f = 'xs' then 15 "
                     "when f = 'bs' and k % 100 = 9 then prev + 1 else prev end, "
-                    "100 + k, (100 + k) * prev, avg, 100 + k, (100 + k) * avg from s"),
+                    "100 + k, (100 + k) * prev, avg, 100 + k, (100 + k) * avg, q * 15, q * 5, 'admin' from s"),
             sizes);
     tx.commit();
 }

@@ -258,10 +258,10 @@ struct BareSale {
                 &head);
         prepare("insert into jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_dj, ls_je, a_name) values (?, ?, 1, 10, 10, 'admin')",
                 &line);
-        prepare("insert into jxc_goodslist_data (gl_zje, ck_name, g_name) values (10, '仓库', '商品')", &data);
+        prepare("insert into jxc_goodslist_data (ck_name, g_name) values ('仓库', '商品')", &data);
         prepare("insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-                "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) values (?, ?, '100001', '2026-12-16 10:00:00', 'xs', ?, "
-                "1, 10, 10, ?, ?, ?, ?, ?)",
+                "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_zje) values (?, ?, '100001', '2026-12-16 10:00:00', "
+                "'xs', ?, 1, 10, 10, ?, ?, ?, ?, ?, 10)",
                 &run);
         prepare("select gl_kc, gl_pjjj, gl_kczje from jxc_goodslist_run where g_sn = ? and ck_sn = '100001' "
                 "order by gl_kdrq desc, id desc limit 1",

@@ -64,19 +64,22 @@ void makeYear(Database &d)
         "s as (select i + 1 id, i / ? j, printf('%08d', 10000001 + (i * 7) % ?) g, "
         "case when i % 20 = 19 then -1 else 1 end sg from n)");
     const Params sizes{Sales * LinesPerSale - 1, LinesPerSale, GoodsCount};
-    d.exec(rows + QStringLiteral(" insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, gl_zje, gl_lr, "
-                                 "gl_cbj, gl_zcb, a_name, ck_name, gl_fdmc, gl_note) "
-                                 "select id, '商品' || (cast(substr(g, 5) as integer) - 10001), '', '件', 20 * sg, "
-                                 "8 * sg, 12, 12 * sg, '收银员' || (j % ?), '仓库', "
-                                 "case when j % 10 in (0, 1) then '' else '99' end, '' from s"),
-           sizes + Params{Cashiers});
-    d.exec(rows + QStringLiteral(" insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, "
-                                 "gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
-                                 "select id, g, '100001', datetime('2025-01-01', '+' || (j * 365 / ?) || ' days'), "
-                                 "case sg when 1 then 'xs' else 'xt' end, "
-                                 "case sg when 1 then 'XS' else 'XT' end || printf('%011d', j), sg, 20 * sg, 20, 0, 0, "
-                                 "12, 0, 0 from s"),
-           sizes + Params{Sales});
+    d.exec(rows
+               + QStringLiteral(" insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, "
+                                "gl_cbj, gl_zcb, ck_name, gl_note) "
+                                "select id, '商品' || (cast(substr(g, 5) as integer) - 10001), '', '件', "
+                                "12, 12 * sg, '仓库', '' from s"),
+           sizes);
+    d.exec(rows
+               + QStringLiteral(" insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, "
+                                "gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_zje, gl_lr, a_name, "
+                                "gl_fdmc) "
+                                "select id, g, '100001', datetime('2025-01-01', '+' || (j * 365 / ?) || ' days'), "
+                                "case sg when 1 then 'xs' else 'xt' end, "
+                                "case sg when 1 then 'XS' else 'XT' end || printf('%011d', j), sg, 20 * sg, 20, 0, 0, "
+                                "12, 0, 0, 20 * sg, 8 * sg, '收银员' || (j % ?), "
+                                "case when j % 10 in (0, 1) then '' else '99' end from s"),
+           sizes + Params{Sales, Cashiers});
     tx.commit();
 }
 

@@ -50,23 +50,22 @@ void makeLedger(Database &db)
     const Params sizes{Rows - 1, Goods, Rows};
     db.exec(rows
                 + QStringLiteral(
-                    " insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, gl_zje, gl_lr, gl_taxje, ghs_name, "
-                    "ck_name, a_name, gg_name, color_name, u_name, ghs_sn) "
-                    "select id, '商品' || (cast(substr(g_sn, 5) as integer) - 10001), '', '件', "
-                    "case when f in ('ct', 'xt') then -1 else 1 end * (10 + i % 7), "
-                    "case when f in ('xs', 'xt') then 2 else 0 end, 0, "
+                    " insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, gl_taxje, ghs_name, "
+                    "ck_name, gg_name, color_name, u_name, ghs_sn) "
+                    "select id, '商品' || (cast(substr(g_sn, 5) as integer) - 10001), '', '件', 0, "
                     "case when f in ('cj', 'ct') then '供货商' || (i % 20) else '客户' || (i % 20) end, "
-                    "'仓库', 'admin', '', '', '张三', "
+                    "'仓库', '', '', '张三', "
                     "case when f in ('cj', 'ct') then printf('%06d', 300001 + i % 20) else 'K' || (i % 20) end from s"),
             sizes);
     db.exec(rows
                 + QStringLiteral(
                     " insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-                    "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
+                    "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_zje, gl_lr, a_name) "
                     "select id, g_sn, '100001', d, f, upper(f) || replace(substr(d, 3), '-', '') || (10001 + i % 97), "
                     "case when f in ('ct', 'xt') then -1 else 1 end, "
                     "case when f in ('ct', 'xt') then -1 else 1 end * (10 + i % 7), 8 + i % 5, "
-                    "0, 0, 10, 0, 0 from s"),
+                    "0, 0, 10, 0, 0, case when f in ('ct', 'xt') then -1 else 1 end * (10 + i % 7), "
+                    "case when f in ('xs', 'xt') then 2 else 0 end, 'admin' from s"),
             sizes);
     // 10^5 audited headers, receipts and sales, one line each, and a snapshot row a month
     for (const auto &[head, lines] : {std::pair{"insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, "

@@ -106,8 +106,7 @@ QSet<QByteArray> codesOf(const char *sql)
 int summaryFloor(const sales::SalesQueryFilter &f)
 {
     const QSet<QByteArray> warehouses = codesOf("select ck_sn from jxc_ckxx");
-    sqlite3_stmt *s = prepareFloor(bare, "select r.g_sn, r.ck_sn, r.gl_sl, d.gl_zje from jxc_goodslist_run r "
-                                         "join jxc_goodslist_data d on d.id = r.id "
+    sqlite3_stmt *s = prepareFloor(bare, "select r.g_sn, r.ck_sn, r.gl_sl, r.gl_zje from jxc_goodslist_run r "
                                          "where r.gl_flag in ('xs', 'xt') and r.gl_kdrq >= ?1 and r.gl_kdrq <= ?2");
     bindText(s, 1, f.from.toUtf8());
     bindText(s, 2, f.to.toUtf8());

@@ -161,13 +161,13 @@ void fillLedger(Books &b, int goods, int days)
                 + padded(e, QStringLiteral("i % %1").arg(goods), 6) + QStringLiteral(", '100001', ") + date
                 + QStringLiteral(", 'cj', 'CJ' || ") + dayOf + QStringLiteral(", 1, 10, 10, ") + running + rows);
     } else {
-        db.exec(QStringLiteral("insert into jxc_goodslist_data (id, gl_zje, ck_name, ghs_sn) select i + 1, 10, '仓库', "
-                               "'100001'")
+        db.exec(QStringLiteral("insert into jxc_goodslist_data (id, ck_name, ghs_sn) select i + 1, '仓库', '100001'")
                 + rows);
         db.exec(QStringLiteral("insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, "
-                               "gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) select i + 1, ")
+                               "gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_zje) select i + 1, ")
                 + padded(e, QStringLiteral("i % %1").arg(goods), 6) + QStringLiteral(", '100001', ") + date
-                + QStringLiteral(", 'cj', 'CJ' || ") + dayOf + QStringLiteral(", 1, 10, 10, ") + running + rows);
+                + QStringLiteral(", 'cj', 'CJ' || ") + dayOf + QStringLiteral(", 1, 10, 10, ") + running
+                + QStringLiteral(", 10") + rows);
     }
     db.exec(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) select g_sn, '100001', "
                            "?, ?, 10, 0 from jxc_goods where g_sn <> '00000000'"),

@@ -68,17 +68,18 @@ double floorWriteMs(const QString &path, const QDate &date)
         db, "insert into gone select id from jxc_goodslist_run where gl_kdrq < ? and id not in (select id from keep)");
     bindText(gone, 1, next);
     stepOnce(gone);
-    sqlite3_stmt *rewrite = prepareFloor(
-        db, "update jxc_goodslist_run set gl_sl = gl_kc, gl_dj = gl_pjjj, gl_je = gl_kczje, gl_sqje = 0, gl_sqsl = 0, "
-            "gl_djh = '', gl_flag = 'qc', gl_kdrq = ? where id in (select id from keep)");
+    sqlite3_stmt *rewrite =
+        prepareFloor(db, "update jxc_goodslist_run set gl_sl = gl_kc, gl_dj = gl_pjjj, gl_je = gl_kczje, gl_zje = "
+                         "gl_kczje, gl_sqje = 0, "
+                         "gl_sqsl = 0, "
+                         "gl_djh = '', gl_flag = 'qc', gl_kdrq = ? where id in (select id from keep)");
     bindText(rewrite, 1, end);
     QElapsedTimer t;
     t.start();
     sqlite3_exec(db,
                  "begin immediate; delete from jxc_goodslist_data where id in (select id from gone); "
                  "delete from jxc_goodslist_run where id in (select id from gone); "
-                 "update jxc_goodslist_data set gl_zje = (select r.gl_kczje from jxc_goodslist_run r where r.id = "
-                 "jxc_goodslist_data.id), ghs_name = '数据结算结转', gl_note = '数据结算结转' "
+                 "update jxc_goodslist_data set ghs_name = '数据结算结转', gl_note = '数据结算结转' "
                  "where id in (select id from keep)",
                  nullptr, nullptr, nullptr);
     stepOnce(rewrite);

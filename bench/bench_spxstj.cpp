@@ -53,24 +53,23 @@ void makeLedger(Database &db)
     const Params sizes{Goods * Days - 1, Goods, Goods, Goods, Goods, Goods};
     db.exec(rows
                 + QStringLiteral(
-                    " insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, gl_cbj, gl_zcb, gl_zje, gl_lr, "
-                    "gl_tax, gl_taxdj, gl_taxje, ck_name, a_name, u_name, gg_name, color_name, ghs_sn, ghs_name, "
+                    " insert into jxc_goodslist_data (id, g_name, g_jm, dw_name, gl_cbj, gl_zcb, "
+                    "gl_tax, gl_taxdj, gl_taxje, ck_name, u_name, gg_name, color_name, ghs_sn, ghs_name, "
                     "gl_chkrq, gl_checker, gl_note, gl_bz) "
                     "select id, '商品' || g, 'SP' || g, '件', case when f = 'cj' then 0 else 8 end, "
-                    "case f when 'xs' then q * 8 when 'xt' then -q * 8 else 0 end, "
-                    "case f when 'xt' then -q * p else q * p end, "
-                    "case f when 'xs' then q * (p - 8) when 'xt' then -q * (p - 8) else 0 end, 0, p, 0, '主仓库', "
-                    "'admin', '小王', '', '', case when f = 'cj' then printf('%06d', 300000 + (g + i / 90000) % 1000) "
+                    "case f when 'xs' then q * 8 when 'xt' then -q * 8 else 0 end, 0, p, 0, '主仓库', "
+                    "'小王', '', '', case when f = 'cj' then printf('%06d', 300000 + (g + i / 90000) % 1000) "
                     "else printf('%06d', 200000 + i % 5000) end, '客户' || (i % 5000), d, 'admin', '', '' from s"),
             sizes);
     db.exec(rows
                 + QStringLiteral(
                     " insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, "
-                    "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje) "
+                    "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_zje, gl_lr, a_name) "
                     "select id, printf('%08d', 10000001 + g), '100001', d, f, "
                     "upper(f) || replace(substr(d, 3), '-', '') || (10001 + g), "
                     "case when f = 'xt' then -q else q end, case when f = 'xt' then -q * p else q * p end, p, "
-                    "0, 0, 8, 100, 800 from s"),
+                    "0, 0, 8, 100, 800, case f when 'xt' then -q * p else q * p end, "
+                    "case f when 'xs' then q * (p - 8) when 'xt' then -q * (p - 8) else 0 end, 'admin' from s"),
             sizes);
     // 100,000 saved sale lines of 2024 in 20,000 documents, for the analysis.
     db.exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 19999) "

@@ -75,6 +75,11 @@ const RawIndex indexes[] = {
     // other part alone; the ids of a date in order, so that the other part is read in its own
     // order.
     {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj"},
+    // The till's sales and returns of a period, with the quantity, amount, profit and cashier
+    // the counter rankings sum: only those rows, read from the index alone (the goods ranking
+    // reads the other part for the names, in id order).
+    {"jxc_goodslist", "idx_goodslist_till", "gl_kdrq, id, g_sn, ck_sn, gl_sl, gl_zje, gl_lr, a_name, gl_flag, gl_fdmc",
+     "gl_fdmc = '99' and gl_flag in ('xs', 'xt')"},
     // The opening rows that the stock recalculation deletes before it re-runs: few among
     // many, and only they are kept in it.
     {"jxc_goodslist", "idx_goodslist_qc", "id", "gl_flag = 'qc'"},
@@ -157,9 +162,10 @@ struct RawSplit {
 
 // The tables whose running balances are re-run from a date on: their run part is
 // clustered on the re-run's order, so a back-dated document rewrites neighbouring pages.
+// The ledger's run part also holds what the till's index carries (see idx_goodslist_till).
 const RawSplit splits[] = {
     {"jxc_goodslist", "g_sn, ck_sn, gl_kdrq, id",
-     "gl_flag, gl_djh, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje",
+     "gl_flag, gl_djh, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_zje, gl_lr, gl_fdmc, a_name",
      "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje"},
     {"jxc_ysyfk", "k_type, k_ghskh, k_rq, id", "k_qcje, k_yfje, k_sfje, k_ljje, gl_djh, gl_djh2", "k_ljje"},
     {"jxc_fpdjb", "fp_type, fp_ghskh, fp_rq, id", "fp_check, fp_qcje, fp_yfje, fp_kpje, fp_ljje, gl_djh", "fp_ljje"},

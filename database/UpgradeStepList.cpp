@@ -1079,6 +1079,57 @@ const std::vector<Step> list = {
          if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goods")))
              createCatalogIndexes(w, *t);
      }},
+    // The ledger's till mark, sale amount, profit and cashier go into its run part, and the till's
+    // rows into an index of their own with them, so that the counter rankings read a period's
+    // rows from that index alone. On a server the one table stays; its parts' views and its
+    // re-run index are made again.
+    {"2027-02-27", nullptr,
+     [](Work &w) {
+         const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goodslist"));
+         Database &db = w.db();
+         if (db.engine() == DatabaseEngine::Postgres) {
+             if (!db.tableExists(t->name))
+                 return;
+             w.exec(QStringLiteral("drop view if exists ") + t->runTable() + QStringLiteral(", ") + t->dataTable());
+             for (const QString &sql : t->createSql(db.engine()))
+                 if (sql.startsWith(QStringLiteral("create view ")))
+                     w.exec(sql);
+             w.exec(QStringLiteral("drop index if exists ") + t->name + QStringLiteral("_rerun"));
+             w.exec(t->rerunIndexSql());
+             createCatalogIndexes(w, *t);
+             return;
+         }
+         // A file made with the parts as they are now (or split by the step above) has nothing
+         // to move.
+         if (!db.tableExists(t->runTable())
+             || db.columns(t->runTable()).contains(QStringLiteral("gl_zje"), Qt::CaseInsensitive))
+             return;
+         const QVariant counter =
+             db.scalar(QStringLiteral("select seq from sqlite_sequence where name = ?"), {t->dataTable()});
+         db.execScript(QStringLiteral("create temp table goodslist_moved as select * from ") + t->name);
+         db.execScript(QStringLiteral("drop view ") + t->name);
+         db.execScript(QStringLiteral("drop table ") + t->dataTable());
+         db.execScript(QStringLiteral("drop table ") + t->runTable());
+         for (const QString &sql : t->createSql())
+             db.execScript(sql);
+         QStringList dataCols{QStringLiteral("id")}, runCols{QStringLiteral("id")};
+         for (const schema::ColumnDef &c : t->columns)
+             if (!c.isKey())
+                 (t->split->inRun(c.name) ? runCols : dataCols) << c.name;
+         db.execScript(QStringLiteral("insert into %1 (%2) select %2 from goodslist_moved order by id")
+                           .arg(t->dataTable(), dataCols.join(QStringLiteral(", "))));
+         db.execScript(QStringLiteral("insert into %1 (%2) select %2 from goodslist_moved")
+                           .arg(t->runTable(), runCols.join(QStringLiteral(", "))));
+         db.execScript(QStringLiteral("drop table goodslist_moved"));
+         // Ids are never reused: the counter goes on from where it stood.
+         if (!counter.isNull()
+             && db.exec(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = ?"),
+                        {counter, t->dataTable()})
+                    == 0)
+             db.exec(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"),
+                     {t->dataTable(), counter});
+         createCatalogIndexes(w, *t);
+     }},
 };
 
 } // namespace

@@ -225,9 +225,7 @@ QString saveReturn(Database &db, const ReturnSave &in)
                                             {QStringLiteral("pos_czk"), R(-s.storedValue, 2)}});
     documents::markLinesSaved(db, SalesReturnKind(), no);
     PostSalesReturn(db, no);
-    db.exec(QStringLiteral("update jxc_goodslist_data set gl_fdmc = '99' where id in (select id from "
-                               "jxc_goodslist_run where gl_djh = ?)"),
-                {no});
+    db.exec(QStringLiteral("update jxc_goodslist_run set gl_fdmc = '99' where gl_djh = ?"), {no});
     tx.commit();
     return no;
 }

@@ -101,7 +101,7 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
     }
 
     QVector<LedgerRow> rows;
-    db.forEach(QStringLiteral("select r.id, r.gl_flag, r.gl_djh, r.gl_kdrq, r.gl_dj, r.gl_sl, r.gl_kc, d.gl_zje, "
+    db.forEach(QStringLiteral("select r.id, r.gl_flag, r.gl_djh, r.gl_kdrq, r.gl_dj, r.gl_sl, r.gl_kc, r.gl_zje, "
                               "d.gl_cbj, r.gl_pjjj from jxc_goodslist_run r left join jxc_goodslist_data d "
                               "on d.id = r.id where r.g_sn = ? and r.ck_sn = ? and r.gl_kdrq >= ?")
                    + notUse + QStringLiteral(" order by r.gl_kdrq, r.id"),
@@ -147,13 +147,14 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
             if (stored != cost || (sale && !row.cost)) {
                 const double product = R(row.qty * cost, ColumnScale);
                 if (sale) {
-                    db.exec(
-                        QStringLiteral("update jxc_goodslist_data set gl_cbj = ?, gl_zcb = ?, gl_lr = ? where id = ?"),
-                        {cost, product, R(row.grossAmount - row.qty * cost, ColumnScale), row.id});
+                    db.exec(QStringLiteral("update jxc_goodslist_data set gl_cbj = ?, gl_zcb = ? where id = ?"),
+                            {cost, product, row.id});
+                    db.exec(runUpdate.arg(QStringLiteral("gl_lr = ?")),
+                            Params{R(row.grossAmount - row.qty * cost, ColumnScale)} + key);
                     row.cost = cost;
                 } else {
-                    db.exec(QStringLiteral("update jxc_goodslist_data set gl_zje = ? where id = ?"), {product, row.id});
-                    db.exec(runUpdate.arg(QStringLiteral("gl_dj = ?, gl_je = ?")), Params{cost, product} + key);
+                    db.exec(runUpdate.arg(QStringLiteral("gl_dj = ?, gl_je = ?, gl_zje = ?")),
+                            Params{cost, product, product} + key);
                     row.price = cost;
                 }
             } else if (row.average && *row.average == 0) {

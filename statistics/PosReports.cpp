@@ -211,12 +211,14 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
                + QStringLiteral(" * 100.0 / ") + zjeSum + QStringLiteral(", 2) else 0 end lrl");
     };
     const QString ledgerFigures = figures("gl.gl_sl", "gl.gl_zje", "gl.gl_lr");
-    // The period's marked rows of warehouses that exist, read by the ledger's date index in the
-    // order of their ids, so that each row's other part is the next one read. (Summed on a key
-    // compared without regard to letter case, the rows would be read in the order of the
-    // ledger's goods key, every row of every period.)
-    const auto marked = [&f, &params] {
-        return QStringLiteral(" from jxc_goodslist gl")
+    // The period's marked rows of warehouses that exist, read by the ledger's index of the till's
+    // rows (whose condition these are) in the order of their ids, so that each row's other part,
+    // where it is read, is the next one. (Summed on a key compared without regard to letter case,
+    // the rows would be read in the order of the ledger's goods key, every row of every period.)
+    // A ranking that needs nothing of the other part reads the run part itself: summed through
+    // the ledger's view, the rows would still be joined to their other part one by one.
+    const auto marked = [&f, &params](bool runPartOnly = true) {
+        return (runPartOnly ? QStringLiteral(" from jxc_goodslist_run gl") : QStringLiteral(" from jxc_goodslist gl"))
                + periodAndWarehouse(QStringLiteral("gl.gl_kdrq"), QStringLiteral("gl.ck_sn"), f, params)
                + QStringLiteral(" and gl.gl_flag in ('xs', 'xt') and gl.gl_fdmc = '99'");
     };
@@ -230,7 +232,8 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
     case Ranking::Goods: {
         // Summed on the lower-cased key: the same groups as the key compared without regard to
         // letter case, sorted as plain text, in one pass however many goods the period sold.
-        QString sql = QStringLiteral("select max(gl.g_sn) g_sn, max(gl.g_name) gname, ") + ledgerFigures + marked();
+        QString sql =
+            QStringLiteral("select max(gl.g_sn) g_sn, max(gl.g_name) gname, ") + ledgerFigures + marked(false);
         sql += AnyColumnContains({QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_name"), QStringLiteral("gl.g_jm")},
                                  f.key, params);
         return sql + QStringLiteral(" group by lower(gl.g_sn) order by lower(gl.g_sn)");

@@ -108,8 +108,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 119u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-26"));
+    ASSERT_EQ(upgrade::steps().size(), 120u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-27"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -606,6 +606,69 @@ TEST_F(UpgradeTest, ALedgerKeptInOnePieceGoesIntoItsTwoPartsWithRowsIdsAndCounte
               QStringLiteral("0"));
     EXPECT_EQ(db().text(QStringLiteral("select tbl_name from sqlite_master where name = 'idx_goodslist_djh'")),
               QStringLiteral("jxc_goodslist_run"));
+}
+
+// Books whose ledger kept the till's mark, the sale amount, the profit and the cashier in its
+// data part: the step moves them into the run part with every row, its ids and the counter,
+// and the till's rows get their index. On a server the one table stays; its parts' views and
+// indexes come out as a new database has them.
+TEST_F(UpgradeTest, TheLedgersTillColumnsMoveIntoItsRunPartWithRowsIdsAndCounter)
+{
+    const std::string columns = columnsOf();
+    const QStringList schemaBefore = dumpSchema(db());
+    if (!onServer()) {
+        const schema::TableDef &t = *schema::findTable(QStringLiteral("jxc_goodslist"));
+        const QStringList moved{QStringLiteral("gl_zje"), QStringLiteral("gl_lr"), QStringLiteral("gl_fdmc"),
+                                QStringLiteral("a_name")};
+        QStringList dataDefs, runDefs, viewCols;
+        for (const schema::ColumnDef &c : t.columns) {
+            const bool run = t.split->inRun(c.name) && !moved.contains(c.name);
+            viewCols << (run ? QStringLiteral("r.") : QStringLiteral("d.")) + c.name;
+            if (c.isKey()) {
+                dataDefs << c.definition();
+                runDefs << QStringLiteral("id integer not null");
+            } else if (!run) {
+                dataDefs << c.definition();
+            } else {
+                runDefs << c.definition()
+                               + (t.split->key.contains(c.name) ? QStringLiteral(" not null default ''") : QString());
+            }
+        }
+        db().execScript(QStringLiteral("drop view jxc_goodslist; drop table jxc_goodslist_data; "
+                                       "drop table jxc_goodslist_run;"));
+        db().execScript(QStringLiteral("create table jxc_goodslist_data (") + dataDefs.join(QStringLiteral(", "))
+                        + QStringLiteral(")"));
+        db().execScript(QStringLiteral("create table jxc_goodslist_run (") + runDefs.join(QStringLiteral(", "))
+                        + QStringLiteral(", primary key (g_sn, ck_sn, gl_kdrq, id)) without rowid"));
+        db().execScript(QStringLiteral("create view jxc_goodslist as select ") + viewCols.join(QStringLiteral(", "))
+                        + QStringLiteral(" from jxc_goodslist_run r left join jxc_goodslist_data d on d.id = r.id"));
+        db().execScript(QStringLiteral(
+            "insert into jxc_goodslist_data (id, g_name, gl_zje, gl_lr, gl_fdmc, a_name, gl_cbj) values "
+            "(1, '茶杯', 20, 8, '99', '王芳', 12), (4, '茶壶', -20, -8, '', 'Li', 12);"
+            "insert into jxc_goodslist_run (id, g_sn, ck_sn, gl_kdrq, gl_flag, gl_sl, gl_kc) values "
+            "(1, 'G1', '100001', '2024-01-02', 'xs', 1, 4), (4, 'G2', '100001', '2024-01-03', 'xt', -1, 6);"
+            "update sqlite_sequence set seq = 9 where name = 'jxc_goodslist_data';"));
+        EXPECT_EQ(db().text(QStringLiteral("select seq from sqlite_sequence where name = 'jxc_goodslist_data'")),
+                  QStringLiteral("9"));
+    }
+    const QStringList before = dumpRows(db()).filter(QStringLiteral("jxc_goodslist:"));
+    setMark("2027-02-25");
+    upgrade::UpgradeDatabase(db(), kContext);
+
+    EXPECT_EQ(mark(), upgrade::currentMark());
+    EXPECT_EQ(columnsOf(), columns);
+    EXPECT_EQ(dumpSchema(db()), schemaBefore);
+    EXPECT_EQ(dumpRows(db()).filter(QStringLiteral("jxc_goodslist:")), before);
+    if (onServer())
+        return;
+    EXPECT_EQ(db().text(QStringLiteral("select count(*) from sqlite_temp_master where name = 'goodslist_moved'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(before.size(), 2);
+    EXPECT_EQ(db().text(QStringLiteral("select group_concat(a_name || gl_zje || gl_lr || gl_fdmc, '/') from "
+                                       "(select * from jxc_goodslist_run order by id)")),
+              QStringLiteral("王芳20899/Li-20-8"));
+    EXPECT_FALSE(db().columns(QStringLiteral("jxc_goodslist_data")).contains(QStringLiteral("gl_zje")));
+    EXPECT_EQ(db().insert(QStringLiteral("jxc_goodslist"), {{QStringLiteral("g_sn"), QStringLiteral("G3")}}), 10);
 }
 
 TEST_F(UpgradeTest, AFailingStepRollsBackKeepsTheMarkBeforeItAndStaysDue)

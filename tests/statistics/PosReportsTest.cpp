@@ -339,6 +339,26 @@ TEST_F(PosReportTest, TheGoodsRankingNamesACodeInTwoCasesByItsGreatestNameWithou
     EXPECT_DOUBLE_EQ(goods[0].num("sl"), 3);
 }
 
+// On the embedded file the rankings read the till's rows by their own index, whose condition
+// is the rankings' own: a condition written otherwise would read every row of the period by the
+// date index. The cashier and category rankings read nothing else of the ledger.
+TEST_F(PosReportTest, TheRankingsReadTheTillsRowsByTheirOwnIndex)
+{
+    if (db().engine() == DatabaseEngine::Postgres)
+        GTEST_SKIP() << "the server's planner chooses by the table's statistics";
+    for (const Ranking by : {Ranking::Goods, Ranking::Cashiers, Ranking::Categories}) {
+        Params params;
+        const QString sql = rankingSql(by, march(), params);
+        QStringList plan;
+        for (const Row &r : db().query(QStringLiteral("explain query plan ") + sql, params))
+            plan << r.text(3);
+        SCOPED_TRACE(plan.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(plan.filter(QStringLiteral("COVERING INDEX idx_goodslist_till")).size(), 1);
+        // The goods ranking reads the names from the other part, by id.
+        EXPECT_EQ(plan.filter(QStringLiteral("INTEGER PRIMARY KEY")).isEmpty(), by != Ranking::Goods);
+    }
+}
+
 TEST_F(PosReportTest, TheCategoryRankingListsTheChosenClassAndItsChildrenEachOnItsOwnRow)
 {
     for (const auto &c : {std::pair{"20", "日用品"}, std::pair{"2001", "毛巾类"}, std::pair{"2002", "牙刷类"}})

@@ -141,10 +141,10 @@ QString ledgerSource()
 // goods table would be sought twice a row) and its salesperson by name. Goes before the
 // select: "with" … "select …" + this.
 const QString GoodsRulesOnce = QStringLiteral(
-    "with g as materialized (select g_sn, coalesce(g_tclb, 0) as g_tclb, g_tc from jxc_goods) ");
+    "with goods_rule as materialized (select g_sn, coalesce(g_tclb, 0) as g_tclb, g_tc from jxc_goods) ");
 QString ledgerByDate()
 {
-    return QStringLiteral("from jxc_goodslist l cross join g cross join jxc_user u where l.g_sn = g.g_sn and "
+    return QStringLiteral("from jxc_goodslist l cross join goods_rule g cross join jxc_user u where l.g_sn = g.g_sn and "
                           "u.u_name = l.u_name and l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
 }
 
@@ -329,7 +329,7 @@ QString detailSql(const Filter &f, Params &params)
         parts << staff + QStringLiteral("'业务员按利润提成' as tcfs, '2001' as dsort, ") + ledgerGoods
                      + QStringLiteral("l.gl_zje, ") + margin + QStringLiteral(" as gl_lr, l.gl_cbj, l.gl_zcb, u.u_tc, "
                                                                            "u.u_zdlr, ")
-                     + margin + QStringLiteral(" * u.u_tc * 0.01 as tcje ") + ledgerSource()
+                     + margin + QStringLiteral(" * u.u_tc * 0.01 as tcje ") + ledgerByDate()
                      + QLatin1String(ProfitRows) + QLatin1String(OnProfit)
                      + (f.leaveOutGifts ? QString::fromUtf8(NotGift) : QString())
                      + commonConditions(f, QStringLiteral("l.ck_sn"), params);
@@ -358,7 +358,7 @@ QString detailSql(const Filter &f, Params &params)
     }
     if (parts.isEmpty())
         return {};
-    return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
+    return (runs(f, 2) ? GoodsRulesOnce : QString()) + QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
            + QStringLiteral(") t order by t.u_sn, t.dsort, t.gl_kdrq desc");
 }
 

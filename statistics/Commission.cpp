@@ -61,38 +61,38 @@ void insertPerStaff(Database &db, const QString &code, const QString &label, con
 }
 
 // A1 to A3: the customer account rows of audited sales, of audited returns, and the
-// receivable registrations and collections (these without a warehouse).
+// receivable registrations and collections (these without a warehouse). One pass over the
+// period's rows: a row counts once for each of the three it belongs to.
 void accountRows(Database &db, const Filter &f, const QString &operatorName)
 {
-    const Sums s{.kc = QStringLiteral("sum(k.k_yfje)"),
-                 .kczje = QStringLiteral("sum(k.k_sfje)"),
-                 .ckzje = QStringLiteral("sum(k.k_sfje * u.u_tc * 0.01)"),
-                 .glkczje = QStringLiteral("max(u.u_tc)")};
-    const QString base = QStringLiteral("from jxc_ysyfk k join jxc_user u on u.u_sn = k.u_sn where k.k_type = 'kh' "
-                                        "and k.k_rq >= ? and k.k_rq <= ?")
-                         + QLatin1String(OnSalesAmount);
+    Params params{SalesAmountLabel, operatorName};
+    QString times;
     struct Source {
         const char *document;
         const char *status;
     };
     for (const Source &d : {Source{"jxc_lsxsd", "ls_status"}, Source{"jxc_xsthd", "th_status"}}) {
-        Params params{f.from, f.to};
-        QString inner = QStringLiteral(" and exists (select 1 from ") + QLatin1String(d.document)
-                        + QStringLiteral(" d where d.gl_djh = k.gl_djh and d.") + QLatin1String(d.status)
-                        + QStringLiteral(" = 1");
+        times += QStringLiteral("case when exists (select 1 from ") + QLatin1String(d.document)
+                 + QStringLiteral(" d where d.gl_djh = k.gl_djh and d.") + QLatin1String(d.status)
+                 + QStringLiteral(" = 1");
         if (!f.boundOperator.isEmpty()) {
-            inner += QStringLiteral(" and exists (select 1 from jxc_ckxx c where c.ck_sn = d.ck_sn and c.ck_asn like "
+            times += QStringLiteral(" and exists (select 1 from jxc_ckxx c where c.ck_sn = d.ck_sn and c.ck_asn like "
                                     "? escape '\\')");
             params << LikeContains(f.boundOperator + QLatin1Char(','));
         }
-        inner += QLatin1Char(')');
-        const QString source = base + inner + commonConditions(Filter{.staffSn = f.staffSn}, {}, params);
-        insertPerStaff(db, QStringLiteral("101"), SalesAmountLabel, s, source, params, operatorName);
+        times += QStringLiteral(") then 1 else 0 end + ");
     }
-    Params params{f.from, f.to};
-    const QString source =
-        base + QStringLiteral(" and k.k_djlx in ('YS', 'SK')") + commonConditions(f, {}, params);
-    insertPerStaff(db, QStringLiteral("101"), SalesAmountLabel, s, source, params, operatorName);
+    times += QStringLiteral("case when k.k_djlx in ('YS', 'SK') then 1 else 0 end");
+    params << f.from << f.to;
+    const QString rows = QStringLiteral("select u.u_sn, u.u_name, u.u_tc, k.k_yfje, k.k_sfje, ") + times
+                         + QStringLiteral(" as times from jxc_ysyfk k join jxc_user u on u.u_sn = k.u_sn where "
+                                          "k.k_type = 'kh' and k.k_rq >= ? and k.k_rq <= ?")
+                         + QLatin1String(OnSalesAmount) + commonConditions(Filter{.staffSn = f.staffSn}, {}, params);
+    db.exec(InsertColumns
+                + QStringLiteral("select a.u_sn, a.u_name, ?, '101', sum(a.k_yfje * a.times), sum(a.k_sfje * a.times), "
+                                 "0, 0, 0, sum(a.k_sfje * a.u_tc * 0.01 * a.times), 0, max(a.u_tc), ? from (")
+                + rows + QStringLiteral(") a where a.times > 0 group by a.u_sn, a.u_name"),
+            params);
 }
 
 // A4, A5: lines of goods with their own rule leave the sales-amount basis (not gift lines

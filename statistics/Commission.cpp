@@ -138,8 +138,8 @@ QString ledgerSource()
 
 // The same rows read once for every rule: the period's rows by the ledger's date index, each
 // finding its goods' rule among the goods taken once into memory (an index there, where the
-// goods table would be sought twice a row) and its salesperson by name. Goes before the
-// select: "with" … "select …" + this.
+// goods table would be sought twice a row) and its salesperson by name. GoodsRulesOnce opens
+// the statement whose from clause ledgerByDate() gives.
 const QString GoodsRulesOnce = QStringLiteral(
     "with goods_rule as materialized (select g_sn, coalesce(g_tclb, 0) as g_tclb, g_tc from jxc_goods) ");
 QString ledgerByDate()

@@ -5,9 +5,11 @@
 // (computed into the work table and read back, in the listing's and the counter-sale form)
 // and the detail of every rule. COMMISSION_SALES=10000 makes it 10^5 ledger rows behind 10^4
 // sales.
+#include "BenchFloor.h"
 #include "BenchSettings.h"
 
 #include "common/SystemParams.h"
+#include "database/Rounding.h"
 #include "database/DataModule.h"
 #include "database/Schema.h"
 #include "platform/AppHome.h"
@@ -16,8 +18,11 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -111,33 +116,336 @@ commission::Filter month(bool counterSale)
     return f;
 }
 
+// The floor: the same rows computed on the bare SQLite C API from the same tables, with the
+// least work they need. The salespersons and goods are read once into memory; the period's
+// customer account rows, the audited sales' and returns' lines and the ledger rows are each
+// read once (the ledger by its date index with each row's other part by id), every row
+// finding its salesperson's rule and its goods' rule in memory.
+sqlite3 *bare = nullptr;
+
+const char *columnText(sqlite3_stmt *s, int c)
+{
+    const unsigned char *t = sqlite3_column_text(s, c);
+    return t ? reinterpret_cast<const char *>(t) : "";
+}
+
+struct Person {
+    QByteArray sn, name;
+    int tcfs = 0;
+    double tc = 0, zdlr = 0;
+    bool onAmount() const { return tcfs == 0 && tc > 0; }
+    bool onProfit() const { return tcfs == 1 && tc > 0; }
+};
+struct GoodsRule {
+    int tclb = 0;
+    double tc = 0;
+};
+
+struct Memory {
+    QVector<Person> staff;
+    QHash<QByteArray, int> byName, bySn; // lower-cased
+    QHash<QByteArray, GoodsRule> goods;  // by lower-cased code
+};
+
+Memory loadMemory()
+{
+    Memory m;
+    sqlite3_stmt *u = prepareFloor(bare, "select u_sn, u_name, coalesce(u_tcfs, 0), coalesce(u_tc, 0), "
+                                         "coalesce(u_zdlr, 0) from jxc_user");
+    while (sqlite3_step(u) == SQLITE_ROW) {
+        m.staff.append({columnText(u, 0), columnText(u, 1), sqlite3_column_int(u, 2), sqlite3_column_double(u, 3),
+                        sqlite3_column_double(u, 4)});
+        m.byName.insert(m.staff.last().name.toLower(), int(m.staff.size() - 1));
+        m.bySn.insert(m.staff.last().sn.toLower(), int(m.staff.size() - 1));
+    }
+    sqlite3_finalize(u);
+    sqlite3_stmt *g = prepareFloor(bare, "select g_sn, coalesce(g_tclb, 0), coalesce(g_tc, 0) from jxc_goods");
+    while (sqlite3_step(g) == SQLITE_ROW)
+        m.goods.insert(QByteArray(columnText(g, 0)).toLower(), {sqlite3_column_int(g, 1), sqlite3_column_double(g, 2)});
+    sqlite3_finalize(g);
+    return m;
+}
+
+sqlite3_stmt *periodStatement(const char *sql, const commission::Filter &f)
+{
+    sqlite3_stmt *s = prepareFloor(bare, sql);
+    bindText(s, 1, f.from.toUtf8());
+    bindText(s, 2, f.to.toUtf8());
+    return s;
+}
+
+// The period's ledger sales and returns by the date index, each with its other part.
+const char *FloorLedger = "select r.g_sn, r.gl_flag, r.gl_sl, r.gl_dj, d.u_name, d.g_name, d.gl_dzl, d.gl_cbj, d.gl_zje, "
+                          "d.gl_lr, r.gl_djh, r.gl_kdrq, d.dw_name, d.gg_name, d.color_name, d.ghs_sn, d.ghs_name, "
+                          "d.gl_taxdj, d.gl_zcb from jxc_goodslist_run r indexed by idx_goodslist_date join "
+                          "jxc_goodslist_data d on d.id = r.id where r.gl_kdrq >= ?1 and r.gl_kdrq <= ?2 and "
+                          "r.gl_flag in ('xs', 'xt')";
+
+bool isGift(const char *name)
+{
+    static const QByteArray mark = QByteArray("(赠品)");
+    return QByteArray::fromRawData(name, int(strlen(name))).endsWith(mark);
+}
+
+struct FloorResult {
+    int rows = 0;
+    double commission = 0; // the commission column summed
+};
+
+// The summary: per salesperson its rows by code, as fillSummary leaves them.
+FloorResult summaryFloor(const commission::Filter &f)
+{
+    const Memory m = loadMemory();
+    struct Sums {
+        double v[6] = {}; // kc, kczje, rksl, rkzje, cksl, ckzje
+        bool any = false;
+    };
+    // Codes 1001 (the owed 1002 follows from it), 2001, 3001, 4001, 5001 per salesperson.
+    std::map<std::pair<int, int>, Sums> sums;
+    const auto add = [&sums](int person, int code, std::initializer_list<std::pair<int, double>> v) {
+        Sums &s = sums[{person, code}];
+        s.any = true;
+        for (const auto &[c, x] : v)
+            s.v[c] += x;
+    };
+    sqlite3_stmt *k = periodStatement(
+        "select k.u_sn, k.k_yfje, k.k_sfje, k.k_djlx in ('YS', 'SK'), exists (select 1 from jxc_lsxsd d where "
+        "d.gl_djh = k.gl_djh and d.ls_status = 1), exists (select 1 from jxc_xsthd d where d.gl_djh = k.gl_djh and "
+        "d.th_status = 1) from jxc_ysyfk k where k.k_type = 'kh' and k.k_rq >= ?1 and k.k_rq <= ?2",
+        f);
+    while (sqlite3_step(k) == SQLITE_ROW) {
+        const int p = m.bySn.value(QByteArray(columnText(k, 0)).toLower(), -1);
+        if (p < 0 || !m.staff[p].onAmount())
+            continue;
+        const int times = sqlite3_column_int(k, 3) + sqlite3_column_int(k, 4) + sqlite3_column_int(k, 5);
+        const double yf = sqlite3_column_double(k, 1), sf = sqlite3_column_double(k, 2);
+        for (int i = 0; i < times; ++i)
+            add(p, 1001, {{0, yf}, {1, sf}, {5, sf * m.staff[p].tc * 0.01}});
+    }
+    sqlite3_finalize(k);
+    for (const char *sql : {"select d.u_sn, s.g_sn, -s.ls_zje, s.t_zp = '赠品' from jxc_lsxssp s join jxc_lsxsd d on "
+                            "d.gl_djh = s.gl_djh where d.ls_status = 1 and d.ls_xsrq >= ?1 and d.ls_xsrq <= ?2",
+                            "select d.u_sn, s.g_sn, s.th_zje, 0 from jxc_xsthsp s join jxc_xsthd d on d.gl_djh = "
+                            "s.gl_djh where d.th_status = 1 and d.th_xsrq >= ?1 and d.th_xsrq <= ?2"}) {
+        sqlite3_stmt *s = periodStatement(sql, f);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const int p = m.bySn.value(QByteArray(columnText(s, 0)).toLower(), -1);
+            const auto g = m.goods.constFind(QByteArray(columnText(s, 1)).toLower());
+            if (p < 0 || !m.staff[p].onAmount() || g == m.goods.cend() || g->tclb == 0 || sqlite3_column_int(s, 3))
+                continue;
+            const double z = sqlite3_column_double(s, 2);
+            add(p, 1001, {{0, z}, {1, z}, {5, z * m.staff[p].tc * 0.01}});
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_stmt *l = periodStatement(FloorLedger, f);
+    while (sqlite3_step(l) == SQLITE_ROW) {
+        const int p = m.byName.value(QByteArray(columnText(l, 4)).toLower(), -1);
+        const auto g = m.goods.constFind(QByteArray(columnText(l, 0)).toLower());
+        if (p < 0 || g == m.goods.cend())
+            continue;
+        const Person &u = m.staff[p];
+        const double sl = sqlite3_column_double(l, 2), dj = sqlite3_column_double(l, 3),
+                     cbj = sqlite3_column_double(l, 7), zje = sqlite3_column_double(l, 8),
+                     lr = sqlite3_column_double(l, 9);
+        switch (g->tclb) {
+        case 0:
+            if (!u.onProfit())
+                break;
+            if (u.zdlr == 0 || dj - cbj > u.zdlr) {
+                const double price = f.counterSale ? dj : dj * sqlite3_column_double(l, 6);
+                add(p, 2001, {{2, lr}, {3, (price - cbj - u.zdlr) * sl}});
+            }
+            if (f.counterSale && strcmp(columnText(l, 1), "xs") == 0
+                && (strcmp(columnText(l, 0), "00000000") == 0 || isGift(columnText(l, 5))))
+                add(p, 2001, {{2, lr}, {3, lr}});
+            break;
+        case 1:
+            add(p, 3001, {{4, sl}, {5, sl * g->tc}});
+            break;
+        case 2:
+            add(p, 4001, {{0, zje}, {1, zje}, {5, zje * g->tc * 0.01}});
+            break;
+        case 3:
+            add(p, 5001, {{2, lr}, {3, lr}, {5, lr * g->tc * 0.01}});
+            break;
+        }
+    }
+    sqlite3_finalize(l);
+    FloorResult r;
+    const int n = AmountDecimals;
+    for (const auto &[key, s] : sums) {
+        const Person &u = m.staff[key.first];
+        double ckzje = s.v[5];
+        if (key.second == 1001) {
+            const double owed = R(-(s.v[0] - s.v[1]) * u.tc * 0.01, n);
+            if (owed != 0) {
+                ++r.rows;
+                r.commission += owed;
+            }
+        } else if (key.second == 2001) {
+            ckzje = s.v[3] * u.tc * 0.01;
+        }
+        ++r.rows;
+        r.commission += R(ckzje, n);
+    }
+    return r;
+}
+
+// The detail: every line behind the rules, sorted by salesperson, rule and date (latest
+// first), each with the texts the grid shows.
+FloorResult detailFloor(const commission::Filter &f)
+{
+    const Memory m = loadMemory();
+    struct Line {
+        int person;
+        int order; // 1001, 1002, 2001, …
+        QByteArray date, djh, goods, name, unit, model, colour, partner, partnerName;
+        double sl, price, zje, lr, cbj, zcb, rate, minimum, tcje;
+    };
+    std::vector<Line> lines;
+    QHash<int, std::pair<double, int>> owed; // the owed sum and the account rows per salesperson
+    sqlite3_stmt *k = periodStatement(
+        "select k.u_sn, k.k_yfje, k.k_sfje, k.k_djlx, k.gl_djh, k.k_rq, k.k_ghskh, h.kh_name, exists (select 1 from "
+        "jxc_lsxsd d where d.gl_djh = k.gl_djh and d.kh_sn = k.k_ghskh and d.ls_status = 1), exists (select 1 from "
+        "jxc_xsthd d where d.gl_djh = k.gl_djh and d.kh_sn = k.k_ghskh and d.th_status = 1) from jxc_ysyfk k left "
+        "join jxc_khxx h on h.kh_sn = k.k_ghskh where k.k_type = 'kh' and k.k_rq >= ?1 and k.k_rq <= ?2",
+        f);
+    while (sqlite3_step(k) == SQLITE_ROW) {
+        const int p = m.bySn.value(QByteArray(columnText(k, 0)).toLower(), -1);
+        if (p < 0 || !m.staff[p].onAmount())
+            continue;
+        const Person &u = m.staff[p];
+        const double yf = sqlite3_column_double(k, 1), sf = sqlite3_column_double(k, 2);
+        auto &o = owed[p];
+        o.first -= yf - sf;
+        ++o.second;
+        const auto line = [&](double zje) {
+            lines.push_back({p, 1001, columnText(k, 5), columnText(k, 4), {}, {}, {}, {}, {}, columnText(k, 6),
+                             columnText(k, 7), 0, 0, zje, 0, 0, 0, u.tc, u.zdlr, sf * u.tc * 0.01});
+        };
+        if (sf != 0)
+            for (int i = sqlite3_column_int(k, 8) + sqlite3_column_int(k, 9); i > 0; --i)
+                line(sf);
+        if (strcmp(columnText(k, 3), "SK") == 0)
+            line(sf - yf);
+    }
+    sqlite3_finalize(k);
+    for (auto it = owed.cbegin(); it != owed.cend(); ++it) {
+        const Person &u = m.staff[it.key()];
+        lines.push_back({it.key(), 1002, f.from.toUtf8(), {}, {}, {}, {}, {}, {}, {}, {}, 0, 0, it->first, 0, 0, 0,
+                         u.tc, u.zdlr, it->first * u.tc * 0.01});
+    }
+    sqlite3_stmt *l = periodStatement(FloorLedger, f);
+    while (sqlite3_step(l) == SQLITE_ROW) {
+        const int p = m.byName.value(QByteArray(columnText(l, 4)).toLower(), -1);
+        const auto g = m.goods.constFind(QByteArray(columnText(l, 0)).toLower());
+        if (p < 0 || g == m.goods.cend())
+            continue;
+        const Person &u = m.staff[p];
+        const double sl = sqlite3_column_double(l, 2), dj = sqlite3_column_double(l, 3),
+                     cbj = sqlite3_column_double(l, 7), zje = sqlite3_column_double(l, 8),
+                     lr = sqlite3_column_double(l, 9);
+        const auto line = [&](int order, double z, double profit, double rate, double minimum, double tcje) {
+            lines.push_back({p, order, columnText(l, 11), columnText(l, 10), columnText(l, 0), columnText(l, 5),
+                             columnText(l, 12), columnText(l, 13), columnText(l, 14), columnText(l, 15),
+                             columnText(l, 16), sl, sqlite3_column_double(l, 17), z, profit, cbj,
+                             sqlite3_column_double(l, 18), rate, minimum, tcje});
+        };
+        if (g->tclb == 0) {
+            if (u.onProfit() && (u.zdlr == 0 || dj - cbj > u.zdlr)) {
+                const double margin = (dj * sqlite3_column_double(l, 6) - cbj - u.zdlr) * sl;
+                line(2001, zje, margin, u.tc, u.zdlr, margin * u.tc * 0.01);
+            }
+            continue;
+        }
+        if (u.onAmount() && zje != 0)
+            line(1001, -zje, 0, u.tc, u.zdlr, -zje * u.tc * 0.01);
+        if (g->tclb == 1)
+            line(3001, zje, 0, g->tc, 0, sl * g->tc);
+        else if (g->tclb == 2)
+            line(4001, zje, 0, g->tc, u.zdlr, zje * g->tc * 0.01);
+        else if (g->tclb == 3)
+            line(5001, zje, lr, g->tc, u.zdlr, lr * g->tc * 0.01);
+    }
+    sqlite3_finalize(l);
+    std::sort(lines.begin(), lines.end(), [&m](const Line &a, const Line &b) {
+        const int sn = qstricmp(m.staff[a.person].sn.constData(), m.staff[b.person].sn.constData());
+        if (sn != 0)
+            return sn < 0;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.date > b.date;
+    });
+    FloorResult r;
+    r.rows = int(lines.size());
+    for (const Line &line : lines)
+        r.commission += line.tcje;
+    return r;
+}
+
+// Runs our statement and the floor in turn, and reports their rows, whether both gave the
+// same rows (their number and the commission they sum to), and the ratio of the times.
+void againstFloor(benchmark::State &state, const std::function<FloorResult()> &ours,
+                  const std::function<FloorResult()> &floor)
+{
+    FloorResult mine, bareRows;
+    double ms = 0, floorMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        mine = ours();
+        ms += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        t.start();
+        bareRows = floor();
+        floorMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = mine.rows;
+    state.counters["floor_rows"] = bareRows.rows;
+    state.counters["same"] = mine.rows == bareRows.rows && qAbs(mine.commission - bareRows.commission) < 0.005;
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
+    state.counters["ratio"] = floorMs > 0 ? ms / floorMs : 0;
+}
+
 void BM_Summary(benchmark::State &state)
 {
     const commission::Filter f = month(state.range(0) != 0);
-    int rows = 0;
-    for (auto _ : state) {
-        Database &db = MainDb();
-        Transaction tx(db);
-        commission::fillSummary(db, f, CurAdminName);
-        Params params;
-        const QString sql = commission::summarySql(CurAdminName, params);
-        rows = int(db.query(sql, params).size());
-        tx.commit();
-    }
-    state.counters["rows"] = rows;
+    againstFloor(
+        state,
+        [&f] {
+            Database &db = MainDb();
+            Transaction tx(db);
+            commission::fillSummary(db, f, CurAdminName);
+            Params params;
+            const QString sql = commission::summarySql(CurAdminName, params);
+            const Rows rows = db.query(sql, params);
+            tx.commit();
+            FloorResult r{int(rows.size())};
+            for (const auto &row : rows)
+                r.commission += row.value(QStringLiteral("hz_ckzje")).toDouble();
+            return r;
+        },
+        [&f] { return summaryFloor(f); });
 }
-BENCHMARK(BM_Summary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Summary)->ArgName("counter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Detail(benchmark::State &state)
 {
     const commission::Filter f = month(false);
-    int rows = 0;
-    for (auto _ : state) {
-        Params params;
-        const QString sql = commission::detailSql(f, params);
-        rows = int(MainDb().query(sql, params).size());
-    }
-    state.counters["rows"] = rows;
+    againstFloor(
+        state,
+        [&f] {
+            Params params;
+            const QString sql = commission::detailSql(f, params);
+            const Rows rows = MainDb().query(sql, params);
+            FloorResult r{int(rows.size())};
+            for (const auto &row : rows)
+                r.commission += row.value(QStringLiteral("tcje")).toDouble();
+            return r;
+        },
+        [&f] { return detailFloor(f); });
 }
 BENCHMARK(BM_Detail)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -163,6 +471,7 @@ int main(int argc, char **argv)
                 int(db->number(QStringLiteral("select count(*) from jxc_user where u_sn like '3%'"))),
                 t.elapsed() / 1000.0);
     }
+    bare = openFloorDatabase(mainPath);
     TF_DataModule dm;
     dm.DataModuleCreate();
     LoadSystemParams(MainDb(), QDate::currentDate());
@@ -172,5 +481,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sqlite3_close(bare);
     return 0;
 }

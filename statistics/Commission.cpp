@@ -61,38 +61,38 @@ void insertPerStaff(Database &db, const QString &code, const QString &label, con
 }
 
 // A1 to A3: the customer account rows of audited sales, of audited returns, and the
-// receivable registrations and collections (these without a warehouse).
+// receivable registrations and collections (these without a warehouse). One pass over the
+// period's rows: a row counts once for each of the three it belongs to.
 void accountRows(Database &db, const Filter &f, const QString &operatorName)
 {
-    const Sums s{.kc = QStringLiteral("sum(k.k_yfje)"),
-                 .kczje = QStringLiteral("sum(k.k_sfje)"),
-                 .ckzje = QStringLiteral("sum(k.k_sfje * u.u_tc * 0.01)"),
-                 .glkczje = QStringLiteral("max(u.u_tc)")};
-    const QString base = QStringLiteral("from jxc_ysyfk k join jxc_user u on u.u_sn = k.u_sn where k.k_type = 'kh' "
-                                        "and k.k_rq >= ? and k.k_rq <= ?")
-                         + QLatin1String(OnSalesAmount);
+    Params params{SalesAmountLabel, operatorName};
+    QString times;
     struct Source {
         const char *document;
         const char *status;
     };
     for (const Source &d : {Source{"jxc_lsxsd", "ls_status"}, Source{"jxc_xsthd", "th_status"}}) {
-        Params params{f.from, f.to};
-        QString inner = QStringLiteral(" and exists (select 1 from ") + QLatin1String(d.document)
-                        + QStringLiteral(" d where d.gl_djh = k.gl_djh and d.") + QLatin1String(d.status)
-                        + QStringLiteral(" = 1");
+        times += QStringLiteral("case when exists (select 1 from ") + QLatin1String(d.document)
+                 + QStringLiteral(" d where d.gl_djh = k.gl_djh and d.") + QLatin1String(d.status)
+                 + QStringLiteral(" = 1");
         if (!f.boundOperator.isEmpty()) {
-            inner += QStringLiteral(" and exists (select 1 from jxc_ckxx c where c.ck_sn = d.ck_sn and c.ck_asn like "
+            times += QStringLiteral(" and exists (select 1 from jxc_ckxx c where c.ck_sn = d.ck_sn and c.ck_asn like "
                                     "? escape '\\')");
             params << LikeContains(f.boundOperator + QLatin1Char(','));
         }
-        inner += QLatin1Char(')');
-        const QString source = base + inner + commonConditions(Filter{.staffSn = f.staffSn}, {}, params);
-        insertPerStaff(db, QStringLiteral("101"), SalesAmountLabel, s, source, params, operatorName);
+        times += QStringLiteral(") then 1 else 0 end + ");
     }
-    Params params{f.from, f.to};
-    const QString source =
-        base + QStringLiteral(" and k.k_djlx in ('YS', 'SK')") + commonConditions(f, {}, params);
-    insertPerStaff(db, QStringLiteral("101"), SalesAmountLabel, s, source, params, operatorName);
+    times += QStringLiteral("case when k.k_djlx in ('YS', 'SK') then 1 else 0 end");
+    params << f.from << f.to;
+    const QString rows = QStringLiteral("select u.u_sn, u.u_name, u.u_tc, k.k_yfje, k.k_sfje, ") + times
+                         + QStringLiteral(" as times from jxc_ysyfk k join jxc_user u on u.u_sn = k.u_sn where "
+                                          "k.k_type = 'kh' and k.k_rq >= ? and k.k_rq <= ?")
+                         + QLatin1String(OnSalesAmount) + commonConditions(Filter{.staffSn = f.staffSn}, {}, params);
+    db.exec(InsertColumns
+                + QStringLiteral("select a.u_sn, a.u_name, ?, '101', sum(a.k_yfje * a.times), sum(a.k_sfje * a.times), "
+                                 "0, 0, 0, sum(a.k_sfje * a.u_tc * 0.01 * a.times), 0, max(a.u_tc), ? from (")
+                + rows + QStringLiteral(") a where a.times > 0 group by a.u_sn, a.u_name"),
+            params);
 }
 
 // A4, A5: lines of goods with their own rule leave the sales-amount basis (not gift lines
@@ -111,13 +111,16 @@ void ownRuleLines(Database &db, const Filter &f, const QString &operatorName)
                      .ckzje = z + QStringLiteral(" * max(u.u_tc) * 0.01"),
                      .glkczje = QStringLiteral("max(u.u_tc)")};
         Params params{f.from, f.to};
+        // The period's documents by date, each finding its salesperson once and then its
+        // lines; the few goods with a rule are listed once rather than sought at every line.
         const QString source =
-            QStringLiteral("from ") + QLatin1String(d.lines) + QStringLiteral(" s join ") + QLatin1String(d.header)
-            + QStringLiteral(" d on d.gl_djh = s.gl_djh join jxc_goods g on g.g_sn = s.g_sn join jxc_user u on "
-                             "u.u_sn = d.u_sn where d.")
+            QStringLiteral("from ") + QLatin1String(d.header) + QStringLiteral(" d cross join jxc_user u cross join ")
+            + QLatin1String(d.lines)
+            + QStringLiteral(" s where u.u_sn = d.u_sn and s.gl_djh = d.gl_djh and s.g_sn in (select g.g_sn from "
+                             "jxc_goods g where coalesce(g.g_tclb, 0) <> 0) and d.")
             + QLatin1String(d.status) + QStringLiteral(" = 1 and d.") + QLatin1String(d.date)
-            + QStringLiteral(" >= ? and d.") + QLatin1String(d.date)
-            + QStringLiteral(" <= ? and coalesce(g.g_tclb, 0) <> 0") + QString::fromUtf8(d.gift)
+            + QStringLiteral(" >= ? and d.") + QLatin1String(d.date) + QStringLiteral(" <= ?")
+            + QString::fromUtf8(d.gift)
             + QLatin1String(OnSalesAmount) + commonConditions(f, QStringLiteral("d.ck_sn"), params);
         insertPerStaff(db, QStringLiteral("101"), SalesAmountLabel, s, source, params, operatorName);
     }
@@ -133,6 +136,18 @@ QString ledgerSource()
                           "and u.u_name = l.u_name and l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
 }
 
+// The same rows read once for every rule: the period's rows by the ledger's date index, each
+// finding its goods' rule among the goods taken once into memory (an index there, where the
+// goods table would be sought twice a row) and its salesperson by name. GoodsRulesOnce opens
+// the statement whose from clause ledgerByDate() gives.
+const QString GoodsRulesOnce = QStringLiteral(
+    "with goods_rule as materialized (select g_sn, coalesce(g_tclb, 0) as g_tclb, g_tc from jxc_goods) ");
+QString ledgerByDate()
+{
+    return QStringLiteral("from jxc_goodslist l cross join goods_rule g cross join jxc_user u where l.g_sn = g.g_sn and "
+                          "u.u_name = l.u_name and l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
+}
+
 // The commissionable margin of a ledger row for staff u: the unit price (after the
 // discount, or before it in the counter-sale form) less cost and minimum, times quantity.
 QString commissionableMargin(const Filter &f)
@@ -146,68 +161,55 @@ QString commissionableMargin(const Filter &f)
 const char *ProfitRows = " and coalesce(g.g_tclb, 0) = 0 and ((coalesce(u.u_zdlr, 0) <> 0 and l.gl_dj - l.gl_cbj > "
                          "u.u_zdlr) or coalesce(u.u_zdlr, 0) = 0)";
 
-// B1 to B4 (and, in the counter-sale form, B6).
-void profitRows(Database &db, const Filter &f, const QString &operatorName)
+// B1 to B4 (and, in the counter-sale form, B6), and G1 to G3: goods with their own rule earn
+// by it, whoever sold them. One pass over the period's ledger rows: a row falls to its goods'
+// rule (0 the salesperson's profit basis), and each rule sums its own columns of its group.
+void ledgerRules(Database &db, const Filter &f, const QString &operatorName)
 {
-    Params params{f.from, f.to};
-    QString source = ledgerSource() + QLatin1String(ProfitRows) + QLatin1String(OnProfit);
-    if (f.leaveOutGifts && !f.counterSale)
-        source += QString::fromUtf8(NotGift);
-    source += commonConditions(f, QStringLiteral("l.ck_sn"), params);
-    insertPerStaff(db, QStringLiteral("201"), ProfitLabel,
-                   {.rksl = QStringLiteral("sum(l.gl_lr)"),
-                    .rkzje = QStringLiteral("sum(") + commissionableMargin(f) + QLatin1Char(')'),
-                    .glkc = QStringLiteral("max(u.u_zdlr)"),
-                    .glkczje = QStringLiteral("max(u.u_tc)")},
-                   source, params, operatorName);
-    if (!f.counterSale)
+    const bool gifts = f.leaveOutGifts && !f.counterSale;
+    const QString notGift = gifts ? QString::fromUtf8(NotGift) : QString();
+    // A row of the profit basis by the salesperson's minimum, and (counter-sale form) a gift or
+    // discount line whose profit lowers that basis once more.
+    const QString basis = QStringLiteral("(1 = 1") + QLatin1String(ProfitRows) + notGift + QLatin1Char(')');
+    const QString giftOrDiscount =
+        f.counterSale ? QStringLiteral("(l.gl_flag = 'xs' and (l.g_sn = '00000000' or coalesce(l.g_name, '') like "
+                                       "'%(赠品)'))")
+                      : QStringLiteral("(1 = 0)");
+    QStringList rules;
+    if (runs(f, 2))
+        rules << QStringLiteral("(coalesce(g.g_tclb, 0) = 0") + QLatin1String(OnProfit) + QStringLiteral(" and (")
+                     + basis + QStringLiteral(" or ") + giftOrDiscount + QStringLiteral("))");
+    if (runs(f, 3))
+        rules << QStringLiteral("(g.g_tclb = 1") + notGift + QLatin1Char(')');
+    if (runs(f, 4))
+        rules << QStringLiteral("g.g_tclb = 2");
+    if (runs(f, 5))
+        rules << QStringLiteral("(g.g_tclb = 3") + notGift + QLatin1Char(')');
+    if (rules.isEmpty())
         return;
-    // The profit of gift and discount lines (as a rule negative) lowers the profit basis
-    // once more.
-    params = {f.from, f.to};
-    source = ledgerSource()
-             + QStringLiteral(" and l.gl_flag = 'xs' and coalesce(g.g_tclb, 0) = 0 and (l.g_sn = '00000000' or "
-                              "coalesce(l.g_name, '') like '%(赠品)')")
-             + QLatin1String(OnProfit) + commonConditions(f, QStringLiteral("l.ck_sn"), params);
-    insertPerStaff(db, QStringLiteral("201"), ProfitLabel,
-                   {.rksl = QStringLiteral("sum(l.gl_lr)"),
-                    .rkzje = QStringLiteral("sum(l.gl_lr)"),
-                    .glkc = QStringLiteral("max(u.u_zdlr)"),
-                    .glkczje = QStringLiteral("max(u.u_tc)")},
-                   source, params, operatorName);
-}
-
-// G1 to G3: goods with their own rule earn by it, whoever sold them.
-void goodsRules(Database &db, const Filter &f, const QString &operatorName)
-{
-    struct Rule {
-        int kind, tclb;
-        const char *code, *label;
-        bool giftSwitch;
-        Sums sums;
-    };
-    const Rule rules[] = {
-        {3, 1, "3001", "商品按件提成", true,
-         {.cksl = QStringLiteral("sum(l.gl_sl)"), .ckzje = QStringLiteral("sum(l.gl_sl * g.g_tc)")}},
-        {4, 2, "4001", "商品按金额提成", false,
-         {.kc = QStringLiteral("sum(l.gl_zje)"),
-          .kczje = QStringLiteral("sum(l.gl_zje)"),
-          .ckzje = QStringLiteral("sum(l.gl_zje * g.g_tc) * 0.01")}},
-        {5, 3, "5001", "商品按利润提成", true,
-         {.rksl = QStringLiteral("sum(l.gl_lr)"),
-          .rkzje = QStringLiteral("sum(l.gl_lr)"),
-          .ckzje = QStringLiteral("sum(l.gl_lr * g.g_tc) * 0.01")}},
-    };
-    for (const Rule &r : rules) {
-        if (!runs(f, r.kind))
-            continue;
-        Params params{f.from, f.to, r.tclb};
-        QString source = ledgerSource() + QStringLiteral(" and g.g_tclb = ?");
-        if (r.giftSwitch && f.leaveOutGifts && !f.counterSale)
-            source += QString::fromUtf8(NotGift);
-        source += commonConditions(f, QStringLiteral("l.ck_sn"), params);
-        insertPerStaff(db, QLatin1String(r.code), QString::fromUtf8(r.label), r.sums, source, params, operatorName);
-    }
+    const QString inBasis = QStringLiteral("case when ") + basis + QStringLiteral(" then 1 else 0 end");
+    const QString once = QStringLiteral("case when ") + giftOrDiscount + QStringLiteral(" then 1 else 0 end");
+    Params params{ProfitLabel, QString::fromUtf8("商品按件提成"), QString::fromUtf8("商品按金额提成"),
+                  QString::fromUtf8("商品按利润提成"), operatorName, f.from, f.to};
+    QString source = ledgerByDate() + QStringLiteral(" and (") + rules.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    source += commonConditions(f, QStringLiteral("l.ck_sn"), params);
+    const QString rule = QStringLiteral("coalesce(g.g_tclb, 0)");
+    db.exec(InsertColumns + GoodsRulesOnce + QStringLiteral("select u.u_sn, u.u_name, case ") + rule
+                + QStringLiteral(" when 0 then ? when 1 then ? when 2 then ? else ? end, case ") + rule
+                + QStringLiteral(" when 0 then '201' when 1 then '3001' when 2 then '4001' else '5001' end, case ") + rule
+                + QStringLiteral(" when 2 then sum(l.gl_zje) else 0 end, case ") + rule
+                + QStringLiteral(" when 2 then sum(l.gl_zje) else 0 end, case ") + rule
+                + QStringLiteral(" when 0 then sum(l.gl_lr * (") + inBasis + QStringLiteral(" + ") + once
+                + QStringLiteral(")) when 3 then sum(l.gl_lr) else 0 end, case ") + rule
+                + QStringLiteral(" when 0 then sum(") + commissionableMargin(f) + QStringLiteral(" * ") + inBasis
+                + QStringLiteral(" + l.gl_lr * ") + once + QStringLiteral(") when 3 then sum(l.gl_lr) else 0 end, case ")
+                + rule + QStringLiteral(" when 1 then sum(l.gl_sl) else 0 end, case ") + rule
+                + QStringLiteral(" when 1 then sum(l.gl_sl * g.g_tc) when 2 then sum(l.gl_zje * g.g_tc) * 0.01 when 3 "
+                                 "then sum(l.gl_lr * g.g_tc) * 0.01 else 0 end, case ")
+                + rule + QStringLiteral(" when 0 then max(u.u_zdlr) else 0 end, case ") + rule
+                + QStringLiteral(" when 0 then max(u.u_tc) else 0 end, ? ") + source
+                + QStringLiteral(" group by u.u_sn, u.u_name, ") + rule,
+            params);
 }
 
 // A6, A7 and B5: the intermediate rows rolled up per salesperson.
@@ -244,10 +246,8 @@ void fillSummary(Database &db, const Filter &f, const QString &operatorName)
         accountRows(db, f, operatorName);
         ownRuleLines(db, f, operatorName);
     }
-    if (runs(f, 2))
-        profitRows(db, f, operatorName);
+    ledgerRules(db, f, operatorName);
     rollUp(db, operatorName);
-    goodsRules(db, f, operatorName);
     db.exec(QStringLiteral("delete from jxc_jxchz where a_name = ? and hz_flag in ('101', '201')"), {operatorName});
     // Stored as the amounts of the shop's decimals, so that a commission owed that rounds
     // to nothing leaves no row.
@@ -329,7 +329,7 @@ QString detailSql(const Filter &f, Params &params)
         parts << staff + QStringLiteral("'业务员按利润提成' as tcfs, '2001' as dsort, ") + ledgerGoods
                      + QStringLiteral("l.gl_zje, ") + margin + QStringLiteral(" as gl_lr, l.gl_cbj, l.gl_zcb, u.u_tc, "
                                                                            "u.u_zdlr, ")
-                     + margin + QStringLiteral(" * u.u_tc * 0.01 as tcje ") + ledgerSource()
+                     + margin + QStringLiteral(" * u.u_tc * 0.01 as tcje ") + ledgerByDate()
                      + QLatin1String(ProfitRows) + QLatin1String(OnProfit)
                      + (f.leaveOutGifts ? QString::fromUtf8(NotGift) : QString())
                      + commonConditions(f, QStringLiteral("l.ck_sn"), params);
@@ -358,7 +358,7 @@ QString detailSql(const Filter &f, Params &params)
     }
     if (parts.isEmpty())
         return {};
-    return QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
+    return (runs(f, 2) ? GoodsRulesOnce : QString()) + QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
            + QStringLiteral(") t order by t.u_sn, t.dsort, t.gl_kdrq desc");
 }
 

@@ -243,6 +243,24 @@ void noRate(CommissionData &d)
     d.line({.goods = QStringLiteral("20000001"), .staff = QStringLiteral("丁"), .qty = 3, .total = 30});
 }
 
+// 丙 on profit at 10 % without a minimum: a plain line and a per-piece line (2 a piece,
+// goods code keyed in lower case) in March; the same goods sold in February and in April,
+// and a line of goods no longer in the catalogue, count for nothing.
+void periodAndCatalogue(CommissionData &d)
+{
+    d.plainGoods(QStringLiteral("10000001"), QStringLiteral("铅笔"));
+    d.goods(QStringLiteral("A0000001"), 1, 2);
+    d.staff(QStringLiteral("300003"), QStringLiteral("丙"), 1, 10, 0);
+    d.line({.staff = QStringLiteral("丙"), .price = 10, .cost = 6, .total = 10, .profit = 4});
+    d.line({.goods = QStringLiteral("a0000001"), .staff = QStringLiteral("丙"), .qty = 3, .total = 30});
+    d.line({.goods = QStringLiteral("A0000001"), .staff = QStringLiteral("丙"), .qty = 5, .total = 50,
+            .date = QStringLiteral("2024-02-29 23:59:59")});
+    d.line({.staff = QStringLiteral("丙"), .price = 10, .cost = 6, .total = 10, .profit = 4,
+            .date = QStringLiteral("2024-04-01 00:00:00")});
+    d.line({.goods = QStringLiteral("99999999"), .staff = QStringLiteral("丙"), .price = 100, .total = 100,
+            .profit = 100});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rules, CommissionRuleTest,
     ::testing::Values(
@@ -285,7 +303,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Counter: the discount line's −3 lowers the basis to −1.
         RuleCase{"counterDiscountLineLowersTheBasis", discountLine, true, false,
                  {{"丙", "2001", 0, 0, 1, -1, 0, -0.1}}},
-        RuleCase{"noRateOnlyGoodsRules", noRate, false, false, {{"丁", "3001", 0, 0, 0, 0, 3, 6}}}),
+        RuleCase{"noRateOnlyGoodsRules", noRate, false, false, {{"丁", "3001", 0, 0, 0, 0, 3, 6}}},
+        RuleCase{"onlyThePeriodsLinesOfCataloguedGoods", periodAndCatalogue, false, false,
+                 {{"丙", "2001", 0, 0, 4, 4, 0, 0.4}, {"丙", "3001", 0, 0, 0, 0, 3, 6}}},
+        RuleCase{"counterOnlyThePeriodsLinesOfCataloguedGoods", periodAndCatalogue, true, false,
+                 {{"丙", "2001", 0, 0, 4, 4, 0, 0.4}, {"丙", "3001", 0, 0, 0, 0, 3, 6}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ around the rules

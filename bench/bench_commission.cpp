@@ -175,8 +175,8 @@ sqlite3_stmt *periodStatement(const char *sql, const commission::Filter &f)
 }
 
 // The period's ledger sales and returns by the date index, each with its other part.
-const char *FloorLedger = "select r.g_sn, r.gl_flag, r.gl_sl, r.gl_dj, d.u_name, d.g_name, d.gl_dzl, d.gl_cbj, d.gl_zje, "
-                          "d.gl_lr, r.gl_djh, r.gl_kdrq, d.dw_name, d.gg_name, d.color_name, d.ghs_sn, d.ghs_name, "
+const char *FloorLedger = "select r.g_sn, r.gl_flag, r.gl_sl, r.gl_dj, d.u_name, d.g_name, d.gl_dzl, d.gl_cbj, r.gl_zje, "
+                          "r.gl_lr, r.gl_djh, r.gl_kdrq, d.dw_name, d.gg_name, d.color_name, d.ghs_sn, d.ghs_name, "
                           "d.gl_taxdj, d.gl_zcb from jxc_goodslist_run r indexed by idx_goodslist_date join "
                           "jxc_goodslist_data d on d.id = r.id where r.gl_kdrq >= ?1 and r.gl_kdrq <= ?2 and "
                           "r.gl_flag in ('xs', 'xt')";

@@ -119,7 +119,7 @@ int summaryFloor(const salesstats::SalesFilter &f, bool perCategory)
         categoryOf.insert(QByteArray(columnText(g, 0)).toLower(), QByteArray(columnText(g, 1)));
     sqlite3_finalize(g);
     const QByteArray text = f.goodsText.toUtf8().toLower();
-    sqlite3_stmt *s = prepareFloor(bare, "select r.g_sn, r.gl_sl, d.gl_zcb, d.gl_zje, d.gl_lr, r.gl_je, d.gl_taxje, "
+    sqlite3_stmt *s = prepareFloor(bare, "select r.g_sn, r.gl_sl, d.gl_zcb, r.gl_zje, r.gl_lr, r.gl_je, d.gl_taxje, "
                                          "d.g_jm, d.g_name, d.gg_name from jxc_goodslist_run r join jxc_goodslist_data "
                                          "d on d.id = r.id where r.gl_flag in ('xs', 'xt') and r.gl_kdrq >= ?1 and "
                                          "r.gl_kdrq <= ?2");

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 
 namespace schema {
@@ -70,11 +71,13 @@ const RawIndex indexes[] = {
     {"jxc_cklist", "idx_cklist_layer", "gl_djh2, rkid"},
     {"jxc_goodslist", "idx_goodslist_goods", "g_sn, ck_sn, gl_kdrq, id"},
     {"jxc_goodslist", "idx_goodslist_djh", "gl_djh"},
-    // A period's rows by date, with the kind, quantity, amount and price the statistics sum and
-    // the document number the sales detail lists, so that they are read from the index and the
-    // other part alone; the ids of a date in order, so that the other part is read in its own
-    // order.
-    {"jxc_goodslist", "idx_goodslist_date", "gl_kdrq, id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj"},
+    // A period's rows by date, with the kind, quantity, amounts, price, profit, cashier and till
+    // mark the statistics sum and the document number the sales detail lists, so that they are
+    // read from the index and the other part alone: the run part, clustered on the goods, would
+    // be sought at random for every row of the period. The ids of a date in order, so that the
+    // other part is read in its own order.
+    {"jxc_goodslist", "idx_goodslist_date",
+     "gl_kdrq, id, gl_flag, gl_djh, gl_sl, gl_je, gl_dj, gl_zje, gl_lr, a_name, gl_fdmc"},
     // The till's sales and returns of a period, with the quantity, amount, profit and cashier
     // the counter rankings sum: only those rows, read from the index alone (the goods ranking
     // reads the other part for the names, in id order).
@@ -215,8 +218,11 @@ TableDef buildTable(const data::RawTable &raw)
         if (t.name == QLatin1String(kept))
             t.clearedWithBusinessData = false;
     for (const RawSplit &sp : splits)
-        if (t.name == QLatin1String(sp.table))
-            t.split = SplitDef{names(sp.key), names(sp.running), names(sp.rewritten)};
+        if (t.name == QLatin1String(sp.table)) {
+            t.split = SplitDef{names(sp.key), names(sp.running), names(sp.rewritten), {}};
+            for (const QString &c : t.split->key + t.split->running)
+                t.split->runNames.insert(c.toLower());
+        }
     for (const RawIndex &ix : indexes)
         if (t.name == QLatin1String(ix.table)) {
             IndexDef d{QString::fromLatin1(ix.name), names(ix.columns), QString::fromLatin1(ix.where)};
@@ -339,7 +345,9 @@ QString TableDef::rerunIndexSql() const
 
 bool SplitDef::inRun(const QString &column) const
 {
-    return key.contains(column, Qt::CaseInsensitive) || running.contains(column, Qt::CaseInsensitive);
+    // Columns are named in lower case nearly always: only another spelling is lower-cased.
+    const bool lower = std::none_of(column.cbegin(), column.cend(), [](QChar c) { return c.isUpper(); });
+    return runNames.contains(lower ? column : column.toLower());
 }
 
 QStringList TableDef::createSql(DatabaseEngine engine) const

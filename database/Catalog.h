@@ -4,6 +4,7 @@
 #include "database/Database.h"
 
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -59,6 +60,9 @@ struct SplitDef {
     // version of the row on its page and writes no index entry (a "HOT" update), where an
     // indexed value would have it add an entry to every index of the table.
     QStringList rewritten;
+    // `key` and `running` lower-cased, so that the part of a column is found without comparing
+    // it with each of them (an insert asks it of every column it writes).
+    QSet<QString> runNames;
     bool inRun(const QString &column) const;
 };
 

@@ -10,6 +10,9 @@
 #include "database/Schema.h"
 
 #include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace upgrade {
 
@@ -536,8 +539,25 @@ void createCatalogIndexes(Work &w, const schema::TableDef &t)
 {
     if (!w.db().tableExists(t.name))
         return;
-    for (const QString &sql : t.indexSql(w.db().engine()))
-        w.exec(QString(sql).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
+    // An index over a column that a later step brings into its table is left to that step:
+    // books upgraded from far back pass the steps that remake the ledger's indexes before the
+    // one that moves the till's columns into the ledger's run part.
+    QHash<QString, QStringList> present;
+    const QStringList sqls = t.indexSql(w.db().engine());
+    for (qsizetype i = 0; i < sqls.size(); ++i) {
+        const QString on = sqls[i].section(QStringLiteral(" on "), 1).section(QStringLiteral(" ("), 0, 0);
+        if (!present.contains(on))
+            present.insert(on, w.db().columns(on));
+        const QStringList &columns = present[on];
+        // (An expression, such as a length, is left to the engine.)
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!std::all_of(t.indexes[i].columns.cbegin(), t.indexes[i].columns.cend(), [&](const QString &c) {
+                return !name.match(c).hasMatch() || columns.contains(c, Qt::CaseInsensitive);
+            }))
+            continue;
+        w.exec(
+            QString(sqls[i]).replace(QStringLiteral("create index "), QStringLiteral("create index if not exists ")));
+    }
 }
 
 // A table that an older release kept in one piece goes into the two parts it is kept in
@@ -1079,9 +1099,10 @@ const std::vector<Step> list = {
          if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_goods")))
              createCatalogIndexes(w, *t);
      }},
-    // The ledger's till mark, sale amount, profit and cashier go into its run part, and the till's
-    // rows into an index of their own with them, so that the counter rankings read a period's
-    // rows from that index alone. On a server the one table stays; its parts' views and its
+    // The ledger's till mark, sale amount, profit and cashier go into its run part and its date
+    // index, and the till's rows into an index of their own with them, so that the counter
+    // rankings read a period's rows from that index alone and the other statistics still read
+    // them by date without seeking the run part. On a server the one table stays; its parts' views and its
     // re-run index are made again.
     {"2027-02-27", nullptr,
      [](Work &w) {
@@ -1096,6 +1117,8 @@ const std::vector<Step> list = {
                      w.exec(sql);
              w.exec(QStringLiteral("drop index if exists ") + t->name + QStringLiteral("_rerun"));
              w.exec(t->rerunIndexSql());
+             // The date index holds the moved columns too.
+             w.exec(QStringLiteral("drop index if exists idx_goodslist_date"));
              createCatalogIndexes(w, *t);
              return;
          }

@@ -438,14 +438,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "2027-01-31",
                  "drop index idx_goodslist_date; "
                  "create index idx_goodslist_date on jxc_goodslist_run (gl_kdrq, gl_flag);",
-                 {{"select count(*) from pragma_index_info('idx_goodslist_date')", "7"}}},
+                 {{"select count(*) from pragma_index_info('idx_goodslist_date')", "11"}}},
         StepCase{"TheLedgersDateIndexHoldsADatesIdsInOrder",
                  "2027-02-01",
                  "drop index idx_goodslist_date; "
                  "create index idx_goodslist_date on jxc_goodslist_run (gl_kdrq, gl_flag, gl_sl, gl_je, gl_dj);",
                  {{"select group_concat(name, ',') from (select name from pragma_index_info('idx_goodslist_date') "
                    "order by seqno)",
-                   "gl_kdrq,id,gl_flag,gl_djh,gl_sl,gl_je,gl_dj"}}},
+                   "gl_kdrq,id,gl_flag,gl_djh,gl_sl,gl_je,gl_dj,gl_zje,gl_lr,a_name,gl_fdmc"}}},
         StepCase{
             "MakersSizesAndColoursGetTheirSearchIndex",
             "2027-02-05",
@@ -652,7 +652,9 @@ TEST_F(UpgradeTest, TheLedgersTillColumnsMoveIntoItsRunPartWithRowsIdsAndCounter
                   QStringLiteral("9"));
     }
     const QStringList before = dumpRows(db()).filter(QStringLiteral("jxc_goodslist:"));
-    setMark("2027-02-25");
+    // From before the steps that make the ledger's indexes again, which meet the columns still
+    // in the data part.
+    setMark("2027-01-30");
     upgrade::UpgradeDatabase(db(), kContext);
 
     EXPECT_EQ(mark(), upgrade::currentMark());

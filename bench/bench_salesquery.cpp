@@ -1,9 +1,10 @@
 // "单据表" and "汇总表" of the sales and return query, for one month and for "所有时间", over
 // a stock ledger of 1,000,000 sale and return rows (1,000 goods over two years, two
 // warehouses) with their 100,000 audited documents. The summary's floor, in the same program on
-// the bare SQLite C API on the same file: the range's sale and return rows read once from the
-// two parts of the ledger and, those of warehouses that exist, summed per goods code in memory
-// without regard to letter case; the sums of goods that exist are listed. The summary's ratio
+// the bare SQLite C API on the same file: the range's sale and return rows read once by the
+// ledger's date index and, those of warehouses that exist, summed per goods code in memory
+// without regard to letter case; the sums of goods that exist are listed in the goods' order with
+// what the summary shows of them and their category's name. The summary's ratio
 // is given twice: of the wall times and of the thread's CPU times, which a loaded machine moves
 // less.
 #include "database/Database.h"
@@ -119,11 +120,30 @@ int summaryFloor(const sales::SalesQueryFilter &f)
         sum.second += sqlite3_column_double(s, 3);
     }
     sqlite3_finalize(s);
-    // The sums of goods that exist are listed.
-    const QSet<QByteArray> goods = codesOf("select g_sn from jxc_goods");
+    // The sums of goods that exist are listed in the goods' order, with what the summary shows
+    // of each goods and the name of its category.
+    QHash<QByteArray, QByteArray> categories;
+    sqlite3_stmt *c = prepareFloor(bare, "select gc_sn, gc_name from jxc_goodsclass order by id desc");
+    while (sqlite3_step(c) == SQLITE_ROW)
+        categories.insert(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(c, 0))).toLower(),
+                          QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(c, 1))));
+    sqlite3_finalize(c);
+    sqlite3_stmt *g = prepareFloor(bare, "select g_sn, g_name, dw_name, g_kc, gg_name, color_name, g_sccs, g_bz, "
+                                         "gc_sn from jxc_goods order by id");
     int listed = 0;
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-        listed += goods.contains(it.key()) ? 1 : 0;
+    while (sqlite3_step(g) == SQLITE_ROW) {
+        const auto sum =
+            sums.constFind(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(g, 0))).toLower());
+        if (sum == sums.cend())
+            continue;
+        for (int i = 1; i < 8; ++i)
+            benchmark::DoNotOptimize(sqlite3_column_text(g, i));
+        benchmark::DoNotOptimize(
+            categories.value(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(g, 8))).toLower()));
+        benchmark::DoNotOptimize(*sum);
+        ++listed;
+    }
+    sqlite3_finalize(g);
     return listed;
 }
 

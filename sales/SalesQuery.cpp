@@ -93,6 +93,14 @@ QString memberForKey(const SalesQueryFilter &f)
     return f.key.isEmpty() ? QString() : QStringLiteral(" left join jxc_hyxx m on m.hy_sn = l.ghs_sn");
 }
 
+// The ledger rows l the summary sums. Without a search text or the audit date, everything it
+// reads of a row is in the ledger's run part, which is read itself: through the ledger's view
+// each row would still be joined to its other part.
+QString summaryRows(const SalesQueryFilter &f)
+{
+    return f.key.isEmpty() && !f.auditDate ? QStringLiteral("jxc_goodslist_run l") : QStringLiteral("jxc_goodslist l");
+}
+
 } // namespace
 
 QString salesDocumentsSql(const SalesQueryFilter &f, Params &params) { return SalesDocumentListSql(f, params); }
@@ -119,8 +127,8 @@ QString salesSummarySql(const SalesQueryFilter &f, Params &params)
     QString sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
                                  "g.g_bz, gc.gc_name, h.sl, h.zje from (select max(t.g_sn) g_sn, sum(t.sl) sl, "
                                  "sum(t.zje) zje from (select l.g_sn collate \"binary\" g_sn, sum(l.gl_sl) sl, "
-                                 "sum(l.gl_zje) zje from jxc_goodslist l")
-                  + memberForKey(f);
+                                 "sum(l.gl_zje) zje from ")
+                  + summaryRows(f) + memberForKey(f);
     sql += ledgerConditions(f, summaryKey(), false, params, Warehouse::LookedUp);
     sql += QStringLiteral(" group by l.g_sn collate \"binary\") t group by lower(t.g_sn)) h "
                           "join jxc_goods g on g.g_sn = h.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn");

@@ -187,6 +187,28 @@ bool isGift(const char *name)
     return QByteArray::fromRawData(name, int(strlen(name))).endsWith(mark);
 }
 
+// The figures of a period's ledger row that every rule reads.
+struct LedgerFigures {
+    double sl, dj, cbj, zje, lr;
+};
+
+// Each of the period's ledger rows whose salesperson and goods are known, with its statement
+// (for its other columns), the salesperson, the goods' rule and the row's figures.
+template <typename Visit> void forEachLedgerRow(const Memory &m, const commission::Filter &f, Visit visit)
+{
+    sqlite3_stmt *l = periodStatement(FloorLedger, f);
+    while (sqlite3_step(l) == SQLITE_ROW) {
+        const int p = m.byName.value(QByteArray(columnText(l, 4)).toLower(), -1);
+        const auto g = m.goods.constFind(QByteArray(columnText(l, 0)).toLower());
+        if (p < 0 || g == m.goods.cend())
+            continue;
+        visit(l, p, &*g,
+              LedgerFigures{sqlite3_column_double(l, 2), sqlite3_column_double(l, 3), sqlite3_column_double(l, 7),
+                            sqlite3_column_double(l, 8), sqlite3_column_double(l, 9)});
+    }
+    sqlite3_finalize(l);
+}
+
 struct FloorResult {
     int rows = 0;
     double commission = 0; // the commission column summed
@@ -238,16 +260,9 @@ FloorResult summaryFloor(const commission::Filter &f)
         }
         sqlite3_finalize(s);
     }
-    sqlite3_stmt *l = periodStatement(FloorLedger, f);
-    while (sqlite3_step(l) == SQLITE_ROW) {
-        const int p = m.byName.value(QByteArray(columnText(l, 4)).toLower(), -1);
-        const auto g = m.goods.constFind(QByteArray(columnText(l, 0)).toLower());
-        if (p < 0 || g == m.goods.cend())
-            continue;
+    forEachLedgerRow(m, f, [&](sqlite3_stmt *l, int p, const GoodsRule *g, const LedgerFigures &x) {
         const Person &u = m.staff[p];
-        const double sl = sqlite3_column_double(l, 2), dj = sqlite3_column_double(l, 3),
-                     cbj = sqlite3_column_double(l, 7), zje = sqlite3_column_double(l, 8),
-                     lr = sqlite3_column_double(l, 9);
+        const double sl = x.sl, dj = x.dj, cbj = x.cbj, zje = x.zje, lr = x.lr;
         switch (g->tclb) {
         case 0:
             if (!u.onProfit())
@@ -270,8 +285,7 @@ FloorResult summaryFloor(const commission::Filter &f)
             add(p, 5001, {{2, lr}, {3, lr}, {5, lr * g->tc * 0.01}});
             break;
         }
-    }
-    sqlite3_finalize(l);
+    });
     FloorResult r;
     const int n = AmountDecimals;
     for (const auto &[key, s] : sums) {
@@ -336,16 +350,9 @@ FloorResult detailFloor(const commission::Filter &f)
         lines.push_back({it.key(), 1002, f.from.toUtf8(), {}, {}, {}, {}, {}, {}, {}, {}, 0, 0, it->first, 0, 0, 0,
                          u.tc, u.zdlr, it->first * u.tc * 0.01});
     }
-    sqlite3_stmt *l = periodStatement(FloorLedger, f);
-    while (sqlite3_step(l) == SQLITE_ROW) {
-        const int p = m.byName.value(QByteArray(columnText(l, 4)).toLower(), -1);
-        const auto g = m.goods.constFind(QByteArray(columnText(l, 0)).toLower());
-        if (p < 0 || g == m.goods.cend())
-            continue;
+    forEachLedgerRow(m, f, [&](sqlite3_stmt *l, int p, const GoodsRule *g, const LedgerFigures &x) {
         const Person &u = m.staff[p];
-        const double sl = sqlite3_column_double(l, 2), dj = sqlite3_column_double(l, 3),
-                     cbj = sqlite3_column_double(l, 7), zje = sqlite3_column_double(l, 8),
-                     lr = sqlite3_column_double(l, 9);
+        const double sl = x.sl, dj = x.dj, cbj = x.cbj, zje = x.zje, lr = x.lr;
         const auto line = [&](int order, double z, double profit, double rate, double minimum, double tcje) {
             lines.push_back({p, order, columnText(l, 11), columnText(l, 10), columnText(l, 0), columnText(l, 5),
                              columnText(l, 12), columnText(l, 13), columnText(l, 14), columnText(l, 15),
@@ -357,7 +364,7 @@ FloorResult detailFloor(const commission::Filter &f)
                 const double margin = (dj * sqlite3_column_double(l, 6) - cbj - u.zdlr) * sl;
                 line(2001, zje, margin, u.tc, u.zdlr, margin * u.tc * 0.01);
             }
-            continue;
+            return;
         }
         if (u.onAmount() && zje != 0)
             line(1001, -zje, 0, u.tc, u.zdlr, -zje * u.tc * 0.01);
@@ -367,8 +374,7 @@ FloorResult detailFloor(const commission::Filter &f)
             line(4001, zje, 0, g->tc, u.zdlr, zje * g->tc * 0.01);
         else if (g->tclb == 3)
             line(5001, zje, lr, g->tc, u.zdlr, lr * g->tc * 0.01);
-    }
-    sqlite3_finalize(l);
+    });
     std::sort(lines.begin(), lines.end(), [&m](const Line &a, const Line &b) {
         const int sn = qstricmp(m.staff[a.person].sn.constData(), m.staff[b.person].sn.constData());
         if (sn != 0)

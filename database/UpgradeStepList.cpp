@@ -1133,17 +1133,26 @@ const std::vector<Step> list = {
          db.execScript(QStringLiteral("drop view ") + t->name);
          db.execScript(QStringLiteral("drop table ") + t->dataTable());
          db.execScript(QStringLiteral("drop table ") + t->runTable());
+         // The parts take their rows before their indexes, and the run part in its own order: a
+         // large ledger is then written page after page, not sought for every row.
+         QStringList indexes;
          for (const QString &sql : t->createSql())
-             db.execScript(sql);
+             if (sql.startsWith(QStringLiteral("create unique index ")))
+                 indexes << sql;
+             else
+                 db.execScript(sql);
          QStringList dataCols{QStringLiteral("id")}, runCols{QStringLiteral("id")};
          for (const schema::ColumnDef &c : t->columns)
              if (!c.isKey())
                  (t->split->inRun(c.name) ? runCols : dataCols) << c.name;
          db.execScript(QStringLiteral("insert into %1 (%2) select %2 from goodslist_moved order by id")
                            .arg(t->dataTable(), dataCols.join(QStringLiteral(", "))));
-         db.execScript(QStringLiteral("insert into %1 (%2) select %2 from goodslist_moved")
-                           .arg(t->runTable(), runCols.join(QStringLiteral(", "))));
+         db.execScript(
+             QStringLiteral("insert into %1 (%2) select %2 from goodslist_moved order by %3")
+                 .arg(t->runTable(), runCols.join(QStringLiteral(", ")), t->split->key.join(QStringLiteral(", "))));
          db.execScript(QStringLiteral("drop table goodslist_moved"));
+         for (const QString &sql : std::as_const(indexes))
+             db.execScript(sql);
          // Ids are never reused: the counter goes on from where it stood.
          if (!counter.isNull()
              && db.exec(QStringLiteral("update sqlite_sequence set seq = max(seq, ?) where name = ?"),

@@ -39,16 +39,19 @@ double round3(double x) { return std::round(x * 1000.0 + (x >= 0 ? 1e-9 : -1e-9)
 const QString kOwnLines = QStringLiteral("gl_djh = ? and a_name = ? and coalesce(a_mark, ?) = ?");
 Params ownLines(const QString &saleNo) { return {saleNo, CurAdminName, SessionMark(), SessionMark()}; }
 
+// The item discount of the goods whose code is `goods` for a member's level (bound after the
+// code) or for a walk-in customer: the first of its rows.
+QString itemDiscountSql(const QString &goods, bool realMember)
+{
+    return QStringLiteral("(select d.hl_dxzk from jxc_dxdz d where d.g_sn = ") + goods
+           + (realMember ? QStringLiteral(" and d.hl_sn = ?") : QStringLiteral(" and coalesce(d.hl_sn, '') = ''"))
+           + QStringLiteral(" order by d.id limit 1)");
+}
+
 std::optional<double> itemDiscount(Database &db, const QString &goodsSn, const QString &levelSn, bool realMember)
 {
-    const QVariant d =
-        realMember
-            ? db.scalar(QStringLiteral("select hl_dxzk from jxc_dxdz where g_sn = ? and hl_sn = ? order by id "
-                                       "limit 1"),
-                        {goodsSn, levelSn})
-            : db.scalar(QStringLiteral("select hl_dxzk from jxc_dxdz where g_sn = ? and coalesce(hl_sn, '') = '' "
-                                       "order by id limit 1"),
-                        {goodsSn});
+    const QVariant d = db.scalar(QStringLiteral("select ") + itemDiscountSql(QStringLiteral("?"), realMember),
+                                 realMember ? Params{goodsSn, levelSn} : Params{goodsSn});
     if (d.isNull())
         return std::nullopt;
     return d.toDouble();
@@ -59,11 +62,9 @@ std::optional<double> itemDiscount(Database &db, const QString &goodsSn, const Q
 const QString &itemDiscountColumn(const Sale &sale, Params &params)
 {
     static const QString member =
-        QStringLiteral(", (select d.hl_dxzk from jxc_dxdz d where d.g_sn = g.g_sn and d.hl_sn = ? order by d.id "
-                       "limit 1) as item_rate");
+        QStringLiteral(", ") + itemDiscountSql(QStringLiteral("g.g_sn"), true) + QStringLiteral(" as item_rate");
     static const QString walkIn =
-        QStringLiteral(", (select d.hl_dxzk from jxc_dxdz d where d.g_sn = g.g_sn and coalesce(d.hl_sn, '') = '' "
-                       "order by d.id limit 1) as item_rate");
+        QStringLiteral(", ") + itemDiscountSql(QStringLiteral("g.g_sn"), false) + QStringLiteral(" as item_rate");
     if (!sale.realMember())
         return walkIn;
     params << sale.levelSn;

@@ -809,12 +809,16 @@ protected:
         goods("B5", "2000000000024", "茶叶", "CY6901234567892");
         goods("X6901234567892", "2000000000031", "散装", "SZ");
         goods("B7", "ab1234567890c", "手套", "ST");
+        // Numbers longer than every code and barcode, in a name and in a pinyin code.
+        goods("B8", "2000000000048", "套装777888999000111", "TZ");
+        goods("B9", "2000000000055", "散件", "SJ555666777888999000");
     }
 };
 
-// The same goods whether the few longer codes are looked up by their length or the goods
-// are narrowed by the index of every column (many longer codes), the names by their digits or
-// (many names holding as many) by their trigrams, and without any index.
+// The same goods whether the few longer codes are looked up by their length (or left alone where
+// there are none) or the goods are narrowed by the index of every column (many longer codes),
+// the names by their digits (or not at all where none holds as many) or (many names holding as
+// many) by their trigrams, and without any index.
 TEST_P(ScanTest, FindsEveryGoodsHoldingTheCodeWhicheverWayItNarrows)
 {
     const QString text = QString::fromUtf8(GetParam().text);
@@ -842,6 +846,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("X6901234567892")}},
                       ScanCase{"CaseFindsItselfAlone", "16901234567892", {QStringLiteral("B2")}},
                       ScanCase{"LongerThanEveryCodeFindsNothing", "169012345678921", {}},
+                      ScanCase{"LongerThanEveryCodeFindsTheNameHoldingIt", "777888999000111", {QStringLiteral("B8")}},
+                      ScanCase{"LongerThanEveryCodeFindsThePinyinHoldingIt", "555666777888999",
+                               {QStringLiteral("B9")}},
                       ScanCase{"CapitalsMatchSmallLetters", "AB1234567890C", {QStringLiteral("B7")}},
                       ScanCase{"SmallLettersMatchCapitals", "x6901234567892", {QStringLiteral("X6901234567892")}},
                       ScanCase{"PartOfTheCodes",

@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "update jxc_goods set g_tjsp = 1, g_tjqx = 1, g_ks = '2020-01-01', g_js = 'TOMORROW' "
                       "where g_sn = 'G2'",
                       false, false, 8, 1},
+        LinePriceCase{"APromotionNotBegunIsTheListPrice",
+                      "update jxc_goods set g_tjsp = 1, g_tjqx = 1, g_ks = 'TOMORROW', g_js = '2099-12-31' "
+                      "where g_sn = 'G2'",
+                      false, false, 12, 1},
         LinePriceCase{"AnEndedPromotionIsTheListPriceAtTheLevelsRate",
                       "update jxc_goods set g_tjsp = 1, g_tjqx = 1, g_ks = '2020-01-01', g_js = 'YESTERDAY' "
                       "where g_sn = 'G2'",

@@ -78,7 +78,12 @@ std::optional<double> itemDiscountOf(const Row &g)
     return g.num(QStringLiteral("item_rate"));
 }
 
-// The pricing of a goods row read with its item discount (itemDiscountColumn).
+// The columns of jxc_goods aliased "g" that pricingOf reads, GoodsOnPromotion's among them.
+const QString kPricingColumns =
+    QStringLiteral("g.g_dzll, g.g_hyrdz, g.g_tjsp, g.g_tjqx, g.g_ks, g.g_js, g.g_tj, g.g_hyj");
+
+// The pricing of a goods row read with its item discount (itemDiscountColumn) and
+// kPricingColumns.
 PricingInput pricingOf(const Sale &sale, const Row &g, double price)
 {
     PricingInput in;
@@ -321,7 +326,7 @@ qint64 addGoods(Database &db, Sale &sale, const QString &goodsSn)
     Params params = costs.params;
     const QString &item = itemDiscountColumn(sale, params);
     params << goodsSn;
-    const auto g = db.one(QStringLiteral("select g.*") + costs.sql + item
+    const auto g = db.one(QStringLiteral("select g.g_sj, g.g_lsj, ") + kPricingColumns + costs.sql + item
                               + QStringLiteral(" from jxc_goods g where g.g_sn = ? order by g.id limit 1"),
                           params);
     if (!g)

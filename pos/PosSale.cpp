@@ -282,7 +282,8 @@ Statement goodsSearch(Database &db, const QString &warehouseSn, const QString &t
     Statement st;
     // A goods once for each of its stocks in the warehouse, two stock rows of the same stock
     // being one: the first of them is kept, without sorting out every row found.
-    st.sql = QStringLiteral("select g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
+    st.sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_sj, k.kc_sl "
+                            "from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
                             "where k.ck_sn = ? and not exists (select 1 from jxc_kcsp e where e.g_sn = g.g_sn "
                             "and e.ck_sn = k.ck_sn and e.id < k.id and (e.kc_sl = k.kc_sl or (e.kc_sl is null "
                             "and k.kc_sl is null))) and g.g_sn <> '00000000' and coalesce(g.g_jy, 0) = 0 "

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -125,27 +126,60 @@ struct BareScan {
     }
 };
 
-// Counts the top-level statements a connection runs (a trigger's are not counted); with
-// BENCH_STATEMENT_LOG set, writes each to the error output.
-int countStatement(unsigned, void *count, void *, void *sql)
+// The pages a connection read, from its cache or the file, since it was last asked (or, with
+// `reset` false, since it was last asked with it true).
+long pagesRead(sqlite3 *db, bool reset = true)
 {
-    if (std::strncmp(static_cast<const char *>(sql), "--", 2) != 0) {
-        ++*static_cast<long *>(count);
-        static const bool log = std::getenv("BENCH_STATEMENT_LOG") != nullptr;
-        if (log)
-            fprintf(stderr, "stmt: %s\n", static_cast<const char *>(sql));
+    int hit = 0, miss = 0, high = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_HIT, &hit, &high, reset);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &miss, &high, reset);
+    return long(hit) + miss;
+}
+
+// Counts the top-level statements a connection runs (a trigger's are not counted); with
+// BENCH_STATEMENT_LOG set, writes each to the error output with the pages it read and the time
+// it took (SQLite's clock counts whole milliseconds: a mean over many is what tells), so that a
+// statement that reads more as the goods grow shows.
+struct StatementCount {
+    long statements = 0;
+    std::map<void *, long> pagesAtStart;
+};
+
+bool logStatements()
+{
+    static const bool log = std::getenv("BENCH_STATEMENT_LOG") != nullptr;
+    return log;
+}
+
+int countStatement(unsigned event, void *context, void *stmt, void *sql)
+{
+    auto *count = static_cast<StatementCount *>(context);
+    sqlite3 *db = sqlite3_db_handle(static_cast<sqlite3_stmt *>(stmt));
+    if (event == SQLITE_TRACE_STMT) {
+        if (std::strncmp(static_cast<const char *>(sql), "--", 2) == 0)
+            return 0;
+        ++count->statements;
+        if (logStatements())
+            count->pagesAtStart[stmt] = pagesRead(db, false);
+    } else if (const auto start = count->pagesAtStart.find(stmt); start != count->pagesAtStart.end()) {
+        fprintf(stderr, "stmt: %ld pages %.1f us: %s\n", pagesRead(db, false) - start->second,
+                double(*static_cast<sqlite3_int64 *>(sql)) / 1000, sqlite3_sql(static_cast<sqlite3_stmt *>(stmt)));
+        count->pagesAtStart.erase(start);
     }
     return 0;
 }
 
-// The pages a connection read, from its cache or the file, since it was last asked.
-long pagesRead(sqlite3 *db)
-{
-    int hit = 0, miss = 0, high = 0;
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_HIT, &hit, &high, 1);
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &miss, &high, 1);
-    return long(hit) + miss;
-}
+// Traces the statements of `db` into `count` until it is left; their ends only when they are
+// logged, so that a timed run is not slowed by the clock read at each end.
+struct StatementTrace {
+    sqlite3 *db;
+    StatementTrace(sqlite3 *db, StatementCount &count) : db(db)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT | (logStatements() ? SQLITE_TRACE_PROFILE : 0), countStatement,
+                         &count);
+    }
+    ~StatementTrace() { sqlite3_trace_v2(db, 0, nullptr, nullptr); }
+};
 
 // Arguments: the goods in stock; whether another connection writes between two scans. A
 // barcode scanned reaches the cart: the search, the priced line written, the cart's grid read
@@ -173,11 +207,12 @@ void BM_ScanToCart(benchmark::State &state)
         return ms;
     };
     double project = 0, floor = 0;
-    long statements = 0, pages = 0;
+    StatementCount statements;
+    long pages = 0;
     int i = 0;
     for (auto _ : state) {
         const QString barcode = barcodeOf(i);
-        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, countStatement, &statements);
+        std::optional<StatementTrace> trace(std::in_place, db.handle(), statements);
         pagesRead(db.handle());
         QElapsedTimer t;
         t.start();
@@ -189,7 +224,7 @@ void BM_ScanToCart(benchmark::State &state)
         project += t.nsecsElapsed() / 1e6;
         state.PauseTiming();
         pages += pagesRead(db.handle());
-        sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+        trace.reset();
         if (interleaved)
             floor += floorScan(i);
         if (++i % 20 == 0) {
@@ -204,7 +239,7 @@ void BM_ScanToCart(benchmark::State &state)
     state.counters["project_ms"] = project / n;
     state.counters["floor_ms"] = floor / n;
     state.counters["ratio"] = project / floor;
-    state.counters["statements"] = double(statements) / n;
+    state.counters["statements"] = double(statements.statements) / n;
     state.counters["pages"] = double(pages) / n;
 }
 BENCHMARK(BM_ScanToCart)
@@ -382,7 +417,7 @@ void BM_Checkout(benchmark::State &state)
     BareSale bare(sh.file);
     static int sales = 0;
     double project = 0, floor = 0, projectCpu = 0, floorCpu = 0;
-    long statements = 0;
+    StatementCount statements;
     for (auto _ : state) {
         state.PauseTiming();
         pos::Sale s = sale();
@@ -399,13 +434,13 @@ void BM_Checkout(benchmark::State &state)
         const pos::Payment pay{.due = due, .split = {.cash = due}, .change = 0, .handlerSn = QStringLiteral("100001")};
         state.ResumeTiming();
         QElapsedTimer t;
-        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, countStatement, &statements);
+        std::optional<StatementTrace> trace(std::in_place, db.handle(), statements);
         double cpu = threadCpuMs();
         t.start();
         pos::saveSale(db, s, pay);
         project += t.nsecsElapsed() / 1e6;
         projectCpu += threadCpuMs() - cpu;
-        sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+        trace.reset();
         state.PauseTiming();
         cpu = threadCpuMs();
         floor += bare.run3(QStringLiteral("FL%1").arg(sales, 11, 10, QLatin1Char('0')).toUtf8(), codes);
@@ -420,7 +455,7 @@ void BM_Checkout(benchmark::State &state)
     // time the commit waits for the disk.
     state.counters["project_cpu_ms"] = projectCpu / n;
     state.counters["floor_cpu_ms"] = floorCpu / n;
-    state.counters["statements"] = double(statements) / n;
+    state.counters["statements"] = double(statements.statements) / n;
 }
 BENCHMARK(BM_Checkout)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(30);
 

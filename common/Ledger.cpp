@@ -824,10 +824,11 @@ double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &wareh
 
 CostColumns CostPriceAtColumns(const QString &warehouseSn, const QString &date)
 {
-    // The lookups of GetCostPriceAt after the fixed cost, in its order; the ledger's is left
-    // out where the fixed cost is the rule.
+    // The lookups of GetCostPriceAt after the fixed cost, in its order (the ledger's is left
+    // out where the fixed cost is the rule), then the goods' own columns CostPriceAtOf reads.
     static const QString stock =
-        QStringLiteral("(select k.kc_cbj from jxc_kcsp k where k.g_sn = g.g_sn and k.ck_sn = ? limit 1) as cost_stock");
+        QStringLiteral("(select k.kc_cbj from jxc_kcsp k where k.g_sn = g.g_sn and k.ck_sn = ? limit 1) as cost_stock, "
+                       "g.g_gdcbj, g.g_jj, g.g_pjjj");
     static const QString withLedger =
         QStringLiteral(", (select r.gl_pjjj from jxc_goodslist_run r where r.g_sn = g.g_sn and r.ck_sn = ? and "
                        "r.gl_kdrq <= ? and not ")

@@ -166,9 +166,9 @@ QString CaseOfGoods(const QString &column, const QStringList &goods, const QStri
 double GetCostPrice(Database &db, const QString &goodsSn, const QString &warehouseSn);
 // Cost as of a date (sale posting, line entry, transfers).
 double GetCostPriceAt(Database &db, const QString &goodsSn, const QString &warehouseSn, const QString &date);
-// GetCostPriceAt read with the goods' own row: columns to select beside those of jxc_goods
-// aliased "g" (their parameters bound first, in order), and the cost from a row read with them
-// and g_jj, g_gdcbj and g_pjjj.
+// GetCostPriceAt read with the goods' own row: what to select after other columns from
+// jxc_goods aliased "g" (g_gdcbj, g_jj and g_pjjj among it; its parameters bound first, in
+// order), and the cost from a row read with it.
 struct CostColumns {
     QString sql;
     QVariantList params;

@@ -119,14 +119,32 @@ Narrowing serverNarrowing(const QString &fold, const QStringList &columns, const
     return n;
 }
 
-// The goods of an equal code or barcode and those of a longer one, by their indexes: the start
-// of a narrowing's list, open for more.
-QString codesAndLonger(const QString &id)
+// The lists of a narrowing that a count found empty are left out (each would be one more look-up
+// of its index for nothing): a bit for each of those that are read.
+enum Lists { LongerBarcodes = 1, LongerCodes = 2, NameDigits = 4, PinyinDigits = 8, NameTrigrams = 16 };
+
+// The goods of an equal code or barcode and those of the other lists, by their indexes: "in"
+// keeps each goods once, so the lists go in as they come. The same few texts for every scan:
+// each made once for each alias.
+const QString &codesAndOthers(const QString &alias, int lists)
 {
-    return QStringLiteral("%1 in (select id from jxc_goods where g_sptm = ? union all select id from jxc_goods "
-                          "where g_sn = ? union all select id from jxc_goods where length(g_sptm) > ? "
-                          "union all select id from jxc_goods where length(g_sn) > ? ")
-        .arg(id);
+    thread_local QHash<QPair<QString, int>, QString> made;
+    auto text = made.constFind({alias, lists});
+    if (text != made.constEnd())
+        return *text;
+    // Equal codes compare without regard to letter case, as the containment test does.
+    QString sql = alias + QStringLiteral(".id in (select id from jxc_goods where g_sptm = ? union all select id from "
+                                         "jxc_goods where g_sn = ?");
+    if (lists & LongerBarcodes)
+        sql += QStringLiteral(" union all select id from jxc_goods where length(g_sptm) > ?");
+    if (lists & LongerCodes)
+        sql += QStringLiteral(" union all select id from jxc_goods where length(g_sn) > ?");
+    for (int i = 0; i < digitCounts.size(); ++i)
+        if (lists & (i == 0 ? NameDigits : PinyinDigits))
+            sql += QStringLiteral(" union all select id from jxc_goods where %1 >= ?").arg(digitCounts[i]);
+    if (lists & NameTrigrams)
+        sql += QStringLiteral(" union all select rowid from pos_goods_names where pos_goods_names match ?");
+    return *made.insert({alias, lists}, sql + QLatin1Char(')'));
 }
 
 } // namespace
@@ -199,25 +217,33 @@ Narrowing narrowing(Database &db, const QString &upperText, const QString &alias
     if (counts->num(QStringLiteral("b")) > FewLongerCodes || counts->num(QStringLiteral("c")) > FewLongerCodes)
         return {id + QStringLiteral(" in (select rowid from pos_goods_search where pos_goods_search match ?)"),
                 {phrase(upperText)}};
-    // Equal codes compare without regard to letter case, as the containment test does. "in"
-    // keeps each goods once, so the lists go in as they come.
-    Params params{upperText, upperText, length, length};
+    // Where a count found none (no barcode is longer than a scanned EAN-13 in most shops), its
+    // list is left out rather than looked up again for nothing: the goods found are the same,
+    // as of the counts.
+    Params params{upperText, upperText};
+    int lists = 0;
+    if (counts->num(QStringLiteral("b")) > 0) {
+        lists |= LongerBarcodes;
+        params << length;
+    }
+    if (counts->num(QStringLiteral("c")) > 0) {
+        lists |= LongerCodes;
+        params << length;
+    }
     // A name holding the text holds at least as many digits. A scanned barcode is all digits,
     // and few names or pinyin codes hold as many: those are read by their digits' indexes,
     // where the names' trigram index would read a list for each digit trigram in any name.
     if (digitsIndexed && counts->num(QStringLiteral("d0")) <= FewLongerCodes
         && counts->num(QStringLiteral("d1")) <= FewLongerCodes) {
-        // The same text for every scan: made once for each alias.
-        thread_local QHash<QString, QString> byDigits;
-        auto text = byDigits.constFind(alias);
-        if (text == byDigits.constEnd()) {
-            QString sql = codesAndLonger(id);
-            for (const QString &count : digitCounts)
-                sql += QStringLiteral("union all select id from jxc_goods where %1 >= ? ").arg(count);
-            text = byDigits.insert(alias, sql.trimmed() + QLatin1Char(')'));
+        if (counts->num(QStringLiteral("d0")) > 0) {
+            lists |= NameDigits;
+            params << digits;
         }
-        params << digits << digits;
-        return {*text, params};
+        if (counts->num(QStringLiteral("d1")) > 0) {
+            lists |= PinyinDigits;
+            params << digits;
+        }
+        return {codesAndOthers(alias, lists), params};
     }
     // A name holding the text holds its first and its last three characters: two lists read
     // where the whole phrase reads one for each of its trigrams, and the test decides.
@@ -225,9 +251,7 @@ Narrowing narrowing(Database &db, const QString &upperText, const QString &alias
         return phrase(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()) + from, 3));
     };
     params << part(0) + QStringLiteral(" AND ") + part(length - 3);
-    return {codesAndLonger(id) + QStringLiteral("union all select rowid from pos_goods_names where pos_goods_names "
-                                                "match ?)"),
-            params};
+    return {codesAndOthers(alias, lists | NameTrigrams), params};
 }
 
 Narrowing detailNarrowing(Database &db, const QString &text, const QString &alias)

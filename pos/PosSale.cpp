@@ -78,7 +78,12 @@ std::optional<double> itemDiscountOf(const Row &g)
     return g.num(QStringLiteral("item_rate"));
 }
 
-// The pricing of a goods row read with its item discount (itemDiscountColumn).
+// The columns of jxc_goods aliased "g" that pricingOf reads, GoodsOnPromotion's among them.
+const QString kPricingColumns =
+    QStringLiteral("g.g_dzll, g.g_hyrdz, g.g_tjsp, g.g_tjqx, g.g_ks, g.g_js, g.g_tj, g.g_hyj");
+
+// The pricing of a goods row read with its item discount (itemDiscountColumn) and
+// kPricingColumns.
 PricingInput pricingOf(const Sale &sale, const Row &g, double price)
 {
     PricingInput in;
@@ -277,7 +282,8 @@ Statement goodsSearch(Database &db, const QString &warehouseSn, const QString &t
     Statement st;
     // A goods once for each of its stocks in the warehouse, two stock rows of the same stock
     // being one: the first of them is kept, without sorting out every row found.
-    st.sql = QStringLiteral("select g.*, k.kc_sl from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
+    st.sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_sj, k.kc_sl "
+                            "from jxc_goods g join jxc_kcsp k on k.g_sn = g.g_sn "
                             "where k.ck_sn = ? and not exists (select 1 from jxc_kcsp e where e.g_sn = g.g_sn "
                             "and e.ck_sn = k.ck_sn and e.id < k.id and (e.kc_sl = k.kc_sl or (e.kc_sl is null "
                             "and k.kc_sl is null))) and g.g_sn <> '00000000' and coalesce(g.g_jy, 0) = 0 "
@@ -321,7 +327,7 @@ qint64 addGoods(Database &db, Sale &sale, const QString &goodsSn)
     Params params = costs.params;
     const QString &item = itemDiscountColumn(sale, params);
     params << goodsSn;
-    const auto g = db.one(QStringLiteral("select g.*") + costs.sql + item
+    const auto g = db.one(QStringLiteral("select g.g_sj, g.g_lsj, ") + kPricingColumns + costs.sql + item
                               + QStringLiteral(" from jxc_goods g where g.g_sn = ? order by g.id limit 1"),
                           params);
     if (!g)

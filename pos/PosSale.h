@@ -90,7 +90,8 @@ Rows cart(Database &db, const Sale &sale);
 // Goods of the search: not "00000000", not disabled, with stock in the warehouse (only
 // positive stock unless stock may go negative), code, name, pinyin or barcode containing
 // the text (capitals and small letters alike); ordered by code. Narrowed by the goods
-// search index while it is ready (database/GoodsSearchIndex.h).
+// search index while it is ready (database/GoodsSearchIndex.h). Each with what the till's
+// goods picker shows: code, name, unit, size, colour, maker, price and stock (kc_sl).
 struct Statement {
     QString sql;
     Params params;

@@ -110,6 +110,66 @@ INSTANTIATE_TEST_SUITE_P(
                      "insert into jxc_dxdz (g_sn, hl_sn, hl_dxzk) values ('G2', '100009', 0.5)", true, false, 4, 0.9}),
     [](const ::testing::TestParamInfo<LineCostCase> &i) { return std::string(i.param.name); });
 
+// The line's price and rate, read with the goods: G2 lists at 12 and retails at 15; a
+// promotion's special price is 8, its member price 7. YESTERDAY and TOMORROW stand for those
+// dates.
+struct LinePriceCase {
+    const char *name;
+    const char *setUp;
+    bool member;
+    bool memberDay; // today a member day, at 0.95
+    double price, rate;
+};
+class LinePriceTest : public PosTest, public ::testing::WithParamInterface<LinePriceCase> {};
+
+TEST_P(LinePriceTest, TheLineTakesThePromotionAndTheRatesOfTheGoods)
+{
+    const LinePriceCase &c = GetParam();
+    db().exec(QStringLiteral("update jxc_goods set g_lsj = 15, g_tj = 8, g_hyj = 7 where g_sn = 'G2'"));
+    const QDate today = QDate::currentDate();
+    QString setUp = QString::fromUtf8(c.setUp);
+    setUp.replace(QStringLiteral("YESTERDAY"), today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")))
+        .replace(QStringLiteral("TOMORROW"), today.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    db().exec(setUp);
+    MemberDayActive = c.memberDay ? QStringLiteral("1") : QString();
+    MemberDayDiscount = QStringLiteral("0.95");
+    pos::Sale s = c.member ? memberSale() : walkInSale();
+    pos::addGoods(db(), s, QStringLiteral("G2"));
+    const Rows r = lines(db(), s);
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_dj")), c.price);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_dzl")), c.rate);
+    EXPECT_DOUBLE_EQ(r[0].num(QStringLiteral("ls_lsj")), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LinePriceTest,
+    ::testing::Values(
+        LinePriceCase{"AWalkInPaysTheSpecialPrice", "update jxc_goods set g_tjsp = 1, g_tjqx = 0 where g_sn = 'G2'",
+                      false, false, 8, 1},
+        LinePriceCase{"AMemberPaysTheMemberPrice", "update jxc_goods set g_tjsp = 1, g_tjqx = 0 where g_sn = 'G2'",
+                      true, false, 7, 1},
+        LinePriceCase{"APromotionHoldsToItsLastDay",
+                      "update jxc_goods set g_tjsp = 1, g_tjqx = 1, g_ks = '2020-01-01', g_js = 'TOMORROW' "
+                      "where g_sn = 'G2'",
+                      false, false, 8, 1},
+        LinePriceCase{"APromotionNotBegunIsTheListPrice",
+                      "update jxc_goods set g_tjsp = 1, g_tjqx = 1, g_ks = 'TOMORROW', g_js = '2099-12-31' "
+                      "where g_sn = 'G2'",
+                      false, false, 12, 1},
+        LinePriceCase{"AnEndedPromotionIsTheListPriceAtTheLevelsRate",
+                      "update jxc_goods set g_tjsp = 1, g_tjqx = 1, g_ks = '2020-01-01', g_js = 'YESTERDAY' "
+                      "where g_sn = 'G2'",
+                      true, false, 12, 0.9},
+        LinePriceCase{"TheGoodsRate", "update jxc_goods set g_dzll = 0.8 where g_sn = 'G2'", false, false, 12, 0.8},
+        LinePriceCase{"TheGoodsRateOfAMemberDayGoodsWaitsForAMemberDay",
+                      "update jxc_goods set g_dzll = 0.8, g_hyrdz = 1 where g_sn = 'G2'", false, false, 12, 1},
+        LinePriceCase{"OnAMemberDayAMemberDayGoodsTakesItsRate",
+                      "update jxc_goods set g_dzll = 0.8, g_hyrdz = 1 where g_sn = 'G2'", true, true, 12, 0.8},
+        LinePriceCase{"OnAMemberDayOtherGoodsTakeTheDaysDiscount",
+                      "update jxc_goods set g_dzll = 0.8, g_hyrdz = 0 where g_sn = 'G2'", true, true, 12, 0.95}),
+    [](const ::testing::TestParamInfo<LinePriceCase> &i) { return std::string(i.param.name); });
+
 TEST_F(PosTest, ScanningAgainAddsOneToTheLineOnlyWhenScansAccumulate)
 {
     pos::Sale s = walkInSale();
@@ -809,12 +869,16 @@ protected:
         goods("B5", "2000000000024", "茶叶", "CY6901234567892");
         goods("X6901234567892", "2000000000031", "散装", "SZ");
         goods("B7", "ab1234567890c", "手套", "ST");
+        // Numbers longer than every code and barcode, in a name and in a pinyin code.
+        goods("B8", "2000000000048", "套装777888999000111", "TZ");
+        goods("B9", "2000000000055", "散件", "SJ555666777888999000");
     }
 };
 
-// The same goods whether the few longer codes are looked up by their length or the goods
-// are narrowed by the index of every column (many longer codes), the names by their digits or
-// (many names holding as many) by their trigrams, and without any index.
+// The same goods whether the few longer codes are looked up by their length (or left alone where
+// there are none) or the goods are narrowed by the index of every column (many longer codes),
+// the names by their digits (or not at all where none holds as many) or (many names holding as
+// many) by their trigrams, and without any index.
 TEST_P(ScanTest, FindsEveryGoodsHoldingTheCodeWhicheverWayItNarrows)
 {
     const QString text = QString::fromUtf8(GetParam().text);
@@ -842,6 +906,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("X6901234567892")}},
                       ScanCase{"CaseFindsItselfAlone", "16901234567892", {QStringLiteral("B2")}},
                       ScanCase{"LongerThanEveryCodeFindsNothing", "169012345678921", {}},
+                      ScanCase{"LongerThanEveryCodeFindsTheNameHoldingIt", "777888999000111", {QStringLiteral("B8")}},
+                      ScanCase{"LongerThanEveryCodeFindsThePinyinHoldingIt", "555666777888999",
+                               {QStringLiteral("B9")}},
                       ScanCase{"CapitalsMatchSmallLetters", "AB1234567890C", {QStringLiteral("B7")}},
                       ScanCase{"SmallLettersMatchCapitals", "x6901234567892", {QStringLiteral("X6901234567892")}},
                       ScanCase{"PartOfTheCodes",

@@ -417,6 +417,29 @@ TEST_F(CheckoutWindowTest, TheCartShowsItsNamesWholeAndFitsA1366WideScreen)
     window->grab().save(buildPath(QStringLiteral("screens/pos-checkout-1366.png")));
 }
 
+TEST_F(CheckoutWindowTest, ATextOfSeveralGoodsShowsThePickerAndEnterAddsTheOneChosen)
+{
+    insertShopGoods(db(), QStringLiteral("G3"), 3.7, 10, QStringLiteral("可口可乐"));
+    insertShopGoods(db(), QStringLiteral("G4"), 4.5, 6, QStringLiteral("可口可乐零度"));
+    db().exec(QStringLiteral("update jxc_goods set g_jm = 'KKKL' where g_sn = 'G3'"));
+    db().exec(QStringLiteral("update jxc_goods set g_jm = 'KKKLLD', gg_name = '330ml', color_name = '红', "
+                             "g_sccs = '中粮' where g_sn = 'G4'"));
+    start();
+    scan(QStringLiteral("kkkl"));
+    ASSERT_FALSE(window->RzPanel_Goods->isHidden());
+    ASSERT_EQ(window->cxGrid1->visibleRowCount(), 2);
+    QStringList shown;
+    for (int c = 0; c < 8; ++c)
+        shown << window->cxGrid1->cellText(1, c);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("G4"), QStringLiteral("可口可乐零度"), QStringLiteral("条"),
+                                  QStringLiteral("330ml"), QStringLiteral("红"), QStringLiteral("中粮"),
+                                  QStringLiteral("4.50"), QStringLiteral("6.00")}));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(window->RzPanel_Goods->isHidden());
+    EXPECT_EQ(db().text(QStringLiteral("select g_sn from jxc_lsxssp")), QStringLiteral("G4"));
+}
+
 TEST_F(CheckoutWindowTest, WithoutTheRightToSellTheProgramEnds)
 {
     db().exec(QStringLiteral("update jxc_role set xsgl = substr(xsgl, 1, 17) || '0' where r_sn = '100001'"));

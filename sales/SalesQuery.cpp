@@ -130,6 +130,26 @@ struct GoodsSums {
     ColumnSum quantity, amount;
 };
 
+// Values bound in one "in (…)" list at most.
+constexpr std::size_t InBatch = 500;
+
+QString placeholders(qsizetype n)
+{
+    QString marks = QStringLiteral("?, ").repeated(n);
+    marks.chop(2);
+    return marks;
+}
+
+// Calls `each` with the placeholders and values of every batch of `values`.
+template <typename Each>
+void forEachBatch(const QStringList &values, Each each)
+{
+    for (qsizetype i = 0; i < values.size(); i += qsizetype(InBatch)) {
+        const QStringList batch = values.mid(i, qsizetype(InBatch));
+        each(placeholders(batch.size()), Params(batch.begin(), batch.end()));
+    }
+}
+
 } // namespace
 
 QString salesDocumentsSql(const SalesQueryFilter &f, Params &params) { return SalesDocumentListSql(f, params); }
@@ -149,8 +169,8 @@ Rows salesSummary(Database &db, const SalesQueryFilter &f)
     // row's warehouse is looked up by the code the index holds, not joined: a join's cursor
     // would be moved and read for every row.
     Params params;
-    const QString rowsSql = QStringLiteral("select l.g_sn, l.gl_sl, l.gl_zje from ") + summaryRows(f)
-                            + memberForKey(f) + ledgerConditions(f, summaryKey(), false, params, Warehouse::LookedUp);
+    const QString rowsSql = QStringLiteral("select l.g_sn, l.gl_sl, l.gl_zje from ") + summaryRows(f) + memberForKey(f)
+                            + ledgerConditions(f, summaryKey(), false, params, Warehouse::LookedUp);
     struct CodeSums {
         GoodsSums sums;
         std::optional<QString> folded;
@@ -164,15 +184,30 @@ Rows salesSummary(Database &db, const SalesQueryFilter &f)
     if (byCode.isEmpty())
         return {};
 
+    // A range that sold few of the catalogue's goods seeks those goods by their codes; any other
+    // reads the catalogue in its order. The largest id bounds the goods without counting them.
+    const bool fewGoods =
+        qint64(byCode.size()) * 16 < db.scalar(QStringLiteral("select max(id) from jxc_goods")).toLongLong();
+
     // Codes compare without regard to letter case by the engine's rule, which its lower() keeps:
     // the sums of a code as stored go under the engine's lower-cased code, read with the goods
     // written alike, or asked of the engine for a code that no goods is written as.
-    db.forEach(QStringLiteral("select g_sn, lower(g_sn) from jxc_goods where g_sn is not null"), {},
-               [&](const RowView &r) {
-                   const auto code = byCode.find(r.text(0));
-                   if (code != byCode.end() && !code->folded)
-                       code->folded = r.text(1);
-               });
+    std::vector<qint64> ids; // of the few goods the codes match
+    const auto foldAlike = [&](const RowView &r) {
+        const auto code = byCode.find(r.text(1));
+        if (code != byCode.end() && !code->folded)
+            code->folded = r.text(2);
+        if (fewGoods)
+            ids.push_back(r.integer(0));
+    };
+    if (fewGoods)
+        forEachBatch(QStringList(byCode.keyBegin(), byCode.keyEnd()), [&](const QString &in, const Params &codes) {
+            db.forEach(QStringLiteral("select id, g_sn, lower(g_sn) from jxc_goods where g_sn in (") + in
+                           + QLatin1Char(')'),
+                       codes, foldAlike);
+        });
+    else
+        db.forEach(QStringLiteral("select id, g_sn, lower(g_sn) from jxc_goods where g_sn is not null"), {}, foldAlike);
     struct Folded {
         GoodsSums sums;
         QString code;
@@ -203,24 +238,26 @@ Rows salesSummary(Database &db, const SalesQueryFilter &f)
         }
     }
 
-    // The goods that have sums, in their order, with the names of their category rows.
-    Params goodsParams;
-    QString goodsSql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
-                                      "g.g_bz, g.gc_sn, lower(g.g_sn) from jxc_goods g");
-    if (!f.categorySn.isEmpty()) {
-        goodsSql += QStringLiteral(" where g.gc_sn like ? escape '\\'");
-        goodsParams << LikeContains(f.categorySn).mid(1);
+    // The goods that have sums, in their order, with the names of their category rows: the whole
+    // catalogue, or the few goods found by the engine's own match of the codes, a batch of ids at
+    // a time in the order of the ids.
+    std::vector<Params> batches{{}};
+    if (fewGoods) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        batches.clear();
+        for (std::size_t i = 0; i < ids.size(); i += InBatch)
+            batches.emplace_back(ids.begin() + i, ids.begin() + std::min(ids.size(), i + InBatch));
     }
-    goodsSql += QStringLiteral(" order by g.id");
     constexpr int Shown = 8; // g_sn … g_bz; then the category code and the lower-cased code
-    static const auto columns = std::make_shared<const QStringList>(QStringList{
-        QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"), QStringLiteral("g_kc"),
-        QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_sccs"), QStringLiteral("g_bz"),
-        QStringLiteral("gc_name"), QStringLiteral("sl"), QStringLiteral("zje")});
+    static const auto columns = std::make_shared<const QStringList>(
+        QStringList{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"), QStringLiteral("g_kc"),
+                    QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_sccs"),
+                    QStringLiteral("g_bz"), QStringLiteral("gc_name"), QStringLiteral("sl"), QStringLiteral("zje")});
     CategoryNames categories(db);
     Rows rows;
     rows.reserve(byGoods.size());
-    db.forEach(goodsSql, goodsParams, [&](const RowView &r) {
+    const auto listGoods = [&](const RowView &r) {
         if (r.isNull(0))
             return;
         // A goods written as a code of the rows is lower-cased as that code was.
@@ -236,7 +273,24 @@ Rows salesSummary(Database &db, const SalesQueryFilter &f)
             values << name << goods->sums.quantity.value() << goods->sums.amount.value();
             rows.append(Row(columns, nullptr, std::move(values)));
         }
-    });
+    };
+    for (const Params &batch : batches) {
+        Params goodsParams;
+        QStringList where;
+        if (fewGoods) {
+            where << QStringLiteral("g.id in (") + placeholders(batch.size()) + QLatin1Char(')');
+            goodsParams = batch;
+        }
+        if (!f.categorySn.isEmpty()) {
+            where << QStringLiteral("g.gc_sn like ? escape '\\'");
+            goodsParams << LikeContains(f.categorySn).mid(1);
+        }
+        db.forEach(QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
+                                  "g.g_bz, g.gc_sn, lower(g.g_sn) from jxc_goods g")
+                       + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and ")))
+                       + QStringLiteral(" order by g.id"),
+                   goodsParams, listGoods);
+    }
     return rows;
 }
 
@@ -268,12 +322,11 @@ QVector<DaySales> dailySales(Database &db, const SalesQueryFilter &f)
     all.operatorName.clear();
     all.categorySn.clear();
     Params params;
-    const QString sql =
-        QStringLiteral("select substr(l.gl_kdrq, 1, 10) as rq, sum(l.gl_sl) as xssl, "
-                       "sum(l.gl_zje) as xsje, sum(l.gl_lr) as xslr from jxc_goodslist l "
-                       "join jxc_ckxx c on c.ck_sn = l.ck_sn")
-        + memberForKey(all) + ledgerConditions(all, summaryKey(), false, params)
-        + QStringLiteral(" group by substr(l.gl_kdrq, 1, 10) order by rq");
+    const QString sql = QStringLiteral("select substr(l.gl_kdrq, 1, 10) as rq, sum(l.gl_sl) as xssl, "
+                                       "sum(l.gl_zje) as xsje, sum(l.gl_lr) as xslr from jxc_goodslist l "
+                                       "join jxc_ckxx c on c.ck_sn = l.ck_sn")
+                        + memberForKey(all) + ledgerConditions(all, summaryKey(), false, params)
+                        + QStringLiteral(" group by substr(l.gl_kdrq, 1, 10) order by rq");
     QVector<DaySales> days;
     for (const Row &r : db.query(sql, params))
         days.append({r.text(QStringLiteral("rq")), r.num(QStringLiteral("xssl")), r.num(QStringLiteral("xsje")),

@@ -226,8 +226,9 @@ TEST_F(SalesQueryTest, TheGoodsSummaryGivesWhatTheGroupedJoinGave)
     db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("2000")},
                                                    {QStringLiteral("gc_name"), QStringLiteral("文具二")}});
     db().exec(QStringLiteral("update jxc_goods set gc_sn = '2000' where g_sn = '10000002'"));
-    db().exec(QStringLiteral("update jxc_goods set g_sn = 'AB01', gg_name = '大号', color_name = '红', g_sccs = '一厂', "
-                             "g_bz = '备注' where g_sn = '10000003'"));
+    db().exec(
+        QStringLiteral("update jxc_goods set g_sn = 'AB01', gg_name = '大号', color_name = '红', g_sccs = '一厂', "
+                       "g_bz = '备注' where g_sn = '10000003'"));
     db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("CD02")},
                                               {QStringLiteral("g_name"), QStringLiteral("圆规")},
                                               {QStringLiteral("dw_name"), QStringLiteral("个")},
@@ -293,22 +294,30 @@ TEST_F(SalesQueryTest, TheGoodsSummaryGivesWhatTheGroupedJoinGave)
              f.to = QStringLiteral("9999-12-31 23:59:59");
          })},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        Params q;
-        const Rows got = salesSummary(db(), c.f);
-        const QString joined = summaryJoinedSql(c.f, q);
-        const Rows before = db().query(joined, q);
-        ASSERT_EQ(got.size(), before.size());
-        EXPECT_FALSE(got.isEmpty());
-        for (int i = 0; i < got.size(); ++i) {
-            SCOPED_TRACE(i);
-            ASSERT_EQ(got[i].columnNames(), before[i].columnNames());
-            for (const char *column : {"g_sn", "g_name", "dw_name", "g_kc", "gg_name", "color_name", "g_sccs", "g_bz",
-                                       "gc_name"})
-                EXPECT_EQ(got[i].value(column), before[i].value(column)) << column;
-            EXPECT_DOUBLE_EQ(got[i].num("sl"), before[i].num("sl"));
-            EXPECT_DOUBLE_EQ(got[i].num("zje"), before[i].num("zje"));
+    // Then again in a catalogue of many more goods than the rows name, where the summary seeks
+    // the goods by their codes instead of reading them all.
+    for (const bool manyGoods : {false, true}) {
+        SCOPED_TRACE(manyGoods ? "many goods" : "few goods");
+        for (int i = 0; manyGoods && i < 400; ++i)
+            db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("FILL%1").arg(i)},
+                                                      {QStringLiteral("g_name"), QStringLiteral("填充")}});
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            Params q;
+            const Rows got = salesSummary(db(), c.f);
+            const QString joined = summaryJoinedSql(c.f, q);
+            const Rows before = db().query(joined, q);
+            ASSERT_EQ(got.size(), before.size());
+            EXPECT_FALSE(got.isEmpty());
+            for (int i = 0; i < got.size(); ++i) {
+                SCOPED_TRACE(i);
+                ASSERT_EQ(got[i].columnNames(), before[i].columnNames());
+                for (const char *column :
+                     {"g_sn", "g_name", "dw_name", "g_kc", "gg_name", "color_name", "g_sccs", "g_bz", "gc_name"})
+                    EXPECT_EQ(got[i].value(column), before[i].value(column)) << column;
+                EXPECT_DOUBLE_EQ(got[i].num("sl"), before[i].num("sl"));
+                EXPECT_DOUBLE_EQ(got[i].num("zje"), before[i].num("zje"));
+            }
         }
     }
 }

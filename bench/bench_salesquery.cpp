@@ -6,7 +6,7 @@
 // without regard to letter case; the sums of goods that exist are listed in the goods' order with
 // what the summary shows of them and their category's name. The summary's ratio
 // is given twice: of the wall times and of the thread's CPU times, which a loaded machine moves
-// less.
+// less; "same" is 1 when the summary lists the goods and sums the floor lists.
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "sales/SalesQuery.h"
@@ -104,7 +104,13 @@ QSet<QByteArray> codesOf(const char *sql)
     return codes;
 }
 
-int summaryFloor(const sales::SalesQueryFilter &f)
+// What the floor lists of a goods: its code and its two sums.
+struct Listed {
+    QByteArray code;
+    double quantity, amount;
+};
+
+int summaryFloor(const sales::SalesQueryFilter &f, QVector<Listed> *listed = nullptr)
 {
     const QSet<QByteArray> warehouses = codesOf("select ck_sn from jxc_ckxx");
     sqlite3_stmt *s = prepareFloor(bare, "select r.g_sn, r.ck_sn, r.gl_sl, r.gl_zje from jxc_goodslist_run r "
@@ -130,7 +136,7 @@ int summaryFloor(const sales::SalesQueryFilter &f)
     sqlite3_finalize(c);
     sqlite3_stmt *g = prepareFloor(bare, "select g_sn, g_name, dw_name, g_kc, gg_name, color_name, g_sccs, g_bz, "
                                          "gc_sn from jxc_goods order by id");
-    int listed = 0;
+    int count = 0;
     while (sqlite3_step(g) == SQLITE_ROW) {
         const auto sum =
             sums.constFind(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(g, 0))).toLower());
@@ -141,10 +147,13 @@ int summaryFloor(const sales::SalesQueryFilter &f)
         benchmark::DoNotOptimize(
             categories.value(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(g, 8))).toLower()));
         benchmark::DoNotOptimize(*sum);
-        ++listed;
+        if (listed)
+            listed->append({QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(g, 0))), sum->first,
+                            sum->second});
+        ++count;
     }
     sqlite3_finalize(g);
-    return listed;
+    return count;
 }
 
 void BM_Documents(benchmark::State &state) { run<sales::salesDocumentsSql>(state); }
@@ -163,13 +172,14 @@ void BM_Summary(benchmark::State &state)
     const auto f = range(state.range(0) == 1);
     int rows = 0, floorRows = 0;
     double ms = 0, floorMs = 0, cpuMs = 0, floorCpuMs = 0;
+    Rows summary;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         double cpu = threadCpuMs();
-        Params p;
-        const QString sql = sales::salesSummarySql(f, p);
-        rows = int(db->query(sql, p).size());
+        summary = sales::salesSummary(*db, f);
+        rows = int(summary.size());
+        summary = {};
         cpuMs += threadCpuMs() - cpu;
         ms += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
@@ -180,6 +190,16 @@ void BM_Summary(benchmark::State &state)
         floorMs += double(t.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
     }
+    // The summary lists what the floor lists: the same goods in the same order, with the same sums.
+    QVector<Listed> listed;
+    summaryFloor(f, &listed);
+    summary = sales::salesSummary(*db, f);
+    bool same = summary.size() == listed.size();
+    for (qsizetype i = 0; same && i < summary.size(); ++i)
+        same = summary[i].text(QStringLiteral("g_sn")).toUtf8() == listed[i].code
+               && summary[i].num(QStringLiteral("sl")) == listed[i].quantity
+               && summary[i].num(QStringLiteral("zje")) == listed[i].amount;
+    state.counters["same"] = same;
     state.counters["rows"] = rows;
     state.counters["floor_rows"] = floorRows;
     state.counters["floor_ms"] = floorMs / double(state.iterations());

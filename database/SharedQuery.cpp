@@ -13,6 +13,15 @@ void SharedQuery::setSQL(const QString &sql, const Params &params)
     close();
     m_sql = sql;
     m_params = params;
+    m_reader = nullptr;
+}
+
+void SharedQuery::setReader(Reader read)
+{
+    close();
+    m_sql.clear();
+    m_params.clear();
+    m_reader = std::move(read);
 }
 
 void SharedQuery::open()
@@ -20,7 +29,7 @@ void SharedQuery::open()
     Database *db = m_connection();
     if (!db)
         throw DatabaseError(DbFault::NotConnected, QStringLiteral("数据库未连接"), QStringLiteral("jxc.mdb"));
-    Rows rows = db->query(sql(), m_sql.isEmpty() ? Params{} : m_params);
+    Rows rows = m_reader ? m_reader(*db) : db->query(sql(), m_sql.isEmpty() ? Params{} : m_params);
     m_rows = std::move(rows);
     m_open = true;
     m_current = m_rows.isEmpty() ? -1 : 0;

@@ -19,6 +19,10 @@ public:
     QString name() const { return objectName(); }
     // Closes the query and sets the next statement; does not open it.
     void setSQL(const QString &sql, const Params &params = {});
+    // Closes the query and sets, in place of a statement, a function that reads its rows (a list
+    // the program sums itself); open() and refresh() run it as they run a statement.
+    using Reader = std::function<Rows(Database &db)>;
+    void setReader(Reader read);
     QString sql() const { return m_sql.isEmpty() ? m_defaultSql : m_sql; }
     // Runs the last statement set (or the default one) and keeps its rows.
     void open();
@@ -49,6 +53,7 @@ private:
     QString m_defaultSql;
     QString m_sql;
     Params m_params;
+    Reader m_reader;
     Rows m_rows;
     int m_current = -1;
     bool m_open = false;

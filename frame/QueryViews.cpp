@@ -137,13 +137,18 @@ void QueryViews::run()
             m_runChart();
         return;
     }
-    const Statement &statement = v == Summary ? m_setup.summary : v == Details ? m_setup.details : m_setup.documents;
-    if (!statement)
-        return;
-    Params params;
-    const QString sql = statement(params);
     SharedQuery *q = currentGrid()->query();
-    q->setSQL(sql, params);
+    if (v == Summary && m_setup.summaryReader) {
+        q->setReader(m_setup.summaryReader);
+    } else {
+        const Statement &statement =
+            v == Summary ? m_setup.summary : v == Details ? m_setup.details : m_setup.documents;
+        if (!statement)
+            return;
+        Params params;
+        const QString sql = statement(params);
+        q->setSQL(sql, params);
+    }
     q->open();
     if (v != Details)
         runLower(v);

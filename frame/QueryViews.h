@@ -26,6 +26,8 @@ public:
     struct Setup {
         QString queryPrefix; // the shared queries are named prefix + "Djb", "Djb2", "Hzb", "Hzb2", "Mxb"
         Statement documents, summary, details;
+        // In place of the summary's statement: a function that reads the summary's rows itself.
+        SharedQuery::Reader summaryReader;
         LowerStatement documentLines, summaryDocuments;
         QVector<QueryModel::Column> documentColumns, documentLineColumns, summaryColumns, summaryDocumentColumns,
             detailColumns;

@@ -1,10 +1,13 @@
 // The sales and return query without a window.
 #include "sales/SalesQuery.h"
 
+#include "common/CategoryNames.h"
 #include "database/LikePattern.h"
 
 #include <QHash>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace sales {
 namespace {
@@ -101,6 +104,52 @@ QString summaryRows(const SalesQueryFilter &f)
     return f.key.isEmpty() && !f.auditDate ? QStringLiteral("jxc_goodslist_run l") : QStringLiteral("jxc_goodslist l");
 }
 
+// A column's sum as the engines' sum() gives it: NULLs left out, NULL when every value was,
+// the values added in the order they come.
+struct ColumnSum {
+    double sum = 0;
+    bool any = false;
+    void add(const RowView &r, int i)
+    {
+        if (!r.isNull(i)) {
+            sum += r.num(i);
+            any = true;
+        }
+    }
+    void add(const ColumnSum &other)
+    {
+        if (other.any) {
+            sum += other.sum;
+            any = true;
+        }
+    }
+    QVariant value() const { return any ? QVariant(sum) : QVariant(); }
+};
+
+struct GoodsSums {
+    ColumnSum quantity, amount;
+};
+
+// Values bound in one "in (…)" list at most.
+constexpr std::size_t InBatch = 500;
+
+QString placeholders(qsizetype n)
+{
+    QString marks = QStringLiteral("?, ").repeated(n);
+    marks.chop(2);
+    return marks;
+}
+
+// Calls `each` with the placeholders and values of every batch of `values`.
+template <typename Each>
+void forEachBatch(const QStringList &values, Each each)
+{
+    for (qsizetype i = 0; i < values.size(); i += qsizetype(InBatch)) {
+        const QStringList batch = values.mid(i, qsizetype(InBatch));
+        each(placeholders(batch.size()), Params(batch.begin(), batch.end()));
+    }
+}
+
 } // namespace
 
 QString salesDocumentsSql(const SalesQueryFilter &f, Params &params) { return SalesDocumentListSql(f, params); }
@@ -113,30 +162,136 @@ QString salesDocumentLedgerSql(const QString &billNo, Params &params)
                           "where l.gl_djh = ? and l.gl_flag in ('xs', 'xt') order by l.id");
 }
 
-QString salesSummarySql(const SalesQueryFilter &f, Params &params)
+Rows salesSummary(Database &db, const SalesQueryFilter &f)
 {
-    params.clear();
-    // The range's rows are read by the ledger's date index and summed on the code as it is
-    // stored, compared byte by byte ("binary", as a server knows it too), so that they are sorted
-    // on the stored text itself; those few sums are then summed on the lower-cased code, the same
-    // groups as the code compared without regard to letter case. (Grouped on the code itself,
-    // the rows would be read in the order of the ledger's goods key, every row of every range.)
-    // Each code's sums then find its goods (and its category, when one is chosen), once per
-    // goods instead of once per row. A row's warehouse is looked up by the code the index
-    // holds, not joined: a join's cursor would be moved and read for every row.
-    QString sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
-                                 "g.g_bz, gc.gc_name, h.sl, h.zje from (select max(t.g_sn) g_sn, sum(t.sl) sl, "
-                                 "sum(t.zje) zje from (select l.g_sn collate \"binary\" g_sn, sum(l.gl_sl) sl, "
-                                 "sum(l.gl_zje) zje from ")
-                  + summaryRows(f) + memberForKey(f);
-    sql += ledgerConditions(f, summaryKey(), false, params, Warehouse::LookedUp);
-    sql += QStringLiteral(" group by l.g_sn collate \"binary\") t group by lower(t.g_sn)) h "
-                          "join jxc_goods g on g.g_sn = h.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn");
-    if (!f.categorySn.isEmpty()) {
-        sql += QStringLiteral(" where g.gc_sn like ? escape '\\'");
-        params << LikeContains(f.categorySn).mid(1);
+    // The range's rows are read by the ledger's date index and summed here per code as it is
+    // stored, in the order they are read: grouped by the engine, every row was sorted first. A
+    // row's warehouse is looked up by the code the index holds, not joined: a join's cursor
+    // would be moved and read for every row.
+    Params params;
+    const QString rowsSql = QStringLiteral("select l.g_sn, l.gl_sl, l.gl_zje from ") + summaryRows(f) + memberForKey(f)
+                            + ledgerConditions(f, summaryKey(), false, params, Warehouse::LookedUp);
+    struct CodeSums {
+        GoodsSums sums;
+        std::optional<QString> folded;
+    };
+    QHash<QString, CodeSums> byCode;
+    db.forEach(rowsSql, params, [&](const RowView &r) {
+        GoodsSums &sums = byCode[r.text(0)].sums;
+        sums.quantity.add(r, 1);
+        sums.amount.add(r, 2);
+    });
+    if (byCode.isEmpty())
+        return {};
+
+    // A range that sold few of the catalogue's goods seeks those goods by their codes; any other
+    // reads the catalogue in its order. The largest id bounds the goods without counting them.
+    const bool fewGoods =
+        qint64(byCode.size()) * 16 < db.scalar(QStringLiteral("select max(id) from jxc_goods")).toLongLong();
+
+    // Codes compare without regard to letter case by the engine's rule, which its lower() keeps:
+    // the sums of a code as stored go under the engine's lower-cased code, read with the goods
+    // written alike, or asked of the engine for a code that no goods is written as.
+    std::vector<qint64> ids; // of the few goods the codes match
+    const auto foldAlike = [&](const RowView &r) {
+        const auto code = byCode.find(r.text(1));
+        if (code != byCode.end() && !code->folded)
+            code->folded = r.text(2);
+        if (fewGoods)
+            ids.push_back(r.integer(0));
+    };
+    if (fewGoods)
+        forEachBatch(QStringList(byCode.keyBegin(), byCode.keyEnd()), [&](const QString &in, const Params &codes) {
+            db.forEach(QStringLiteral("select id, g_sn, lower(g_sn) from jxc_goods where g_sn in (") + in
+                           + QLatin1Char(')'),
+                       codes, foldAlike);
+        });
+    else
+        db.forEach(QStringLiteral("select id, g_sn, lower(g_sn) from jxc_goods where g_sn is not null"), {}, foldAlike);
+    struct Folded {
+        GoodsSums sums;
+        QString code;
+        QStringList more; // the other ways the code is stored
+    };
+    QHash<QString, Folded> byGoods;
+    byGoods.reserve(byCode.size());
+    for (auto code = byCode.begin(); code != byCode.end(); ++code) {
+        if (!code->folded)
+            code->folded = db.text(QStringLiteral("select lower(?)"), {code.key()});
+        if (const auto goods = byGoods.find(*code->folded); goods != byGoods.end())
+            goods->more << code.key();
+        else
+            byGoods.insert(*code->folded, {code->sums, code.key(), {}});
     }
-    return sql + QStringLiteral(" order by g.id");
+    // A code stored in several ways is summed way by way, in the order of their bytes, as a
+    // grouping on the stored code gives them.
+    for (Folded &goods : byGoods) {
+        if (goods.more.isEmpty())
+            continue;
+        QStringList ways = goods.more;
+        ways << goods.code;
+        std::sort(ways.begin(), ways.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+        goods.sums = {};
+        for (const QString &way : ways) {
+            goods.sums.quantity.add(byCode[way].sums.quantity);
+            goods.sums.amount.add(byCode[way].sums.amount);
+        }
+    }
+
+    // The goods that have sums, in their order, with the names of their category rows: the whole
+    // catalogue, or the few goods found by the engine's own match of the codes, a batch of ids at
+    // a time in the order of the ids.
+    std::vector<Params> batches{{}};
+    if (fewGoods) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        batches.clear();
+        for (std::size_t i = 0; i < ids.size(); i += InBatch)
+            batches.emplace_back(ids.begin() + i, ids.begin() + std::min(ids.size(), i + InBatch));
+    }
+    constexpr int Shown = 8; // g_sn … g_bz; then the category code and the lower-cased code
+    static const auto columns = std::make_shared<const QStringList>(
+        QStringList{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"), QStringLiteral("g_kc"),
+                    QStringLiteral("gg_name"), QStringLiteral("color_name"), QStringLiteral("g_sccs"),
+                    QStringLiteral("g_bz"), QStringLiteral("gc_name"), QStringLiteral("sl"), QStringLiteral("zje")});
+    CategoryNames categories(db);
+    Rows rows;
+    rows.reserve(byGoods.size());
+    const auto listGoods = [&](const RowView &r) {
+        if (r.isNull(0))
+            return;
+        // A goods written as a code of the rows is lower-cased as that code was.
+        const auto code = byCode.constFind(r.text(0));
+        const auto goods = byGoods.constFind(code != byCode.cend() ? *code->folded : r.text(Shown + 1));
+        if (goods == byGoods.cend())
+            return;
+        for (const QVariant &name : categories.of(r.value(Shown))) {
+            QVariantList values;
+            values.reserve(Shown + 3);
+            for (int i = 0; i < Shown; ++i)
+                values << r.value(i);
+            values << name << goods->sums.quantity.value() << goods->sums.amount.value();
+            rows.append(Row(columns, nullptr, std::move(values)));
+        }
+    };
+    for (const Params &batch : batches) {
+        Params goodsParams;
+        QStringList where;
+        if (fewGoods) {
+            where << QStringLiteral("g.id in (") + placeholders(batch.size()) + QLatin1Char(')');
+            goodsParams = batch;
+        }
+        if (!f.categorySn.isEmpty()) {
+            where << QStringLiteral("g.gc_sn like ? escape '\\'");
+            goodsParams << LikeContains(f.categorySn).mid(1);
+        }
+        db.forEach(QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, "
+                                  "g.g_bz, g.gc_sn, lower(g.g_sn) from jxc_goods g")
+                       + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and ")))
+                       + QStringLiteral(" order by g.id"),
+                   goodsParams, listGoods);
+    }
+    return rows;
 }
 
 QString salesSummaryLedgerSql(const SalesQueryFilter &f, const QString &goodsSn, Params &params)
@@ -167,12 +322,11 @@ QVector<DaySales> dailySales(Database &db, const SalesQueryFilter &f)
     all.operatorName.clear();
     all.categorySn.clear();
     Params params;
-    const QString sql =
-        QStringLiteral("select substr(l.gl_kdrq, 1, 10) as rq, sum(l.gl_sl) as xssl, "
-                       "sum(l.gl_zje) as xsje, sum(l.gl_lr) as xslr from jxc_goodslist l "
-                       "join jxc_ckxx c on c.ck_sn = l.ck_sn")
-        + memberForKey(all) + ledgerConditions(all, summaryKey(), false, params)
-        + QStringLiteral(" group by substr(l.gl_kdrq, 1, 10) order by rq");
+    const QString sql = QStringLiteral("select substr(l.gl_kdrq, 1, 10) as rq, sum(l.gl_sl) as xssl, "
+                                       "sum(l.gl_zje) as xsje, sum(l.gl_lr) as xslr from jxc_goodslist l "
+                                       "join jxc_ckxx c on c.ck_sn = l.ck_sn")
+                        + memberForKey(all) + ledgerConditions(all, summaryKey(), false, params)
+                        + QStringLiteral(" group by substr(l.gl_kdrq, 1, 10) order by rq");
     QVector<DaySales> days;
     for (const Row &r : db.query(sql, params))
         days.append({r.text(QStringLiteral("rq")), r.num(QStringLiteral("xssl")), r.num(QStringLiteral("xsje")),

@@ -21,9 +21,10 @@ struct SalesQueryFilter : SalesDocumentFilter {
 // "单据表" and the ledger rows of one document.
 QString salesDocumentsSql(const SalesQueryFilter &f, Params &params);
 QString salesDocumentLedgerSql(const QString &billNo, Params &params);
-// "汇总表": per goods the net quantity and amount of the matching "xs" and "xt" ledger rows,
-// with the goods' stock; and the matching ledger rows of one goods.
-QString salesSummarySql(const SalesQueryFilter &f, Params &params);
+// "汇总表": per goods, in the goods' order, the net quantity "sl" and amount "zje" of the
+// matching "xs" and "xt" ledger rows, with what the list shows of the goods (its stock among
+// them) and its category's name "gc_name"; and the matching ledger rows of one goods.
+Rows salesSummary(Database &db, const SalesQueryFilter &f);
 QString salesSummaryLedgerSql(const SalesQueryFilter &f, const QString &goodsSn, Params &params);
 // "明细表": every matching ledger row, with its profit rate "lrl" in percent of the net amount.
 QString salesDetailsSql(const SalesQueryFilter &f, Params &params);

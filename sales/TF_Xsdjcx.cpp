@@ -114,7 +114,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget *parent)
     s.documentLines = [](const Row &above, Params &p) {
         return salesDocumentLedgerSql(above.text(QStringLiteral("gl_djh")), p);
     };
-    s.summary = [this](Params &p) { return salesSummarySql(filter(), p); };
+    s.summaryReader = [this](Database &db) { return salesSummary(db, filter()); };
     s.summaryDocuments = [this](const Row &above, Params &p) {
         return salesSummaryLedgerSql(filter(), above.text(QStringLiteral("g_sn")), p);
     };

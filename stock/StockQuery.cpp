@@ -1,6 +1,7 @@
 // The statements of the stock query.
 #include "stock/StockQuery.h"
 
+#include "common/CategoryNames.h"
 #include "common/Ledger.h"
 #include "common/SystemParams.h"
 #include "database/GoodsSearchIndex.h"
@@ -232,55 +233,6 @@ QString sortExpression(const CurrentStockFilter &f, const QString &field, Params
 }
 
 const QString Ties = QStringLiteral("(g.g_sn, g.id, coalesce(c.id, 0))");
-
-// The names of the category rows of the goods' category codes, in the order of the rows' ids,
-// looked up once per code where the join seeks them for every goods: a code that the category
-// rows hold as written gives the rows whose code equals it as the engine compares codes
-// (without regard to letter case), all read at the start; a goods' code written otherwise (in
-// other letter case, or of no category row) is asked of the engine once. No code or no such
-// row: one NULL name, as the outer join gives.
-class CategoryNames {
-public:
-    explicit CategoryNames(Database &db) : m_db(db)
-    {
-        qint64 current = -1;
-        QString code;
-        bool first = false;
-        db.forEach(QStringLiteral("select a.id, a.gc_sn, b.gc_name from jxc_goodsclass a "
-                                  "join jxc_goodsclass b on b.gc_sn = a.gc_sn order by a.id, b.id"),
-                   {}, [&](const RowView &r) {
-                       if (r.integer(0) != current) {
-                           current = r.integer(0);
-                           code = r.text(1);
-                           // A code written alike twice: its rows are read once.
-                           first = !m_names.contains(code);
-                       }
-                       if (first)
-                           m_names[code] << r.value(2);
-                   });
-    }
-
-    const QList<QVariant> &of(const QVariant &code)
-    {
-        if (code.isNull())
-            return m_none;
-        const QString text = code.toString();
-        if (const auto found = m_names.constFind(text); found != m_names.cend())
-            return *found;
-        QList<QVariant> &names = m_names[text];
-        for (const Row &r : m_db.query(QStringLiteral("select gc_name from jxc_goodsclass where gc_sn = ? order by id"),
-                                       {code}))
-            names << r.value(0);
-        if (names.isEmpty())
-            names = m_none;
-        return names;
-    }
-
-private:
-    Database &m_db;
-    QHash<QString, QList<QVariant>> m_names;
-    const QList<QVariant> m_none{QVariant()};
-};
 
 // A row of the list read without its category rows, with one of their names in place of the
 // code.

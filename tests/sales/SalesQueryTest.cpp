@@ -134,9 +134,7 @@ TEST_F(SalesQueryTest, TheGoodsSummaryIsNetOfReturns)
     const auto summed = [&](const QString &kind) {
         SalesQueryFilter f = november();
         f.kind = kind;
-        Params p;
-        const QString sql = salesSummarySql(f, p);
-        const auto rows = db().query(sql, p);
+        const auto rows = salesSummary(db(), f);
         EXPECT_EQ(rows.size(), 1);
         return rows.isEmpty() ? std::pair<double, double>{}
                               : std::pair{rows[0].num(QStringLiteral("sl")), rows[0].num(QStringLiteral("zje"))};
@@ -153,9 +151,7 @@ TEST_F(SalesQueryTest, TheGoodsSummaryIsNetOfReturns)
     const auto searched = [&](const QString &key) {
         SalesQueryFilter f = november();
         f.key = key;
-        Params p;
-        const QString sql = salesSummarySql(f, p);
-        return db().query(sql, p).size();
+        return salesSummary(db(), f).size();
     };
     EXPECT_EQ(searched(QStringLiteral("qqzz")), 1);
     EXPECT_EQ(searched(QStringLiteral("没有的")), 0);
@@ -209,24 +205,34 @@ QString summaryJoinedSql(const SalesQueryFilter &f, Params &params)
         params << LikeContains(f.categorySn).mid(1);
     }
     return sql
-           + QStringLiteral(") select g.g_sn, g.g_name, g.gc_sn, gc.gc_name, h.sl, h.zje from (select m.g_sn, "
+           + QStringLiteral(") select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
+                            "gc.gc_name, h.sl, h.zje from (select m.g_sn, "
                             "sum(m.gl_sl) sl, sum(m.gl_zje) zje from m group by m.g_sn) h "
                             "join jxc_goods g on g.g_sn = h.g_sn left join jxc_goodsclass gc on gc.gc_sn = g.gc_sn "
-                            "order by g.id");
+                            "order by g.id, gc.id");
 }
 
 } // namespace
 
 // Beside the fixture's documents: rows of a code keyed in the other case, on the last second
 // of the range and just outside it, in the second warehouse (bound to an operator) and in
-// one that is gone, of another operator and category, and of a goods that is gone. The goods summary gives what
-// the grouped join gave, under every filter.
+// one that is gone, of another operator and category, of a goods that is gone, and of a goods
+// whose code no row holds as written; a category code given to two category rows. The goods
+// summary gives what the grouped join gave, under every filter.
 TEST_F(SalesQueryTest, TheGoodsSummaryGivesWhatTheGroupedJoinGave)
 {
     db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("2000")},
                                                    {QStringLiteral("gc_name"), QStringLiteral("文具")}});
+    db().insert(QStringLiteral("jxc_goodsclass"), {{QStringLiteral("gc_sn"), QStringLiteral("2000")},
+                                                   {QStringLiteral("gc_name"), QStringLiteral("文具二")}});
     db().exec(QStringLiteral("update jxc_goods set gc_sn = '2000' where g_sn = '10000002'"));
-    db().exec(QStringLiteral("update jxc_goods set g_sn = 'AB01' where g_sn = '10000003'"));
+    db().exec(
+        QStringLiteral("update jxc_goods set g_sn = 'AB01', gg_name = '大号', color_name = '红', g_sccs = '一厂', "
+                       "g_bz = '备注' where g_sn = '10000003'"));
+    db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("CD02")},
+                                              {QStringLiteral("g_name"), QStringLiteral("圆规")},
+                                              {QStringLiteral("dw_name"), QStringLiteral("个")},
+                                              {QStringLiteral("g_kc"), 3}});
     db().exec(QStringLiteral("delete from jxc_ckxx where ck_sn = '100002'"));
     db().insert(QStringLiteral("jxc_ckxx"), {{QStringLiteral("ck_sn"), QStringLiteral("100002")},
                                              {QStringLiteral("ck_name"), QStringLiteral("二号仓库")},
@@ -245,6 +251,9 @@ TEST_F(SalesQueryTest, TheGoodsSummaryGivesWhatTheGroupedJoinGave)
         {"xs", "2026-11-20", "10000002", "100002", "张三", 3, 12},
         {"xt", "2026-11-21", "10000002", "100001", "admin", -1, -4},
         {"xs", "2026-11-22", "GONE01", "100001", "admin", 4, 40},
+        {"xs", "2026-11-15", "cd02", "100001", "admin", 1, 0.25},
+        {"xs", "2026-11-16", "Cd02", "100002", "张三", 2, 0.5},
+        {"xt", "2026-11-17", "cd02", "100001", "admin", -1, -0.125},
         {"xs", "2026-11-24", "10000002", "100009", "张三", 6, 24},
         {"cj", "2026-11-23", "10000002", "100001", "admin", 5, 10},
     };
@@ -285,21 +294,30 @@ TEST_F(SalesQueryTest, TheGoodsSummaryGivesWhatTheGroupedJoinGave)
              f.to = QStringLiteral("9999-12-31 23:59:59");
          })},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        Params p, q;
-        const QString sql = salesSummarySql(c.f, p);
-        const Rows got = db().query(sql, p);
-        const QString joined = summaryJoinedSql(c.f, q);
-        const Rows before = db().query(joined, q);
-        ASSERT_EQ(got.size(), before.size());
-        EXPECT_FALSE(got.isEmpty());
-        for (int i = 0; i < got.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(got[i].text("g_sn"), before[i].text("g_sn"));
-            EXPECT_EQ(got[i].text("gc_name"), before[i].text("gc_name"));
-            EXPECT_DOUBLE_EQ(got[i].num("sl"), before[i].num("sl"));
-            EXPECT_DOUBLE_EQ(got[i].num("zje"), before[i].num("zje"));
+    // Then again in a catalogue of many more goods than the rows name, where the summary seeks
+    // the goods by their codes instead of reading them all.
+    for (const bool manyGoods : {false, true}) {
+        SCOPED_TRACE(manyGoods ? "many goods" : "few goods");
+        for (int i = 0; manyGoods && i < 400; ++i)
+            db().insert(QStringLiteral("jxc_goods"), {{QStringLiteral("g_sn"), QStringLiteral("FILL%1").arg(i)},
+                                                      {QStringLiteral("g_name"), QStringLiteral("填充")}});
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            Params q;
+            const Rows got = salesSummary(db(), c.f);
+            const QString joined = summaryJoinedSql(c.f, q);
+            const Rows before = db().query(joined, q);
+            ASSERT_EQ(got.size(), before.size());
+            EXPECT_FALSE(got.isEmpty());
+            for (int i = 0; i < got.size(); ++i) {
+                SCOPED_TRACE(i);
+                ASSERT_EQ(got[i].columnNames(), before[i].columnNames());
+                for (const char *column :
+                     {"g_sn", "g_name", "dw_name", "g_kc", "gg_name", "color_name", "g_sccs", "g_bz", "gc_name"})
+                    EXPECT_EQ(got[i].value(column), before[i].value(column)) << column;
+                EXPECT_DOUBLE_EQ(got[i].num("sl"), before[i].num("sl"));
+                EXPECT_DOUBLE_EQ(got[i].num("zje"), before[i].num("zje"));
+            }
         }
     }
 }

@@ -536,7 +536,8 @@ void BM_Detail(benchmark::State &state)
         [&f] {
             Params params;
             const QString sql = commission::detailSql(f, params);
-            const Rows rows = MainDb().query(sql, params);
+            Rows rows = MainDb().query(sql, params);
+            commission::arrangeDetail(rows);
             FloorResult r{int(rows.size())};
             for (const auto &row : rows)
                 r.commission += row.value(QStringLiteral("tcje")).toDouble();

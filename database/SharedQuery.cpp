@@ -8,11 +8,12 @@ SharedQuery::SharedQuery(const QString &name, std::function<Database *()> connec
     setObjectName(name);
 }
 
-void SharedQuery::setSQL(const QString &sql, const Params &params)
+void SharedQuery::setSQL(const QString &sql, const Params &params, Arrange arrange)
 {
     close();
     m_sql = sql;
     m_params = params;
+    m_arrange = std::move(arrange);
 }
 
 void SharedQuery::open()
@@ -21,6 +22,8 @@ void SharedQuery::open()
     if (!db)
         throw DatabaseError(DbFault::NotConnected, QStringLiteral("数据库未连接"), QStringLiteral("jxc.mdb"));
     Rows rows = db->query(sql(), m_sql.isEmpty() ? Params{} : m_params);
+    if (m_arrange && !m_sql.isEmpty())
+        m_arrange(rows);
     m_rows = std::move(rows);
     m_open = true;
     m_current = m_rows.isEmpty() ? -1 : 0;

@@ -17,8 +17,12 @@ public:
                 QObject *parent = nullptr);
 
     QString name() const { return objectName(); }
-    // Closes the query and sets the next statement; does not open it.
-    void setSQL(const QString &sql, const Params &params = {});
+    // What puts the rows of a statement in the order shown, where the caller orders them with
+    // less work than the engine would (an order over many wide rows, which the engine sorts
+    // row by row with every column).
+    using Arrange = std::function<void(Rows &)>;
+    // Closes the query and sets the next statement (and what orders its rows); does not open it.
+    void setSQL(const QString &sql, const Params &params = {}, Arrange arrange = {});
     QString sql() const { return m_sql.isEmpty() ? m_defaultSql : m_sql; }
     // Runs the last statement set (or the default one) and keeps its rows.
     void open();
@@ -49,6 +53,7 @@ private:
     QString m_defaultSql;
     QString m_sql;
     Params m_params;
+    Arrange m_arrange;
     Rows m_rows;
     int m_current = -1;
     bool m_open = false;

@@ -4,6 +4,9 @@
 #include "common/SystemParams.h"
 #include "database/LikePattern.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace commission {
 namespace {
 
@@ -365,8 +368,59 @@ QString detailSql(const Filter &f, Params &params)
     if (parts.isEmpty())
         return {};
     return (lines.isEmpty() ? QString() : GoodsRulesOnce + QStringLiteral(", ledger_line(n) as (values (1), (2)) "))
-           + QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
-           + QStringLiteral(") t order by t.u_sn, t.dsort, t.gl_kdrq desc");
+           + parts.join(QStringLiteral(" union all "));
+}
+
+void arrangeDetail(Rows &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int snAt = rows.first().indexOf(QStringLiteral("u_sn")),
+              codeAt = rows.first().indexOf(QStringLiteral("dsort")),
+              dateAt = rows.first().indexOf(QStringLiteral("gl_kdrq"));
+    // A salesperson's lines of a rule, found by the code as it is spelt (codes are compared
+    // without case, as the books compare them) and the rule code.
+    struct Group {
+        QString sn, code;
+        QVector<int> lines;
+    };
+    QVector<Group> groups;
+    QHash<QString, int> staffOf, staffOfFolded, codeOf;
+    QHash<qint64, int> groupOf;
+    QVector<QString> dates(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row &r = rows.at(i);
+        const QString sn = r.text(snAt), code = r.text(codeAt);
+        auto staff = staffOf.constFind(sn);
+        if (staff == staffOf.cend()) {
+            const QString folded = sn.toCaseFolded();
+            staff = staffOf.insert(sn, staffOfFolded.value(folded, int(staffOfFolded.size())));
+            staffOfFolded.insert(folded, *staff);
+        }
+        auto kind = codeOf.constFind(code);
+        if (kind == codeOf.cend())
+            kind = codeOf.insert(code, int(codeOf.size()));
+        const qint64 key = (qint64(*staff) << 32) | quint32(*kind);
+        auto group = groupOf.constFind(key);
+        if (group == groupOf.cend()) {
+            group = groupOf.insert(key, int(groups.size()));
+            groups.append({sn, code, {}});
+        }
+        groups[*group].lines.append(i);
+        dates[i] = r.text(dateAt);
+    }
+    std::sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+        const int sn = QString::compare(a.sn, b.sn, Qt::CaseInsensitive);
+        return sn != 0 ? sn < 0 : a.code < b.code;
+    });
+    Rows arranged;
+    arranged.reserve(rows.size());
+    for (Group &g : groups) {
+        std::stable_sort(g.lines.begin(), g.lines.end(), [&dates](int a, int b) { return dates[a] > dates[b]; });
+        for (const int i : std::as_const(g.lines))
+            arranged.append(std::move(rows[i]));
+    }
+    rows = std::move(arranged);
 }
 
 const QVector<Column> &summaryColumns()

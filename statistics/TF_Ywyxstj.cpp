@@ -7,6 +7,7 @@
 #include "database/DataModule.h"
 #include "database/ErrorText.h"
 #include "database/LikePattern.h"
+#include "database/SharedQuery.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -156,9 +157,9 @@ QWidget *lowerPane(ListGrid *&grid, QLabel *&label, const char *query, QWidget *
     return pane;
 }
 
-void openGrid(ListGrid *grid, const QString &sql, const Params &params)
+void openGrid(ListGrid *grid, const QString &sql, const Params &params, SharedQuery::Arrange arrange = {})
 {
-    grid->query()->setSQL(sql, params);
+    grid->query()->setSQL(sql, params, std::move(arrange));
     grid->query()->open();
 }
 
@@ -594,7 +595,7 @@ void TF_Ywyxstj::btnSearch2Click()
             openGrid(gridTc, commission::summarySql(CurAdminName, params), params);
             tx.commit();
         } else {
-            openGrid(gridTcmx, commission::detailSql(f, params), params);
+            openGrid(gridTcmx, commission::detailSql(f, params), params, commission::arrangeDetail);
         }
     } catch (const DatabaseError &e) {
         Messages::error(DatabaseErrorText(e));

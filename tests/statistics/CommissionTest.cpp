@@ -334,7 +334,8 @@ TEST_F(CommissionComputationTest, TheDetailKeepsEqualLinesAndAddsUpToTheSummary)
     line({.staff = QStringLiteral("丙"), .price = 10, .cost = 4, .total = 10, .profit = 6});
     Params params;
     const commission::Filter f = period();
-    const Rows detail = db().query(commission::detailSql(f, params), params);
+    Rows detail = db().query(commission::detailSql(f, params), params);
+    commission::arrangeDetail(detail);
     QHash<QString, double> commissionOf;
     QHash<QString, int> linesOf;
     for (const Row &r : detail) {
@@ -414,6 +415,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DetailCase{"perPiece", 3, {PerPiece, PerPieceOfProfitStaff}},
                       DetailCase{"goodsByAmount", 4, {ByAmount}}, DetailCase{"goodsByProfit", 5, {ByProfit}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CommissionComputationTest, TheDetailIsArrangedBySalespersonCodeWithoutCaseThenRuleThenLatestDate)
+{
+    Rows rows = db().query(QStringLiteral(
+        "select '300002' as u_sn, '2001' as dsort, '2024-03-01 10:00:00' as gl_kdrq, 1 as n union all select 'a1', "
+        "'1001', '2024-03-05', 2 union all select '300002', '1001', '2024-03-02', 3 union all select 'A1', '1001', "
+        "'2024-03-09', 4 union all select '300002', '2001', '2024-03-09', 5 union all select 'b0', '1001', "
+        "'2024-03-01', 6"));
+    commission::arrangeDetail(rows);
+    QStringList order;
+    for (const Row &r : rows)
+        order << r.text(QStringLiteral("n"));
+    EXPECT_EQ(order, (QStringList{"3", "5", "1", "4", "2", "6"}));
+}
 
 TEST_F(CommissionComputationTest, EachOperatorKeepsHisOwnRowsAndABoundOperatorOnlyHisWarehouses)
 {

@@ -91,6 +91,9 @@ const RawIndex indexes[] = {
     // StockSnapshotMarks in Schema.h): the stock rows' triggers look them up by warehouse.
     {"jxc_kcjs", "idx_kcjs_stale", "ck_sn", "js_stale = 1"},
     {"jxc_ysyfk", "idx_ysyfk_partner", "k_type, k_ghskh, k_rq, id"},
+    // A period's customer or supplier account rows of every partner, for the statistics of
+    // the period (the partner's index above reads them from all time).
+    {"jxc_ysyfk", "idx_ysyfk_date", "k_type, k_rq"},
     {"jxc_ysyfk", "idx_ysyfk_djh", "gl_djh"},
     {"jxc_ysyfk", "idx_ysyfk_djh2", "gl_djh2"},
     {"jxc_fpdjb", "idx_fpdjb_partner", "fp_type, fp_ghskh, fp_rq, id"},

@@ -1162,6 +1162,13 @@ const std::vector<Step> list = {
                      {t->dataTable(), counter});
          createCatalogIndexes(w, *t);
      }},
+    // The partner accounts by kind and date, so that a period's statistics (the salespersons'
+    // commissions among them) read the period's rows where they read every row of the kind.
+    {"2027-02-28", nullptr,
+     [](Work &w) {
+         if (const schema::TableDef *t = schema::findTable(QStringLiteral("jxc_ysyfk")))
+             createCatalogIndexes(w, *t);
+     }},
 };
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "common/SystemParams.h"
 #include "database/LikePattern.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace commission {
 namespace {
 
@@ -62,10 +65,12 @@ void insertPerStaff(Database &db, const QString &code, const QString &label, con
 
 // A1 to A3: the customer account rows of audited sales, of audited returns, and the
 // receivable registrations and collections (these without a warehouse). One pass over the
-// period's rows: a row counts once for each of the three it belongs to.
+// period's rows: a row counts once for each of the three it belongs to. The rows are taken
+// with their count before they are summed, so that each row seeks its documents once: the
+// engine would otherwise look them up again for every sum that reads the count.
 void accountRows(Database &db, const Filter &f, const QString &operatorName)
 {
-    Params params{SalesAmountLabel, operatorName};
+    Params params;
     QString times;
     struct Source {
         const char *document;
@@ -88,10 +93,11 @@ void accountRows(Database &db, const Filter &f, const QString &operatorName)
                          + QStringLiteral(" as times from jxc_ysyfk k join jxc_user u on u.u_sn = k.u_sn where "
                                           "k.k_type = 'kh' and k.k_rq >= ? and k.k_rq <= ?")
                          + QLatin1String(OnSalesAmount) + commonConditions(Filter{.staffSn = f.staffSn}, {}, params);
-    db.exec(InsertColumns
-                + QStringLiteral("select a.u_sn, a.u_name, ?, '101', sum(a.k_yfje * a.times), sum(a.k_sfje * a.times), "
-                                 "0, 0, 0, sum(a.k_sfje * a.u_tc * 0.01 * a.times), 0, max(a.u_tc), ? from (")
-                + rows + QStringLiteral(") a where a.times > 0 group by a.u_sn, a.u_name"),
+    params << SalesAmountLabel << operatorName;
+    db.exec(InsertColumns + QStringLiteral("with a as materialized (") + rows
+                + QStringLiteral(") select a.u_sn, a.u_name, ?, '101', sum(a.k_yfje * a.times), sum(a.k_sfje * "
+                                 "a.times), 0, 0, 0, sum(a.k_sfje * a.u_tc * 0.01 * a.times), 0, max(a.u_tc), ? from a "
+                                 "where a.times > 0 group by a.u_sn, a.u_name"),
             params);
 }
 
@@ -126,26 +132,18 @@ void ownRuleLines(Database &db, const Filter &f, const QString &operatorName)
     }
 }
 
-// The stock-ledger rows "xs" and "xt" of the period with their goods g, matched to staff u
-// by name. The cross joins fix the order: goods by goods, the ledger is read in the order it
-// is stored (by goods), and each row finds its salesperson; the other way round every
-// salesperson would index the whole ledger by name again.
-QString ledgerSource()
-{
-    return QStringLiteral("from jxc_goods g cross join jxc_goodslist l cross join jxc_user u where l.g_sn = g.g_sn "
-                          "and u.u_name = l.u_name and l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
-}
-
-// The same rows read once for every rule: the period's rows by the ledger's date index, each
-// finding its goods' rule among the goods taken once into memory (an index there, where the
-// goods table would be sought twice a row) and its salesperson by name. GoodsRulesOnce opens
-// the statement whose from clause ledgerByDate() gives.
+// The stock-ledger rows "xs" and "xt" of the period with their goods g, matched to staff u by
+// name, read once for every rule: the period's rows by the ledger's date index, each finding
+// its goods' rule among the goods taken once into memory (an index there, where the goods table
+// would be sought twice a row) and its salesperson by name. GoodsRulesOnce opens the statement
+// whose from clause ledgerByDate() gives (each row joined to `joined` as well, if given).
 const QString GoodsRulesOnce = QStringLiteral(
     "with goods_rule as materialized (select g_sn, coalesce(g_tclb, 0) as g_tclb, g_tc from jxc_goods) ");
-QString ledgerByDate()
+QString ledgerByDate(const QString &joined = {})
 {
-    return QStringLiteral("from jxc_goodslist l cross join goods_rule g cross join jxc_user u where l.g_sn = g.g_sn and "
-                          "u.u_name = l.u_name and l.gl_flag in ('xs', 'xt') and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
+    return QStringLiteral("from jxc_goodslist l cross join goods_rule g cross join jxc_user u") + joined
+           + QStringLiteral(" where l.g_sn = g.g_sn and u.u_name = l.u_name and l.gl_flag in ('xs', 'xt') and "
+                            "l.gl_kdrq >= ? and l.gl_kdrq <= ?");
 }
 
 // The commissionable margin of a ledger row for staff u: the unit price (after the
@@ -304,14 +302,6 @@ QString detailSql(const Filter &f, Params &params)
                                       "join jxc_user u on u.u_sn = k.u_sn left join jxc_khxx h on h.kh_sn = k.k_ghskh "
                                       "where k.k_type = 'kh' and k.k_djlx = 'SK' and k.k_rq >= ? and k.k_rq <= ?")
                      + QLatin1String(OnSalesAmount) + commonConditions(f, {}, params);
-        // The lines of goods with their own rule, taken out of the basis.
-        params << f.from << f.to;
-        parts << staff + QStringLiteral("'业务员按销售额提成-扣除商品提成' as tcfs, '1001' as dsort, ") + ledgerGoods
-                     + QStringLiteral("-l.gl_zje as gl_zje, 0 as gl_lr, l.gl_cbj, l.gl_zcb, u.u_tc, u.u_zdlr, -l.gl_zje "
-                                      "* u.u_tc * 0.01 as tcje ")
-                     + ledgerSource()
-                     + QStringLiteral(" and l.gl_zje <> 0 and coalesce(g.g_tclb, 0) <> 0")
-                     + QLatin1String(OnSalesAmount) + commonConditions(f, QStringLiteral("l.ck_sn"), params);
         // What is still owed on the period's account rows, one row per salesperson.
         params << f.from << f.from << f.to;
         parts << staff + QStringLiteral("'业务员按销售额提成欠款' as tcfs, '1002' as dsort, ") + noGoods
@@ -323,43 +313,114 @@ QString detailSql(const Filter &f, Params &params)
                      + QLatin1String(OnSalesAmount) + commonConditions(f, {}, params)
                      + QStringLiteral(" group by u.u_sn, u.u_name");
     }
-    if (runs(f, 2)) {
-        params << f.from << f.to;
+    // The ledger's lines, from one pass over the period's rows: a row gives its rule's line
+    // (line 1: the salesperson's profit basis, or its goods' own rule) and, for goods with a
+    // rule of their own, the line that takes it out of the sales-amount basis (line 2).
+    const QString notGift = f.leaveOutGifts ? QString::fromUtf8(NotGift) : QString();
+    QStringList rules;
+    if (runs(f, 2))
+        rules << QStringLiteral("(1 = 1") + QLatin1String(ProfitRows) + QLatin1String(OnProfit) + notGift
+                     + QLatin1Char(')');
+    if (runs(f, 3))
+        rules << QStringLiteral("(g.g_tclb = 1") + notGift + QLatin1Char(')');
+    if (runs(f, 4))
+        rules << QStringLiteral("g.g_tclb = 2");
+    if (runs(f, 5))
+        rules << QStringLiteral("(g.g_tclb = 3") + notGift + QLatin1Char(')');
+    QStringList lines;
+    if (!rules.isEmpty())
+        lines << QStringLiteral("(k.n = 1 and (") + rules.join(QStringLiteral(" or ")) + QStringLiteral("))");
+    if (runs(f, 1))
+        lines << QStringLiteral("(k.n = 2 and l.gl_zje <> 0 and g.g_tclb <> 0") + QLatin1String(OnSalesAmount)
+                     + QLatin1Char(')');
+    if (!lines.isEmpty()) {
+        // A column of a ledger line: of the deduction, the profit basis and the three goods' rules.
+        const auto byLine = [](const QString &deduction, const QString &profit, const QString &piece,
+                               const QString &amount, const QString &byProfit) {
+            return QStringLiteral("case when k.n = 2 then %1 when g.g_tclb = 0 then %2 when g.g_tclb = 1 then %3 when "
+                                  "g.g_tclb = 2 then %4 else %5 end")
+                .arg(deduction, profit, piece, amount, byProfit);
+        };
         const QString margin = commissionableMargin(f);
-        parts << staff + QStringLiteral("'业务员按利润提成' as tcfs, '2001' as dsort, ") + ledgerGoods
-                     + QStringLiteral("l.gl_zje, ") + margin + QStringLiteral(" as gl_lr, l.gl_cbj, l.gl_zcb, u.u_tc, "
-                                                                           "u.u_zdlr, ")
-                     + margin + QStringLiteral(" * u.u_tc * 0.01 as tcje ") + ledgerByDate()
-                     + QLatin1String(ProfitRows) + QLatin1String(OnProfit)
-                     + (f.leaveOutGifts ? QString::fromUtf8(NotGift) : QString())
-                     + commonConditions(f, QStringLiteral("l.ck_sn"), params);
-    }
-    struct Rule {
-        int kind, tclb;
-        const char *label, *code, *profit, *tcje;
-        bool giftSwitch;
-    };
-    const Rule rules[] = {
-        {3, 1, "商品按件提成", "3001", "0", "l.gl_sl * g.g_tc", true},
-        {4, 2, "商品按金额提成", "4001", "0", "l.gl_zje * g.g_tc * 0.01", false},
-        {5, 3, "商品按利润提成", "5001", "l.gl_lr", "l.gl_lr * g.g_tc * 0.01", true},
-    };
-    for (const Rule &r : rules) {
-        if (!runs(f, r.kind))
-            continue;
-        params << QString::fromUtf8(r.label) << QLatin1String(r.code) << f.from << f.to << r.tclb;
-        parts << staff + QStringLiteral("? as tcfs, ? as dsort, ") + ledgerGoods + QStringLiteral("l.gl_zje, ")
-                     + QLatin1String(r.profit) + QStringLiteral(" as gl_lr, l.gl_cbj, l.gl_zcb, g.g_tc as u_tc, ")
-                     + (r.tclb == 1 ? QStringLiteral("0") : QStringLiteral("u.u_zdlr"))
-                     + QStringLiteral(" as u_zdlr, ") + QLatin1String(r.tcje) + QStringLiteral(" as tcje ")
-                     + ledgerSource() + QStringLiteral(" and g.g_tclb = ?")
-                     + (r.giftSwitch && f.leaveOutGifts ? QString::fromUtf8(NotGift) : QString())
+        params << f.from << f.to;
+        parts << staff
+                     + byLine(QStringLiteral("'业务员按销售额提成-扣除商品提成'"), QStringLiteral("'业务员按利润提成'"),
+                              QStringLiteral("'商品按件提成'"), QStringLiteral("'商品按金额提成'"),
+                              QStringLiteral("'商品按利润提成'"))
+                     + QStringLiteral(" as tcfs, ")
+                     + byLine(QStringLiteral("'1001'"), QStringLiteral("'2001'"), QStringLiteral("'3001'"),
+                              QStringLiteral("'4001'"), QStringLiteral("'5001'"))
+                     + QStringLiteral(" as dsort, ") + ledgerGoods
+                     + QStringLiteral("case when k.n = 2 then -l.gl_zje else l.gl_zje end as gl_zje, ")
+                     + byLine(QStringLiteral("0"), margin, QStringLiteral("0"), QStringLiteral("0"),
+                              QStringLiteral("l.gl_lr"))
+                     + QStringLiteral(
+                         " as gl_lr, l.gl_cbj, l.gl_zcb, case when k.n = 2 or g.g_tclb = 0 then u.u_tc else "
+                         "g.g_tc end as u_tc, case when k.n = 1 and g.g_tclb = 1 then 0 else u.u_zdlr end "
+                         "as u_zdlr, ")
+                     + byLine(QStringLiteral("-l.gl_zje * u.u_tc * 0.01"), margin + QStringLiteral(" * u.u_tc * 0.01"),
+                              QStringLiteral("l.gl_sl * g.g_tc"), QStringLiteral("l.gl_zje * g.g_tc * 0.01"),
+                              QStringLiteral("l.gl_lr * g.g_tc * 0.01"))
+                     + QStringLiteral(" as tcje ") + ledgerByDate(QStringLiteral(" cross join ledger_line k"))
+                     + QStringLiteral(" and (") + lines.join(QStringLiteral(" or ")) + QLatin1Char(')')
                      + commonConditions(f, QStringLiteral("l.ck_sn"), params);
     }
     if (parts.isEmpty())
         return {};
-    return (runs(f, 2) ? GoodsRulesOnce : QString()) + QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all "))
-           + QStringLiteral(") t order by t.u_sn, t.dsort, t.gl_kdrq desc");
+    return (lines.isEmpty() ? QString() : GoodsRulesOnce + QStringLiteral(", ledger_line(n) as (values (1), (2)) "))
+           + parts.join(QStringLiteral(" union all "));
+}
+
+void arrangeDetail(Rows &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int snAt = rows.first().indexOf(QStringLiteral("u_sn")),
+              codeAt = rows.first().indexOf(QStringLiteral("dsort")),
+              dateAt = rows.first().indexOf(QStringLiteral("gl_kdrq"));
+    // A salesperson's lines of a rule, found by the code as it is spelt (codes are compared
+    // without case, as the books compare them) and the rule code.
+    struct Group {
+        QString sn, code;
+        QVector<int> lines;
+    };
+    QVector<Group> groups;
+    QHash<QString, int> staffOf, staffOfFolded, codeOf;
+    QHash<qint64, int> groupOf;
+    QVector<QString> dates(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row &r = rows.at(i);
+        const QString sn = r.text(snAt), code = r.text(codeAt);
+        auto staff = staffOf.constFind(sn);
+        if (staff == staffOf.cend()) {
+            const QString folded = sn.toCaseFolded();
+            staff = staffOf.insert(sn, staffOfFolded.value(folded, int(staffOfFolded.size())));
+            staffOfFolded.insert(folded, *staff);
+        }
+        auto kind = codeOf.constFind(code);
+        if (kind == codeOf.cend())
+            kind = codeOf.insert(code, int(codeOf.size()));
+        const qint64 key = (qint64(*staff) << 32) | quint32(*kind);
+        auto group = groupOf.constFind(key);
+        if (group == groupOf.cend()) {
+            group = groupOf.insert(key, int(groups.size()));
+            groups.append({sn, code, {}});
+        }
+        groups[*group].lines.append(i);
+        dates[i] = r.text(dateAt);
+    }
+    std::sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+        const int sn = QString::compare(a.sn, b.sn, Qt::CaseInsensitive);
+        return sn != 0 ? sn < 0 : a.code < b.code;
+    });
+    Rows arranged;
+    arranged.reserve(rows.size());
+    for (Group &g : groups) {
+        std::stable_sort(g.lines.begin(), g.lines.end(), [&dates](int a, int b) { return dates[a] > dates[b]; });
+        for (const int i : std::as_const(g.lines))
+            arranged.append(std::move(rows[i]));
+    }
+    rows = std::move(arranged);
 }
 
 const QVector<Column> &summaryColumns()

@@ -38,9 +38,12 @@ struct Filter {
 void fillSummary(Database &db, const Filter &f, const QString &operatorName);
 // The operator's summary rows in the order shown: salesperson code, then rule code.
 QString summarySql(const QString &operatorName, Params &params);
-// The detail: every line behind the rules of the chosen kinds (all rows kept), ordered by
-// salesperson code, rule code and date (latest first).
+// The detail: every line behind the rules of the chosen kinds (all rows kept), in no order;
+// arrangeDetail puts its rows in the order shown: salesperson code, rule code and date (latest
+// first). The engine would sort the many wide lines row by row with all their columns, where
+// a salesperson's lines of a rule need only be kept together and their dates ordered.
 QString detailSql(const Filter &f, Params &params);
+void arrangeDetail(Rows &rows);
 
 // A column of the commission grids (the summary's as the mail exports it). Quantities and
 // amounts are summed in the footer; a price (or minimum) has the money format, unsummed.

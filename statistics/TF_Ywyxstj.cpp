@@ -7,6 +7,7 @@
 #include "database/DataModule.h"
 #include "database/ErrorText.h"
 #include "database/LikePattern.h"
+#include "database/SharedQuery.h"
 #include "frame/DateRange.h"
 #include "frame/ListPrint.h"
 #include "frame/ListWindow.h"
@@ -594,7 +595,15 @@ void TF_Ywyxstj::btnSearch2Click()
             openGrid(gridTc, commission::summarySql(CurAdminName, params), params);
             tx.commit();
         } else {
-            openGrid(gridTcmx, commission::detailSql(f, params), params);
+            // The detail's lines are put in their order here, after reading: the engine would sort
+            // every wide line with all its columns.
+            const QString sql = commission::detailSql(f, params);
+            gridTcmx->query()->setReader([sql, params](Database &db) {
+                Rows rows = db.query(sql, params);
+                commission::arrangeDetail(rows);
+                return rows;
+            });
+            gridTcmx->query()->open();
         }
     } catch (const DatabaseError &e) {
         Messages::error(DatabaseErrorText(e));

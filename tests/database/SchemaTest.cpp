@@ -484,7 +484,7 @@ TEST_F(SchemaTest, SettingsRowHasEveryDefault)
                           Want{"cs_activate", "True"}, Want{"cs_activatets", "0"},
                           Want{"cs_cs013", "True"},    Want{"cs_posrq", "True"},
                           Want{"cs_cs032", "0"},       Want{"cs_tax", "0"},
-                          Want{"cs_ts", ""},           Want{"cs_employdate", "2027-02-27"},
+                          Want{"cs_ts", ""},           Want{"cs_employdate", "2027-02-28"},
                           Want{"cs_mchid", ""},        Want{"cs_key", ""}})
         EXPECT_EQ(cs.text(QString::fromLatin1(w.column)), QString::fromUtf8(w.text)) << w.column;
 }

@@ -108,8 +108,8 @@ const upgrade::Step &stepAt(const char *gate)
 
 TEST_F(UpgradeTest, NewDatabaseCarriesTheLastStepsMarkAndAPassChangesNothing)
 {
-    ASSERT_EQ(upgrade::steps().size(), 120u);
-    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-27"));
+    ASSERT_EQ(upgrade::steps().size(), 121u);
+    EXPECT_EQ(upgrade::currentMark(), QStringLiteral("2027-02-28"));
     EXPECT_EQ(mark(), upgrade::currentMark());
     const QStringList rows = dumpRows(db());
     const QStringList schemaBefore = dumpSchema(db());
@@ -468,7 +468,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "drop index idx_goods_shown;",
                  {{"select group_concat(name, ',') from (select name from pragma_index_info('idx_goods_shown') "
                    "order by seqno)",
-                   "g_sn,g_name,dw_name,gg_name,color_name"}}}),
+                   "g_sn,g_name,dw_name,gg_name,color_name"}}},
+        StepCase{"APeriodsAccountRowsAreFoundByKindAndDate",
+                 "2027-02-28",
+                 "drop index idx_ysyfk_date;",
+                 {{"select group_concat(name, ',') from (select name from pragma_index_info('idx_ysyfk_date') "
+                   "order by seqno)",
+                   "k_type,k_rq"},
+                  {"select tbl_name from sqlite_master where name = 'idx_ysyfk_date'", "jxc_ysyfk_run"}}}),
     [](const ::testing::TestParamInfo<StepCase> &info) { return std::string(info.param.label); });
 
 TEST_F(UpgradeTest, WideningATextColumnKeepsRowsIdsCounterAndIndexes)

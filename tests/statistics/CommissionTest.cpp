@@ -334,7 +334,8 @@ TEST_F(CommissionComputationTest, TheDetailKeepsEqualLinesAndAddsUpToTheSummary)
     line({.staff = QStringLiteral("丙"), .price = 10, .cost = 4, .total = 10, .profit = 6});
     Params params;
     const commission::Filter f = period();
-    const Rows detail = db().query(commission::detailSql(f, params), params);
+    Rows detail = db().query(commission::detailSql(f, params), params);
+    commission::arrangeDetail(detail);
     QHash<QString, double> commissionOf;
     QHash<QString, int> linesOf;
     for (const Row &r : detail) {
@@ -353,6 +354,80 @@ TEST_F(CommissionComputationTest, TheDetailKeepsEqualLinesAndAddsUpToTheSummary)
     QStringList sorted = order;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(order, sorted);
+}
+
+// Every rule's ledger lines of the detail, with the figures and rates each shows: 乙 on sales
+// amount (5 %, minimum 3) sells goods of each own rule, whose lines leave his basis; 丙 on
+// profit (10 %, minimum 1) sells plain goods at 10 less 10 % at cost 6, and per-piece goods.
+struct DetailCase {
+    const char *name;
+    int ruleKind;
+    QStringList lines; // "code label amount profit rate minimum commission", in any order
+};
+class CommissionDetailTest : public CommissionData, public ::testing::WithParamInterface<DetailCase> {};
+
+const QString PerPiece = QStringLiteral("3001 商品按件提成 30 0 2 0 6");
+const QString PerPieceOfProfitStaff = QStringLiteral("3001 商品按件提成 10 0 2 0 2");
+const QString ByAmount = QStringLiteral("4001 商品按金额提成 50 0 10 3 5");
+const QString ByProfit = QStringLiteral("5001 商品按利润提成 40 12 10 3 1.2");
+const QString ProfitBasis = QStringLiteral("2001 业务员按利润提成 18 4 10 1 0.4");
+const QStringList Deductions{QStringLiteral("1001 业务员按销售额提成-扣除商品提成 -30 0 5 3 -1.5"),
+                             QStringLiteral("1001 业务员按销售额提成-扣除商品提成 -50 0 5 3 -2.5"),
+                             QStringLiteral("1001 业务员按销售额提成-扣除商品提成 -40 0 5 3 -2")};
+
+TEST_P(CommissionDetailTest, ListsTheLedgerLinesOfTheChosenRulesWithTheirFigures)
+{
+    plainGoods(QStringLiteral("10000001"), QStringLiteral("铅笔"));
+    goods(QStringLiteral("20000001"), 1, 2);
+    goods(QStringLiteral("20000002"), 2, 10);
+    goods(QStringLiteral("20000003"), 3, 10);
+    staff(QStringLiteral("300002"), QStringLiteral("乙"), 0, 5, 3);
+    staff(QStringLiteral("300003"), QStringLiteral("丙"), 1, 10, 1);
+    line({.goods = QStringLiteral("20000001"), .staff = QStringLiteral("乙"), .qty = 3, .total = 30, .profit = 6});
+    line({.goods = QStringLiteral("20000002"), .staff = QStringLiteral("乙"), .total = 50, .profit = 20});
+    line({.goods = QStringLiteral("20000003"), .staff = QStringLiteral("乙"), .total = 40, .profit = 12});
+    line({.staff = QStringLiteral("乙"), .price = 10, .cost = 6, .total = 10, .profit = 4});
+    line({.staff = QStringLiteral("丙"), .qty = 2, .price = 10, .discount = 0.9, .cost = 6, .total = 18, .profit = 6});
+    line({.goods = QStringLiteral("20000001"), .staff = QStringLiteral("丙"), .total = 10, .profit = 3});
+    commission::Filter f = period();
+    f.ruleKind = GetParam().ruleKind;
+    Params params;
+    QStringList lines;
+    for (const Row &r : db().query(commission::detailSql(f, params), params)) {
+        QStringList shown{r.text(QStringLiteral("dsort")), r.text(QStringLiteral("tcfs"))};
+        for (const char *c : {"gl_zje", "gl_lr", "u_tc", "u_zdlr", "tcje"})
+            shown << QString::number(r.num(QString::fromLatin1(c)), 'g', 10);
+        lines << shown.join(QLatin1Char(' '));
+    }
+    QStringList want = GetParam().lines;
+    lines.sort();
+    want.sort();
+    EXPECT_EQ(lines, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CommissionDetailTest,
+    ::testing::Values(DetailCase{"everyRule", 0,
+                                 QStringList{PerPiece, PerPieceOfProfitStaff, ByAmount, ByProfit, ProfitBasis}
+                                     + Deductions},
+                      DetailCase{"salesAmountTakesOutTheOwnRuleGoods", 1, Deductions},
+                      DetailCase{"profit", 2, {ProfitBasis}},
+                      DetailCase{"perPiece", 3, {PerPiece, PerPieceOfProfitStaff}},
+                      DetailCase{"goodsByAmount", 4, {ByAmount}}, DetailCase{"goodsByProfit", 5, {ByProfit}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CommissionComputationTest, TheDetailIsArrangedBySalespersonCodeWithoutCaseThenRuleThenLatestDate)
+{
+    Rows rows = db().query(QStringLiteral(
+        "select '300002' as u_sn, '2001' as dsort, '2024-03-01 10:00:00' as gl_kdrq, 1 as n union all select 'a1', "
+        "'1001', '2024-03-05', 2 union all select '300002', '1001', '2024-03-02', 3 union all select 'A1', '1001', "
+        "'2024-03-09', 4 union all select '300002', '2001', '2024-03-09', 5 union all select 'b0', '1001', "
+        "'2024-03-01', 6"));
+    commission::arrangeDetail(rows);
+    QStringList order;
+    for (const Row &r : rows)
+        order << r.text(QStringLiteral("n"));
+    EXPECT_EQ(order, (QStringList{"3", "5", "1", "4", "2", "6"}));
 }
 
 TEST_F(CommissionComputationTest, EachOperatorKeepsHisOwnRowsAndABoundOperatorOnlyHisWarehouses)

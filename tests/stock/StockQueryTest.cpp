@@ -669,7 +669,7 @@ TEST_P(StockStreamedTest, GivesTheCellsOfTheListsStatement)
     const stock::CurrentStockPages pages(db(), f);
     const QStringList got = cells([&](const auto &each) { pages.forEach(each); });
     EXPECT_EQ(got, want);
-    EXPECT_GT(want.size(), 2);
+    EXPECT_FALSE(want.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

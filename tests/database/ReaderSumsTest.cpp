@@ -46,13 +46,12 @@ protected:
 
 TEST_P(ReaderSumsTest, SumsMaximaAndFiguresAreTheEnginesOwn)
 {
-    const QStringList expressions{QStringLiteral("sum(x)"),
-                                  QStringLiteral("max(x)"),
-                                  QStringLiteral("sum(x * y)"),
+    const QStringList expressions{QStringLiteral("sum(x)"), QStringLiteral("max(x)"), QStringLiteral("sum(x * y)"),
                                   QStringLiteral("abs(round((sum(x) + 0.0) / sum(y), 2))"),
                                   QStringLiteral("round(sum(x) * sum(y), 1)")};
     QStringList want;
-    const Row r = *db->one(QStringLiteral("select ") + expressions.join(QStringLiteral(", ")) + QStringLiteral(" from t"));
+    const Row r =
+        *db->one(QStringLiteral("select ") + expressions.join(QStringLiteral(", ")) + QStringLiteral(" from t"));
     for (int c = 0; c < expressions.size(); ++c)
         want << shownValue(r.value(c));
     readersums::Sum x, xy, y;
@@ -73,17 +72,18 @@ TEST_P(ReaderSumsTest, SumsMaximaAndFiguresAreTheEnginesOwn)
     EXPECT_EQ(got, want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, ReaderSumsTest,
-    ::testing::Values(CellsCase{"Whole", {3, 4, -2}}, CellsCase{"WholeThenFractions", {2, 0.1, 0.2}},
-                      CellsCase{"FractionsThenWhole", {0.1, 0.2, 2}}, CellsCase{"WithNulls", {QVariant(), 5, QVariant()}},
-                      CellsCase{"NullsAlone", {QVariant(), QVariant()}},
-                      CellsCase{"ThirdsAndHalves", {1.0 / 3, 2.5, -0.125, 7.333}},
-                      CellsCase{"EqualWholeAndFraction", {5, 5.0, 4.5}},
-                      CellsCase{"NegativeToZero", {-0.1, 0.1}},
-                      CellsCase{"TooLargeForADouble", {qint64(9007199254740993), 1}, false},
-                      CellsCase{"Text", {3, QStringLiteral("3件")}, false}),
-    [](const ::testing::TestParamInfo<CellsCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cells, ReaderSumsTest,
+                         ::testing::Values(CellsCase{"Whole", {3, 4, -2}},
+                                           CellsCase{"WholeThenFractions", {2, 0.1, 0.2}},
+                                           CellsCase{"FractionsThenWhole", {0.1, 0.2, 2}},
+                                           CellsCase{"WithNulls", {QVariant(), 5, QVariant()}},
+                                           CellsCase{"NullsAlone", {QVariant(), QVariant()}},
+                                           CellsCase{"ThirdsAndHalves", {1.0 / 3, 2.5, -0.125, 7.333}},
+                                           CellsCase{"EqualWholeAndFraction", {5, 5.0, 4.5}},
+                                           CellsCase{"NegativeToZero", {-0.1, 0.1}},
+                                           CellsCase{"TooLargeForADouble", {qint64(9007199254740993), 1}, false},
+                                           CellsCase{"Text", {3, QStringLiteral("3件")}, false}),
+                         [](const ::testing::TestParamInfo<CellsCase> &i) { return std::string(i.param.name); });
 
 // A row the reader worked out reads as the engine's row of the same values reads.
 TEST(ReaderValuesRow, ReadsAsTheEnginesRow)

@@ -124,6 +124,8 @@ public:
     virtual qint64 integer(int i) const = 0;
     virtual QString text(int i) const = 0;
     virtual QVariant value(int i) const = 0;
+    // The type of value(i) (QMetaType::UnknownType for NULL), where a reader needs no more.
+    virtual int typeOf(int i) const { return value(i).typeId(); }
 };
 
 enum class DatabaseEngine { Sqlite, Postgres };

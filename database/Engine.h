@@ -88,6 +88,11 @@ void refuseNotFinite(double v, int at, const QString &sql, const QString &file);
 // The two functions of a connection that the one-pass walk of a run part calls
 // (database/RunRewrite.h).
 void registerRunRewrite(sqlite3 *db);
+// SQLite's round(x, n) of a double (false: not known), the text SQLite gives a double, and a
+// text's number and whole number as a text cell of SQLite's reads as them.
+bool sqliteRound(double x, int n, double &out);
+QString sqliteText(double x);
+void sqliteTextNumber(const QString &text, double &real, qint64 &whole);
 
 // Adds to what this thread sent (database/Traffic.h).
 void countSent(DatabaseEngine engine, int statements, int roundTrips);

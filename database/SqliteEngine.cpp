@@ -38,28 +38,39 @@ void sqlRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_double(ctx, R(sqlite3_value_double(argv[0]), n));
 }
 
-// SQLite's own round(x, n), asked of a connection of this thread on which it is not replaced;
-// false when that connection could not be opened.
-bool roundOfSqlite(sqlite3_value *x, int n, double &out)
+// A connection of this thread on which SQLite's own functions are not replaced, for what is
+// asked of SQLite itself: its round(x, n), and a text read as a number as a text cell is.
+struct PlainSqlite {
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *round = nullptr;
+    sqlite3_stmt *cell = nullptr;
+    PlainSqlite()
+    {
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_prepare_v2(db, "select round(?1, ?2)", -1, &round, nullptr);
+        sqlite3_prepare_v2(db, "select ?1", -1, &cell, nullptr);
+    }
+    ~PlainSqlite()
+    {
+        sqlite3_finalize(round);
+        sqlite3_finalize(cell);
+        sqlite3_close_v2(db);
+    }
+    static PlainSqlite &ofThread()
+    {
+        thread_local PlainSqlite plain;
+        return plain;
+    }
+};
+
+// SQLite's own round(x, n); false when the connection could not be opened. SQLite's round()
+// takes its argument as a double.
+bool roundOfSqlite(double x, int n, double &out)
 {
-    struct Plain {
-        sqlite3 *db = nullptr;
-        sqlite3_stmt *round = nullptr;
-        Plain()
-        {
-            sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-            sqlite3_prepare_v2(db, "select round(?1, ?2)", -1, &round, nullptr);
-        }
-        ~Plain()
-        {
-            sqlite3_finalize(round);
-            sqlite3_close_v2(db);
-        }
-    };
-    thread_local Plain plain;
+    PlainSqlite &plain = PlainSqlite::ofThread();
     if (!plain.round)
         return false;
-    sqlite3_bind_value(plain.round, 1, x);
+    sqlite3_bind_double(plain.round, 1, x);
     sqlite3_bind_int(plain.round, 2, n);
     const bool done = sqlite3_step(plain.round) == SQLITE_ROW;
     out = sqlite3_column_double(plain.round, 0);
@@ -122,8 +133,9 @@ void sqlBuiltInRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return;
+    const double x = sqlite3_value_double(argv[0]);
     double r;
-    if (roundAsSqlite(sqlite3_value_double(argv[0]), n, r) || roundOfSqlite(argv[0], n, r))
+    if (roundAsSqlite(x, n, r) || roundOfSqlite(x, n, r))
         sqlite3_result_double(ctx, r);
     else
         sqlite3_result_error_nomem(ctx);
@@ -368,6 +380,19 @@ public:
         sqlite3_value *cell = sqlite3_column_value(m_stmt, i);
         const int type = sqlite3_value_type(cell);
         return type == SQLITE_TEXT ? QVariant(storedText(i, cell)) : cellValue(cell, type, false);
+    }
+    int typeOf(int i) const override
+    {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            return QMetaType::LongLong;
+        case SQLITE_FLOAT:
+            return QMetaType::Double;
+        case SQLITE_NULL:
+            return QMetaType::UnknownType;
+        default:
+            return QMetaType::QString; // a blob too, as value() gives it
+        }
     }
     sqlite3_stmt *stmt() const { return m_stmt; }
     // The next row has been stepped to.
@@ -840,6 +865,36 @@ std::unique_ptr<Engine> openSqlite(const QString &path, bool create)
     }
     configure(db);
     return std::make_unique<SqliteEngine>(db, native);
+}
+
+bool sqliteRound(double x, int n, double &out)
+{
+    n = std::clamp(n, 0, 30);
+    return roundAsSqlite(x, n, out) || roundOfSqlite(x, n, out);
+}
+
+void sqliteTextNumber(const QString &text, double &real, qint64 &whole)
+{
+    real = 0;
+    whole = 0;
+    PlainSqlite &plain = PlainSqlite::ofThread();
+    if (!plain.cell)
+        return;
+    const QByteArray t = text.toUtf8();
+    sqlite3_bind_text(plain.cell, 1, t.constData(), int(t.size()), SQLITE_STATIC);
+    if (sqlite3_step(plain.cell) == SQLITE_ROW) {
+        real = sqlite3_column_double(plain.cell, 0);
+        whole = sqlite3_column_int64(plain.cell, 0);
+    }
+    sqlite3_reset(plain.cell);
+    sqlite3_clear_bindings(plain.cell);
+}
+
+QString sqliteText(double x)
+{
+    char text[64];
+    sqlite3_snprintf(sizeof text, text, "%!.15g", x);
+    return QString::fromLatin1(text);
 }
 
 std::unique_ptr<Engine> openSqliteMemory()

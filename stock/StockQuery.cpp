@@ -7,6 +7,7 @@
 #include "database/GoodsSearchIndex.h"
 #include "database/KeyText.h"
 #include "database/NullOrder.h"
+#include "database/ReaderSums.h"
 
 #include <algorithm>
 
@@ -188,12 +189,13 @@ ListParts listParts(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowi
     return p;
 }
 
+// `where` adds a condition on the goods (with its bound values).
 QString listSql(const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed, Params &params,
-                bool named = true)
+                bool named = true, const QString &where = {}, const Params &whereParams = {})
 {
     const ListParts p = listParts(f, narrowed, named);
-    params = p.selectParams + p.bodyParams + p.groupParams;
-    return p.select + p.body + p.group + p.order;
+    params = p.selectParams + p.bodyParams + whereParams + p.groupParams;
+    return p.select + p.body + where + p.group + p.order;
 }
 
 } // namespace
@@ -248,6 +250,168 @@ public:
 private:
     const RowView &m_row;
     const QVariant &m_name;
+};
+
+// The whole list in code order with the sums of each goods worked out as its stock rows come,
+// where the engine's grouping may be left to the reader: the goods' columns are taken from
+// their first stock row, each of them adds to the sums, and a goods is given once the next
+// goods' row comes, its figures worked out as the list's statement works them out. A goods
+// whose figures cannot be known that way (a value that is no number) is read by that
+// statement alone. The rows come in the order the statement reads them, so its sums add alike.
+class FoldedList {
+public:
+    FoldedList(Database &db, const CurrentStockFilter &f, const GoodsSearchIndex::Narrowing &narrowed)
+        : m_db(db), m_filter(f), m_narrowed(narrowed), m_one(f.warehouseSn != QLatin1String("-1")),
+          m_totalDecimals(totalDecimals()), m_row(Columns)
+    {
+    }
+
+    // Calls `each` for every row of the list, the category code in place of its name.
+    void forEach(const std::function<void(const RowView &)> &each)
+    {
+        const ListParts p = listParts(m_filter, m_narrowed, false);
+        const QString direction = m_filter.descending ? QStringLiteral(" desc") : QString();
+        const QString sql = QStringLiteral("select g.id, g.g_sn, g.g_name, g.gc_sn, g.g_scjj, g.g_sj, g.g_pjjj, "
+                                           "g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_jy, g.g_bz, g.g_zdkc, "
+                                           "k.kc_sl, k.kc_zsl, k.kc_xssl, k.kc_cbj, k.kc_zsl * k.kc_cbj")
+                            + p.body + QStringLiteral(" order by g.g_sn") + direction + QStringLiteral(", g.id")
+                            + direction;
+        m_db.forEach(sql, p.bodyParams, [&](const RowView &r) {
+            const qint64 id = r.integer(Id);
+            if (!m_started || id != m_id) {
+                finish(each);
+                start(r, id);
+            }
+            add(r);
+        });
+        finish(each);
+    }
+
+private:
+    // The columns of a stock row in the statement above.
+    enum : int { Id, Code, Name, Category, ScJj, Sj, PjJj, Unit, Size, Colour, Maker, Disabled, Note, Floor,
+                 Qty, BookQty, Sold, CostPrice, BookCost };
+    // The columns of a list row (see currentStockSql).
+    static constexpr int Columns = 18;
+
+    void start(const RowView &r, qint64 id)
+    {
+        m_started = true;
+        m_id = id;
+        static constexpr std::pair<int, int> shown[] = {{0, Code}, {1, Name}, {2, Category}, {6, ScJj}, {8, Sj},
+                                                        {11, Unit}, {12, Size}, {13, Colour}, {14, Maker},
+                                                        {15, Disabled}, {16, Note}, {17, Floor}};
+        for (const auto &[column, from] : shown)
+            m_row.set(column, r.value(from));
+        m_price = readersums::Number::of(r, Sj);
+        m_average = r.value(PjJj);
+        m_qty = m_bookQty = m_sold = m_bookCost = {};
+        m_cost = {};
+    }
+
+    void add(const RowView &r)
+    {
+        using readersums::Number;
+        m_qty.add(Number::of(r, Qty));
+        m_bookQty.add(Number::of(r, BookQty));
+        m_sold.add(Number::of(r, Sold));
+        if (m_one)
+            m_cost.add(Number::of(r, CostPrice));
+        else
+            m_bookCost.add(Number::of(r, BookCost));
+    }
+
+    // The goods read, if it is listed.
+    void finish(const std::function<void(const RowView &)> &each)
+    {
+        using namespace readersums;
+        if (!m_started)
+            return;
+        m_started = false;
+        const Number qty = m_qty.result(), bookQty = m_bookQty.result();
+        Number cost;
+        if (m_one)
+            cost = rounded(m_cost.result(), AmountDecimals);
+        else {
+            const std::optional<int> book = compare(bookQty, 0);
+            if (!bookQty.known())
+                cost = Number{Number::Unknown};
+            else if (book.value_or(0) != 0)
+                cost = absolute(rounded(quotient(asReal(m_bookCost.result()), bookQty), AmountDecimals));
+            else
+                cost = Number::of(m_average);
+        }
+        const Number saleValue = times(m_price, qty);
+        const Number stockValue = rounded(times(cost, qty), m_totalDecimals);
+        const std::optional<bool> listed = kept(qty);
+        const Number sold = m_sold.result();
+        if (!listed || !qty.known() || !sold.known() || !cost.known() || !saleValue.known() || !stockValue.known()) {
+            readAlone(each);
+            return;
+        }
+        if (!*listed)
+            return;
+        m_row.set(3, qty.value());
+        m_row.set(4, bookQty.value());
+        m_row.set(5, sold.value());
+        m_row.set(7, cost.value());
+        m_row.set(9, saleValue.value());
+        m_row.set(10, stockValue.value());
+        each(m_row);
+    }
+
+    // Whether the sums pass the conditions on them; nullopt when that is not known.
+    std::optional<bool> kept(const readersums::Number &qty) const
+    {
+        if (!qty.known())
+            return std::nullopt;
+        const std::optional<int> zero = readersums::compare(qty, 0);
+        if (m_filter.hideZero && zero.value_or(0) == 0)
+            return false;
+        static const QStringList comparisons{QStringLiteral("="),  QStringLiteral(">="), QStringLiteral("<="),
+                                             QStringLiteral("<>"), QStringLiteral(">"),  QStringLiteral("<")};
+        const int op = int(comparisons.indexOf(m_filter.comparison));
+        if (op < 0)
+            return true;
+        const std::optional<int> c = readersums::compare(qty, m_filter.stockBound);
+        if (!c)
+            return false; // NULL passes no comparison
+        switch (op) {
+        case 0:
+            return *c == 0;
+        case 1:
+            return *c >= 0;
+        case 2:
+            return *c <= 0;
+        case 3:
+            return *c != 0;
+        case 4:
+            return *c > 0;
+        default:
+            return *c < 0;
+        }
+    }
+
+    // The goods read by the list's statement alone.
+    void readAlone(const std::function<void(const RowView &)> &each)
+    {
+        Params params;
+        m_db.forEach(listSql(m_filter, m_narrowed, params, false, QStringLiteral(" and g.id = ?"), {m_id}), params,
+                     each);
+    }
+
+    Database &m_db;
+    const CurrentStockFilter &m_filter;
+    const GoodsSearchIndex::Narrowing &m_narrowed;
+    const bool m_one;
+    const int m_totalDecimals;
+    readersums::ValuesRow m_row;
+    bool m_started = false;
+    qint64 m_id = 0;
+    readersums::Number m_price;
+    QVariant m_average;
+    readersums::Sum m_qty, m_bookQty, m_sold, m_bookCost;
+    readersums::Max m_cost;
 };
 
 } // namespace
@@ -359,11 +523,17 @@ void CurrentStockPages::forEach(const std::function<void(const RowView &)> &each
     // A goods' rows by its category rows' ids, which the code order takes the same way.
     const bool reversed = m_field == QLatin1String("g_sn") && m_filter.descending;
     CategoryNames names(m_db);
-    m_db.forEach(listSql(m_filter, m_narrowed, params, false), params, [&](const RowView &r) {
+    const auto named = [&](const RowView &r) {
         const QList<QVariant> &of = names.of(r.value(CategoryColumn));
         for (qsizetype i = 0; i < of.size(); ++i)
             each(NamedRow(r, of.at(reversed ? of.size() - 1 - i : i)));
-    });
+    };
+    // In code order the rows come as the goods' sums are to be read.
+    if (m_field == QLatin1String("g_sn") && readersums::ReaderSumsExact(m_db)) {
+        FoldedList(m_db, m_filter, m_narrowed).forEach(named);
+        return;
+    }
+    m_db.forEach(listSql(m_filter, m_narrowed, params, false), params, named);
 }
 
 Rows CurrentStockPages::all() const

@@ -52,7 +52,9 @@ public:
     RowPage before(const Row &first, int n) const override;
     RowPage last(int n) const override;
     // The rows of currentStockSql, streamed or at once. Unless they are ordered by the category
-    // name, they are read without the category rows joined, the names looked up once per code.
+    // name, they are read without the category rows joined, the names looked up once per code;
+    // streamed in code order, each goods' stock rows are summed as they come where the engine
+    // leaves that to the reader (see database/ReaderSums.h).
     void forEach(const std::function<void(const RowView &)> &each) const override;
     Rows all() const override;
     QPair<QString, Params> aggregateStatement(const QString &expressions,

@@ -604,6 +604,111 @@ TEST_F(StockKeywordTest, FindsTheGoodsOfEverySearchedFieldHoweverTheIndexesNarro
     check("no details index");
 }
 
+// The whole list streamed in code order, whose sums the embedded engine leaves to the reader
+// as the stock rows come, against the list's statement: the same rows with the same cells, of
+// the same types, read as values, numbers, whole numbers and texts alike. On the shop above,
+// with a goods whose stock rows add whole numbers and fractions in an order that tells
+// (2 + 0.1 + 0.2), one with empty quantities and prices, one whose quantity a double cannot
+// hold, and on the embedded engine cells of numbers that hold texts.
+class StockStreamedTest : public StockQueryTest, public ::testing::WithParamInterface<ListCase> {
+protected:
+    void SetUp() override
+    {
+        StockQueryTest::SetUp();
+        addGoods(QStringLiteral("60000001"), QStringLiteral("0.5mm分数"), 1, 2.5, QStringLiteral("1001"));
+        addStock(QStringLiteral("60000001"), QStringLiteral("100001"), 2, 0.7, 2);
+        addStock(QStringLiteral("60000001"), QStringLiteral("100001"), 0.1, 1.3, 0.1);
+        addStock(QStringLiteral("60000001"), QStringLiteral("100002"), 0.2, 0.9, 0.2);
+        db().exec(QStringLiteral("update jxc_kcsp set kc_xssl = kc_sl * 3 where g_sn = '60000001'"));
+        addGoods(QStringLiteral("60000002"), QStringLiteral("空值"), 1.5, 2, QStringLiteral("1002"));
+        const QString stockRow = QStringLiteral(
+            "insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) values (?, ?, ?, ?, ?, ?)");
+        db().exec(stockRow, {QStringLiteral("60000002"), QStringLiteral("100001"), QVariant(), QVariant(), QVariant(),
+                             QVariant()});
+        db().exec(stockRow, {QStringLiteral("60000002"), QStringLiteral("100002"), 4, 4, QVariant(), 1});
+        addGoods(QStringLiteral("60000003"), QStringLiteral("大数"), 1, 2, QStringLiteral("1001"));
+        db().exec(stockRow, {QStringLiteral("60000003"), QStringLiteral("100001"), qint64(9007199254740993),
+                             qint64(9007199254740993), 1, 0});
+        db().exec(stockRow, {QStringLiteral("60000003"), QStringLiteral("100002"), 1, 1, 1, 0});
+        if (db().engine() != DatabaseEngine::Sqlite)
+            return;
+        // A numeric column of the embedded engine keeps a text that is no number as it is.
+        addGoods(QStringLiteral("60000004"), QStringLiteral("文字"), 1, 2, QStringLiteral("1001"));
+        db().exec(stockRow, {QStringLiteral("60000004"), QStringLiteral("100001"), QStringLiteral("3件"), 3, 2, 0});
+        addGoods(QStringLiteral("60000005"), QStringLiteral("12.5盒"), 1, 2, QStringLiteral("1001"));
+        db().exec(QStringLiteral("update jxc_goods set g_pjjj = '约1.5', g_sj = '2元' where g_sn = '60000005'"));
+        addStock(QStringLiteral("60000005"), QStringLiteral("100001"), 2, 1, 0);
+    }
+    // Every cell of every row as it is read in each way.
+    static QStringList cells(const std::function<void(const std::function<void(const RowView &)> &)> &read)
+    {
+        QStringList out;
+        read([&](const RowView &r) {
+            QStringList row;
+            for (int c = 0; c < 18; ++c) {
+                const QVariant v = r.value(c);
+                row << QStringLiteral("%1:%2 %3 '%4' %5 %6")
+                           .arg(c)
+                           .arg(v.isNull() ? QStringLiteral("NULL") : QString::fromLatin1(v.typeName()),
+                                v.toString(), r.text(c), QString::number(r.num(c), 'g', 17),
+                                QString::number(r.integer(c)))
+                    + (r.isNull(c) ? QStringLiteral(" null") : QString());
+            }
+            out << row.join(QStringLiteral(" | "));
+        });
+        return out;
+    }
+};
+
+TEST_P(StockStreamedTest, GivesTheCellsOfTheListsStatement)
+{
+    const stock::CurrentStockFilter &f = GetParam().filter;
+    Params params;
+    const QString sql = stock::currentStockSql(db(), f, params);
+    const QStringList want = cells([&](const auto &each) { db().forEach(sql, params, each); });
+    const stock::CurrentStockPages pages(db(), f);
+    const QStringList got = cells([&](const auto &each) { pages.forEach(each); });
+    EXPECT_EQ(got, want);
+    EXPECT_FALSE(want.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodeOrder, StockStreamedTest,
+    ::testing::Values(ListCase{"EveryWarehouse", {}},
+                      ListCase{"Descending", listFilter([](F &f) { f.descending = true; })},
+                      ListCase{"OneWarehouse", listFilter([](F &f) { f.warehouseSn = "100001"; })},
+                      ListCase{"OtherWarehouseDescending", listFilter([](F &f) {
+                                   f.warehouseSn = "100002";
+                                   f.descending = true;
+                               })},
+                      ListCase{"BoundOperator", listFilter([](F &f) { f.boundOperatorSn = "100007,"; })},
+                      ListCase{"HideZero", listFilter([](F &f) { f.hideZero = true; })},
+                      ListCase{"HideZeroOneWarehouse", listFilter([](F &f) {
+                                   f.hideZero = true;
+                                   f.warehouseSn = "100001";
+                               })},
+                      ListCase{"ShowDisabledInCategory", listFilter([](F &f) {
+                                   f.showDisabled = true;
+                                   f.categorySn = "1001";
+                               })},
+                      ListCase{"Equal", listFilter([](F &f) {
+                                   f.comparison = "=";
+                                   f.stockBound = 0;
+                               })},
+                      ListCase{"AtLeastAFraction", listFilter([](F &f) {
+                                   f.comparison = ">=";
+                                   f.stockBound = 2.3;
+                               })},
+                      ListCase{"Below", listFilter([](F &f) {
+                                   f.comparison = "<";
+                                   f.stockBound = 3;
+                               })},
+                      ListCase{"OtherThan", listFilter([](F &f) {
+                                   f.comparison = "<>";
+                                   f.stockBound = 4;
+                               })}),
+    [](const ::testing::TestParamInfo<ListCase> &i) { return std::string(i.param.name); });
+
 class DayEndStockTest : public StockQueryTest {
 protected:
     void ledger(const QString &goods, const QString &warehouse, const QString &date, double kc)

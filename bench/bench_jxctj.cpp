@@ -35,7 +35,8 @@ QString barePath;
 // Every goods and warehouse gets a row about every third day from 2022-01-01 on: purchases,
 // sales, transfers and losses, with a moving average that changes from row to row. Sales
 // and losses carry the average before them, except one in a hundred, which the
-// synchronisation has to put right.
+// synchronisation has to put right. The ids follow the dates, as postings give them, so that
+// one goods' rows lie scattered through the ledger's other part.
 void makeLedger(Database &db)
 {
     Transaction tx(db);
@@ -48,13 +49,16 @@ void makeLedger(Database &db)
             {Goods - 1});
     const QString rows = QStringLiteral(
         "with recursive n(i) as (select 0 union all select i + 1 from n where i < ?), "
-        "r as (select i + 1 id, i / (? * ?) g, (i / ?) % ? w, i % ? k from n), "
+        "r as (select (i % ?) * ? + i / ? + 1 id, i / (? * ?) g, (i / ?) % ? w, i % ? k from n), "
         "s as (select id, printf('%08d', 10000001 + g) g_sn, '10000' || (w + 1) ck_sn, "
         "date('2022-01-01', '+' || (k * 1095 / ?) || ' days') d, "
         "case k % 10 when 0 then 'cj' when 1 then 'cj' when 2 then 'cj' when 3 then 'cj' when 8 then 'db' "
         "when 9 then 'bs' else 'xs' end f, k, "
         "10 + (k % 7) * 0.5 avg, 10 + ((k + 6) % 7) * 0.5 prev, 5 + k % 3 q from r)");
     const Params sizes{Goods * Warehouses * RowsPerPair - 1,
+                       RowsPerPair,
+                       Goods * Warehouses,
+                       RowsPerPair,
                        Warehouses,
                        RowsPerPair,
                        RowsPerPair,
@@ -67,7 +71,7 @@ void makeLedger(Database &db)
                                  "select id, '商品' || (cast(substr(g_sn, 5) as integer) - 10001), '', '件', "
                                  "case when f = 'xs' then prev + (case when k % 100 = 4 then 1 else 0 end) else 0 end, "
                                  "case when f = 'xs' then q * prev else 0 end, '仓库', '', '', '', d, "
-                                 "'admin', '' from s"),
+                                 "'admin', '' from s order by id"),
             sizes);
     db.exec(rows
                 + QStringLiteral(

@@ -5,10 +5,12 @@
 #include "common/Ledger.h"
 #include "database/Catalog.h"
 #include "database/Rounding.h"
+#include "statistics/StoredCosts.h"
 
 #include <QSet>
 #include <QVector>
 #include <cmath>
+#include <algorithm>
 #include <optional>
 
 namespace statistics {
@@ -58,10 +60,9 @@ const char *lineUpdate(const QString &flag)
     return nullptr;
 }
 
-} // namespace
-
-void updateglist(Database &db, const QString &goodsSn, const QString &warehouseSn, bool rewriteLines,
-                 const QString &startDate)
+// updateglist, with the sale costs taken from `costs` when given.
+void syncPair(Database &db, const QString &goodsSn, const QString &warehouseSn, bool rewriteLines,
+              const QString &startDate, const StoredCosts *costs)
 {
     const int ad = LedgerAmountDecimals();
     // The cost before a row, as GetCostPriceAtEntry finds it, worked out in one ordered pass:
@@ -101,10 +102,12 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
     }
 
     QVector<LedgerRow> rows;
-    db.forEach(QStringLiteral("select r.id, r.gl_flag, r.gl_djh, r.gl_kdrq, r.gl_dj, r.gl_sl, r.gl_kc, r.gl_zje, "
-                              "d.gl_cbj, r.gl_pjjj from jxc_goodslist_run r left join jxc_goodslist_data d "
-                              "on d.id = r.id where r.g_sn = ? and r.ck_sn = ? and r.gl_kdrq >= ?")
-                   + notUse + QStringLiteral(" order by r.gl_kdrq, r.id"),
+    db.forEach(QStringLiteral("select r.id, r.gl_flag, r.gl_djh, r.gl_kdrq, r.gl_dj, r.gl_sl, r.gl_kc, r.gl_zje, ")
+                   + (costs ? QStringLiteral("null, r.gl_pjjj from jxc_goodslist_run r")
+                            : QStringLiteral("d.gl_cbj, r.gl_pjjj from jxc_goodslist_run r left join "
+                                             "jxc_goodslist_data d on d.id = r.id"))
+                   + QStringLiteral(" where r.g_sn = ? and r.ck_sn = ? and r.gl_kdrq >= ?") + notUse
+                   + QStringLiteral(" order by r.gl_kdrq, r.id"),
                {goodsSn, warehouseSn, startDate}, [&](const RowView &v) {
                    const auto number = [&v](int i) {
                        return v.isNull(i) ? std::nullopt : std::optional<double>(v.num(i));
@@ -112,6 +115,10 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
                    // The bill number serves only to rewrite the document lines.
                    rows.append({v.integer(0), v.text(1).trimmed().toLower(), rewriteLines ? v.text(2) : QString(),
                                 v.text(3), v.num(4), v.num(5), v.num(6), v.num(7), number(8), number(9)});
+                   // Only a sale's stored cost is compared with the cost before it.
+                   LedgerRow &row = rows.last();
+                   if (costs && (row.flag == QLatin1String("xs") || row.flag == QLatin1String("xt")))
+                       row.cost = costs->of(row.id);
                });
 
     // Rows are found by the run part's key, not through its index on id.
@@ -176,22 +183,38 @@ void updateglist(Database &db, const QString &goodsSn, const QString &warehouseS
     }
 }
 
+} // namespace
+
+void updateglist(Database &db, const QString &goodsSn, const QString &warehouseSn, bool rewriteLines,
+                 const QString &startDate)
+{
+    syncPair(db, goodsSn, warehouseSn, rewriteLines, startDate, nullptr);
+}
+
 void synchroniseIssueCosts(Database &db, const QString &startDate, const QString &warehouseSn, bool rewriteLines,
                            const SyncProgress &progress)
 {
     Transaction tx(db);
     Params params{startDate};
     // The kind compares without regard to letter case on both engines.
-    QString sql = QStringLiteral("select distinct g_sn, ck_sn from jxc_goodslist_run where gl_kdrq >= ? "
+    QString sql = QStringLiteral("select g_sn, ck_sn, min(id), max(id) from jxc_goodslist_run where gl_kdrq >= ? "
                                  "and g_sn <> '00000000' and gl_flag in ")
                   + costPricedList();
     if (warehouseSn != QLatin1String("-1")) {
         sql += QStringLiteral(" and ck_sn = ?");
         params << warehouseSn;
     }
-    const Rows pairs = db.query(sql + QStringLiteral(" order by g_sn, ck_sn"), params);
+    const Rows pairs = db.query(sql + QStringLiteral(" group by g_sn, ck_sn order by g_sn, ck_sn"), params);
+    // The sale costs of every pair's cost-priced rows, read once.
+    qint64 first = 0, last = -1;
     for (int i = 0; i < pairs.size(); ++i) {
-        updateglist(db, pairs[i].text(0), pairs[i].text(1), rewriteLines, startDate);
+        const qint64 low = pairs[i].value(2).toLongLong(), high = pairs[i].value(3).toLongLong();
+        first = i == 0 ? low : std::min(first, low);
+        last = i == 0 ? high : std::max(last, high);
+    }
+    const StoredCosts costs(db, "gl_cbj", first, last);
+    for (int i = 0; i < pairs.size(); ++i) {
+        syncPair(db, pairs[i].text(0), pairs[i].text(1), rewriteLines, startDate, &costs);
         if (progress)
             progress(i + 1, int(pairs.size()));
     }

@@ -210,7 +210,6 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
                + lrSum + QStringLiteral(" lr, case when ") + zjeSum + QStringLiteral(" <> 0 then round(") + lrSum
                + QStringLiteral(" * 100.0 / ") + zjeSum + QStringLiteral(", 2) else 0 end lrl");
     };
-    const QString ledgerFigures = figures("gl.gl_sl", "gl.gl_zje", "gl.gl_lr");
     // The period's marked rows of warehouses that exist, read by the ledger's index of the till's
     // rows (whose condition these are) in the order of their ids, so that each row's other part,
     // where it is read, is the next one. (Summed on a key compared without regard to letter case,
@@ -230,13 +229,27 @@ QString rankingSql(Ranking by, const PosFilter &f, Params &params)
     };
     switch (by) {
     case Ranking::Goods: {
-        // Summed on the lower-cased key: the same groups as the key compared without regard to
-        // letter case, sorted as plain text, in one pass however many goods the period sold.
-        QString sql =
-            QStringLiteral("select max(gl.g_sn) g_sn, max(gl.g_name) gname, ") + ledgerFigures + marked(false);
+        // Summed per code as stored first, with the greatest of the names its rows carry, then
+        // those few sums per lower-cased code (the same groups as the code compared without
+        // regard to letter case), in the order of that code. Each goods then takes the name of
+        // its spelling whose name is the greatest without regard to letter case (a name the
+        // ledger lacks is no name), picked by the lower-cased names: over the sums the name is a
+        // computed text, which the embedded engine would compare byte by byte.
+        // Summed on the lower-cased code at once, every row of the period would be sorted on a
+        // text computed for it, with its code and name beside.
+        QString sql = QStringLiteral("with s as (select ") + stored("g_sn")
+                      + QStringLiteral(" g_sn, max(gl.g_name) gname, sum(gl.gl_sl) sl, sum(gl.gl_zje) zje, "
+                                       "sum(gl.gl_lr) lr")
+                      + marked(false);
         sql += AnyColumnContains({QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_name"), QStringLiteral("gl.g_jm")},
                                  f.key, params);
-        return sql + QStringLiteral(" group by lower(gl.g_sn) order by lower(gl.g_sn)");
+        return sql + QStringLiteral(" group by ") + stored("g_sn")
+               + QStringLiteral("), m as (select lower(s.g_sn) k, s.g_sn, s.gname, s.sl, s.zje, s.lr from s), "
+                                "r as (select m.k, max(m.g_sn) g_sn, ")
+               + figures("m.sl", "m.zje", "m.lr")
+               + QStringLiteral(" from m group by m.k) select r.g_sn, (select max(n.gname) from m n where n.k = r.k "
+                                "and lower(n.gname) = (select max(lower(o.gname)) from m o where o.k = r.k)) gname, "
+                                "r.sl, r.zje, r.lr, r.lrl from r order by r.k");
     }
     case Ranking::Cashiers: {
         // The ledger is summed per name as stored first, then those few sums per lower-cased

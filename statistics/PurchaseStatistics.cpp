@@ -8,21 +8,37 @@ namespace {
 
 const QString kPurchaseRows = QStringLiteral("l.gl_flag in ('cj', 'ct')");
 
+QString periodOf(const QString &from, const QString &to, Params &params)
+{
+    params << from << to;
+    return QStringLiteral(" and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
+}
+
+// The operator's binding on the warehouse c.
+QString boundWarehouse(const QString &bound, Params &params)
+{
+    if (bound.isEmpty())
+        return {};
+    params << LikeContains(bound + QLatin1Char(','));
+    return QStringLiteral(" and c.ck_asn like ? escape '\\'");
+}
+
+// The class and its sub-classes on the goods g.
+QString goodsClass(const QString &classSn, Params &params)
+{
+    if (classSn.isEmpty())
+        return {};
+    params << LikeContains(classSn).mid(1);
+    return QStringLiteral(" and g.gc_sn like ? escape '\\'");
+}
+
 // Period, binding and class over the ledger l joined to the goods g and the warehouse c.
 QString periodAndClass(const QString &from, const QString &to, const QString &bound, const QString &classSn,
                        Params &params)
 {
-    QString sql = QStringLiteral(" and l.gl_kdrq >= ? and l.gl_kdrq <= ?");
-    params << from << to;
-    if (!bound.isEmpty()) {
-        sql += QStringLiteral(" and c.ck_asn like ? escape '\\'");
-        params << LikeContains(bound + QLatin1Char(','));
-    }
-    if (!classSn.isEmpty()) {
-        sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
-        params << LikeContains(classSn).mid(1);
-    }
-    return sql;
+    const QString sql = periodOf(from, to, params);
+    const QString onWarehouse = boundWarehouse(bound, params);
+    return sql + onWarehouse + goodsClass(classSn, params);
 }
 
 QString goodsTextCondition(const QString &text, Params &params)
@@ -122,12 +138,20 @@ QString purchaseClassSql(const PurchaseFilter &f, Params &params)
 
 QString priceComparisonSql(const PurchaseFilter &f, Params &params)
 {
-    return QStringLiteral("select l.g_sn, l.ghs_sn, max(l.g_name) as g_name, max(l.dw_name) as dw_name, "
-                          "max(l.gg_name) as gg_name, max(l.color_name) as color_name, max(l.ghs_name) as ghs_name, "
-                          "min(l.gl_dj) as dj from jxc_goodslist l join jxc_goods g on g.g_sn = l.g_sn "
-                          "join jxc_ckxx c on c.ck_sn = l.ck_sn "
-                          "where l.gl_flag = 'cj' and coalesce(g.g_jy, 0) = 0 and l.g_sn <> '00000000'")
-           + periodAndClass(f.from, f.to, f.boundOperator, f.classSn, params) + goodsTextCondition(f.goodsText, params)
+    // The goods and the warehouse are conditions of the row, not joined: joined, they let the
+    // period's rows be found by reading the ledger's every row of every period in its goods order.
+    // (Only the lowest and greatest values are taken, which a goods code listed twice leaves as
+    // they are.)
+    QString sql = QStringLiteral("select l.g_sn, l.ghs_sn, max(l.g_name) as g_name, max(l.dw_name) as dw_name, "
+                                 "max(l.gg_name) as gg_name, max(l.color_name) as color_name, max(l.ghs_name) as "
+                                 "ghs_name, min(l.gl_dj) as dj from jxc_goodslist l "
+                                 "where l.gl_flag = 'cj' and l.g_sn <> '00000000'")
+                  + periodOf(f.from, f.to, params);
+    sql += QStringLiteral(" and exists (select 1 from jxc_goods g where g.g_sn = l.g_sn and coalesce(g.g_jy, 0) = 0")
+           + goodsClass(f.classSn, params) + QLatin1Char(')');
+    sql += QStringLiteral(" and exists (select 1 from jxc_ckxx c where c.ck_sn = l.ck_sn")
+           + boundWarehouse(f.boundOperator, params) + QLatin1Char(')');
+    return sql + goodsTextCondition(f.goodsText, params)
            + QStringLiteral(" group by l.g_sn, l.ghs_sn order by l.g_sn, min(l.gl_dj), l.ghs_sn");
 }
 

@@ -3,10 +3,12 @@
 
 #include "common/Ledger.h"
 #include "database/LikePattern.h"
+#include "statistics/StoredCosts.h"
 
 #include <QStringList>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace statistics {
 namespace {
@@ -281,8 +283,9 @@ struct GoodsFigures {
     bool opened = false, inPeriod = false;
     double beforeQty = 0, beforeValue = 0, lastQty = 0, lastValue = 0;
 
-    // Columns: flag, quantity, amount, cost, stock, stock value, whether before the period.
-    void add(const RowView &row, bool atCost)
+    // Columns: flag, quantity, amount, cost (or the row's id, its cost then in costs), stock,
+    // stock value, whether before the period.
+    void add(const RowView &row, bool atCost, const StoredCosts *costs)
     {
         if (row.integer(9) != 0) {
             if (!discount) {
@@ -306,7 +309,11 @@ struct GoodsFigures {
             return;
         }
         const RowCount c = countOf(key, qty, atCost);
-        const double value = atCost ? std::abs(row.num(6)) : std::abs(amount);
+        const auto value = [&] {
+            if (!atCost)
+                return std::abs(amount);
+            return std::abs(costs ? costs->of(row.integer(6)).value_or(0) : row.num(6));
+        };
         if (c.receipt || c.customerReturn)
             rksl += std::abs(qty);
         else if (c.gainOrOpening)
@@ -314,7 +321,7 @@ struct GoodsFigures {
         if (c.receipt)
             rkzje += std::abs(amount);
         else if (c.customerReturn)
-            rkzje += value;
+            rkzje += value();
         else if (c.gainOrOpening)
             rkzje += amount;
         if (c.issue || c.sale)
@@ -322,7 +329,7 @@ struct GoodsFigures {
         if (c.issue)
             ckzje += std::abs(amount);
         else if (c.sale)
-            ckzje += value;
+            ckzje += value();
         lastQty = row.num(7);
         lastValue = row.num(8);
     }
@@ -397,13 +404,23 @@ void fillSummaryRows(Database &db, const MovementFilter &f, const QString &opera
     // Each goods and warehouse's rows in the ledger's own order from the last day before the
     // period to its end, counted here by kind: the latest before the period holds the opening
     // balance, the latest of all the closing one. Sale costs are read from the ledger's other
-    // part only when the figures are at cost.
+    // part only when the figures are at cost: for every goods, the period's once in id order
+    // (StoredCosts); for the few rows of the goods a text or category picks, with each row.
+    std::optional<StoredCosts> costs;
+    if (f.atCost && f.goodsText.isEmpty() && f.categorySn.isEmpty()) {
+        const auto ids = db.one(QStringLiteral("select min(id), max(id) from jxc_goodslist_run where gl_kdrq >= ? "
+                                               "and gl_kdrq <= ?"),
+                                {f.from, f.to});
+        if (ids && !ids->value(0).isNull())
+            costs.emplace(db, "gl_zcb", ids->value(0).toLongLong(), ids->value(1).toLongLong());
+    }
+    const bool joined = f.atCost && !costs;
     Params params{f.from, f.from, f.from, f.to};
     QString sql = QStringLiteral("select g.id, c.id, g.g_sn, l.gl_flag, l.gl_sl, l.gl_je, ")
-                  + (f.atCost ? QStringLiteral("l.gl_zcb") : QStringLiteral("0"))
+                  + (joined ? QStringLiteral("l.gl_zcb") : costs ? QStringLiteral("l.id") : QStringLiteral("0"))
                   + QStringLiteral(", l.gl_kc, l.gl_kczje, case when l.gl_kdrq < ? then 1 else 0 end "
                                    "from jxc_goods g cross join jxc_ckxx c cross join ")
-                  + (f.atCost ? QStringLiteral("jxc_goodslist") : QStringLiteral("jxc_goodslist_run"))
+                  + (joined ? QStringLiteral("jxc_goodslist") : QStringLiteral("jxc_goodslist_run"))
                   + QStringLiteral(" l where l.g_sn = g.g_sn and l.ck_sn = c.ck_sn and l.gl_kdrq >= coalesce("
                                    "(select x.gl_kdrq from jxc_goodslist_run x where x.g_sn = g.g_sn "
                                    "and x.ck_sn = c.ck_sn and x.gl_kdrq < ? order by x.gl_kdrq desc limit 1), ?) "
@@ -451,7 +468,7 @@ void fillSummaryRows(Database &db, const MovementFilter &f, const QString &opera
             goods.closeWarehouse(f.periodOnly);
             warehouseId = row.integer(1);
         }
-        goods.add(row, f.atCost);
+        goods.add(row, f.atCost, costs ? &*costs : nullptr);
     });
     if (started)
         finishGoods();

@@ -148,11 +148,14 @@ TEST_F(CostSyncTest, EveryRowGetsTheCostTheLedgerLookUpFindsBeforeIt)
         if (rng.bounded(8) == 0)
             db().exec(QStringLiteral("update jxc_goodslist set gl_cbj = null where id = ?"), {ids.last()});
     }
+    // A sale whose kind is written with a blank, posted last: no other cost-priced row is so late.
+    ids << ledger({.flag = QStringLiteral(" xs"), .date = QStringLiteral("2024-03-04"), .qty = 2, .cost = 99,
+                   .stock = 5, .average = 3});
     statistics::synchroniseIssueCosts(db(), QStringLiteral("2024-03-03"), QStringLiteral("-1"), false);
     int checked = 0;
     for (const qint64 id : ids) {
         const Row r = ledgerRow(id);
-        const QString flag = r.text("gl_flag").toLower();
+        const QString flag = r.text("gl_flag").trimmed().toLower();
         if (r.text("gl_kdrq") < QLatin1String("2024-03-03")
             || !QStringList{"xs", "xt", "bs", "by", "dh"}.contains(flag))
             continue;

@@ -339,6 +339,33 @@ TEST_F(PosReportTest, TheGoodsRankingNamesACodeInTwoCasesByItsGreatestNameWithou
     EXPECT_DOUBLE_EQ(goods[0].num("sl"), 3);
 }
 
+// A code in two cases whose rows of one spelling carry no name takes the other's, and its rate
+// is that of its whole sums; the goods are listed by their codes without regard to letter case,
+// so "a2" comes before "G1" (which comes before it byte by byte).
+TEST_F(PosReportTest, TheGoodsRankingJoinsTheSpellingsOfACodeBeforeItNamesRatesAndOrdersThem)
+{
+    const QString unnamed =
+        posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1", "G1"}, QStringLiteral("2024-03-02 10:00:00"));
+    const QString lower =
+        posSale(QStringLiteral("王芳"), QStringLiteral("100001"), {"G1"}, QStringLiteral("2024-03-03 10:00:00"));
+    const QString other =
+        posSale(QStringLiteral("王"), QStringLiteral("100001"), {"G2"}, QStringLiteral("2024-03-04 10:00:00"));
+    db().exec(QStringLiteral("update jxc_goodslist set g_name = null where gl_djh = ?"), {unnamed});
+    db().exec(QStringLiteral("update jxc_goodslist set g_sn = 'g1', g_name = 'apple', gl_lr = 0 where gl_djh = ?"),
+              {lower});
+    db().exec(QStringLiteral("update jxc_goodslist set g_sn = 'a2' where gl_djh = ?"), {other});
+    Params params;
+    const Rows goods = db().query(rankingSql(Ranking::Goods, march(), params), params);
+    ASSERT_EQ(goods.size(), 2);
+    EXPECT_EQ(goods[0].text("g_sn"), QStringLiteral("a2"));
+    EXPECT_EQ(goods[1].text("g_sn").toUpper(), QStringLiteral("G1"));
+    EXPECT_EQ(goods[1].text("gname"), QStringLiteral("apple"));
+    EXPECT_DOUBLE_EQ(goods[1].num("sl"), 3);
+    EXPECT_DOUBLE_EQ(goods[1].num("zje"), 150);
+    EXPECT_DOUBLE_EQ(goods[1].num("lr"), 80);
+    EXPECT_NEAR(goods[1].num("lrl"), 53.33, 1e-9); // 80 of 150, neither spelling's own rate
+}
+
 // On the embedded file the rankings read the till's rows by their own index, whose condition
 // is the rankings' own: a condition written otherwise would read every row of the period by the
 // date index. The cashier and category rankings read nothing else of the ledger.

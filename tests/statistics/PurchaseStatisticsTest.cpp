@@ -120,6 +120,42 @@ TEST_F(PurchaseStatisticsTest, ThePriceComparisonListsEachGoodsCheapestSupplierF
     EXPECT_EQ(column(r, "dj"), (QStringList{"7.5", "8", "2", "2"}));
 }
 
+// The goods and warehouses a receipt is compared under are looked up for each row: a goods or
+// warehouse that does not exist keeps its rows out, a goods code listed twice counts its rows
+// once, and the class and the operator's warehouses narrow the rows as they do everywhere.
+TEST_F(PurchaseStatisticsTest, ThePriceComparisonTakesTheRowsOfGoodsAndWarehousesThatExist)
+{
+    addGoods(QStringLiteral("10000002"), QStringLiteral("橡皮"), QStringLiteral("100101")); // listed twice
+    bindWarehouse(QStringLiteral("100001"), QStringLiteral("100001,"));
+    bindWarehouse(QStringLiteral("100002"), QStringLiteral("100003,"));
+    line("cj", "2024-03-02", "10000001", "300001", 10, 8);
+    line("cj", "2024-03-03", "10000001", "300002", 10, 6, QStringLiteral("张三"), {}, QStringLiteral("100002"));
+    line("cj", "2024-03-04", "10000002", "300001", 10, 3);
+    line("cj", "2024-03-05", "10000004", "300001", 10, 1); // no such goods
+    // nor such a warehouse
+    line("cj", "2024-03-06", "10000001", "300003", 10, 5, QStringLiteral("张三"), {}, QStringLiteral("100009"));
+    line("cj", "2024-02-29", "10000001", "300003", 10, 1); // before the period
+    struct Case {
+        const char *classSn, *boundOperator;
+        QStringList goods, suppliers, prices;
+    };
+    const Case cases[] = {
+        {"", "", {"10000001", "10000001", "10000002"}, {"300002", "300001", "300001"}, {"6", "8", "3"}},
+        {"", "100001", {"10000001", "10000002"}, {"300001", "300001"}, {"8", "3"}},
+        {"100101", "", {"10000002"}, {"300001"}, {"3"}},
+    };
+    for (const Case &c : cases) {
+        statistics::PurchaseFilter f = march();
+        f.classSn = QLatin1String(c.classSn);
+        f.boundOperator = QLatin1String(c.boundOperator);
+        const Rows r = rows([&](Params &p) { return statistics::priceComparisonSql(f, p); });
+        SCOPED_TRACE(std::string("class ") + c.classSn + ", operator " + c.boundOperator);
+        EXPECT_EQ(column(r, "g_sn"), c.goods);
+        EXPECT_EQ(column(r, "ghs_sn"), c.suppliers);
+        EXPECT_EQ(column(r, "dj"), c.prices);
+    }
+}
+
 TEST_F(PurchaseStatisticsTest, TotalsNetReturnsAndClassesTakeTheirSubClasses)
 {
     line("cj", "2024-03-31", "10000001", "300001", 10, 8); // the end day is inside the period

@@ -486,6 +486,19 @@ TEST_F(SummaryTest, GivesWhatTheStatementsItReplacedGave)
             .average = 2});
     ledger({.flag = "xs", .date = QStringLiteral("2024-03-02"), .goods = DiscountGoodsSn, .amount = -0.3});
     ledger({.flag = "cj", .date = QStringLiteral("2024-03-03"), .goods = DiscountGoodsSn, .amount = -0.2});
+    // Sales posted last but dated early in the period, one of them without its cost: the costs
+    // are read by id, whatever the order of the ids and dates.
+    for (const double cost : {4.5, 0.0})
+        ledger({.flag = "xs",
+                .date = QStringLiteral("2024-03-01"),
+                .goods = knife,
+                .qty = 1,
+                .amount = 6,
+                .totalCost = cost,
+                .stock = 1,
+                .average = 4});
+    db().exec(QStringLiteral("update jxc_goodslist_data set gl_zcb = null where id = (select max(id) from "
+                             "jxc_goodslist_data)"));
     db().exec(QStringLiteral("update jxc_goodslist_run set gl_je = null, gl_kc = null where gl_flag = 'bs'"));
     bindWarehouse(QStringLiteral("100002"), QStringLiteral("100009,"));
 

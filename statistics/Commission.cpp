@@ -22,6 +22,19 @@ const char *NotGift = " and coalesce(l.g_name, '') not like '%(赠品)'";
 
 bool runs(const Filter &f, int kind) { return f.ruleKind == 0 || f.ruleKind == kind; }
 
+// The conditions of the goods' own rules that run: by piece, by amount and by profit.
+QStringList goodsRules(const Filter &f, const QString &notGift)
+{
+    QStringList rules;
+    if (runs(f, 3))
+        rules << QStringLiteral("(g.g_tclb = 1") + notGift + QLatin1Char(')');
+    if (runs(f, 4))
+        rules << QStringLiteral("g.g_tclb = 2");
+    if (runs(f, 5))
+        rules << QStringLiteral("(g.g_tclb = 3") + notGift + QLatin1Char(')');
+    return rules;
+}
+
 // The rows of a period's source, the warehouse restriction on the given warehouse code and
 // the salesperson filter on the staff row u.
 QString commonConditions(const Filter &f, const QString &warehouse, Params &params)
@@ -177,12 +190,7 @@ void ledgerRules(Database &db, const Filter &f, const QString &operatorName)
     if (runs(f, 2))
         rules << QStringLiteral("(coalesce(g.g_tclb, 0) = 0") + QLatin1String(OnProfit) + QStringLiteral(" and (")
                      + basis + QStringLiteral(" or ") + giftOrDiscount + QStringLiteral("))");
-    if (runs(f, 3))
-        rules << QStringLiteral("(g.g_tclb = 1") + notGift + QLatin1Char(')');
-    if (runs(f, 4))
-        rules << QStringLiteral("g.g_tclb = 2");
-    if (runs(f, 5))
-        rules << QStringLiteral("(g.g_tclb = 3") + notGift + QLatin1Char(')');
+    rules << goodsRules(f, notGift);
     if (rules.isEmpty())
         return;
     const QString inBasis = QStringLiteral("case when ") + basis + QStringLiteral(" then 1 else 0 end");
@@ -321,12 +329,7 @@ QString detailSql(const Filter &f, Params &params)
     if (runs(f, 2))
         rules << QStringLiteral("(1 = 1") + QLatin1String(ProfitRows) + QLatin1String(OnProfit) + notGift
                      + QLatin1Char(')');
-    if (runs(f, 3))
-        rules << QStringLiteral("(g.g_tclb = 1") + notGift + QLatin1Char(')');
-    if (runs(f, 4))
-        rules << QStringLiteral("g.g_tclb = 2");
-    if (runs(f, 5))
-        rules << QStringLiteral("(g.g_tclb = 3") + notGift + QLatin1Char(')');
+    rules << goodsRules(f, notGift);
     QStringList lines;
     if (!rules.isEmpty())
         lines << QStringLiteral("(k.n = 1 and (") + rules.join(QStringLiteral(" or ")) + QStringLiteral("))");

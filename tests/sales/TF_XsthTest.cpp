@@ -325,6 +325,31 @@ TEST_F(XsthWindowTest, TheDailyChartDrawsBarsOrALineOfTheChosenContent)
     EXPECT_EQ(messages(), QStringList{QStringLiteral("整单退货不能在统计图界面完成！")});
 }
 
+// The summary view: one row per goods with the period's sales less its returns, and below it
+// the documents that hold the goods chosen above.
+TEST_F(XsthWindowTest, TheSummaryListsEachGoodsWithItsSalesLessReturnsAndItsDocumentsBelow)
+{
+    const QString n = pendingReturn(2, 20);
+    ASSERT_TRUE(auditReturn(db(), n, settings()).ok());
+    TF_Xsdjcx query;
+    query.resize(1180, 700);
+    query.show();
+    ui::settle();
+    query.dateRange->setRange(QDate::currentDate().addDays(-1), QDate::currentDate());
+    click(query.views->rbHzb);
+    ASSERT_EQ(query.views->view(), QueryViews::Summary);
+    const Rows goods = query.views->gridHzb->visibleRows();
+    ASSERT_EQ(goods.size(), 1);
+    EXPECT_EQ(goods[0].text(QStringLiteral("g_sn")), Pencil);
+    EXPECT_DOUBLE_EQ(goods[0].num(QStringLiteral("sl")), 4);
+    EXPECT_DOUBLE_EQ(goods[0].num(QStringLiteral("zje")), 40);
+    ui::clickRow(query.views->gridHzb->view(), 0);
+    EXPECT_EQ(query.views->gridHzb2->visibleRowCount(), 2);
+    EXPECT_GE(rowOf(query.views->gridHzb2, sale), 0);
+    EXPECT_GE(rowOf(query.views->gridHzb2, n), 0);
+    query.grab().save(buildPath(QStringLiteral("xsdjcx-summary.png")));
+}
+
 TEST_F(XsthWindowTest, TheAdvancedSearchFindsCustomersAsTypedAndItsWarehouseStays)
 {
     const struct {

@@ -512,6 +512,16 @@ RowPage CurrentStockPages::before(const Row &first, int n) const { return page(&
 
 RowPage CurrentStockPages::last(int n) const { return page(nullptr, true, n); }
 
+void CurrentStockPages::forEachCategoryName(CategoryNames &names, const QVariant &code,
+                                            const std::function<void(const QVariant &)> &each) const
+{
+    // A goods' rows by its category rows' ids, which the code order takes the same way.
+    const bool reversed = m_field == QLatin1String("g_sn") && m_filter.descending;
+    const QList<QVariant> &of = names.of(code);
+    for (qsizetype i = 0; i < of.size(); ++i)
+        each(of.at(reversed ? of.size() - 1 - i : i));
+}
+
 void CurrentStockPages::forEach(const std::function<void(const RowView &)> &each) const
 {
     Params params;
@@ -520,13 +530,9 @@ void CurrentStockPages::forEach(const std::function<void(const RowView &)> &each
         m_db.forEach(listSql(m_filter, m_narrowed, params), params, each);
         return;
     }
-    // A goods' rows by its category rows' ids, which the code order takes the same way.
-    const bool reversed = m_field == QLatin1String("g_sn") && m_filter.descending;
     CategoryNames names(m_db);
     const auto named = [&](const RowView &r) {
-        const QList<QVariant> &of = names.of(r.value(CategoryColumn));
-        for (qsizetype i = 0; i < of.size(); ++i)
-            each(NamedRow(r, of.at(reversed ? of.size() - 1 - i : i)));
+        forEachCategoryName(names, r.value(CategoryColumn), [&](const QVariant &name) { each(NamedRow(r, name)); });
     };
     // In code order the rows come as the goods' sums are to be read.
     if (m_field == QLatin1String("g_sn") && readersums::ReaderSumsExact(m_db)) {
@@ -541,18 +547,15 @@ Rows CurrentStockPages::all() const
     Params params;
     if (m_field == QLatin1String("gc_name"))
         return m_db.query(listSql(m_filter, m_narrowed, params), params);
-    const bool reversed = m_field == QLatin1String("g_sn") && m_filter.descending;
     CategoryNames names(m_db);
     const Rows read = m_db.query(listSql(m_filter, m_narrowed, params, false), params);
     Rows rows;
     rows.reserve(read.size());
-    for (const Row &r : read) {
-        const QList<QVariant> &of = names.of(r.value(CategoryColumn));
-        for (qsizetype i = 0; i < of.size(); ++i) {
+    for (const Row &r : read)
+        forEachCategoryName(names, r.value(CategoryColumn), [&](const QVariant &name) {
             rows << r;
-            rows.last().set(QStringLiteral("gc_name"), of.at(reversed ? of.size() - 1 - i : i));
-        }
-    }
+            rows.last().set(QStringLiteral("gc_name"), name);
+        });
     return rows;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class CategoryNames;
+
 namespace stock {
 
 struct CurrentStockFilter {
@@ -73,6 +75,10 @@ private:
                 Params &havingParams) const;
     // n rows after the row (from the start without one), or the n before it (the last n).
     RowPage page(const Row *from, bool backwards, int n) const;
+    // Calls `each` with every name of the category code of a list row read without the category
+    // rows joined, in the order the list gives its rows.
+    void forEachCategoryName(CategoryNames &names, const QVariant &code,
+                             const std::function<void(const QVariant &)> &each) const;
 
     Database &m_db;
     CurrentStockFilter m_filter;
